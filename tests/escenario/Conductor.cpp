@@ -38,6 +38,8 @@
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventas/DocumentosVentas.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/FacturasPeriodicas.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -543,7 +545,10 @@ std::vector<qint32> Conductor::factura_albaranes(QStringList* errores) {
             const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes(*cliente, true);
             FacturaDeAlbaranes fa;
             const QString serie = hoy().toString(QStringLiteral("yy"));
-            fa.pantalla = pantalla_cliente(*cliente, serie, f.siguiente_contador(serie.toInt()));
+            fa.documento = documento_de_pantalla(
+                f.clase(), pantalla_cliente(*cliente, serie,
+                                            ServicioDocumentos::contador_nuevo(base_datos_empresa(), f.clase(),
+                                                                               serie.toInt())));
             for (const AlbaranPendiente& a : pendientes) fa.albaranes.push_back(a.numero);
             fa.totales = totaliza_seleccion(pendientes);
             const auto r = f.genera_factura(fa);

@@ -1,5 +1,6 @@
 #include "documents/ventas/DuplicacionFacturas.h"
 
+#include "core/base/Avance.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -9,13 +10,14 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
-#include "masters/articles/MovimientosStock.h"
+#include "documents/ventas/EscritorVentas.h"
 
-#include <QStringList>
-#include <QVariantList>
+#include <exception>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -23,109 +25,74 @@ namespace tarnex {
 namespace {
 
 const QString Cabecera = QStringLiteral("Cabecera Facturas de Venta");
-const QString Lineas = QStringLiteral("Lineas Facturas de Venta");
 
-// Header fields copied from the source as they are.
-const char* const CamposCabecera[] = {
-    "Fecha", "Moneda", "Observaciones", "Representante", "Comision", "Aplicar Comision",
-    "Forma de Pago", "Fecha Caducidad", "Realizado por", "Notas", "Transportista", "Tipo Portes",
-    "Descuento PP", "Gastos", "Portes",
-    // Without these two a copy totalled less than its source.
-    "Retencion"};
-
-const char* const CamposLinea[] = {"Linea",     "Articulo", "Descripcion", "Coste", "Cantidad",
-                                   "Precio",    "Descuento", "IVA",        "RE",    "Lote",
-                                   "Caducidad", "pResiduos"};
-
-void inserta(BaseDatos& bd, const QString& tabla, const QStringList& campos,
-             const QVariantList& valores) {
-    QStringList nombres, marcas;
-    for (const QString& c : campos) {
-        nombres << cita_identificador(c);
-        marcas << QStringLiteral("?");
-    }
-    bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(cita_identificador(tabla), nombres.join(QLatin1Char(',')),
-                        marcas.join(QLatin1Char(','))),
-               valores);
+// A client text cut to what the header column holds (the client's columns are wider).
+QString ajustado(const DefTabla& def, const QString& columna, const QString& texto) {
+    const int p = def.posicion_campo(columna);
+    if (p < 0) return texto;
+    const DefCampo& d = def.Campos[static_cast<std::size_t>(p)];
+    return d.Tipo == TipoCampo::Texto ? texto.left(d.Tamano > 0 ? d.Tamano : 255) : texto;
 }
 
 }  // namespace
 
 qint32 duplica_factura(qint32 origen, qint32 cliente) {
     BaseDatos& bd = base_datos_empresa();
+    const ClaseDocumento& clase = ServicioDocumentos::clase(documentos::FacturasVenta);
+    // The source is read and the copy saved in one transaction: the save nests in it.
     Transaccion tr(bd);
-    auto cab = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(Cabecera)),
-        TipoRecordset::Dinamico, {origen});
-    if (cab->Eof())
+    std::optional<Documento> fuente = ServicioDocumentos::carga(bd, clase, origen);
+    if (!fuente)
         throw ErrorTarnex(errores::SinRegistroActual,
-                          QStringLiteral("No se ha encontrado la factura num. ") +
-                              QString::number(origen));
+                          QStringLiteral("No se ha encontrado la factura num. ") + QString::number(origen));
     auto cli = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
                                 TipoRecordset::Dinamico, {cliente});
     if (cli->Eof())
-        throw ErrorTarnex(errores::SinRegistroActual,
-                          QStringLiteral("No existe el cliente ") + QString::number(cliente));
+        throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe el cliente ") + QString::number(cliente));
 
-    // A copy takes the table's next number, as any new document of the kind.
-    const qint32 nuevo = ServicioDocumentos::numero_nuevo(bd, *clase_documento(documentos::FacturasVenta), 99);
+    // What a copy keeps of its source: date, agent and commission, payment method, notes,
+    // carrier, carriage, discounts, expenses, withholding and the lines. The rest is the new
+    // client's, or a new invoice's.
+    Documento copia(clase);
+    const Documento& f = *fuente;
+    copia.fecha = f.fecha;
+    copia.observaciones = f.observaciones;
+    copia.representante = f.representante;
+    copia.comision = f.comision;
+    copia.aplicar_comision = f.aplicar_comision;
+    copia.forma_pago = f.forma_pago;
+    copia.fecha_caducidad = f.fecha_caducidad;
+    copia.notas = f.notas;
+    copia.transportista = f.transportista;
+    copia.portes_debidos = f.portes_debidos;
+    copia.descuento_pp = f.descuento_pp;
+    copia.gastos = f.gastos;
+    copia.portes = f.portes;
+    copia.retencion = f.retencion;
+    copia.lineas = f.lineas;
+    // A serial number is sold once: the copy's lines take stock without it.
+    for (LineaDocumento& l : copia.lineas) l.numero_serie.clear();
 
-    QStringList campos{QStringLiteral("Numero"), QStringLiteral("Cliente")};
-    QVariantList valores{nuevo, cliente};
-    for (const char* c : CamposCabecera) {
-        const QString nombre = QString::fromUtf8(c);
-        if (cab->posicion_campo(nombre) < 0) continue;
-        campos << nombre;
-        valores << cab->valor(nombre);
-    }
-    const struct {
-        const char* cabecera;
-        const char* cliente;
-    } del_cliente[] = {{"Razon Social", "Razon Social"}, {"Domicilio", "Domicilio"},
-                       {"Poblacion", "Poblacion"},       {"Provincia", "Provincia"},
-                       {"Pais", "Pais"},                 {"Telefono", "Telefono 1"}};
-    // The client's columns are wider than the header's: the header keeps what fits.
+    copia.tercero = cliente;
     const DefTabla def = bd.definicion_tabla(Cabecera);
-    for (const auto& c : del_cliente) {
-        const QString campo = QString::fromUtf8(c.cabecera);
-        QString texto = formatea(cli->valor(QString::fromUtf8(c.cliente)));
-        const int p = def.posicion_campo(campo);
-        if (p >= 0) {
-            const DefCampo& d = def.Campos[static_cast<std::size_t>(p)];
-            if (d.Tipo == TipoCampo::Texto) texto = texto.left(d.Tamano > 0 ? d.Tamano : 255);
-        }
-        campos << campo;
-        valores << texto;
-    }
-    campos << QStringLiteral("Codigo Postal");
-    valores << a_largo(formatea(cli->valor(QStringLiteral("Codigo Postal"))));
-    inserta(bd, Cabecera, campos, valores);
-
-    auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
-                                    .arg(cita_identificador(Lineas)),
-                                TipoRecordset::Dinamico, {origen});
-    QStringList campos_linea{QStringLiteral("Numero")};
-    for (const char* c : CamposLinea)
-        if (lin->posicion_campo(QString::fromUtf8(c)) >= 0) campos_linea << QString::fromUtf8(c);
-    for (; !lin->Eof(); lin->MoveNext()) {
-        QVariantList v{nuevo};
-        for (int i = 1; i < campos_linea.size(); ++i) v << lin->valor(campos_linea[i]);
-        LineaStock s;
-        s.articulo = lin->valor(QStringLiteral("Articulo")).toString();
-        s.cantidad = redondea(lin->valor(QStringLiteral("Cantidad")).toDouble(),
-                              estado().DecCantidades);
-        if (lin->posicion_campo(QStringLiteral("Lote")) >= 0)
-            s.lote = lin->valor(QStringLiteral("Lote")).toString();
-        if (lin->posicion_campo(QStringLiteral("Caducidad")) >= 0)
-            s.caducidad = lin->valor(QStringLiteral("Caducidad")).toDate();
-        // Text lines and delivery-note reference lines name no article and move nothing.
-        if (!s.articulo.isEmpty()) mueve_stock_linea(bd, s, QString::fromLatin1(SentidoMenos), MueveSinSerie);
-        inserta(bd, Lineas, campos_linea, v);
-    }
-    SelloHashDocumento(QStringLiteral("Facturas de Venta"), nuevo, true);
+    const auto del_cliente = [&](const char* columna_cliente, const char* columna) {
+        return ajustado(def, QString::fromUtf8(columna), formatea(cli->valor(QString::fromUtf8(columna_cliente))));
+    };
+    copia.razon_social = del_cliente("Razon Social", "Razon Social");
+    copia.domicilio = del_cliente("Domicilio", "Domicilio");
+    copia.poblacion = del_cliente("Poblacion", "Poblacion");
+    copia.provincia = del_cliente("Provincia", "Provincia");
+    copia.pais = del_cliente("Pais", "Pais");
+    copia.telefono = del_cliente("Telefono 1", "Telefono");
+    copia.codigo_postal = a_largo(formatea(cli->valor(QStringLiteral("Codigo Postal"))));
+    // A copy has no dues.
+    copia.planificar_vencimientos = false;
+    // It takes the table's next number, as any new document of the kind.
+    copia.numero = ServicioDocumentos::numero_nuevo(bd, clase, 99);
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_ventas(), copia, true);
+    if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     tr.confirma();
-    return nuevo;
+    return copia.numero;
 }
 
 QString texto_factura_duplicada(qint32 numero, qint32 cliente) {
@@ -136,8 +103,10 @@ QString texto_factura_duplicada(qint32 numero, qint32 cliente) {
            QLatin1Char('\n') + QStringLiteral("creada correctamente.");
 }
 
-int ejecuta_duplicacion(const DuplicacionFacturas& d) {
-    int hechas = 0;
+int ejecuta_duplicacion(const DuplicacionFacturas& d, QWidget* ventana) {
+    std::vector<std::pair<qint32, qint32>> hechas;  // client, copy
+    std::vector<qint32> clientes;
+    bool detenida = false;
     mensajes().puntero(Puntero::Espera);
     try {
         const qint32 origen = a_largo(d.factura);
@@ -152,7 +121,6 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                    Botones::Aceptar, Icono::Informacion, d.titulo);
             return 0;
         }
-        std::vector<qint32> clientes;
         {
             auto rs = base_datos_empresa().OpenRecordset(
                 QStringLiteral("SELECT [Codigo] FROM [Clientes] WHERE [Codigo] BETWEEN ? AND ? "
@@ -160,10 +128,36 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                 TipoRecordset::Dinamico, {d.desde, d.hasta});
             for (; !rs->Eof(); rs->MoveNext()) clientes.push_back(rs->valor(0).toInt());
         }
-        for (const qint32 cliente : clientes) {
-            const qint32 nuevo = duplica_factura(origen, cliente);
-            ++hechas;
-            mensajes().puntero(Puntero::Normal);
+        // One copy per client, each its own transaction; a stop between two keeps those made.
+        const auto copia = [&](Avance* avance) {
+            if (avance) avance->fija_total(static_cast<qint64>(clientes.size()));
+            for (const qint32 cliente : clientes) {
+                if (avance && avance->para()) {
+                    detenida = true;
+                    return;
+                }
+                hechas.emplace_back(cliente, duplica_factura(origen, cliente));
+                if (avance) avance->avanza();
+            }
+        };
+        std::exception_ptr fallo;
+        try {
+            if (ventana) {
+                // Off the interface, on the run's own connection; the copies are told after it.
+                OpcionesEjecucion o;
+                o.escribe = true;
+                ejecuta_en_fondo(ventana, [&](Avance& avance) { copia(&avance); }, o);
+            } else {
+                copia(nullptr);
+            }
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        mensajes().puntero(Puntero::Normal);
+        // Each copy made is told and printed as the print option says; an error comes after them.
+        // The copies are stored: a print that fails is told once and the others are not tried.
+        bool sin_impresora = false;
+        for (const auto& [cliente, nuevo] : hechas) {
             qint32 copias = a_largo(
                 descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Copias")));
             if (copias <= 0) copias = 1;
@@ -182,14 +176,25 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d) {
                 MsgBox(texto, Botones::Aceptar, Icono::Informacion, d.titulo);
                 break;
             }
-            if (imprimir && d.formato)
+            if (!imprimir || !d.formato || sin_impresora) continue;
+            try {
                 for (qint32 i = 0; i < copias; ++i) imprime_documento_formato(*d.formato, nuevo, false);
+            } catch (const std::exception& e) {
+                sin_impresora = true;
+                muestra_error(e);
+            }
         }
+        if (fallo) std::rethrow_exception(fallo);
+        if (detenida)
+            MsgBox(mensaje_cancelado(QStringLiteral("Creadas %1 de %2 facturas.")
+                                         .arg(hechas.size())
+                                         .arg(clientes.size())),
+                   Botones::Aceptar, Icono::Informacion, d.titulo);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
     mensajes().puntero(Puntero::Normal);
-    return hechas;
+    return static_cast<int>(hechas.size());
 }
 
 }  // namespace tarnex

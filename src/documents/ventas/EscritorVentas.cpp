@@ -1,11 +1,16 @@
 #include "documents/ventas/EscritorVentas.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
 
 namespace tarnex {
 
@@ -224,6 +229,288 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan) {
     std::vector<FilaRecibo> r;
     for (const Vencimiento& v : plan) r.push_back(fila_recibo(v));
     return r;
+}
+
+}  // namespace tarnex
+
+// --- Invoices and sales notes made from delivery notes -------------------------------------------
+
+namespace tarnex {
+
+namespace {
+
+// A note written before the flag had a value counts as pending.
+const QString kAlbaranPendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
+
+// The header and lines of an invoice of notes, on the sales family's own header writer.
+class EscrituraFacturaNotas : public LogicaVentas {
+public:
+    explicit EscrituraFacturaNotas(const ClaseDocumento& c)
+        : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
+
+    // False when the number is taken.
+    bool escribe(BaseDatos& bd, const Documento& d, const PantallaVentas& p, const FacturaDeNotas& f) const {
+        static const CampoCabeceraVentas Entregas[] = {{def_campo(*d.clase, Campo::EntregaCuenta)->indice,
+                                                        "EntregaCuenta", ConversionCampo::Simple}};
+        const std::span<const CampoCabeceraVentas> propios =
+            f.entrega_cuenta ? std::span<const CampoCabeceraVentas>(Entregas) : std::span<const CampoCabeceraVentas>();
+        std::unique_ptr<Recordset> rs;
+        if (abre_cabecera(bd, d.numero, true, p, propios, rs) != Apertura::Abierta) return false;
+        if (!f.realizado_por.isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), f.realizado_por);
+        rs->Update();
+        rs.reset();
+        // Lines left under the number without their header go.
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
+        std::vector<LineaDocVentas> lineas;
+        lineas.reserve(d.lineas.size());
+        for (const LineaDocumento& l : d.lineas) lineas.push_back(linea_ventas(l));
+        inserta_lineas(bd, tabla_lineas_, d.numero, lineas);
+        return true;
+    }
+};
+
+class EscritorFacturaAlbaranes final : public EscritorDocumentos {
+public:
+    explicit EscritorFacturaAlbaranes(FacturaDeNotas f) : f_(std::move(f)) {}
+
+    bool admite(const ClaseDocumento& c) const override {
+        return c.nombre == documentos::FacturasVenta || c.nombre == documentos::NotasVenta;
+    }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool,
+                               const std::function<void()>& fallo_prueba) const override {
+        if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
+        const ClaseDocumento& clase = *d.clase;
+        PantallaFacVentas p;
+        static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
+        if (!EscrituraFacturaNotas(clase).escribe(bd, d, p, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+        if (!f_.marca.isEmpty())
+            for (const LineaDocumento& l : d.lineas)
+                if (l.es_albaran() && !marca_albaran_facturado(bd, l.albaran(), f_.marca))
+                    return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(l.albaran()));
+        if (fallo_prueba) fallo_prueba();
+        escribe_vencimientos(bd, d, p);
+        // Sealed as it is made, so that issuing it later keeps the seal.
+        SelloHashDocumento(clase.nombre, d.numero, true);
+        return con_estado(Estado::Hecho, d.numero);
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    // The dues of the written document, planned from its own total: its reference lines,
+    // expenses and carriage.
+    void escribe_vencimientos(BaseDatos& bd, const Documento& d, PantallaFacVentas& p) const {
+        const EstadoPrograma& e = estado();
+        const QString tabla = d.clase->tabla_vencimientos;
+        const double total = a_doble(total_texto(d));
+        const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
+                      cliente = QString::number(d.tercero);
+        if (!f_.recibos_redondeados) {
+            p.recibos = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
+        } else {
+            // Each instalment its percentage of the total, rounded; nothing balanced.
+            p.recibos = plan_recibos(forma_pago, fecha, cliente, formatea(total, formato::TotalDocumento), tabla);
+            for (std::size_t i = 0; i < p.recibos.size(); ++i) {
+                const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
+                                                              QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
+                p.recibos[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
+            }
+        }
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, p);
+    }
+
+    FacturaDeNotas f_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f) {
+    return std::make_unique<EscritorFacturaAlbaranes>(std::move(f));
+}
+
+bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto) {
+    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
+    // (the caller's transaction then rolls back, the reseal with it).
+    long cambiadas = 0;
+    EscrituraSellada(documentos::AlbaranesVenta, albaran, [&] {
+        cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                              "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                   kAlbaranPendiente,
+                               {true, texto, albaran});
+    });
+    return cambiadas > 0;
+}
+
+// --- Documents served from a customer order ------------------------------------------------------
+
+namespace {
+
+class EscritorPedidoServido final : public EscritorDocumentos {
+public:
+    explicit EscritorPedidoServido(PedidoServido p) : p_(std::move(p)) {}
+
+    bool admite(const ClaseDocumento& c) const override { return escritor_ventas().admite(c); }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        d.planificar_vencimientos = false;
+        ResultadoDocumento r = escritor_ventas().escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
+        if (!r.ok()) return r;
+        const ClaseDocumento& clase = *d.clase;
+        const QString cabecera = cita_identificador(clase.tabla_cabecera());
+        const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
+        QStringList asignaciones;
+        QVariantList valores;
+        const std::pair<QString, QVariant> columnas[] = {{QStringLiteral("Pedido Servido"), p_.pedido},
+                                                         {QStringLiteral("Moneda"), p_.moneda},
+                                                         {QStringLiteral("Realizado por"), p_.realizado_por}};
+        for (const auto& [c, v] : columnas)
+            if (def.posicion_campo(c) >= 0) {
+                asignaciones << cita_identificador(c) + QStringLiteral(" = ?");
+                valores << v;
+            }
+        valores << d.numero;
+        if (asignaciones.size() > 1)
+            EscrituraSellada(clase.nombre, d.numero, [&] {
+                bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?")
+                               .arg(cabecera, asignaciones.join(QStringLiteral(", "))),
+                           valores);
+            });
+        if (p_.recibos) escribe_recibos(bd, d);
+        const long marcado = bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos de Clientes] SET [Facturado] = ?, "
+                                                       "[Documento] = ? WHERE [Numero] = ?"),
+                                        {true, p_.marca, p_.pedido});
+        if (marcado == 0) return con_estado(Estado::NoEncontrado, d.numero);
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    // The receipts split what this invoice comes to, not the whole order.
+    void escribe_recibos(BaseDatos& bd, const Documento& d) const {
+        PantallaFacVentas pf;
+        static_cast<PantallaVentas&>(pf) = pantalla_ventas(d);
+        pf.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
+                                  total_texto(d), d.clase->tabla_vencimientos);
+        // A client that is gone leaves the plan without a state: the receipts still start in the
+        // company's.
+        for (FilaRecibo& f : pf.recibos)
+            if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, pf);
+    }
+
+    PedidoServido p_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p) {
+    return std::make_unique<EscritorPedidoServido>(std::move(p));
+}
+
+// --- The delivery notes a stored invoice stands for ---------------------------------------------
+
+namespace {
+
+class EscritorAlbaranesFactura final : public EscritorDocumentos {
+public:
+    explicit EscritorAlbaranesFactura(AlbaranesDeFactura a) : a_(std::move(a)) {}
+
+    bool admite(const ClaseDocumento& c) const override { return c.nombre == documentos::FacturasVenta; }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool,
+                               const std::function<void()>& fallo_prueba) const override {
+        const ClaseDocumento& clase = *d.clase;
+        const qint32 factura = d.numero;
+        if (nuevo || bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                                       {factura})
+                         .isNull())
+            return con_estado(Estado::NoEncontrado, factura);
+        if (TieneSerieEmitida(factura, clase.nombre)) return con_estado(Estado::Emitido, factura, kEmitido);
+        const QString marca = a_.marcas.value(0);
+        // A note released here is one this invoice held: a note that another invoice took
+        // meanwhile keeps its mark.
+        QStringList huecos;
+        for (int i = 0; i < a_.marcas.size(); ++i) huecos << QStringLiteral("?");
+        for (const qint32 n : a_.liberados) {
+            QVariantList v{n};
+            for (const QString& m : a_.marcas) v << m;
+            const bool nuestro = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
+                                                                   "WHERE [Numero] = ? AND [Documento] IN (%1)")
+                                                        .arg(huecos.join(QStringLiteral(", "))),
+                                                    v)
+                                      .isNull();
+            if (!nuestro) continue;
+            EscrituraSellada(documentos::AlbaranesVenta, n, [&] {
+                bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                          "[Documento] = ? WHERE [Numero] = ?"),
+                           {false, QString(), n});
+            });
+        }
+        for (const LineaDocumento& l : d.lineas)
+            if (l.es_albaran())
+                EscrituraSellada(documentos::AlbaranesVenta, l.albaran(), [&] {
+                    bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                              "[Documento] = ? WHERE [Numero] = ?"),
+                               {true, marca, l.albaran()});
+                });
+
+        EscrituraSellada(clase.nombre, factura, [&] {
+            bd.Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ? "
+                                      "AND [Articulo] LIKE 'ALBARA%'"),
+                       {factura});
+            std::vector<qint32> lineas;
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Linea] FROM [Lineas Facturas de Venta] "
+                                                          "WHERE [Numero] = ? ORDER BY [Linea]"),
+                                           TipoRecordset::Dinamico, {factura});
+                for (; !rs->Eof(); rs->MoveNext()) lineas.push_back(rs->valor(0).toInt());
+            }
+            // In ascending order each new number is at most the old one: no update meets a line
+            // still waiting.
+            qint32 nueva = 0;
+            for (const qint32 vieja : lineas) {
+                ++nueva;
+                if (nueva == vieja) continue;
+                bd.Execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET [Linea] = ? "
+                                          "WHERE [Numero] = ? AND [Linea] = ?"),
+                           {nueva, factura, vieja});
+            }
+            for (const LineaDocumento& l : d.lineas)
+                if (l.es_albaran())
+                    bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [Articulo]) "
+                                              "VALUES (?, ?, ?)"),
+                               {factura, ++nueva, l.articulo});
+        });
+        if (fallo_prueba) fallo_prueba();
+        const ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
+        if (a_.recibos) *a_.recibos = recibos;
+        ResultadoDocumento r = con_estado(Estado::Hecho, factura);
+        r.vencimientos_no_actualizados = recibos == ResultadoRecibos::NoActualizados;
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_ventas().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    AlbaranesDeFactura a_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_albaranes_factura(AlbaranesDeFactura a) {
+    return std::make_unique<EscritorAlbaranesFactura>(std::move(a));
 }
 
 }  // namespace tarnex

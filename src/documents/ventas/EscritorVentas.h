@@ -6,8 +6,11 @@
 
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturasVentas.h"
+
+#include <memory>
 
 namespace tarnex {
 
@@ -28,5 +31,56 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan);
 
 LineaDocVentas linea_ventas(const LineaDocumento& l);
 LineaDocumento linea_documento(const LineaDocVentas& l);
+
+// --- Invoices and sales notes made from delivery notes -------------------------------------------
+// Bulk invoicing stores through the document service with this writer in the sales writer's
+// place: the header and lines as the sales writer writes them (the lines are the notes'
+// reference lines, `LineaDocumento::de_albaran`, or lines copied from the notes), then what an
+// invoice of notes adds: each reference line's note marked invoiced with `marca` (one no longer
+// pending refuses the whole), the dues planned from the written total less what the notes
+// already collected (then one "Pagado" due for that), or each instalment its own rounded share,
+// and the seal. No stock, version or work reports: the notes moved the stock.
+struct FacturaDeNotas {
+    QString marca;                  // empty: the run marks the notes itself
+    bool entrega_cuenta = true;     // the header keeps the notes' advances (`entrega_cuenta`)
+    double cobrado = 0;
+    bool recibos_redondeados = false;
+    QString realizado_por;          // over the current user when given
+};
+std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
+
+// Marks a delivery note invoiced with `texto` (resealed when its seal held), only while it is
+// still pending; false when it is not. In the caller's transaction.
+bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
+
+// --- Documents served from a customer order ------------------------------------------------------
+// Serving an order stores the new delivery note, invoice or rectifying invoice through the
+// document service with this writer: the sales writer's save (header, lines, stock, version,
+// seal; the document brings no dues plan), then what serving adds: the header names the order
+// (`Pedido Servido`) and keeps its currency and author, an invoice's receipts split its own
+// written total by its payment method, and the order is marked `Facturado` with `marca`.
+struct PedidoServido {
+    qint32 pedido = 0;
+    QString marca;              // "En Albaran de Venta nº 2400015"
+    int moneda = 0;             // the order's `Moneda`
+    QString realizado_por;      // the order's author
+    bool recibos = false;       // an invoice: receipts from the written total
+};
+std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p);
+
+// --- The delivery notes a stored invoice stands for ---------------------------------------------
+// The delivery-note management window changes only what a stored, not issued sales invoice holds
+// of its notes, through the document service with this writer (a stored document, `nuevo`
+// false): the notes of `liberados` whose mark still names the invoice (`marcas`) are released,
+// the stored reference lines are replaced by the document's (after the other lines, which keep
+// their rows and are renumbered 1..n in their order), each of their notes is marked with the first
+// of `marcas`, and the change of total is spread over the pending receipts (told in `recibos`).
+// Sealed rows whose seal held are resealed; header and other lines are not touched.
+struct AlbaranesDeFactura {
+    std::vector<qint32> liberados;
+    QStringList marcas;                 // the invoice's mark on its notes, then its older forms
+    ResultadoRecibos* recibos = nullptr;
+};
+std::unique_ptr<EscritorDocumentos> escritor_albaranes_factura(AlbaranesDeFactura a);
 
 }  // namespace tarnex

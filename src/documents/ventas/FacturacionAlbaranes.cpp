@@ -1,5 +1,7 @@
 #include "documents/ventas/FacturacionAlbaranes.h"
 
+#include "core/base/Avance.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/base/TextosDocumentos.h"
@@ -7,28 +9,26 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/data/modLog.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/EscritorVentas.h"
 
 namespace tarnex {
 
 namespace {
 
-const QString TipoAlbaran = QStringLiteral("Albaranes de Venta");
+const QString& TipoAlbaran = documentos::AlbaranesVenta;
 // A note written before the flag had a value counts as pending.
 const QString Pendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
 QString siete(qint32 n) {
     return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-}
-
-// An amount as a header field's text, read back whole by the writer's conversion.
-QString texto_importe(double v) {
-    return formatea(v, formato::CincoDecimales, 0, false);
 }
 
 double nombrado(const TotalesDocumento& t, const char* nombre) {
@@ -150,11 +150,13 @@ std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const 
     return filas;
 }
 
-// --- Writers -----------------------------------------------------------------------------------------
+// --- Runs --------------------------------------------------------------------------------------------
 
-FacturacionAlbaranes::FacturacionAlbaranes(const QString& tipo, bool general)
-    : LogicaVentas(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo, singular_nombre(tipo)),
-      tipo_(tipo), general_(general), escritor_recibos_(tipo) {}
+FacturacionAlbaranes::FacturacionAlbaranes(const QString& tipo, bool general) : tipo_(tipo), general_(general) {
+    // Only the two kinds the windows invoice into reach the service.
+    if (tipo != documentos::FacturasVenta && tipo != documentos::NotasVenta)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
+}
 
 QString FacturacionAlbaranes::marca_albaran(const QString& numero) const {
     if (general_) return QStringLiteral("En Factura nº ") + numero;
@@ -162,52 +164,8 @@ QString FacturacionAlbaranes::marca_albaran(const QString& numero) const {
     return QStringLiteral("En Nota de Venta nº ") + numero;
 }
 
-bool FacturacionAlbaranes::marca(BaseDatos& bd, qint32 albaran, const QString& texto) const {
-    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
-    // (the caller's transaction then rolls back, the reseal with it).
-    long cambiadas = 0;
-    EscrituraSellada(TipoAlbaran, albaran, [&] {
-        cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                              "[Documento] = ? WHERE [Numero] = ? AND ") +
-                                   Pendiente,
-                               {true, texto, albaran});
-    });
-    return cambiadas > 0;
-}
-
-void FacturacionAlbaranes::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaVentas& p, double cobrado,
-                                           bool redondeados) const {
-    const EstadoPrograma& e = estado();
-    // The written document's own total: its reference lines, expenses and carriage.
-    const double total = a_doble(total_documento(numero, tipo_.nombre, AmbitoEmpresa(), QStringLiteral("Total"), true));
-    PantallaFacVentas pf;
-    static_cast<PantallaVentas&>(pf) = p;
-    if (!redondeados) {
-        pf.recibos = plan_recibos_albaranes(p.campo(8), p.campo(1), p.campo(4), total, cobrado, tipo_.tabla_recibos());
-    } else {
-        // Each instalment its percentage of the total, rounded; nothing balanced.
-        pf.recibos = plan_recibos(p.campo(8), p.campo(1), p.campo(4), formatea(total, formato::TotalDocumento),
-                                  tipo_.tabla_recibos());
-        const qint32 fp = a_largo(p.campo(8));
-        for (std::size_t i = 0; i < pf.recibos.size(); ++i) {
-            const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), fp,
-                                                          QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
-            pf.recibos[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
-        }
-    }
-    escritor_recibos_.escribe_recibos(bd, numero, pf);
-}
-
-bool FacturacionAlbaranes::escribe_cabecera(BaseDatos& bd, qint32 numero, const PantallaVentas& p,
-                                            std::span<const CampoCabeceraVentas> propios) const {
-    std::unique_ptr<Recordset> rs;
-    if (abre_cabecera(bd, numero, true, p, propios, rs) != Apertura::Abierta) return false;
-    if (!p.campo(10).isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), p.campo(10));
-    rs->Update();
-    rs.reset();
-    // Lines left under the number without their header go.
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {numero});
-    return true;
+void FacturacionAlbaranes::escribe_log(const QString& accion, qint32 numero) const {
+    tarnex::escribe_log(accion, tipo_.singular(), QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
 }
 
 QString texto_fecha_futura_facturacion(const QDate& fecha) {
@@ -221,66 +179,50 @@ namespace {
 
 // A run never asks: a date after today would close the series to every earlier date, so it is
 // refused before anything is written.
-QString rechazo_fecha(const PantallaVentas& p) {
-    const QDate f = a_fecha(p.campo(1));
-    return f.isValid() && f > hoy() ? texto_fecha_futura_facturacion(f) : QString();
+QString rechazo_fecha(const Documento& d) {
+    return d.fecha.isValid() && d.fecha > hoy() ? texto_fecha_futura_facturacion(d.fecha) : QString();
 }
 
 }  // namespace
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.pantalla); !fecha.isEmpty()) return Resultado{{}, fecha};
+    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return Resultado{{}, fecha};
     BaseDatos& bd = base_datos_empresa();
-    PantallaVentas p = f.pantalla;
-    const QString texto_numero = p.campo(24) + p.campo(0);
-    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    Documento d = f.documento;
+    d.clase = &clase();
     // The notes' withholding, expenses and carriage go on the invoice, which totals them there.
-    p.campos[27] = texto_importe(f.totales.retencion);
-    p.campos[21] = texto_importe(f.totales.gastos);
-    p.campos[22] = texto_importe(f.totales.portes);
-    p.campos.erase(20);
-    static const CampoCabeceraVentas Entregas[] = {{90, "EntregaCuenta", ConversionCampo::Simple}};
-    if (!general_) p.campos[90] = texto_importe(f.totales.entregas);
-    const std::span<const CampoCabeceraVentas> propios =
-        general_ ? std::span<const CampoCabeceraVentas>() : std::span<const CampoCabeceraVentas>(Entregas);
+    d.retencion = f.totales.retencion;
+    d.gastos = f.totales.gastos;
+    d.portes = f.totales.portes;
+    d.descuento_pp = 0;
+    d.entrega_cuenta = general_ ? 0 : f.totales.entregas;
+    d.lineas.clear();
+    for (qint32 a : f.albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    d.vencimientos.clear();
+    d.partes.clear();
 
-    Resultado r;
-    Transaccion tr(bd);
-    if (!escribe_cabecera(bd, numero, p, propios)) {
-        r.rechazo = texto_numero_existe();
-        return r;
-    }
-    std::vector<LineaDocVentas> referencias;
-    for (qint32 a : f.albaranes) {
-        LineaDocVentas l;
-        l.articulo = QStringLiteral("ALBARAN") + siete(a);
-        referencias.push_back(std::move(l));
-    }
-    inserta_lineas(bd, tabla_lineas_, numero, referencias);
-    const QString texto_marca = marca_albaran(texto_numero);
-    for (qint32 a : f.albaranes)
-        if (!marca(bd, a, texto_marca)) {
-            r.rechazo = texto_ya_no_pendiente(a);
-            return r;
-        }
-    if (fallo_prueba_) fallo_prueba_();
-    escribe_recibos(bd, numero, p, general_ ? 0.0 : f.totales.cobrado, false);
-    // Sealed as it is made, so that issuing it later keeps the seal.
-    SelloHashDocumento(tipo_.nombre, numero, true);
-    tr.confirma();
-    r.documentos.push_back(numero);
-    return r;
+    FacturaDeNotas notas;
+    notas.marca = marca_albaran(serie_de(d.numero) + contador_de(d.numero));
+    notas.entrega_cuenta = !general_;
+    notas.cobrado = general_ ? 0.0 : f.totales.cobrado;
+    notas.realizado_por = f.realizado_por;
+    const ResultadoDocumento r =
+        ServicioDocumentos::guarda(bd, *escritor_factura_albaranes(notas), d, true, false, fallo_prueba_);
+    if (!r.ok()) return Resultado{{}, r.texto};
+    return Resultado{{d.numero}, {}};
 }
 
-FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.pantalla); !fecha.isEmpty()) return Resultado{{}, fecha};
+FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f,
+                                                                         Avance* avance) const {
+    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return Resultado{{}, fecha};
     BaseDatos& bd = base_datos_empresa();
     Resultado r;
     if (f.albaranes.empty()) return r;
     const QVariantList notas = valores(f.albaranes);
+    // The whole run is one transaction: each document's save nests in it.
     Transaccion tr(bd);
     for (qint32 a : f.albaranes)
-        if (!marca(bd, a, QStringLiteral("FACTURADO"))) {
+        if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
             r.rechazo = texto_ya_no_pendiente(a);
             return r;
         }
@@ -294,20 +236,27 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
                                    TipoRecordset::Dinamico, notas);
         for (; !rs->Eof(); rs->MoveNext()) articulos << rs->valor(0).toString();
     }
-    const QString serie = f.pantalla.campo(24);
+    FacturaDeNotas opciones;
+    opciones.entrega_cuenta = false;
+    opciones.recibos_redondeados = true;
+    opciones.realizado_por = f.realizado_por;
+    const auto escritor = escritor_factura_albaranes(opciones);
+    if (avance) avance->fija_total(articulos.size());
     for (const QString& articulo : articulos) {
-        const qint32 numero = numero_documento(serie, siguiente_contador(a_largo(serie)));
-        PantallaVentas p = f.pantalla;
-        p.campos[24] = serie_de(numero);
-        p.campos[0] = contador_de(numero);
-        for (int i : {20, 21, 22, 27}) p.campos.erase(i);
-        if (!escribe_cabecera(bd, numero, p, {})) {
+        if (avance && avance->para()) {
             r.documentos.clear();
-            r.rechazo = texto_numero_existe();
+            r.detenida = true;
             return r;
         }
-        std::vector<LineaDocVentas> lineas(1);
-        lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
+        Documento d = f.documento;
+        d.clase = &clase();
+        // The first free number of the series, given by the service.
+        d.numero = Documento::compone(f.documento.serie(), 0);
+        d.retencion = d.descuento_pp = d.gastos = d.portes = d.entrega_cuenta = 0;
+        d.vencimientos.clear();
+        d.partes.clear();
+        d.lineas.assign(1, LineaDocumento{});
+        d.lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
         QVariantList v = notas;
         v << articulo;
         auto ls = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] IN (%1) "
@@ -315,8 +264,8 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
                                        .arg(marcas(f.albaranes.size())),
                                    TipoRecordset::Dinamico, v);
         for (; !ls->Eof(); ls->MoveNext()) {
-            const LineaDocVentas origen = linea_de_registro(*ls);
-            LineaDocVentas l;
+            const LineaDocumento origen = linea_de_fila(*ls);
+            LineaDocumento l;
             l.articulo = QStringLiteral("Alb. ") + QString::number(ls->valor(QStringLiteral("Numero")).toInt());
             l.descripcion = origen.descripcion;
             l.coste = origen.coste;
@@ -325,14 +274,17 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             l.descuento = origen.descuento;
             l.iva = origen.iva;
             l.re = origen.re;
-            lineas.push_back(std::move(l));
+            d.lineas.push_back(std::move(l));
         }
         ls.reset();
-        inserta_lineas(bd, tabla_lineas_, numero, lineas);
-        if (fallo_prueba_) fallo_prueba_();
-        escribe_recibos(bd, numero, p, 0, true);
-        SelloHashDocumento(tipo_.nombre, numero, true);
-        r.documentos.push_back(numero);
+        const ResultadoDocumento g = ServicioDocumentos::guarda(bd, *escritor, d, true, false, fallo_prueba_);
+        if (!g.ok()) {
+            r.documentos.clear();
+            r.rechazo = g.texto;
+            return r;
+        }
+        r.documentos.push_back(d.numero);
+        if (avance) avance->avanza();
     }
     tr.confirma();
     return r;

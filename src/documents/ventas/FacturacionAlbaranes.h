@@ -2,10 +2,11 @@
 
 // Invoicing a client's pending sales delivery notes, without widgets: the notes not yet invoiced
 // (their totals computed once as they are read), the totals of a selection, the receipts preview,
-// the writer of one document holding a reference line per note, the writer of one document per
-// article, and the next client of the walk over all clients. Each writer is one transaction;
-// what it announces comes after the commit.
+// one document holding a reference line per note, one document per article, and the next client
+// of the walk over all clients. The documents are made as models and stored through the document
+// service, each run one transaction; what it announces comes after the commit.
 
+#include "documents/modelo/Documento.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace tarnex {
+
+class Avance;
 
 // A pending delivery note as the invoicing lists show it, with the amounts its totals give.
 struct AlbaranPendiente {
@@ -56,55 +59,52 @@ std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const 
                                                const QString& cliente, double total, double cobrado,
                                                const QString& tabla_recibos);
 
-// What the window hands the writers: the header fields by index (24 series, 0 counter, 1 date,
-// 3 to 19) and combos, the selected notes in their order and what their totals gave.
+// What the window hands the run: the header as typed (number, date, client, address, agent,
+// payment method, combos), the author typed on it, the selected notes in their order and what
+// their totals gave.
 struct FacturaDeAlbaranes {
-    PantallaVentas pantalla;
+    Documento documento;
+    QString realizado_por;
     std::vector<qint32> albaranes;
     TotalesSeleccion totales;
 };
 
-class FacturacionAlbaranes : public LogicaVentas {
+class FacturacionAlbaranes {
 public:
     // `tipo` "Facturas de Venta" or "Notas de Venta"; `general` is the all-clients window, whose
     // notes read "En Factura nº " and whose documents keep no advance.
     FacturacionAlbaranes(const QString& tipo, bool general);
 
     const TipoFacVentas& tipo() const { return tipo_; }
+    const ClaseDocumento& clase() const { return *tipo_.clase; }
 
     struct Resultado {
         std::vector<qint32> documentos;  // written, in order
         QString rechazo;                 // why nothing was written (told by the caller)
+        bool detenida = false;           // stopped by the user: nothing written
     };
     // One transaction: the header (the notes' expenses and carriage, their withholding and
     // advances), one reference line per note, the notes marked, the receipts split from the
-    // written total. A note no longer pending refuses the whole; errors throw, nothing written.
+    // written total. A taken number or a note no longer pending refuses the whole; errors throw,
+    // nothing written.
     Resultado genera_factura(const FacturaDeAlbaranes& f) const;
     // One transaction: one document per article code of the selected notes' lines (numbers from
     // the first free one of the series), a heading line and the lines copied, receipts rounded
-    // from each document's total; the notes marked "FACTURADO".
-    Resultado genera_por_articulo(const FacturaDeAlbaranes& f) const;
+    // from each document's total; the notes marked "FACTURADO". With `avance`, a step per
+    // document, and a stop between two of them rolls the whole run back.
+    Resultado genera_por_articulo(const FacturaDeAlbaranes& f, Avance* avance = nullptr) const;
 
     // The mark written on an invoiced note.
     QString marca_albaran(const QString& numero) const;
+    // The log line of a document made, after it landed.
+    void escribe_log(const QString& accion, qint32 numero) const;
 
     // Runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
 
 private:
-    // A new header row of `numero` from the screen (false when the number is taken), and any
-    // lines left under that number removed.
-    bool escribe_cabecera(BaseDatos& bd, qint32 numero, const PantallaVentas& p,
-                          std::span<const CampoCabeceraVentas> propios) const;
-    // Marks the note when it is still pending; false when it is not.
-    bool marca(BaseDatos& bd, qint32 albaran, const QString& texto) const;
-    // The receipts of `numero` planned from its written total.
-    void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaVentas& p, double cobrado,
-                         bool redondeados) const;
-
     TipoFacVentas tipo_;
     bool general_;
-    FacturasVentas escritor_recibos_;
     std::function<void()> fallo_prueba_;
 };
 

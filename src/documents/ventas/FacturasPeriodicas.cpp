@@ -10,7 +10,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
-#include "documents/conversion/ConversionDocumentos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -170,7 +170,8 @@ std::vector<FilaEmision> EmisionPeriodica::listado(const QDate& desde, const QDa
 EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmision>& filas, Avance* avance) const {
     Informe informe;
     BaseDatos& bd = base_datos_empresa();
-    const QString cabecera_facturas = QStringLiteral("Cabecera ") + FacturasVenta;
+    const ClaseDocumento& plantillas = ServicioDocumentos::clase(Periodicas);
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(FacturasVenta);
     // One row, its own transaction.
     const auto emite = [&](const FilaEmision& f) {
         const QString nombre = QStringLiteral("Factura periódica %1: ").arg(f.numero);
@@ -198,12 +199,12 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
                 informe.fallos << nombre + QStringLiteral("tiene líneas de albaranes.");
                 return;
             }
-            const qint32 serie = f.numero / 100000;
-            const QString contador = siguiente_numero(cabecera_facturas, 0, serie);
-            const qint32 factura = serie * 100000 + a_largo(contador.right(5));
-            const Conversion c = convierte_documento(Periodicas, f.numero, FacturasVenta, factura, false);
+            // Numbered in the template's series, made by the service's conversion (nested in the
+            // row's transaction, so the moved date and the invoice land together).
+            const qint32 factura = ServicioDocumentos::numero_nuevo(bd, facturas, f.numero / 100000);
+            const ResultadoDocumento c = ServicioDocumentos::convierte(bd, plantillas, f.numero, facturas, factura);
             if (!c.ok()) {
-                informe.fallos << nombre + (c.resultado == ResultadoConversion::NumeroOcupado
+                informe.fallos << nombre + (c.estado == ResultadoDocumento::Estado::NumeroExiste
                                                 ? QStringLiteral("el número %1 ya existe.").arg(factura)
                                                 : QStringLiteral("no tiene líneas."));
                 return;

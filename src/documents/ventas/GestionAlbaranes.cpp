@@ -7,9 +7,11 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/EscritorVentas.h"
 
 namespace tarnex {
 
@@ -92,7 +94,6 @@ EstadoFacturaAlbaranes estado_factura_albaranes(qint32 factura) {
 ResultadoRecibos acepta_albaranes(qint32 factura, const std::vector<qint32>& disponibles,
                                   const std::vector<qint32>& seleccionados) {
     BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
     switch (estado_factura_albaranes(factura)) {
     case EstadoFacturaAlbaranes::NoGuardada:
         throw ErrorTarnex(errores::SinRegistroActual, texto_factura_no_guardada());
@@ -101,62 +102,28 @@ ResultadoRecibos acepta_albaranes(qint32 factura, const std::vector<qint32>& dis
     case EstadoFacturaAlbaranes::Abierta:
         break;
     }
-    const QString documento = documento_de_factura(factura);
-    // The older form of the text, the number without its leading zeros.
-    const QString documento_corto = QStringLiteral("En Facturas de Venta nº ") + QString::number(factura);
-
-    // A note released here is one this invoice held: a note that another invoice took meanwhile
-    // keeps its mark.
-    for (const qint32 n : disponibles) {
-        const bool nuestro = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
-                                                               "WHERE [Numero] = ? AND [Documento] IN (?, ?)"),
-                                                {n, documento, documento_corto})
-                                  .isNull();
-        if (!nuestro) continue;
-        EscrituraSellada(TipoAlbaran, n, [&] {
-            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                      "[Documento] = ? WHERE [Numero] = ?"),
-                       {false, QString(), n});
-        });
-    }
+    // The invoice as the service stores it: its number and the reference lines it now holds.
+    Documento d(ServicioDocumentos::clase(TipoFactura));
+    d.numero = factura;
     for (const qint32 n : seleccionados) {
-        EscrituraSellada(TipoAlbaran, n, [&] {
-            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                      "[Documento] = ? WHERE [Numero] = ?"),
-                       {true, documento, n});
-        });
+        LineaDocumento l;
+        l.articulo = articulo_de_albaran(n);
+        d.lineas.push_back(std::move(l));
     }
-
-    EscrituraSellada(TipoFactura, factura, [&] {
-        bd.Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ? "
-                                  "AND [Articulo] LIKE 'ALBARA%'"),
-                   {factura});
-        std::vector<qint32> lineas;
-        {
-            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Linea] FROM [Lineas Facturas de Venta] "
-                                                      "WHERE [Numero] = ? ORDER BY [Linea]"),
-                                       TipoRecordset::Dinamico, {factura});
-            for (; !rs->Eof(); rs->MoveNext()) lineas.push_back(rs->valor(0).toInt());
-        }
-        // In ascending order each new number is at most the old one: no update meets a line
-        // still waiting.
-        qint32 nueva = 0;
-        for (const qint32 vieja : lineas) {
-            ++nueva;
-            if (nueva == vieja) continue;
-            bd.Execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET [Linea] = ? "
-                                      "WHERE [Numero] = ? AND [Linea] = ?"),
-                       {nueva, factura, vieja});
-        }
-        for (const qint32 n : seleccionados)
-            bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [Articulo]) "
-                                      "VALUES (?, ?, ?)"),
-                       {factura, ++nueva, articulo_de_albaran(n)});
-    });
-
-    const ResultadoRecibos recibos = reparte_diferencia_recibos(factura, TipoFactura);
-    tr.confirma();
-    return recibos;
+    ResultadoRecibos recibos = ResultadoRecibos::SinRecibos;
+    AlbaranesDeFactura a;
+    a.liberados = disponibles;
+    // The older form of the mark, the number without its leading zeros, is this invoice's too.
+    a.marcas = {documento_de_factura(factura), QStringLiteral("En Facturas de Venta nº ") + QString::number(factura)};
+    a.recibos = &recibos;
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *escritor_albaranes_factura(std::move(a)), d, false);
+    switch (r.estado) {
+    case ResultadoDocumento::Estado::Hecho: return recibos;
+    case ResultadoDocumento::Estado::NoEncontrado:
+        throw ErrorTarnex(errores::SinRegistroActual, texto_factura_no_guardada());
+    case ResultadoDocumento::Estado::Emitido: throw ErrorTarnex(errores::ArgumentoNoValido, texto_documento_emitido());
+    default: throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
+    }
 }
 
 }  // namespace tarnex

@@ -1,16 +1,15 @@
 #include "documents/ventas/ServirPedidos.h"
 
+#include "core/base/Avance.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
-#include "documents/emision/RegistrosEmitidos.h"
-#include "documents/totales/AmbitoEmpresa.h"
-#include "documents/totales/TotalesNombrados.h"
-#include "documents/ventas/FacturasVentas.h"
-#include "masters/articles/MovimientosStock.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 
 #include <QHash>
 #include <algorithm>
@@ -23,13 +22,7 @@ std::function<void()> fallo_prueba;
 
 const QString kPedidos = QStringLiteral("Cabecera Pedidos de Clientes");
 
-// The order header's fields a served document takes as they are.
-const char* const kCopiados[] = {
-    "Obra",      "Cliente",   "Observaciones", "Representante", "Comision",      "Aplicar Comision",
-    "Forma de Pago", "Fecha Caducidad", "Realizado por", "Razon Social", "Domicilio", "Codigo Postal",
-    "Poblacion", "Provincia", "Pais",          "Telefono",      "Notas",         "Transportista",
-    "Tipo Portes", "Moneda",
-};
+const QString& kTipoPedidos = documentos::PedidosClientes;
 
 double redondea_cantidad(double q) {
     return redondea(q, estado().DecCantidades);
@@ -147,7 +140,7 @@ std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& f
     return r;
 }
 
-ResultadoServir ServirPedido(const PeticionServir& p) {
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
     const DestinoServir* d = destino_servir(p.destino);
     if (!d) return ResultadoServir::SinLineas;
     const std::vector<LineaDocVentas> lineas = lineas_a_servir(p.lineas);
@@ -155,71 +148,50 @@ ResultadoServir ServirPedido(const PeticionServir& p) {
         return ResultadoServir::SinLineas;
 
     BaseDatos& bd = base_datos_empresa();
-    const QDate fecha = hoy();
+    const ClaseDocumento& destino = ServicioDocumentos::clase(d->tipo);
+    // The order is read and the new document saved in one transaction: the save nests in it.
     Transaccion tr(bd);
-    auto pedido = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kPedidos),
+    const std::optional<Documento> pedido = ServicioDocumentos::carga(bd, ServicioDocumentos::clase(kTipoPedidos), p.pedido);
+    if (!pedido) return ResultadoServir::PedidoNoExiste;
+
+    // The order's header as it stands, dated today, with the three amounts as shown.
+    Documento doc(destino);
+    doc.numero = p.numero;
+    doc.fecha = hoy();
+    for (Campo c : {Campo::Obra, Campo::Tercero, Campo::Observaciones, Campo::Representante, Campo::Comision,
+                    Campo::FormaPago, Campo::FechaCaducidad, Campo::RazonSocial, Campo::Domicilio,
+                    Campo::CodigoPostal, Campo::Poblacion, Campo::Provincia, Campo::Pais, Campo::Telefono,
+                    Campo::Notas, Campo::Transportista})
+        doc.fija(c, pedido->valor(c));
+    doc.aplicar_comision = pedido->aplicar_comision;
+    doc.portes_debidos = pedido->portes_debidos;
+    doc.descuento_pp = a_simple(p.descuento_pp);
+    doc.gastos = a_simple(p.gastos);
+    doc.portes = a_simple(p.portes);
+    for (const LineaDocVentas& l : lineas) doc.lineas.push_back(linea_documento(l));
+    if (avance && avance->para()) return ResultadoServir::Detenido;
+
+    PedidoServido servido;
+    servido.pedido = p.pedido;
+    servido.marca = QStringLiteral("En ") + d->texto + QStringLiteral(" nº ") + QString::number(p.numero);
+    {
+        // What the model does not carry: the order's currency and author, kept by the new document.
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Moneda], [Realizado por] FROM [%1] WHERE [Numero] = ?").arg(kPedidos),
                                    TipoRecordset::Dinamico, {p.pedido});
-    if (pedido->Eof()) return ResultadoServir::PedidoNoExiste;
-
-    const QString cabecera = QStringLiteral("Cabecera ") + d->tipo;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(cabecera),
-                               TipoRecordset::Dinamico, {p.numero});
-    if (!rs->Eof()) return ResultadoServir::NumeroExiste;
-    rs->AddNew();
-    rs->fija(QStringLiteral("Numero"), p.numero);
-    fija_si_hay(*rs, QStringLiteral("Fecha"), fecha);
-    for (const char* c : kCopiados) {
-        const QString campo = QString::fromUtf8(c);
-        if (pedido->posicion_campo(campo) >= 0) fija_si_hay(*rs, campo, pedido->valor(campo));
+        servido.moneda = moneda_de(rs->valor(0));
+        servido.realizado_por = rs->valor(1).toString();
     }
-    fija_si_hay(*rs, QStringLiteral("Facturado"), false);
-    fija_si_hay(*rs, QStringLiteral("Documento"), QString());
-    fija_si_hay(*rs, QStringLiteral("Descuento PP"), a_simple(p.descuento_pp));
-    fija_si_hay(*rs, QStringLiteral("Gastos"), a_simple(p.gastos));
-    fija_si_hay(*rs, QStringLiteral("Portes"), a_simple(p.portes));
-    fija_si_hay(*rs, QStringLiteral("Pedido Servido"), p.pedido);
-    rs->Update();
-    rs.reset();
-
-    LogicaVentas::inserta_lineas(bd, QStringLiteral("Lineas ") + d->tipo, p.numero, lineas);
-    const QString sentido = QString::fromLatin1(d->devuelve ? SentidoMas : SentidoMenos);
-    for (const LineaDocVentas& l : lineas) {
-        if (l.articulo.trimmed().isEmpty()) continue;
-        LineaStock s;
-        s.articulo = l.articulo;
-        s.cantidad = redondea_cantidad(l.cantidad);
-        s.lote = l.lote;
-        s.caducidad = l.caducidad;
-        mueve_stock_linea(bd, s, sentido, MueveSinSerie);
+    servido.recibos = d->recibos;
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *escritor_pedido_servido(servido), doc, true, false,
+                                                            fallo_prueba);
+    switch (r.estado) {
+        case ResultadoDocumento::Estado::Hecho: break;
+        case ResultadoDocumento::Estado::NumeroExiste: return ResultadoServir::NumeroExiste;
+        case ResultadoDocumento::Estado::NoEncontrado: return ResultadoServir::PedidoNoExiste;
+        default: throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     }
-    if (fallo_prueba) fallo_prueba();
-
-    if (d->recibos) {
-        // The receipts split what this invoice comes to, not the whole order.
-        const QString total = total_documento(p.numero, d->tipo, AmbitoEmpresa(), QStringLiteral("Total"), true);
-        PantallaFacVentas pf;
-        pf.campos = {{24, serie_de(p.numero)},
-                     {0, contador_de(p.numero)},
-                     {1, formatea(fecha)},
-                     {3, formatea(pedido->valor(QStringLiteral("Obra")))},
-                     {4, formatea(pedido->valor(QStringLiteral("Cliente")))},
-                     {8, formatea(pedido->valor(QStringLiteral("Forma de Pago")))}};
-        pf.recibos = plan_recibos(pf.campo(8), pf.campo(1), pf.campo(4), total, QStringLiteral("Recibos de Clientes"));
-        // A client that is gone leaves the plan without a state: the receipts still start in the
-        // company's.
-        for (FilaRecibo& f : pf.recibos)
-            if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
-        FacturasVentas(d->tipo).escribe_recibos(bd, p.numero, pf);
-    }
-
-    pedido->Edit();
-    pedido->fija(QStringLiteral("Facturado"), true);
-    pedido->fija(QStringLiteral("Documento"),
-                 QStringLiteral("En ") + d->texto + QStringLiteral(" nº ") + QString::number(p.numero));
-    pedido->Update();
-    pedido.reset();
-    SelloHashDocumento(d->tipo, p.numero, true);
     tr.confirma();
+    if (avance) avance->avanza();
     return ResultadoServir::Hecho;
 }
 

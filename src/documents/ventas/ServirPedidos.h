@@ -2,8 +2,8 @@
 
 // Serving a customer order, without widgets: what the order asks for and what earlier delivery
 // notes and invoices already served of it (`CargaPedido`), and the new delivery note, invoice or
-// rectifying invoice written from the lines to serve now, with its stock, an invoice's receipts
-// and the order's mark, in one transaction (`ServirPedido`).
+// rectifying invoice made from the order and the lines to serve now, stored through the document
+// service with its stock, an invoice's receipts and the order's mark (`ServirPedido`).
 
 #include "documents/ventas/LogicaVentas.h"
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace tarnex {
+
+class Avance;
 
 // A kind an order can be served into, as "Servir en:" lists it.
 struct DestinoServir {
@@ -69,18 +71,21 @@ enum class ResultadoServir {
     PedidoNoExiste,   // the order went meanwhile
     NumeroExiste,     // the new number is taken in the target's table
     SinLineas,        // no line with an article and a quantity
+    Detenido,         // stopped by the user before the write: nothing written
 };
 
 // The lines worth writing: text lines and article lines with a quantity; a row with neither
 // article nor description, or an article line at 0, is left out.
 std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& filas);
 
-// Writes the new document in one transaction: its header from the order's (dated today, the
-// three amounts as shown, `Pedido Servido` the order), the lines to serve, their stock (out, or
-// back in for a rectifying invoice; serial numbers are not moved), the receipts of an invoice
-// splitting its own total by the order's payment method, and the order marked `Facturado` with
-// `Documento` "En <target> nº <number>". Errors throw with nothing written.
-ResultadoServir ServirPedido(const PeticionServir& p);
+// Makes the new document from the stored order as a model and saves it through the document
+// service, in one transaction: its header from the order's (dated today, the three amounts as
+// shown, `Pedido Servido` the order), the lines to serve, their stock (out, or back in for a
+// rectifying invoice; serial numbers are not moved), the receipts of an invoice splitting its
+// own total by the order's payment method, and the order marked `Facturado` with `Documento`
+// "En <target> nº <number>". Errors throw with nothing written. With `avance`, a stop asked
+// before the write leaves everything as it was.
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance = nullptr);
 
 // Tests: runs inside the transaction after the lines and their stock.
 void fija_fallo_servir_prueba(std::function<void()> f);

@@ -35,6 +35,11 @@ namespace tarnex {
 
 namespace {
 
+// The window's own fields: the invoice to copy and the range of clients.
+constexpr int IndiceFactura = 1;
+constexpr int IndiceDesde = 5;
+constexpr int IndiceHasta = 6;
+
 const QString TablaFacturas = QStringLiteral("Cabecera Facturas de Venta");
 
 }  // namespace
@@ -54,19 +59,19 @@ frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre)
         QLineEdit* campo;
         QLabel* nombre;
         QToolButton* buscar;
-    } filas[] = {{1, ui_->etiCampo_1_, ui_->bdCampo_1_, ui_->etiNombre_1_, ui_->btnBuscar_1_},
-                 {5, ui_->etiCampo_5_, ui_->bdCampo_5_, ui_->etiNombre_5_, ui_->btnBuscar_5_},
-                 {6, ui_->etiCampo_6_, ui_->bdCampo_6_, ui_->etiNombre_6_, ui_->btnBuscar_6_}};
+    } filas[] = {{IndiceFactura, ui_->etiCampo_1_, ui_->bdCampo_1_, ui_->etiNombre_1_, ui_->btnBuscar_1_},
+                 {IndiceDesde, ui_->etiCampo_5_, ui_->bdCampo_5_, ui_->etiNombre_5_, ui_->btnBuscar_5_},
+                 {IndiceHasta, ui_->etiCampo_6_, ui_->bdCampo_6_, ui_->etiNombre_6_, ui_->btnBuscar_6_}};
     for (const auto& f : filas) {
         const int i = f.indice;
         f.campo->setProperty("indiceCampo", i);
-        if (i != 1)
+        if (i != IndiceFactura)
             f.campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), f.campo));
         f.campo->installEventFilter(this);
         // The names read as text on the fields' ground; the invoice's takes three lines.
         f.nombre->setBackgroundRole(QPalette::Base);
         f.nombre->setForegroundRole(QPalette::Text);
-        if (i == 1) f.nombre->setMinimumHeight(3 * fontMetrics().lineSpacing() + 8);
+        if (i == IndiceFactura) f.nombre->setMinimumHeight(3 * fontMetrics().lineSpacing() + 8);
         connect(f.buscar, &QToolButton::clicked, this, [this, i] { buscar(i); });
         campos_.insert(i, f.campo);
         etiquetas_.insert(i, f.etiqueta);
@@ -188,7 +193,7 @@ bool frmDuplicarFacturas::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmDuplicarFacturas::comprueba(int indice) {
-    if (indice == 1) {
+    if (indice == IndiceFactura) {
         resumen_factura();
         return;
     }
@@ -199,12 +204,12 @@ void frmDuplicarFacturas::comprueba(int indice) {
 
 void frmDuplicarFacturas::resumen_factura() {
     try {
-        const qint32 numero = a_largo(campos_[1]->text());
+        const qint32 numero = a_largo(campos_[IndiceFactura]->text());
         auto rs = base_datos_empresa().OpenRecordset(
             QStringLiteral("SELECT [Fecha], [Cliente] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
             TipoRecordset::Dinamico, {numero});
         if (rs->Eof()) {
-            nombres_[1]->setText(marca_no_existe());
+            nombres_[IndiceFactura]->setText(marca_no_existe());
             return;
         }
         const QString texto =
@@ -215,7 +220,7 @@ void frmDuplicarFacturas::resumen_factura() {
             QLatin1Char('\n') + QStringLiteral("Importe: ") +
             total_documento(numero, QStringLiteral("Facturas de Venta"), AmbitoEmpresa(),
                             QStringLiteral("Total"), true);
-        nombres_[1]->setText(texto);
+        nombres_[IndiceFactura]->setText(texto);
     } catch (const std::exception&) {
         // The summary is a reading aid: a failed look-up leaves the label as it was.
     }
@@ -224,8 +229,8 @@ void frmDuplicarFacturas::resumen_factura() {
 void frmDuplicarFacturas::buscar(int indice) {
     QLineEdit* e = campos_.value(indice);
     if (!e) return;
-    if (indice == 1)
-        buscar_codigo(e, nombres_[1], TablaFacturas, QStringLiteral("Numero"), QStringLiteral("Fecha"),
+    if (indice == IndiceFactura)
+        buscar_codigo(e, nombres_[IndiceFactura], TablaFacturas, QStringLiteral("Numero"), QStringLiteral("Fecha"),
                       false, QString());
     else
         buscar_codigo(e, nombres_[indice], QStringLiteral("Clientes"), QStringLiteral("Codigo"),
@@ -248,15 +253,15 @@ void frmDuplicarFacturas::procesar() {
         muestra_sin_permiso();
         return;
     }
-    for (int i : {1, 5, 6})
+    for (int i : {IndiceFactura, IndiceDesde, IndiceHasta})
         if (campo_obligatorio(campos_[i], etiquetas_[i], windowTitle())) return;
     if (MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta,
                windowTitle()) != Respuesta::Si)
         return;
     DuplicacionFacturas d;
-    d.factura = campos_[1]->text();
-    d.desde = a_largo(campos_[5]->text());
-    d.hasta = a_largo(campos_[6]->text());
+    d.factura = campos_[IndiceFactura]->text();
+    d.desde = a_largo(campos_[IndiceDesde]->text());
+    d.hasta = a_largo(campos_[IndiceHasta]->text());
     const QString opcion = opciones_->currentText();
     d.impresion = opcion == QLatin1String("Si")   ? OpcionImpresion::Si
                   : opcion == QLatin1String("No") ? OpcionImpresion::No
@@ -264,10 +269,10 @@ void frmDuplicarFacturas::procesar() {
     if (formatos_->currentIndex() >= 0) d.formato = codigo_de_texto(formatos_->currentText());
     d.titulo = windowTitle();
     en_proceso_ = true;
-    ejecuta_duplicacion(d);
+    ejecuta_duplicacion(d, this);
     en_proceso_ = false;
     limpia_campos();
-    campos_[1]->setFocus();
+    campos_[IndiceFactura]->setFocus();
 }
 
 void registra_ventana_duplicar_facturas() {

@@ -22,9 +22,12 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/ImpresionDocumentos.h"
+#include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -52,6 +55,13 @@ namespace tarnex {
 namespace {
 
 const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+// The window's own fields beside the kind's: the author typed on the invoice, and the amounts
+// the notes collected and leave pending.
+constexpr int IndiceRealizadoPor = 10;
+constexpr int IndiceCobrado = 120;
+constexpr int IndicePendiente = 122;
+// The label beside the date that names the currency.
+constexpr int IndiceNombreMoneda = 1;
 const QString Derecho = QStringLiteral("C72");
 
 struct Columna {
@@ -97,10 +107,13 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     observaciones_->installEventFilter(this);
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio(); });
     connect(ui->comPortes, &QComboBox::activated, this, [this] { cambio(); });
-    for (auto& [i, b] : btnBuscar) connect(b, &QToolButton::clicked, this, [this, i = i] { busca(i); });
+    for (auto& [i, b] : btnBuscar)
+        if (const CampoTabla* t = def_campo_indice(clase(), i))
+            connect(b, &QToolButton::clicked, this, [this, c = t->campo] { busca(c); });
     // Choosing a page puts the focus on its first field.
     connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
-        QWidget* primero[] = {bdCampo[11], bdCampo[6], bdCampo[9], ui->lvRecibos};
+        QWidget* primero[] = {campo(Campo::RazonSocial), campo(Campo::Representante), campo(Campo::FechaCaducidad),
+                              ui->lvRecibos};
         if (pagina >= 0 && pagina < 4 && primero[pagina]->isEnabled()) primero[pagina]->setFocus();
     });
     connect(ui->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
@@ -129,12 +142,12 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     ui->panDisponibles->setVisible(!general);
     ui->panMover->setVisible(!general);
     ui->chkArticulo->setVisible(!general);
-    bdCampo[120]->setVisible(!general);
-    bdCampo[122]->setVisible(false);
+    control(IndiceCobrado)->setVisible(!general);
+    control(IndicePendiente)->setVisible(false);
     ui->panPaseo->setVisible(general);
     if (general) {
         ui->Label4->setText(QStringLiteral("Imprimir tras facturar:"));
-        btnBuscar[3]->setToolTip(QStringLiteral("Busca un dependiente"));
+        btnBuscar[indice(Campo::Obra)]->setToolTip(QStringLiteral("Busca un dependiente"));
     }
     if (estado().ColorVentana != 0) {
         QPalette p = palette();
@@ -148,9 +161,34 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
 
 frmFacturarAlbaranes::~frmFacturarAlbaranes() = default;
 
-QLineEdit* frmFacturarAlbaranes::campo(int indice) const {
+const ClaseDocumento& frmFacturarAlbaranes::clase() const {
+    return logica_ ? logica_->clase() : ServicioDocumentos::clase(documentos::FacturasVenta);
+}
+
+int frmFacturarAlbaranes::indice(Campo c) const {
+    const CampoTabla* t = def_campo(clase(), c);
+    return t ? t->indice : -1;
+}
+
+QLineEdit* frmFacturarAlbaranes::control(int indice) const {
     auto it = bdCampo.find(indice);
     return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLineEdit* frmFacturarAlbaranes::campo(Campo c) const {
+    return control(indice(c));
+}
+
+QLineEdit* frmFacturarAlbaranes::campo_serie() const {
+    return control(IndiceSerie);
+}
+
+QLineEdit* frmFacturarAlbaranes::campo_contador() const {
+    return control(IndiceContador);
+}
+
+bool frmFacturarAlbaranes::numero_guardado(qint32 numero) const {
+    return ServicioDocumentos::carga(base_datos_empresa(), clase(), numero).has_value();
 }
 
 // --- Load ----------------------------------------------------------------------------------------
@@ -233,7 +271,7 @@ bool frmFacturarAlbaranes::carga() {
     cargada_ = true;
     try {
         // Only the two kinds that take delivery notes reach the tables (the logic refuses others).
-        if (general_ && NombreDocumento != QLatin1String(KindFacturas))
+        if (general_ && NombreDocumento != documentos::FacturasVenta)
             throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(NombreDocumento));
         logica_ = std::make_unique<FacturacionAlbaranes>(NombreDocumento, general_);
         construye_ribbon();
@@ -252,11 +290,11 @@ bool frmFacturarAlbaranes::carga() {
         // Assistive technology reads each amount by the caption beside it.
         const std::pair<int, QLabel*> rotulos[] = {
             {0, ui->Label56}, {1, ui->Label3},      {2, ui->Label6},      {3, ui->Label7},
-            {4, ui->Label9},  {5, ui->Label10},     {6, etiCampo[15]},    {7, etiCampo[18]},
+            {4, ui->Label9},  {5, ui->Label10},     {6, ui->etiCampo_15_}, {7, ui->etiCampo_18_},
             {8, ui->Label8},  {9, ui->Label12},     {10, ui->Label11}};
         for (const auto& [i, l] : rotulos) etiImportes[i]->setAccessibleName(l->text());
-        bdCampo[120]->setAccessibleName(QStringLiteral("Cobrado"));
-        bdCampo[122]->setAccessibleName(QStringLiteral("Pendiente"));
+        control(IndiceCobrado)->setAccessibleName(QStringLiteral("Cobrado"));
+        control(IndicePendiente)->setAccessibleName(QStringLiteral("Pendiente"));
         nombre_moneda_principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
         if (nombre_moneda_principal_.isEmpty()) nombre_moneda_principal_ = QStringLiteral("Euros");
         nombre_moneda_secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
@@ -296,7 +334,7 @@ void frmFacturarAlbaranes::changeEvent(QEvent* e) {
 
 void frmFacturarAlbaranes::habilita_campos(bool activo) {
     for (auto& [i, e] : bdCampo)
-        if (i != 120 && i != 122) e->setEnabled(activo);
+        if (i != IndiceCobrado && i != IndicePendiente) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
     for (auto& [i, l] : etiNombre) l->setEnabled(activo);
     for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
@@ -369,8 +407,8 @@ void frmFacturarAlbaranes::calcula_totales() {
         etiImportes[7]->setText(formatea(t.portes, m));
         etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
     }
-    bdCampo[120]->setText(formatea(t.cobrado, formato::TotalDocumento, 0, false));
-    bdCampo[122]->setText(formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    control(IndiceCobrado)->setText(formatea(t.cobrado, formato::TotalDocumento, 0, false));
+    control(IndicePendiente)->setText(formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
     actualiza_comision();
     planifica_recibos();
 }
@@ -378,14 +416,15 @@ void frmFacturarAlbaranes::calcula_totales() {
 void frmFacturarAlbaranes::actualiza_comision() {
     const double base = ui->comAplicar->currentText() == QLatin1String("Total") ? a_doble(etiImportes[8]->text())
                                                                                  : a_doble(etiImportes[3]->text());
-    etiImportes[0]->setText(formatea(base * a_doble(bdCampo[7]->text()) / 100.0, estado().MonedaPrincipal));
+    etiImportes[0]->setText(formatea(base * a_doble(campo(Campo::Comision)->text()) / 100.0, estado().MonedaPrincipal));
 }
 
 void frmFacturarAlbaranes::planifica_recibos() {
     if (!logica_) return;
     const qint16 m = estado().MonedaPrincipal;
     try {
-        recibos_ = plan_recibos_albaranes(bdCampo[8]->text(), bdCampo[1]->text(), bdCampo[4]->text(), totales_.total,
+        recibos_ = plan_recibos_albaranes(campo(Campo::FormaPago)->text(), campo(Campo::Fecha)->text(),
+                                          campo(Campo::Tercero)->text(), totales_.total,
                                           general_ ? 0.0 : totales_.cobrado, logica_->tipo().tabla_recibos());
     } catch (const std::exception& e) {
         muestra_error(e);
@@ -407,38 +446,38 @@ void frmFacturarAlbaranes::planifica_recibos() {
 void frmFacturarAlbaranes::cambio() {
     if (cargando_campos_ || nuevo_ || modificado_) return;
     modificado_ = true;
-    bdCampo[24]->setEnabled(false);
-    bdCampo[0]->setEnabled(false);
+    campo_serie()->setEnabled(false);
+    campo_contador()->setEnabled(false);
     if (ACPRibbon1 && !general_) {
         ACPRibbon1->ButtonEnable(QStringLiteral("&Cancelar"), true);
         ACPRibbon1->Refresh();
     }
 }
 
-void frmFacturarAlbaranes::busca(int indice) {
+void frmFacturarAlbaranes::busca(Campo campo_buscado) {
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
         muestra_sin_permiso();
         return;
     }
-    QLineEdit* c = bdCampo[indice];
-    QLabel* n = etiNombre[indice];
-    switch (indice) {
-    case 3: buscar_codigo(c, n, QStringLiteral("Obras"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
-    case 4:
+    QLineEdit* c = campo(campo_buscado);
+    QLabel* n = etiNombre[indice(campo_buscado)];
+    switch (campo_buscado) {
+    case Campo::Obra: buscar_codigo(c, n, QStringLiteral("Obras"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    case Campo::Tercero:
         buscar_codigo(c, n, QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false,
                       general_ ? QString() : QStringLiteral("Razon Social"));
         break;
-    case 6: buscar_codigo(c, n, QStringLiteral("Representantes"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
-    case 8: buscar_codigo(c, n, QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    case Campo::Representante: buscar_codigo(c, n, QStringLiteral("Representantes"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
+    case Campo::FormaPago: buscar_codigo(c, n, QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
     default: break;
     }
 }
 
 void frmFacturarAlbaranes::copia_comision() {
     // An agent without a record leaves the commission as it was.
-    if (bdCampo[6]->text().isEmpty()) return;
-    if (auto c = comision_representante(bdCampo[6]->text())) {
-        bdCampo[7]->setText(c->first);
+    if (campo(Campo::Representante)->text().isEmpty()) return;
+    if (auto c = comision_representante(campo(Campo::Representante)->text())) {
+        campo(Campo::Comision)->setText(c->first);
         const int i = ui->comAplicar->findText(c->second);
         if (i >= 0) ui->comAplicar->setCurrentIndex(i);
     }
@@ -446,31 +485,33 @@ void frmFacturarAlbaranes::copia_comision() {
 
 void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
     cargando_campos_ = true;
-    bdCampo[11]->setText(d.razon_social);
-    bdCampo[12]->setText(d.domicilio);
-    bdCampo[13]->setText(d.codigo_postal);
-    bdCampo[14]->setText(d.poblacion);
-    bdCampo[15]->setText(d.provincia);
-    bdCampo[16]->setText(d.pais);
-    bdCampo[17]->setText(d.telefono);
+    campo(Campo::RazonSocial)->setText(d.razon_social);
+    campo(Campo::Domicilio)->setText(d.domicilio);
+    campo(Campo::CodigoPostal)->setText(d.codigo_postal);
+    campo(Campo::Poblacion)->setText(d.poblacion);
+    campo(Campo::Provincia)->setText(d.provincia);
+    campo(Campo::Pais)->setText(d.pais);
+    campo(Campo::Telefono)->setText(d.telefono);
     ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
-    bdCampo[6]->setText(d.representante);
-    etiNombre[6]->setText(d.nombre_representante);
+    campo(Campo::Representante)->setText(d.representante);
+    etiNombre[indice(Campo::Representante)]->setText(d.nombre_representante);
     // An agent without a record leaves the commission as it was.
-    if (d.comision) bdCampo[7]->setText(*d.comision);
+    if (d.comision) campo(Campo::Comision)->setText(*d.comision);
     if (d.aplicar_comision) {
         const int i = ui->comAplicar->findText(*d.aplicar_comision);
         if (i >= 0) ui->comAplicar->setCurrentIndex(i);
     }
-    bdCampo[8]->setText(d.forma_pago);
-    etiNombre[8]->setText(d.nombre_forma_pago);
+    campo(Campo::FormaPago)->setText(d.forma_pago);
+    etiNombre[indice(Campo::FormaPago)]->setText(d.nombre_forma_pago);
     cargando_campos_ = false;
 }
 
 void frmFacturarAlbaranes::sale_de_cliente() {
-    QLineEdit* c4 = bdCampo[4];
-    comprueba_codigo(c4, 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
-    const QString nombre = etiNombre[4]->text();
+    QLineEdit* c4 = campo(Campo::Tercero);
+    QLabel* nombre_cliente = etiNombre[indice(Campo::Tercero)];
+    comprueba_codigo(c4, indice(Campo::Tercero), nombre_cliente, QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
+                     true);
+    const QString nombre = nombre_cliente->text();
     if (!c4->text().isEmpty() && !nombre.isEmpty() && nombre != NoExiste) {
         const qint32 c = a_largo(c4->text());
         const QString titulo_cliente = QStringLiteral("Cliente ") + c4->text() + QStringLiteral(". ") + nombre;
@@ -489,9 +530,11 @@ void frmFacturarAlbaranes::sale_de_cliente() {
         (general_ ? seleccionados_ : disponibles_) = std::move(l);
     } else {
         cargando_campos_ = true;
-        for (int i : {6, 7, 8, 11, 12, 13, 14, 15, 16, 17}) bdCampo[i]->clear();
-        etiNombre[6]->clear();
-        etiNombre[8]->clear();
+        for (Campo c : {Campo::Representante, Campo::Comision, Campo::FormaPago, Campo::RazonSocial, Campo::Domicilio,
+                        Campo::CodigoPostal, Campo::Poblacion, Campo::Provincia, Campo::Pais, Campo::Telefono})
+            campo(c)->clear();
+        etiNombre[indice(Campo::Representante)]->clear();
+        etiNombre[indice(Campo::FormaPago)]->clear();
         ui->comAplicar->setCurrentIndex(0);
         ui->comPortes->setCurrentIndex(0);
         cargando_campos_ = false;
@@ -502,61 +545,74 @@ void frmFacturarAlbaranes::sale_de_cliente() {
     calcula_totales();
 }
 
-void frmFacturarAlbaranes::sale_de_campo(int indice) {
-    QLineEdit* e = bdCampo[indice];
+void frmFacturarAlbaranes::sale_de_serie() {
+    QLineEdit* e = campo_serie();
+    if (!e || !logica_ || !nuevo_) return;
+    try {
+        campo_contador()->setText(ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(e->text())));
+        if (e->text().size() == 1) e->setText(QStringLiteral("0") + e->text());
+    } catch (const std::exception& x) {
+        muestra_error(x);
+    }
+}
+
+void frmFacturarAlbaranes::sale_de_contador() {
+    QLineEdit* e = campo_contador();
     if (!e || !logica_) return;
     try {
-        switch (indice) {
-        case 24:
-            if (!nuevo_) break;
-            bdCampo[0]->setText(logica_->siguiente_contador(a_largo(e->text())));
-            if (e->text().size() == 1) e->setText(QStringLiteral("0") + e->text());
-            break;
-        case 0:
-            if (!e->text().isEmpty()) e->setText(formatea(a_largo(e->text()), std::nullopt, 5));
-            if (!e->text().isEmpty() &&
-                logica_->existe(base_datos_empresa(), numero_documento(bdCampo[24]->text(), e->text()))) {
-                nuevo_ = false;
-                MsgBox(QStringLiteral("La factura de venta nº ") + bdCampo[24]->text() + e->text() +
-                           QStringLiteral(" ya existe."),
-                       Botones::Aceptar, Icono::Informacion, titulo());
-                e->setFocus();
-            }
-            break;
-        case 1:
+        if (!e->text().isEmpty()) e->setText(formatea(a_largo(e->text()), std::nullopt, 5));
+        if (!e->text().isEmpty() && numero_guardado(numero_documento(campo_serie()->text(), e->text()))) {
+            nuevo_ = false;
+            MsgBox(QStringLiteral("La factura de venta nº ") + campo_serie()->text() + e->text() +
+                       QStringLiteral(" ya existe."),
+                   Botones::Aceptar, Icono::Informacion, titulo());
+            e->setFocus();
+        }
+    } catch (const std::exception& x) {
+        muestra_error(x);
+    }
+}
+
+void frmFacturarAlbaranes::sale_de_campo(Campo c) {
+    QLineEdit* e = campo(c);
+    if (!e || !logica_) return;
+    const int i = indice(c);
+    try {
+        switch (c) {
+        case Campo::Fecha:
             comprueba_fecha(e);
             if (nuevo_ || modificado_) planifica_recibos();
             break;
-        case 9: comprueba_fecha(e); break;
-        case 3:
-            comprueba_codigo(e, 3, etiNombre[3], QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
+        case Campo::FechaCaducidad: comprueba_fecha(e); break;
+        case Campo::Obra:
+            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
             if (!e->text().isEmpty() && !general_) {
-                const QString c = descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
-                if (!c.isEmpty()) {
-                    bdCampo[4]->setText(c);
-                    etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(c),
-                                                             QStringLiteral("Razon Social"), false, true));
+                const QString cliente =
+                    descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
+                if (!cliente.isEmpty()) {
+                    campo(Campo::Tercero)->setText(cliente);
+                    etiNombre[indice(Campo::Tercero)]->setText(descripcion_codigo(
+                        QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social"), false, true));
                 }
             }
             break;
-        case 4: sale_de_cliente(); break;
-        case 6: {
-            comprueba_codigo(e, 6, etiNombre[6], QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
+        case Campo::Tercero: sale_de_cliente(); break;
+        case Campo::Representante:
+            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
             copia_comision();
             actualiza_comision();
             break;
-        }
-        case 7:
+        case Campo::Comision:
             if (!e->text().isEmpty()) e->setText(formatea(a_doble(e->text()), formato::Descuento));
             actualiza_comision();
             break;
-        case 8:
-            comprueba_codigo(e, 8, etiNombre[8], QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
+        case Campo::FormaPago:
+            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
             if (nuevo_ || modificado_) planifica_recibos();
             break;
-        case 13:
+        case Campo::CodigoPostal:
             if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-                provincia_de_codigo_postal(e, bdCampo[15]);
+                provincia_de_codigo_postal(e, campo(Campo::Provincia));
             break;
         default: break;
         }
@@ -603,19 +659,19 @@ void frmFacturarAlbaranes::quitar_todos() {
 
 void frmFacturarAlbaranes::empieza() {
     habilita_campos(true);
-    QString serie = bdCampo[24]->text();
+    QString serie = campo_serie()->text();
     if (serie.isEmpty()) serie = QString::number(hoy().year()).right(2);
     vacia_listas();
     limpia_formulario();
     cargando_campos_ = true;
-    bdCampo[24]->setText(serie);
+    campo_serie()->setText(serie);
     nuevo_ = true;
     modificado_ = false;
-    bdCampo[24]->setEnabled(true);
-    bdCampo[0]->setEnabled(true);
-    bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
-    bdCampo[1]->setText(formatea(hoy()));
-    etiNombre[1]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
+    campo_serie()->setEnabled(true);
+    campo_contador()->setEnabled(true);
+    campo_contador()->setText(ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
+    campo(Campo::Fecha)->setText(formatea(hoy()));
+    etiNombre[IndiceNombreMoneda]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
     cargando_campos_ = false;
@@ -624,7 +680,7 @@ void frmFacturarAlbaranes::empieza() {
         ACPRibbon1->ButtonEnable(QStringLiteral("&Cancelar"), true);
         ACPRibbon1->Refresh();
     }
-    bdCampo[24]->setFocus();
+    campo_serie()->setFocus();
 }
 
 void frmFacturarAlbaranes::nueva_facturacion() {
@@ -640,14 +696,25 @@ void frmFacturarAlbaranes::nueva_facturacion() {
 
 FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
     FacturaDeAlbaranes f;
-    for (auto& [i, e] : bdCampo)
-        if (i != 120 && i != 122) f.pantalla.campos[i] = e->text();
-    f.pantalla.campos[5] = observaciones_->toPlainText();
-    f.pantalla.aplicar_comision = ui->comAplicar->currentText();
-    f.pantalla.portes_debidos = ui->comPortes->currentIndex() == 0;
+    Documento& d = f.documento;
+    d = Documento(clase());
+    d.numero = numero_documento(campo_serie()->text(), campo_contador()->text());
+    for (const CampoTabla& t : campos_documento(clase())) {
+        if (t.campo == Campo::Observaciones) fija_texto_campo(d, t.campo, observaciones_->toPlainText());
+        else if (const QLineEdit* e = campo(t.campo)) fija_texto_campo(d, t.campo, e->text());
+    }
+    d.aplicar_comision = ui->comAplicar->currentText();
+    d.portes_debidos = ui->comPortes->currentIndex() == 0;
+    f.realizado_por = control(IndiceRealizadoPor)->text();
     for (const AlbaranPendiente& a : seleccionados_) f.albaranes.push_back(a.numero);
     f.totales = totales_;
     return f;
+}
+
+void frmFacturarAlbaranes::muestra_numero_tomado(const ResultadoDocumento& r) {
+    MsgBox(r.texto, Botones::Aceptar, Icono::Informacion, titulo());
+    campo_contador()->setText(contador_de(r.siguiente));
+    campo_serie()->setFocus();
 }
 
 void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias,
@@ -692,16 +759,16 @@ bool frmFacturarAlbaranes::escribe() {
     if (!logica_ || ocupado_) return false;
     if (!nuevo_ && !modificado_) return false;
     if (nuevo_) {
-        if (campo_obligatorio(bdCampo[24], etiCampo[0], titulo())) return false;
-        if (campo_obligatorio(bdCampo[0], etiCampo[0], titulo())) return false;
+        if (campo_obligatorio(campo_serie(), etiCampo[IndiceContador], titulo())) return false;
+        if (campo_obligatorio(campo_contador(), etiCampo[IndiceContador], titulo())) return false;
     }
-    if (campo_obligatorio(bdCampo[1], etiCampo[1], titulo())) return false;
-    if (campo_obligatorio(bdCampo[4], etiCampo[4], titulo())) return false;
+    for (Campo c : {Campo::Fecha, Campo::Tercero})
+        if (campo_obligatorio(campo(c), etiCampo[indice(c)], titulo())) return false;
     if (!nuevo_) {
         MsgBox(QStringLiteral("Imposible modificar una factura."), Botones::Aceptar, Icono::Informacion, titulo());
         return false;
     }
-    const QString serie = bdCampo[24]->text(), contador = bdCampo[0]->text();
+    const QString serie = campo_serie()->text(), contador = campo_contador()->text();
     const qint32 numero = numero_documento(serie, contador);
     bool sin_impresora = false;
     ocupado_ = true;
@@ -710,10 +777,8 @@ bool frmFacturarAlbaranes::escribe() {
         ~Libera() { b = false; }
     } libera{ocupado_};
     try {
-        if (logica_->existe(base_datos_empresa(), numero)) {
-            MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, titulo());
-            bdCampo[0]->setText(logica_->siguiente_contador(a_largo(serie)));
-            bdCampo[24]->setFocus();
+        if (numero_guardado(numero)) {
+            muestra_numero_tomado(ServicioDocumentos::numero_tomado(base_datos_empresa(), clase(), numero));
             return false;
         }
         if (seleccionados_.empty()) {
@@ -727,22 +792,39 @@ bool frmFacturarAlbaranes::escribe() {
         }
         const FacturaDeAlbaranes f = factura();
         const bool por_articulo = !general_ && ui->chkArticulo->isChecked();
-        const FacturacionAlbaranes::Resultado r =
-            por_articulo ? logica_->genera_por_articulo(f) : logica_->genera_factura(f);
+        FacturacionAlbaranes::Resultado r;
+        if (por_articulo) {
+            // One document per article may be many: they are made off the interface, on the
+            // run's own connection, and «Cancelar» (or Escape) between two of them undoes the run.
+            OpcionesEjecucion o;
+            o.escribe = true;
+            ejecuta_en_fondo(this, [&](Avance& avance) { r = logica_->genera_por_articulo(f, &avance); }, o);
+            if (r.detenida) {
+                MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado ningún documento.")), Botones::Aceptar,
+                       Icono::Informacion, titulo());
+                return false;
+            }
+        } else {
+            r = logica_->genera_factura(f);
+        }
         if (!r.rechazo.isEmpty()) {
-            MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());
+            // Taken meanwhile: the service's refusal offers the next number.
+            if (r.rechazo == texto_numero_existe())
+                muestra_numero_tomado(ServicioDocumentos::numero_tomado(base_datos_empresa(), clase(), numero));
+            else
+                MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());
             return false;
         }
         // Stored: from here on only the announcement, the printing and the log.
-        if (general_ && paseo_en_curso_) paseo_facturados_.insert(a_largo(bdCampo[4]->text()));
-        qint32 copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), a_largo(bdCampo[4]->text()),
+        if (general_ && paseo_en_curso_) paseo_facturados_.insert(f.documento.tercero);
+        qint32 copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
                                                     QStringLiteral("Copias")));
         if (copias <= 0) copias = 1;
         termina();
         if (por_articulo) {
             for (qint32 n : r.documentos) anuncia_e_imprime(n, QString::number(n), copias, sin_impresora);
         } else {
-            anuncia_e_imprime(numero, serie + etiCampo[24]->text() + contador, copias, sin_impresora);
+            anuncia_e_imprime(numero, serie + etiCampo[IndiceSerie]->text() + contador, copias, sin_impresora);
         }
         if (ACPRibbon1 && !general_) {
             for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
@@ -781,7 +863,7 @@ void frmFacturarAlbaranes::closeEvent(QCloseEvent* e) {
     // the window and what was typed.
     if (nuevo_ && logica_ &&
         VentanaRegistro::pregunta_guardar_cambios(
-            QStringLiteral("La ") + logica_->singular() +
+            QStringLiteral("La ") + logica_->tipo().singular() +
                 QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
             titulo(), [this] { return generar(); }, {})) {
         e->ignore();
@@ -816,7 +898,7 @@ void frmFacturarAlbaranes::keyPressEvent(QKeyEvent* e) {
             return;
         }
         QWidget* f = focusWidget();
-        if (f == bdCampo[0] || (f == bdCampo[1] && !nuevo_)) cancelar();
+        if (f == campo_contador() || (f == campo(Campo::Fecha) && !nuevo_)) cancelar();
         return;
     }
     QWidget::keyPressEvent(e);
@@ -829,7 +911,9 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
         for (auto& [i, e] : bdCampo)
             if (e == objeto && !cargando_campos_) {
-                sale_de_campo(i);
+                if (i == IndiceSerie) sale_de_serie();
+                else if (i == IndiceContador) sale_de_contador();
+                else if (const CampoTabla* t = def_campo_indice(clase(), i)) sale_de_campo(t->campo);
                 break;
             }
     } else if (evento->type() == QEvent::FocusIn) {
@@ -839,8 +923,8 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const int key = k->key();
         if (key == Qt::Key_F4) {
-            for (int i : {3, 4, 6, 8})
-                if (bdCampo[i] == objeto) busca(i);
+            for (Campo c : {Campo::Obra, Campo::Tercero, Campo::Representante, Campo::FormaPago})
+                if (campo(c) == objeto) busca(c);
             return false;
         }
         const bool propia = (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
@@ -854,11 +938,13 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         // Codes take digits only; the commission a decimal number.
         const QString t = k->text();
         if (!t.isEmpty() && t.at(0).isPrint()) {
-            for (int i : {0, 3, 4, 6, 8, 24})
-                if (bdCampo[i] == objeto && !t.at(0).isDigit()) return true;
-            if (bdCampo[7] == objeto && !t.at(0).isDigit() && t != QLatin1String(",") && t != QLatin1String("-")) {
+            for (QLineEdit* c : {campo_contador(), campo(Campo::Obra), campo(Campo::Tercero), campo(Campo::Representante),
+                                 campo(Campo::FormaPago), campo_serie()})
+                if (c == objeto && !t.at(0).isDigit()) return true;
+            QLineEdit* comision = campo(Campo::Comision);
+            if (comision == objeto && !t.at(0).isDigit() && t != QLatin1String(",") && t != QLatin1String("-")) {
                 if (t == QLatin1String(".")) {
-                    bdCampo[7]->insert(QStringLiteral(","));
+                    comision->insert(QStringLiteral(","));
                 }
                 return true;
             }
@@ -881,8 +967,8 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
     if (!nuevo_) empieza();
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    bdCampo[4]->setText(QString::number(c));
-    sale_de_campo(4);
+    campo(Campo::Tercero)->setText(QString::number(c));
+    sale_de_campo(Campo::Tercero);
 }
 
 void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
@@ -902,7 +988,7 @@ void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
 void frmFacturarAlbaranes::iniciar() {
     if (!logica_) return;
     // A walk dated after today is refused before its first client, not at every «Facturar».
-    if (const QDate f = a_fecha(bdCampo[1]->text()); f.isValid() && f > hoy()) {
+    if (const QDate f = a_fecha(campo(Campo::Fecha)->text()); f.isValid() && f > hoy()) {
         MsgBox(texto_fecha_futura_facturacion(f), Botones::Aceptar, Icono::Informacion, titulo());
         return;
     }
@@ -943,7 +1029,7 @@ void frmFacturarAlbaranes::facturar() {
 
 void frmFacturarAlbaranes::no_facturar() {
     if (!logica_) return;
-    const QString texto = bdCampo[4]->text();
+    const QString texto = campo(Campo::Tercero)->text();
     bool numero = false;
     const qint32 actual = texto.toInt(&numero);
     // With no client shown the walk starts again from the first.

@@ -6,6 +6,7 @@
 // pending notes in turn, invoiced or skipped). One frame; what they decide is
 // FacturacionAlbaranes.h.
 
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <QString>
@@ -68,9 +69,13 @@ public:
 
     bool nuevo() const { return nuevo_; }
     bool modificado() const { return modificado_; }
-    QLineEdit* campo(int indice) const;
+    // The form's control of a model field (nullptr when the form has none), and the two number
+    // fields.
+    QLineEdit* campo(Campo c) const;
+    QLineEdit* campo_serie() const;
+    QLineEdit* campo_contador() const;
     // What leaving a header field does (the walk runs it for the client).
-    void sale_de_campo(int indice);
+    void sale_de_campo(Campo c);
     ACPRibbon* ribbon() const { return ACPRibbon1; }
 
 protected:
@@ -84,6 +89,15 @@ protected:
 
 private:
     QString titulo() const { return windowTitle(); }
+    // The kind's field table, that of invoices until the window is loaded.
+    const ClaseDocumento& clase() const;
+    int indice(Campo c) const;
+    // The control of a form field by its number (the field table's, or the window's own).
+    QLineEdit* control(int indice) const;
+    void sale_de_serie();
+    void sale_de_contador();
+    // The stored document of that number (the number fields' check).
+    bool numero_guardado(qint32 numero) const;
     void construye_ribbon();
     void prepara_listas();
     void llena_formatos();
@@ -99,13 +113,15 @@ private:
     void copia_cliente(const DatosClienteDoc& d);
     void copia_comision();
     void cambio();
-    void busca(int indice);
+    void busca(Campo c);
     void mueve(bool agregar, int fila);
     // Starts an invoice without asking anything (the walk and the client window's command).
     void empieza();
     FacturaDeAlbaranes factura() const;
     // generar once the right is settled.
     bool escribe();
+    // The refusal of a taken number: told, the next free counter shown, the series focused.
+    void muestra_numero_tomado(const ResultadoDocumento& r);
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
     void termina();
     // The walk.

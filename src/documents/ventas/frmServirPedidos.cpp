@@ -10,12 +10,15 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/base/Avance.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/LineasDocumento.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/ServirPedidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -88,8 +91,11 @@ void frmServirPedidos::construye() {
     btnArtEliminar = ui_->btnArtEliminar;
     btnArtBuscar = ui_->btnArtBuscar;
 
-    const std::pair<int, const char*> nombres[] = {{24, "Serie"}, {0, "Nº Pedido"}, {20, "% Dto. P. Pago"},
-                                                   {21, "Gastos"}, {22, "Portes"}};
+    const std::pair<int, const char*> nombres[] = {{IndiceSerie, "Serie"},
+                                                   {IndiceContador, "Nº Pedido"},
+                                                   {cabecera::DescuentoPP, "% Dto. P. Pago"},
+                                                   {cabecera::Gastos, "Gastos"},
+                                                   {cabecera::Portes, "Portes"}};
     for (const auto& [i, n] : nombres) {
         bdCampo.at(i)->setAccessibleName(QString::fromUtf8(n));
         bdCampo.at(i)->installEventFilter(this);
@@ -122,7 +128,7 @@ void frmServirPedidos::construye() {
     muestra_filas(gridArticulos, 6);
     ui_->capaLineas->addWidget(gridArticulos);
     setTabOrder(comServir, gridArticulos);
-    setTabOrder(gridArticulos, bdCampo.at(20));
+    setTabOrder(gridArticulos, bdCampo.at(cabecera::DescuentoPP));
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
     connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { ordena_lineas(columna); });
@@ -208,7 +214,7 @@ void frmServirPedidos::showEvent(QShowEvent* e) {
         peticion_hecha_ = true;
         centra_formulario(this, true);
         if (!CodigoBusqueda.isEmpty()) carga_pedido(CodigoBusqueda);
-        else campo(24)->setFocus();
+        else campo(IndiceSerie)->setFocus();
     }
     if (RefrescoBlanco) update();
 }
@@ -263,7 +269,7 @@ void frmServirPedidos::limpia_pantalla() {
 }
 
 qint32 frmServirPedidos::numero_pedido() const {
-    return a_largo(campo(24)->text() + campo(0)->text());
+    return a_largo(campo(IndiceSerie)->text() + campo(IndiceContador)->text());
 }
 
 void frmServirPedidos::carga_pedido(const QString& numero) {
@@ -271,8 +277,8 @@ void frmServirPedidos::carga_pedido(const QString& numero) {
     limpia_pantalla();
     const qint32 n = a_largo(numero);
     const QString texto = siete_cifras(n);
-    campo(24)->setText(texto.left(2));
-    campo(0)->setText(texto.right(5));
+    campo(IndiceSerie)->setText(texto.left(2));
+    campo(IndiceContador)->setText(texto.right(5));
     PedidoServir p;
     try {
         p = CargaPedido(n);
@@ -287,9 +293,9 @@ void frmServirPedidos::carga_pedido(const QString& numero) {
     }
     moneda_ = p.moneda;
     const int kind = p.moneda == 1 ? formato::Pesetas : formato::Euros;
-    campo(20)->setText(formatea(p.descuento_pp, formato::Descuento));
-    campo(21)->setText(formatea(p.gastos, kind));
-    campo(22)->setText(formatea(p.portes, kind));
+    campo(cabecera::DescuentoPP)->setText(formatea(p.descuento_pp, formato::Descuento));
+    campo(cabecera::Gastos)->setText(formatea(p.gastos, kind));
+    campo(cabecera::Portes)->setText(formatea(p.portes, kind));
     pedido_ = n;
     cliente_ = p.cliente;
     if (p.lineas.empty()) {
@@ -344,10 +350,10 @@ void frmServirPedidos::sale_campo(int indice) {
     QLineEdit* e = campo(indice);
     const QString t = e->text().trimmed();
     switch (indice) {
-        case 24:
+        case IndiceSerie:
             if (es_entero(t)) e->setText(QStringLiteral("%1").arg(t.toInt(), 2, 10, QLatin1Char('0')));
             break;
-        case 0: {
+        case IndiceContador: {
             if (t.isEmpty()) return;
             if (es_entero(t)) e->setText(QStringLiteral("%1").arg(t.toInt(), 5, 10, QLatin1Char('0')));
             const qint32 n = numero_pedido();
@@ -370,15 +376,15 @@ void frmServirPedidos::sale_campo(int indice) {
                 return;
             }
             if (modificado_ && !puede_cerrar()) return;
-            carga_pedido(campo(24)->text() + campo(0)->text());
+            carga_pedido(campo(IndiceSerie)->text() + campo(IndiceContador)->text());
             break;
         }
-        case 20:
+        case cabecera::DescuentoPP:
             if (!t.isEmpty()) e->setText(formatea(a_simple(t), formato::Descuento));
             gridArticulos->lineas().calcula_totales();
             break;
-        case 21:
-        case 22:
+        case cabecera::Gastos:
+        case cabecera::Portes:
             if (!t.isEmpty())
                 e->setText(formatea(a_simple(t), etiNombre.at(1)->text() == QLatin1String("Pesetas") ? formato::Pesetas
                                                                                                      : formato::Euros));
@@ -416,7 +422,7 @@ bool frmServirPedidos::eventFilter(QObject* o, QEvent* ev) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 // The carriage field is the last one: Enter stays there.
-                if (indice != 22) focusNextChild();
+                if (indice != cabecera::Portes) focusNextChild();
                 return true;
             case Qt::Key_Escape:
                 if (indice == 0) cancelar();
@@ -455,14 +461,14 @@ void frmServirPedidos::buscar_pedido() {
         if (!lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool()) return;
         const QString r = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();
         if (r.trimmed().isEmpty()) {
-            campo(24)->clear();
-            campo(0)->clear();
+            campo(IndiceSerie)->clear();
+            campo(IndiceContador)->clear();
         } else {
             const QString t = siete_cifras(a_largo(r));
-            campo(24)->setText(t.left(2));
-            campo(0)->setText(t.right(5));
+            campo(IndiceSerie)->setText(t.left(2));
+            campo(IndiceContador)->setText(t.right(5));
         }
-        campo(0)->setFocus();
+        campo(IndiceContador)->setFocus();
     } catch (...) {
         muestra_error();
     }
@@ -579,9 +585,9 @@ void frmServirPedidos::servir() {
 
     QString propuesto;
     try {
-        propuesto = campo(24)->text() + ServicioDocumentos::contador_nuevo(base_datos_empresa(),
+        propuesto = campo(IndiceSerie)->text() + ServicioDocumentos::contador_nuevo(base_datos_empresa(),
                                                                            ServicioDocumentos::clase(d->tipo),
-                                                                           a_largo(campo(24)->text()));
+                                                                           a_largo(campo(IndiceSerie)->text()));
     } catch (...) {
         muestra_error();
         return;
@@ -604,16 +610,23 @@ void frmServirPedidos::servir() {
     p.pedido = pedido_;
     p.destino = d->texto;
     p.numero = a_largo(entrada);
-    p.descuento_pp = campo(20)->text();
-    p.gastos = campo(21)->text();
-    p.portes = campo(22)->text();
+    p.descuento_pp = campo(cabecera::DescuentoPP)->text();
+    p.gastos = campo(cabecera::Gastos)->text();
+    p.portes = campo(cabecera::Portes)->text();
     const ModeloLineas& m = gridArticulos->modelo();
     for (int f = 1; f < m.filas(); ++f)
         if (!fila_sin_datos(m.fila(f))) p.lineas.push_back(linea_de_textos(m.fila(f)));
 
     ResultadoServir r = ResultadoServir::Hecho;
     try {
-        r = ServirPedido(p);
+        // Written off the interface, on the run's own connection; «Cancelar» (or Escape) before
+        // the write leaves the order as it was.
+        OpcionesEjecucion o;
+        o.escribe = true;
+        ejecuta_en_fondo(this, [&](Avance& avance) {
+            avance.fija_total(1);
+            r = ServirPedido(p, &avance);
+        }, o);
     } catch (...) {
         muestra_error();
         return;
@@ -630,10 +643,13 @@ void frmServirPedidos::servir() {
             MsgBox(QStringLiteral("No hay ninguna cantidad que servir."), Botones::Aceptar, Icono::Informacion,
                    windowTitle());
             return;
+        case ResultadoServir::Detenido:
+            MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
         case ResultadoServir::Hecho: break;
     }
     limpia_pantalla();
-    campo(0)->setFocus();
+    campo(IndiceContador)->setFocus();
     const QString articulo =
         d->texto == QLatin1String("Factura de Venta") ? QStringLiteral(" la ") : QStringLiteral(" el ");
     const Respuesta resp = MsgBox(QStringLiteral("Proceso terminado con éxito.") + QLatin1Char('\n') +

@@ -1,6 +1,7 @@
 #include "../EmpresaDocumentos.h"
 
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/ImpresionDocumentos.h"
@@ -163,21 +164,27 @@ TEST_F(DuplicarFacturas, PrintsFollowTheOptionAndTheClientsCopies) {
 }
 
 TEST_F(DuplicarFacturas, AFailureStopsTheRunAndLeavesNoHalfCopy) {
-    // Without the printing engine a print is an error: the first copy stays, the run stops.
+    // Without the printing engine a print is an error: the copies are stored before any print,
+    // so each is still told and the error is told once, after the first.
     DuplicacionFacturas d = peticion(OpcionImpresion::Si);
     d.formato = 1;
-    EXPECT_EQ(ejecuta_duplicacion(d), 1);
-    ASSERT_EQ(msg.textos_mostrados().size(), 2);
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº 429."));
-    EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500008);
+    EXPECT_EQ(ejecuta_duplicacion(d), 3);
+    const QStringList textos = msg.textos_mostrados();
+    ASSERT_EQ(textos.size(), 4);
+    EXPECT_TRUE(textos[1].startsWith("Se ha producido el error nº 429."));
+    EXPECT_TRUE(textos[3].endsWith("creada correctamente."));
+    EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500010);
 
-    // A line that cannot be written takes its copy's header and stock back with it.
+    // A line that cannot be written takes its copy's header and stock back with it and stops the
+    // run: the copy made before it stays, and is told before the error.
     bd().Execute("CREATE TRIGGER rechaza BEFORE INSERT ON [Lineas Facturas de Venta] "
-                 "WHEN NEW.[Numero] = 2500010 BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+                 "WHEN NEW.[Numero] = 2500012 BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
     msg.limpia();
     EXPECT_EQ(ejecuta_duplicacion(peticion()), 1);
-    EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500009);
-    EXPECT_DOUBLE_EQ(valor("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble(), 96);
+    EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500011);
+    EXPECT_DOUBLE_EQ(valor("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble(), 92);
+    ASSERT_EQ(msg.textos_mostrados().size(), 2);
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Factura nº 2500011"));
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
 }
 
@@ -290,6 +297,29 @@ TEST_F(VentanaDuplicar, ProcesarChecksRightFieldsAndConfirmation) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 5);
     for (int i : {1, 5, 6}) EXPECT_TRUE(campo(i)->text().isEmpty());
     EXPECT_EQ(lista("comOpcionesImpresion")->currentText(), "No");
+}
+
+// The copies are made off the interface thread; Escape at the run's first step makes none and
+// says so, and a run let go makes all of them.
+TEST_F(VentanaDuplicar, TheRunGoesOffTheInterfaceAndStopsBetweenCopies) {
+    lista("comOpcionesImpresion")->setCurrentText("No");
+    rellena("2400001", "1", "3");
+    msg.responde(Respuesta::Si);
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->procesar();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. Creadas 0 de 3 facturas.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
+
+    msg.limpia();
+    rellena("2400001", "1", "3");
+    msg.responde(Respuesta::Si);
+    const RespuestaInterfaz vivo = mide_respuesta([&] { w->procesar(); });
+    EXPECT_EQ(vivo.ejecuciones, 1);
+    EXPECT_EQ(vivo.en_interfaz, 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 5);
 }
 
 TEST_F(VentanaDuplicar, TheWindowIsRegisteredByName) {

@@ -6,6 +6,7 @@
 #include "../EmpresaDocumentos.h"
 
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
@@ -116,9 +117,9 @@ protected:
     // A new invoice of the one-client window for client `c`, counter typed.
     void empieza(const QString& c, const QString& contador = {}) {
         w->nueva_facturacion();
-        if (!contador.isEmpty()) w->campo(0)->setText(contador);
-        w->campo(4)->setText(c);
-        w->sale_de_campo(4);
+        if (!contador.isEmpty()) w->campo_contador()->setText(contador);
+        w->campo(Campo::Tercero)->setText(c);
+        w->sale_de_campo(Campo::Tercero);
     }
     QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
     QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
@@ -187,9 +188,9 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
             EXPECT_EQ(w->windowTitle(), "Generar Notas de Venta con Albaranes");
         }
         empieza("30", "00012");
-        EXPECT_EQ(w->campo(24)->text(), "26");
-        EXPECT_EQ(w->campo(1)->text(), "15-03-2026");
-        EXPECT_EQ(w->campo(11)->text(), "Cliente 30");
+        EXPECT_EQ(w->campo_serie()->text(), "26");
+        EXPECT_EQ(w->campo(Campo::Fecha)->text(), "15-03-2026");
+        EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Cliente 30");
         ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
         EXPECT_EQ(rejilla("gridAlbaranesDisponibles")->item(0, 0)->text(), "2600007");
         w->agregar();
@@ -217,7 +218,7 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
         EXPECT_TRUE(ultima_linea_log().endsWith(c.log)) << ultima_linea_log().toStdString();
         // Back to idle, empty.
         EXPECT_FALSE(w->nuevo());
-        EXPECT_EQ(w->campo(4)->text(), "");
+        EXPECT_EQ(w->campo(Campo::Tercero)->text(), "");
         EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 0);
         bd().Execute(QString("DELETE FROM [%1]").arg(cab));
         bd().Execute(QString("DELETE FROM [%1]").arg(lin));
@@ -278,11 +279,11 @@ TEST_F(FacturacionAlbaranesTest, RefusalsKeepTheInvoiceAndWriteNothing) {
     estado().UsuarioActual = "ana";
 
     empieza("30");
-    EXPECT_EQ(w->campo(0)->text(), "00002");
-    w->campo(0)->setText("00001");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
+    w->campo_contador()->setText("00001");
     EXPECT_FALSE(w->generar());
     EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
-    EXPECT_EQ(w->campo(0)->text(), "00002");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
     EXPECT_FALSE(w->generar());
     EXPECT_EQ(msg.ultimo().texto, "No hay ningún albarán seleccionado para facturar.");
     w->agregar_todos();
@@ -318,7 +319,11 @@ TEST_F(FacturacionAlbaranesTest, AFailureInsideTheWriteChangesNoTable) {
         FacturacionAlbaranes f("Facturas de Venta", false);
         f.fija_fallo_prueba([] { throw ErrorTarnex(3022, "Fallo forzado"); });
         FacturaDeAlbaranes d;
-        d.pantalla.campos = {{24, "26"}, {0, "00005"}, {1, "15-03-2026"}, {4, "30"}, {8, "2"}};
+        d.documento = Documento(f.clase());
+        d.documento.numero = 2600005;
+        d.documento.fecha = QDate(2026, 3, 15);
+        d.documento.tercero = 30;
+        d.documento.forma_pago = 2;
         d.albaranes = {2600007};
         d.totales = totaliza_seleccion(albaranes_pendientes(30, false));
         EXPECT_THROW(por_articulo ? f.genera_por_articulo(d) : f.genera_factura(d), ErrorTarnex);
@@ -340,9 +345,22 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     g->setCurrentCell(0, 0);
     w->agregar();
     w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    // The documents are made off the interface thread. Stopped with Escape at its first step, the
+    // run leaves every table as it was and the invoice on screen.
+    const QStringList antes = foto();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        EXPECT_FALSE(w->generar());
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha generado ningún documento.");
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w->nuevo());
     msg.responde(Respuesta::No);
     msg.responde(Respuesta::No);
-    ASSERT_TRUE(w->generar());
+    const RespuestaInterfaz vivo = mide_respuesta([&] { ASSERT_TRUE(w->generar()); });
+    EXPECT_EQ(vivo.ejecuciones, 1);
+    EXPECT_EQ(vivo.en_interfaz, 0);
     EXPECT_EQ(msg.textos_mostrados().mid(msg.textos_mostrados().size() - 2),
               QStringList({"Factura nº 2600001 creada correctamente.\n¿Desea imprimirla ahora?",
                            "Factura nº 2600002 creada correctamente.\n¿Desea imprimirla ahora?"}));
@@ -368,7 +386,7 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     QApplication::setActiveWindow(w.get());
     QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(w->nuevo());
-    QLineEdit* c = w->campo(4);
+    QLineEdit* c = w->campo(Campo::Tercero);
     c->setFocus();
     QTest::keyClicks(c, "3x0");
     EXPECT_EQ(c->text(), "30");
@@ -397,7 +415,7 @@ TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheField
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         if (!general) w->nueva_facturacion();
-        QLineEdit* c = w->campo(4);
+        QLineEdit* c = w->campo(Campo::Tercero);
         if (general) c->setEnabled(true);
         c->setFocus();
         c->setText(codigo);
@@ -414,11 +432,11 @@ TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheField
         EXPECT_EQ(QApplication::focusWidget(), c);
         EXPECT_EQ(w->property("CreandoAlta").toInt(), 0);
         // Once handled, a later activation leaves the focus where the user put it.
-        w->campo(6)->setEnabled(true);
-        w->campo(6)->setFocus();
+        w->campo(Campo::Representante)->setEnabled(true);
+        w->campo(Campo::Representante)->setFocus();
         QApplication::sendEvent(w.get(), &activacion);
-        EXPECT_EQ(QApplication::focusWidget(), w->campo(6));
-        w->sale_de_campo(4);
+        EXPECT_EQ(QApplication::focusWidget(), w->campo(Campo::Representante));
+        w->sale_de_campo(Campo::Tercero);
         EXPECT_EQ(w->findChild<QLabel*>("etiNombre(4)")->text(), "Cliente " + codigo);
         w->cancelar();
         w.reset();
@@ -453,7 +471,7 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
         albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
     }
     abre(true);
-    auto cliente_mostrado = [this] { return w->campo(4)->text(); };
+    auto cliente_mostrado = [this] { return w->campo(Campo::Tercero)->text(); };
     auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
     EXPECT_TRUE(boton("btnIniciar")->isEnabled());
     EXPECT_FALSE(boton("btnFacturar")->isEnabled());
@@ -516,10 +534,10 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
     QApplication::setActiveWindow(w.get());
     auto boton = [this](const char* n) { return w->findChild<QPushButton*>(n); };
     boton("btnIniciar")->click();
-    ASSERT_EQ(w->campo(4)->text(), "3");
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "3");
     msg.responde(Respuesta::No);
     boton("btnFacturar")->click();
-    ASSERT_EQ(w->campo(4)->text(), "5");
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
     msg.limpia();
     QTest::keyClick(rejilla("gridAlbaranesSeleccionados"), Qt::Key_Escape);
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 1 de 1.202 clientes."}));
@@ -534,9 +552,9 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
 
     // A new walk counts afresh, also from a field, and the button says the same.
     boton("btnIniciar")->click();
-    ASSERT_EQ(w->campo(4)->text(), "5");
-    w->campo(1)->setFocus();
-    QTest::keyClick(w->campo(1), Qt::Key_Escape);
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    w->campo(Campo::Fecha)->setFocus();
+    QTest::keyClick(w->campo(Campo::Fecha), Qt::Key_Escape);
     EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. Facturados 0 de 1.201 clientes.");
     msg.limpia();
     boton("btnIniciar")->click();

@@ -178,7 +178,11 @@ TEST_F(SecuenciaEmision, InvoicingRunsDatedAheadAreRefusedBeforeStarting) {
         SCOPED_TRACE(general);
         FacturacionAlbaranes logica("Facturas de Venta", general);
         FacturaDeAlbaranes f;
-        f.pantalla.campos = {{24, "26"}, {0, "00001"}, {1, "16-03-2026"}, {4, "30"}, {8, "2"}};
+        f.documento = Documento(logica.clase());
+        f.documento.numero = 2600001;
+        f.documento.fecha = QDate(2026, 3, 16);
+        f.documento.tercero = 30;
+        f.documento.forma_pago = 2;
         f.albaranes = {2600001};
         msg.limpia();
         for (const auto& r : {logica.genera_factura(f), logica.genera_por_articulo(f)}) {
@@ -196,12 +200,12 @@ TEST_F(SecuenciaEmision, InvoicingRunsDatedAheadAreRefusedBeforeStarting) {
     todo = std::make_unique<frmFacturarTodo>();
     todo->NombreDocumento = "Facturas de Venta";
     ASSERT_TRUE(todo->carga());
-    todo->campo(1)->setText("16-03-2026");
+    todo->campo(Campo::Fecha)->setText("16-03-2026");
     msg.limpia();
     todo->findChild<QPushButton*>("btnIniciar")->click();
     ASSERT_EQ(msg.registro().size(), 1u);
     EXPECT_TRUE(msg.ultimo().texto.startsWith("La fecha de la factura (16/03/2026) es posterior a hoy"));
-    EXPECT_TRUE(todo->campo(4)->text().isEmpty());
+    EXPECT_TRUE(todo->campo(Campo::Tercero)->text().isEmpty());
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
 }
 
@@ -214,8 +218,11 @@ TEST_F(SecuenciaEmision, InvoicesMadeOutsideTheWindowAreSealedAndStaySealedWhenI
         const qint32 nota = por_articulo ? 2600002 : 2600001;
         FacturacionAlbaranes logica("Facturas de Venta", false);
         FacturaDeAlbaranes f;
-        f.pantalla.campos = {{24, "26"}, {0, por_articulo ? "00002" : "00001"}, {1, "15-03-2026"},
-                             {4, QString::number(30 + nota % 3)}, {8, "2"}};
+        f.documento = Documento(logica.clase());
+        f.documento.numero = por_articulo ? 2600002 : 2600001;
+        f.documento.fecha = QDate(2026, 3, 15);
+        f.documento.tercero = 30 + nota % 3;
+        f.documento.forma_pago = 2;
         f.albaranes = {nota};
         const auto r = por_articulo ? logica.genera_por_articulo(f) : logica.genera_factura(f);
         ASSERT_EQ(r.documentos.size(), 1u) << r.rechazo.toStdString();

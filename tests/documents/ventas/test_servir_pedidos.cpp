@@ -6,15 +6,20 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ServirPedidos.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmServirPedidos.h"
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,8 +133,8 @@ protected:
 
 TEST_F(ServirPedidos, AnOrderServedIntoAnInvoiceTakesStockMakesItsReceiptAndReloadsAsServed) {
     abre(QString::number(kPedido));
-    EXPECT_EQ(w->campo(24)->text(), "24");
-    EXPECT_EQ(w->campo(0)->text(), "00015");
+    EXPECT_EQ(w->campo(IndiceSerie)->text(), "24");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "00015");
     EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
     EXPECT_EQ(fila_pedido(1), "4,00 | 0,00 | 4,00");
     EXPECT_EQ(w->rejilla()->lineas().texto(1, col::Cantidad), "4,00");
@@ -170,7 +175,7 @@ TEST_F(ServirPedidos, AnOrderServedIntoAnInvoiceTakesStockMakesItsReceiptAndRelo
               "En Factura de Venta nº 2400016");
     EXPECT_EQ(cuenta("SELECT [Facturado] FROM [Cabecera Pedidos de Clientes] WHERE [Numero] = ?", {kPedido}), 1);
     // The window is left empty for the next order.
-    EXPECT_EQ(w->campo(0)->text(), "");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "");
 
     w->carga_pedido(QString::number(kPedido));
     EXPECT_EQ(fila_pedido(0), "10,00 | 10,00 | 0,00");
@@ -242,6 +247,17 @@ TEST_F(ServirPedidos, EachTargetMovesStockItsOwnWayAndOnlyInvoicesGetReceipts) {
         p.lineas = {linea_venta("A1", 4, 25)};
         ASSERT_EQ(ServirPedido(p), ResultadoServir::Hecho);
         EXPECT_EQ(stock("A1"), c.stock_a1);
+        // The document as the service reads it back: the order's header, dated the serve's day,
+        // and a seal that still holds after the order was named on it.
+        const auto servido = ServicioDocumentos::carga(bd(), ServicioDocumentos::clase(tipo), c.numero);
+        ASSERT_TRUE(servido);
+        EXPECT_EQ(servido->tercero, 99);
+        EXPECT_EQ(servido->forma_pago, 3);
+        EXPECT_EQ(servido->razon_social, "Cliente Treinta");
+        EXPECT_EQ(servido->fecha, hoy());
+        ASSERT_EQ(servido->lineas.size(), 1u);
+        EXPECT_EQ(servido->lineas[0].cantidad, 4);
+        EXPECT_NE(SelloHashDocumento(tipo, c.numero, false), "Modificada");
         EXPECT_EQ(cuenta(QStringLiteral("SELECT [Pedido Servido] FROM [Cabecera %1] WHERE [Numero] = ?").arg(tipo),
                          {c.numero}),
                   2400020);
@@ -266,7 +282,7 @@ TEST_F(ServirPedidos, RefusalsAndAFailureLeaveEveryTableAsItWas) {
     w->servir();
     EXPECT_EQ(msg.ultimo().texto, "Ya existe un Albaran de Venta con ese número");
     EXPECT_EQ(msg.ultimo().titulo, "Servir Pedidos de Clientes");
-    EXPECT_EQ(w->campo(0)->text(), "00015");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "00015");
 
     // Not a number, then not seven digits: asked again each time; giving up writes nothing.
     msg.limpia();
@@ -291,6 +307,20 @@ TEST_F(ServirPedidos, RefusalsAndAFailureLeaveEveryTableAsItWas) {
     // The window still holds the order to try again.
     EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
 
+    // The write runs off the interface thread: stopped with Escape before it, nothing is
+    // written, the stop is told and the order stays on screen.
+    fija_fallo_servir_prueba({});
+    msg.limpia();
+    msg.responde_texto("2400016");
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->servir();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado.");
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
+
     // Without the right to add documents nothing is asked.
     fija_fallo_servir_prueba({});
     estado().UsuarioActual = "luis";
@@ -305,18 +335,18 @@ TEST_F(ServirPedidos, TheCounterFieldLooksTheOrderUpAndEscapeReloadsIt) {
     abre();
     EXPECT_EQ(w->rejilla_pedido()->rowCount(), 1);
     // The counter takes digits only.
-    QTest::keyClicks(w->campo(0), "9x9");
-    EXPECT_EQ(w->campo(0)->text(), "99");
-    w->campo(24)->setText("24");
-    sale(0);
+    QTest::keyClicks(w->campo(IndiceContador), "9x9");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "99");
+    w->campo(IndiceSerie)->setText("24");
+    sale(IndiceContador);
     EXPECT_EQ(msg.ultimo().texto, "Este pedido no existe.");
-    EXPECT_EQ(w->campo(24)->text(), "");
-    EXPECT_EQ(w->campo(0)->text(), "");
+    EXPECT_EQ(w->campo(IndiceSerie)->text(), "");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "");
 
-    w->campo(24)->setText("24");
-    w->campo(0)->setText("15");
-    sale(0);
-    EXPECT_EQ(w->campo(0)->text(), "00015");
+    w->campo(IndiceSerie)->setText("24");
+    w->campo(IndiceContador)->setText("15");
+    sale(IndiceContador);
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "00015");
     EXPECT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
 
     // A caption clicked twice sorts the lines down; Escape in the counter puts the order back.
@@ -326,7 +356,7 @@ TEST_F(ServirPedidos, TheCounterFieldLooksTheOrderUpAndEscapeReloadsIt) {
     w->ordena_lineas(col::Articulo);
     EXPECT_EQ(l.texto(1, col::Articulo), "A2");
     EXPECT_TRUE(w->modificado());
-    QTest::keyClick(w->campo(0), Qt::Key_Escape);
+    QTest::keyClick(w->campo(IndiceContador), Qt::Key_Escape);
     EXPECT_EQ(l.texto(1, col::Articulo), "A1");
     EXPECT_FALSE(w->modificado());
 
@@ -410,7 +440,7 @@ TEST_F(ServirPedidos, TheWindowOpensByNameFromACustomerOrderOnScreen) {
     ASSERT_NE(s, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(s->NombreDocumento, "Pedidos de Clientes");
-    EXPECT_EQ(s->campo(0)->text(), "00015");
+    EXPECT_EQ(s->campo(IndiceContador)->text(), "00015");
     EXPECT_EQ(s->rejilla_pedido()->rowCount(), 2);
     // Activated again later, the request is not acted on twice: edits stay.
     s->rejilla()->lineas().fija_texto(1, col::Cantidad, "1,00");
