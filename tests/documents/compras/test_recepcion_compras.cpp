@@ -145,24 +145,18 @@ TEST_F(RecepcionCompras, ADocumentMadeByReceivingSavedUnchangedMovesNothingMore)
         elige_destino(destino);
         recibe(destino == 0 ? "2400001" : "2400002");
         ASSERT_DOUBLE_EQ(articulo_valor("Stock"), 14);
-        PantallaDocCompras p;
-        p.campos = {{campo_compras::Serie, "24"}, {campo_compras::Fecha, "15-03-2024"},
-                    {campo_compras::Proveedor, "7"}, {campo_compras::SuNumero, "P-77"}};
+        // Re-saved as it was received: the stock and average stay.
         if (destino == 0) {
-            p.campos[campo_compras::Contador] = "00001";
             const auto leido = DocumentosCompras("Albaranes de Compra").lee(bd(), 2400001);
             ASSERT_TRUE(leido.has_value());
-            p.lineas = leido->lineas;
-            ASSERT_EQ(PedidosAlbaranesCompra("Albaranes de Compra").guarda(p, false),
+            ASSERT_EQ(PedidosAlbaranesCompra("Albaranes de Compra").guarda(leido->documento, false),
                       PedidosAlbaranesCompra::Resultado::Hecho);
         } else {
-            p.campos[campo_compras::Contador] = "00002";
             DocumentosCompras facturas("Facturas de Compra");
             const auto leida = facturas.lee(bd(), 2400002);
             ASSERT_TRUE(leida.has_value());
-            EXPECT_EQ(leida->cabecera.value("Su Factura").toString(), "P-77");
-            p.lineas = leida->lineas;
-            ASSERT_EQ(facturas.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
+            EXPECT_EQ(leida->documento.su_numero, "P-77");
+            ASSERT_EQ(facturas.guarda(leida->documento, false, false), DocumentosCompras::Resultado::Hecho);
         }
         EXPECT_DOUBLE_EQ(articulo_valor("Stock"), 14);
         EXPECT_NEAR(articulo_valor("Precio Medio Compra"), 74.0 / 14, 1e-4);
