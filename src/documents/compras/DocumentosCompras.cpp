@@ -246,6 +246,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
     BaseDatos& bd = base_datos_empresa();
     const qint32 numero = d.numero;
     if (!solo_cabecera && con_sexto_tipo(d.lineas)) return Resultado::SextoTipoIva;
+    // Inside a caller's transaction (the document service, a run) the save may still be rolled
+    // back: the caller logs what landed.
+    const bool propia = bd.nivel_transaccion() == 0;
     Transaccion tr(bd);
     const bool guardado = existe(bd, numero);
     if (nuevo && guardado) return Resultado::NumeroExiste;
@@ -283,7 +286,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
     }
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
+    if (propia) anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 
@@ -301,6 +304,7 @@ QString DocumentosCompras::pregunta_pagos() const {
 
 DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borrar_pagos) const {
     BaseDatos& bd = base_datos_empresa();
+    const bool propia = bd.nivel_transaccion() == 0;
     Transaccion tr(bd);
     if (!existe(bd, numero)) return Resultado::NoEncontrado;
     const OpcionesCompra o = OpcionesCompra::actuales();
@@ -316,7 +320,7 @@ DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borr
     recalcula_ultimo_precio_compra(bd, tocados);
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
+    if (propia) anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 

@@ -131,8 +131,9 @@ public:
     // `solo_cabecera`, the stored lines' stock given back and their average taken back, the lines
     // replaced, each line's stock in and prices, the last purchase prices of the articles that
     // left, and for a new document its payments: the plan it brings, or, when it brings none and
-    // asks for one, the plan of its payment method on the total just written. Then the log line
-    // ("CREACION" or "MODIFICACION"). Errors throw with nothing written.
+    // asks for one, the plan of its payment method on the total just written. Then, when the save
+    // is a transaction of its own, the log line ("CREACION" or "MODIFICACION"); inside a caller's
+    // (the document service, a run) the caller logs what landed. Errors throw with nothing written.
     Resultado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
 
     // "Confirma la eliminación  del Factura de Compra" LF " nº 24/00012 de fecha 03-02-2024"
@@ -142,7 +143,8 @@ public:
     QString pregunta_pagos() const;
     // One transaction: the delivery notes taken in released, the lines' stock given back, the
     // payments of this kind deleted or kept without their document, lines and header deleted,
-    // the last and average purchase prices taken back. Then the log line ("ELIMINACION").
+    // the last and average purchase prices taken back. Then the log line ("ELIMINACION"), as a
+    // save logs it.
     Resultado elimina(qint32 numero, bool borrar_pagos) const;
 
     // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.

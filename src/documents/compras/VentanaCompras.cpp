@@ -122,7 +122,7 @@ void VentanaCompras::carga() {
     resize(1300, 900);
     pon_portes_y_monedas();
     // The supplier's own number is captioned by the kind.
-    etiqueta(indice_compras(Campo::SuNumero))->setText(palabras_.rotulo_su_numero);
+    etiqueta_campo(indice_compras(Campo::SuNumero))->setText(palabras_.rotulo_su_numero);
     campo(Campo::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
     ajusta_formulario();
@@ -372,11 +372,12 @@ void VentanaCompras::toma_edicion() {
 
 bool VentanaCompras::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiqueta(0), t) ||
-                  campo_obligatorio(campo(IndiceContador), etiqueta(0), t)))
+    // The number's caption names both of its fields.
+    QLabel* numero = etiqueta_campo(IndiceContador);
+    if (nuevo && (campo_obligatorio(campo(IndiceSerie), numero, t) || campo_obligatorio(campo(IndiceContador), numero, t)))
         return true;
-    return campo_obligatorio(campo(Campo::Fecha), etiqueta(1), t) ||
-           campo_obligatorio(campo(Campo::Tercero), etiqueta(4), t);
+    return campo_obligatorio(campo(Campo::Fecha), etiqueta_campo(indice_compras(Campo::Fecha)), t) ||
+           campo_obligatorio(campo(Campo::Tercero), etiqueta_campo(indice_compras(Campo::Tercero)), t);
 }
 
 void VentanaCompras::propone_numero() {
@@ -427,7 +428,7 @@ void VentanaCompras::prepara_alta() {
 
 QString VentanaCompras::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  ") + clase_->palabras.del + sustantivo() + QStringLiteral("\n nº ") +
-           campo(IndiceSerie)->text() + etiqueta(24)->text() + campo(IndiceContador)->text() +
+           campo(IndiceSerie)->text() + etiqueta_campo(IndiceSerie)->text() + campo(IndiceContador)->text() +
            QStringLiteral(" de fecha ") + campo(Campo::Fecha)->text();
 }
 
@@ -452,11 +453,16 @@ Documento VentanaCompras::documento(bool nuevo) const {
     return d;
 }
 
+QLabel* VentanaCompras::etiqueta_campo(int indice) const {
+    for (const DefCampoCompras& c : campos_)
+        if (c.indice == indice) return etiqueta(c.etiqueta);
+    return nullptr;
+}
+
 void VentanaCompras::convierte_a(const ClaseDocumento& destino, qint32 nuevo) {
     const qint32 origen = numero_en_pantalla();
     const ResultadoDocumento r = ServicioDocumentos::convierte(base_datos_empresa(), *clase_, origen, destino, nuevo);
-    // Logged here whatever the kind logs of its own saves.
-    if (r.ok()) VentanaCompras::registra(QStringLiteral("DUPLICADO"), origen);
+    if (r.ok()) registra(QStringLiteral("DUPLICADO"), origen);
     ServicioDocumentos::anuncia_conversion(r, destino);
 }
 

@@ -87,6 +87,8 @@ public:
     // does not show keep what the stored document holds.
     Documento documento(bool nuevo) const;
     std::vector<LineaCompra> lineas_en_pantalla() const;
+    // The caption of a form field, as the window's field list pairs them.
+    QLabel* etiqueta_campo(int indice) const;
     // The stored document on screen as it was loaded.
     const Documento& mostrado() const { return mostrado_; }
     // The control of a model field.

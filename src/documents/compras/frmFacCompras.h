@@ -47,7 +47,6 @@ protected:
     bool expande_albaranes() const override { return true; }
     void tras_mostrar_lineas(const DocumentoCompraMostrado& d) override;
     void buscar_propio(int indice) override;
-    void registra(const QString& /*accion*/, qint32 /*numero*/) override {}
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void cambian_condiciones() override { calcula_pagos(); }

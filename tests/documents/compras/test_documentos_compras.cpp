@@ -311,6 +311,31 @@ TEST_F(Compras, DuplicateAndRectifyingCopyThroughTheService) {
     EXPECT_EQ(ServicioDocumentos::convierte(bd(), fc, 2500001, rc, 1300001).estado, ResultadoDocumento::Estado::NumeroExiste);
 }
 
+// A stored document read through the service and saved again keeps what no purchase form shows:
+// its currency, where it went and the order it was received from.
+TEST_F(Compras, AReSaveKeepsWhatTheFormDoesNotShow) {
+    const ClaseDocumento& ac = ServicioDocumentos::clase(documentos::AlbaranesCompra);
+    documento("Albaranes de Compra", 2400001,
+              {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}, {"Moneda", 1}, {"Su Albaran", "S-9"},
+               {"Documento", "En Facturas de Venta nº 2400005"}, {"Pedido Recibido", 2400009}},
+              {{"A1", 1, 2}});
+    std::optional<Documento> d = ServicioDocumentos::carga(bd(), ac, 2400001);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->su_numero, "S-9");
+    EXPECT_EQ(d->moneda, 1);
+    EXPECT_EQ(d->pedido_recibido, 2400009);
+    d->observaciones = "Revisado";
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_compras(), *d, false).ok());
+    EXPECT_EQ(valor("SELECT [Observaciones] || '|' || [Moneda] || '|' || [Documento] || '|' || [Pedido Recibido] || '|' || "
+                    "[Su Albaran] FROM [Cabecera Albaranes de Compra] WHERE [Numero] = 2400001")
+                  .toString(),
+              "Revisado|1|En Facturas de Venta nº 2400005|2400009|S-9");
+    // A document of another kind is refused before anything is written.
+    const QString antes = foto();
+    EXPECT_THROW(DocumentosCompras(documentos::FacturasCompra).guarda(*d, false, false), ErrorTarnex);
+    EXPECT_EQ(foto(), antes);
+}
+
 TEST_F(Compras, ASixthTaxRateIsRefused) {
     const DocumentosCompras d(documentos::FacturasCompra);
     std::vector<LineaCompra> lineas;
