@@ -15,11 +15,13 @@ namespace {
 
 constexpr int kArticulos = 5000;
 
-PantallaCompras factura(qint32 contador, int lineas) {
-    PantallaCompras p;
-    p.campos = {{24, QStringLiteral("25")}, {0, QStringLiteral("%1").arg(contador, 5, 10, QLatin1Char('0'))},
-                {1, QStringLiteral("10-01-2025")}, {3, QStringLiteral("F-%1").arg(contador)},
-                {4, QStringLiteral("7")}, {8, QStringLiteral("3")}};
+Documento factura(qint32 contador, int lineas) {
+    Documento p(*clase_documento(QStringLiteral("Facturas de Compra")));
+    p.numero = Documento::compone(25, contador);
+    p.fecha = QDate(2025, 1, 10);
+    p.su_numero = QStringLiteral("F-%1").arg(contador);
+    p.tercero = 7;
+    p.forma_pago = 3;
     for (int l = 1; l <= lineas; ++l) {
         LineaCompra x;
         x.articulo = QStringLiteral("P%1").arg((contador * 131 + l * 37) % kArticulos);
@@ -30,10 +32,11 @@ PantallaCompras factura(qint32 contador, int lineas) {
         x.iva = 21;
         p.lineas.push_back(x);
     }
-    FilaPago f;
-    f[1] = QStringLiteral("09-02-2025");
-    f[2] = QStringLiteral("100,00");
-    p.pagos = {f, f};
+    Vencimiento f;
+    f.fecha = QDate(2025, 2, 9);
+    f.importe = 100;
+    p.vencimientos = {f, f};
+    p.planificar_vencimientos = false;
     return p;
 }
 
@@ -76,7 +79,7 @@ void BM_GuardaCompra(benchmark::State& s) {
     static qint32 contador = 0;
     for (auto _ : s) {
         s.PauseTiming();
-        const PantallaCompras p = factura(++contador, static_cast<int>(s.range(0)));
+        const Documento p = factura(++contador, static_cast<int>(s.range(0)));
         s.ResumeTiming();
         if (d.guarda(p, true, false) != DocumentosCompras::Resultado::Hecho) s.SkipWithError("not saved");
     }

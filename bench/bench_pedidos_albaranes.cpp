@@ -10,6 +10,7 @@
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -20,11 +21,12 @@ namespace {
 
 constexpr int kArticulos = 5000;
 
-PantallaDocCompras albaran(qint32 contador, int lineas) {
-    PantallaDocCompras p;
-    p.campos = {{24, QStringLiteral("25")}, {0, QStringLiteral("%1").arg(contador, 5, 10, QLatin1Char('0'))},
-                {1, QStringLiteral("10-01-2025")}, {3, QStringLiteral("A-%1").arg(contador)},
-                {4, QStringLiteral("7")}};
+Documento albaran(qint32 contador, int lineas) {
+    Documento p(*clase_documento(QStringLiteral("Albaranes de Compra")));
+    p.numero = Documento::compone(25, contador);
+    p.fecha = QDate(2025, 1, 10);
+    p.su_numero = QStringLiteral("A-%1").arg(contador);
+    p.tercero = 7;
     for (int l = 1; l <= lineas; ++l) {
         LineaCompra x;
         x.articulo = QStringLiteral("P%1").arg((contador * 131 + l * 37) % kArticulos);
@@ -91,7 +93,7 @@ void BM_GuardaAlbaran100Lineas(benchmark::State& s) {
     static qint32 contador = 0;
     for (auto _ : s) {
         s.PauseTiming();
-        const PantallaDocCompras p = albaran(++contador, 100);
+        const Documento p = albaran(++contador, 100);
         s.ResumeTiming();
         if (d.guarda(p, true) != PedidosAlbaranesCompra::Resultado::Hecho) s.SkipWithError("not saved");
     }
@@ -108,8 +110,10 @@ void BM_ConvierteAlbaranEnFactura(benchmark::State& s) {
         if (d.guarda(albaran(contador, 100), true) != PedidosAlbaranesCompra::Resultado::Hecho)
             s.SkipWithError("not saved");
         s.ResumeTiming();
-        if (d.convierte(2500000 + contador, QStringLiteral("Facturas de Compra"), 2500000 + contador) !=
-            PedidosAlbaranesCompra::Convertido::Hecho)
+        if (!ServicioDocumentos::convierte(*estado().BaseDatosEmpresa, *d.tipo().clase, 2500000 + contador,
+                                           ServicioDocumentos::clase(QStringLiteral("Facturas de Compra")),
+                                           2500000 + contador)
+                 .ok())
             s.SkipWithError("not converted");
     }
 }

@@ -22,11 +22,13 @@ namespace {
 constexpr int kArticulos = 2000;
 const QString kTipo = QStringLiteral("Facturas Rectificativas de Compra");
 
-PantallaCompras rectificativa(qint32 numero, int lineas) {
-    PantallaCompras p;
-    const QString n = QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
-    p.campos = {{24, n.left(2)}, {0, n.right(5)}, {1, QStringLiteral("15-03-2024")}, {3, QStringLiteral("R-%1").arg(numero)},
-                {4, QStringLiteral("7")}, {8, QStringLiteral("5")}};
+Documento rectificativa(qint32 numero, int lineas) {
+    Documento p(*clase_documento(kTipo));
+    p.numero = numero;
+    p.fecha = QDate(2024, 3, 15);
+    p.su_numero = QStringLiteral("R-%1").arg(numero);
+    p.tercero = 7;
+    p.forma_pago = 5;
     for (int l = 1; l <= lineas; ++l) {
         LineaCompra x;
         x.articulo = QStringLiteral("P%1").arg((numero * 131 + l * 37) % kArticulos);
@@ -36,8 +38,8 @@ PantallaCompras rectificativa(qint32 numero, int lineas) {
         x.iva = l % 2 ? 21 : 10;
         p.lineas.push_back(x);
     }
-    p.pagos = plan_pagos_compra(QStringLiteral("5"), QStringLiteral("15-03-2024"), QStringLiteral("7"),
-                                QStringLiteral("300,00"), QStringLiteral("Pagos a Proveedores"));
+    p.vencimientos = plan_pagos_compra(5, p.fecha, 7, QStringLiteral("300,00"), QStringLiteral("Pagos a Proveedores"));
+    p.planificar_vencimientos = false;
     return p;
 }
 
@@ -94,7 +96,7 @@ void BM_TotalesYPagos500Lineas(benchmark::State& s) {
     const PerfilLineas perfil = PerfilLineas::compras(kTipo);
     ModeloLineas m;
     m.fija_filas(501);
-    const PantallaCompras p = rectificativa(2600001, 500);
+    const Documento p = rectificativa(2600001, 500);
     for (int f = 1; f <= 500; ++f) {
         const LineaCompra& l = p.lineas[static_cast<std::size_t>(f - 1)];
         m.fija_texto(f, col::Articulo, l.articulo);
@@ -108,8 +110,8 @@ void BM_TotalesYPagos500Lineas(benchmark::State& s) {
     e.descuento_pp = QStringLiteral("2");
     for (auto _ : s) {
         const ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
-        const auto pagos = plan_pagos_compra(QStringLiteral("5"), QStringLiteral("15-03-2024"), QStringLiteral("7"),
-                                             r.pantalla.etiqueta(8), QStringLiteral("Pagos a Proveedores"));
+        const auto pagos = plan_pagos_compra(5, QDate(2024, 3, 15), 7, r.pantalla.etiqueta(8),
+                                             QStringLiteral("Pagos a Proveedores"));
         benchmark::DoNotOptimize(pagos);
     }
 }
@@ -121,7 +123,7 @@ void BM_GuardaRectificativa100Lineas(benchmark::State& s) {
     static qint32 numero = 2600000;
     for (auto _ : s) {
         s.PauseTiming();
-        const PantallaCompras p = rectificativa(++numero, 100);
+        const Documento p = rectificativa(++numero, 100);
         s.ResumeTiming();
         if (d.guarda(p, true, false) != DocumentosCompras::Resultado::Hecho) s.SkipWithError("not saved");
     }

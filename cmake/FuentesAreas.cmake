@@ -690,9 +690,7 @@ set(FUENTES_documents
     src/documents/conversion/ConversionDocumentos.h
     src/documents/conversion/ConversionInterna.h
     src/documents/conversion/ConversionLineas.cpp
-    src/documents/conversion/ConversionPedidosAlbaranes.cpp
     src/documents/conversion/ConversionVencimientos.cpp
-    src/documents/conversion/CopiasCompras.cpp
     src/documents/emision/ImpresionDocumentos.cpp
     src/documents/emision/ImpresionDocumentos.h
     src/documents/emision/RegistrosEmitidos.cpp

@@ -17,6 +17,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "documents/compras/DocumentosCompras.h"
+#include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
@@ -423,14 +424,12 @@ qint32 Conductor::sirve_pedido(qint32 pedido, QString* error) {
 
 qint32 Conductor::pedido_proveedor(qint32 proveedor, const std::vector<LineaVenta>& lineas, QString* error) {
     try {
-        PedidosAlbaranesCompra d(QStringLiteral("Pedidos a Proveedores"));
-        const QString serie = hoy().toString(QStringLiteral("yy"));
-        PantallaDocCompras p;
-        p.campos = {{campo_compras::Serie, serie},
-                    {campo_compras::Contador, siguiente_numero(d.tipo().tabla_cabecera(), 0, serie.toInt())},
-                    {campo_compras::Fecha, texto_fecha(hoy())},
-                    {campo_compras::Proveedor, QString::number(proveedor)},
-                    {campo_compras::FormaPago, QStringLiteral("1")}};
+        Documento p(ServicioDocumentos::clase(QStringLiteral("Pedidos a Proveedores")));
+        // Counter 0: the service gives it the next number of the year's series.
+        p.numero = Documento::compone(hoy().toString(QStringLiteral("yy")).toInt(), 0);
+        p.fecha = hoy();
+        p.tercero = proveedor;
+        p.forma_pago = 1;
         for (const LineaVenta& l : lineas) {
             LineaCompra c;
             c.articulo = l.articulo;
@@ -442,11 +441,11 @@ qint32 Conductor::pedido_proveedor(qint32 proveedor, const std::vector<LineaVent
             c.caducidad = l.caducidad;
             p.lineas.push_back(c);
         }
-        if (d.guarda(p, true) != PedidosAlbaranesCompra::Resultado::Hecho) {
+        if (!ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), p, true).ok()) {
             if (error) *error = QStringLiteral("pedido a proveedor no guardado");
             return 0;
         }
-        return p.numero();
+        return p.numero;
     } catch (const std::exception& e) {
         if (error) *error = QString::fromUtf8(e.what());
         return 0;
@@ -519,17 +518,17 @@ qint32 Conductor::registra_albaranes_compra(qint32 proveedor, const QString& for
 
 qint32 Conductor::rectifica_compra(qint32 factura, QString* error) {
     try {
-        const DocumentosCompras d(QStringLiteral("Facturas de Compra"));
-        const QString serie = DocumentosCompras::serie_rectificativa();
-        const qint32 nuevo = numero_documento(
-            serie, siguiente_numero(QStringLiteral("Cabecera Facturas Rectificativas de Compra"), 0, serie.toInt()));
-        qint32 creado = nuevo;
-        const auto r = d.copia_rectificativa(factura, nuevo, &creado);
-        if (r != DocumentosCompras::Resultado::Hecho) {
-            if (error) *error = QStringLiteral("copia rechazada (%1)").arg(static_cast<int>(r));
+        const ClaseDocumento& rectificativas = ServicioDocumentos::clase(QStringLiteral("Facturas Rectificativas de Compra"));
+        const qint32 nuevo = ServicioDocumentos::numero_nuevo(base_datos_empresa(), rectificativas,
+                                                              DocumentosCompras::serie_rectificativa().toInt());
+        const ResultadoDocumento r = ServicioDocumentos::convierte(
+            base_datos_empresa(), ServicioDocumentos::clase(QStringLiteral("Facturas de Compra")), factura,
+            rectificativas, nuevo);
+        if (!r.ok()) {
+            if (error) *error = QStringLiteral("copia rechazada (%1)").arg(static_cast<int>(r.estado));
             return 0;
         }
-        return creado;
+        return r.numero;
     } catch (const std::exception& e) {
         if (error) *error = QString::fromUtf8(e.what());
         return 0;

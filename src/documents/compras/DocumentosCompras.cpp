@@ -9,6 +9,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "core/text/Formato.h"
 #include "documents/compras/PreciosCompra.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -39,8 +40,8 @@ void anota_compras(const QString& accion, const QString& singular, qint32 numero
 
 namespace {
 
-qint16 kind_moneda(const QVariant& moneda) {
-    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
+qint16 kind_moneda(qint32 moneda) {
+    return moneda == 1 ? formato::Pesetas : formato::Euros;
 }
 
 // More distinct tax rates than the totals have columns for: the sixth would vanish from them.
@@ -51,10 +52,6 @@ bool con_sexto_tipo(const std::vector<LineaCompra>& lineas) {
         if (!tipos.contains(l.iva)) tipos << l.iva;
     }
     return tipos.size() > 5;
-}
-
-QVariant fecha_o_nulo(const QDate& f) {
-    return f.isValid() ? QVariant(f) : QVariant();
 }
 
 }  // namespace
@@ -110,45 +107,30 @@ QStringList tipos_compras() {
     return nombres_documentos([](const ClaseDocumento& c) { return c.es_compra() && c.escrito; });
 }
 
-qint32 PantallaCompras::numero() const {
-    bool ok = false;
-    const qint32 n = (campo(campo_compras::Serie).trimmed() + campo(campo_compras::Contador).trimmed()).toInt(&ok);
-    return ok ? n : 0;
-}
-
 // --- Header ---------------------------------------------------------------------------------------
 
-void escribe_cabecera_compras(BaseDatos& bd, const TipoCompras& tipo, const PantallaCompras& p, bool nuevo,
+void escribe_cabecera_compras(BaseDatos& bd, const Documento& d, bool nuevo,
                               std::span<const std::pair<QString, QVariant>> propios) {
-    using namespace campo_compras;
-    const DefTabla def = bd.definicion_tabla(tipo.tabla_cabecera());
-    const std::pair<QString, QVariant> campos[] = {
-        {QStringLiteral("Fecha"), fecha_o_nulo(a_fecha(p.campo(Fecha)))},
-        {QStringLiteral("Proveedor"), a_largo(p.campo(Proveedor))},
-        {tipo.columna_su_numero(), p.campo(SuNumero)},
-        {QStringLiteral("Observaciones"), p.campo(Observaciones)},
-        {QStringLiteral("Forma de Pago"), a_largo(p.campo(FormaPago))},
-        {QStringLiteral("Transportista"), p.campo(Transportista)},
-        {QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")},
-        {QStringLiteral("Retencion"), a_simple(p.campo(Retencion))},
-        {QStringLiteral("Descuento PP"), a_simple(p.campo(DescuentoPP))},
-        {QStringLiteral("Gastos"), a_simple(p.campo(Gastos))},
-        {QStringLiteral("Portes"), a_simple(p.campo(Portes))},
-        {QStringLiteral("EntregaCuenta"), a_simple(p.campo(EntregaCuenta))},
-    };
+    const ClaseDocumento& clase = *d.clase;
+    const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
     QStringList nombres;
     QVariantList valores;
-    for (const auto& lista : {std::span<const std::pair<QString, QVariant>>(campos), propios})
-        for (const auto& [n, v] : lista)
-            if (def.posicion_campo(n) >= 0) {
-                nombres << cita_identificador(n);
-                valores << v;
-            }
-    const QString tabla = cita_identificador(tipo.tabla_cabecera());
+    const auto pon = [&](const QString& n, const QVariant& v) {
+        if (def.posicion_campo(n) < 0) return;
+        nombres << cita_identificador(n);
+        valores << v;
+    };
+    // The columns of the kind's field table, each from its model field.
+    for (const CampoTabla& f : campos_documento(clase)) pon(f.columna, d.valor(f.campo));
+    pon(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    if (d.pedido_recibido != 0) pon(QStringLiteral("Pedido Recibido"), d.pedido_recibido);
+    for (const auto& [n, v] : propios) pon(n, v);
+    const QString tabla = cita_identificador(clase.tabla_cabecera());
     if (nuevo) {
-        // A stored document keeps the currency it was made in; a new one takes the main one.
+        // A stored document keeps the currency it was made in; a new one takes the main one, or
+        // the one of the document it was made from.
         nombres << QStringLiteral("[Numero]") << QStringLiteral("[Moneda]");
-        valores << p.numero() << estado().MonedaPrincipal;
+        valores << d.numero << (d.moneda != 0 ? d.moneda : estado().MonedaPrincipal);
         QStringList marcas;
         for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
         bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -157,7 +139,7 @@ void escribe_cabecera_compras(BaseDatos& bd, const TipoCompras& tipo, const Pant
     } else {
         QStringList asignaciones;
         for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
-        valores << p.numero();
+        valores << d.numero;
         bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?").arg(tabla, asignaciones.join(QStringLiteral(", "))),
                    valores);
     }
@@ -191,16 +173,14 @@ QString DocumentosCompras::siguiente_contador(const QString& serie) const {
 }
 
 std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_cabecera())),
-                               TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
+    std::optional<Documento> leido = ServicioDocumentos::carga(bd, *tipo_.clase, numero);
+    if (!leido) return std::nullopt;
     DocCompraLeido d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    rs.reset();
-    const qint16 moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
-    d.lineas = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
+    d.documento = std::move(*leido);
+    const qint16 moneda = kind_moneda(d.documento.moneda);
+    const std::vector<LineaCompra>& lineas = d.documento.lineas;
     std::unique_ptr<AmbitoEmpresa> ambito;
-    for (const LineaCompra& l : d.lineas) {
+    for (const LineaCompra& l : lineas) {
         // Another company's notes are not opened out: the reference shows as stored.
         if (!es_linea_albaran(l.articulo) || !fichero_otra.isEmpty()) {
             FilaCompraMostrada f;
@@ -224,7 +204,7 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
             d.filas.push_back(std::move(titulo));
             continue;
         }
-        const qint16 moneda_alb = kind_moneda(cab->valor(1));
+        const qint16 moneda_alb = kind_moneda(cab->valor(1).toInt());
         const double dto_pp = cab->valor(2).toDouble();
         titulo.clase = FilaCompraMostrada::Clase::TituloAlbaran;
         titulo.moneda = moneda_alb;
@@ -255,26 +235,26 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
             d.filas.push_back(std::move(f));
         }
     }
-    if (!tipo_.tabla_pagos().isEmpty())
-        d.pagos = pagos_compra_guardados(bd, tipo_.tabla_pagos(), numero, tipo_.es_rectificativa());
     return d;
 }
 
 // --- Saving ---------------------------------------------------------------------------------------
 
-DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p, bool nuevo, bool solo_cabecera) const {
-    using namespace campo_compras;
+DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool nuevo, bool solo_cabecera) const {
+    if (d.clase != tipo_.clase)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo_.nombre));
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = p.numero();
-    if (!solo_cabecera && con_sexto_tipo(p.lineas)) return Resultado::SextoTipoIva;
+    const qint32 numero = d.numero;
+    if (!solo_cabecera && con_sexto_tipo(d.lineas)) return Resultado::SextoTipoIva;
+    // Inside a caller's transaction (the document service, a run) the save may still be rolled
+    // back: the caller logs what landed.
+    const bool propia = bd.nivel_transaccion() == 0;
     Transaccion tr(bd);
     const bool guardado = existe(bd, numero);
     if (nuevo && guardado) return Resultado::NumeroExiste;
     if (!nuevo && !guardado) return Resultado::NoEncontrado;
 
-    const qint32 proveedor = a_largo(p.campo(Proveedor));
-    const QDate fecha = a_fecha(p.campo(Fecha));
-    escribe_cabecera_compras(bd, tipo_, p, nuevo, {});
+    escribe_cabecera_compras(bd, d, nuevo, {});
 
     if (!solo_cabecera) {
         const OpcionesCompra o = OpcionesCompra::actuales();
@@ -283,23 +263,30 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const PantallaCompras& p,
         const std::vector<LineaCompra> antes =
             nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
         const QStringList tocados = revierte_lineas_compra(bd, antes, o);
-        escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, p.lineas);
-        recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, p.lineas));
-        entra_lineas_compra(bd, p.lineas, proveedor, o);
+        escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, d.lineas);
+        recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, d.lineas));
+        entra_lineas_compra(bd, d.lineas, d.tercero, o);
         if (nuevo && !tipo_.tabla_pagos().isEmpty()) {
-            DatosPagosCompra d;
-            d.numero = numero;
-            d.proveedor = proveedor;
-            d.fecha = fecha;
-            d.descripcion = descripcion_pago_compra(tipo_.palabra_pago(), p.campo(SuNumero));
-            d.forma_pago = a_largo(p.campo(FormaPago));
-            d.rectificativa = tipo_.es_rectificativa();
-            escribe_pagos_compra(bd, tipo_.tabla_pagos(), d, p.pagos);
+            DatosPagosCompra datos;
+            datos.numero = numero;
+            datos.proveedor = d.tercero;
+            datos.fecha = d.fecha;
+            datos.descripcion = descripcion_pago_compra(tipo_.palabra_pago(), d.su_numero);
+            datos.forma_pago = d.forma_pago;
+            datos.rectificativa = tipo_.es_rectificativa();
+            // Planned on the total just written, as the window plans it on the total it shows.
+            const bool planifica = d.vencimientos.empty() && d.planificar_vencimientos;
+            escribe_pagos_compra(bd, tipo_.tabla_pagos(), datos,
+                                 planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero,
+                                                               total_documento(numero, tipo_.nombre, AmbitoEmpresa(),
+                                                                               QStringLiteral("Total"), true),
+                                                               tipo_.tabla_pagos())
+                                           : d.vencimientos);
         }
     }
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
+    if (propia) anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 
@@ -317,6 +304,7 @@ QString DocumentosCompras::pregunta_pagos() const {
 
 DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borrar_pagos) const {
     BaseDatos& bd = base_datos_empresa();
+    const bool propia = bd.nivel_transaccion() == 0;
     Transaccion tr(bd);
     if (!existe(bd, numero)) return Resultado::NoEncontrado;
     const OpcionesCompra o = OpcionesCompra::actuales();
@@ -332,7 +320,7 @@ DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borr
     recalcula_ultimo_precio_compra(bd, tocados);
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
-    anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
+    if (propia) anota_compras(QStringLiteral("ELIMINACION"), tipo_.singular(), numero);
     return Resultado::Hecho;
 }
 

@@ -3,9 +3,10 @@
 // What the purchase invoice window decides, without widgets, for its two kinds (purchase invoices
 // and purchase notes): the words of each purchase kind from the catalogue, reading a stored
 // document (delivery notes opened out), saving it (header, stock and prices of the stored lines
-// taken back, lines replaced, stock in and prices, the payments of a new document), deleting it,
-// duplicating it and copying it into a rectifying invoice. Each command is one transaction and
-// writes its log line only after it landed. The other purchase windows take the kind words and
+// taken back, lines replaced, stock in and prices, the payments of a new document) and deleting
+// it, for the purchase writer of the document service (copies and rectifying copies are the
+// service's conversions). Each command is one transaction and writes its log line only after it
+// landed. The other purchase windows take the kind words and
 // reading from here and build their writers from LineasCompras, PreciosCompra and PagosCompras.
 
 #include "core/base/CatalogoDocumentos.h"
@@ -15,7 +16,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -67,40 +67,6 @@ void anota_compras(const QString& accion, const QString& singular, qint32 numero
 // The purchase kinds of the catalogue, in its order.
 QStringList tipos_compras();
 
-// Header fields (`bdCampo`) of the purchase windows, by index.
-namespace campo_compras {
-constexpr int Contador = 0;
-constexpr int Fecha = 1;
-constexpr int SuNumero = 3;
-constexpr int Proveedor = 4;
-constexpr int Observaciones = 5;
-constexpr int FormaPago = 8;
-constexpr int Transportista = 19;
-constexpr int DescuentoPP = 20;
-constexpr int Gastos = 21;
-constexpr int Portes = 22;
-constexpr int Serie = 24;
-constexpr int Retencion = 27;
-constexpr int EntregaCuenta = 90;
-}  // namespace campo_compras
-
-// What the window saves: header fields by index as typed, the carriage combo, the lines (a
-// delivery note taken in is one reference line, never its opened-out rows) and the planned
-// payments (stored for a new document only).
-struct PantallaCompras {
-    std::map<int, QString> campos;
-    bool portes_debidos = true;
-    std::vector<LineaCompra> lineas;
-    std::vector<FilaPago> pagos;
-
-    QString campo(int i) const {
-        auto it = campos.find(i);
-        return it == campos.end() ? QString() : it->second;
-    }
-    // Series text then counter text as one number (0 when they are not one).
-    qint32 numero() const;
-};
-
 // A row of a shown document: its own line, or a delivery note opened out (its title row, its
 // lines, its prompt-payment discount row).
 struct FilaCompraMostrada {
@@ -124,16 +90,15 @@ struct FilaCompraMostrada {
 std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>& filas);
 
 struct DocCompraLeido {
-    QVariantMap cabecera;
-    std::vector<LineaCompra> lineas;          // as stored, reference lines included
+    Documento documento;                      // as stored, reference lines included
     std::vector<FilaCompraMostrada> filas;    // as shown, notes opened out
-    std::vector<FilaPago> pagos;
 };
 
-// Writes the header row of `p` into the kind's header table: a new row (number, the main currency)
-// or the stored one updated (it keeps its `Moneda`), with the fields every purchase kind shares and
-// the kind's own `propios`; columns the table lacks are left out.
-void escribe_cabecera_compras(BaseDatos& bd, const TipoCompras& tipo, const PantallaCompras& p, bool nuevo,
+// Writes the header row of `d` into its kind's header table: a new row (number, its currency or
+// the main one) or the stored one updated (it keeps its `Moneda`), with the columns of the kind's
+// field table, the carriage, the order it was received from and the kind's own `propios`; columns
+// the table lacks are left out.
+void escribe_cabecera_compras(BaseDatos& bd, const Documento& d, bool nuevo,
                               std::span<const std::pair<QString, QVariant>> propios);
 
 class DocumentosCompras {
@@ -165,9 +130,11 @@ public:
     // Invoices and notes, one transaction: the header (a stored one keeps its `Moneda`); unless
     // `solo_cabecera`, the stored lines' stock given back and their average taken back, the lines
     // replaced, each line's stock in and prices, the last purchase prices of the articles that
-    // left, and for a new document its planned payments. Then the log line ("CREACION" or
-    // "MODIFICACION"). Errors throw with nothing written.
-    Resultado guarda(const PantallaCompras& p, bool nuevo, bool solo_cabecera) const;
+    // left, and for a new document its payments: the plan it brings, or, when it brings none and
+    // asks for one, the plan of its payment method on the total just written. Then, when the save
+    // is a transaction of its own, the log line ("CREACION" or "MODIFICACION"); inside a caller's
+    // (the document service, a run) the caller logs what landed. Errors throw with nothing written.
+    Resultado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
 
     // "Confirma la eliminación  del Factura de Compra" LF " nº 24/00012 de fecha 03-02-2024"
     QString pregunta_eliminar(const QString& serie, const QString& contador,
@@ -176,24 +143,13 @@ public:
     QString pregunta_pagos() const;
     // One transaction: the delivery notes taken in released, the lines' stock given back, the
     // payments of this kind deleted or kept without their document, lines and header deleted,
-    // the last and average purchase prices taken back. Then the log line ("ELIMINACION").
+    // the last and average purchase prices taken back. Then the log line ("ELIMINACION"), as a
+    // save logs it.
     Resultado elimina(qint32 numero, bool borrar_pagos) const;
 
-    // A copy under a new number of the same kind (needs "C82"): stock in and prices as a save,
-    // payments planned from the source's payment method. One transaction; log "DUPLICADO" with the
-    // source's number. `nuevo` gets the new number. The window then asks to open it
-    // (`anuncia_conversion`).
-    Resultado duplica(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
-    // The copy into a purchase rectifying invoice (needs "C82"), logged as the duplicate.
-    Resultado copia_rectificativa(qint32 origen, qint32 destino, qint32* nuevo = nullptr) const;
     // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.
     static QString serie_rectificativa();
-    // After a copy landed: the question "Nuevo Documento" that offers to open document `numero`
-    // of `tipo_destino` (and opens it on Yes).
-    static void anuncia_copia(const QString& tipo_destino, qint32 numero);
-
     // Runs inside each transaction after the lines (tests force a failure there).
-    // (The copies are conversions: they are defined with them, in documents/conversion.)
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
     const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 

@@ -7,6 +7,8 @@
 // notes, rectifying invoices and received orders are built from these steps; none of them opens a
 // transaction of its own: they run inside the caller's.
 
+#include "documents/modelo/Documento.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -16,22 +18,9 @@ namespace tarnex {
 
 class BaseDatos;
 
-// One line as the purchase grids keep it and the line tables store it.
-struct LineaCompra {
-    QString articulo;
-    QString descripcion;
-    double coste = 0;
-    QString lote;
-    QDate caducidad;       // null: none
-    QString numero_serie;
-    double cantidad = 0;
-    double precio = 0;
-    double descuento = 0;  // percentage
-    double iva = 0;
-    double re = 0;
-    qint32 obra = 0;
-    bool operator==(const LineaCompra&) const = default;
-};
+// A purchase line is the model's line: the grids keep it, the line tables store it (a purchase
+// line table has no residue column: that part of the line is not stored).
+using LineaCompra = LineaDocumento;
 
 // The purchase settings of "Opciones" and the company option the writers read, once per save.
 struct OpcionesCompra {

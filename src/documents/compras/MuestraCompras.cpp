@@ -54,13 +54,14 @@ std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
     std::vector<FilaMostrada> filas;
     filas.reserve(d.filas.size());
     // Each note's title row carries its stored reference line, once.
-    std::vector<bool> usadas(d.lineas.size(), false);
+    const std::vector<LineaCompra>& lineas = d.documento.lineas;
+    std::vector<bool> usadas(lineas.size(), false);
     const auto referencia = [&](qint32 albaran) {
-        for (std::size_t i = 0; i < d.lineas.size(); ++i)
-            if (!usadas[i] && es_linea_albaran(d.lineas[i].articulo) &&
-                numero_de_linea_albaran(d.lineas[i].articulo) == albaran) {
+        for (std::size_t i = 0; i < lineas.size(); ++i)
+            if (!usadas[i] && es_linea_albaran(lineas[i].articulo) &&
+                numero_de_linea_albaran(lineas[i].articulo) == albaran) {
                 usadas[i] = true;
-                return d.lineas[i].articulo;
+                return lineas[i].articulo;
             }
         return QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
     };

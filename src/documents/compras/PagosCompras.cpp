@@ -5,6 +5,8 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/FacturasVentas.h"
 
 namespace tarnex {
 
@@ -24,15 +26,33 @@ QString de_documento(BaseDatos& bd, const QString& tabla) {
                      : QStringLiteral("[Factura] = ? AND 0 = ?");
 }
 
-qint16 kind_moneda(const QVariant& moneda) {
-    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
-}
-
 }  // namespace
 
-std::vector<FilaPago> plan_pagos_compra(const QString& forma_pago, const QString& fecha, const QString& proveedor,
-                                        const QString& total, const QString& tabla_pagos) {
-    return plan_recibos(forma_pago, fecha, TerceroRecibos::Proveedor, proveedor, total, tabla_pagos);
+FilaPago fila_pago(const Vencimiento& v, int moneda) {
+    FilaPago f = fila_recibo(v);
+    f[2] = formatea(v.importe, moneda);
+    return f;
+}
+
+Vencimiento pago_de_fila(const FilaPago& f) {
+    return vencimiento_de(f);
+}
+
+std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int moneda) {
+    std::vector<FilaPago> r;
+    r.reserve(pagos.size());
+    for (const Vencimiento& v : pagos) r.push_back(fila_pago(v, moneda));
+    return r;
+}
+
+std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
+                                           const QString& total, const QString& tabla_pagos) {
+    std::vector<Vencimiento> r;
+    if (forma_pago == 0) return r;
+    for (const FilaRecibo& f : plan_recibos(QString::number(forma_pago), formatea(fecha), TerceroRecibos::Proveedor,
+                                            QString::number(proveedor), total, tabla_pagos))
+        r.push_back(vencimiento_de(f));
+    return r;
 }
 
 QString descripcion_pago_compra(const QString& palabra, const QString& su_numero) {
@@ -40,7 +60,7 @@ QString descripcion_pago_compra(const QString& palabra, const QString& su_numero
 }
 
 void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const DatosPagosCompra& d,
-                          const std::vector<FilaPago>& plan) {
+                          const std::vector<Vencimiento>& plan) {
     if (plan.empty()) return;
     const EstadoPrograma& e = estado();
     const QString clave = clave_pagos(bd, tabla_pagos);
@@ -67,9 +87,9 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
             .toInt();
     const QVariant fecha = d.fecha.isValid() ? QVariant(d.fecha) : QVariant();
     int orden = 0;
-    for (const FilaPago& f : plan) {
+    for (const Vencimiento& f : plan) {
         ++orden;
-        const QDate vence = a_fecha(f[1]);
+        const QDate& vence = f.fecha;
         const std::pair<QString, QVariant> v[] = {
             {clave, siguiente++},
             {QStringLiteral("Factura"), d.numero},
@@ -81,19 +101,19 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
             {QStringLiteral("Descripcion"), d.descripcion},
             {QStringLiteral("Clausulas"), QStringLiteral(" ")},
             {QStringLiteral("Vencimiento"), vence.isValid() ? QVariant(vence) : QVariant()},
-            {QStringLiteral("Importe"), a_simple(f[2])},
-            {QStringLiteral("Estado"), f[3]},
-            {QStringLiteral("Banco"), f[4]},
-            {QStringLiteral("Domicilio Banco"), f[5]},
+            {QStringLiteral("Importe"), f.importe},
+            {QStringLiteral("Estado"), f.estado},
+            {QStringLiteral("Banco"), f.banco},
+            {QStringLiteral("Domicilio Banco"), f.domicilio_banco},
             {QStringLiteral("Codigo Postal Banco"), cp},
             {QStringLiteral("Poblacion Banco"), poblacion},
             {QStringLiteral("Provincia Banco"), provincia},
             {QStringLiteral("Pais Banco"), pais},
-            {QStringLiteral("Entidad"), f[6]},
-            {QStringLiteral("Sucursal"), f[7]},
-            {QStringLiteral("DC"), f[8]},
-            {QStringLiteral("Cuenta"), f[9]},
-            {QStringLiteral("IBAN"), f[10]},
+            {QStringLiteral("Entidad"), f.entidad},
+            {QStringLiteral("Sucursal"), f.sucursal},
+            {QStringLiteral("DC"), f.dc},
+            {QStringLiteral("Cuenta"), f.cuenta},
+            {QStringLiteral("IBAN"), f.iban},
             {QStringLiteral("Forma de Pago"), d.forma_pago},
             {QStringLiteral("Rectificativa"), d.rectificativa},
             {QStringLiteral("Moneda"), e.MonedaPrincipal},
@@ -112,25 +132,33 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
     }
 }
 
-std::vector<FilaPago> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,
-                                             bool rectificativa) {
-    std::vector<FilaPago> r;
+std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,
+                                                bool rectificativa) {
+    std::vector<Vencimiento> r;
     const QString clave = clave_pagos(bd, tabla_pagos);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
                                    .arg(cita_identificador(tabla_pagos), de_documento(bd, tabla_pagos),
                                         cita_identificador(clave)),
                                TipoRecordset::Dinamico, {numero, rectificativa ? 1 : 0});
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromLatin1(c);
+        return rs->posicion_campo(n) >= 0 ? rs->valor(n).toString() : QString();
+    };
     while (!rs->Eof()) {
-        FilaPago f;
-        f[0] = formatea(rs->valor(clave));
-        f[1] = formatea(rs->valor(QStringLiteral("Vencimiento")));
-        f[2] = formatea(rs->valor(QStringLiteral("Importe")), kind_moneda(rs->valor(QStringLiteral("Moneda"))));
-        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-        for (int b = 0; b < 8; ++b) {
-            const QString c = QString::fromLatin1(resto[b]);
-            f[static_cast<std::size_t>(3 + b)] = rs->posicion_campo(c) >= 0 ? formatea(rs->valor(c)) : QString();
-        }
-        r.push_back(std::move(f));
+        Vencimiento v;
+        v.numero = rs->valor(clave).toInt();
+        const QVariant f = rs->valor(QStringLiteral("Vencimiento"));
+        v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        v.importe = rs->valor(QStringLiteral("Importe")).toDouble();
+        v.estado = texto("Estado");
+        v.banco = texto("Banco");
+        v.domicilio_banco = texto("Domicilio Banco");
+        v.entidad = texto("Entidad");
+        v.sucursal = texto("Sucursal");
+        v.dc = texto("DC");
+        v.cuenta = texto("Cuenta");
+        v.iban = texto("IBAN");
+        r.push_back(std::move(v));
         rs->MoveNext();
     }
     return r;

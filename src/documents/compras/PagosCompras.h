@@ -6,6 +6,7 @@
 // kept apart by its `Rectificativa`; every step here takes the flag of the caller's kind, so one
 // kind never reads or touches the other's payments. None opens a transaction of its own.
 
+#include "documents/modelo/Documento.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
@@ -16,16 +17,20 @@ namespace tarnex {
 
 class BaseDatos;
 
-// One planned or stored payment as the payments list shows it (number, due date, amount, state,
-// bank, bank address, entity, branch, DC, account, IBAN).
+// A payment as the payments lists show it (number, due date, amount, state, bank, bank address,
+// entity, branch, DC, account, IBAN), the amount in the currency of the formatter's kind `moneda`;
+// and a row back as the payment it shows.
 using FilaPago = FilaRecibo;
+FilaPago fila_pago(const Vencimiento& v, int moneda);
+Vencimiento pago_de_fila(const FilaPago& f);
+std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int moneda);
 
-// The plan of a purchase document: one row per instalment of the payment method (at most 12),
-// due dates moved to the supplier's pay days, the supplier's bank, the last instalment taking
+// The plan of a purchase document: one instalment per instalment of the payment method (at most
+// 12), due dates moved to the supplier's pay days, the supplier's bank, the last instalment taking
 // what rounding and the percentages leave over. Numbers follow the highest of `tabla_pagos`.
-std::vector<FilaPago> plan_pagos_compra(const QString& forma_pago, const QString& fecha,
-                                        const QString& proveedor, const QString& total,
-                                        const QString& tabla_pagos);
+// `total` is the document's total as it is shown (rounded to the currency's decimals).
+std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
+                                           const QString& total, const QString& tabla_pagos);
 
 // "Pago su " + "Factura" or "Nota" + " nº " + the supplier's own number.
 QString descripcion_pago_compra(const QString& palabra, const QString& su_numero);
@@ -44,11 +49,11 @@ struct DatosPagosCompra {
 // number at the time of writing, `Orden` 1, 2, ..., with the company's payments box and town and
 // the main currency.
 void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const DatosPagosCompra& d,
-                          const std::vector<FilaPago>& plan);
+                          const std::vector<Vencimiento>& plan);
 
 // The stored payments of a document, by number.
-std::vector<FilaPago> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos,
-                                             qint32 numero, bool rectificativa);
+std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos,
+                                                qint32 numero, bool rectificativa);
 // Deletes them, paid ones included.
 void borra_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,
                         bool rectificativa);

@@ -54,11 +54,11 @@ void entra_lineas_doc_compras(BaseDatos& bd, bool albaran, const std::vector<Lin
 
 PedidosAlbaranesCompra::PedidosAlbaranesCompra(const QString& tipo) : core_(comprueba(tipo)) {}
 
-PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaDocCompras& p,
-                                                                 bool nuevo) const {
-    using namespace campo_compras;
+PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const Documento& p, bool nuevo) const {
+    if (p.clase != tipo().clase)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo().nombre));
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = p.numero();
+    const qint32 numero = p.numero;
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
     const QVariant guardado = facturado_guardado(bd, numero);
@@ -66,11 +66,8 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     if (!nuevo && guardado.isNull()) return Resultado::NoEncontrado;
     // An invoiced note changes only once its box was cleared.
     if (!nuevo && es_albaran() && guardado.toBool() && p.facturado) return Resultado::Registrado;
-    const std::pair<QString, QVariant> propios[] = {
-        {QStringLiteral("Facturado"), p.facturado},
-        {QStringLiteral("Documento"), p.campo(Documento)},
-    };
-    escribe_cabecera_compras(bd, tipo(), p, nuevo, propios);
+    const std::pair<QString, QVariant> propios[] = {{QStringLiteral("Facturado"), p.facturado}};
+    escribe_cabecera_compras(bd, p, nuevo, propios);
 
     // Lines stored under the number (also under a new document's, left by an older run) are
     // replaced; a delivery note takes back what they did first.
@@ -81,7 +78,7 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     }
     escribe_lineas_compra(bd, tipo().tabla_lineas(), numero, p.lineas);
     if (fallo_prueba_) fallo_prueba_();
-    entra_lineas_doc_compras(bd, es_albaran(), p.lineas, a_largo(p.campo(Proveedor)), o);
+    entra_lineas_doc_compras(bd, es_albaran(), p.lineas, p.tercero, o);
     if (es_albaran()) recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, p.lineas));
     tr.confirma();
     return Resultado::Hecho;

@@ -9,7 +9,9 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/LineasCompras.h"
+#include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -62,28 +64,6 @@ QStringList campos_de(BaseDatos& bd, const QString& tabla) {
     for (const DefCampo& c : bd.definicion_tabla(tabla).Campos) r << c.Nombre.toLower();
     return r;
 }
-
-// A row added by field name; fields the table lacks are left out.
-class Fila {
-public:
-    explicit Fila(const QStringList& campos) : campos_(campos) {}
-    void pon(const QString& campo, const QVariant& v) {
-        if (!campos_.contains(campo.toLower())) return;
-        nombres_ << cita_identificador(campo);
-        valores_ << v;
-    }
-    void inserta(BaseDatos& bd, const QString& tabla) const {
-        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(cita_identificador(tabla), nombres_.join(QLatin1Char(',')),
-                            QStringList(nombres_.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                   valores_);
-    }
-
-private:
-    const QStringList& campos_;
-    QStringList nombres_;
-    QVariantList valores_;
-};
 
 QVariant fecha_o_nula(const QString& texto) {
     const QDate f = texto.trimmed().isEmpty() ? QDate() : a_fecha(texto);
@@ -187,44 +167,37 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r) {
     const DestinoRecepcion* d = destino_recepcion(r.entrada);
     if (!d) return ResultadoRecepcion::SinPedido;
     const qint32 numero = a_largo(r.numero_texto);
-    const QString cabecera = QStringLiteral("Cabecera ") + d->tipo;
-    const QString lineas = QStringLiteral("Lineas ") + d->tipo;
 
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     auto pedido = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(TablaPedidos),
                                    TipoRecordset::Dinamico, {r.pedido});
     if (pedido->Eof()) return ResultadoRecepcion::SinPedido;
-    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(cabecera), {numero}).isNull())
-        return ResultadoRecepcion::NumeroExiste;
 
     const QStringList campos_pedido = campos_de(bd, TablaPedidos);
     auto del_pedido = [&](const QString& campo) {
         return campos_pedido.contains(campo.toLower()) ? pedido->valor(campo) : QVariant();
     };
-    const QStringList campos_cabecera = campos_de(bd, cabecera);
-    Fila c(campos_cabecera);
-    c.pon(QStringLiteral("Numero"), numero);
-    c.pon(QStringLiteral("Fecha"), hoy());
-    c.pon(QStringLiteral("Proveedor"), del_pedido(QStringLiteral("Proveedor")));
-    c.pon(d->campo_su, del_pedido(QStringLiteral("Su Pedido")));
-    c.pon(QStringLiteral("Observaciones"), del_pedido(QStringLiteral("Observaciones")));
-    c.pon(QStringLiteral("Forma de Pago"), del_pedido(QStringLiteral("Forma de Pago")));
-    c.pon(QStringLiteral("Facturado"), false);
-    c.pon(QStringLiteral("Documento"), QString());
-    c.pon(QStringLiteral("Transportista"), del_pedido(QStringLiteral("Transportista")));
-    c.pon(QStringLiteral("Tipo Portes"), del_pedido(QStringLiteral("Tipo Portes")));
-    c.pon(QStringLiteral("Descuento PP"), a_simple(r.descuento_pp));
-    c.pon(QStringLiteral("Gastos"), a_simple(r.gastos));
-    c.pon(QStringLiteral("Portes"), a_simple(r.portes));
-    c.pon(QStringLiteral("Moneda"), del_pedido(QStringLiteral("Moneda")));
-    c.pon(QStringLiteral("Pedido Recibido"), r.pedido);
-    c.inserta(bd, cabecera);
-
-    // The lines come in as the target's own save takes them: stock (article, components, lot;
-    // the lines carry no serial numbers) and the articles' purchase prices.
-    std::vector<LineaCompra> compra;
-    compra.reserve(r.lineas.size());
+    // The new document as the target's save takes it: header from the order, today's date, the
+    // lines with their stock (article, components, lot; the lines carry no serial numbers) and
+    // the articles' purchase prices; no payments.
+    Documento doc(ServicioDocumentos::clase(d->tipo));
+    doc.numero = numero;
+    doc.fecha = hoy();
+    doc.tercero = del_pedido(QStringLiteral("Proveedor")).toInt();
+    doc.su_numero = del_pedido(QStringLiteral("Su Pedido")).toString();
+    doc.observaciones = del_pedido(QStringLiteral("Observaciones")).toString();
+    doc.forma_pago = del_pedido(QStringLiteral("Forma de Pago")).toInt();
+    doc.transportista = del_pedido(QStringLiteral("Transportista")).toString();
+    doc.portes_debidos = del_pedido(QStringLiteral("Tipo Portes")).toString() != QLatin1String("P");
+    doc.descuento_pp = a_simple(r.descuento_pp);
+    doc.gastos = a_simple(r.gastos);
+    doc.portes = a_simple(r.portes);
+    doc.moneda = del_pedido(QStringLiteral("Moneda")).toInt();
+    doc.pedido_recibido = r.pedido;
+    doc.planificar_vencimientos = false;
+    pedido.reset();
+    doc.lineas.reserve(r.lineas.size());
     for (const LineaRecepcion& l : r.lineas) {
         LineaCompra c;
         c.articulo = l.articulo;
@@ -238,15 +211,12 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r) {
         c.iva = a_simple(l.iva);
         c.re = a_simple(l.re);
         c.obra = a_largo(l.obra);
-        compra.push_back(c);
+        doc.lineas.push_back(c);
     }
-    escribe_lineas_compra(bd, lineas, numero, compra);
-    const qint32 proveedor = del_pedido(QStringLiteral("Proveedor")).toInt();
-    if (d->tipo == QLatin1String("Albaranes de Compra"))
-        entra_lineas_doc_compras(bd, true, compra, proveedor, OpcionesCompra::actuales());
-    else
-        entra_lineas_compra(bd, compra, proveedor, OpcionesCompra::actuales());
-    if (fallo_prueba()) fallo_prueba()();
+    const ResultadoDocumento guardado =
+        ServicioDocumentos::guarda(bd, escritor_compras(), doc, true, false, fallo_prueba());
+    if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste) return ResultadoRecepcion::NumeroExiste;
+    if (!guardado.ok()) return ResultadoRecepcion::Rechazada;
 
     EscrituraSellada(TipoPedidos, r.pedido, [&] {
         bd.Execute(QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(TablaPedidos),

@@ -66,12 +66,13 @@ struct Recepcion {
     std::vector<LineaRecepcion> lineas;
 };
 
-enum class ResultadoRecepcion { Hecha, SinPedido, NumeroExiste };
+// Rechazada: the target's save refused the document (more tax rates than the totals hold).
+enum class ResultadoRecepcion { Hecha, SinPedido, NumeroExiste, Rechazada };
 
-// Writes the received document in one transaction: the header from the order (today's date,
-// `Pedido Recibido` = the order), one line per grid row with its stock in (article, components,
-// lot; no serial numbers) and the purchase prices the target's save updates, then the order's
-// `Facturado` and `Documento`. Nothing is written for a missing order or a taken number; an
+// Writes the received document in one transaction, through the document service: the header from
+// the order (today's date, `Pedido Recibido` = the order), one line per grid row with its stock in
+// (article, components, lot; no serial numbers) and the purchase prices the target's save
+// updates, then the order's `Facturado` and `Documento`. Nothing is written for a missing order or a taken number; an
 // error rolls everything back and reaches the caller. Shows nothing.
 ResultadoRecepcion recibir_pedido(const Recepcion& r);
 

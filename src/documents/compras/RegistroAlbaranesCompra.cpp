@@ -1,12 +1,14 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/base/ErrorTarnex.h"
+#include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -101,7 +103,9 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
 std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
                                                 const QString& proveedor, const QString& total) {
     if (a_largo(forma_pago) == 0 || a_doble(total) == 0 || !es_fecha(fecha)) return {};
-    return plan_pagos_compra(forma_pago, fecha, proveedor, total, QStringLiteral("Pagos a Proveedores"));
+    return filas_pagos(plan_pagos_compra(a_largo(forma_pago), a_fecha(fecha), a_largo(proveedor), total,
+                                         QStringLiteral("Pagos a Proveedores")),
+                       estado().MonedaPrincipal);
 }
 
 qint32 numero_registro(const RegistroFactura& r) {
@@ -114,11 +118,12 @@ void fija_fallo_prueba_registro(std::function<void()> f) {
 
 ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     const qint32 numero = numero_registro(r);
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(TipoFacturas);
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = ?"), {numero})
              .isNull())
-        return {ResultadoRegistro::NumeroExiste, texto_numero_existe()};
+        return {ResultadoRegistro::NumeroExiste, ServicioDocumentos::numero_tomado(bd, facturas, numero).texto};
     // Another copy of the program may have registered a note since the list was read.
     for (const QString& a : r.albaranes) {
         if (a.trimmed().isEmpty()) continue;
@@ -130,44 +135,50 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
                     QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado.")};
     }
 
-    const QDate fecha = a_fecha(r.fecha);
-    bd.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Compra] ([Numero], [Fecha], [Moneda], [Proveedor], "
-                              "[Su Factura], [Observaciones], [Forma de Pago], [Transportista], [Tipo Portes]) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {numero, fecha, estado().MonedaPrincipal, a_largo(r.proveedor), r.su_factura, r.observaciones,
-                a_largo(r.forma_pago), r.transportista,
-                r.portes_debidos ? QStringLiteral("D") : QStringLiteral("P")});
-    bd.Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Compra] WHERE [Numero] = ?"), {numero});
+    // The invoice: one reference line per note, stored through the document service; its
+    // payments come once its total is known.
+    Documento d(facturas);
+    d.numero = numero;
+    d.fecha = a_fecha(r.fecha);
+    d.tercero = a_largo(r.proveedor);
+    d.su_numero = r.su_factura;
+    d.observaciones = r.observaciones;
+    d.forma_pago = a_largo(r.forma_pago);
+    d.transportista = r.transportista;
+    d.portes_debidos = r.portes_debidos;
+    d.planificar_vencimientos = false;
+    for (const QString& a : r.albaranes)
+        if (!a.trimmed().isEmpty()) d.lineas.push_back(LineaDocumento::de_albaran(a_largo(a)));
+    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), d, true);
+    if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste)
+        return {ResultadoRegistro::NumeroExiste, guardado.texto};
+    if (!guardado.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, guardado.texto);
+
     const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;
-    qint32 linea = 0;
-    for (const QString& a : r.albaranes) {
-        ++linea;
-        if (a.trimmed().isEmpty()) continue;
-        bd.Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Compra] ([Numero], [Linea], [Articulo]) VALUES (?, ?, ?)"),
-                   {numero, linea, QStringLiteral("ALBARAN") + a});
-        EscrituraSellada(TipoAlbaranes, a_largo(a), [&] {
+    for (const LineaDocumento& l : d.lineas)
+        EscrituraSellada(TipoAlbaranes, l.albaran(), [&] {
             bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
                                       "WHERE [Numero] = ?"),
-                       {true, documento, a_largo(a)});
+                       {true, documento, l.albaran()});
         });
-    }
     if (fallo_prueba()) fallo_prueba()();
 
-    DatosPagosCompra d;
-    d.numero = numero;
-    d.proveedor = a_largo(r.proveedor);
-    d.fecha = fecha;
-    d.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
-                    QStringLiteral(" del ") + r.fecha;
-    d.forma_pago = a_largo(r.forma_pago);
+    DatosPagosCompra datos;
+    datos.numero = numero;
+    datos.proveedor = d.tercero;
+    datos.fecha = d.fecha;
+    datos.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
+                        QStringLiteral(" del ") + r.fecha;
+    datos.forma_pago = d.forma_pago;
     // The plan came from the notes' totals, each rounded on its own; the invoice totals its
     // notes' lines together, which may differ by a cent: the last payment takes the difference,
     // so that the payments add up to the invoice.
     std::vector<FilaPagoCompra> pagos = r.pagos;
     if (!pagos.empty())
-        ajusta_recibos(pagos, total_documento(numero, QStringLiteral("Facturas de Compra"), AmbitoEmpresa(),
-                                              QStringLiteral("Total"), true));
-    escribe_pagos_compra(bd, QStringLiteral("Pagos a Proveedores"), d, pagos);
+        ajusta_recibos(pagos, total_documento(numero, TipoFacturas, AmbitoEmpresa(), QStringLiteral("Total"), true));
+    std::vector<Vencimiento> plan;
+    for (const FilaPagoCompra& f : pagos) plan.push_back(pago_de_fila(f));
+    escribe_pagos_compra(bd, facturas.tabla_vencimientos, datos, plan);
     tr.confirma();
     return {};
 }

@@ -18,6 +18,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/CabeceraCompras.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/FiltroCabecera.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -51,22 +52,29 @@ qint32 numero_de(const QString& serie, const QString& contador) {
 
 }  // namespace
 
+int indice_compras(Campo campo) {
+    const CampoTabla* f = def_campo(*clase_documento(documentos::FacturasCompra), campo);
+    if (!f) f = def_campo(*clase_documento(documentos::AlbaranesCompra), campo);
+    return f ? f->indice : -1;
+}
+
 std::vector<DefCampoCompras> campos_compras(const char* su_numero) {
     using C = DefCampoCompras;
+    const auto i = indice_compras;
     return {
-        {24, 24, "/", C::Entero},
-        {0, 0, "Número:", C::Entero},
-        {1, 1, "Fecha:"},
-        {4, 4, "Proveedor:", C::Entero},
-        {3, 3, su_numero},
-        {5, 22, "Obser.:"},
-        {8, 6, "Forma Pago:", C::Entero},
-        {19, 9, "Transportista:"},
-        {27, 29, "% Retención:", C::Decimal},
-        {20, -1, "% Dto. P. Pago:", C::Decimal},
-        {21, 15, "Gastos:", C::Decimal},
-        {22, 18, "Portes:", C::Decimal | C::Ultimo},
-        {90, 30, "Entrega a Cuenta:", C::Decimal | C::Ultimo},
+        {IndiceSerie, 24, "/", C::Entero},
+        {IndiceContador, 0, "Número:", C::Entero},
+        {i(Campo::Fecha), 1, "Fecha:"},
+        {i(Campo::Tercero), 4, "Proveedor:", C::Entero},
+        {i(Campo::SuNumero), 3, su_numero},
+        {i(Campo::Observaciones), 22, "Obser.:"},
+        {i(Campo::FormaPago), 6, "Forma Pago:", C::Entero},
+        {i(Campo::Transportista), 9, "Transportista:"},
+        {i(Campo::Retencion), 29, "% Retención:", C::Decimal},
+        {i(Campo::DescuentoPP), -1, "% Dto. P. Pago:", C::Decimal},
+        {i(Campo::Gastos), 15, "Gastos:", C::Decimal},
+        {i(Campo::Portes), 18, "Portes:", C::Decimal | C::Ultimo},
+        {i(Campo::EntregaCuenta), 30, "Entrega a Cuenta:", C::Decimal | C::Ultimo},
     };
 }
 
@@ -114,8 +122,8 @@ void VentanaCompras::carga() {
     resize(1300, 900);
     pon_portes_y_monedas();
     // The supplier's own number is captioned by the kind.
-    etiqueta(campo_compras::SuNumero)->setText(palabras_.rotulo_su_numero);
-    campo(campo_compras::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
+    etiqueta_campo(indice_compras(Campo::SuNumero))->setText(palabras_.rotulo_su_numero);
+    campo(Campo::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
     ajusta_formulario();
     if (!carga_inicial(tabla_cabecera())) return;
@@ -160,7 +168,7 @@ void VentanaCompras::termina_ficha(QWidget* propios) {
     // The totals keep a field's row height: the band never gives way.
     if (auto* totales = ficha_->rejillaTotales)
         for (int fila = 0; fila < totales->rowCount(); ++fila)
-            totales->setRowMinimumHeight(fila, campo(campo_compras::DescuentoPP)->sizeHint().height());
+            totales->setRowMinimumHeight(fila, campo(Campo::DescuentoPP)->sizeHint().height());
     // Amounts are named by the caption beside them.
     const std::pair<int, const char*> nombres[] = {{1, "Suma Bruto"}, {2, "Dtos. Lineales"}, {3, "Dto. P. Pago"},
                                                     {4, "Suma Neto"},  {5, "Suma Bases"},     {6, "Suma Impuesto 1"},
@@ -180,7 +188,7 @@ void VentanaCompras::termina_ficha(QWidget* propios) {
 }
 
 QWidget* VentanaCompras::foco_pestana(int pestana) const {
-    return pestana == 0 ? campo(campo_compras::FormaPago) : nullptr;
+    return pestana == 0 ? campo(Campo::FormaPago) : nullptr;
 }
 
 // --- State ----------------------------------------------------------------------------------------
@@ -203,11 +211,11 @@ QString VentanaCompras::pregunta_modificaciones() const {
 }
 
 qint32 VentanaCompras::numero_en_pantalla() const {
-    return numero_de(campo(campo_compras::Serie)->text(), campo(campo_compras::Contador)->text());
+    return numero_de(campo(IndiceSerie)->text(), campo(IndiceContador)->text());
 }
 
 QString VentanaCompras::codigo_en_pantalla() const {
-    return campo(campo_compras::Serie)->text() + campo(campo_compras::Contador)->text();
+    return campo(IndiceSerie)->text() + campo(IndiceContador)->text();
 }
 
 bool VentanaCompras::existe_en_empresa(qint32 numero) const {
@@ -216,8 +224,8 @@ bool VentanaCompras::existe_en_empresa(qint32 numero) const {
 }
 
 void VentanaCompras::bloquea_numero(bool bloquear) {
-    campo(campo_compras::Serie)->setEnabled(!bloquear && !SoloLectura);
-    campo(campo_compras::Contador)->setEnabled(!bloquear && !SoloLectura);
+    campo(IndiceSerie)->setEnabled(!bloquear && !SoloLectura);
+    campo(IndiceContador)->setEnabled(!bloquear && !SoloLectura);
 }
 
 void VentanaCompras::marca_modificado() {
@@ -240,7 +248,7 @@ void VentanaCompras::enter_modificado_por_control() {
 
 CondicionesProveedor VentanaCompras::condiciones_proveedor() const {
     CondicionesProveedor c;
-    c.proveedor = a_largo(campo_cabecera(campo_compras::Proveedor));
+    c.proveedor = a_largo(campo_cabecera(indice_compras(Campo::Tercero)));
     c.tabla_descuento = tabla_descuento_;
     c.impuestos = impuestos_;
     return c;
@@ -258,7 +266,7 @@ void VentanaCompras::tras_totales(const TotalesPantalla& t) {
     if (!mostrando_) cambian_condiciones();
 }
 
-void VentanaCompras::foco_descuento_pp() { campo(campo_compras::DescuentoPP)->setFocus(); }
+void VentanaCompras::foco_descuento_pp() { campo(Campo::DescuentoPP)->setFocus(); }
 void VentanaCompras::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
@@ -288,8 +296,8 @@ void VentanaCompras::habilita_todo(bool activo) {
 
 void VentanaCompras::pone_numero(qint32 numero) {
     const QString n = QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'));
-    campo(campo_compras::Serie)->setText(n.left(2));
-    campo(campo_compras::Contador)->setText(n.right(5));
+    campo(IndiceSerie)->setText(n.left(2));
+    campo(IndiceContador)->setText(n.right(5));
 }
 
 QString VentanaCompras::lee_codigo(const QString& tabla, qint32 codigo, const QString& columna) const {
@@ -301,7 +309,20 @@ std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 nume
     std::optional<DocCompraLeido> leido =
         compras_->lee(cursor().bd(), numero, cursor().en_otra_base() ? FicheroMDB : QString());
     if (!leido) return std::nullopt;
-    return DocumentoCompraMostrado{std::move(leido->cabecera), filas_compra(*leido), std::move(leido->pagos)};
+    std::vector<FilaMostrada> filas = filas_compra(*leido);
+    return DocumentoCompraMostrado{std::move(leido->documento), std::move(filas)};
+}
+
+QString VentanaCompras::texto_mostrado(const Documento& d, const CampoTabla& f) const {
+    const QVariant v = d.valor(f.campo);
+    switch (f.conversion) {
+        case ConversionCampo::Simple:
+            // Rates at the discount decimals, amounts at those of the document's currency.
+            if (f.campo == Campo::Retencion || f.campo == Campo::DescuentoPP) return formatea(v, formato::Descuento);
+            return formatea(v, moneda_ == 1 ? formato::Pesetas : formato::Euros);
+        case ConversionCampo::Fecha: return formatea(v);
+        default: return texto_de_valor(v, f.conversion);
+    }
 }
 
 void VentanaCompras::mostrar() {
@@ -309,36 +330,24 @@ void VentanaCompras::mostrar() {
     const Mostrando fin(mostrando_);
     std::optional<DocumentoCompraMostrado> doc = documento_a_mostrar([this](qint32 numero) { return lee_documento(numero); });
     if (!doc) return;
-    const QVariantMap& c = doc->cabecera;
-    moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2);
-    const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
-    const auto pon = [&](int i, const QString& columna, std::optional<int> kind = std::nullopt) {
-        if (QLineEdit* e = campo(i); e && c.contains(columna)) e->setText(formatea(c.value(columna), kind));
-    };
-    pone_numero(c.value(QStringLiteral("Numero")).toInt());
-    pon(campo_compras::Fecha, QStringLiteral("Fecha"));
+    const Documento& d = doc->documento;
+    moneda_ = static_cast<qint16>(d.moneda == 1 ? 1 : 2);
+    pone_numero(d.numero);
     nombre(1)->setText(texto_moneda());
-    pon(campo_compras::Proveedor, QStringLiteral("Proveedor"));
-    pon(campo_compras::SuNumero, palabras_.columna_su_numero);
-    pon(campo_compras::Observaciones, QStringLiteral("Observaciones"));
-    pon(campo_compras::FormaPago, QStringLiteral("Forma de Pago"));
-    pon(campo_compras::Transportista, QStringLiteral("Transportista"));
-    comPortes->setCurrentIndex(c.value(QStringLiteral("Tipo Portes")).toString() == QLatin1String("D") ? 0 : 1);
-    pon(campo_compras::Retencion, QStringLiteral("Retencion"), formato::Descuento);
-    pon(campo_compras::DescuentoPP, QStringLiteral("Descuento PP"), formato::Descuento);
-    pon(campo_compras::Gastos, QStringLiteral("Gastos"), kind_moneda);
-    pon(campo_compras::Portes, QStringLiteral("Portes"), kind_moneda);
-    pon(campo_compras::EntregaCuenta, QStringLiteral("EntregaCuenta"), kind_moneda);
+    for (const CampoTabla& f : campos_documento(*clase_))
+        if (QLineEdit* e = campo(f.indice)) e->setText(texto_mostrado(d, f));
+    comPortes->setCurrentIndex(d.portes_debidos ? 0 : 1);
     // Names come from the file the document is in.
     const auto nombre_codigo = [&](int i, const char* tabla, const char* columna) {
         const QString t = campo(i)->text();
         if (!t.isEmpty())
             nombre(i)->setText(lee_codigo(QString::fromUtf8(tabla), a_largo(t), QString::fromUtf8(columna)));
     };
-    nombre_codigo(campo_compras::Proveedor, "Proveedores", "Razon Social");
-    nombre_codigo(campo_compras::FormaPago, "Formas de Pago", "Nombre");
-    muestra_cabecera(c);
-    proveedor_copiado_ = campo(campo_compras::Proveedor)->text();
+    nombre_codigo(indice_compras(Campo::Tercero), "Proveedores", "Razon Social");
+    nombre_codigo(indice_compras(Campo::FormaPago), "Formas de Pago", "Nombre");
+    muestra_cabecera(d);
+    mostrado_ = d;
+    proveedor_copiado_ = campo(Campo::Tercero)->text();
     try {
         const qint32 proveedor = a_largo(proveedor_copiado_);
         const QString tabla = lee_codigo(QStringLiteral("Proveedores"), proveedor, QStringLiteral("Tabla Descuento"));
@@ -363,20 +372,21 @@ void VentanaCompras::toma_edicion() {
 
 bool VentanaCompras::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(campo_compras::Serie), etiqueta(0), t) ||
-                  campo_obligatorio(campo(campo_compras::Contador), etiqueta(0), t)))
+    // The number's caption names both of its fields.
+    QLabel* numero = etiqueta_campo(IndiceContador);
+    if (nuevo && (campo_obligatorio(campo(IndiceSerie), numero, t) || campo_obligatorio(campo(IndiceContador), numero, t)))
         return true;
-    return campo_obligatorio(campo(campo_compras::Fecha), etiqueta(1), t) ||
-           campo_obligatorio(campo(campo_compras::Proveedor), etiqueta(4), t);
+    return campo_obligatorio(campo(Campo::Fecha), etiqueta_campo(indice_compras(Campo::Fecha)), t) ||
+           campo_obligatorio(campo(Campo::Tercero), etiqueta_campo(indice_compras(Campo::Tercero)), t);
 }
 
 void VentanaCompras::propone_numero() {
     try {
-        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(campo(campo_compras::Serie)->text()));
+        campo(IndiceContador)->setText(compras_->siguiente_contador(campo(IndiceSerie)->text()));
     } catch (...) {
         muestra_error();
     }
-    campo(campo_compras::Serie)->setFocus();
+    campo(IndiceSerie)->setFocus();
 }
 
 void VentanaCompras::registra(const QString& accion, qint32 numero) {
@@ -384,24 +394,24 @@ void VentanaCompras::registra(const QString& accion, qint32 numero) {
 }
 
 QStringList VentanaCompras::fila_lista() const {
-    return {codigo_en_pantalla(), campo(campo_compras::Fecha)->text(),
-            campo(campo_compras::Proveedor)->text() + QStringLiteral(". ") + nombre(campo_compras::Proveedor)->text(),
-            campo(campo_compras::SuNumero)->text()};
+    return {codigo_en_pantalla(), campo(Campo::Fecha)->text(),
+            campo(Campo::Tercero)->text() + QStringLiteral(". ") + nombre(indice_compras(Campo::Tercero))->text(),
+            campo(Campo::SuNumero)->text()};
 }
 
 void VentanaCompras::prepara_alta() {
-    QString serie = campo(campo_compras::Serie)->text();
+    QString serie = campo(IndiceSerie)->text();
     if (serie.isEmpty()) serie = serie_por_defecto();
     if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
     mostrando_ = true;
     limpia_todo();
-    campo(campo_compras::Serie)->setText(serie);
+    campo(IndiceSerie)->setText(serie);
     try {
-        campo(campo_compras::Contador)->setText(compras_->siguiente_contador(serie));
+        campo(IndiceContador)->setText(compras_->siguiente_contador(serie));
     } catch (...) {
         muestra_error();
     }
-    campo(campo_compras::Fecha)->setText(formatea(hoy()));
+    campo(Campo::Fecha)->setText(formatea(hoy()));
     moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
     nombre(1)->setText(texto_moneda());
     tabFichero->setCurrentIndex(0);
@@ -411,15 +421,15 @@ void VentanaCompras::prepara_alta() {
     alta_propia();
     mostrando_ = false;
     if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si"))
-        campo(campo_compras::Proveedor)->setFocus();
+        campo(Campo::Tercero)->setFocus();
     else
-        campo(campo_compras::Serie)->setFocus();
+        campo(IndiceSerie)->setFocus();
 }
 
 QString VentanaCompras::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  ") + clase_->palabras.del + sustantivo() + QStringLiteral("\n nº ") +
-           campo(campo_compras::Serie)->text() + etiqueta(24)->text() + campo(campo_compras::Contador)->text() +
-           QStringLiteral(" de fecha ") + campo(campo_compras::Fecha)->text();
+           campo(IndiceSerie)->text() + etiqueta_campo(IndiceSerie)->text() + campo(IndiceContador)->text() +
+           QStringLiteral(" de fecha ") + campo(Campo::Fecha)->text();
 }
 
 std::vector<LineaCompra> VentanaCompras::lineas_en_pantalla() const {
@@ -430,12 +440,30 @@ std::vector<LineaCompra> VentanaCompras::lineas_en_pantalla() const {
     return lineas_de_filas(filas);
 }
 
-PantallaCompras VentanaCompras::pantalla_compras() const {
-    PantallaCompras p;
-    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
-    p.portes_debidos = comPortes->currentIndex() == 0;
-    p.lineas = lineas_en_pantalla();
-    return p;
+Documento VentanaCompras::documento(bool nuevo) const {
+    Documento d = nuevo || mostrado_.clase != clase_ ? Documento(*clase_) : mostrado_;
+    d.numero = numero_en_pantalla();
+    for (const CampoTabla& f : campos_documento(*clase_))
+        if (const QLineEdit* e = campo(f.indice)) d.fija(f.campo, convierte_campo(e->text(), f.conversion));
+    d.portes_debidos = comPortes->currentIndex() == 0;
+    d.lineas = lineas_en_pantalla();
+    // The window stores the plan it showed, even an empty one.
+    d.vencimientos.clear();
+    d.planificar_vencimientos = false;
+    return d;
+}
+
+QLabel* VentanaCompras::etiqueta_campo(int indice) const {
+    for (const DefCampoCompras& c : campos_)
+        if (c.indice == indice) return etiqueta(c.etiqueta);
+    return nullptr;
+}
+
+void VentanaCompras::convierte_a(const ClaseDocumento& destino, qint32 nuevo) {
+    const qint32 origen = numero_en_pantalla();
+    const ResultadoDocumento r = ServicioDocumentos::convierte(base_datos_empresa(), *clase_, origen, destino, nuevo);
+    if (r.ok()) registra(QStringLiteral("DUPLICADO"), origen);
+    ServicioDocumentos::anuncia_conversion(r, destino);
 }
 
 QString VentanaCompras::aviso_etiquetas() const {
@@ -476,13 +504,13 @@ void VentanaCompras::carga_lista() {
 
 void VentanaCompras::nueva_con_cliente(const QString& /*cliente*/, const QString& /*agente*/) {
     if (ProveedorDocumento.isEmpty()) return;
-    campo(campo_compras::Proveedor)->setText(ProveedorDocumento);
-    nombre(campo_compras::Proveedor)
+    campo(Campo::Tercero)->setText(ProveedorDocumento);
+    nombre(indice_compras(Campo::Tercero))
         ->setText(descripcion_codigo(QStringLiteral("Proveedores"), a_largo(ProveedorDocumento), QStringLiteral("Razon Social")));
     sale_de_proveedor();
 }
 
-QWidget* VentanaCompras::foco_registro() const { return campo(campo_compras::Fecha); }
+QWidget* VentanaCompras::foco_registro() const { return campo(Campo::Fecha); }
 
 // --- Header fields --------------------------------------------------------------------------------
 
@@ -490,14 +518,14 @@ void VentanaCompras::busca_desde_boton(int indice) { busca_codigo(indice); }
 
 void VentanaCompras::busca_codigo(int indice) {
     if (SoloLectura) return;
-    if (indice != campo_compras::Proveedor && indice != campo_compras::FormaPago) {
+    if (indice != indice_compras(Campo::Tercero) && indice != indice_compras(Campo::FormaPago)) {
         buscar_propio(indice);
         return;
     }
-    if (indice == campo_compras::Proveedor)
+    if (indice == indice_compras(Campo::Tercero))
         buscar_codigo(campo(indice), nombre(indice), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
                       QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
-    else if (indice == campo_compras::FormaPago)
+    else if (indice == indice_compras(Campo::FormaPago))
         buscar_codigo(campo(indice), nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"),
                       QStringLiteral("Nombre"), false, QString());
 }
@@ -510,15 +538,15 @@ void VentanaCompras::sin_proveedor() {
     comPortes->setCurrentIndex(0);
     tabla_descuento_ = 1;
     impuestos_ = QStringLiteral("I");
-    campo(campo_compras::DescuentoPP)->setText(QStringLiteral("0"));
-    campo(campo_compras::FormaPago)->clear();
-    nombre(campo_compras::FormaPago)->clear();
+    campo(Campo::DescuentoPP)->setText(QStringLiteral("0"));
+    campo(Campo::FormaPago)->clear();
+    nombre(indice_compras(Campo::FormaPago))->clear();
     gridArticulos->lineas().calcula_totales();
 }
 
 void VentanaCompras::sale_de_proveedor() {
-    QLineEdit* e = campo(campo_compras::Proveedor);
-    comprueba_codigo(e, campo_compras::Proveedor, nombre(campo_compras::Proveedor), QStringLiteral("Proveedores"),
+    QLineEdit* e = campo(Campo::Tercero);
+    comprueba_codigo(e, indice_compras(Campo::Tercero), nombre(indice_compras(Campo::Tercero)), QStringLiteral("Proveedores"),
                      QStringLiteral("Razon Social"), true);
     if (Creando || Modificado) cambian_condiciones();
     // The terms are copied only when the code changed: moving through the field keeps what was
@@ -530,15 +558,15 @@ void VentanaCompras::sale_de_proveedor() {
         sin_proveedor();
         return;
     }
-    const QString titulo = QStringLiteral("Proveedor ") + e->text() + QStringLiteral(". ") + nombre(campo_compras::Proveedor)->text();
+    const QString titulo = QStringLiteral("Proveedor ") + e->text() + QStringLiteral(". ") + nombre(indice_compras(Campo::Tercero))->text();
     if (!d.aviso.isEmpty()) MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
     if (d.riesgo_superado) MsgBox(mensaje_riesgo_proveedor(*d.riesgo_superado), Botones::Aceptar, Icono::Informacion, titulo);
     comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
     tabla_descuento_ = d.tabla_descuento;
     impuestos_ = d.impuestos;
-    campo(campo_compras::DescuentoPP)->setText(d.descuento_pp);
-    campo(campo_compras::FormaPago)->setText(d.forma_pago);
-    nombre(campo_compras::FormaPago)->setText(d.nombre_forma_pago);
+    campo(Campo::DescuentoPP)->setText(d.descuento_pp);
+    campo(Campo::FormaPago)->setText(d.forma_pago);
+    nombre(indice_compras(Campo::FormaPago))->setText(d.nombre_forma_pago);
     gridArticulos->lineas().calcula_totales();
     if (Creando || Modificado) cambian_condiciones();
 }
@@ -565,11 +593,11 @@ std::optional<bool> VentanaCompras::tecla_lado(QKeyEvent* e, int i) {
             }
             break;
         case Qt::Key_F4:
-            if (i == campo_compras::DescuentoPP) {
+            if (i == indice_compras(Campo::DescuentoPP)) {
                 if (!SoloLectura) pide_descuentos_sucesivos(campo(i), importe(1)->text(), importe(2)->text());
                 return true;
             }
-            if (i == campo_compras::Proveedor || i == campo_compras::FormaPago) {
+            if (i == indice_compras(Campo::Tercero) || i == indice_compras(Campo::FormaPago)) {
                 if (SoloLectura) return true;
                 if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
                     muestra_sin_permiso();

@@ -9,6 +9,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/MuestraCompras.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventana/VentanaLineasDocumento.h"
 
 #include <QStringList>
@@ -35,15 +36,15 @@ namespace tarnex {
 
 class RejillaLineas;
 
-// A document as the window shows it: its header row, its grid rows (marked), its payments.
+// A document as the window shows it: the stored model (its payments included) and its grid rows
+// (marked).
 struct DocumentoCompraMostrado {
-    QVariantMap cabecera;
+    Documento documento;
     std::vector<FilaMostrada> filas;
-    std::vector<FilaPago> pagos;
 };
 
 // A header field of a purchase window: index, label index, caption (the kind's own) and marks.
-// The forms place the fields.
+// The forms place the fields; the indices come from the kinds' field table.
 struct DefCampoCompras {
     enum Marca : unsigned { Entero = 1, Decimal = 2, Ultimo = 4 };
     int indice;
@@ -54,6 +55,9 @@ struct DefCampoCompras {
 
 // The fields every purchase window has, with the kind's caption of the supplier's own number.
 std::vector<DefCampoCompras> campos_compras(const char* su_numero);
+// The form's field number of a model field on the purchase windows (every purchase kind places
+// its fields alike).
+int indice_compras(Campo campo);
 
 class VentanaCompras : public VentanaLineasDocumento {
     Q_OBJECT
@@ -77,10 +81,19 @@ public:
     // The purchase core of the kind (null before the load).
     DocumentosCompras* documentos_compras() const { return compras_.get(); }
 
-    // What a save stores of the screen: header texts, carriage, the lines (a delivery note opened
-    // out as its one reference line); the payments are the kind's to add.
-    PantallaCompras pantalla_compras() const;
+    // What a save stores: the document shown (a new one of the kind when `nuevo`) with the form's
+    // header fields read through the field table, the carriage and the lines (a delivery note
+    // opened out as its one reference line); the payments are the kind's to add. Fields the form
+    // does not show keep what the stored document holds.
+    Documento documento(bool nuevo) const;
     std::vector<LineaCompra> lineas_en_pantalla() const;
+    // The caption of a form field, as the window's field list pairs them.
+    QLabel* etiqueta_campo(int indice) const;
+    // The stored document on screen as it was loaded.
+    const Documento& mostrado() const { return mostrado_; }
+    // The control of a model field.
+    QLineEdit* campo(Campo c) const { return VentanaLineasDocumento::campo(indice_compras(c)); }
+    using VentanaLineasDocumento::campo;
 
     Q_INVOKABLE void mostrar_publico() { mostrar(); }
     // Article labels for the stored lines ("E&tiqueta", Ctrl+T).
@@ -130,7 +143,7 @@ protected:
     // Reference lines of delivery notes are opened out when shown (invoices and notes).
     virtual bool expande_albaranes() const { return false; }
     // The kind's own header values and those after the lines.
-    virtual void muestra_cabecera(const QVariantMap& /*c*/) {}
+    virtual void muestra_cabecera(const Documento& /*d*/) {}
     virtual void tras_mostrar_lineas(const DocumentoCompraMostrado& /*d*/) {}
     virtual void limpia_propio() {}
     virtual void habilita_propio(bool /*activo*/) {}
@@ -160,6 +173,10 @@ protected:
     void sin_proveedor();
     // Taller when the main window leaves room for it (at the load).
     void ajusta_formulario();
+    // Copies the stored document on screen into `destino` under `nuevo` through the document
+    // service; once landed logs "DUPLICADO" with the source's number. Then what the conversion
+    // shows: a taken number, a refusal, or the question that offers to open the new document.
+    void convierte_a(const ClaseDocumento& destino, qint32 nuevo);
     // What the labels command tells on a document not stored yet.
     virtual QString aviso_etiquetas() const;
     // A field's name read from the file the document is in (another company's, read-only).
@@ -202,12 +219,16 @@ protected:
 
 private:
     void pone_numero(qint32 numero);
+    // A header field as the form shows it: amounts at the decimals of their kind.
+    QString texto_mostrado(const Documento& d, const CampoTabla& f) const;
 
     std::vector<DefCampoCompras> campos_;
     std::unique_ptr<Ui::FichaCompras> ficha_;
     std::unique_ptr<DocumentosCompras> compras_;
     const ClaseDocumento* clase_ = nullptr;
     PalabrasCompra palabras_;
+    // The stored document on screen, as loaded: what the form does not show is saved as it was.
+    Documento mostrado_;
 };
 
 }  // namespace tarnex

@@ -31,7 +31,7 @@ namespace {
 
 std::vector<DefCampoCompras> campos_doc_compras() {
     std::vector<DefCampoCompras> c = campos_compras("Su Nº Pedido:");
-    c.push_back({campo_compras::Documento, -1, "Documento"});
+    c.push_back({indice_compras(Campo::DocumentoDestino), -1, "Documento"});
     return c;
 }
 
@@ -86,16 +86,15 @@ void frmDocCompras::configura() {
 }
 
 QWidget* frmDocCompras::foco_pestana(int pestana) const {
-    if (pestana == 0) return campo(campo_compras::SuNumero);
-    if (pestana == 1) return campo(campo_compras::Transportista);
+    if (pestana == 0) return campo(Campo::SuNumero);
+    if (pestana == 1) return campo(Campo::Transportista);
     return comConvertir;
 }
 
 // --- Show, clear, enable ------------------------------------------------------------------------
 
-void frmDocCompras::muestra_cabecera(const QVariantMap& c) {
-    chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
-    campo(campo_compras::Documento)->setText(c.value(QStringLiteral("Documento")).toString());
+void frmDocCompras::muestra_cabecera(const Documento& d) {
+    chkFacturado->setChecked(d.facturado);
 }
 
 void frmDocCompras::limpia_propio() {
@@ -118,7 +117,7 @@ void frmDocCompras::prepara_alta() {
     VentanaCompras::prepara_alta();
     // A new order or note starts on its number, or on its supplier for recycling centres.
     const bool reciclaje = GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkReciclaje")) == QLatin1String("Si");
-    campo(reciclaje ? campo_compras::Proveedor : campo_compras::Serie)->setFocus();
+    campo(reciclaje ? indice_compras(Campo::Tercero) : IndiceSerie)->setFocus();
 }
 
 QString frmDocCompras::mensaje_no_activa() const {
@@ -128,11 +127,10 @@ QString frmDocCompras::mensaje_no_activa() const {
 
 // --- Save, delete, copies -----------------------------------------------------------------------
 
-PantallaDocCompras frmDocCompras::pantalla() const {
-    PantallaDocCompras p;
-    static_cast<PantallaCompras&>(p) = pantalla_compras();
-    p.facturado = chkFacturado->isChecked();
-    return p;
+Documento frmDocCompras::documento_mostrado(bool nuevo) const {
+    Documento d = documento(nuevo);
+    d.facturado = chkFacturado->isChecked();
+    return d;
 }
 
 void frmDocCompras::registrado(const QString& verbo) {
@@ -141,7 +139,7 @@ void frmDocCompras::registrado(const QString& verbo) {
 }
 
 VentanaDocumento::Escritura frmDocCompras::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
-    Documento d = documento_de_pantalla(*logica().tipo().clase, pantalla());
+    Documento d = documento_mostrado(nuevo);
     switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, false, logica().fallo_prueba()).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
@@ -171,7 +169,7 @@ bool frmDocCompras::escribe_baja(qint32 numero) {
 }
 
 void frmDocCompras::escribe_duplicado() {
-    const QString serie = campo(campo_compras::Serie)->text();
+    const QString serie = campo(IndiceSerie)->text();
     const QString propuesto = logica().core().siguiente_contador(serie);
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
@@ -182,10 +180,7 @@ void frmDocCompras::escribe_duplicado() {
         return;
     }
     estado().DocumentoActivado = false;
-    const qint32 origen = numero_en_pantalla();
-    const auto r = logica().duplica(origen, nuevo);
-    if (r == PedidosAlbaranesCompra::Convertido::Hecho) registra(QStringLiteral("DUPLICADO"), origen);
-    PedidosAlbaranesCompra::anuncia(r, NombreDocumento, nuevo);
+    convierte_a(*clase(), nuevo);
 }
 
 void frmDocCompras::convertir() {
@@ -217,10 +212,7 @@ void frmDocCompras::convertir() {
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         estado().DocumentoActivado = false;
-        const qint32 nuevo = a_largo(*respuesta);
-        const auto r = logica().convierte(origen, destino, nuevo);
-        if (r == PedidosAlbaranesCompra::Convertido::Registrado) registrado(QStringLiteral("registrar"));
-        else PedidosAlbaranesCompra::anuncia(r, destino, nuevo);
+        convierte_a(*clase, a_largo(*respuesta));
     } catch (...) {
         muestra_error();
     }
@@ -250,8 +242,8 @@ bool frmDocCompras::tecla_propia(QKeyEvent* e) {
     }
     if (preparada() && e->key() == Qt::Key_F4 && !SoloLectura) {
         QWidget* foco = QApplication::focusWidget();
-        if (foco && foco == campo(campo_compras::DescuentoPP)) {
-            pide_descuentos_sucesivos(campo(campo_compras::DescuentoPP), importe(1)->text(), importe(2)->text());
+        if (foco && foco == campo(Campo::DescuentoPP)) {
+            pide_descuentos_sucesivos(campo(Campo::DescuentoPP), importe(1)->text(), importe(2)->text());
             return true;
         }
     }

@@ -31,7 +31,7 @@ public:
     Q_INVOKABLE void convertir();
 
     const PedidosAlbaranesCompra& logica() const { return *logica_; }
-    PantallaDocCompras pantalla() const;
+    Documento documento_mostrado(bool nuevo) const;
     QCheckBox* facturado() const { return chkFacturado; }
     QComboBox* destinos() const { return comConvertir; }
 
@@ -40,7 +40,7 @@ protected:
     void construye() override;
     void configura() override;
     std::vector<BotonDocumento> botones_propios() override;
-    void muestra_cabecera(const QVariantMap& c) override;
+    void muestra_cabecera(const Documento& d) override;
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;

@@ -111,9 +111,11 @@ void frmFacCompras::suma_pagos() {
 void frmFacCompras::calcula_pagos() {
     if (!preparada() || mostrando_) return;
     try {
-        muestra_pagos(plan_pagos_compra(campo(campo_compras::FormaPago)->text(), campo(campo_compras::Fecha)->text(),
-                                        campo(campo_compras::Proveedor)->text(), importe(8)->text(),
-                                        logica().tipo().tabla_pagos()));
+        muestra_pagos(filas_pagos(plan_pagos_compra(a_largo(campo(Campo::FormaPago)->text()),
+                                                    a_fecha(campo(Campo::Fecha)->text()),
+                                                    a_largo(campo(Campo::Tercero)->text()), importe(8)->text(),
+                                                    logica().tipo().tabla_pagos()),
+                                  estado().MonedaPrincipal));
         pagos_guardados_ = false;
     } catch (const std::exception&) {
         // The plan is a preview: one that cannot be read leaves the list as it was; the save
@@ -123,7 +125,7 @@ void frmFacCompras::calcula_pagos() {
 
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
-    muestra_pagos(d.pagos);
+    muestra_pagos(filas_pagos(d.documento.vencimientos, moneda_ == 1 ? formato::Pesetas : formato::Euros));
     pagos_guardados_ = true;
 }
 
@@ -151,14 +153,14 @@ void frmFacCompras::pagar_pendiente() {
         v.tabla = tabla;
         v.alta_rapida = siguiente_numero(tabla, 0, 99);
         v.tabla_tercero = QStringLiteral("Proveedores");
-        v.tercero = campo(campo_compras::Proveedor)->text();
+        v.tercero = campo(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaPagos);
         v.importe = importe(10)->text();
-        v.serie = campo(campo_compras::Serie)->text();
-        v.contador = campo(campo_compras::Contador)->text();
+        v.serie = campo(IndiceSerie)->text();
+        v.contador = campo(IndiceContador)->text();
         v.orden = QString::number(lvPagos->topLevelItemCount() + 1);
         v.descripcion = QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") +
-                        codigo_en_pantalla() + QStringLiteral(" del ") + campo(campo_compras::Fecha)->text();
+                        codigo_en_pantalla() + QStringLiteral(" del ") + campo(Campo::Fecha)->text();
         // The payment saved there shows here at the next activation.
         if (abre_vencimiento_nuevo(v)) refrescar_ = true;
     } catch (...) {
@@ -201,33 +203,34 @@ void frmFacCompras::al_activar() {
 
 // --- Save, delete, copies -----------------------------------------------------------------------
 
-PantallaCompras frmFacCompras::pantalla() const {
-    PantallaCompras p = pantalla_compras();
+Documento frmFacCompras::documento_mostrado(bool nuevo) const {
+    Documento d = documento(nuevo);
     for (int i = 0; i < lvPagos->topLevelItemCount(); ++i) {
         FilaPago f;
         for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvPagos->topLevelItem(i)->text(c);
-        p.pagos.push_back(std::move(f));
+        d.vencimientos.push_back(pago_de_fila(f));
     }
-    return p;
+    return d;
 }
 
 VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bool /*avisos*/) {
-    const PantallaCompras p = pantalla();
+    Documento d = documento_mostrado(nuevo);
     if (!nuevo && lineas_cambiadas() &&
         GetSetting(kOpciones, QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
         lineas_con_albaranes(base_datos_empresa(), logica().tipo().tabla_lineas(), numero)) {
         MsgBox(QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."), Botones::Aceptar,
                Icono::Informacion, windowTitle());
+        // The save is refused; the header terms it may still change are kept, and nothing is
+        // logged as a change of the document.
         guarda_datos_factura_albaranes(base_datos_empresa(), logica().tipo().tabla_cabecera(),
                                        logica().tipo().columna_su_numero(), numero,
-                                       {p.campo(campo_compras::SuNumero), p.campo(campo_compras::FormaPago),
-                                        p.campo(campo_compras::Transportista), p.portes_debidos});
+                                       {d.su_numero, d.forma_pago ? QString::number(d.forma_pago) : QString(),
+                                        d.transportista, d.portes_debidos});
         return Escritura::Rechazada;
     }
-    Documento d = documento_de_pantalla(*logica().tipo().clase, p);
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, !nuevo && !lineas_cambiadas(),
-                                       logica().fallo_prueba())
-                .estado) {
+    const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo,
+                                                            !nuevo && !lineas_cambiadas(), logica().fallo_prueba());
+    switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::NoEncontrado:
@@ -245,7 +248,7 @@ bool frmFacCompras::escribe_baja(qint32 numero) {
 }
 
 void frmFacCompras::escribe_duplicado() {
-    const QString serie = campo(campo_compras::Serie)->text();
+    const QString serie = campo(IndiceSerie)->text();
     const QString propuesto = logica().siguiente_contador(serie);
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número ") + clase()->palabras.del + clase()->palabras.nuevo + sustantivo(),
@@ -257,22 +260,7 @@ void frmFacCompras::escribe_duplicado() {
         return;
     }
     estado().DocumentoActivado = false;
-    qint32 creado = nuevo;
-    anuncia(logica().duplica(numero_en_pantalla(), nuevo, &creado), NombreDocumento, creado);
-}
-
-void frmFacCompras::anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero) {
-    using R = DocumentosCompras::Resultado;
-    switch (r) {
-        case R::Hecho: DocumentosCompras::anuncia_copia(tipo, numero); break;
-        case R::SinDerecho: muestra_sin_permiso(); break;
-        case R::NumeroExiste:
-            // Taken meanwhile by another copy of the program.
-            MsgBox(QStringLiteral("Ya existe un ") + clase_documento(tipo)->palabras.singular + QStringLiteral(" con ese código."),
-                   Botones::Aceptar, Icono::Informacion, windowTitle());
-            break;
-        default: break;
-    }
+    convierte_a(*clase(), nuevo);
 }
 
 void frmFacCompras::convertir_rectificativa() {
@@ -293,9 +281,7 @@ void frmFacCompras::convertir_rectificativa() {
                    Icono::Informacion, windowTitle());
             return;
         }
-        qint32 creado = nuevo;
-        anuncia(logica().copia_rectificativa(numero_en_pantalla(), nuevo, &creado), documentos::RectificativasCompra,
-                creado);
+        convierte_a(ServicioDocumentos::clase(documentos::RectificativasCompra), nuevo);
     } catch (...) {
         muestra_error();
     }

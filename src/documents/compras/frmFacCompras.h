@@ -38,7 +38,7 @@ public:
     DocumentosCompras& logica() const { return *documentos_compras(); }
     QTreeWidget* pagos() const { return lvPagos; }
     // What the save stores of the screen.
-    PantallaCompras pantalla() const;
+    Documento documento_mostrado(bool nuevo) const;
 
 protected:
     bool acepta_tipo(const QString& tipo) const override;
@@ -47,7 +47,6 @@ protected:
     bool expande_albaranes() const override { return true; }
     void tras_mostrar_lineas(const DocumentoCompraMostrado& d) override;
     void buscar_propio(int indice) override;
-    void registra(const QString& /*accion*/, qint32 /*numero*/) override {}
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void cambian_condiciones() override { calcula_pagos(); }
@@ -61,7 +60,6 @@ private:
     void muestra_pagos(const std::vector<FilaPago>& filas);
     void suma_pagos();
     // What a copy tells once it is over: the question that offers to open the new document.
-    void anuncia(DocumentosCompras::Resultado r, const QString& tipo, qint32 numero);
 
     std::unique_ptr<Ui::frmFacCompras> ui_;
     bool refrescar_ = false;

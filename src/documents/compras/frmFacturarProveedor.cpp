@@ -21,6 +21,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/ListasCompras.h"
+#include "documents/compras/VentanaCompras.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
@@ -57,8 +58,13 @@ QString contador_nuevo(const QString& serie) {
                                               a_largo(serie));
 }
 const QString Sustantivo = QStringLiteral("Factura de Compra");
-constexpr int Serie = 24, Contador = 0, Fecha = 1, SuFactura = 3, Proveedor = 4, FormaPago = 8,
-              Transportista = 19;
+// The form's fields, numbered as the purchase field table numbers them.
+constexpr int Serie = IndiceSerie, Contador = IndiceContador;
+int Fecha() { return indice_compras(Campo::Fecha); }
+int SuFactura() { return indice_compras(Campo::SuNumero); }
+int Proveedor() { return indice_compras(Campo::Tercero); }
+int FormaPago() { return indice_compras(Campo::FormaPago); }
+int Transportista() { return indice_compras(Campo::Transportista); }
 
 QString relleno(const QString& texto, int digitos) {
     return QStringLiteral("%1").arg(a_largo(texto), digitos, 10, QLatin1Char('0'));
@@ -123,7 +129,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     for (QTableWidget* g : {disponibles_, seleccionados_})
         connect(g, &QTableWidget::currentCellChanged, this, [this] { refresca(); });
     connect(ui_->tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
-        QWidget* w = t == 0 ? static_cast<QWidget*>(campo(SuFactura)) : lvPagos_;
+        QWidget* w = t == 0 ? static_cast<QWidget*>(campo(SuFactura())) : lvPagos_;
         if (w->isEnabled()) w->setFocus();
     });
     auto atajo = [this](QKeySequence k, auto f) {
@@ -248,7 +254,7 @@ void frmFacturarProveedor::anadir() {
     } catch (const std::exception& e) {
         muestra_error(e);
     }
-    campo(Fecha)->setText(formatea(QVariant(hoy())));
+    campo(Fecha())->setText(formatea(QVariant(hoy())));
     ui_->etiMoneda->setText(texto_moneda_);
     comPortes_->setCurrentIndex(0);
     rellenando_ = false;
@@ -261,12 +267,12 @@ RegistroFactura frmFacturarProveedor::pantalla() const {
     RegistroFactura r;
     r.serie = campo(Serie)->text();
     r.contador = campo(Contador)->text();
-    r.fecha = campo(Fecha)->text();
-    r.proveedor = campo(Proveedor)->text();
-    r.su_factura = campo(SuFactura)->text();
+    r.fecha = campo(Fecha())->text();
+    r.proveedor = campo(Proveedor())->text();
+    r.su_factura = campo(SuFactura())->text();
     r.observaciones = observaciones_->toPlainText();
-    r.forma_pago = campo(FormaPago)->text();
-    r.transportista = campo(Transportista)->text();
+    r.forma_pago = campo(FormaPago())->text();
+    r.transportista = campo(Transportista())->text();
     r.portes_debidos = comPortes_->currentIndex() == 0;
     for (int f = 0; f < seleccionados_->rowCount(); ++f)
         r.albaranes.push_back(seleccionados_->item(f, 0) ? seleccionados_->item(f, 0)->text() : QString());
@@ -284,8 +290,8 @@ bool frmFacturarProveedor::registrar() {
     const QString titulo = windowTitle();
     QLabel* numero = etiCampo_.at(0);
     if (campo_obligatorio(campo(Serie), numero, titulo) || campo_obligatorio(campo(Contador), numero, titulo) ||
-        campo_obligatorio(campo(Fecha), etiCampo_.at(Fecha), titulo) ||
-        campo_obligatorio(campo(Proveedor), etiCampo_.at(Proveedor), titulo))
+        campo_obligatorio(campo(Fecha()), etiCampo_.at(Fecha()), titulo) ||
+        campo_obligatorio(campo(Proveedor()), etiCampo_.at(Proveedor()), titulo))
         return false;
     if (seleccionados_->rowCount() == 0) {
         MsgBox(QStringLiteral("No hay ningún albarán de compra seleccionado para registrar."), Botones::Aceptar,
@@ -357,8 +363,7 @@ void frmFacturarProveedor::salir() {
 
 void frmFacturarProveedor::sale_campo(int i) {
     if (rellenando_) return;
-    switch (i) {
-    case Serie:
+    if (i == Serie) {
         if (!creando_) return;
         try {
             const QString serie = relleno(campo(Serie)->text(), 2);
@@ -370,8 +375,7 @@ void frmFacturarProveedor::sale_campo(int i) {
             rellenando_ = false;
             muestra_error(e);
         }
-        return;
-    case Contador: {
+    } else if (i == Contador) {
         if (!creando_) return;
         rellenando_ = true;
         campo(Contador)->setText(relleno(campo(Contador)->text(), 5));
@@ -383,30 +387,23 @@ void frmFacturarProveedor::sale_campo(int i) {
                    Icono::Informacion, windowTitle());
             campo(Contador)->setFocus();
         }
-        return;
-    }
-    case Fecha:
-        comprueba_fecha(campo(Fecha));
+    } else if (i == Fecha()) {
+        comprueba_fecha(campo(Fecha()));
         if (creando_ || cambiado_) calcula_pagos();
-        return;
-    case Proveedor:
+    } else if (i == Proveedor()) {
         sale_proveedor();
-        return;
-    case FormaPago:
-        comprueba_codigo(campo(FormaPago), FormaPago, etiNombre_.at(FormaPago), QStringLiteral("Formas de Pago"),
+    } else if (i == FormaPago()) {
+        comprueba_codigo(campo(FormaPago()), FormaPago(), etiNombre_.at(FormaPago()), QStringLiteral("Formas de Pago"),
                          QStringLiteral("Nombre"), false);
         if (creando_ || cambiado_) calcula_pagos();
-        return;
-    default:
-        return;
     }
 }
 
 void frmFacturarProveedor::sale_proveedor() {
-    QLabel* nombre = etiNombre_.at(Proveedor);
-    comprueba_codigo(campo(Proveedor), Proveedor, nombre, QStringLiteral("Proveedores"),
+    QLabel* nombre = etiNombre_.at(Proveedor());
+    comprueba_codigo(campo(Proveedor()), Proveedor(), nombre, QStringLiteral("Proveedores"),
                      QStringLiteral("Razon Social"), false);
-    const QString codigo = campo(Proveedor)->text().trimmed();
+    const QString codigo = campo(Proveedor())->text().trimmed();
     vacia_listas();
     if (!codigo.isEmpty() && !nombre->text().isEmpty() && nombre->text() != marca_no_existe()) {
         const QString titulo = QStringLiteral("Proveedor ") + codigo + QStringLiteral(". ") + nombre->text();
@@ -430,8 +427,8 @@ void frmFacturarProveedor::sale_proveedor() {
         comPortes_->setCurrentIndex(pagados ? 1 : 0);
         const QString forma =
             descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Forma de Pago"));
-        campo(FormaPago)->setText(forma);
-        etiNombre_.at(FormaPago)->setText(
+        campo(FormaPago())->setText(forma);
+        etiNombre_.at(FormaPago())->setText(
             descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma), QStringLiteral("Nombre"), false, true));
         try {
             totales_.olvida();
@@ -449,8 +446,8 @@ void frmFacturarProveedor::sale_proveedor() {
         }
     } else {
         comPortes_->setCurrentIndex(0);
-        campo(FormaPago)->clear();
-        etiNombre_.at(FormaPago)->clear();
+        campo(FormaPago())->clear();
+        etiNombre_.at(FormaPago())->clear();
     }
     refresca();
 }
@@ -460,10 +457,10 @@ void frmFacturarProveedor::busca(int i) {
         muestra_sin_permiso();
         return;
     }
-    if (i == Proveedor)
+    if (i == Proveedor())
         buscar_codigo(campo(i), etiNombre_.at(i), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
                       QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
-    else if (i == FormaPago)
+    else if (i == FormaPago())
         buscar_codigo(campo(i), etiNombre_.at(i), QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"),
                       QStringLiteral("Nombre"), true, QString());
 }
@@ -534,7 +531,7 @@ void frmFacturarProveedor::calcula_totales() {
 }
 
 void frmFacturarProveedor::calcula_pagos() {
-    pagos_ = plan_pagos_registro(campo(FormaPago)->text(), campo(Fecha)->text(), campo(Proveedor)->text(),
+    pagos_ = plan_pagos_registro(campo(FormaPago())->text(), campo(Fecha())->text(), campo(Proveedor())->text(),
                                  etiImportes_.at(8)->text());
     lvPagos_->clear();
     double suma = 0;
@@ -568,8 +565,8 @@ void frmFacturarProveedor::showEvent(QShowEvent* e) {
 bool frmFacturarProveedor::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F4 && (o == campo(Proveedor) || o == campo(FormaPago))) {
-            busca(o == campo(Proveedor) ? Proveedor : FormaPago);
+        if (k->key() == Qt::Key_F4 && (o == campo(Proveedor()) || o == campo(FormaPago()))) {
+            busca(o == campo(Proveedor()) ? Proveedor() : FormaPago());
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -577,7 +574,7 @@ bool frmFacturarProveedor::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
-            if (o == campo(Contador) || (o == campo(Fecha) && !creando_)) cancelar();
+            if (o == campo(Contador) || (o == campo(Fecha()) && !creando_)) cancelar();
             return true;
         }
     }

@@ -19,6 +19,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/ListasCompras.h"
 #include "documents/compras/RecepcionPedidos.h"
+#include "documents/compras/VentanaCompras.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/NombresIndexados.h"
@@ -43,6 +44,11 @@ namespace {
 
 const QString Opciones = QStringLiteral("Opciones");
 const QString TablaPedidos = QStringLiteral("Cabecera Pedidos a Proveedores");
+// The form's fields, numbered as the purchase field table numbers them.
+constexpr int Serie = IndiceSerie, Contador = IndiceContador;
+int DescuentoPP() { return indice_compras(Campo::DescuentoPP); }
+int Gastos() { return indice_compras(Campo::Gastos); }
+int Portes() { return indice_compras(Campo::Portes); }
 
 // The receive grid on the lines' column layout: the cells it lacks (serial number, levy, PVP) stay
 // as slivers; "Obra" follows them. Widths are read from the purchase document window's settings
@@ -136,22 +142,22 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     connect(ui_->btnSalir, &QPushButton::clicked, this, [this] { salir(); });
     connect(ui_->btnBuscar, &QPushButton::clicked, this, [this] {
         busca_pedido();
-        campo(0)->setFocus();
+        campo(Contador)->setFocus();
     });
     connect(ui_->btnArtNuevo, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtNuevo_Click(); });
     connect(ui_->btnArtEliminar, &QPushButton::clicked, this,
             [this] { gridArticulos_->lineas().btnArtEliminar_Click(); });
     connect(ui_->btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtBuscar_Click(); });
 
-    campo(0)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo(0)));
+    campo(Contador)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo(Contador)));
     // The window sees the keys of its controls first; the line grid and its editor keep theirs.
     for (QWidget* c : findChildren<QWidget*>())
         if (c != gridArticulos_ && !gridArticulos_->isAncestorOf(c)) c->installEventFilter(this);
-    connect(campo(24), &QLineEdit::editingFinished, this, [this] {
-        if (!campo(24)->text().isEmpty()) campo(24)->setText(relleno(campo(24)->text(), 2));
+    connect(campo(Serie), &QLineEdit::editingFinished, this, [this] {
+        if (!campo(Serie)->text().isEmpty()) campo(Serie)->setText(relleno(campo(Serie)->text(), 2));
     });
-    connect(campo(0), &QLineEdit::editingFinished, this, [this] { sale_contador(); });
-    for (int i : {20, 21, 22})
+    connect(campo(Contador), &QLineEdit::editingFinished, this, [this] { sale_contador(); });
+    for (int i : {DescuentoPP(), Gastos(), Portes()})
         connect(campo(i), &QLineEdit::editingFinished, this, [this, i] { sale_importe(i); });
     // The window takes these keys before its controls.
     auto atajo = [this](QKeySequence k, auto f) {
@@ -213,8 +219,8 @@ void frmRecibirPedidos::actua_peticion() {
     // A request acts once: later activations leave the edited lines alone.
     peticion_pendiente_ = false;
     const QString n = relleno(codigo_busqueda_, 7);
-    campo(24)->setText(n.left(2));
-    campo(0)->setText(n.mid(2));
+    campo(Serie)->setText(n.left(2));
+    campo(Contador)->setText(n.mid(2));
     sale_contador();
     comRecibir_->setFocus();
 }
@@ -223,18 +229,18 @@ void frmRecibirPedidos::actua_peticion() {
 
 void frmRecibirPedidos::sale_contador() {
     if (cargando_) return;
-    const QString contador = campo(0)->text().trimmed();
+    const QString contador = campo(Contador)->text().trimmed();
     if (contador.isEmpty()) return;
-    campo(0)->setText(relleno(contador, 5));
-    campo(24)->setText(relleno(campo(24)->text().isEmpty() ? QStringLiteral("0") : campo(24)->text(), 2));
-    const QString numero = numero_pedido_texto(campo(24)->text(), campo(0)->text());
+    campo(Contador)->setText(relleno(contador, 5));
+    campo(Serie)->setText(relleno(campo(Serie)->text().isEmpty() ? QStringLiteral("0") : campo(Serie)->text(), 2));
+    const QString numero = numero_pedido_texto(campo(Serie)->text(), campo(Contador)->text());
     if (existe_registro(TablaPedidos, a_largo(numero))) {
         carga_pedido(numero);
         return;
     }
     MsgBox(QStringLiteral("Este pedido no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
     limpia_todo();
-    campo(0)->setFocus();
+    campo(Contador)->setFocus();
 }
 
 void frmRecibirPedidos::sale_importe(int i) {
@@ -251,8 +257,8 @@ void frmRecibirPedidos::busca_pedido() {
     buscar_codigo(&elegido, nullptr, TablaPedidos, QStringLiteral("Numero"), QStringLiteral("Fecha"), true, QString());
     if (elegido.text().isEmpty()) return;
     const QString n = relleno(elegido.text(), 7);
-    campo(24)->setText(n.left(2));
-    campo(0)->setText(n.mid(2));
+    campo(Serie)->setText(n.left(2));
+    campo(Contador)->setText(n.mid(2));
 }
 
 QString frmRecibirPedidos::campo_cabecera(int indice) const {
@@ -273,8 +279,8 @@ CondicionesProveedor frmRecibirPedidos::condiciones_proveedor() const {
 void frmRecibirPedidos::marca_modificado() {
     if (modificando_) return;
     modificando_ = true;
-    campo(24)->setEnabled(false);
-    campo(0)->setEnabled(false);
+    campo(Serie)->setEnabled(false);
+    campo(Contador)->setEnabled(false);
 }
 
 void frmRecibirPedidos::marca_edicion() {
@@ -282,7 +288,7 @@ void frmRecibirPedidos::marca_edicion() {
 }
 
 void frmRecibirPedidos::foco_descuento_pp() {
-    campo(20)->setFocus();
+    campo(DescuentoPP())->setFocus();
 }
 
 void frmRecibirPedidos::foco_nuevo_articulo() {
@@ -336,8 +342,8 @@ void frmRecibirPedidos::limpia_todo() {
 void frmRecibirPedidos::carga_pedido(const QString& numero) {
     cargando_ = true;
     limpia_todo();
-    campo(24)->setText(numero.left(2));
-    campo(0)->setText(numero.mid(2));
+    campo(Serie)->setText(numero.left(2));
+    campo(Contador)->setText(numero.mid(2));
     std::optional<PedidoRecepcion> p;
     try {
         p = lee_pedido_recepcion(a_largo(numero));
@@ -348,9 +354,9 @@ void frmRecibirPedidos::carga_pedido(const QString& numero) {
     if (!p) return;
     moneda_ = p->moneda;
     proveedor_ = a_largo(descripcion_codigo(TablaPedidos, p->numero, QStringLiteral("Proveedor")));
-    campo(20)->setText(p->descuento_pp);
-    campo(21)->setText(p->gastos);
-    campo(22)->setText(p->portes);
+    campo(DescuentoPP())->setText(p->descuento_pp);
+    campo(Gastos())->setText(p->gastos);
+    campo(Portes())->setText(p->portes);
     if (p->lineas.empty()) return;
     etiMoneda_->setText(p->moneda == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
 
@@ -410,8 +416,8 @@ void frmRecibirPedidos::cancelar() {
     if (!modificando_) return;
     modificando_ = false;
     limpia_todo();
-    campo(24)->setEnabled(true);
-    campo(0)->setEnabled(true);
+    campo(Serie)->setEnabled(true);
+    campo(Contador)->setEnabled(true);
     // Without any order there is nothing to receive: the editing controls stay off.
     if (!hay_registros_) {
         for (auto& [i, c] : bdCampo_) c->setEnabled(false);
@@ -432,23 +438,23 @@ void frmRecibirPedidos::btnRecibir_Click() {
     }
     LineasDocumento& lineas = gridArticulos_->lineas();
     if (lineas.editor().visible) lineas.foco_fuera();
-    const QString pedido = numero_pedido_texto(campo(24)->text(), campo(0)->text());
+    const QString pedido = numero_pedido_texto(campo(Serie)->text(), campo(Contador)->text());
     const DestinoRecepcion* d = destino_recepcion(comRecibir_->currentText());
-    if (campo(0)->text().trimmed().isEmpty() || !d) return;
+    if (campo(Contador)->text().trimmed().isEmpty() || !d) return;
     try {
         if (!existe_registro(TablaPedidos, a_largo(pedido))) return;
         const QString propuesto = ServicioDocumentos::contador_nuevo(
-            base_datos_empresa(), ServicioDocumentos::clase(d->tipo), a_largo(campo(24)->text()));
+            base_datos_empresa(), ServicioDocumentos::clase(d->tipo), a_largo(campo(Serie)->text()));
         const QString numero = pedir_serie_numero(QStringLiteral("Introduzca la serie y el número del nuevo ") + d->entrada,
-                                                  d->tipo, campo(24)->text(), propuesto);
+                                                  d->tipo, campo(Serie)->text(), propuesto);
         if (numero.isEmpty()) return;
         Recepcion r;
         r.pedido = a_largo(pedido);
         r.entrada = d->entrada;
         r.numero_texto = numero;
-        r.descuento_pp = campo(20)->text();
-        r.gastos = campo(21)->text();
-        r.portes = campo(22)->text();
+        r.descuento_pp = campo(DescuentoPP())->text();
+        r.gastos = campo(Gastos())->text();
+        r.portes = campo(Portes())->text();
         const ModeloLineas& m = gridArticulos_->modelo();
         for (int f = 1; f < m.filas(); ++f) {
             LineaRecepcion l{m.texto(f, col::Articulo), m.texto(f, col::Descripcion), m.texto(f, col::Coste),
@@ -470,9 +476,9 @@ void frmRecibirPedidos::btnRecibir_Click() {
             break;
         }
         limpia_todo();
-        campo(24)->setEnabled(true);
-        campo(0)->setEnabled(true);
-        campo(0)->setFocus();
+        campo(Serie)->setEnabled(true);
+        campo(Contador)->setEnabled(true);
+        campo(Contador)->setFocus();
         const Respuesta resp = MsgBox(texto_fin_recepcion(*d, numero), Botones::SiNo, Icono::Pregunta,
                                       QStringLiteral("Nuevo Documento"));
         if (resp == Respuesta::Si)
@@ -488,18 +494,18 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (o == campo(22) && intro) {
+        if (o == campo(Portes()) && intro) {
             if (modificando_ &&
                 MsgBox(QStringLiteral("¿Guardar los datos del Pedido a Proveedores actual?"), Botones::SiNo,
                        Icono::Pregunta, windowTitle()) == Respuesta::Si)
                 guardar();
             return true;
         }
-        if (o == campo(24) && k->key() == Qt::Key_Escape) {
+        if (o == campo(Serie) && k->key() == Qt::Key_Escape) {
             cancelar();
             return true;
         }
-        if ((o == campo(20) || o == campo(21) || o == campo(22)) && !k->text().isEmpty() &&
+        if ((o == campo(DescuentoPP()) || o == campo(Gastos()) || o == campo(Portes())) && !k->text().isEmpty() &&
             k->text().at(0).isPrint()) {
             auto* c = static_cast<QLineEdit*>(o);
             const int tecla = k->text().at(0).unicode();
@@ -510,7 +516,7 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        if (o == campo(0) && k->key() == Qt::Key_F4) {
+        if (o == campo(Contador) && k->key() == Qt::Key_F4) {
             busca_pedido();
             return true;
         }

@@ -154,6 +154,8 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     if (fila.contains(QStringLiteral("Aplicar Comision"))) d.aplicar_comision = v("Aplicar Comision").toString();
     d.portes_debidos = v("Tipo Portes").toString() != QLatin1String("P");
     d.inversion_sujeto_pasivo = v("InversionSujetoPasivo").toBool();
+    d.moneda = v("Moneda").toInt();
+    d.pedido_recibido = v("Pedido Recibido").toInt();
     d.serie_emitida = v("SerieE").toString();
     d.numero_emitido = v("NumeroE").toInt();
     d.facturado = v("Facturado").toBool();

@@ -121,12 +121,17 @@ struct Documento {
     qint32 rectificada = 0;
     qint32 rectificativa = 0;
     bool inversion_sujeto_pasivo = false;
+    // The currency its amounts are in, as `Moneda` stores it (1 pesetas, 2 euros); 0 before it is
+    // stored: a new document takes the main one.
+    qint32 moneda = 0;
     // Kept by the program, read only: the issued series and number, the invoiced mark.
     QString serie_emitida;
     qint32 numero_emitido = 0;
     bool facturado = false;
     bool pagado = false;
     QString documento_destino;
+    // The supplier order a received purchase document came from (0: none).
+    qint32 pedido_recibido = 0;
 
     std::vector<LineaDocumento> lineas;
     std::vector<Vencimiento> vencimientos;

@@ -209,6 +209,13 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     exige_empresa(bd);
     Transaccion tr(bd);
     if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
+    // A purchase delivery note registered into an invoice is not invoiced again.
+    if (origen.nombre == documentos::AlbaranesCompra && destino.nombre == documentos::FacturasCompra &&
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] "
+                                         "WHERE [Numero] = ?"),
+                          {numero})
+            .toBool())
+        return con_estado(Estado::Facturado, numero, QStringLiteral("Imposible registrar un albarán de compra ya registrado."));
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;
@@ -218,6 +225,18 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     }
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero);
+}
+
+void ServicioDocumentos::anuncia_conversion(const ResultadoDocumento& r, const ClaseDocumento& destino) {
+    switch (r.estado) {
+        case Estado::Hecho: tarnex::anuncia_conversion({ResultadoConversion::Convertido, r.numero}, destino.nombre); break;
+        case Estado::NumeroExiste: tarnex::anuncia_conversion({ResultadoConversion::NumeroOcupado, 0}, destino.nombre); break;
+        case Estado::Facturado:
+        case Estado::Rechazado:
+            if (!r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Informacion);
+            break;
+        default: break;
+    }
 }
 
 }  // namespace tarnex

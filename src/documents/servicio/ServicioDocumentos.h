@@ -97,6 +97,10 @@ public:
     // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
     static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                         const ClaseDocumento& destino, qint32 numero_destino = 0);
+    // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe
+    // un ... con ese código."), a refusal's text, or the question "Nuevo Documento" that offers
+    // to open the new document.
+    static void anuncia_conversion(const ResultadoDocumento& r, const ClaseDocumento& destino);
 };
 
 }  // namespace tarnex

@@ -7,8 +7,11 @@
 #include "core/codec/Ansi.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Definiciones.h"
+#include "core/data/ErroresDatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
+#include "documents/compras/EscritorCompras.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include "core/base/Mensajes.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace tarnex {
@@ -70,6 +74,18 @@ public:
         if (!cabe(tipo(tabla, campo), v)) no_cabe(linea, texto, campo);
         return v;
     }
+    // A text the field holds whole; a longer one is refused with its line, before anything of
+    // its document is written.
+    const QString& texto(const QString& tabla, const QString& campo, const QString& t, int linea) {
+        const DefCampo* c = def(tabla, campo);
+        const int tamano = c && c->Tipo == TipoCampo::Texto ? (c->Tamano > 0 ? c->Tamano : 255) : 0;
+        if (tamano > 0 && t.size() > tamano)
+            throw ErrorTarnex(errores::CampoDemasiadoPequeno,
+                              QStringLiteral("Línea %1 del fichero: el valor \"%2\" no cabe en el campo '%3'")
+                                  .arg(linea)
+                                  .arg(muestra(t), campo));
+        return t;
+    }
     // A code kept in 32 bits, whatever the field's declared type.
     qint32 codigo(const QString& tabla, const QString& campo, const QString& texto, int linea) {
         const double v = numero(tabla, campo, texto, linea);
@@ -90,18 +106,17 @@ private:
         }
     }
     TipoCampo tipo(const QString& tabla, const QString& campo) {
-        const QString clave = tabla + QLatin1Char('\x1f') + campo;
-        const auto i = tipos_.constFind(clave);
-        if (i != tipos_.cend()) return *i;
-        const DefTabla def = bd_.definicion_tabla(tabla);
-        const DefCampo* c = def.campo(campo);
-        const TipoCampo t = c ? c->Tipo : TipoCampo::Doble;
-        tipos_.insert(clave, t);
-        return t;
+        const DefCampo* c = def(tabla, campo);
+        return c ? c->Tipo : TipoCampo::Doble;
+    }
+    const DefCampo* def(const QString& tabla, const QString& campo) {
+        auto t = tablas_.find(tabla);
+        if (t == tablas_.end()) t = tablas_.emplace(tabla, bd_.definicion_tabla(tabla)).first;
+        return t->second.campo(campo);
     }
 
     BaseDatos& bd_;
-    QHash<QString, TipoCampo> tipos_;
+    std::map<QString, DefTabla> tablas_;
 };
 
 // Before line `i` of `n`: the step of the lines done, and the user's stop taken there.
@@ -129,11 +144,19 @@ QString campo(const QStringList& campos, int i, int linea) {
     return campos.at(i);
 }
 
-struct Documento {
-    QString cabecera, lineas;   // tables; empty when the id was not known
-    QString numero;
-    int linea = 0;
+// The purchase document being read: stored through the document service once its lines are
+// read (at the next header, or at the end of the file).
+struct DocumentoLeido {
+    QString lineas;   // its lines table; empty when the id was not known
+    std::optional<tarnex::Documento> documento;
 };
+
+void guarda_leido(BaseDatos& bd, DocumentoLeido& doc) {
+    if (!doc.documento) return;
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_compras(), *doc.documento, true);
+    if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
+    doc.documento.reset();
+}
 
 QString referencia_articulo(BaseDatos& bd, const QString& codigo) {
     if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM Articulos WHERE Referencia = ?"), {codigo}).isNull())
@@ -155,7 +178,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
     const QString articulos = QStringLiteral("Articulos");
     const QString stock = QStringLiteral("Stock");
     Campos campos_bd(bd);
-    Documento doc;   // each run starts with no current document
+    DocumentoLeido doc;   // each run starts with no current document
     int leidas = 0;
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
@@ -175,31 +198,26 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
         en_linea(num_linea, [&] {
             if (tipo == 2) {
                 const QString id = campo(campos, 1, num_linea);
-                QString cabecera, lineas_doc, su;
-                if (id == o.id_factura) {
-                    cabecera = QStringLiteral("Cabecera Facturas de Compra");
-                    lineas_doc = QStringLiteral("Lineas Facturas de Compra");
-                    su = QStringLiteral("Su Factura");
-                } else if (id == o.id_albaran) {
-                    cabecera = QStringLiteral("Cabecera Albaranes de Compra");
-                    lineas_doc = QStringLiteral("Lineas Albaranes de Compra");
-                    su = QStringLiteral("Su Albaran");
-                }
+                const ClaseDocumento* clase = nullptr;
+                if (id == o.id_factura) clase = &ServicioDocumentos::clase(documentos::FacturasCompra);
+                else if (id == o.id_albaran) clase = &ServicioDocumentos::clase(documentos::AlbaranesCompra);
                 // The supplier is checked against the invoice header, of the same type as the note's.
                 const qint32 proveedor = campos_bd.codigo(
-                    cabecera.isEmpty() ? QStringLiteral("Cabecera Facturas de Compra") : cabecera,
+                    clase ? clase->tabla_cabecera() : QStringLiteral("Cabecera Facturas de Compra"),
                     QStringLiteral("Proveedor"), campo(campos, 2, num_linea), num_linea);
                 const QString su_documento = campo(campos, 3, num_linea);
-                doc = Documento{cabecera, lineas_doc};
-                if (cabecera.isEmpty()) return;
-                doc.numero = QString::number(serie).rightJustified(2, QLatin1Char('0')) +
-                             siguiente_numero(doc.cabecera, 0, serie);
-                bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Fecha, Proveedor, [%2], [Tipo Portes], Moneda) "
-                                          "VALUES (?, ?, ?, ?, 'D', ?)")
-                               .arg(doc.cabecera, su),
-                           {doc.numero.toLongLong(), hoy(), proveedor, su_documento,
-                            estado().MonedaPrincipal});
-                doc.linea = 1;
+                guarda_leido(bd, doc);
+                doc = DocumentoLeido{};
+                if (!clase) return;
+                doc.lineas = clase->tabla_lineas();
+                tarnex::Documento d(*clase);
+                // Counter 0: the service gives it the next number of the year's series.
+                d.numero = tarnex::Documento::compone(serie, 0);
+                d.fecha = hoy();
+                d.tercero = proveedor;
+                d.su_numero = su_documento;
+                d.planificar_vencimientos = false;
+                doc.documento = std::move(d);
             } else if (tipo == 5) {
                 const QString codigo = campo(campos, 0, num_linea);
                 const QString cantidad_texto = campo(campos, 1, num_linea);
@@ -209,21 +227,19 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                 const double cantidad = campos_bd.numero(tabla, QStringLiteral("Cantidad"), cantidad_texto, num_linea);
                 campos_bd.numero(articulos, stock, cantidad_texto, num_linea);
                 const double precio = campos_bd.numero(tabla, QStringLiteral("Precio"), precio_texto, num_linea);
-                if (doc.lineas.isEmpty()) return;
-                const QString referencia = referencia_articulo(bd, codigo);
+                if (!doc.documento) return;
+                const QString referencia =
+                    campos_bd.texto(tabla, QStringLiteral("Articulo"), referencia_articulo(bd, codigo), num_linea);
                 const QVariant descripcion = bd.valor_consulta(
                     QStringLiteral("SELECT Descripcion FROM Articulos WHERE Referencia = ?"), {referencia});
-                bd.Execute(QStringLiteral("INSERT INTO [%1] (Numero, Linea, Articulo, Descripcion, Precio, Cantidad) "
-                                          "VALUES (?, ?, ?, ?, ?, ?)")
-                               .arg(doc.lineas),
-                           {doc.numero.toLongLong(), doc.linea, referencia,
-                            descripcion.isNull() ? QString() : descripcion.toString(), precio, cantidad});
-                // As a purchase save moves it, so that deleting the document later takes it back.
-                LineaStock ls;
-                ls.articulo = referencia;
-                ls.cantidad = cantidad;
-                mueve_stock_linea(bd, ls, QString::fromLatin1(SentidoMas), MueveArticuloYComponentes);
-                ++doc.linea;
+                // Its stock comes in as a purchase save brings it, so that deleting the document
+                // later takes it back.
+                LineaDocumento l;
+                l.articulo = referencia;
+                l.descripcion = descripcion.isNull() ? QString() : descripcion.toString();
+                l.precio = precio;
+                l.cantidad = cantidad;
+                doc.documento->lineas.push_back(std::move(l));
             } else {
                 const QString referencia = campo(campos, 0, num_linea);
                 const double cantidad = campos_bd.numero(articulos, stock, campo(campos, 1, num_linea), num_linea);
@@ -231,6 +247,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
             }
         });
     }
+    guarda_leido(bd, doc);
     t.confirma();
     return leidas;
 }

@@ -60,11 +60,16 @@ LineaCompra PruebaCompras::linea(const QString& articulo, double cantidad, doubl
     return l;
 }
 
-PantallaCompras PruebaCompras::pantalla(const QString& serie, const QString& contador, std::vector<LineaCompra> lineas) {
-    PantallaCompras p;
-    p.campos = {{24, serie}, {0, contador}, {1, "10-01-2025"}, {3, "F-118"}, {4, "7"}, {8, "3"}};
-    p.lineas = std::move(lineas);
-    return p;
+Documento PruebaCompras::compra(qint32 serie, qint32 contador, std::vector<LineaCompra> lineas, const QString& tipo) {
+    Documento d(*clase_documento(tipo));
+    d.numero = Documento::compone(serie, contador);
+    d.fecha = QDate(2025, 1, 10);
+    d.su_numero = QStringLiteral("F-118");
+    d.tercero = 7;
+    d.forma_pago = 3;
+    d.lineas = std::move(lineas);
+    d.planificar_vencimientos = false;
+    return d;
 }
 
 QVariant PruebaCompras::valor(const QString& sql, const QVariantList& p) {

@@ -23,8 +23,10 @@ protected:
                   std::initializer_list<std::pair<QString, QVariant>> otros = {});
     static LineaCompra linea(const QString& articulo, double cantidad, double precio, double descuento = 0,
                              double iva = 21);
-    // The screen of invoice `serie`/`contador` of supplier 7 dated 10-01-2025.
-    static PantallaCompras pantalla(const QString& serie, const QString& contador, std::vector<LineaCompra> lineas);
+    // Document `serie`/`contador` of `tipo` of supplier 7 dated 10-01-2025, the supplier's number
+    // "F-118", payment method 3, storing the payments it brings (none unless the test adds them).
+    static Documento compra(qint32 serie, qint32 contador, std::vector<LineaCompra> lineas,
+                            const QString& tipo = documentos::FacturasCompra);
 
     QVariant valor(const QString& sql, const QVariantList& p = {});
     double articulo_campo(const QString& codigo, const QString& campo);

@@ -8,6 +8,8 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "documents/compras/EscritorCompras.h"
 
 #include <cmath>
 
@@ -48,17 +50,17 @@ TEST_F(Compras, WholeFlowOfANewInvoice) {
     EXPECT_EQ(d.siguiente_contador("25"), "00001");
 
     // The payments plan: the supplier's two instalments.
-    const std::vector<FilaPago> plan = plan_pagos_compra("3", "10-01-2025", "7", "43,56", "Pagos a Proveedores");
+    const std::vector<Vencimiento> plan = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "43,56", "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 2u);
-    EXPECT_EQ(plan[0][1], "09-02-2025");
-    EXPECT_EQ(plan[1][1], "11-03-2025");
-    EXPECT_EQ(plan[0][2], "21,78");
-    EXPECT_EQ(plan[1][2], "21,78");
-    EXPECT_EQ(plan[0][4], "Banco Siete");
-    EXPECT_EQ(plan[0][10], "ES12");
+    EXPECT_EQ(plan[0].fecha, QDate(2025, 2, 9));
+    EXPECT_EQ(plan[1].fecha, QDate(2025, 3, 11));
+    EXPECT_DOUBLE_EQ(plan[0].importe, 21.78);
+    EXPECT_DOUBLE_EQ(plan[1].importe, 21.78);
+    EXPECT_EQ(plan[0].banco, "Banco Siete");
+    EXPECT_EQ(plan[0].iban, "ES12");
 
-    PantallaCompras p = pantalla("25", "00001", {linea("A1", 4, 10, 10)});
-    p.pagos = plan;
+    Documento p = compra(25, 1, {linea("A1", 4, 10, 10)});
+    p.vencimientos = plan;
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
 
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 14);
@@ -89,13 +91,13 @@ TEST_F(Compras, WholeFlowOfANewInvoice) {
     // Read back: the header, the line and the payments.
     const auto leido = d.lee(bd(), 2500001);
     ASSERT_TRUE(leido);
-    EXPECT_EQ(leido->cabecera.value("Su Factura").toString(), "F-118");
-    EXPECT_EQ(leido->cabecera.value("Moneda").toInt(), 2);
-    EXPECT_EQ(leido->cabecera.value("Tipo Portes").toString(), "D");
-    ASSERT_EQ(leido->lineas.size(), 1u);
-    EXPECT_EQ(leido->lineas[0], p.lineas[0]);
-    ASSERT_EQ(leido->pagos.size(), 2u);
-    EXPECT_EQ(leido->pagos[1][1], "11-03-2025");
+    EXPECT_EQ(leido->documento.su_numero, "F-118");
+    EXPECT_EQ(leido->documento.moneda, 2);
+    EXPECT_TRUE(leido->documento.portes_debidos);
+    ASSERT_EQ(leido->documento.lineas.size(), 1u);
+    EXPECT_EQ(leido->documento.lineas[0], p.lineas[0]);
+    ASSERT_EQ(leido->documento.vencimientos.size(), 2u);
+    EXPECT_EQ(leido->documento.vencimientos[1].fecha, QDate(2025, 3, 11));
 
     // A taken number is refused with nothing written.
     const QString antes = foto();
@@ -108,29 +110,29 @@ TEST_F(Compras, PaymentPlanFromTheSuppliersPayDays) {
     fila("Formas de Pago", {{"Codigo", 4}, {"Numero Pagos", 3}, {"Dias Pago 1", 30}, {"Porcentaje Pago 1", 33.33},
                             {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 33.33}, {"Dias Pago 3", 90},
                             {"Porcentaje Pago 3", 33.33}});
-    std::vector<FilaPago> plan = plan_pagos_compra("4", "10-01-2024", "8", "100,00", "Pagos a Proveedores");
+    std::vector<Vencimiento> plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 3u);
-    EXPECT_EQ(plan[0][1], "20-02-2024");
-    EXPECT_EQ(plan[0][2], "33,33");
-    EXPECT_EQ(plan[2][2], "33,34");
-    EXPECT_EQ(suma_recibos(plan, "100,00"), std::make_pair(QString("100,00"), QString("0,00")));
+    EXPECT_EQ(plan[0].fecha, QDate(2024, 2, 20));
+    EXPECT_DOUBLE_EQ(plan[0].importe, 33.33);
+    EXPECT_DOUBLE_EQ(plan[2].importe, 33.34);
+    EXPECT_EQ(suma_recibos(filas_pagos(plan, formato::Euros), "100,00"), std::make_pair(QString("100,00"), QString("0,00")));
     // A supplier that is not there: plain days, no bank, no state.
-    plan = plan_pagos_compra("4", "10-01-2024", "99", "100,00", "Pagos a Proveedores");
-    EXPECT_EQ(plan[0][1], "09-02-2024");
-    EXPECT_EQ(plan[0][3], "");
+    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 99, "100,00", "Pagos a Proveedores");
+    EXPECT_EQ(plan[0].fecha, QDate(2024, 2, 9));
+    EXPECT_EQ(plan[0].estado, "");
     // Numbers follow the table's highest; a method of more than twelve instalments gives twelve.
     fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 1}});
     bd().Execute("UPDATE [Formas de Pago] SET [Numero Pagos] = 13 WHERE [Codigo] = 4");
-    plan = plan_pagos_compra("4", "10-01-2024", "8", "100,00", "Pagos a Proveedores");
+    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 12u);
-    EXPECT_EQ(plan[0][0], "58");
-    EXPECT_TRUE(plan_pagos_compra("", "10-01-2024", "8", "100,00", "Pagos a Proveedores").empty());
+    EXPECT_EQ(plan[0].numero, 58);
+    EXPECT_TRUE(plan_pagos_compra(0, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores").empty());
 }
 
 TEST_F(Compras, ANoteStoresItsOwnNumberAndPaymentsInItsTables) {
     const DocumentosCompras d(documentos::NotasCompra);
-    PantallaCompras p = pantalla("25", "00003", {linea("A1", 1, 10)});
-    p.pagos = plan_pagos_compra("3", "10-01-2025", "7", "12,10", "Pagos de Notas de Compra");
+    Documento p = compra(25, 3, {linea("A1", 1, 10)}, documentos::NotasCompra);
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "12,10", "Pagos de Notas de Compra");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
     EXPECT_EQ(valor("SELECT [Su Nota] FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500003").toString(), "F-118");
     EXPECT_EQ(valor("SELECT count(*) FROM [Pagos de Notas de Compra] WHERE [Factura] = 2500003").toInt(), 2);
@@ -141,8 +143,8 @@ TEST_F(Compras, ANoteStoresItsOwnNumberAndPaymentsInItsTables) {
 
 TEST_F(Compras, ReSaveTakesBackTheStoredLinesFirst) {
     const DocumentosCompras d(documentos::FacturasCompra);
-    PantallaCompras p = pantalla("25", "00001", {linea("A1", 10, 8)});
-    p.pagos = plan_pagos_compra("3", "10-01-2025", "7", "96,80", "Pagos a Proveedores");
+    Documento p = compra(25, 1, {linea("A1", 10, 8)});
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "96,80", "Pagos a Proveedores");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 20);
     EXPECT_NEAR(articulo_campo("A1", "Precio Medio Compra"), 6.5, 1e-9);
@@ -161,7 +163,7 @@ TEST_F(Compras, ReSaveTakesBackTheStoredLinesFirst) {
     EXPECT_NEAR(articulo_campo("A1", "Precio Medio Compra"), (10 * 5 + 5 * 14) / 15.0, 1e-9);
 
     // Header only: lines, stock and prices stay.
-    p.campos[5] = "Observado";
+    p.observaciones = "Observado";
     p.lineas = {};
     ASSERT_EQ(d.guarda(p, false, true), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 15);
@@ -175,14 +177,14 @@ TEST_F(Compras, ReSaveTakesBackTheStoredLinesFirst) {
 
 TEST_F(Compras, AStoredDocumentKeepsItsCurrency) {
     documento("Facturas de Compra", 2500002, {{"Proveedor", 7}, {"Moneda", 1}, {"Fecha", QDate(2025, 1, 2)}}, {});
-    ASSERT_EQ(DocumentosCompras(documentos::FacturasCompra).guarda(pantalla("25", "00002", {}), false, false), R::Hecho);
+    ASSERT_EQ(DocumentosCompras(documentos::FacturasCompra).guarda(compra(25, 2, {}), false, false), R::Hecho);
     EXPECT_EQ(valor("SELECT [Moneda] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2500002").toInt(), 1);
 }
 
 TEST_F(Compras, DeleteUndoesTheSave) {
     articulo("B", 10, 5, {{"Ultimo Precio Compra", 5.0}});
     const DocumentosCompras d(documentos::FacturasCompra);
-    ASSERT_EQ(d.guarda(pantalla("25", "00001", {linea("B", 10, 8), linea("B", 10, 14)}), true, false), R::Hecho);
+    ASSERT_EQ(d.guarda(compra(25, 1, {linea("B", 10, 8), linea("B", 10, 14)}), true, false), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("B", "Stock"), 30);
     EXPECT_NEAR(articulo_campo("B", "Precio Medio Compra"), 9, 1e-9);
     EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 14, 1e-9);
@@ -204,7 +206,7 @@ TEST_F(Compras, DeleteFindsTheLastPriceAmongThePurchasesLeftAndZeroesTheAverageO
     documento("Albaranes de Compra", 2400002, {{"Proveedor", 7}, {"Fecha", QDate(2024, 5, 1)}}, {{"B", 1, 6}});
     documento("Albaranes de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 4, 1)}}, {{"B", 1, 5}});
     const DocumentosCompras d(documentos::FacturasCompra);
-    ASSERT_EQ(d.guarda(pantalla("25", "00001", {linea("B", 3, 9)}), true, false), R::Hecho);
+    ASSERT_EQ(d.guarda(compra(25, 1, {linea("B", 3, 9)}), true, false), R::Hecho);
     ASSERT_EQ(d.elimina(2500001, false), R::Hecho);
     // The invoice of the latest date; a delivery note of that same date does not replace it.
     EXPECT_NEAR(articulo_campo("B", "Ultimo Precio Compra"), 7, 1e-9);
@@ -253,8 +255,8 @@ TEST_F(Compras, StockInByWeightAndWhatMovesNothing) {
     LineaCompra conlote = linea("P", 4, 10);
     conlote.lote = "L1";
     const DocumentosCompras d(documentos::FacturasCompra);
-    PantallaCompras p = pantalla("25", "00001",
-                                 {conlote, linea("X", 3, 2), linea("ALBARAN2400045", 0, 0)});
+    Documento p = compra(25, 1,
+                         {conlote, linea("X", 3, 2), linea("ALBARAN2400045", 0, 0)});
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("P", "Stock"), 10);
     EXPECT_DOUBLE_EQ(valor("SELECT [Cantidad] FROM [Articulos por Lotes] WHERE [Articulo] = 'P' AND [Lote] = 'L1'").toDouble(), 10);
@@ -274,43 +276,63 @@ TEST_F(Compras, StockInByWeightAndWhatMovesNothing) {
 
     // Without the setting the weight is not a factor.
     opcion("ConversionPeso", "No");
-    ASSERT_EQ(d.guarda(pantalla("25", "00002", {linea("P", 4, 10)}), true, false), R::Hecho);
+    ASSERT_EQ(d.guarda(compra(25, 2, {linea("P", 4, 10)}), true, false), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("P", "Stock"), 4);
 }
 
-TEST_F(Compras, DuplicateAndRectifyingCopy) {
-    auto usuarios = crea_usuarios();
-    inserta_usuario(*usuarios, "ANA", {"C82"});
-    inserta_usuario(*usuarios, "LUIS", {});
-    estado().UsuarioActual = "ANA";
+TEST_F(Compras, DuplicateAndRectifyingCopyThroughTheService) {
     const DocumentosCompras d(documentos::FacturasCompra);
-    PantallaCompras p = pantalla("25", "00001", {linea("A1", 10, 8)});
-    ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
+    const ClaseDocumento& fc = ServicioDocumentos::clase(documentos::FacturasCompra);
+    const ClaseDocumento& rc = ServicioDocumentos::clase(documentos::RectificativasCompra);
+    ASSERT_EQ(d.guarda(compra(25, 1, {linea("A1", 10, 8)}), true, false), R::Hecho);
     const double medio = articulo_campo("A1", "Precio Medio Compra");
 
-    qint32 nuevo = 0;
-    ASSERT_EQ(d.duplica(2500001, 2500002, &nuevo), R::Hecho);
-    EXPECT_EQ(nuevo, 2500002);
-    EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001"));
-    // The copy takes its stock and price in as a save does, and deleting it gives them back.
+    ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fc, 2500001, fc, 2500002);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.numero, 2500002);
+    // The copy takes its stock and price in as a save does, gets the payments of its method, and
+    // deleting it gives them back.
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 30);
     EXPECT_EQ(valor("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2500002").toInt(), 2);
-    ASSERT_EQ(d.elimina(2500002, true), R::Hecho);
+    ASSERT_TRUE(ServicioDocumentos::elimina(bd(), escritor_compras(), fc, 2500002).ok());
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 20);
     EXPECT_NEAR(articulo_campo("A1", "Precio Medio Compra"), medio, 1e-9);
 
-    EXPECT_EQ(d.duplica(2500001, 2500001), R::NumeroExiste);
-    EXPECT_EQ(d.duplica(2599999, 2500003), R::SinOrigen);
+    const QString antes = foto();
+    r = ServicioDocumentos::convierte(bd(), fc, 2500001, fc, 2500001);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::NumeroExiste);
+    EXPECT_EQ(r.siguiente, 2500002);
+    EXPECT_EQ(ServicioDocumentos::convierte(bd(), fc, 2599999, fc, 2500003).estado, ResultadoDocumento::Estado::NoEncontrado);
+    EXPECT_EQ(foto(), antes);
 
     EXPECT_EQ(DocumentosCompras::serie_rectificativa(), "13");
-    ASSERT_EQ(d.copia_rectificativa(2500001, 1300001), R::Hecho);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), fc, 2500001, rc, 1300001).ok());
     EXPECT_FALSE(valor("SELECT 1 FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").isNull());
-    EXPECT_EQ(d.copia_rectificativa(2500001, 1300001), R::NumeroExiste);
+    EXPECT_EQ(ServicioDocumentos::convierte(bd(), fc, 2500001, rc, 1300001).estado, ResultadoDocumento::Estado::NumeroExiste);
+}
 
-    estado().UsuarioActual = "LUIS";
+// A stored document read through the service and saved again keeps what no purchase form shows:
+// its currency, where it went and the order it was received from.
+TEST_F(Compras, AReSaveKeepsWhatTheFormDoesNotShow) {
+    const ClaseDocumento& ac = ServicioDocumentos::clase(documentos::AlbaranesCompra);
+    documento("Albaranes de Compra", 2400001,
+              {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}, {"Moneda", 1}, {"Su Albaran", "S-9"},
+               {"Documento", "En Facturas de Venta nº 2400005"}, {"Pedido Recibido", 2400009}},
+              {{"A1", 1, 2}});
+    std::optional<Documento> d = ServicioDocumentos::carga(bd(), ac, 2400001);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->su_numero, "S-9");
+    EXPECT_EQ(d->moneda, 1);
+    EXPECT_EQ(d->pedido_recibido, 2400009);
+    d->observaciones = "Revisado";
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_compras(), *d, false).ok());
+    EXPECT_EQ(valor("SELECT [Observaciones] || '|' || [Moneda] || '|' || [Documento] || '|' || [Pedido Recibido] || '|' || "
+                    "[Su Albaran] FROM [Cabecera Albaranes de Compra] WHERE [Numero] = 2400001")
+                  .toString(),
+              "Revisado|1|En Facturas de Venta nº 2400005|2400009|S-9");
+    // A document of another kind is refused before anything is written.
     const QString antes = foto();
-    EXPECT_EQ(d.duplica(2500001, 2500005), R::SinDerecho);
-    EXPECT_EQ(d.copia_rectificativa(2500001, 1300005), R::SinDerecho);
+    EXPECT_THROW(DocumentosCompras(documentos::FacturasCompra).guarda(*d, false, false), ErrorTarnex);
     EXPECT_EQ(foto(), antes);
 }
 
@@ -318,10 +340,10 @@ TEST_F(Compras, ASixthTaxRateIsRefused) {
     const DocumentosCompras d(documentos::FacturasCompra);
     std::vector<LineaCompra> lineas;
     for (double iva : {21.0, 10.0, 4.0, 0.0, 5.0}) lineas.push_back(linea("A1", 1, 1, 0, iva));
-    ASSERT_EQ(d.guarda(pantalla("25", "00001", lineas), true, false), R::Hecho);
+    ASSERT_EQ(d.guarda(compra(25, 1, lineas), true, false), R::Hecho);
     lineas.push_back(linea("A1", 1, 1, 0, 7.5));
     const QString antes = foto();
-    EXPECT_EQ(d.guarda(pantalla("25", "00002", lineas), true, false), R::SextoTipoIva);
+    EXPECT_EQ(d.guarda(compra(25, 2, lineas), true, false), R::SextoTipoIva);
     EXPECT_EQ(foto(), antes);
 }
 
@@ -333,22 +355,28 @@ TEST_F(Compras, AFailureChangesNoTable) {
     DocumentosCompras d(documentos::FacturasCompra);
     LineaCompra l = linea("A1", 4, 10, 10);
     l.lote = "L1";
-    PantallaCompras p = pantalla("25", "00001", {l, linea("ALBARAN2400045", 0, 0)});
-    p.pagos = plan_pagos_compra("3", "10-01-2025", "7", "43,56", "Pagos a Proveedores");
+    Documento p = compra(25, 1, {l, linea("ALBARAN2400045", 0, 0)});
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "43,56", "Pagos a Proveedores");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
 
     d.fija_fallo_prueba([] { throw ErrorTarnex(3000, QStringLiteral("Fallo de prueba")); });
     const QString antes = foto();
     const QString log = ultima_linea_log();
-    PantallaCompras otra = pantalla("25", "00002", {linea("A1", 1, 20)});
-    otra.pagos = p.pagos;
+    Documento otra = compra(25, 2, {linea("A1", 1, 20)});
+    otra.vencimientos = p.vencimientos;
     EXPECT_THROW(d.guarda(otra, true, false), ErrorTarnex);
     p.lineas = {linea("A1", 7, 30)};
     EXPECT_THROW(d.guarda(p, false, false), ErrorTarnex);
     EXPECT_THROW(d.guarda(p, false, true), ErrorTarnex);
     EXPECT_THROW(d.elimina(2500001, true), ErrorTarnex);
-    EXPECT_THROW(d.duplica(2500001, 2500003), ErrorTarnex);
-    EXPECT_THROW(d.copia_rectificativa(2500001, 1300001), ErrorTarnex);
+    // A copy that fails half-way leaves nothing either.
+    for (const char* t : {"Lineas Facturas de Compra", "Lineas Facturas Rectificativas de Compra"})
+        bd().Execute(QStringLiteral("CREATE TRIGGER [falla %1] BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                         .arg(QString::fromLatin1(t)));
+    const ClaseDocumento& fc = ServicioDocumentos::clase(documentos::FacturasCompra);
+    EXPECT_ANY_THROW(ServicioDocumentos::convierte(bd(), fc, 2500001, fc, 2500003));
+    EXPECT_ANY_THROW(ServicioDocumentos::convierte(bd(), fc, 2500001,
+                                                   ServicioDocumentos::clase(documentos::RectificativasCompra), 1300001));
     EXPECT_EQ(foto(), antes);
     // Nothing failed is logged.
     EXPECT_EQ(ultima_linea_log(), log);
@@ -379,8 +407,8 @@ TEST_F(Compras, ShowingOpensOutDeliveryNotes) {
     // A note that is gone leaves an empty row.
     EXPECT_EQ(d->filas[6].clase, C::AlbaranVacio);
     // Saving what is shown stores one reference line per note, where it stood.
-    EXPECT_EQ(d->lineas.size(), 3u);
-    EXPECT_EQ(lineas_a_guardar(d->filas), d->lineas);
+    EXPECT_EQ(d->documento.lineas.size(), 3u);
+    EXPECT_EQ(lineas_a_guardar(d->filas), d->documento.lineas);
     EXPECT_TRUE(DocumentosCompras(documentos::FacturasCompra).con_albaranes(1300001));
 }
 

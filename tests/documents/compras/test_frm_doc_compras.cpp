@@ -89,6 +89,7 @@ protected:
         if (!precio.isEmpty()) celda(col::Precio, precio);
     }
     QLineEdit* campo(int i) { return w->campo(i); }
+    QLineEdit* campo(Campo c) { return w->campo(c); }
     void sale(int i) { sale_de(campo(i)); }
     QString importe(int i) { return w->importe(i)->text(); }
     QVariant art(const QString& ref, const QString& c) {
@@ -124,16 +125,16 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     for (int i = 0; i < w->pestanas_ficha()->count(); ++i) paginas << w->pestanas_ficha()->tabText(i);
     EXPECT_EQ(paginas, QStringList({"&1. Datos Comerciales", "&2. Datos de Envío", "&3. Utiles"}));
     w->anadir();
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00015");
-    EXPECT_EQ(campo(1)->text(), "15-03-2024");
+    EXPECT_EQ(campo(IndiceSerie)->text(), "24");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00015");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "15-03-2024");
 
-    campo(4)->setFocus();
-    campo(4)->setText("7");
+    campo(Campo::Tercero)->setFocus();
+    campo(Campo::Tercero)->setText("7");
     sale(4);
     EXPECT_EQ(w->tabla_descuento_proveedor(), 3);
-    EXPECT_EQ(campo(8)->text(), "2");
-    campo(3)->setText("S-77");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "2");
+    campo(Campo::SuNumero)->setText("S-77");
 
     w->rejilla()->lineas().fija_cursor(1, col::Articulo);
     teclea_linea("A1", "10", "8");
@@ -156,7 +157,7 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     QCoreApplication::processEvents();
     w->activateWindow();
     QTest::qWait(20);
-    EXPECT_EQ(campo(0)->text(), "00015");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00015");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(importe(8), total);
 
@@ -165,7 +166,7 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     l.fija_cursor(1, col::Cantidad);
     celda(col::Cantidad, "4");
     EXPECT_TRUE(w->modificado());
-    QTest::keyClick(campo(5), Qt::Key_F9);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F9);
     EXPECT_FALSE(w->modificado());
     EXPECT_DOUBLE_EQ(art("A1", "Stock").toDouble(), 14);
     EXPECT_TRUE(registrado_en_log(";MODIFICACION Albaran de Compra N. 2400015"));
@@ -177,7 +178,7 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     EXPECT_DOUBLE_EQ(art("A1", "Stock").toDouble(), 10);
     EXPECT_DOUBLE_EQ(art("A1", "Precio Medio Compra").toDouble(), 5);
     EXPECT_DOUBLE_EQ(art("A1", "Ultimo Precio Compra").toDouble(), 0);
-    EXPECT_EQ(campo(0)->text(), "00014");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00014");
     EXPECT_TRUE(registrado_en_log(";ELIMINACION Albaran de Compra N. 2400015"));
 }
 
@@ -187,8 +188,8 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
 TEST_F(VentanaDocCompras, AnUntouchedRowIsNeitherStoredNorReceived) {
     abre("Pedidos a Proveedores", true);
     w->anadir();
-    campo(4)->setFocus();
-    campo(4)->setText("7");
+    campo(Campo::Tercero)->setFocus();
+    campo(Campo::Tercero)->setText("7");
     sale(4);
     w->findChild<QPushButton*>("btnArtNuevo")->click();
     ASSERT_EQ(w->rejilla()->lineas().fila(), 2);
@@ -249,7 +250,7 @@ TEST_F(VentanaDocCompras, ARegisteredNoteFollowsItsStoredMark) {
 
     // Ticked: the change is refused.
     ASSERT_TRUE(facturado->isChecked());
-    campo(5)->setText("cambio");
+    campo(Campo::Observaciones)->setText("cambio");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Imposible modificar un albarán de compra ya registrado.");
     EXPECT_TRUE(w->modificado());
@@ -290,7 +291,7 @@ TEST_F(VentanaDocCompras, ConversionsAskTheNumberAndShowWhereTheDocumentWent) {
     EXPECT_EQ(prompt.titulo, "Albaranes de Compra");
     EXPECT_EQ(prompt.defecto, "2400015");
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Proceso terminado con éxito.")) << msg.ultimo().texto.toStdString();
-    EXPECT_EQ(campo(23)->text(), "En Albaranes de Compra nº 2400015");
+    EXPECT_EQ(campo(Campo::DocumentoDestino)->text(), "En Albaranes de Compra nº 2400015");
     EXPECT_FALSE(w->facturado()->isChecked());
     EXPECT_DOUBLE_EQ(art("A1", "Stock").toDouble(), 20);
     EXPECT_DOUBLE_EQ(art("A1", "Precio Medio Compra").toDouble(), 6.5);
@@ -318,7 +319,7 @@ TEST_F(VentanaDocCompras, ListTabNamesTheSuppliersOwnNumber) {
               {});
     documento("Albaranes de Compra", 2400004, {{"Fecha", QDate(2024, 3, 2)}, {"Proveedor", 7}}, {});
     abre("Albaranes de Compra", true);
-    QTest::keyClick(campo(5), Qt::Key_F12);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F12);
     auto* lista = w->findChild<QTreeWidget*>("lvLista");
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->headerItem()->text(3), "Su Nº Albarán:");
@@ -354,14 +355,14 @@ TEST_F(VentanaDocCompras, TotalsGiveAZeroRateItsRow) {
     struct Caso {
         const char* nombre;
         std::vector<L> lineas;
-        std::map<int, QString> cabecera;  // prompt-payment discount (20), retention (27)
+        std::map<Campo, QString> cabecera;  // prompt-payment discount, retention
         std::vector<QStringList> bases;   // base, VAT %, VAT, surcharge %, surcharge
         QString neto, sumas, retencion, total;
     };
     const Caso casos[] = {
         {"surcharge on its VAT row", {tres_a_diez}, {}, {{"27,00", "21", "5,67", "5,2", "1,40"}},
          "27,00", "27,00", "0,00", "34,07"},
-        {"prompt-payment discount", {tres_a_diez}, {{20, "10"}}, {{"24,30", "21", "5,10", "5,2", "1,26"}},
+        {"prompt-payment discount", {tres_a_diez}, {{Campo::DescuentoPP, "10"}}, {{"24,30", "21", "5,10", "5,2", "1,26"}},
          "24,30", "24,30", "0,00", "30,66"},
         {"0 % gets its row",
          {{{col::Descripcion, "x"}, {col::Cantidad, "1"}, {col::Precio, "100"}, {col::IVA, "21"}},
@@ -373,7 +374,7 @@ TEST_F(VentanaDocCompras, TotalsGiveAZeroRateItsRow) {
         {"a subtotal line takes a 0 % row and withholding lowers the total",
          {{{col::Descripcion, "x"}, {col::Cantidad, "10"}, {col::Precio, "10"}, {col::IVA, "21"}},
           {{col::Descripcion, "Total Partida"}}},
-         {{27, "15"}},
+         {{Campo::Retencion, "15"}},
          {{"100,00", "21", "21,00", "0", "0,00"}, {"0,00", "0", "0,00", "", ""}},
          "100,00", "100,00", "15,00", "106,00"},
     };
@@ -401,7 +402,7 @@ TEST_F(VentanaDocCompras, MessagesOfTheCommands) {
     documento("Pedidos a Proveedores", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}}, {{"A1", 1, 8}});
     abre("Pedidos a Proveedores");
     // The save question, for a stored document too.
-    campo(5)->setText("cambio");
+    campo(Campo::Observaciones)->setText("cambio");
     msg.responde(Respuesta::Cancelar);
     w->anadir();
     EXPECT_EQ(msg.ultimo().texto,
@@ -435,17 +436,17 @@ TEST_F(VentanaDocCompras, MessagesOfTheCommands) {
     // document, F8 closes.
     abre("Albaranes de Compra", true);
     w->anadir();
-    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(msg.ultimo().texto.startsWith("No existe ningun Albaran de Compraactiva."));
-    QTest::keyClick(campo(5), Qt::Key_F10);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F10);
     EXPECT_FALSE(w->creando());
     w->anadir();
-    campo(22)->setFocus();
+    campo(Campo::Portes)->setFocus();
     msg.responde(Respuesta::No);
-    QTest::keyClick(campo(22), Qt::Key_Return);
+    QTest::keyClick(campo(Campo::Portes), Qt::Key_Return);
     EXPECT_EQ(msg.ultimo().texto, "¿Guardar los datos del Albaran de Compra actual?");
     msg.responde(Respuesta::No);
-    QTest::keyClick(campo(22), Qt::Key_F8);
+    QTest::keyClick(campo(Campo::Portes), Qt::Key_F8);
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -454,11 +455,11 @@ TEST_F(VentanaDocCompras, F4OnThePromptPaymentDiscountOpensSuccessiveDiscounts) 
     documento("Pedidos a Proveedores", 2400001, {{"Fecha", QDate(2024, 3, 1)}, {"Proveedor", 7}},
               {{"A1", 10, 10, 10, 21}});
     abre("Pedidos a Proveedores", true);
-    campo(20)->setFocus();
-    QTest::keyClick(campo(20), Qt::Key_F4);
+    campo(Campo::DescuentoPP)->setFocus();
+    QTest::keyClick(campo(Campo::DescuentoPP), Qt::Key_F4);
     borra_registro_ventanas();
     EXPECT_EQ(DescuentosElegidos::dados, QStringList({"100,00", "10,00"}));
-    EXPECT_EQ(campo(20)->text(), "12,5");
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "12,5");
     EXPECT_TRUE(w->modificado());
 }
 
@@ -499,9 +500,9 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     w->show();
     QTest::qWait(20);
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(4)->text(), "7");
+    EXPECT_EQ(campo(Campo::Tercero)->text(), "7");
     EXPECT_EQ(w->nombre(4)->text(), "Proveedor Siete");
-    EXPECT_EQ(campo(8)->text(), "2");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "2");
     w.reset();
 
     crea_otra_empresa("02.MDB", 2, "Otra");

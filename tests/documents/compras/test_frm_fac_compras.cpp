@@ -134,8 +134,10 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->campo(i); }
+    QLineEdit* campo(Campo c) { return w->campo(c); }
     void sale(int i) { sale_de(campo(i)); }
     void teclea(int i, const QString& texto) { teclea_en(campo(i), texto); }
+    void teclea(Campo c, const QString& texto) { teclea_en(campo(c), texto); }
     void teclea_celda(int fila, int columna, const QString& texto) {
         teclea_en_celda(w->rejilla()->lineas(), fila, columna, texto);
     }
@@ -146,8 +148,8 @@ protected:
     // A new invoice of supplier 7 with 4 × A1 at 10,00 less 10 %.
     void factura_nueva() {
         w->anadir();
-        teclea(4, "7");
-        teclea(3, "F-118");
+        teclea(Campo::Tercero, "7");
+        teclea(Campo::SuNumero, "F-118");
         teclea_celda(1, col::Articulo, "A1");
         teclea_celda(1, col::Cantidad, "4");
         teclea_celda(1, col::Precio, "10,00");
@@ -161,23 +163,23 @@ TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
     abre();
     EXPECT_FALSE(w->hay_registros());
     w->anadir();
-    EXPECT_EQ(campo(24)->text(), "25");
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(1)->text(), "10-01-2025");
+    EXPECT_EQ(campo(IndiceSerie)->text(), "25");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00001");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "10-01-2025");
     EXPECT_EQ(w->portes()->currentText(), "Debidos");
     EXPECT_EQ(w->nombre(1)->text(), "Euros");
 
     // Without a supplier nothing is written and what was typed stays.
-    teclea(3, "F-118");
+    teclea(Campo::SuNumero, "F-118");
     msg.limpia();
     EXPECT_FALSE(w->guardar());
     EXPECT_EQ(msg.ultimo().texto, "Proveedor:. Campo a rellenar obligatorio.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
-    EXPECT_EQ(campo(3)->text(), "F-118");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "F-118");
 
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     EXPECT_EQ(w->nombre(4)->text(), "Suministros Siete");
-    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "3");
     EXPECT_EQ(w->nombre(8)->text(), "30 y 60");
     teclea_celda(1, col::Articulo, "A1");
     EXPECT_EQ(celda(1, col::Descripcion), "Artículo A1");
@@ -211,15 +213,15 @@ TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
     EXPECT_TRUE(ultima_linea_log().endsWith(";CREACION Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
 
     // Shown again as stored: the stored payments, and the header locked for browsing.
-    EXPECT_EQ(campo(3)->text(), "F-118");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "F-118");
     EXPECT_EQ(celda(1, col::Cantidad), "4,00");
     EXPECT_EQ(importe(8), "43,56");
     EXPECT_EQ(columna_pagos(2), QStringList({"21,78", "21,78"}));
     EXPECT_EQ(importe(10), "0,00");
-    EXPECT_FALSE(campo(24)->isEnabled());
+    EXPECT_FALSE(campo(IndiceSerie)->isEnabled());
 
     // A header-only change writes the header and leaves stock, prices and payments alone.
-    teclea(19, "Transportes Uno");
+    teclea(Campo::Transportista, "Transportes Uno");
     ASSERT_TRUE(w->guardar());
     EXPECT_EQ(valor("SELECT [Transportista] FROM [Cabecera Facturas de Compra]").toString(), "Transportes Uno");
     EXPECT_DOUBLE_EQ(articulo("Stock"), 14);
@@ -230,17 +232,17 @@ TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
 TEST_F(VentanaFacCompras, CommandMessages) {
     fila("Cabecera Facturas de Compra", {{"Numero", 2400012}, {"Fecha", "2024-02-03"}, {"Proveedor", 7}, {"Moneda", 2}});
     abre();
-    ASSERT_EQ(campo(0)->text(), "00012");
+    ASSERT_EQ(campo(IndiceContador)->text(), "00012");
 
     // A stored invoice changed: every move asks first, Cancel keeps the edit.
-    teclea(5, "Revisar");
+    teclea(Campo::Observaciones, "Revisar");
     msg.responde(Respuesta::Cancelar);
     w->primero();
     EXPECT_EQ(msg.ultimo().texto, "La Factura de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    EXPECT_EQ(campo(5)->text(), "Revisar");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "Revisar");
     msg.responde(Respuesta::No);
     w->actualizar();
-    EXPECT_EQ(campo(5)->text(), "");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "");
 
     // Printing a new document that cannot be saved.
     w->anadir();
@@ -251,12 +253,12 @@ TEST_F(VentanaFacCompras, CommandMessages) {
     // Labels ask for a stored document too; F10 cancels the new one.
     w->show();
     QApplication::processEvents();
-    QTest::keyClick(campo(5), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Compra activa.\n"
                                   "Debe de guardar la Factura de Compra que se está creando.");
-    QTest::keyClick(campo(5), Qt::Key_F10);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F10);
     EXPECT_FALSE(w->creando());
-    ASSERT_EQ(campo(0)->text(), "00012");
+    ASSERT_EQ(campo(IndiceContador)->text(), "00012");
 
     // A duplicate onto a number that is taken copies nothing.
     msg.responde_texto(QString("2400012"));
@@ -266,7 +268,7 @@ TEST_F(VentanaFacCompras, CommandMessages) {
 
     // Without "C83" a change is refused, named after the user.
     estado().UsuarioActual = "pepe";
-    teclea(5, "Otra");
+    teclea(Campo::Observaciones, "Otra");
     EXPECT_FALSE(w->guardar());
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
     EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Compra]").toString(), "");
@@ -313,9 +315,9 @@ TEST_F(VentanaFacCompras, TotalsBand) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         w->anadir();
-        teclea(4, "7");
-        teclea(20, c.pp);
-        teclea(27, c.retencion);
+        teclea(Campo::Tercero, "7");
+        teclea(Campo::DescuentoPP, c.pp);
+        teclea(Campo::Retencion, c.retencion);
         LineasDocumento& l = w->rejilla()->lineas();
         for (std::size_t i = 0; i < c.lineas.size(); ++i) {
             const int fila = static_cast<int>(i) + 1;
@@ -356,7 +358,7 @@ TEST_F(VentanaFacCompras, InvoiceShownWithItsDeliveryNoteAndWhatAChangeStores) {
                                        {"Cantidad", 2.0}, {"Precio", 1.0}, {"IVA", 21.0}});
     abre();
     EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Factura:");
-    EXPECT_EQ(campo(3)->text(), "N-7");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "N-7");
     EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
     EXPECT_EQ(celda(2, col::Descripcion), "Línea 1");
     EXPECT_EQ(celda(4, col::Precio), "30,00");
@@ -367,9 +369,9 @@ TEST_F(VentanaFacCompras, InvoiceShownWithItsDeliveryNoteAndWhatAChangeStores) {
 
     // Without "ModificarFacturasAlbaranes" a line change stores four header fields only.
     const double stock = articulo("Stock");
-    teclea(3, "N-8");
-    teclea(19, "Transportes Uno");
-    teclea(5, "No se guarda");
+    teclea(Campo::SuNumero, "N-8");
+    teclea(Campo::Transportista, "Transportes Uno");
+    teclea(Campo::Observaciones, "No se guarda");
     teclea_celda(6, col::Cantidad, "3");
     msg.limpia();
     EXPECT_FALSE(w->guardar());
@@ -409,10 +411,10 @@ TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(w->windowTitle().endsWith(". [SOLO LECTURA. FICHERO 02.MDB]"));
-    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "X-1");
     EXPECT_EQ(w->nombre(4)->text(), "Proveedor de la otra");
     EXPECT_EQ(importe(8), "24,20");
-    EXPECT_FALSE(campo(4)->isEnabled());
+    EXPECT_FALSE(campo(Campo::Tercero)->isEnabled());
     EXPECT_FALSE(w->rejilla()->isEnabled());
     const QString antes = foto();
     EXPECT_FALSE(w->guardar());
@@ -446,7 +448,7 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         w->anadir();
-        teclea(4, c.proveedor);
+        teclea(Campo::Tercero, c.proveedor);
         teclea_celda(1, col::Articulo, c.articulo);
         EXPECT_EQ((QStringList{celda(1, col::Cantidad), celda(1, col::Precio), celda(1, col::Descuento),
                                celda(1, col::IVA), celda(1, col::RE)}),
@@ -454,7 +456,7 @@ TEST_F(VentanaFacCompras, ArticleEntryTakesTheSuppliersTerms) {
         w->cancelar();
     }
     w->anadir();
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     // The work's name follows its code.
     fila("Obras", {{"Codigo", 5}, {"Nombre", "Obra Cinco"}});
     teclea_celda(1, col_compras::Obra, "5");
@@ -528,7 +530,7 @@ TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     abre("Notas de Compra");
     EXPECT_EQ(w->etiqueta(3)->text(), "Su Nº Nota:");
     w->primero();
-    EXPECT_EQ(campo(3)->text(), "N-7");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "N-7");
     w->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(w->lista_cargada());
     QTreeWidget* l = w->lista();
@@ -541,12 +543,12 @@ TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     // The document on screen is the one selected, and a click shows another.
     EXPECT_EQ(l->currentItem(), l->topLevelItem(0));
     emit l->itemClicked(l->topLevelItem(1), 0);
-    EXPECT_EQ(campo(0)->text(), "00003");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00003");
     // A number gone meanwhile.
     bd().Execute("DELETE FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500002");
     emit l->itemClicked(l->topLevelItem(0), 0);
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
-    EXPECT_EQ(campo(0)->text(), "00003");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00003");
 }
 
 TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
@@ -570,7 +572,7 @@ TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {
     msg.responde(Respuesta::Si);
     w->eliminar();
     EXPECT_EQ(foto(), guardada);
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00001");
 }
 
 TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
@@ -592,7 +594,7 @@ TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
     // The copy brings its stock in as a save does.
     EXPECT_DOUBLE_EQ(articulo("Stock"), 18);
     EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura de Compra N. 2500001")) << ultima_linea_log().toStdString();
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00001");
 
     msg.responde_texto(QString("1300001"));
     msg.responde(Respuesta::No);
@@ -630,24 +632,24 @@ TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
         bd().Execute("UPDATE [Proveedores] SET [Riesgo] = ? WHERE [Codigo] = 9", {c.riesgo});
         w->anadir();
         msg.limpia();
-        teclea(4, "9");
+        teclea(Campo::Tercero, "9");
         EXPECT_EQ(msg.textos_mostrados(), c.mensajes);
         EXPECT_EQ(msg.ultimo().titulo, "Proveedor 9. Nueve");
         w->cancelar();
     }
     // The terms come with the supplier; the lines entered from then on take its group and regime.
     w->anadir();
-    teclea(4, "9");
+    teclea(Campo::Tercero, "9");
     EXPECT_EQ(w->portes()->currentText(), "Pagados");
-    EXPECT_EQ(campo(20)->text(), "2,50");
-    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "2,50");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "3");
     EXPECT_EQ(w->tabla_descuento_proveedor(), 4);
     EXPECT_EQ(w->impuestos_proveedor(), "R");
     // No supplier: the terms go back to none and the plan empties.
-    teclea(4, "");
+    teclea(Campo::Tercero, "");
     EXPECT_EQ(w->portes()->currentText(), "Debidos");
-    EXPECT_EQ(campo(20)->text(), "0");
-    EXPECT_EQ(campo(8)->text(), "");
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "0");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "");
     EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
     EXPECT_EQ(w->impuestos_proveedor(), "I");
 }
@@ -661,10 +663,10 @@ TEST_F(VentanaFacCompras, F4OnThePromptPaymentDiscountOffersSuccessiveDiscounts)
     factura_nueva();
     w->show();
     QApplication::processEvents();
-    campo(20)->setFocus();
-    QTest::keyClick(campo(20), Qt::Key_F4);
+    campo(Campo::DescuentoPP)->setFocus();
+    QTest::keyClick(campo(Campo::DescuentoPP), Qt::Key_F4);
     EXPECT_EQ(DescuentosFalsa::ultima_dada(), (std::pair<QString, QString>{"40,00", "4,00"}));
-    EXPECT_EQ(campo(20)->text(), "19");
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "19");
 }
 
 TEST_F(VentanaFacCompras, RibbonOpensTheWindowByName) {

@@ -67,8 +67,10 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->campo(i); }
+    QLineEdit* campo(Campo c) { return w->campo(c); }
     void sale(int i) { sale_de(campo(i)); }
     void teclea(int i, const QString& texto) { teclea_en(campo(i), texto); }
+    void teclea(Campo c, const QString& texto) { teclea_en(campo(c), texto); }
     void teclea_celda(int fila, int columna, const QString& texto) {
         teclea_en_celda(w->rejilla()->lineas(), fila, columna, texto);
     }
@@ -117,12 +119,12 @@ TEST_F(VentanaRectificativasCompra, RoundTripMovesStockPricesAndItsOwnPaymentsAn
     abre();
     EXPECT_EQ(w->windowTitle(), "Facturas Rectificativas de Compra");
     w->anadir();
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00003");
-    EXPECT_EQ(campo(1)->text(), "15-03-2024");
-    teclea(4, "7");
-    EXPECT_EQ(campo(8)->text(), "1");
-    teclea(3, "R-77");
+    EXPECT_EQ(campo(IndiceSerie)->text(), "24");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00003");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "15-03-2024");
+    teclea(Campo::Tercero, "7");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "1");
+    teclea(Campo::SuNumero, "R-77");
     linea_nueva({{col::Articulo, "A1"}, {col::Lote, "L1"}, {col::Cantidad, "4"}, {col::Precio, "6,00"}});
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::IVA), "21");
     EXPECT_EQ(etiqueta(8), "29,04");
@@ -146,7 +148,7 @@ TEST_F(VentanaRectificativasCompra, RoundTripMovesStockPricesAndItsOwnPaymentsAn
 
     // Shown again: its own payment only, never the invoice's of the same number.
     abre();
-    EXPECT_EQ(campo(0)->text(), "00003");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00003");
     EXPECT_EQ(columna_pagos(2), QStringList({"29,04"}));
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Lote), "L1");
 
@@ -162,7 +164,7 @@ TEST_F(VentanaRectificativasCompra, RoundTripMovesStockPricesAndItsOwnPaymentsAn
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400003"), 1);
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura Rectificativa de Compra N. 2400003"));
-    EXPECT_EQ(campo(0)->text(), "00002");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00002");
 }
 
 TEST_F(VentanaRectificativasCompra, TotalsBasesAndPaymentsOfTheGrid) {
@@ -197,8 +199,8 @@ TEST_F(VentanaRectificativasCompra, TotalsBasesAndPaymentsOfTheGrid) {
         SCOPED_TRACE(c.que);
         abre();
         w->anadir();
-        teclea(4, "7");
-        if (!c.pronto_pago.isEmpty()) teclea(20, c.pronto_pago);
+        teclea(Campo::Tercero, "7");
+        if (!c.pronto_pago.isEmpty()) teclea(Campo::DescuentoPP, c.pronto_pago);
         for (const Linea& l : c.lineas)
             linea_nueva({{col::Articulo, l.articulo}, {col::Cantidad, l.cantidad}, {col::Precio, l.precio},
                          {col::Descuento, l.descuento}, {col::IVA, l.iva}, {col::RE, l.re}});
@@ -221,7 +223,7 @@ TEST_F(VentanaRectificativasCompra, TotalsBasesAndPaymentsOfTheGrid) {
     l.calcula_totales();
 
     // Thirds of 100,00: the last instalment takes the cent; nothing left to pay.
-    teclea(8, "5");
+    teclea(Campo::FormaPago, "5");
     EXPECT_EQ(columna_pagos(2), QStringList({"33,33", "33,33", "33,34"}));
     EXPECT_EQ(etiqueta(9), "100,00");
     EXPECT_EQ(etiqueta(10), "0,00");
@@ -241,7 +243,7 @@ TEST_F(VentanaRectificativasCompra, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFr
               {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 15)}, {"Su Factura", "R-77"}, {"Tipo Portes", "D"}},
               {{"ALBARAN2400004", 0, 0}});
     abre();
-    ASSERT_EQ(campo(0)->text(), "00003");
+    ASSERT_EQ(campo(IndiceContador)->text(), "00003");
     const ModeloLineas& m = w->rejilla()->modelo();
     EXPECT_EQ(m.texto(1, col::Descripcion), "Albarán nº 24/00004 del 05-03-2024");
     // The view's first row is the grid's line 1.
@@ -260,7 +262,7 @@ TEST_F(VentanaRectificativasCompra, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFr
     EXPECT_FALSE(w->modificado());
 
     // A line added and the supplier's number changed: only four header fields are stored.
-    teclea(3, "R-90");
+    teclea(Campo::SuNumero, "R-90");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "6,00"}});
     EXPECT_FALSE(w->guardar());
     EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura hecha a partir de albaranes.");
@@ -283,36 +285,36 @@ TEST_F(VentanaRectificativasCompra, DeliveryNotesShowOpenedOutAndAnInvoiceMadeFr
 
 TEST_F(VentanaRectificativasCompra, MessagesSpeakOfTheRectifyingInvoice) {
     abre();
-    ASSERT_EQ(campo(0)->text(), "00002");
+    ASSERT_EQ(campo(IndiceContador)->text(), "00002");
     // A stored invoice changed: the question, and Enter on the last field asks to save.
     w->show();
     QApplication::processEvents();
-    teclea(19, "Transportes Norte");
-    campo(90)->setFocus();
+    teclea(Campo::Transportista, "Transportes Norte");
+    campo(Campo::EntregaCuenta)->setFocus();
     msg.responde(Respuesta::No);
-    QTest::keyClick(campo(90), Qt::Key_Return);
+    QTest::keyClick(campo(Campo::EntregaCuenta), Qt::Key_Return);
     EXPECT_EQ(msg.ultimo().texto, "¿Guardar los datos de Factura Rectificativa de Compra actual?");
     msg.responde(Respuesta::Cancelar);
     w->primero();
     EXPECT_EQ(msg.ultimo().texto,
               "La Factura Rectificativa de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    EXPECT_EQ(campo(19)->text(), "Transportes Norte");
+    EXPECT_EQ(campo(Campo::Transportista)->text(), "Transportes Norte");
     w->cancelar();
 
     // A stored number typed over a new invoice with content asks first: Cancel keeps the typing,
     // No shows the stored invoice.
     w->anadir();
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     msg.responde(Respuesta::Cancelar);
-    teclea(0, "00001");
+    teclea(IndiceContador, "00001");
     EXPECT_EQ(msg.ultimo().texto,
               "La Factura Rectificativa de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(4)->text(), "7");
+    EXPECT_EQ(campo(Campo::Tercero)->text(), "7");
     msg.responde(Respuesta::No);
-    teclea(0, "00001");
+    teclea(IndiceContador, "00001");
     EXPECT_FALSE(w->creando());
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00001");
 
     // Printing a new invoice that is not saved.
     w->anadir();
@@ -321,7 +323,7 @@ TEST_F(VentanaRectificativasCompra, MessagesSpeakOfTheRectifyingInvoice) {
                                   "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
     // Printing one of its planned payments.
     fila("Formatos Impresion Documentos", {{"Codigo", 1}, {"Fichero", "Pagos a Proveedores"}});
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
     w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
     w->imprime_documento();
@@ -356,7 +358,7 @@ TEST_F(VentanaRectificativasCompra, DuplicateAsksTheNewNumberMovesStockAsASaveAn
               {{"A1", 2, 5, 0, 21, 0, {{"Lote", "L7"}}}});
     abre();
     w->primero();
-    ASSERT_EQ(campo(24)->text(), "13");
+    ASSERT_EQ(campo(IndiceSerie)->text(), "13");
     msg.responde_texto("1300004");
     w->duplicar();
     ASSERT_FALSE(msg.registro().empty());
@@ -408,7 +410,7 @@ TEST_F(VentanaRectificativasCompra, AnotherCompanysInvoiceIsOnlyReadAndNoCommand
     w->show();
     QApplication::processEvents();
     EXPECT_EQ(w->windowTitle().count("[SOLO LECTURA. FICHERO 02.MDB]"), 1);
-    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "X-1");
     EXPECT_EQ(etiqueta(8), "24,20");
     const QString antes = foto(), antes_otra = foto_otra();
     msg.responde(Respuesta::Si);
@@ -421,7 +423,7 @@ TEST_F(VentanaRectificativasCompra, AnotherCompanysInvoiceIsOnlyReadAndNoCommand
     w->duplicar();
     EXPECT_EQ(foto(), antes);
     EXPECT_EQ(foto_otra(), antes_otra);
-    EXPECT_EQ(campo(3)->text(), "X-1");
+    EXPECT_EQ(campo(Campo::SuNumero)->text(), "X-1");
 }
 
 TEST_F(VentanaRectificativasCompra, ColumnWidthsAreTheInvoicesOnes) {
@@ -459,7 +461,7 @@ TEST_F(VentanaRectificativasCompra, OnlyAStoredPaymentOpensFromTheList) {
     // A planned row has a provisional number that no payment has: nothing opens.
     msg.limpia();
     w->anadir();
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
     ASSERT_EQ(columna_pagos(0), QStringList({"58"}));
     w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));

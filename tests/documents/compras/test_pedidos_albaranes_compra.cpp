@@ -7,6 +7,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@ namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+using Estado = ResultadoDocumento::Estado;
 
 class PedidosAlbaranes : public PruebaDocumentos {
 protected:
@@ -58,16 +60,22 @@ protected:
         l.lote = lote;
         return l;
     }
-    static PantallaDocCompras pantalla(qint32 numero, std::vector<LineaCompra> lineas,
-                                       const QString& proveedor = "7") {
-        PantallaDocCompras p;
-        p.campos[campo_compras::Serie] = QString::number(numero / 100000).rightJustified(2, '0');
-        p.campos[campo_compras::Contador] = QString::number(numero % 100000).rightJustified(5, '0');
-        p.campos[campo_compras::Fecha] = "15-03-2024";
-        p.campos[campo_compras::Proveedor] = proveedor;
-        p.campos[campo_compras::SuNumero] = "S-1";
+    // Document `numero` of the kind of `logica`, of `proveedor`, dated 15-03-2024, "S-1".
+    static Documento compra(const PedidosAlbaranesCompra& logica, qint32 numero, std::vector<LineaCompra> lineas,
+                            qint32 proveedor = 7) {
+        Documento p(*logica.tipo().clase);
+        p.numero = numero;
+        p.fecha = QDate(2024, 3, 15);
+        p.tercero = proveedor;
+        p.su_numero = "S-1";
         p.lineas = std::move(lineas);
         return p;
+    }
+    // The stored document of `logica`'s kind into `destino` through the document service.
+    ResultadoDocumento::Estado convierte(const PedidosAlbaranesCompra& logica, qint32 numero, const QString& destino,
+                                         qint32 nuevo) {
+        return ServicioDocumentos::convierte(bd(), *logica.tipo().clase, numero, ServicioDocumentos::clase(destino), nuevo)
+            .estado;
     }
     // Everything a purchase save, delete or conversion may write, to compare before and after.
     QString foto() {
@@ -131,7 +139,7 @@ TEST_F(PedidosAlbaranes, ADeliveryNoteLineSetsTheArticlePrices) {
             SaveSetting("Opciones", o, "");
         for (const auto& [k, v] : c.opciones) SaveSetting("Opciones", k, v);
         estado().PvpAutomatico = c.pvp_automatico;
-        ASSERT_EQ(albaranes.guarda(pantalla(numero++, {c.linea}), true),
+        ASSERT_EQ(albaranes.guarda(compra(albaranes, numero++, {c.linea}), true),
                   PedidosAlbaranesCompra::Resultado::Hecho)
             << c.nombre;
         EXPECT_NEAR(art("X", c.campo).toDouble(), c.esperado, 1e-9) << c.nombre;
@@ -150,7 +158,7 @@ TEST_F(PedidosAlbaranes, AnOrderRecordsItsSupplierAndMovesNothingElse) {
     articulo("A", {{"Stock", 10}, {"Precio Medio Compra", 5}, {"Proveedor 1", 3},
                    {"Proveedor 2", 0}, {"Proveedor 3", 0}, {"Beneficio PVP 1", 20}, {"PVP 1", 7}});
     articulo("B", {{"Stock", 1}, {"Proveedor 1", 0}, {"Proveedor 2", 7}, {"Proveedor 3", 0}});
-    ASSERT_EQ(pedidos.guarda(pantalla(2400004, {linea("A", 5, 9, 0, "L"), linea("B", 1, 9),
+    ASSERT_EQ(pedidos.guarda(compra(pedidos, 2400004, {linea("A", 5, 9, 0, "L"), linea("B", 1, 9),
                                                 linea("NOEXISTE", 1, 1)}),
                              true),
               PedidosAlbaranesCompra::Resultado::Hecho);
@@ -175,7 +183,7 @@ TEST_F(PedidosAlbaranes, AnOrderRecordsItsSupplierAndMovesNothingElse) {
 
 TEST_F(PedidosAlbaranes, ARegisteredNoteIsGuardedByItsStoredMark) {
     articulo("A", {{"Stock", 10}, {"Precio Medio Compra", 5}});
-    PantallaDocCompras p = pantalla(2400015, {linea("A", 10, 8)});
+    Documento p = compra(albaranes, 2400015, {linea("A", 10, 8)});
     ASSERT_EQ(albaranes.guarda(p, true), PedidosAlbaranesCompra::Resultado::Hecho);
     bd().Execute("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = 1");
     const QString antes = foto();
@@ -185,8 +193,8 @@ TEST_F(PedidosAlbaranes, ARegisteredNoteIsGuardedByItsStoredMark) {
     p.lineas[0].cantidad = 4;
     EXPECT_EQ(albaranes.guarda(p, false), PedidosAlbaranesCompra::Resultado::Registrado);
     EXPECT_EQ(albaranes.elimina(2400015), PedidosAlbaranesCompra::Resultado::Registrado);
-    EXPECT_EQ(albaranes.convierte(2400015, documentos::FacturasCompra, 2400001),
-              PedidosAlbaranesCompra::Convertido::Registrado);
+    EXPECT_EQ(convierte(albaranes, 2400015, documentos::FacturasCompra, 2400001),
+              Estado::Facturado);
     EXPECT_EQ(foto(), antes);
 
     // Unticked and saved: stored as not invoiced, with the change; a note kept in pesetas stays so.
@@ -200,13 +208,13 @@ TEST_F(PedidosAlbaranes, ARegisteredNoteIsGuardedByItsStoredMark) {
 
 TEST_F(PedidosAlbaranes, ConversionsMarkTheSourceAsTheirTargetAsks) {
     articulo("A", {{"Stock", 10}, {"Precio Medio Compra", 5}, {"Proveedor 1", 0}});
-    ASSERT_EQ(pedidos.guarda(pantalla(2400001, {linea("A", 10, 8)}), true),
+    ASSERT_EQ(pedidos.guarda(compra(pedidos, 2400001, {linea("A", 10, 8)}), true),
               PedidosAlbaranesCompra::Resultado::Hecho);
     bd().Execute("UPDATE [Articulos] SET [Proveedor 1] = 0");
 
     // An order into a delivery note: stock, prices and supplier as the note's save.
-    ASSERT_EQ(pedidos.convierte(2400001, documentos::AlbaranesCompra, 2400015),
-              PedidosAlbaranesCompra::Convertido::Hecho);
+    ASSERT_EQ(convierte(pedidos, 2400001, documentos::AlbaranesCompra, 2400015),
+              Estado::Hecho);
     EXPECT_DOUBLE_EQ(art("A", "Stock").toDouble(), 20);
     EXPECT_DOUBLE_EQ(art("A", "Precio Medio Compra").toDouble(), 6.5);
     EXPECT_DOUBLE_EQ(art("A", "Ultimo Precio Compra").toDouble(), 8);
@@ -216,42 +224,42 @@ TEST_F(PedidosAlbaranes, ConversionsMarkTheSourceAsTheirTargetAsks) {
     EXPECT_FALSE(valor("SELECT [Facturado] FROM [Cabecera Pedidos a Proveedores]").toBool());
 
     // Sold on: the note records where it went and stays to be invoiced by its supplier.
-    ASSERT_EQ(albaranes.convierte(2400015, documentos::FacturasVenta, 2400003),
-              PedidosAlbaranesCompra::Convertido::Hecho);
+    ASSERT_EQ(convierte(albaranes, 2400015, documentos::FacturasVenta, 2400003),
+              Estado::Hecho);
     EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Compra]").toString(),
               "En Facturas de Venta nº 2400003");
     EXPECT_FALSE(albaranes.registrado(2400015));
     EXPECT_DOUBLE_EQ(art("A", "Stock").toDouble(), 10);
 
     // Into a purchase invoice: one reference line, no stock, and the note registered.
-    ASSERT_EQ(albaranes.convierte(2400015, documentos::FacturasCompra, 2400007),
-              PedidosAlbaranesCompra::Convertido::Hecho);
+    ASSERT_EQ(convierte(albaranes, 2400015, documentos::FacturasCompra, 2400007),
+              Estado::Hecho);
     EXPECT_EQ(valor("SELECT group_concat([Articulo]) FROM [Lineas Facturas de Compra] WHERE "
                     "[Numero] = 2400007")
                   .toString(),
               "ALBARA2400015");
     EXPECT_DOUBLE_EQ(art("A", "Stock").toDouble(), 10);
     EXPECT_TRUE(albaranes.registrado(2400015));
-    EXPECT_EQ(albaranes.convierte(2400015, documentos::FacturasCompra, 2400008),
-              PedidosAlbaranesCompra::Convertido::Registrado);
+    EXPECT_EQ(convierte(albaranes, 2400015, documentos::FacturasCompra, 2400008),
+              Estado::Facturado);
 }
 
 TEST_F(PedidosAlbaranes, AFailureInSaveDeleteOrConversionWritesNothing) {
     articulo("A", {{"Stock", 10}, {"Precio Medio Compra", 5}, {"Proveedor 1", 0}});
-    ASSERT_EQ(albaranes.guarda(pantalla(2400015, {linea("A", 10, 8, 0, "L")}), true),
+    ASSERT_EQ(albaranes.guarda(compra(albaranes, 2400015, {linea("A", 10, 8, 0, "L")}), true),
               PedidosAlbaranesCompra::Resultado::Hecho);
     const QString antes = foto();
 
     PedidosAlbaranesCompra roto(documentos::AlbaranesCompra);
     roto.fija_fallo_prueba([] { throw std::runtime_error("disco lleno"); });
-    EXPECT_THROW(roto.guarda(pantalla(2400015, {linea("A", 4, 9)}), false), std::runtime_error);
-    EXPECT_THROW(roto.guarda(pantalla(2400016, {linea("A", 4, 9)}), true), std::runtime_error);
+    EXPECT_THROW(roto.guarda(compra(roto, 2400015, {linea("A", 4, 9)}), false), std::runtime_error);
+    EXPECT_THROW(roto.guarda(compra(roto, 2400016, {linea("A", 4, 9)}), true), std::runtime_error);
     EXPECT_THROW(roto.elimina(2400015), std::runtime_error);
     EXPECT_EQ(foto(), antes);
 
     bd().Execute("CREATE TRIGGER falla BEFORE INSERT ON [Lineas Facturas de Compra] "
                  "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-    EXPECT_ANY_THROW(albaranes.convierte(2400015, documentos::FacturasCompra, 2400001));
+    EXPECT_ANY_THROW(convierte(albaranes, 2400015, documentos::FacturasCompra, 2400001));
     EXPECT_EQ(foto(), antes);
 }
 

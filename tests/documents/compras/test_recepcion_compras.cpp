@@ -7,6 +7,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/compras/VentanaCompras.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
@@ -71,6 +72,8 @@ protected:
     }
     QString recibir(int fila, int columna) { return w->rejilla()->modelo().texto(fila, columna); }
     QLineEdit* campo(int i) { return w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); }
+    // A field by its model name, numbered as the purchase field table numbers it.
+    QLineEdit* campo(Campo c) { return campo(indice_compras(c)); }
     QString etiqueta(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
     void elige_destino(int i) { w->findChild<QComboBox*>("comRecibir")->setCurrentIndex(i); }
     // Receives into the chosen target, confirming `numero`; No to the closing question.
@@ -129,7 +132,7 @@ TEST_F(RecepcionCompras, ReceivingIntoADeliveryNoteWritesItBringsStockInAndMarks
               "L1/2025-12-31/4.0");
     EXPECT_EQ(marca_pedido(), "1/En Albaran de Compra nº 2400001");
     // The window is cleared for the next order.
-    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(campo(IndiceContador)->text().isEmpty());
 }
 
 // A received note or invoice saved again unchanged in its window's logic moves no stock and no
@@ -145,24 +148,18 @@ TEST_F(RecepcionCompras, ADocumentMadeByReceivingSavedUnchangedMovesNothingMore)
         elige_destino(destino);
         recibe(destino == 0 ? "2400001" : "2400002");
         ASSERT_DOUBLE_EQ(articulo_valor("Stock"), 14);
-        PantallaDocCompras p;
-        p.campos = {{campo_compras::Serie, "24"}, {campo_compras::Fecha, "15-03-2024"},
-                    {campo_compras::Proveedor, "7"}, {campo_compras::SuNumero, "P-77"}};
+        // Re-saved as it was received: the stock and average stay.
         if (destino == 0) {
-            p.campos[campo_compras::Contador] = "00001";
             const auto leido = DocumentosCompras("Albaranes de Compra").lee(bd(), 2400001);
             ASSERT_TRUE(leido.has_value());
-            p.lineas = leido->lineas;
-            ASSERT_EQ(PedidosAlbaranesCompra("Albaranes de Compra").guarda(p, false),
+            ASSERT_EQ(PedidosAlbaranesCompra("Albaranes de Compra").guarda(leido->documento, false),
                       PedidosAlbaranesCompra::Resultado::Hecho);
         } else {
-            p.campos[campo_compras::Contador] = "00002";
             DocumentosCompras facturas("Facturas de Compra");
             const auto leida = facturas.lee(bd(), 2400002);
             ASSERT_TRUE(leida.has_value());
-            EXPECT_EQ(leida->cabecera.value("Su Factura").toString(), "P-77");
-            p.lineas = leida->lineas;
-            ASSERT_EQ(facturas.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
+            EXPECT_EQ(leida->documento.su_numero, "P-77");
+            ASSERT_EQ(facturas.guarda(leida->documento, false, false), DocumentosCompras::Resultado::Hecho);
         }
         EXPECT_DOUBLE_EQ(articulo_valor("Stock"), 14);
         EXPECT_NEAR(articulo_valor("Precio Medio Compra"), 74.0 / 14, 1e-4);
@@ -269,17 +266,17 @@ TEST_F(RecepcionCompras, TheLoadSharesWhatWasReceivedOverTheOrderLines) {
 TEST_F(RecepcionCompras, TheOrderNumberIsPaddedAndAMissingOrderIsTold) {
     documento("Pedidos a Proveedores", 500012, {{"Proveedor", 7}}, {{"A1", 2, 6, 0, 21, 0}});
     abre("");
-    campo(24)->setText("5");
-    campo(0)->setText("12");
+    campo(IndiceSerie)->setText("5");
+    campo(IndiceContador)->setText("12");
     w->sale_contador();
-    EXPECT_EQ(campo(24)->text(), "05");
-    EXPECT_EQ(campo(0)->text(), "00012");
+    EXPECT_EQ(campo(IndiceSerie)->text(), "05");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00012");
     EXPECT_EQ(recibir(1, col::Cantidad), "2,00");
 
-    campo(0)->setText("99");
+    campo(IndiceContador)->setText("99");
     w->sale_contador();
     EXPECT_EQ(msg.ultimo().texto, "Este pedido no existe.");
-    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(campo(IndiceContador)->text().isEmpty());
     EXPECT_TRUE(recibir(1, col::Articulo).isEmpty());
 }
 
@@ -343,7 +340,7 @@ TEST_F(RecepcionCompras, EnterInCarriageAsksAndStoresNothingAndExitClosesAtOnce)
     ASSERT_TRUE(w->modificando());
     msg.responde(Respuesta::Si);
     QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(campo(22), &intro);
+    QApplication::sendEvent(campo(Campo::Portes), &intro);
     EXPECT_EQ(msg.registro().at(msg.registro().size() - 2).texto, "¿Guardar los datos del Pedido a Proveedores actual?");
     EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Albaranes de Compra]").isNull());
     EXPECT_EQ(recibir(1, col::Precio), "9,00");
@@ -357,16 +354,16 @@ TEST_F(RecepcionCompras, EnterInCarriageAsksAndStoresNothingAndExitClosesAtOnce)
 TEST_F(RecepcionCompras, EscInTheSeriesDropsAnEditAndClearsTheWindow) {
     abre();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(campo(24), &esc);
+    QApplication::sendEvent(campo(IndiceSerie), &esc);
     EXPECT_EQ(recibir(1, col::Cantidad), "4,00");  // nothing pending: nothing changes
     LineasDocumento& l = w->rejilla()->lineas();
     l.fija_cursor(1, col::Cantidad);
     l.tecla_rejilla('2');
     l.tecla_editor(Qt::Key_Return);
-    QApplication::sendEvent(campo(24), &esc);
+    QApplication::sendEvent(campo(IndiceSerie), &esc);
     EXPECT_FALSE(w->modificando());
     EXPECT_TRUE(recibir(1, col::Articulo).isEmpty());
-    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(campo(IndiceContador)->text().isEmpty());
     EXPECT_TRUE(etiqueta(8).isEmpty());
 }
 
@@ -394,7 +391,7 @@ TEST_F(RecepcionCompras, ACaptionClickSortsTheLinesAndMarksTheWindowChanged) {
     w->ordena_lineas(col::Precio);
     EXPECT_EQ(precios(), QStringList({"2,50", "9,00", "10,00"}));
     EXPECT_TRUE(w->modificando());
-    EXPECT_FALSE(campo(0)->isEnabled());
+    EXPECT_FALSE(campo(IndiceContador)->isEnabled());
     w->ordena_lineas(col::Precio);
     EXPECT_EQ(precios(), QStringList({"10,00", "9,00", "2,50"}));
 }

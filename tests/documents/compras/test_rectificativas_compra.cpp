@@ -33,12 +33,12 @@ protected:
     }
 
     // Rectifying invoice 24/00003 of supplier 7, "R-77", paid at once.
-    PantallaCompras rectificativa(std::vector<LineaCompra> lineas, const QString& total) {
-        PantallaCompras p = pantalla("24", "00003", std::move(lineas));
-        p.campos[1] = "15-03-2024";
-        p.campos[3] = "R-77";
-        p.campos[8] = "1";
-        p.pagos = plan_pagos_compra("1", "15-03-2024", "7", total, "Pagos a Proveedores");
+    Documento rectificativa(std::vector<LineaCompra> lineas, const QString& total) {
+        Documento p = compra(24, 3, std::move(lineas), documentos::RectificativasCompra);
+        p.fecha = QDate(2024, 3, 15);
+        p.su_numero = "R-77";
+        p.forma_pago = 1;
+        p.vencimientos = plan_pagos_compra(1, p.fecha, 7, total, "Pagos a Proveedores");
         return p;
     }
     static LineaCompra con_lote(LineaCompra l, const QString& lote) {
@@ -76,7 +76,7 @@ TEST_F(Rectificativas, SaveBringsStockPricesAndOwnPaymentsAndDeleteUndoesThem) {
     p.reset();
     // Each kind reads only its own.
     ASSERT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true).size(), 1u);
-    EXPECT_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true)[0][2], "29,04");
+    EXPECT_DOUBLE_EQ(pagos_compra_guardados(bd(), "Pagos a Proveedores", 2400003, true)[0].importe, 29.04);
 
     ASSERT_EQ(logica.elimina(2400003, true), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 10);
@@ -97,8 +97,8 @@ TEST_F(Rectificativas, ResaveMovesTheDifferenceKeepsPaymentsAndKeptPaymentsLoseT
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 12);
     // Stored in another currency earlier: the change keeps it.
     bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Moneda] = 1");
-    PantallaCompras p = rectificativa({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
-    p.campos[3] = "R-78";
+    Documento p = rectificativa({linea("A1", 5, 5), linea("A2", 1, 3)}, "30,25");
+    p.su_numero = "R-78";
     ASSERT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(dato("A1", "Stock"), 15);
     EXPECT_DOUBLE_EQ(dato("A2", "Stock"), 1);
@@ -134,7 +134,7 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     const QString antes = foto();
     const QString log = ultima_linea_log();
     logica.fija_fallo_prueba([] { throw std::runtime_error("disco lleno"); });
-    PantallaCompras p = rectificativa({con_lote(linea("A1", 9, 8), "L2")}, "0");
+    Documento p = rectificativa({con_lote(linea("A1", 9, 8), "L2")}, "0");
     EXPECT_ANY_THROW(logica.guarda(p, false, false));
     EXPECT_EQ(foto(), antes);
     EXPECT_ANY_THROW(logica.elimina(2400003, true));
@@ -143,7 +143,7 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
 
     logica.fija_fallo_prueba({});
     EXPECT_EQ(logica.guarda(p, true, false), DocumentosCompras::Resultado::NumeroExiste);
-    p.campos[0] = "00009";
+    p.numero = Documento::compone(24, 9);
     EXPECT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::NoEncontrado);
     EXPECT_EQ(logica.elimina(2400009, true), DocumentosCompras::Resultado::NoEncontrado);
     EXPECT_EQ(foto(), antes);
@@ -151,8 +151,8 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
 }
 
 TEST_F(Rectificativas, TheLongestSupplierNumberFitsItsPaymentsDescription) {
-    PantallaCompras p = rectificativa({linea("A1", 1, 6)}, "7,26");
-    p.campos[3] = QString(25, QLatin1Char('9'));
+    Documento p = rectificativa({linea("A1", 1, 6)}, "7,26");
+    p.su_numero = QString(25, QLatin1Char('9'));
     ASSERT_EQ(logica.guarda(p, true, false), DocumentosCompras::Resultado::Hecho);
     EXPECT_EQ(valor("SELECT [Descripcion] FROM [Pagos a Proveedores] WHERE [Rectificativa] <> 0").toString(),
               "Pago su Facturas Rectificativas de Compra nº " + QString(25, QLatin1Char('9')));

@@ -2,6 +2,7 @@
 // offscreen: the proposal, the lists and their sums, the payments planned, the invoice written
 // with its reference lines, marks and payments, and the checks that write nothing.
 #include "../EmpresaDocumentos.h"
+#include "documents/compras/VentanaCompras.h"
 
 #include "BaseDatosPrueba.h"
 #include "core/base/ErrorTarnex.h"
@@ -64,6 +65,8 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); }
+    // A field by its model name, numbered as the purchase field table numbers it.
+    QLineEdit* campo(Campo c) { return campo(indice_compras(c)); }
     QString etiqueta(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
     QTableWidget* lista(const char* nombre) { return w->findChild<QTableWidget*>(nombre); }
     QStringList numeros(const char* nombre) {
@@ -76,10 +79,11 @@ protected:
         campo(i)->setText(texto);
         emit campo(i)->editingFinished();
     }
+    void escribe(Campo c, const QString& texto) { escribe(indice_compras(c), texto); }
     // "&Añadir" and supplier 7.
     void prepara() {
         w->anadir();
-        escribe(4, "7");
+        escribe(Campo::Tercero, "7");
     }
     // Moves the available note of that number.
     void elige(const QString& numero) {
@@ -115,9 +119,9 @@ TEST_F(RegistroAlbaranes, TheWindowOpensByName) {
 TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansThePayments) {
     abre();
     prepara();
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00012");
-    EXPECT_EQ(campo(1)->text(), "15-03-2024");
+    EXPECT_EQ(campo(IndiceSerie)->text(), "24");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00012");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "15-03-2024");
     EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Debidos");
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400003", "2400005", "2400007"}));
     EXPECT_EQ(etiqueta(1), "191,50");
@@ -150,9 +154,9 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     EXPECT_DOUBLE_EQ(valor("SELECT COALESCE(SUM([Stock]), 0) FROM [Articulos]").toDouble(), 0);
     // The window waits for the next "&Añadir"; only the third note is still pending.
     EXPECT_FALSE(w->creando());
-    EXPECT_FALSE(campo(4)->isEnabled());
+    EXPECT_FALSE(campo(Campo::Tercero)->isEnabled());
     w->anadir();
-    escribe(4, "7");
+    escribe(Campo::Tercero, "7");
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400007"}));
 }
 
@@ -184,8 +188,8 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"no number", [this] { campo(0)->clear(); }, "Número:. Campo a rellenar obligatorio."},
-        {"no supplier", [this] { campo(4)->clear(); }, "Proveedor:. Campo a rellenar obligatorio."},
+        {"no number", [this] { campo(IndiceContador)->clear(); }, "Número:. Campo a rellenar obligatorio."},
+        {"no supplier", [this] { campo(Campo::Tercero)->clear(); }, "Proveedor:. Campo a rellenar obligatorio."},
         {"no note", [this] { w->quitar_todos(); }, "No hay ningún albarán de compra seleccionado para registrar."},
         {"number taken meanwhile",
          [this] { documento("Facturas de Compra", 2400012, V{{"Proveedor", 8}}, {}); }, "Este número ya existe."},
@@ -208,7 +212,7 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
         EXPECT_TRUE(valor("SELECT 1 FROM [Pagos a Proveedores] WHERE [Numero] > 157").isNull());
         EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Albaranes de Compra] WHERE [Documento] <> ''").isNull());
         if (QLatin1String(c.nombre) == QLatin1String("number taken meanwhile"))
-            EXPECT_EQ(campo(0)->text(), "00013");
+            EXPECT_EQ(campo(IndiceContador)->text(), "00013");
         delete w.data();
     }
 }
@@ -230,10 +234,10 @@ TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
 TEST_F(RegistroAlbaranes, AnExistingCounterLeavesCreatingAndAChangeCannotBeRegistered) {
     abre();
     prepara();
-    escribe(0, "11");
+    escribe(IndiceContador, "11");
     EXPECT_EQ(msg.ultimo().texto, "La factura de compra nº 2400011 ya existe.");
     EXPECT_FALSE(w->creando());
-    campo(19)->setText("Transportes");
+    campo(Campo::Transportista)->setText("Transportes");
     EXPECT_TRUE(w->cambiado());
     EXPECT_FALSE(w->registrar());
     EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura.");
@@ -250,7 +254,7 @@ TEST_F(RegistroAlbaranes, WithoutRightsNothingStartsAndNoSearchOpens) {
     estado().UsuarioActual = "pepe";
     msg.limpia();
     QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-    QApplication::sendEvent(campo(4), &f4);
+    QApplication::sendEvent(campo(Campo::Tercero), &f4);
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual pepe no tiene acceso a esta opción.");
 }
 
