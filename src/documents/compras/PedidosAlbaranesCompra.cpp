@@ -68,7 +68,7 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const PantallaD
     if (!nuevo && es_albaran() && guardado.toBool() && p.facturado) return Resultado::Registrado;
     const std::pair<QString, QVariant> propios[] = {
         {QStringLiteral("Facturado"), p.facturado},
-        {QStringLiteral("Documento"), p.campo(Documento)},
+        {QStringLiteral("Documento"), p.campo(campo_compras::Documento)},
     };
     escribe_cabecera_compras(bd, tipo(), p, nuevo, propios);
 

@@ -102,11 +102,11 @@ public:
         Facturado,        // a delivery note stored as invoiced
         NoEncontrado,     // the stored document went meanwhile
     };
-    // Stores the document shown under the number of its two number fields, in one transaction:
+    // Stores the document under its number, in one transaction:
     // header, the stock of a delivery note's old lines given back, lines replaced, the new lines'
     // stock taken, a version ("Creada" or "Modificacion") and the seal. Failures throw with
     // nothing written.
-    Resultado guarda(const PantallaDocVentas& p, bool nuevo) const;
+    Resultado guarda(const Documento& d, bool nuevo) const;
     // Deletes the document in one transaction (a delivery note: version "Eliminada" first, then
     // its stock given back).
     Resultado elimina(qint32 numero) const;

@@ -11,6 +11,7 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -28,16 +29,9 @@ namespace {
 
 const QString kNumero = QStringLiteral("Numero");
 
-// The header fields of the kind the writer stores after the common ones.
-const CampoCabeceraVentas kCampos[] = {
-    {90, "EntregaCuenta", ConversionCampo::Simple},
-    {23, "Rectificativa", ConversionCampo::Largo},
-};
-// A rectifying invoice names the invoice it rectifies in field 2 ("13/00005" as shown).
-const CampoCabeceraVentas kCamposRectificativa[] = {
-    {90, "EntregaCuenta", ConversionCampo::Simple},
-    {2, "facOriginal", ConversionCampo::Largo},
-};
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
 
 qint16 kind_moneda(const QVariant& moneda) {
     return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
@@ -292,11 +286,46 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
 
 // --- Saving ---------------------------------------------------------------------------------------
 
+void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const {
+    DatosRecibos r{d.obra, d.tercero, d.forma_pago, fecha_o_nulo(d.fecha),
+                   texto_serie(d) + texto_contador(d), formatea(d.fecha)};
+    escribe_plan(bd, numero, r, d.vencimientos);
+}
+
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {
-    if (p.recibos.empty()) return;
+    // The screen texts of a bulk run, as it typed them, found through the kind's field table.
+    const auto texto = [&](Campo c) {
+        const CampoTabla* f = tipo_.clase ? def_campo(*tipo_.clase, c) : nullptr;
+        return f ? p.campo(f->indice) : QString();
+    };
+    DatosRecibos r{a_largo(texto(Campo::Obra)), a_largo(texto(Campo::Tercero)), a_largo(texto(Campo::FormaPago)),
+                   convierte_campo(texto(Campo::Fecha), ConversionCampo::Fecha),
+                   p.campo(IndiceSerie) + p.campo(IndiceContador), texto(Campo::Fecha)};
+    std::vector<Vencimiento> plan;
+    plan.reserve(p.recibos.size());
+    for (const FilaRecibo& f : p.recibos) {
+        Vencimiento v;
+        v.fecha = convierte_campo(f[1], ConversionCampo::Fecha).toDate();
+        v.importe = a_simple(f[2]);
+        v.estado = f[3];
+        v.banco = f[4];
+        v.domicilio_banco = f[5];
+        v.entidad = f[6];
+        v.sucursal = f[7];
+        v.dc = f[8];
+        v.cuenta = f[9];
+        v.iban = f[10];
+        plan.push_back(std::move(v));
+    }
+    escribe_plan(bd, numero, r, plan);
+}
+
+void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r,
+                                  const std::vector<Vencimiento>& plan) const {
+    if (plan.empty()) return;
     const EstadoPrograma& e = estado();
     const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
-    const qint32 cliente = a_largo(p.campo(4));
+    const qint32 cliente = r.cliente;
     const auto banco_cliente = [&](const char* c) {
         return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c));
     };
@@ -304,41 +333,41 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
                   prov = banco_cliente("Provincia Banco");
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
-                                QStringLiteral(" nº ") + p.campo(24) + p.campo(0) + QStringLiteral(" del ") + p.campo(1);
+                                QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
     const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
     qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
     int orden = 0;
-    for (const FilaRecibo& f : p.recibos) {
+    for (const Vencimiento& f : plan) {
         ++orden;
         std::vector<std::pair<QString, QVariant>> v = {
             {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
             {QStringLiteral("Factura"), numero},
             {QStringLiteral("Orden"), orden},
-            {QStringLiteral("Obra"), a_largo(p.campo(3))},
+            {QStringLiteral("Obra"), r.obra},
             {QStringLiteral("Cliente"), cliente},
             {QStringLiteral("Caja"), e.CajaRecibos},
             {QStringLiteral("Lugar Libramiento"), lugar},
-            {QStringLiteral("Fecha Libramiento"), convierte_campo(p.campo(1), ConversionCampo::Fecha)},
+            {QStringLiteral("Fecha Libramiento"), r.fecha},
             {QStringLiteral("Descripcion"), descripcion},
             {QStringLiteral("Clausulas"), QStringLiteral(" ")},
-            {QStringLiteral("Vencimiento"), convierte_campo(f[1], ConversionCampo::Fecha)},
+            {QStringLiteral("Vencimiento"), fecha_o_nulo(f.fecha)},
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
-            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -a_simple(f[2]) : a_simple(f[2])},
-            {QStringLiteral("Estado"), f[3]},
-            {QStringLiteral("Banco"), f[4]},
-            {QStringLiteral("Domicilio Banco"), f[5]},
+            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -f.importe : f.importe},
+            {QStringLiteral("Estado"), f.estado},
+            {QStringLiteral("Banco"), f.banco},
+            {QStringLiteral("Domicilio Banco"), f.domicilio_banco},
             {QStringLiteral("Codigo Postal Banco"), cp},
             {QStringLiteral("Poblacion Banco"), pob},
             {QStringLiteral("Provincia Banco"), prov},
-            {QStringLiteral("Entidad"), f[6]},
-            {QStringLiteral("Sucursal"), f[7]},
-            {QStringLiteral("DC"), f[8]},
-            {QStringLiteral("Cuenta"), f[9]},
-            {QStringLiteral("IBAN"), f[10]},
+            {QStringLiteral("Entidad"), f.entidad},
+            {QStringLiteral("Sucursal"), f.sucursal},
+            {QStringLiteral("DC"), f.dc},
+            {QStringLiteral("Cuenta"), f.cuenta},
+            {QStringLiteral("IBAN"), f.iban},
             {QStringLiteral("Moneda"), e.MonedaPrincipal},
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
-        else v.emplace_back(QStringLiteral("Forma de Pago"), a_largo(p.campo(8)));
+        else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
         QStringList nombres, marcas;
         QVariantList valores;
         for (auto& [n, x] : v)
@@ -354,23 +383,17 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
     }
 }
 
-FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const {
+FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, bool solo_cabecera) const {
     Guardado g;
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    const qint32 numero = p.numero;
     Transaccion tr(bd);
     if (!nuevo && emitida(numero)) {
         g.resultado = Resultado::Emitida;
         return g;
     }
     std::unique_ptr<Recordset> rs;
-    PantallaFacVentas leida = p;
-    std::span<const CampoCabeceraVentas> propios = kCampos;
-    if (tipo_.es_rectificativa()) {
-        leida.campos[2].remove(QLatin1Char('/'));
-        propios = kCamposRectificativa;
-    }
-    switch (abre_cabecera(bd, numero, nuevo, leida, propios, rs)) {
+    switch (abre_cabecera(bd, p, nuevo, rs)) {
         case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
         case Apertura::Abierta: break;
@@ -400,7 +423,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
     const QString filtro = filtro_recibos(bd, tipo_);
     EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
         bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
-                   {a_largo(p.campo(4)), numero});
+                   {p.tercero, numero});
     });
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);

@@ -99,7 +99,7 @@ public:
     // replaced and their stock taken, the plan stored as dues (new) or the total's change spread
     // over the pending dues (stored); dues' client; version; seal (invoices). Errors throw with
     // nothing written.
-    Guardado guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const;
+    Guardado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
     // `hook` runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
     const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
@@ -120,11 +120,20 @@ public:
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-    // The plan `p.recibos` stored as the dues of document `numero` (next free numbers, `Orden` from
-    // 1, described with the number fields and date of `p`), in the caller's transaction.
+    // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
+    // from 1, described with the number and date of `d`), in the caller's transaction.
+    void escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const;
+    // The same from a bulk run's screen texts and shown plan (see PantallaVentas.h).
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
 private:
+    // What the dues take from their document.
+    struct DatosRecibos {
+        qint32 obra = 0, cliente = 0, forma_pago = 0;
+        QVariant fecha;
+        QString texto_numero, texto_fecha;   // as the description names them
+    };
+    void escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r, const std::vector<Vencimiento>& plan) const;
 
     TipoFacVentas tipo_;
     std::function<void()> fallo_prueba_;

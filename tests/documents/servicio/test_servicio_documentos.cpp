@@ -199,7 +199,7 @@ TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
     }
 }
 
-// The screen bridge keeps every field's value: what the form shows reads back the same.
+// The field table keeps every field's value: what the form shows reads back the same.
 TEST_F(ServicioDoc, FieldTableBridgesTheFormWithoutLoss) {
     for (const ClaseDocumento* c : clases_servidas()) {
         SCOPED_TRACE(c->nombre.toStdString());
@@ -219,8 +219,10 @@ TEST_F(ServicioDoc, FieldTableBridgesTheFormWithoutLoss) {
     d.gastos = 1234.5;
     d.codigo_postal = 46001;
     d.observaciones = QStringLiteral("Línea uno\nLínea dos");
-    const Documento vuelta = documento_de_pantalla(fv, pantalla_ventas(d));
-    EXPECT_EQ(vuelta.numero, 2600042);
+    // What the form shows of each field, typed back in.
+    Documento vuelta(fv);
+    vuelta.numero = d.numero;
+    for (const CampoTabla& f : campos_documento(fv)) fija_texto_campo(vuelta, f.campo, texto_campo(d, f.campo));
     for (const CampoTabla& f : campos_documento(fv)) EXPECT_EQ(vuelta.valor(f.campo), d.valor(f.campo)) << f.columna.toStdString();
     EXPECT_EQ(texto_campo(d, Campo::Fecha), "10-03-2026");
     fija_texto_campo(d, Campo::Gastos, "1.000,75");
