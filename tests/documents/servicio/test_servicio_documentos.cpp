@@ -44,6 +44,7 @@ protected:
     void TearDown() override {
         servicio_comprobacion_tbai.instala({});
         servicio_tbai_documento.instala({});
+        servicio_registro_tbai.instala({});
         PruebaDocumentos::TearDown();
     }
 
@@ -273,10 +274,27 @@ TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
     EXPECT_EQ(r.texto, motivo);
     EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
     motivo.clear();
+    // The TicketBAI record lands in the issue's transaction: when it fails, the number goes too and
+    // nothing is sent.
+    servicio_registro_tbai.instala([&](const QString& t, qint32 n) -> bool {
+        llamadas << QStringLiteral("registra %1 %2").arg(t).arg(n);
+        bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-prueba' WHERE [Numero] = ?", {n});
+        throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("sin certificado"));
+    });
+    EXPECT_THROW(emite(fv, b.numero), ErrorTarnex);
+    EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
+    EXPECT_TRUE(bd().valor_consulta("SELECT [QrLabel] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?",
+                                    {b.numero}).toString().isEmpty());
+    servicio_registro_tbai.instala([&](const QString& t, qint32 n) {
+        // The number it records is already there.
+        llamadas << QStringLiteral("registra %1 %2 %3").arg(t).arg(n).arg(NumeroFacturaEmitida(n, t));
+        return true;
+    });
     ASSERT_TRUE(emite(fv, b.numero).ok());
     EXPECT_EQ(NumeroFacturaEmitida(b.numero, fv.nombre), "F26 - 2");
     EXPECT_EQ(llamadas, QStringList({"comprueba Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
-                                     "envia Facturas de Venta 2600002"}));
+                                     "registra Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
+                                     "registra Facturas de Venta 2600002 F26 - 2", "envia Facturas de Venta 2600002"}));
     GuardarConfiguracion("tBai", "Activar", "0");
 }
 
