@@ -57,13 +57,6 @@ struct TipoDocVentas : TipoDocumentoVentana {
     bool es_pedido() const { return nombre == QLatin1String(KindPedidos); }
 };
 
-// What the window shows of a document: the header fields by their index as typed text, the
-// combos and boxes, and the lines.
-struct PantallaDocVentas : PantallaVentas {
-    bool facturado = false;
-    bool pagado = false;
-};
-
 // A line as the grid shows it (14 cells; "Importe" left empty for the totals pass), with the
 // decimals of the document's currency (`Moneda`: 1 pesetas, else the main currency's kind).
 QStringList textos_linea(const LineaDocVentas& l, qint16 moneda);

@@ -143,13 +143,6 @@ Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVe
     return d;
 }
 
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p) {
-    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
-    d.facturado = p.facturado;
-    d.pagado = p.pagado;
-    return d;
-}
-
 Vencimiento vencimiento_de(const FilaRecibo& f) {
     Vencimiento v;
     v.numero = a_largo(f[0]);

@@ -18,7 +18,6 @@ const EscritorDocumentos& escritor_ventas();
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p);
 // The invoice window's screen, its shown plan of dues included (stored as shown).
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p);
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p);
 
 // A due as the dues list shows it, and back.
 Vencimiento vencimiento_de(const FilaRecibo& f);

@@ -33,8 +33,11 @@ QVariant fecha_o_nulo(const QDate& f) {
     return f.isValid() ? QVariant(f) : QVariant();
 }
 
+qint16 kind_moneda(qint16 moneda) {
+    return moneda == 1 ? formato::Pesetas : formato::Euros;
+}
 qint16 kind_moneda(const QVariant& moneda) {
-    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
+    return kind_moneda(static_cast<qint16>(moneda.toInt()));
 }
 
 // The key column of a dues table as the company file has it.
@@ -152,28 +155,24 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 
 // --- Reading --------------------------------------------------------------------------------------
 
-std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& tipo, qint32 numero) {
+std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda) {
     std::vector<FilaRecibo> r;
-    const QString tabla = tipo.tabla_recibos(), clave = clave_de_recibos(tabla);
-    auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ?%2 ORDER BY [%3]")
-                                    .arg(tabla, filtro_recibos(bd, tipo), clave),
-                                TipoRecordset::Dinamico, {numero});
-    // A rectifying invoice's dues are stored negated: shown as planned, they add up to its total.
-    const double signo = tipo.es_rectificativa() ? -1.0 : 1.0;
-    while (!rec->Eof()) {
+    r.reserve(plan.size());
+    const qint16 kind = kind_moneda(moneda);
+    for (const Vencimiento& v : plan) {
         FilaRecibo f;
-        f[0] = formatea(rec->valor(clave));
-        f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
-        const QVariant importe = rec->valor(QStringLiteral("Importe"));
-        f[2] = formatea(importe.isNull() ? importe : QVariant(signo * importe.toDouble()),
-                        kind_moneda(rec->valor(QStringLiteral("Moneda"))));
-        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-        for (int b = 0; b < 8; ++b) {
-            const QString c = QString::fromUtf8(resto[b]);
-            f[static_cast<std::size_t>(3 + b)] = rec->posicion_campo(c) >= 0 ? formatea(rec->valor(c)) : QString();
-        }
+        f[0] = formatea(v.numero);
+        f[1] = formatea(fecha_o_nulo(v.fecha));
+        f[2] = formatea(v.importe, kind);
+        f[3] = v.estado;
+        f[4] = v.banco;
+        f[5] = v.domicilio_banco;
+        f[6] = v.entidad;
+        f[7] = v.sucursal;
+        f[8] = v.dc;
+        f[9] = v.cuenta;
+        f[10] = v.iban;
         r.push_back(std::move(f));
-        rec->MoveNext();
     }
     return r;
 }
@@ -187,21 +186,12 @@ FacturasVentas::FacturasVentas(const QString& tipo)
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
-                               TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
-    FacturaLeida d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    rs.reset();
-    const qint16 moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
-    auto lineas = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
-        TipoRecordset::Dinamico, {numero});
+FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc, const QString& fichero_otra) const {
+    FilasFactura d;
+    d.filas.reserve(doc.lineas.size());
+    const qint16 moneda = kind_moneda(doc.moneda);
     int posicion = 0;
-    while (!lineas->Eof()) {
-        const LineaDocVentas l = linea_de_registro(*lineas);
-        lineas->MoveNext();
+    for (const LineaDocVentas& l : doc.lineas) {
         ++posicion;
         if (!es_linea_albaran(l.articulo)) {
             FilaMostrada f;
@@ -279,8 +269,6 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             d.filas.push_back(std::move(f));
         }
     }
-    lineas.reset();
-    d.recibos = recibos_documento(bd, tipo_, numero);
     return d;
 }
 
