@@ -17,10 +17,11 @@ using namespace tarnex::medida;
 
 namespace {
 
-PantallaDocVentas nota(qint32 contador, int lineas) {
-    PantallaDocVentas p;
-    p.campos = {{24, QStringLiteral("24")}, {0, QStringLiteral("%1").arg(contador, 5, 10, QLatin1Char('0'))},
-                {1, QStringLiteral("15-03-2024")}, {4, QStringLiteral("1")}};
+Documento nota(qint32 contador, int lineas) {
+    Documento p(*clase_documento(QStringLiteral("Albaranes de Venta")));
+    p.numero = Documento::compone(24, contador);
+    p.fecha = QDate(2024, 3, 15);
+    p.tercero = 1;
     for (int l = 1; l <= lineas; ++l) {
         LineaDocVentas x;
         x.articulo = QStringLiteral("A%1").arg(l % 100);

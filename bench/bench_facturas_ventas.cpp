@@ -22,10 +22,12 @@ using tarnex::medida::FilasCopiadas;
 
 namespace {
 
-PantallaFacVentas factura(qint32 contador, int lineas) {
-    PantallaFacVentas p;
-    p.campos = {{24, QStringLiteral("26")}, {0, QStringLiteral("%1").arg(contador, 5, 10, QLatin1Char('0'))},
-                {1, QStringLiteral("10-01-2026")}, {4, QStringLiteral("1")}, {8, QStringLiteral("1")}};
+Documento factura(qint32 contador, int lineas) {
+    Documento p(*clase_documento(QStringLiteral("Facturas de Venta")));
+    p.numero = Documento::compone(26, contador);
+    p.fecha = QDate(2026, 1, 10);
+    p.tercero = 1;
+    p.forma_pago = 1;
     for (int l = 1; l <= lineas; ++l) {
         LineaDocVentas x;
         x.articulo = QStringLiteral("A%1").arg(l % 100);
@@ -36,11 +38,11 @@ PantallaFacVentas factura(qint32 contador, int lineas) {
         p.lineas.push_back(x);
     }
     for (int r = 0; r < 3; ++r) {
-        FilaRecibo f;
-        f[1] = QStringLiteral("10-0%1-2026").arg(r + 2);
-        f[2] = QStringLiteral("100,00");
-        f[3] = QStringLiteral("Pendiente");
-        p.recibos.push_back(f);
+        Vencimiento v;
+        v.fecha = QDate(2026, r + 2, 10);
+        v.importe = 100;
+        v.estado = QStringLiteral("Pendiente");
+        p.vencimientos.push_back(v);
     }
     return p;
 }

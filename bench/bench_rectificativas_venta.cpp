@@ -18,10 +18,12 @@ namespace {
 
 const QString kTipo = QStringLiteral("Facturas Rectificativas de Venta");
 
-PantallaFacVentas rectificativa(qint32 contador, int lineas) {
-    PantallaFacVentas p;
-    p.campos = {{24, QStringLiteral("13")}, {0, QStringLiteral("%1").arg(contador, 5, 10, QLatin1Char('0'))},
-                {1, QStringLiteral("15-03-2024")}, {2, QStringLiteral("13/00001")}, {4, QStringLiteral("1")}};
+Documento rectificativa(qint32 contador, int lineas) {
+    Documento p(*clase_documento(kTipo));
+    p.numero = Documento::compone(13, contador);
+    p.fecha = QDate(2024, 3, 15);
+    p.rectificada = 1300001;
+    p.tercero = 1;
     for (int l = 1; l <= lineas; ++l) {
         LineaDocVentas x;
         x.articulo = QStringLiteral("A%1").arg(l % 100);
@@ -33,11 +35,11 @@ PantallaFacVentas rectificativa(qint32 contador, int lineas) {
         x.iva = 21;
         p.lineas.push_back(x);
     }
-    FilaRecibo f;
-    f[1] = QStringLiteral("15-04-2024");
-    f[2] = QStringLiteral("100,00");
-    f[3] = QStringLiteral("Pendiente");
-    p.recibos.push_back(f);
+    Vencimiento v;
+    v.fecha = QDate(2024, 4, 15);
+    v.importe = 100;
+    v.estado = QStringLiteral("Pendiente");
+    p.vencimientos.push_back(v);
     return p;
 }
 
@@ -62,7 +64,7 @@ bool prepara() {
                             {1300000 + n, l, QStringLiteral("A%1").arg(l)});
         }
         tr.confirma();
-        PantallaFacVentas p = rectificativa(99999, 495);
+        Documento p = rectificativa(99999, 495);
         for (int n = 1; n <= 5; ++n) {
             LineaDocVentas r;
             r.articulo = QStringLiteral("ALBARA%1").arg(1300000 + n, 7, 10, QLatin1Char('0'));

@@ -797,6 +797,7 @@ set(FUENTES_documents
     src/documents/ventas/GestionAlbaranes.h
     src/documents/ventas/LogicaVentas.cpp
     src/documents/ventas/LogicaVentas.h
+    src/documents/ventas/PantallaVentas.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

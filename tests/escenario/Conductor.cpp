@@ -355,14 +355,14 @@ qint32 Conductor::guarda_documento_ventas(const QString& tipo, qint32 cliente, c
     try {
         DocumentosVentas d(tipo);
         const QString serie = hoy().toString(QStringLiteral("yy"));
-        PantallaDocVentas p;
-        static_cast<PantallaVentas&>(p) = pantalla_cliente(cliente, serie, d.siguiente_contador(serie.toInt()));
-        for (const LineaVenta& l : lineas) p.lineas.push_back(linea_doc(l));
-        if (retencion != 0) p.campos[27] = texto_numero(retencion);
-        const qint32 numero = numero_documento(serie, p.campo(0));
-        const auto r = d.guarda(p, true);
-        if (r != DocumentosVentas::Resultado::Hecho) {
-            if (error) *error = QStringLiteral("guardado rechazado (%1)").arg(static_cast<int>(r));
+        Documento doc = documento_de_pantalla(ServicioDocumentos::clase(tipo),
+                                              pantalla_cliente(cliente, serie, d.siguiente_contador(serie.toInt())));
+        for (const LineaVenta& l : lineas) doc.lineas.push_back(linea_doc(l));
+        if (retencion != 0) doc.retencion = retencion;
+        const qint32 numero = doc.numero;
+        const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), doc, true);
+        if (!r.ok()) {
+            if (error) *error = QStringLiteral("guardado rechazado (%1)").arg(static_cast<int>(r.estado));
             return 0;
         }
         d.escribe_log(QStringLiteral("CREACION"), numero);

@@ -13,6 +13,11 @@ namespace tarnex {
 // agency accepted it.
 extern Servicio<bool(const QString& tipo, qint32 numero)> servicio_tbai_documento;
 
+// Signs the issued document and stores its TicketBAI record (message, chain link, QR label) in
+// the caller's transaction, sending nothing; a document already recorded is left as it is. The
+// document service calls it in the issue's own transaction, then sends.
+extern Servicio<bool(const QString& tipo, qint32 numero)> servicio_registro_tbai;
+
 // Why the document cannot be sent (the company's name or tax number, the client's tax number), or
 // the empty text; asked before the document is saved and numbered.
 extern Servicio<QString(qint32 numero, const QString& tipo)> servicio_comprobacion_tbai;

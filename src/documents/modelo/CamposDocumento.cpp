@@ -2,6 +2,7 @@
 
 #include "core/text/Formato.h"
 
+#include <cmath>
 #include <map>
 
 namespace tarnex {
@@ -160,6 +161,17 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     d.numero_emitido = v("NumeroE").toInt();
     d.facturado = v("Facturado").toBool();
     d.pagado = v("Pagado").toBool();
+    d.moneda = static_cast<qint16>(v("Moneda").toInt());
+    d.realizado_por = v("Realizado por").toString();
+    d.estado = v("Estado").toString();
+    d.anulada = v("Anulada").toInt();
+    if (fila.contains(QStringLiteral("Periocidad"))) {
+        d.frecuencia = v("Frecuencia").toDouble();
+        d.periocidad = static_cast<int>(std::nearbyint(v("Periocidad").toDouble()));
+        const QVariant f = v("FechaSiguiente");
+        d.fecha_siguiente = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        d.activo = v("activo").toString() == QLatin1String("1");
+    }
 }
 
 }  // namespace tarnex

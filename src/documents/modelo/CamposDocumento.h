@@ -25,6 +25,10 @@ struct CampoTabla {
 // The two number fields of every document form.
 inline constexpr int IndiceSerie = 24;
 inline constexpr int IndiceContador = 0;
+// Fields of the sales forms outside the model: who saved the document, and the issued series and
+// number an invoice shows ("F26 - 1").
+inline constexpr int IndiceRealizadoPor = 10;
+inline constexpr int IndiceEmitido = 2;
 
 // The fields of the kind, in the order its writer stores them.
 std::span<const CampoTabla> campos_documento(const ClaseDocumento& clase);

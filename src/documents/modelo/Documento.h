@@ -132,6 +132,15 @@ struct Documento {
     QString documento_destino;
     // The supplier order a received purchase document came from (0: none).
     qint32 pedido_recibido = 0;
+    QString realizado_por;    // who saved it last
+    QString estado;           // a budget's: "Sin pedido", "Pendiente de pedir"
+    qint32 anulada = 0;       // an invoice's cancellation: 1 by hand, 2 electronic invoice, 3 TicketBAI
+    // A periodic template's schedule: every `frecuencia` units of `periocidad` (0 days, 1 months,
+    // 2 years, -1 none), next on `fecha_siguiente`, while `activo`.
+    double frecuencia = 0;
+    int periocidad = 1;
+    QDate fecha_siguiente;
+    bool activo = true;
 
     std::vector<LineaDocumento> lineas;
     std::vector<Vencimiento> vencimientos;

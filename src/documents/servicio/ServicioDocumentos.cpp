@@ -189,16 +189,27 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
         return con_estado(Estado::Rechazado, numero, motivo);
     const bool tbai = tbai_activo();
     if (tbai) {
-        if (const QString m = servicio_comprobacion_tbai(numero, clase.nombre); !m.isEmpty())
-            return con_estado(Estado::Rechazado, numero, m);
+        if (const QString m = servicio_comprobacion_tbai(numero, clase.nombre); !m.isEmpty()) {
+            ResultadoDocumento r = con_estado(Estado::Rechazado, numero, m);
+            r.validacion_tbai = true;
+            return r;
+        }
     }
-    // One transaction of its own: the series' highest number is read while it is held.
+    // One transaction: the issued number (the series' highest read while the file is held), the
+    // reseal and the TicketBAI record land together or not at all.
     QString rechazo;
-    if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
-        return con_estado(Estado::Rechazado, numero, rechazo);
-    // Sent once the number landed; the service tells the user the outcome.
-    if (tbai) servicio_tbai_documento(clase.nombre, numero);
-    return con_estado(Estado::Hecho, numero);
+    {
+        Transaccion tr(bd);
+        if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
+            return con_estado(Estado::Rechazado, numero, rechazo);
+        if (tbai && servicio_registro_tbai) servicio_registro_tbai(clase.nombre, numero);
+        tr.confirma();
+    }
+    // Sent once the number landed, outside the transaction: the file is not held while the
+    // agency answers. The service tells the user the outcome.
+    ResultadoDocumento r = con_estado(Estado::Hecho, numero);
+    if (tbai) r.enviado_tbai = servicio_tbai_documento(clase.nombre, numero);
+    return r;
 }
 
 ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,

@@ -32,6 +32,10 @@ struct ResultadoDocumento {
     QString texto;          // what the user is told, in the program's words
     // A save whose change of total could not be spread over the pending dues.
     bool vencimientos_no_actualizados = false;
+    // An issue refused by the TicketBAI validation (not by the series' date order).
+    bool validacion_tbai = false;
+    // An issue with TicketBAI on: the agency took the document.
+    bool enviado_tbai = false;
     bool ok() const { return estado == Estado::Hecho; }
     static ResultadoDocumento de(Estado e, qint32 numero, QString texto = {}) {
         ResultadoDocumento r;

@@ -110,7 +110,10 @@ void VentanaLineasDocumento::sale_de_campo(int indice) {
                     break;
                 case Campo::Gastos:
                 case Campo::Portes:
-                    reescribe(nombre(1)->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros);
+                    // The currency's name stands beside the date.
+                    reescribe(nombre(def_campo(*clase, Campo::Fecha)->indice)->text() == texto_moneda_secundaria_
+                                  ? formato::Pesetas
+                                  : formato::Euros);
                     gridArticulos->lineas().calcula_totales();
                     break;
                 case Campo::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
@@ -142,7 +145,7 @@ void VentanaLineasDocumento::toma_controles(QWidget* p) {
     btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
     etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
     // The series field has its own caption ("/"): it is named for what it holds.
-    constexpr int kSerie = 24;
+    constexpr int kSerie = IndiceSerie;
     for (const CampoFicha& d : campos_ficha_) {
         QLineEdit* e = bdCampo.at(d.indice);
         const QString texto = QString::fromUtf8(d.texto);
@@ -238,8 +241,10 @@ bool VentanaLineasDocumento::tecla_propia(QKeyEvent* e) {
     const bool en_rejilla = foco && (foco == gridArticulos || foco == gridArticulos->txtEdit());
     if (const auto r = tecla_lineas(e, *gridArticulos, btnArtNuevo, btnArtEliminar, SoloLectura)) return *r;
     if (const auto r = tecla_lado(e, i)) return *r;
-    constexpr int kFecha = 1;
-    constexpr int kSerie = 24;
+    const ClaseDocumento* clase = clase_ventana();
+    const CampoTabla* fecha = clase ? def_campo(*clase, Campo::Fecha) : nullptr;
+    const int kFecha = fecha ? fecha->indice : -1;
+    constexpr int kSerie = IndiceSerie;
     switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

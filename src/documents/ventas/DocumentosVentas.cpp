@@ -21,11 +21,6 @@ namespace tarnex {
 
 namespace {
 
-// The header fields of the kind the writer stores after the common ones.
-const CampoCabeceraVentas kCampos[] = {
-    {23, "Documento", ConversionCampo::Texto},
-};
-
 }  // namespace
 
 QStringList tipos_doc_ventas() {
@@ -162,12 +157,12 @@ DocumentosVentas::DocumentosVentas(const QString& tipo)
                           QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p, bool nuevo) const {
+DocumentosVentas::Resultado DocumentosVentas::guarda(const Documento& p, bool nuevo) const {
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    const qint32 numero = p.numero;
     Transaccion tr(bd);
     std::unique_ptr<Recordset> rs;
-    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+    switch (abre_cabecera(bd, p, nuevo, rs)) {
         case Apertura::NumeroExiste: return Resultado::NumeroExiste;
         case Apertura::NoEncontrada: return Resultado::NoEncontrado;
         case Apertura::Abierta: break;
@@ -175,7 +170,7 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const PantallaDocVentas& p,
     if (nuevo && tipo_.es_presupuesto()) fija_si_hay(*rs, QStringLiteral("Estado"), QStringLiteral("Sin pedido"));
     if (!nuevo && tipo_.es_albaran() && rs->valor(QStringLiteral("Facturado")).toBool()) return Resultado::Facturado;
     fija_si_hay(*rs, QStringLiteral("Facturado"), p.facturado);
-    fija_si_hay(*rs, QStringLiteral("EntregaCuenta"), p.pagado ? 0.0 : a_simple(p.campo(90)));
+    fija_si_hay(*rs, QStringLiteral("EntregaCuenta"), p.pagado ? 0.0 : p.entrega_cuenta);
     if (tipo_.es_albaran()) fija_si_hay(*rs, QStringLiteral("Pagado"), p.pagado);
     rs->Update();
     rs.reset();

@@ -57,13 +57,6 @@ struct TipoDocVentas : TipoDocumentoVentana {
     bool es_pedido() const { return nombre == QLatin1String(KindPedidos); }
 };
 
-// What the window shows of a document: the header fields by their index as typed text, the
-// combos and boxes, and the lines.
-struct PantallaDocVentas : PantallaVentas {
-    bool facturado = false;
-    bool pagado = false;
-};
-
 // A line as the grid shows it (14 cells; "Importe" left empty for the totals pass), with the
 // decimals of the document's currency (`Moneda`: 1 pesetas, else the main currency's kind).
 QStringList textos_linea(const LineaDocVentas& l, qint16 moneda);
@@ -102,11 +95,11 @@ public:
         Facturado,        // a delivery note stored as invoiced
         NoEncontrado,     // the stored document went meanwhile
     };
-    // Stores the document shown under the number of its two number fields, in one transaction:
+    // Stores the document under its number, in one transaction:
     // header, the stock of a delivery note's old lines given back, lines replaced, the new lines'
     // stock taken, a version ("Creada" or "Modificacion") and the seal. Failures throw with
     // nothing written.
-    Resultado guarda(const PantallaDocVentas& p, bool nuevo) const;
+    Resultado guarda(const Documento& d, bool nuevo) const;
     // Deletes the document in one transaction (a delivery note: version "Eliminada" first, then
     // its stock given back).
     Resultado elimina(qint32 numero) const;

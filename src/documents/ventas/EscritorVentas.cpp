@@ -39,11 +39,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
                                          const std::function<void()>& fallo_prueba) {
     FacturasVentas logica(d.clase->nombre);
     logica.fija_fallo_prueba(fallo_prueba);
-    PantallaFacVentas p;
-    static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
-    p.inversion_sujeto_pasivo = d.inversion_sujeto_pasivo;
-    p.recibos = filas_recibos(d.vencimientos);
-    const FacturasVentas::Guardado g = logica.guarda(p, nuevo, solo_cabecera);
+    const FacturasVentas::Guardado g = logica.guarda(d, nuevo, solo_cabecera);
     switch (g.resultado) {
         case FacturasVentas::Resultado::Hecho: break;
         case FacturasVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
@@ -52,9 +48,11 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
     }
     if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
         // Planned on the total just written, as the window plans it on the total it shows.
-        p.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
-                                 total_texto(d), d.clase->tabla_vencimientos);
-        logica.escribe_recibos(bd, d.numero, p);
+        for (const FilaRecibo& f : plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
+                                                QString::number(d.tercero), total_texto(d),
+                                                d.clase->tabla_vencimientos))
+            d.vencimientos.push_back(vencimiento_de(f));
+        logica.escribe_recibos(bd, d.numero, d);
     }
     ResultadoDocumento r = con_estado(Estado::Hecho, d.numero);
     r.vencimientos_no_actualizados = g.recibos_no_actualizados;
@@ -62,12 +60,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
 }
 
 ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nuevo) {
-    const DocumentosVentas logica(d.clase->nombre);
-    PantallaDocVentas p;
-    static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
-    p.facturado = d.facturado;
-    p.pagado = d.pagado;
-    switch (logica.guarda(p, nuevo)) {
+    switch (DocumentosVentas(d.clase->nombre).guarda(d, nuevo)) {
         case DocumentosVentas::Resultado::Hecho: return con_estado(Estado::Hecho, d.numero);
         case DocumentosVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case DocumentosVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
@@ -132,23 +125,6 @@ const EscritorDocumentos& escritor_ventas() {
     return e;
 }
 
-PantallaVentas pantalla_ventas(const Documento& d) {
-    PantallaVentas p;
-    p.campos[IndiceSerie] = texto_serie(d);
-    p.campos[IndiceContador] = texto_contador(d);
-    for (const CampoTabla& f : campos_documento(*d.clase)) {
-        QString t = texto_de_valor(d.valor(f.campo), f.conversion);
-        // The rectified invoice is shown as "13/00005".
-        if (f.campo == Campo::Rectificada && d.rectificada != 0) t = serie_de(d.rectificada) + QLatin1Char('/') + contador_de(d.rectificada);
-        p.campos[f.indice] = t;
-    }
-    p.aplicar_comision = d.aplicar_comision;
-    p.portes_debidos = d.portes_debidos;
-    for (const LineaDocumento& l : d.lineas) p.lineas.push_back(linea_ventas(l));
-    p.partes = d.partes;
-    return p;
-}
-
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p) {
     Documento d(clase);
     d.numero = numero_documento(p.campo(IndiceSerie), p.campo(IndiceContador));
@@ -159,7 +135,7 @@ Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVenta
     }
     d.aplicar_comision = p.aplicar_comision;
     d.portes_debidos = p.portes_debidos;
-    for (const LineaDocVentas& l : p.lineas) d.lineas.push_back(linea_documento(l));
+    d.lineas = p.lineas;
     d.partes = p.partes;
     return d;
 }
@@ -169,13 +145,6 @@ Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVe
     d.inversion_sujeto_pasivo = p.inversion_sujeto_pasivo;
     for (const FilaRecibo& f : p.recibos) d.vencimientos.push_back(vencimiento_de(f));
     d.planificar_vencimientos = false;
-    return d;
-}
-
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p) {
-    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
-    d.facturado = p.facturado;
-    d.pagado = p.pagado;
     return d;
 }
 
@@ -209,20 +178,6 @@ FilaRecibo fila_recibo(const Vencimiento& v) {
     f[9] = v.cuenta;
     f[10] = v.iban;
     return f;
-}
-
-LineaDocVentas linea_ventas(const LineaDocumento& l) {
-    LineaDocVentas r;
-    copia_linea_comun(l, r);
-    r.residuo = l.residuo;
-    return r;
-}
-
-LineaDocumento linea_documento(const LineaDocVentas& l) {
-    LineaDocumento r;
-    copia_linea_comun(l, r);
-    r.residuo = l.residuo;
-    return r;
 }
 
 std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan) {
@@ -261,10 +216,7 @@ public:
         rs.reset();
         // Lines left under the number without their header go.
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
-        std::vector<LineaDocVentas> lineas;
-        lineas.reserve(d.lineas.size());
-        for (const LineaDocumento& l : d.lineas) lineas.push_back(linea_ventas(l));
-        inserta_lineas(bd, tabla_lineas_, d.numero, lineas);
+        inserta_lineas(bd, tabla_lineas_, d.numero, d.lineas);
         return true;
     }
 };

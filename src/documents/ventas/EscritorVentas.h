@@ -17,20 +17,15 @@ namespace tarnex {
 // The sales kinds' writer, handed to the document service.
 const EscritorDocumentos& escritor_ventas();
 
-// A sales screen as the model, and back for the writers that still take a screen.
+// A sales screen as the model.
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p);
 // The invoice window's screen, its shown plan of dues included (stored as shown).
 Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p);
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaDocVentas& p);
-PantallaVentas pantalla_ventas(const Documento& d);
 
 // A due as the dues list shows it, and back.
 Vencimiento vencimiento_de(const FilaRecibo& f);
 FilaRecibo fila_recibo(const Vencimiento& v);
 std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan);
-
-LineaDocVentas linea_ventas(const LineaDocumento& l);
-LineaDocumento linea_documento(const LineaDocVentas& l);
 
 // --- Invoices and sales notes made from delivery notes -------------------------------------------
 // Bulk invoicing stores through the document service with this writer in the sales writer's

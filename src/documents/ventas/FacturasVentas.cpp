@@ -11,6 +11,7 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -28,19 +29,15 @@ namespace {
 
 const QString kNumero = QStringLiteral("Numero");
 
-// The header fields of the kind the writer stores after the common ones.
-const CampoCabeceraVentas kCampos[] = {
-    {90, "EntregaCuenta", ConversionCampo::Simple},
-    {23, "Rectificativa", ConversionCampo::Largo},
-};
-// A rectifying invoice names the invoice it rectifies in field 2 ("13/00005" as shown).
-const CampoCabeceraVentas kCamposRectificativa[] = {
-    {90, "EntregaCuenta", ConversionCampo::Simple},
-    {2, "facOriginal", ConversionCampo::Largo},
-};
+QVariant fecha_o_nulo(const QDate& f) {
+    return f.isValid() ? QVariant(f) : QVariant();
+}
 
+qint16 kind_moneda(qint16 moneda) {
+    return moneda == 1 ? formato::Pesetas : formato::Euros;
+}
 qint16 kind_moneda(const QVariant& moneda) {
-    return moneda.toInt() == 1 ? formato::Pesetas : formato::Euros;
+    return kind_moneda(static_cast<qint16>(moneda.toInt()));
 }
 
 // The key column of a dues table as the company file has it.
@@ -158,28 +155,24 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 
 // --- Reading --------------------------------------------------------------------------------------
 
-std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& tipo, qint32 numero) {
+std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda) {
     std::vector<FilaRecibo> r;
-    const QString tabla = tipo.tabla_recibos(), clave = clave_de_recibos(tabla);
-    auto rec = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Factura] = ?%2 ORDER BY [%3]")
-                                    .arg(tabla, filtro_recibos(bd, tipo), clave),
-                                TipoRecordset::Dinamico, {numero});
-    // A rectifying invoice's dues are stored negated: shown as planned, they add up to its total.
-    const double signo = tipo.es_rectificativa() ? -1.0 : 1.0;
-    while (!rec->Eof()) {
+    r.reserve(plan.size());
+    const qint16 kind = kind_moneda(moneda);
+    for (const Vencimiento& v : plan) {
         FilaRecibo f;
-        f[0] = formatea(rec->valor(clave));
-        f[1] = formatea(rec->valor(QStringLiteral("Vencimiento")));
-        const QVariant importe = rec->valor(QStringLiteral("Importe"));
-        f[2] = formatea(importe.isNull() ? importe : QVariant(signo * importe.toDouble()),
-                        kind_moneda(rec->valor(QStringLiteral("Moneda"))));
-        const char* resto[] = {"Estado", "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-        for (int b = 0; b < 8; ++b) {
-            const QString c = QString::fromUtf8(resto[b]);
-            f[static_cast<std::size_t>(3 + b)] = rec->posicion_campo(c) >= 0 ? formatea(rec->valor(c)) : QString();
-        }
+        f[0] = formatea(v.numero);
+        f[1] = formatea(fecha_o_nulo(v.fecha));
+        f[2] = formatea(v.importe, kind);
+        f[3] = v.estado;
+        f[4] = v.banco;
+        f[5] = v.domicilio_banco;
+        f[6] = v.entidad;
+        f[7] = v.sucursal;
+        f[8] = v.dc;
+        f[9] = v.cuenta;
+        f[10] = v.iban;
         r.push_back(std::move(f));
-        rec->MoveNext();
     }
     return r;
 }
@@ -193,21 +186,12 @@ FacturasVentas::FacturasVentas(const QString& tipo)
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(tipo));
 }
 
-std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tipo_.tabla_cabecera()),
-                               TipoRecordset::Dinamico, {numero});
-    if (rs->Eof()) return std::nullopt;
-    FacturaLeida d;
-    for (int i = 0; i < rs->Campos(); ++i) d.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
-    rs.reset();
-    const qint16 moneda = kind_moneda(d.cabecera.value(QStringLiteral("Moneda")));
-    auto lineas = bd.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo_.tabla_lineas()),
-        TipoRecordset::Dinamico, {numero});
+FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc, const QString& fichero_otra) const {
+    FilasFactura d;
+    d.filas.reserve(doc.lineas.size());
+    const qint16 moneda = kind_moneda(doc.moneda);
     int posicion = 0;
-    while (!lineas->Eof()) {
-        const LineaDocVentas l = linea_de_registro(*lineas);
-        lineas->MoveNext();
+    for (const LineaDocVentas& l : doc.lineas) {
         ++posicion;
         if (!es_linea_albaran(l.articulo)) {
             FilaMostrada f;
@@ -285,18 +269,51 @@ std::optional<FacturaLeida> FacturasVentas::lee(BaseDatos& bd, qint32 numero, co
             d.filas.push_back(std::move(f));
         }
     }
-    lineas.reset();
-    d.recibos = recibos_documento(bd, tipo_, numero);
     return d;
 }
 
 // --- Saving ---------------------------------------------------------------------------------------
 
+void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const {
+    DatosRecibos r{d.obra, d.tercero, d.forma_pago, fecha_o_nulo(d.fecha),
+                   texto_serie(d) + texto_contador(d), formatea(d.fecha)};
+    escribe_plan(bd, numero, r, d.vencimientos);
+}
+
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {
-    if (p.recibos.empty()) return;
+    // The screen texts of a bulk run, as it typed them, found through the kind's field table.
+    const auto texto = [&](Campo c) {
+        const CampoTabla* f = tipo_.clase ? def_campo(*tipo_.clase, c) : nullptr;
+        return f ? p.campo(f->indice) : QString();
+    };
+    DatosRecibos r{a_largo(texto(Campo::Obra)), a_largo(texto(Campo::Tercero)), a_largo(texto(Campo::FormaPago)),
+                   convierte_campo(texto(Campo::Fecha), ConversionCampo::Fecha),
+                   p.campo(IndiceSerie) + p.campo(IndiceContador), texto(Campo::Fecha)};
+    std::vector<Vencimiento> plan;
+    plan.reserve(p.recibos.size());
+    for (const FilaRecibo& f : p.recibos) {
+        Vencimiento v;
+        v.fecha = convierte_campo(f[1], ConversionCampo::Fecha).toDate();
+        v.importe = a_simple(f[2]);
+        v.estado = f[3];
+        v.banco = f[4];
+        v.domicilio_banco = f[5];
+        v.entidad = f[6];
+        v.sucursal = f[7];
+        v.dc = f[8];
+        v.cuenta = f[9];
+        v.iban = f[10];
+        plan.push_back(std::move(v));
+    }
+    escribe_plan(bd, numero, r, plan);
+}
+
+void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r,
+                                  const std::vector<Vencimiento>& plan) const {
+    if (plan.empty()) return;
     const EstadoPrograma& e = estado();
     const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
-    const qint32 cliente = a_largo(p.campo(4));
+    const qint32 cliente = r.cliente;
     const auto banco_cliente = [&](const char* c) {
         return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c));
     };
@@ -304,41 +321,41 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
                   prov = banco_cliente("Provincia Banco");
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
-                                QStringLiteral(" nº ") + p.campo(24) + p.campo(0) + QStringLiteral(" del ") + p.campo(1);
+                                QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
     const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
     qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
     int orden = 0;
-    for (const FilaRecibo& f : p.recibos) {
+    for (const Vencimiento& f : plan) {
         ++orden;
         std::vector<std::pair<QString, QVariant>> v = {
             {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
             {QStringLiteral("Factura"), numero},
             {QStringLiteral("Orden"), orden},
-            {QStringLiteral("Obra"), a_largo(p.campo(3))},
+            {QStringLiteral("Obra"), r.obra},
             {QStringLiteral("Cliente"), cliente},
             {QStringLiteral("Caja"), e.CajaRecibos},
             {QStringLiteral("Lugar Libramiento"), lugar},
-            {QStringLiteral("Fecha Libramiento"), convierte_campo(p.campo(1), ConversionCampo::Fecha)},
+            {QStringLiteral("Fecha Libramiento"), r.fecha},
             {QStringLiteral("Descripcion"), descripcion},
             {QStringLiteral("Clausulas"), QStringLiteral(" ")},
-            {QStringLiteral("Vencimiento"), convierte_campo(f[1], ConversionCampo::Fecha)},
+            {QStringLiteral("Vencimiento"), fecha_o_nulo(f.fecha)},
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
-            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -a_simple(f[2]) : a_simple(f[2])},
-            {QStringLiteral("Estado"), f[3]},
-            {QStringLiteral("Banco"), f[4]},
-            {QStringLiteral("Domicilio Banco"), f[5]},
+            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -f.importe : f.importe},
+            {QStringLiteral("Estado"), f.estado},
+            {QStringLiteral("Banco"), f.banco},
+            {QStringLiteral("Domicilio Banco"), f.domicilio_banco},
             {QStringLiteral("Codigo Postal Banco"), cp},
             {QStringLiteral("Poblacion Banco"), pob},
             {QStringLiteral("Provincia Banco"), prov},
-            {QStringLiteral("Entidad"), f[6]},
-            {QStringLiteral("Sucursal"), f[7]},
-            {QStringLiteral("DC"), f[8]},
-            {QStringLiteral("Cuenta"), f[9]},
-            {QStringLiteral("IBAN"), f[10]},
+            {QStringLiteral("Entidad"), f.entidad},
+            {QStringLiteral("Sucursal"), f.sucursal},
+            {QStringLiteral("DC"), f.dc},
+            {QStringLiteral("Cuenta"), f.cuenta},
+            {QStringLiteral("IBAN"), f.iban},
             {QStringLiteral("Moneda"), e.MonedaPrincipal},
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
-        else v.emplace_back(QStringLiteral("Forma de Pago"), a_largo(p.campo(8)));
+        else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
         QStringList nombres, marcas;
         QVariantList valores;
         for (auto& [n, x] : v)
@@ -354,23 +371,17 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
     }
 }
 
-FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const {
+FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, bool solo_cabecera) const {
     Guardado g;
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
+    const qint32 numero = p.numero;
     Transaccion tr(bd);
     if (!nuevo && emitida(numero)) {
         g.resultado = Resultado::Emitida;
         return g;
     }
     std::unique_ptr<Recordset> rs;
-    PantallaFacVentas leida = p;
-    std::span<const CampoCabeceraVentas> propios = kCampos;
-    if (tipo_.es_rectificativa()) {
-        leida.campos[2].remove(QLatin1Char('/'));
-        propios = kCamposRectificativa;
-    }
-    switch (abre_cabecera(bd, numero, nuevo, leida, propios, rs)) {
+    switch (abre_cabecera(bd, p, nuevo, rs)) {
         case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
         case Apertura::Abierta: break;
@@ -400,7 +411,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const PantallaFacVentas& p, bool
     const QString filtro = filtro_recibos(bd, tipo_);
     EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
         bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
-                   {a_largo(p.campo(4)), numero});
+                   {p.tercero, numero});
     });
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);

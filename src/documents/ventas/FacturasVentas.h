@@ -63,18 +63,17 @@ void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
 // "Suma Recibos:" and "Pendiente Cobro:" texts.
 std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total);
 
-struct FacturaLeida {
-    QVariantMap cabecera;
+// A document's grid: its lines, each delivery-note reference line opened out into the note's
+// title, lines and prompt-payment row, all carrying the mark of the stored line they stand for.
+struct FilasFactura {
     std::vector<FilaMostrada> filas;
     LineasReferencia referencias;
-    std::vector<FilaRecibo> recibos;
 };
 
-// The receipts of document `numero` of that kind (a rectifying invoice's only its own, shown with
-// the sign its plan had).
-std::vector<FilaRecibo> recibos_documento(BaseDatos& bd, const TipoFacVentas& tipo, qint32 numero);
+// The dues plan as the receipts list shows it, amounts in the document's currency.
+std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda);
 
-// What the window saves of the screen.
+// A bulk run's invoice screen and its dues plan as shown (see PantallaVentas.h).
 struct PantallaFacVentas : PantallaVentas {
     bool inversion_sujeto_pasivo = false;
     std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
@@ -86,8 +85,9 @@ public:
 
     const TipoFacVentas& tipo() const { return tipo_; }
 
-    // From `bd`: the company, or another company's file `fichero_otra` opened read-only.
-    std::optional<FacturaLeida> lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra = {}) const;
+    // The grid of a loaded document; its notes are read from `bd` (the company, or another
+    // company's file `fichero_otra` opened read-only).
+    FilasFactura filas_mostradas(BaseDatos& bd, const Documento& d, const QString& fichero_otra = {}) const;
 
     enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
     struct Guardado {
@@ -99,7 +99,7 @@ public:
     // replaced and their stock taken, the plan stored as dues (new) or the total's change spread
     // over the pending dues (stored); dues' client; version; seal (invoices). Errors throw with
     // nothing written.
-    Guardado guarda(const PantallaFacVentas& p, bool nuevo, bool solo_cabecera) const;
+    Guardado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
     // `hook` runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
     const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
@@ -120,11 +120,20 @@ public:
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
 
-    // The plan `p.recibos` stored as the dues of document `numero` (next free numbers, `Orden` from
-    // 1, described with the number fields and date of `p`), in the caller's transaction.
+    // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
+    // from 1, described with the number and date of `d`), in the caller's transaction.
+    void escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const;
+    // The same from a bulk run's screen texts and shown plan (see PantallaVentas.h).
     void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
 private:
+    // What the dues take from their document.
+    struct DatosRecibos {
+        qint32 obra = 0, cliente = 0, forma_pago = 0;
+        QVariant fecha;
+        QString texto_numero, texto_fecha;   // as the description names them
+    };
+    void escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r, const std::vector<Vencimiento>& plan) const;
 
     TipoFacVentas tipo_;
     std::function<void()> fallo_prueba_;

@@ -10,7 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
-#include "documents/ventas/EscritorVentas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <functional>
@@ -21,20 +21,32 @@ namespace {
 
 const QString kNumero = QStringLiteral("Numero");
 
-// The header fields every kind stores, in their order.
-const CampoCabeceraVentas kCamposComunes[] = {
-    {1, "Fecha", ConversionCampo::Fecha},           {3, "Obra", ConversionCampo::Largo},
-    {4, "Cliente", ConversionCampo::Largo},         {5, "Observaciones", ConversionCampo::Texto},
-    {6, "Representante", ConversionCampo::Largo},   {7, "Comision", ConversionCampo::Simple},
-    {8, "Forma de Pago", ConversionCampo::Largo},   {9, "Fecha Caducidad", ConversionCampo::Fecha},
-    {11, "Razon Social", ConversionCampo::Texto},   {12, "Domicilio", ConversionCampo::Texto},
-    {13, "Codigo Postal", ConversionCampo::Largo},  {14, "Poblacion", ConversionCampo::Texto},
-    {15, "Provincia", ConversionCampo::Texto},      {16, "Pais", ConversionCampo::Texto},
-    {17, "Telefono", ConversionCampo::Texto},       {18, "Notas", ConversionCampo::Texto},
-    {19, "Transportista", ConversionCampo::Texto},  {27, "Retencion", ConversionCampo::Simple},
-    {20, "Descuento PP", ConversionCampo::Simple},  {21, "Gastos", ConversionCampo::Simple},
-    {22, "Portes", ConversionCampo::Simple},
-};
+// The fields of the kind's table that every sales kind stores; the others (advances, where a
+// document went, the rectifying marks) are the kind's own.
+bool campo_comun(Campo c) {
+    switch (c) {
+        case Campo::EntregaCuenta:
+        case Campo::DocumentoDestino:
+        case Campo::Rectificada:
+        case Campo::Rectificativa: return false;
+        default: return true;
+    }
+}
+
+// Number, currency, commission base, author and carriage kind of the header being written.
+void abre_fila(Recordset& rs, qint32 numero, bool nuevo, const QString& aplicar_comision, bool portes_debidos) {
+    if (nuevo) {
+        rs.AddNew();
+        rs.fija(kNumero, numero);
+        // A new document is kept in the company's currency; a stored one keeps its own.
+        fija_si_hay(rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
+    } else {
+        rs.Edit();
+    }
+    fija_si_hay(rs, QStringLiteral("Aplicar Comision"), aplicar_comision);
+    fija_si_hay(rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
+    fija_si_hay(rs, QStringLiteral("Tipo Portes"), portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+}
 
 QVariant fecha_o_nulo(const QDate& f) {
     return f.isValid() ? QVariant(f) : QVariant();
@@ -64,11 +76,12 @@ QDate fecha_de(const QVariant& v) {
 }
 
 LineaDocVentas linea_de_registro(Recordset& rs) {
-    return linea_ventas(linea_de_fila(rs));
+    return linea_de_fila(rs);
 }
 
 LogicaVentas::LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular)
-    : tabla_cabecera_(std::move(tabla_cabecera)), tabla_lineas_(std::move(tabla_lineas)), singular_(std::move(singular)) {}
+    : tabla_cabecera_(std::move(tabla_cabecera)), tabla_lineas_(std::move(tabla_lineas)), singular_(std::move(singular)),
+      clase_(clase_documento(tabla_cabecera_.mid(QStringLiteral("Cabecera ").size()))) {}
 
 bool LogicaVentas::existe(BaseDatos& bd, qint32 numero) const {
     return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {numero})
@@ -119,27 +132,30 @@ std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
     return r;
 }
 
+LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo,
+                                                   std::unique_ptr<Recordset>& rs) const {
+    rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
+                          TipoRecordset::Dinamico, {d.numero});
+    if (nuevo && !rs->Eof()) return Apertura::NumeroExiste;
+    if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
+    abre_fila(*rs, d.numero, nuevo, d.aplicar_comision, d.portes_debidos);
+    for (const CampoTabla& f : campos_documento(*d.clase)) fija_si_hay(*rs, f.columna, d.valor(f.campo));
+    return Apertura::Abierta;
+}
+
 LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
                                                    std::span<const CampoCabeceraVentas> propios,
                                                    std::unique_ptr<Recordset>& rs) const {
     rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
                           TipoRecordset::Dinamico, {numero});
-    if (nuevo) {
-        if (!rs->Eof()) return Apertura::NumeroExiste;
-        rs->AddNew();
-        rs->fija(kNumero, numero);
-        // A new document is kept in the company's currency; a stored one keeps its own.
-        fija_si_hay(*rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
-    } else {
-        if (rs->Eof()) return Apertura::NoEncontrada;
-        rs->Edit();
-    }
-    for (std::span<const CampoCabeceraVentas> tabla : {std::span<const CampoCabeceraVentas>(kCamposComunes), propios})
-        for (const CampoCabeceraVentas& c : tabla)
-            fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte_campo(p.campo(c.indice), c.conversion));
-    fija_si_hay(*rs, QStringLiteral("Aplicar Comision"), p.aplicar_comision);
-    fija_si_hay(*rs, QStringLiteral("Realizado por"), estado().UsuarioActual);
-    fija_si_hay(*rs, QStringLiteral("Tipo Portes"), p.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    if (nuevo && !rs->Eof()) return Apertura::NumeroExiste;
+    if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
+    abre_fila(*rs, numero, nuevo, p.aplicar_comision, p.portes_debidos);
+    if (clase_)
+        for (const CampoTabla& f : campos_documento(*clase_))
+            if (campo_comun(f.campo)) fija_si_hay(*rs, f.columna, convierte_campo(p.campo(f.indice), f.conversion));
+    for (const CampoCabeceraVentas& c : propios)
+        fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte_campo(p.campo(c.indice), c.conversion));
     return Apertura::Abierta;
 }
 
@@ -173,10 +189,10 @@ void LogicaVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>&
     }
 }
 
-void LogicaVentas::marca_partes(BaseDatos& bd, const PantallaVentas& p) const {
-    for (qint32 parte : p.partes)
+void LogicaVentas::marca_partes(BaseDatos& bd, const Documento& d) const {
+    for (qint32 parte : d.partes)
         bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
-                   {QStringLiteral("Incluido en ") + singular_ + QStringLiteral(" nº ") + p.campo(0), parte});
+                   {QStringLiteral("Incluido en ") + singular_ + QStringLiteral(" nº ") + texto_contador(d), parte});
 }
 
 void LogicaVentas::borra(BaseDatos& bd, qint32 numero) const {

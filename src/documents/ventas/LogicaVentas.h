@@ -2,12 +2,13 @@
 
 // What the plain logic of every sales kind shares, whatever its window: the header and line tables
 // of the kind, reading stored lines, replacing them, moving their stock, the header writer's
-// field table, the work reports marked by a save, the list tab, the next counter and the log line.
+// fields (the kind's field table), the work reports marked by a save, the list tab, the next counter and the log line.
 // DocumentosVentas (budgets, pro-formas, orders, delivery notes) and FacturasVentas (invoices,
 // notes) stand on it.
 
 #include "documents/lineas/FilaMostrada.h"
-#include "documents/modelo/ConversionCampo.h"
+#include "documents/modelo/Documento.h"
+#include "documents/ventas/PantallaVentas.h"
 
 #include <QDate>
 #include <QString>
@@ -25,38 +26,8 @@ namespace tarnex {
 class BaseDatos;
 class Recordset;
 
-// One line of the grid, typed.
-struct LineaDocVentas {
-    QString articulo;
-    QString descripcion;
-    double coste = 0;
-    QString lote;
-    QDate caducidad;
-    QString numero_serie;
-    double cantidad = 0;
-    double precio = 0;
-    double residuo = 0;   // `pResiduos`
-    double descuento = 0;
-    double iva = 0;
-    double re = 0;
-    bool operator==(const LineaDocVentas&) const = default;
-};
-
-// What a sales window saves of its screen, whatever the kind: the header fields by index as typed
-// text, the commission base, the carriage combo, the lines and the work reports included.
-struct PantallaVentas {
-    std::map<int, QString> campos;       // bdCampo index -> text
-    QString aplicar_comision = QStringLiteral("Total");
-    bool portes_debidos = true;          // comPortes on its first entry
-    std::vector<LineaDocVentas> lineas;
-    // Work reports included as lines since the document was shown: marked when it is saved.
-    std::vector<qint32> partes;
-
-    QString campo(int i) const {
-        auto it = campos.find(i);
-        return it == campos.end() ? QString() : it->second;
-    }
-};
+// One line of the grid: the model's line.
+using LineaDocVentas = LineaDocumento;
 
 // A stored document: its header row and its lines in `Linea` order.
 struct DocVentasLeido {
@@ -79,12 +50,6 @@ qint32 numero_documento(const QString& serie, const QString& contador);
 QString serie_de(qint32 numero);
 QString contador_de(qint32 numero);
 
-// A header field the writer stores: its index on screen, its column, its conversion.
-struct CampoCabeceraVentas {
-    int indice;
-    const char* columna;
-    ConversionCampo conversion;
-};
 // Sets a column the table has; a kind whose table lacks it keeps going.
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v);
 QDate fecha_de(const QVariant& v);
@@ -96,6 +61,7 @@ public:
     const QString& tabla_cabecera() const { return tabla_cabecera_; }
     // The kind's singular noun ("Albaran de Venta").
     const QString& singular() const { return singular_; }
+    const ClaseDocumento* clase() const { return clase_; }
     bool existe(BaseDatos& bd, qint32 numero) const;
     // Reads a document from `bd` (the company, or another company's file read-only).
     std::optional<DocVentasLeido> lee(BaseDatos& bd, qint32 numero) const;
@@ -116,9 +82,12 @@ protected:
 
     // How opening the header row for a save went.
     enum class Apertura { Abierta, NumeroExiste, NoEncontrada };
-    // The header row of `numero`: a new one added (number and the company's currency set), or the
-    // stored one put in edit. Then the common header fields and the kind's `propios`, the commission base, the author and the
-    // carriage kind are written; the caller adds its own columns and updates.
+    // The header row of `d.numero`: a new one added (number and the company's currency set), or
+    // the stored one put in edit. Then the fields of the kind's table, the commission base, the
+    // author and the carriage kind are written; the caller adds its own columns and updates.
+    Apertura abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo, std::unique_ptr<Recordset>& rs) const;
+    // The same from the screen texts of a bulk run: the fields every sales kind shares, then
+    // `propios` (see PantallaVentas.h).
     Apertura abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
                            std::span<const CampoCabeceraVentas> propios,
                            std::unique_ptr<Recordset>& rs) const;
@@ -128,11 +97,13 @@ protected:
     // Stock of article lines (a delivery note's reference lines move nothing here).
     static void mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas, const QString& sentido);
     // The work reports included, marked as taken by this document.
-    void marca_partes(BaseDatos& bd, const PantallaVentas& p) const;
+    void marca_partes(BaseDatos& bd, const Documento& d) const;
     // Lines then header of `numero`.
     void borra(BaseDatos& bd, qint32 numero) const;
 
     QString tabla_cabecera_, tabla_lineas_, singular_;
+    // The kind of the catalogue the tables belong to.
+    const ClaseDocumento* clase_ = nullptr;
 };
 
 }  // namespace tarnex

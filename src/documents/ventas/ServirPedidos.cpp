@@ -168,7 +168,7 @@ ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
     doc.descuento_pp = a_simple(p.descuento_pp);
     doc.gastos = a_simple(p.gastos);
     doc.portes = a_simple(p.portes);
-    for (const LineaDocVentas& l : lineas) doc.lineas.push_back(linea_documento(l));
+    doc.lineas.insert(doc.lineas.end(), lineas.begin(), lineas.end());
     if (avance && avance->para()) return ResultadoServir::Detenido;
 
     PedidoServido servido;

@@ -19,6 +19,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/lineas/AtajosCabecera.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -107,7 +108,7 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     toma_controles(p);
     btnEditar = controles_indexados<QToolButton>(p, QStringLiteral("btnEditar"));
     for (auto& [i, b] : btnEditar)
-        connect(b, &QToolButton::clicked, this, [this, i] { i == campo_ventas::Obra ? abrir_obra() : abrir_cliente(); });
+        connect(b, &QToolButton::clicked, this, [this, i] { i == indice_de(Campo::Obra) ? abrir_obra() : abrir_cliente(); });
 
     pestanas_compactas(tabFichero);
     gridBases = p->findChild<QTableWidget*>(QStringLiteral("gridBases"));
@@ -124,7 +125,7 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     // Rows of labels only keep the height of a field's row: the band never gives way.
     auto* totales = pie->findChild<QGridLayout*>();
     for (int fila = 0; fila < 4; ++fila)
-        totales->setRowMinimumHeight(fila, campo(campo_ventas::DescuentoPP)->sizeHint().height());
+        totales->setRowMinimumHeight(fila, campo_de(Campo::DescuentoPP)->sizeHint().height());
     conecta();
 }
 
@@ -146,9 +147,9 @@ void VentanaVentas::conecta() {
 
 QWidget* VentanaVentas::foco_pestana(int pestana) const {
     switch (pestana) {
-        case 0: return campo(campo_ventas::RazonSocial);
-        case 1: return campo(campo_ventas::Representante);
-        case 2: return campo(9);
+        case 0: return campo_de(Campo::RazonSocial);
+        case 1: return campo_de(Campo::Representante);
+        case 2: return campo_de(Campo::FechaCaducidad);
         default: return nullptr;
     }
 }
@@ -160,11 +161,11 @@ QString VentanaVentas::sustantivo() const {
 }
 
 qint32 VentanaVentas::numero_en_pantalla() const {
-    return numero_documento(campo(campo_ventas::Serie)->text(), campo(campo_ventas::Contador)->text());
+    return numero_documento(campo(IndiceSerie)->text(), campo(IndiceContador)->text());
 }
 
 QString VentanaVentas::codigo_en_pantalla() const {
-    return campo(campo_ventas::Serie)->text() + campo(campo_ventas::Contador)->text();
+    return campo(IndiceSerie)->text() + campo(IndiceContador)->text();
 }
 
 bool VentanaVentas::existe_en_empresa(qint32 numero) const {
@@ -172,8 +173,8 @@ bool VentanaVentas::existe_en_empresa(qint32 numero) const {
 }
 
 void VentanaVentas::bloquea_numero(bool bloquear) {
-    campo(campo_ventas::Serie)->setEnabled(!bloquear);
-    campo(campo_ventas::Contador)->setEnabled(!bloquear);
+    campo(IndiceSerie)->setEnabled(!bloquear);
+    campo(IndiceContador)->setEnabled(!bloquear);
 }
 
 void VentanaVentas::marca_modificado() {
@@ -202,7 +203,7 @@ void VentanaVentas::tras_totales(const TotalesPantalla& t) {
     if (gridBases) gridArticulos->muestra_bases(gridBases);
 }
 
-void VentanaVentas::foco_descuento_pp() { campo(campo_ventas::DescuentoPP)->setFocus(); }
+void VentanaVentas::foco_descuento_pp() { campo_de(Campo::DescuentoPP)->setFocus(); }
 
 void VentanaVentas::limpia_todo() {
     const bool antes = mostrando_;
@@ -235,8 +236,8 @@ void VentanaVentas::habilita_todo(bool activo) {
 // --- Show ---------------------------------------------------------------------------------------
 
 void VentanaVentas::pone_numero(qint32 numero) {
-    campo(campo_ventas::Serie)->setText(serie_de(numero));
-    campo(campo_ventas::Contador)->setText(contador_de(numero));
+    campo(IndiceSerie)->setText(serie_de(numero));
+    campo(IndiceContador)->setText(contador_de(numero));
 }
 
 QString VentanaVentas::lee_codigo(const QString& tabla, const QString& clave, qint32 codigo,
@@ -244,13 +245,65 @@ QString VentanaVentas::lee_codigo(const QString& tabla, const QString& clave, qi
     return nombre_en_documento(const_cast<VentanaVentas*>(this)->cursor(), tabla, clave, codigo, columna);
 }
 
-DocumentoVentasMostrado VentanaVentas::mostrado(const DocVentasLeido& leido) {
-    DocumentoVentasMostrado d;
-    d.cabecera = leido.cabecera;
-    const qint16 moneda = static_cast<qint16>(d.cabecera.value(QStringLiteral("Moneda")).toInt());
-    d.filas.reserve(leido.lineas.size());
-    for (const LineaDocVentas& l : leido.lineas) d.filas.push_back({textos_linea(l, moneda)});
-    return d;
+DocumentoVentasMostrado VentanaVentas::mostrado(Documento d) {
+    DocumentoVentasMostrado m;
+    m.filas.reserve(d.lineas.size());
+    for (const LineaDocVentas& l : d.lineas) m.filas.push_back({textos_linea(l, d.moneda)});
+    m.documento = std::move(d);
+    return m;
+}
+
+std::optional<DocumentoVentasMostrado> VentanaVentas::lee_documento(qint32 numero) {
+    std::optional<Documento> d = ServicioDocumentos::carga(cursor().bd(), *logica_ventas()->clase(), numero);
+    if (!d) return std::nullopt;
+    return mostrado(std::move(*d));
+}
+
+namespace {
+
+// How a header field is shown: its kind of number, or plain.
+std::optional<int> formato_campo(Campo c, int kind_moneda) {
+    switch (c) {
+        case Campo::Comision:
+        case Campo::Retencion:
+        case Campo::DescuentoPP: return formato::Descuento;
+        case Campo::CodigoPostal: return formato::Codigo;
+        case Campo::Gastos:
+        case Campo::Portes:
+        case Campo::EntregaCuenta: return kind_moneda;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int VentanaVentas::indice_de(Campo c) const {
+    const ClaseDocumento* clase = logica_ventas() ? logica_ventas()->clase() : nullptr;
+    // Before the kind is known the fields every sales kind shares are where an invoice has them.
+    static const ClaseDocumento* const ventas = clase_documento(documentos::FacturasVenta);
+    const CampoTabla* f = def_campo(clase ? *clase : *ventas, c);
+    return f ? f->indice : -1;
+}
+
+QLineEdit* VentanaVentas::campo_de(Campo c) const { return campo(indice_de(c)); }
+QLabel* VentanaVentas::nombre_de(Campo c) const { return nombre(indice_de(c)); }
+
+void VentanaVentas::muestra_campos(const Documento& d) {
+    const int kind_moneda = d.moneda == 1 ? formato::Pesetas : formato::Euros;
+    pone_numero(d.numero);
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        QLineEdit* e = campo(f.indice);
+        if (!e) continue;
+        if (f.campo == Campo::Rectificada)
+            // The rectified invoice is shown as "13/00005".
+            e->setText(d.rectificada == 0 ? QString() : serie_de(d.rectificada) + QLatin1Char('/') + contador_de(d.rectificada));
+        else
+            e->setText(formatea(d.valor(f.campo), formato_campo(f.campo, kind_moneda)));
+    }
+    if (QLineEdit* e = campo(IndiceRealizadoPor)) e->setText(d.realizado_por);
+    const int ia = comAplicar->findText(d.aplicar_comision);
+    comAplicar->setCurrentIndex(ia < 0 ? 0 : ia);
+    comPortes->setCurrentIndex(d.portes_debidos ? 0 : 1);
 }
 
 void VentanaVentas::mostrar() {
@@ -258,96 +311,90 @@ void VentanaVentas::mostrar() {
     const Mostrando fin(mostrando_);
     std::optional<DocumentoVentasMostrado> doc = documento_a_mostrar([this](qint32 numero) { return lee_documento(numero); });
     if (!doc) return;
-    const QVariantMap& c = doc->cabecera;
-    moneda_ = static_cast<qint16>(c.value(QStringLiteral("Moneda")).toInt());
-    const int kind_moneda = moneda_ == 1 ? formato::Pesetas : formato::Euros;
-    const auto pon = [&](int i, const char* columna, std::optional<int> kind = std::nullopt) {
-        const QString n = QString::fromUtf8(columna);
-        if (c.contains(n)) campo(i)->setText(formatea(c.value(n), kind));
-    };
+    const Documento& d = doc->documento;
+    moneda_ = d.moneda;
+    muestra_campos(d);
+    nombre_de(Campo::Fecha)->setText(texto_moneda());
     // Names and client terms come from the file the document is in.
-    const auto nombre_codigo = [&](int i, const char* tabla, const char* campo_nombre) {
-        const QString t = campo(i)->text();
-        if (t.isEmpty() || (sin_nombre_codigo_cero_ && a_largo(t) == 0)) return;
-        nombre(i)->setText(
-            lee_codigo(QString::fromUtf8(tabla), QStringLiteral("Codigo"), a_largo(t), QString::fromUtf8(campo_nombre)));
+    const auto nombre_codigo = [&](Campo c, const char* tabla, const char* campo_nombre) {
+        const qint32 codigo = d.valor(c).toInt();
+        if (campo_de(c)->text().isEmpty() || (sin_nombre_codigo_cero_ && codigo == 0)) return;
+        nombre_de(c)->setText(
+            lee_codigo(QString::fromUtf8(tabla), QStringLiteral("Codigo"), codigo, QString::fromUtf8(campo_nombre)));
     };
-    const auto del_cliente = [&](qint32 codigo, const char* columna) {
-        const QString t = lee_codigo(QStringLiteral("Clientes"), QStringLiteral("Codigo"), codigo, QString::fromUtf8(columna));
-        return t == marca_no_existe() ? QString() : t;
-    };
-    pone_numero(c.value(QStringLiteral("Numero")).toInt());
-    pon(1, "Fecha");
-    nombre(1)->setText(texto_moneda());
-    pon(3, "Obra");
-    nombre_codigo(3, "Obras", "Nombre");
-    pon(4, "Cliente");
-    nombre_codigo(4, "Clientes", "Razon Social");
-    pon(5, "Observaciones");
-    pon(6, "Representante");
-    nombre_codigo(6, "Representantes", "Nombre");
-    pon(7, "Comision", formato::Descuento);
-    const int ia = comAplicar->findText(c.value(QStringLiteral("Aplicar Comision")).toString());
-    comAplicar->setCurrentIndex(ia < 0 ? 0 : ia);
-    pon(8, "Forma de Pago");
-    nombre_codigo(8, "Formas de Pago", "Nombre");
-    pon(9, "Fecha Caducidad");
-    pon(10, "Realizado por");
-    pon(11, "Razon Social");
-    pon(12, "Domicilio");
-    pon(13, "Codigo Postal", formato::Codigo);
-    pon(14, "Poblacion");
-    pon(15, "Provincia");
-    pon(16, "Pais");
-    pon(17, "Telefono");
-    pon(18, "Notas");
-    pon(19, "Transportista");
-    comPortes->setCurrentIndex(c.value(QStringLiteral("Tipo Portes")).toString() == QLatin1String("D") ? 0 : 1);
-    pon(27, "Retencion", formato::Descuento);
-    pon(20, "Descuento PP", formato::Descuento);
-    pon(21, "Gastos", kind_moneda);
-    pon(22, "Portes", kind_moneda);
-    pon(90, "EntregaCuenta", kind_moneda);
-    muestra_cabecera(c);
-    cliente_copiado_ = campo(campo_ventas::Cliente)->text();
-    representante_copiado_ = campo(campo_ventas::Representante)->text();
-    const qint32 cliente = a_largo(campo(campo_ventas::Cliente)->text());
+    nombre_codigo(Campo::Obra, "Obras", "Nombre");
+    nombre_codigo(Campo::Tercero, "Clientes", "Razon Social");
+    nombre_codigo(Campo::Representante, "Representantes", "Nombre");
+    nombre_codigo(Campo::FormaPago, "Formas de Pago", "Nombre");
+    muestra_cabecera(d);
+    cliente_copiado_ = campo_de(Campo::Tercero)->text();
+    representante_copiado_ = campo_de(Campo::Representante)->text();
+    // The client's terms, or the defaults when its record cannot be read: never the terms of the
+    // client shown before.
+    impuestos_cliente_ = QStringLiteral("I");
+    tarifa_cliente_ = 1;
+    tabla_descuento_ = 1;
     try {
-        const QString imp = del_cliente(cliente, "Impuestos");
-        impuestos_cliente_ = imp.isEmpty() ? QStringLiteral("I") : imp;
-        tarifa_cliente_ = a_entero(del_cliente(cliente, "Tarifa"));
-        if (tarifa_cliente_ == 0) tarifa_cliente_ = 1;
-        tabla_descuento_ = a_largo(del_cliente(cliente, "Tabla Descuento"));
-    } catch (const std::exception&) {
-        // A client that cannot be read keeps what was set so far; the document still shows.
+        auto rs = cursor().bd().OpenRecordset(
+            QStringLiteral("SELECT [Impuestos], [Tarifa], [Tabla Descuento] FROM [Clientes] WHERE [Codigo] = ?"),
+            TipoRecordset::Dinamico, {d.tercero});
+        const bool hay = !rs->Eof();
+        const QString imp = hay ? formatea(rs->valor(0)) : QString();
+        const qint16 tarifa = hay ? a_entero(formatea(rs->valor(1))) : 0;
+        if (!imp.isEmpty()) impuestos_cliente_ = imp;
+        if (tarifa != 0) tarifa_cliente_ = tarifa;
+        tabla_descuento_ = hay ? a_largo(formatea(rs->valor(2))) : 0;
+    } catch (const std::exception& e) {
+        // The document still shows; the user is told why its client's terms are missing.
+        muestra_error(e);
     }
 
     // Lines: painted once, rows alternating white and the window colour.
     referencias_ = doc->referencias;
     pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
-    tras_mostrar_lineas(c);
+    tras_mostrar_lineas(d);
     fin_mostrar();
 }
 
 // --- Save, cancel, new, delete, duplicate ------------------------------------------------------
 
-void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
-    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
-    p.aplicar_comision = comAplicar->currentText();
-    p.portes_debidos = comPortes->currentIndex() == 0;
+Documento VentanaVentas::documento() const {
+    Documento d(*logica_ventas()->clase());
+    d.numero = numero_en_pantalla();
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        const QLineEdit* e = campo(f.indice);
+        if (!e) continue;
+        QString t = e->text();
+        if (f.campo == Campo::Rectificada) t.remove(QLatin1Char('/'));
+        d.fija(f.campo, convierte_campo(t, f.conversion));
+    }
+    d.aplicar_comision = comAplicar->currentText();
+    d.portes_debidos = comPortes->currentIndex() == 0;
     const ModeloLineas& m = gridArticulos->modelo();
     std::set<QString> referencias_puestas;
+    d.lineas.reserve(static_cast<std::size_t>(std::max(0, m.filas() - 1)));
     for (int r = 1; r < m.filas(); ++r) {
         // The rows of a stored delivery note go back as its reference line, once.
         if (const QString marca = m.marca(r); !marca.isEmpty()) {
             const auto it = referencias_.find(marca);
-            if (it != referencias_.end() && referencias_puestas.insert(marca).second) p.lineas.push_back(it->second);
+            if (it != referencias_.end() && referencias_puestas.insert(marca).second) d.lineas.push_back(it->second);
             continue;
         }
         const QStringList celdas = m.fila(r);
-        if (!fila_sin_datos(celdas)) p.lineas.push_back(linea_de_textos(celdas));
+        if (!fila_sin_datos(celdas)) d.lineas.push_back(linea_de_textos(celdas));
     }
-    p.partes = partes_;
+    d.partes = partes_;
+    completa_documento(d);
+    return d;
+}
+
+void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
+    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
+    Documento d = documento();
+    p.aplicar_comision = d.aplicar_comision;
+    p.portes_debidos = d.portes_debidos;
+    p.lineas = std::move(d.lineas);
+    p.partes = std::move(d.partes);
 }
 
 void VentanaVentas::toma_edicion() {
@@ -357,44 +404,44 @@ void VentanaVentas::toma_edicion() {
 
 bool VentanaVentas::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(campo_ventas::Serie), etiCampo[0], t) ||
-                  campo_obligatorio(campo(campo_ventas::Contador), etiCampo[0], t)))
+    if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiCampo[IndiceContador], t) ||
+                  campo_obligatorio(campo(IndiceContador), etiCampo[IndiceContador], t)))
         return true;
-    return campo_obligatorio(campo(campo_ventas::Fecha), etiCampo[1], t) ||
-           campo_obligatorio(campo(campo_ventas::Cliente), etiCampo[4], t);
+    return campo_obligatorio(campo_de(Campo::Fecha), etiCampo[indice_de(Campo::Fecha)], t) ||
+           campo_obligatorio(campo_de(Campo::Tercero), etiCampo[indice_de(Campo::Tercero)], t);
 }
 
 void VentanaVentas::propone_numero() {
     try {
-        campo(campo_ventas::Contador)->setText(logica_ventas()->siguiente_contador(a_largo(campo(campo_ventas::Serie)->text())));
+        campo(IndiceContador)->setText(logica_ventas()->siguiente_contador(a_largo(campo(IndiceSerie)->text())));
     } catch (...) {
         muestra_error();
     }
-    campo(campo_ventas::Serie)->setFocus();
+    campo(IndiceSerie)->setFocus();
 }
 
 void VentanaVentas::registra(const QString& accion, qint32 numero) { logica_ventas()->escribe_log(accion, numero); }
 
 QStringList VentanaVentas::fila_lista() const {
-    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + nombre(3)->text(),
-            campo(4)->text() + QStringLiteral(". ") + nombre(4)->text(), campo(12)->text()};
+    return {codigo_en_pantalla(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Obra)->text() + QStringLiteral(". ") + nombre_de(Campo::Obra)->text(),
+            campo_de(Campo::Tercero)->text() + QStringLiteral(". ") + nombre_de(Campo::Tercero)->text(), campo_de(Campo::Domicilio)->text()};
 }
 
 void VentanaVentas::prepara_alta() {
-    QString serie = campo(campo_ventas::Serie)->text();
+    QString serie = campo(IndiceSerie)->text();
     if (serie.isEmpty()) serie = serie_por_defecto();
     if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
     mostrando_ = true;
     limpia_todo();
-    campo(campo_ventas::Serie)->setText(serie);
+    campo(IndiceSerie)->setText(serie);
     try {
-        campo(campo_ventas::Contador)->setText(logica_ventas()->siguiente_contador(a_largo(serie)));
+        campo(IndiceContador)->setText(logica_ventas()->siguiente_contador(a_largo(serie)));
     } catch (...) {
         muestra_error();
     }
-    campo(campo_ventas::Fecha)->setText(formatea(hoy()));
+    campo_de(Campo::Fecha)->setText(formatea(hoy()));
     moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
-    nombre(1)->setText(estado().MonedaPrincipal == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_);
+    nombre_de(Campo::Fecha)->setText(estado().MonedaPrincipal == 1 ? texto_moneda_secundaria_ : texto_moneda_principal_);
     tabFichero->setCurrentIndex(0);
     alta_propia();
     tarifa_cliente_ = 1;
@@ -403,14 +450,14 @@ void VentanaVentas::prepara_alta() {
     cliente_copiado_.clear();
     representante_copiado_.clear();
     mostrando_ = false;
-    if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si")) campo(campo_ventas::Cliente)->setFocus();
-    else campo(campo_ventas::Fecha)->setFocus();
+    if (GetSetting(kOpciones, QStringLiteral("chkReciclaje")) == QLatin1String("Si")) campo_de(Campo::Tercero)->setFocus();
+    else campo_de(Campo::Fecha)->setFocus();
 }
 
 QString VentanaVentas::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  ") + union_sustantivo() + sustantivo() + QStringLiteral("\n nº ") +
-           campo(campo_ventas::Serie)->text() + etiCampo.at(24)->text() + campo(campo_ventas::Contador)->text() +
-           QStringLiteral(" de fecha ") + campo(campo_ventas::Fecha)->text();
+           campo(IndiceSerie)->text() + etiCampo.at(IndiceSerie)->text() + campo(IndiceContador)->text() +
+           QStringLiteral(" de fecha ") + campo_de(Campo::Fecha)->text();
 }
 
 QString VentanaVentas::texto_duplicado_existente() const {
@@ -418,7 +465,7 @@ QString VentanaVentas::texto_duplicado_existente() const {
 }
 
 void VentanaVentas::escribe_duplicado() {
-    const QString serie = campo(campo_ventas::Serie)->text();
+    const QString serie = campo(IndiceSerie)->text();
     const QString propuesto = logica_ventas()->siguiente_contador(a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número ") + union_sustantivo() + QStringLiteral("nuevo ") + sustantivo(),
@@ -431,8 +478,27 @@ void VentanaVentas::escribe_duplicado() {
     }
     estado().DocumentoActivado = false;
     const qint32 origen = numero_en_pantalla();
-    convierte_documento(NombreDocumento, origen, NombreDocumento, nuevo, true);
+    convierte_y_anuncia(origen, *logica_ventas()->clase(), nuevo);
     logica_ventas()->escribe_log(QStringLiteral("DUPLICADO"), origen);
+}
+
+bool VentanaVentas::convierte_y_anuncia(qint32 origen, const ClaseDocumento& destino, qint32 numero) {
+    try {
+        const ResultadoDocumento r =
+            ServicioDocumentos::convierte(base_datos_empresa(), *logica_ventas()->clase(), origen, destino, numero);
+        Conversion c;
+        switch (r.estado) {
+            case ResultadoDocumento::Estado::Hecho: c = {ResultadoConversion::Convertido, r.numero}; break;
+            case ResultadoDocumento::Estado::NumeroExiste: c.resultado = ResultadoConversion::NumeroOcupado; break;
+            case ResultadoDocumento::Estado::NoEncontrado: c.resultado = ResultadoConversion::SinOrigen; break;
+            default: c.resultado = ResultadoConversion::Fallido; break;
+        }
+        anuncia_conversion(c, destino.nombre);
+        return r.ok();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
 }
 
 // --- Work reports and lines -----------------------------------------------------------------------
@@ -495,11 +561,11 @@ void VentanaVentas::incluye_parte(const QString& numero) {
 }
 
 void VentanaVentas::abrir_obra() {
-    if (!tarnex::abrir_obra(campo(campo_ventas::Obra)->text())) sale_de_campo(campo_ventas::Obra);
+    if (!tarnex::abrir_obra(campo_de(Campo::Obra)->text())) sale_de_campo(indice_de(Campo::Obra));
 }
 
 void VentanaVentas::abrir_cliente() {
-    if (!tarnex::abrir_cliente(campo(campo_ventas::Cliente)->text())) sale_de_cliente(true);
+    if (!tarnex::abrir_cliente(campo_de(Campo::Tercero)->text())) sale_de_cliente(true);
 }
 
 // --- List ---------------------------------------------------------------------------------------
@@ -519,28 +585,28 @@ void VentanaVentas::carga_lista() {
 // --- Requests of the opener ---------------------------------------------------------------------
 
 void VentanaVentas::nueva_con_obra(const QString& obra, const QString& cliente) {
-    campo(3)->setText(obra);
-    nombre(3)->setText(descripcion_codigo(QStringLiteral("Obras"), a_largo(obra), QStringLiteral("Nombre"), false, true));
-    campo(4)->setText(cliente);
-    nombre(4)->setText(
+    campo_de(Campo::Obra)->setText(obra);
+    nombre_de(Campo::Obra)->setText(descripcion_codigo(QStringLiteral("Obras"), a_largo(obra), QStringLiteral("Nombre"), false, true));
+    campo_de(Campo::Tercero)->setText(cliente);
+    nombre_de(Campo::Tercero)->setText(
         descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social"), false, true));
 }
 
 void VentanaVentas::nueva_con_cliente(const QString& cliente, const QString& agente) {
     if (!cliente.isEmpty()) {
-        campo(4)->setText(cliente);
-        nombre(4)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social")));
+        campo_de(Campo::Tercero)->setText(cliente);
+        nombre_de(Campo::Tercero)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social")));
         sale_de_cliente(true);
     }
     if (!agente.isEmpty()) {
-        campo(6)->setText(agente);
-        nombre(6)->setText(descripcion_codigo(QStringLiteral("Representantes"), a_largo(agente), QStringLiteral("Nombre")));
+        campo_de(Campo::Representante)->setText(agente);
+        nombre_de(Campo::Representante)->setText(descripcion_codigo(QStringLiteral("Representantes"), a_largo(agente), QStringLiteral("Nombre")));
         representante_copiado_.clear();
         sale_de_representante();
     }
 }
 
-QWidget* VentanaVentas::foco_registro() const { return campo(campo_ventas::Fecha); }
+QWidget* VentanaVentas::foco_registro() const { return campo_de(Campo::Fecha); }
 
 // --- Header fields ------------------------------------------------------------------------------
 
@@ -555,13 +621,11 @@ void VentanaVentas::busca_codigo(int indice, bool desde_tecla) {
         bool actualiza;
     };
     B b{};
-    switch (indice) {
-        case 3: b = {"Obras", "Nombre", "", desde_tecla}; break;
-        case 4: b = {"Clientes", "Razon Social", "Razon Social", false}; break;
-        case 6: b = {"Representantes", "Nombre", "", desde_tecla}; break;
-        case 8: b = {"Formas de Pago", "Nombre", "", desde_tecla}; break;
-        default: return;
-    }
+    if (indice == indice_de(Campo::Obra)) b = {"Obras", "Nombre", "", desde_tecla};
+    else if (indice == indice_de(Campo::Tercero)) b = {"Clientes", "Razon Social", "Razon Social", false};
+    else if (indice == indice_de(Campo::Representante)) b = {"Representantes", "Nombre", "", desde_tecla};
+    else if (indice == indice_de(Campo::FormaPago)) b = {"Formas de Pago", "Nombre", "", desde_tecla};
+    else return;
     buscar_codigo(campo(indice), nombre(indice), QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
                   QString::fromUtf8(b.segundo), b.actualiza, QString::fromUtf8(b.busqueda));
 }
@@ -569,61 +633,63 @@ void VentanaVentas::busca_codigo(int indice, bool desde_tecla) {
 QString VentanaVentas::siguiente_contador(qint32 serie) const { return logica_ventas()->siguiente_contador(serie); }
 
 void VentanaVentas::sale_de_cliente(bool forzar) {
-    QLineEdit* e = campo(4);
-    comprueba_codigo(e, 4, nombre(4), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    QLineEdit* e = campo_de(Campo::Tercero);
+    comprueba_codigo(e, indice_de(Campo::Tercero), nombre_de(Campo::Tercero), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
     // Data are copied only when the code changed: moving through the field keeps what was typed.
     if (!forzar && e->text() == cliente_copiado_) return;
     cliente_copiado_ = e->text();
     const DatosClienteDoc d = datos_cliente_doc(e->text());
     if (!d.existe) {
-        for (int i = 11; i <= 17; ++i) campo(i)->clear();
+        for (Campo c : {Campo::RazonSocial, Campo::Domicilio, Campo::CodigoPostal, Campo::Poblacion, Campo::Provincia,
+                        Campo::Pais, Campo::Telefono})
+            campo_de(c)->clear();
         comAplicar->setCurrentIndex(0);
         comPortes->setCurrentIndex(0);
         tabla_descuento_ = 1;
         impuestos_cliente_ = QStringLiteral("I");
         tarifa_cliente_ = 1;
-        campo(20)->setText(QStringLiteral("0"));
-        for (int i : {6, 7, 8}) campo(i)->clear();
-        nombre(6)->clear();
-        nombre(8)->clear();
+        campo_de(Campo::DescuentoPP)->setText(QStringLiteral("0"));
+        for (Campo c : {Campo::Representante, Campo::Comision, Campo::FormaPago}) campo_de(c)->clear();
+        nombre_de(Campo::Representante)->clear();
+        nombre_de(Campo::FormaPago)->clear();
         gridArticulos->lineas().calcula_totales();
         return;
     }
-    const QString titulo = QStringLiteral("Cliente ") + e->text() + QStringLiteral(". ") + nombre(4)->text();
+    const QString titulo = QStringLiteral("Cliente ") + e->text() + QStringLiteral(". ") + nombre_de(Campo::Tercero)->text();
     if (!d.aviso.isEmpty())
         MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
     if (d.riesgo_superado)
         MsgBox(QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ") + d.riesgo_superado->first +
                    QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
                Botones::Aceptar, Icono::Informacion, titulo);
-    campo(11)->setText(d.razon_social);
-    campo(12)->setText(d.domicilio);
-    campo(13)->setText(d.codigo_postal);
-    campo(14)->setText(d.poblacion);
-    campo(15)->setText(d.provincia);
-    campo(16)->setText(d.pais);
-    campo(17)->setText(d.telefono);
+    campo_de(Campo::RazonSocial)->setText(d.razon_social);
+    campo_de(Campo::Domicilio)->setText(d.domicilio);
+    campo_de(Campo::CodigoPostal)->setText(d.codigo_postal);
+    campo_de(Campo::Poblacion)->setText(d.poblacion);
+    campo_de(Campo::Provincia)->setText(d.provincia);
+    campo_de(Campo::Pais)->setText(d.pais);
+    campo_de(Campo::Telefono)->setText(d.telefono);
     comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
     tabla_descuento_ = d.tabla_descuento;
     impuestos_cliente_ = d.impuestos;
     tarifa_cliente_ = d.tarifa;
-    campo(20)->setText(d.descuento_pp);
-    campo(6)->setText(d.representante);
+    campo_de(Campo::DescuentoPP)->setText(d.descuento_pp);
+    campo_de(Campo::Representante)->setText(d.representante);
     representante_copiado_ = d.representante;
-    nombre(6)->setText(d.nombre_representante);
+    nombre_de(Campo::Representante)->setText(d.nombre_representante);
     if (!d.representante.isEmpty() && d.comision) {
-        campo(7)->setText(*d.comision);
+        campo_de(Campo::Comision)->setText(*d.comision);
         const int i = comAplicar->findText(d.aplicar_comision.value_or(QString()));
         if (i >= 0) comAplicar->setCurrentIndex(i);
     }
-    campo(8)->setText(d.forma_pago);
-    nombre(8)->setText(d.nombre_forma_pago);
+    campo_de(Campo::FormaPago)->setText(d.forma_pago);
+    nombre_de(Campo::FormaPago)->setText(d.nombre_forma_pago);
     gridArticulos->lineas().calcula_totales();
     if (Creando || Modificado) cambian_condiciones();
 }
 
 void VentanaVentas::sale_de_representante() {
-    sale_de_representante_ventas(Creando || Modificado, campo(6), nombre(6), campo(7), comAplicar,
+    sale_de_representante_ventas(Creando || Modificado, campo_de(Campo::Representante), nombre_de(Campo::Representante), campo_de(Campo::Comision), comAplicar,
                                  representante_copiado_);
 }
 
@@ -644,21 +710,22 @@ std::optional<bool> VentanaVentas::tecla_lado(QKeyEvent* e, int i) {
             articulo_descuento();
             return true;
         case Qt::Key_F4:
-            if (i == 3 || i == 4 || i == 6 || i == 8) {
+            if (i == indice_de(Campo::Obra) || i == indice_de(Campo::Tercero) || i == indice_de(Campo::Representante) ||
+                i == indice_de(Campo::FormaPago)) {
                 busca_codigo(i, true);
                 return true;
             }
-            if (i == 20 && !SoloLectura) {
-                pide_descuentos_sucesivos(campo(20), etiImportes[1]->text(), etiImportes[2]->text());
+            if (i == indice_de(Campo::DescuentoPP) && !SoloLectura) {
+                pide_descuentos_sucesivos(campo_de(Campo::DescuentoPP), etiImportes[1]->text(), etiImportes[2]->text());
                 return true;
             }
             return false;
         case Qt::Key_F10:
-            if (i == 3) {
+            if (i == indice_de(Campo::Obra)) {
                 abrir_obra();
                 return true;
             }
-            if (i == 4) {
+            if (i == indice_de(Campo::Tercero)) {
                 abrir_cliente();
                 return true;
             }

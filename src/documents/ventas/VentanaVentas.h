@@ -7,6 +7,7 @@
 // hooks. A kind's window adds its own fields, tabs and commands.
 
 #include "documents/ventana/VentanaLineasDocumento.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/LogicaVentas.h"
 
 #include <QStringList>
@@ -36,24 +37,6 @@ namespace tarnex {
 
 class RejillaLineas;
 
-// Header fields by index (`bdCampo(n)` on the form), as the logic and the grid address them.
-namespace campo_ventas {
-constexpr int Contador = 0;
-constexpr int Fecha = 1;
-constexpr int Obra = 3;
-constexpr int Cliente = 4;
-constexpr int Observaciones = 5;
-constexpr int Representante = 6;
-constexpr int Comision = 7;
-constexpr int FormaPago = 8;
-constexpr int RazonSocial = 11;
-constexpr int Domicilio = 12;
-constexpr int Telefono = 17;
-constexpr int DescuentoPP = 20;
-constexpr int Retencion = 27;
-constexpr int Serie = 24;
-}  // namespace campo_ventas
-
 // A header field of a sales window: index, label index, caption (the kind's own), tab (-1 the record
 // itself, -2 the bottom band) and its marks. The forms place the fields.
 struct DefCampoVentas {
@@ -65,9 +48,9 @@ struct DefCampoVentas {
     unsigned marcas = 0;
 };
 
-// A document as the window shows it: its header row and its grid rows.
+// A document as the window shows it: the model and its grid rows.
 struct DocumentoVentasMostrado {
-    QVariantMap cabecera;
+    Documento documento;
     std::vector<FilaMostrada> filas;
     LineasReferencia referencias{};
 };
@@ -115,13 +98,13 @@ protected:
     virtual int etiqueta_sigaus() const = 0;
     // After the load, before the first show.
     virtual void tras_cargar() {}
-    // Reads a stored document.
-    virtual std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) = 0;
+    // Reads a stored document through the document service (from the file the window shows).
+    virtual std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero);
     // A stored document as the grid shows it, its lines one row each in its own currency.
-    static DocumentoVentasMostrado mostrado(const DocVentasLeido& leido);
+    static DocumentoVentasMostrado mostrado(Documento d);
     // The kind's own header values and those after the lines.
-    virtual void muestra_cabecera(const QVariantMap& /*c*/) {}
-    virtual void tras_mostrar_lineas(const QVariantMap& /*c*/) {}
+    virtual void muestra_cabecera(const Documento& /*d*/) {}
+    virtual void tras_mostrar_lineas(const Documento& /*d*/) {}
     virtual void limpia_propio() {}
     virtual void habilita_propio(bool /*activo*/) {}
     // A new document's defaults of the kind; its series when the screen has none.
@@ -138,11 +121,25 @@ protected:
     void termina_ficha(QWidget* propios, QWidget* pie);
     void conecta();
 
-    // What the save stores of the common part of the screen.
+    // The document on the form, read through the kind's field table; a kind adds its own in
+    // `completa_documento`.
+    Documento documento() const;
+    virtual void completa_documento(Documento& /*d*/) const {}
+    // The form from a stored document, through the same table.
+    void muestra_campos(const Documento& d);
+    // A header field's control and name label, by its model field.
+    QLineEdit* campo_de(Campo c) const;
+    QLabel* nombre_de(Campo c) const;
+    int indice_de(Campo c) const;
+    // The periodic templates' writer still takes the screen's texts (see PantallaVentas.h).
     void llena_pantalla(PantallaVentas& p) const;
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
     QString mensaje_guardar() const override;
+    // A new document of `destino` made from the stored `origen` through the document service, told
+    // as the conversion tells it (the question that offers to open it); an error shows the
+    // standard message.
+    bool convierte_y_anuncia(qint32 origen, const ClaseDocumento& destino, qint32 numero);
     // What a copy into a taken number is told.
     virtual QString texto_duplicado_existente() const;
     void enter_modificado_por_control() override;

@@ -102,8 +102,8 @@ void frmDocVentas::construye() {
     termina_ficha(propios, ui_->pieVentas);
     tabFichero->setTabEnabled(4, false);
     // Tab goes through the parts of the kind where they stand.
-    QWidget::setTabOrder(campo(campo_ventas::Fecha), chkPagado);
-    QWidget::setTabOrder(campo(23), chkFacturado);
+    QWidget::setTabOrder(campo_de(Campo::Fecha), chkPagado);
+    QWidget::setTabOrder(campo_de(Campo::DocumentoDestino), chkFacturado);
     QWidget::setTabOrder(comPortes, btnServir);
     connect(chkFacturado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(chkPagado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
@@ -127,7 +127,7 @@ void frmDocVentas::configura() {
     btnServir->setVisible(logica_->tipo().es_pedido());
     chkPagado->setVisible(logica_->tipo().es_albaran());
     if (GetSetting(kOpciones, QStringLiteral("MostrarObra")) == QLatin1String("No"))
-        for (QWidget* w : std::initializer_list<QWidget*>{campo(3), etiCampo[5], nombre(3), btnBuscar[3], btnEditar[3]})
+        for (QWidget* w : std::initializer_list<QWidget*>{campo_de(Campo::Obra), etiCampo[5], nombre_de(Campo::Obra), btnBuscar[indice_de(Campo::Obra)], btnEditar[indice_de(Campo::Obra)]})
             w->hide();
 }
 
@@ -149,18 +149,10 @@ void frmDocVentas::habilita_propio(bool activo) {
         for (QWidget* w : std::initializer_list<QWidget*>{chkPagado, btnServir, cmdProcesar}) w->setEnabled(false);
 }
 
-std::optional<DocumentoVentasMostrado> frmDocVentas::lee_documento(qint32 numero) {
-    std::optional<DocVentasLeido> leido = logica_->lee(cursor().bd(), numero);
-    if (!leido) return std::nullopt;
-    return mostrado(*leido);
-}
-
-void frmDocVentas::muestra_cabecera(const QVariantMap& c) {
-    chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
-    if (c.contains(QStringLiteral("Documento"))) campo(23)->setText(formatea(c.value(QStringLiteral("Documento"))));
-    if (logica_->tipo().es_presupuesto())
-        cmdProcesar->setEnabled(c.value(QStringLiteral("Estado")).toString() == QLatin1String("Sin pedido"));
-    if (logica_->tipo().es_albaran()) chkPagado->setChecked(c.value(QStringLiteral("Pagado")).toBool());
+void frmDocVentas::muestra_cabecera(const Documento& d) {
+    chkFacturado->setChecked(d.facturado);
+    if (logica_->tipo().es_presupuesto()) cmdProcesar->setEnabled(d.estado == QLatin1String("Sin pedido"));
+    if (logica_->tipo().es_albaran()) chkPagado->setChecked(d.pagado);
 }
 
 void frmDocVentas::alta_propia() {
@@ -171,12 +163,9 @@ void frmDocVentas::alta_propia() {
 
 // --- Save, cancel, delete -----------------------------------------------------------------------
 
-PantallaDocVentas frmDocVentas::pantalla() const {
-    PantallaDocVentas p;
-    llena_pantalla(p);
-    p.facturado = chkFacturado->isChecked();
-    p.pagado = chkPagado->isChecked();
-    return p;
+void frmDocVentas::completa_documento(Documento& d) const {
+    d.facturado = chkFacturado->isChecked();
+    d.pagado = chkPagado->isChecked();
 }
 
 void frmDocVentas::avisa_facturado(const QString& accion) {
@@ -189,7 +178,7 @@ VentanaDocumento::Escritura frmDocVentas::escribe(bool nuevo, qint32 numero, boo
         avisa_facturado(QStringLiteral("modificar"));
         return Escritura::Rechazada;
     }
-    Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
+    Documento d = documento();
     switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
@@ -250,10 +239,10 @@ void frmDocVentas::convertir() {
         }
         // The target kind is one of the window's own list: never a user's text.
         const QString cabecera = QStringLiteral("Cabecera ") + destino;
-        const QString propuesto = siguiente_numero(cabecera, 0, a_largo(campo(24)->text()));
+        const QString propuesto = siguiente_numero(cabecera, 0, a_largo(campo(IndiceSerie)->text()));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino,
-            campo(24)->text(), propuesto);
+            campo(IndiceSerie)->text(), propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         const qint32 nuevo = a_largo(*respuesta);
         if (!base_datos_empresa()
@@ -263,7 +252,7 @@ void frmDocVentas::convertir() {
                    Botones::Aceptar, Icono::Informacion, titulo);
             return;
         }
-        convierte_documento(NombreDocumento, origen, destino, nuevo, true);
+        convierte_y_anuncia(origen, ServicioDocumentos::clase(destino), nuevo);
     } catch (...) {
         muestra_error();
     }
@@ -316,7 +305,7 @@ void frmDocVentas::servir_pedido() {
     if (!w) return;
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     fija_propiedad(w, QStringLiteral("NombreDocumento"), QStringLiteral("Pedidos de Clientes"));
-    fija_propiedad(w, QStringLiteral("CodigoBusqueda"), campo(24)->text() + campo(0)->text());
+    fija_propiedad(w, QStringLiteral("CodigoBusqueda"), codigo_en_pantalla());
     fija_propiedad(w, QStringLiteral("RefrescoBlanco"), true);
     muestra_ventana(w, false);
 }

@@ -40,7 +40,7 @@ public:
     const DocumentosVentas& logica() const { return *logica_; }
     const PalabrasDocumento& palabras() const { return logica_->tipo().palabras; }
     // What the save would store of the screen.
-    PantallaDocVentas pantalla() const;
+    void completa_documento(Documento& d) const override;
 
 protected:
     const LogicaVentas* logica_ventas() const override { return logica_.get(); }
@@ -50,8 +50,7 @@ protected:
     void configura() override;
     std::vector<BotonDocumento> botones_propios() override;
     int etiqueta_sigaus() const override { return 29; }
-    std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) override;
-    void muestra_cabecera(const QVariantMap& c) override;
+    void muestra_cabecera(const Documento& d) override;
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;

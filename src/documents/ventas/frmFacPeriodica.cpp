@@ -118,24 +118,18 @@ void frmFacPeriodica::habilita_propio(bool activo) {
     CmdPeriocidad->setEnabled(activo);
 }
 
-std::optional<DocumentoVentasMostrado> frmFacPeriodica::lee_documento(qint32 numero) {
-    std::optional<DocVentasLeido> leido = logica_->lee(cursor().bd(), numero);
-    if (!leido) return std::nullopt;
-    // Reference lines are shown as stored: a template never expands a delivery note.
-    return mostrado(*leido);
-}
-
-void frmFacPeriodica::muestra_cabecera(const QVariantMap& c) {
-    const int unidad = entero_par(c.value(QStringLiteral("Periocidad")).toDouble());
+void frmFacPeriodica::muestra_cabecera(const Documento& d) {
+    const int unidad = d.periocidad;
     CmdPeriocidad->setCurrentIndex(unidad >= 0 && unidad <= 2 ? unidad : -1);
-    campo(kFrecuencia)->setText(formatea(c.value(QStringLiteral("Frecuencia")).toDouble()));
-    campo(kSiguiente)->setText(formatea(c.value(QStringLiteral("FechaSiguiente"))));
-    chkActivo->setChecked(c.value(QStringLiteral("activo")).toString() == QLatin1String("1"));
+    campo(kFrecuencia)->setText(formatea(d.frecuencia));
+    campo(kSiguiente)->setText(formatea(d.fecha_siguiente.isValid() ? QVariant(d.fecha_siguiente) : QVariant()));
+    chkActivo->setChecked(d.activo);
     FrmEstado->setEnabled(chkActivo->isChecked());
 }
 
-void frmFacPeriodica::tras_mostrar_lineas(const QVariantMap& /*c*/) {
-    // What the grid holds now, read back as the save would store it.
+void frmFacPeriodica::tras_mostrar_lineas(const Documento& /*d*/) {
+    // What the grid holds now, read back as the save would store it; reference lines are shown
+    // as stored: a template never expands a delivery note.
     lineas_mostradas_ = pantalla().lineas;
 }
 
@@ -207,7 +201,7 @@ void frmFacPeriodica::registrar_facturas() {
 
 void frmFacPeriodica::enviar_sms() {
     abre_ventana(QStringLiteral("frmUtiSMS"),
-                 {{QStringLiteral("DestinatarioInicio"), campo(campo_ventas::Telefono)->text()}}, false);
+                 {{QStringLiteral("DestinatarioInicio"), campo_de(Campo::Telefono)->text()}}, false);
 }
 
 bool frmFacPeriodica::tecla_propia(QKeyEvent* e) {

@@ -45,9 +45,8 @@ protected:
     void construye() override;
     std::vector<BotonDocumento> botones_propios() override;
     int etiqueta_sigaus() const override { return 29; }
-    std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) override;
-    void muestra_cabecera(const QVariantMap& c) override;
-    void tras_mostrar_lineas(const QVariantMap& c) override;
+    void muestra_cabecera(const Documento& d) override;
+    void tras_mostrar_lineas(const Documento& d) override;
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;

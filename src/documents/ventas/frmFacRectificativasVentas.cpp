@@ -1,6 +1,7 @@
 #include "documents/ventas/frmFacRectificativasVentas.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "core/base/Mensajes.h"
 #include "core/base/TextosDocumentos.h"
 #include "core/config/Configuracion.h"
@@ -54,10 +55,12 @@ void frmFacRectificativasVentas::configura() {
     // What only an invoice has.
     for (const char* n : {"chkInversionSujetoPasivo", "lblBaja"})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->hide();
-    campo(23)->hide();
-    if (auto it = etiCampo.find(2); it != etiCampo.end()) it->second->hide();
+    // The invoice's rectifying mark.
+    if (const CampoTabla* marca = def_campo(ServicioDocumentos::clase(documentos::FacturasVenta), Campo::Rectificativa))
+        campo(marca->indice)->hide();
+    if (auto it = etiCampo.find(indice_de(Campo::Rectificada)); it != etiCampo.end()) it->second->hide();
     // The rectified invoice as it is shown ("13/00005") or typed in digits.
-    QLineEdit* rectificada = campo(2);
+    QLineEdit* rectificada = campo_de(Campo::Rectificada);
     rectificada->setReadOnly(false);
     rectificada->setMaxLength(25);
     rectificada->setValidator(
@@ -86,18 +89,20 @@ void frmFacRectificativasVentas::alta_propia() {
     pon_texto_emision(false);
 }
 
-void frmFacRectificativasVentas::muestra_cabecera(const QVariantMap& c) {
-    frmFacVentas::muestra_cabecera(c);
-    const qint32 original = c.value(QStringLiteral("facOriginal")).toInt();
-    campo(2)->setText(original == 0 ? QString() : serie_de(original) + QLatin1Char('/') + contador_de(original));
+void frmFacRectificativasVentas::muestra_cabecera(const Documento& d) {
+    frmFacVentas::muestra_cabecera(d);
+    // The field an invoice shows its issued number in names the rectified invoice here.
+    const qint32 original = d.rectificada;
+    campo_de(Campo::Rectificada)->setText(original == 0 ? QString()
+                                                        : serie_de(original) + QLatin1Char('/') + contador_de(original));
 }
 
-void frmFacRectificativasVentas::tras_mostrar_lineas(const QVariantMap& c) {
-    frmFacVentas::tras_mostrar_lineas(c);
+void frmFacRectificativasVentas::tras_mostrar_lineas(const Documento& d) {
+    frmFacVentas::tras_mostrar_lineas(d);
     // The invoice's captions ("Emitir Factura", "Factura Emitida") are not this window's.
     bool enviada = false;
     try {
-        enviada = aceptado(c.value(QStringLiteral("Numero")).toInt());
+        enviada = aceptado(d.numero);
     } catch (const std::exception&) {
         // A state that cannot be read shows the document as not sent.
     }
@@ -106,9 +111,8 @@ void frmFacRectificativasVentas::tras_mostrar_lineas(const QVariantMap& c) {
 
 std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {
     if (nuevo) return false;
-    const PantallaFacVentas p = pantalla();
     // The lines as they were: only the header is written, stock and receipts stay.
-    if (logica().mismas_lineas(numero, p.lineas)) return true;
+    if (logica().mismas_lineas(numero, documento().lineas)) return true;
     if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si") &&
         logica().con_albaranes(numero)) {
         MsgBox(QStringLiteral("Imposible modificar una factura rectificativa hecha a partir de albaranes."),

@@ -23,8 +23,8 @@ protected:
     std::vector<BotonDocumento> botones_propios() override;
     int etiqueta_sigaus() const override { return -1; }
     void tras_cargar() override;
-    void muestra_cabecera(const QVariantMap& c) override;
-    void tras_mostrar_lineas(const QVariantMap& c) override;
+    void muestra_cabecera(const Documento& d) override;
+    void tras_mostrar_lineas(const Documento& d) override;
     void alta_propia() override;
     std::optional<bool> solo_cabecera(bool nuevo, qint32 numero) override;
     bool rechaza_eliminar(qint32 numero) override;

@@ -149,8 +149,8 @@ void frmFacVentas::construye() {
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios, ui_->pieVentas);
     // Tab goes through the parts of the kind where they stand.
-    QWidget::setTabOrder(campo(campo_ventas::Fecha), campo(2));
-    QWidget::setTabOrder(campo(14), cmdMandarTbai);
+    QWidget::setTabOrder(campo_de(Campo::Fecha), campo(IndiceEmitido));
+    QWidget::setTabOrder(campo_de(Campo::Poblacion), cmdMandarTbai);
     QWidget::setTabOrder(cmdMandarTbai, cmdFacEle);
     QWidget::setTabOrder(comPortes, chkInversionSujetoPasivo);
     connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
@@ -248,7 +248,7 @@ void frmFacVentas::suma_recibos() {
 void frmFacVentas::calcula_recibos() {
     if (!logica_) return;
     try {
-        muestra_recibos(plan_recibos(campo(8)->text(), campo(1)->text(), campo(4)->text(), etiImportes[8]->text(),
+        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(), etiImportes[8]->text(),
                                      logica_->tipo().tabla_recibos()));
     } catch (const std::exception&) {
         // The receipts shown are a preview: a plan that cannot be read leaves them as they were
@@ -259,53 +259,48 @@ void frmFacVentas::calcula_recibos() {
 // --- Show ---------------------------------------------------------------------------------------
 
 std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero) {
+    std::optional<Documento> d = ServicioDocumentos::carga(cursor().bd(), *logica_->tipo().clase, numero);
+    if (!d) return std::nullopt;
+    // A delivery note's reference line opens out into the note's lines.
     const QString otra = cursor().en_otra_base() ? FicheroMDB : QString();
-    std::optional<FacturaLeida> leida = logica_->lee(cursor().bd(), numero, otra);
-    if (!leida) return std::nullopt;
-    recibos_leidos_ = std::move(leida->recibos);
-    return DocumentoVentasMostrado{std::move(leida->cabecera), std::move(leida->filas), std::move(leida->referencias)};
+    FilasFactura filas = logica_->filas_mostradas(cursor().bd(), *d, otra);
+    recibos_leidos_ = filas_recibos_mostradas(d->vencimientos, d->moneda);
+    return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias)};
 }
 
-void frmFacVentas::muestra_cabecera(const QVariantMap& c) {
-    const QString serie_e = c.value(QStringLiteral("SerieE")).toString();
-    if (!serie_e.isEmpty()) campo(2)->setText(serie_e + QStringLiteral(" - ") + formatea(c.value(QStringLiteral("NumeroE"))));
-    if (c.contains(QStringLiteral("Rectificativa")) && !c.value(QStringLiteral("Rectificativa")).isNull())
-        campo(23)->setText(c.value(QStringLiteral("Rectificativa")).toString());
-    chkInversionSujetoPasivo->setChecked(c.value(QStringLiteral("InversionSujetoPasivo")).toBool());
+void frmFacVentas::muestra_cabecera(const Documento& d) {
+    if (d.emitido()) campo(IndiceEmitido)->setText(d.serie_emitida + QStringLiteral(" - ") + formatea(d.numero_emitido));
+    chkInversionSujetoPasivo->setChecked(d.inversion_sujeto_pasivo);
     // Cancellation.
-    const int anulada = c.value(QStringLiteral("Anulada")).toInt();
-    if (anulada != 0) {
+    if (d.anulada != 0) {
         QString t = QStringLiteral("Factura anulada: ");
-        if (anulada == 1) t += QStringLiteral("Manulamente");
-        else if (anulada == 2) t += QStringLiteral("En Factura Electronica");
-        else if (anulada == 3) t += QStringLiteral("En TBAI");
+        if (d.anulada == 1) t += QStringLiteral("Manulamente");
+        else if (d.anulada == 2) t += QStringLiteral("En Factura Electronica");
+        else if (d.anulada == 3) t += QStringLiteral("En TBAI");
         lblBaja->setText(t);
         lblBaja->show();
     }
     try {
-        const qint32 numero = c.value(QStringLiteral("Numero")).toInt();
         lblTotalImpre->setText(cursor().en_otra_base()
-                                   ? total_documento(numero, NombreDocumento, AmbitoEmpresa(FicheroMDB),
+                                   ? total_documento(d.numero, NombreDocumento, AmbitoEmpresa(FicheroMDB),
                                                      QStringLiteral("Total"), true)
-                                   : total_documento(numero, NombreDocumento, AmbitoEmpresa(), QStringLiteral("Total"), true));
+                                   : total_documento(d.numero, NombreDocumento, AmbitoEmpresa(), QStringLiteral("Total"), true));
     } catch (const std::exception&) {
         // A total that cannot be read leaves the print total empty; the invoice still shows.
     }
 }
 
-void frmFacVentas::tras_mostrar_lineas(const QVariantMap& c) {
+void frmFacVentas::tras_mostrar_lineas(const Documento& d) {
     muestra_recibos(recibos_leidos_);
-    const qint32 numero = c.value(QStringLiteral("Numero")).toInt();
-    const QString serie_e = c.value(QStringLiteral("SerieE")).toString();
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {
                 const QString qr = lee_codigo(logica_->tipo().tabla_cabecera(), QStringLiteral("Numero"),
-                                              numero, QStringLiteral("QrLabel"))
+                                              d.numero, QStringLiteral("QrLabel"))
                                        .left(100);
                 cmdMandarTbai->setText(qr.isEmpty() ? QStringLiteral("Mandar Tbai") : QStringLiteral("Mostrar Tbai"));
             } else {
-                cmdMandarTbai->setText(serie_e.isEmpty() ? QStringLiteral("Emitir Factura") : QStringLiteral("Factura Emitida"));
+                cmdMandarTbai->setText(d.emitido() ? QStringLiteral("Factura Emitida") : QStringLiteral("Emitir Factura"));
             }
         } catch (const std::exception&) {
             // A label that cannot be read leaves the button's caption as it was.
@@ -316,12 +311,11 @@ void frmFacVentas::tras_mostrar_lineas(const QVariantMap& c) {
 
 // --- Save, delete -------------------------------------------------------------------------------
 
-PantallaFacVentas frmFacVentas::pantalla() const {
-    PantallaFacVentas p;
-    llena_pantalla(p);
-    p.inversion_sujeto_pasivo = chkInversionSujetoPasivo->isChecked();
-    p.recibos = filas_recibos();
-    return p;
+void frmFacVentas::completa_documento(Documento& d) const {
+    d.inversion_sujeto_pasivo = chkInversionSujetoPasivo->isChecked();
+    // The plan shown is stored as shown, even an empty one.
+    for (const FilaRecibo& f : filas_recibos()) d.vencimientos.push_back(vencimiento_de(f));
+    d.planificar_vencimientos = false;
 }
 
 bool frmFacVentas::rechaza_guardar(bool nuevo, qint32 numero, bool avisos) {
@@ -345,7 +339,7 @@ std::optional<bool> frmFacVentas::solo_cabecera(bool nuevo, qint32 numero) {
 VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, bool avisos) {
     const std::optional<bool> solo = solo_cabecera(nuevo, numero);
     if (!solo) return Escritura::Rechazada;
-    Documento d = documento_de_pantalla(*logica_->tipo().clase, pantalla());
+    Documento d = documento();
     const ResultadoDocumento r =
         ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo, *solo, logica_->fallo_prueba());
     recibos_no_actualizados_ = r.vencimientos_no_actualizados;
@@ -428,8 +422,8 @@ void frmFacVentas::incluir_albaranes() {
         return;
     }
     abre_ventana(QStringLiteral("frmGestionAlbaran"),
-                    {{QStringLiteral("numeroFactura"), campo(24)->text() + campo(0)->text()},
-                     {QStringLiteral("numeroCliente"), static_cast<int>(a_largo(campo(4)->text()))}},
+                    {{QStringLiteral("numeroFactura"), codigo_en_pantalla()},
+                     {QStringLiteral("numeroCliente"), static_cast<int>(a_largo(campo_de(Campo::Tercero)->text()))}},
                     true);
     mostrar();
 }
@@ -463,7 +457,7 @@ void frmFacVentas::rectificar() {
                    Icono::Informacion, titulo);
             return;
         }
-        convierte_documento(NombreDocumento, origen, QStringLiteral("Facturas Rectificativas de Venta"), nuevo, true);
+        convierte_y_anuncia(origen, ServicioDocumentos::clase(QStringLiteral("Facturas Rectificativas de Venta")), nuevo);
         logica_->escribe_log(QStringLiteral("DUPLICADO"), origen);
     } catch (...) {
         muestra_error();
@@ -522,7 +516,7 @@ void frmFacVentas::seleccionar_serie() {
 
 // A document issued ahead of today closes its series to every earlier date: asked first.
 bool frmFacVentas::fecha_futura_aceptada() {
-    const QDate f = a_fecha(campo(1)->text());
+    const QDate f = a_fecha(campo_de(Campo::Fecha)->text());
     if (!f.isValid() || f <= hoy()) return true;
     return MsgBox(texto_fecha_posterior_hoy(f), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
 }
@@ -538,7 +532,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
             // The pre-check stops before anything is saved or numbered.
-            QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text());
+            QString motivo = logica_->motivo_no_emitible(numero, campo(IndiceEmitido)->text());
             if (motivo.isEmpty()) motivo = servicio_comprobacion_tbai(numero, NombreDocumento);
             if (!motivo.isEmpty()) {
                 MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
@@ -547,14 +541,13 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             if (!logica_->emitida(numero)) {
                 if (!fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
-                // Checked again on what was stored: a date changed on screen may now come
+                // Numbered, recorded and sent by the document service, which tells the outcome.
+                // It checks again on what was stored: a date changed on screen may now come
                 // before the chain's head, and a number must not be drawn for it.
-                if (const QString m = servicio_comprobacion_tbai(numero, NombreDocumento); !m.isEmpty()) {
-                    MsgBox(m, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
-                    return;
-                }
-                if (!AsignarNumeroEmitido(numero, NombreDocumento, serie)) return;
+                const ResultadoDocumento r = emite(numero, serie);
                 mostrar();
+                if (r.ok()) tras_envio_tbai(numero, r.enviado_tbai);
+                return;
             }
             // The service tells the outcome.
             tras_envio_tbai(numero, servicio_tbai_documento(NombreDocumento, numero));
@@ -564,22 +557,30 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(QStringLiteral("Documento ya emitido no se puede volver a mandar"));
             return;
         }
-        if (const QString motivo = logica_->motivo_no_emitible(numero, campo(2)->text()); !motivo.isEmpty()) {
+        if (const QString motivo = logica_->motivo_no_emitible(numero, campo(IndiceEmitido)->text()); !motivo.isEmpty()) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
         if (!fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
-        AsignarNumeroEmitido(numero, NombreDocumento, serie);
+        emite(numero, serie);
         mostrar();
     } catch (...) {
         muestra_error();
     }
 }
 
+ResultadoDocumento frmFacVentas::emite(qint32 numero, const QString& serie) {
+    const ResultadoDocumento r =
+        ServicioDocumentos::emite(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, serie);
+    if (r.validacion_tbai) MsgBox(r.texto, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
+    else if (!r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion);
+    return r;
+}
+
 void frmFacVentas::factura_electronica() {
-    if (SoloLectura || campo(24)->text().isEmpty()) return;
+    if (SoloLectura || campo(IndiceSerie)->text().isEmpty()) return;
     abre_ventana(QStringLiteral("Face"),
                  {{QStringLiteral("TipoDocumento"), NombreDocumento},
                   {QStringLiteral("Factura"), static_cast<int>(numero_en_pantalla())}},
@@ -596,15 +597,15 @@ void frmFacVentas::cobrar_pendiente() {
         v.tabla = tabla;
         v.alta_rapida = QString::number(siguiente_numero_recibo(tabla));
         v.tabla_tercero = QStringLiteral("Clientes");
-        v.tercero = campo(4)->text();
+        v.tercero = campo_de(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaRecibos);
         v.importe = etiImportes[10]->text();
-        v.serie = campo(24)->text();
-        v.contador = campo(0)->text();
+        v.serie = campo(IndiceSerie)->text();
+        v.contador = campo(IndiceContador)->text();
         v.orden = QString::number(lvRecibos->topLevelItemCount() + 1);
-        v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + campo(24)->text() + campo(0)->text() +
-                        QStringLiteral(" del ") + campo(1)->text();
-        v.otros = {{2, campo(3)->text()}};
+        v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + codigo_en_pantalla() +
+                        QStringLiteral(" del ") + campo_de(Campo::Fecha)->text();
+        v.otros = {{2, campo_de(Campo::Obra)->text()}};
         // The receipt saved there shows here at the next activation.
         if (abre_vencimiento_nuevo(v)) refrescar_ = true;
     } catch (...) {
@@ -652,7 +653,7 @@ void frmFacVentas::ActualizarRecibos(qint32 numero) {
 }
 
 void frmFacVentas::enviar_sms() {
-    abre_ventana(QStringLiteral("frmUtiSMS"), {{QStringLiteral("DestinatarioInicio"), campo(17)->text()}}, false);
+    abre_ventana(QStringLiteral("frmUtiSMS"), {{QStringLiteral("DestinatarioInicio"), campo_de(Campo::Telefono)->text()}}, false);
 }
 
 void frmFacVentas::incluir_partes() {

@@ -5,6 +5,7 @@
 // notes included, cancellation mark). What it decides is FacturasVentas'; the rest is
 // VentanaVentas'.
 
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/VentanaVentas.h"
 
@@ -62,7 +63,9 @@ public:
     QLabel* baja() const { return lblBaja; }
     QString total_impresion() const;
     const PalabrasDocumento& palabras() const { return logica_->tipo().palabras; }
-    PantallaFacVentas pantalla() const;
+    void completa_documento(Documento& d) const override;
+    // Issues the stored document through the document service; a refusal is told.
+    ResultadoDocumento emite(qint32 numero, const QString& serie);
     // The plan from the header and the total on screen.
     void calcula_recibos();
 
@@ -81,8 +84,8 @@ protected:
     int etiqueta_sigaus() const override { return 25; }
     void tras_cargar() override;
     std::optional<DocumentoVentasMostrado> lee_documento(qint32 numero) override;
-    void muestra_cabecera(const QVariantMap& c) override;
-    void tras_mostrar_lineas(const QVariantMap& c) override;
+    void muestra_cabecera(const Documento& d) override;
+    void tras_mostrar_lineas(const Documento& d) override;
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void alta_propia() override;

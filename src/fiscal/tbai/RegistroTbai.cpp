@@ -26,6 +26,7 @@ void envio_pendiente() {
 void registra_servicios_tbai() {
     servicio_comprobacion_tbai.instala(&ComprobarNifCliente);
     servicio_tbai_documento.instala(&EnviarFacturaTbai);
+    servicio_registro_tbai.instala(&encola_tbai);
     servicio_rectificativa_tbai.instala(&CrearRectificativaDesdeFactura);
 }
 

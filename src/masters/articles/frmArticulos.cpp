@@ -300,11 +300,11 @@ void frmArticulos::construye() {
     habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb << ImagenArticulo << btnAjustar;
     connect(btnAbrir, &QToolButton::clicked, this, [this] { elige_imagen(); });
     connect(btnEditar, &QToolButton::clicked, this, [this] {
-        abre_imagen(texto(25));
+        abre_imagen(texto(caja_articulo::ArchivoImagen));
     });
     connect(btnBorrar, &QToolButton::clicked, this, [this] {
-        campo(25)->clear();
-        sale_campo(25);
+        campo(caja_articulo::ArchivoImagen)->clear();
+        sale_campo(caja_articulo::ArchivoImagen);
     });
     connect(btnWeb, &QToolButton::clicked, this, [this] { abre_web(); });
     ImagenArticulo->installEventFilter(this);
@@ -901,7 +901,7 @@ void frmArticulos::elige_imagen() {
     const auto elegido = tarnex::elige_imagen(this, texto(caja_articulo::ArchivoImagen));
     if (!elegido) return;
     campo(caja_articulo::ArchivoImagen)->setText(*elegido);
-    sale_campo(25);
+    sale_campo(caja_articulo::ArchivoImagen);
 }
 
 void frmArticulos::abre_web() {

@@ -44,6 +44,7 @@ protected:
     void TearDown() override {
         servicio_comprobacion_tbai.instala({});
         servicio_tbai_documento.instala({});
+        servicio_registro_tbai.instala({});
         PruebaDocumentos::TearDown();
     }
 
@@ -199,7 +200,7 @@ TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
     }
 }
 
-// The screen bridge keeps every field's value: what the form shows reads back the same.
+// The field table keeps every field's value: what the form shows reads back the same.
 TEST_F(ServicioDoc, FieldTableBridgesTheFormWithoutLoss) {
     for (const ClaseDocumento* c : clases_servidas()) {
         SCOPED_TRACE(c->nombre.toStdString());
@@ -219,8 +220,10 @@ TEST_F(ServicioDoc, FieldTableBridgesTheFormWithoutLoss) {
     d.gastos = 1234.5;
     d.codigo_postal = 46001;
     d.observaciones = QStringLiteral("Línea uno\nLínea dos");
-    const Documento vuelta = documento_de_pantalla(fv, pantalla_ventas(d));
-    EXPECT_EQ(vuelta.numero, 2600042);
+    // What the form shows of each field, typed back in.
+    Documento vuelta(fv);
+    vuelta.numero = d.numero;
+    for (const CampoTabla& f : campos_documento(fv)) fija_texto_campo(vuelta, f.campo, texto_campo(d, f.campo));
     for (const CampoTabla& f : campos_documento(fv)) EXPECT_EQ(vuelta.valor(f.campo), d.valor(f.campo)) << f.columna.toStdString();
     EXPECT_EQ(texto_campo(d, Campo::Fecha), "10-03-2026");
     fija_texto_campo(d, Campo::Gastos, "1.000,75");
@@ -271,10 +274,27 @@ TEST_F(ServicioDoc, IssueKeepsTheSeriesInDateOrderAndCallsTicketBai) {
     EXPECT_EQ(r.texto, motivo);
     EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
     motivo.clear();
+    // The TicketBAI record lands in the issue's transaction: when it fails, the number goes too and
+    // nothing is sent.
+    servicio_registro_tbai.instala([&](const QString& t, qint32 n) -> bool {
+        llamadas << QStringLiteral("registra %1 %2").arg(t).arg(n);
+        bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [QrLabel] = 'TBAI-prueba' WHERE [Numero] = ?", {n});
+        throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("sin certificado"));
+    });
+    EXPECT_THROW(emite(fv, b.numero), ErrorTarnex);
+    EXPECT_FALSE(TieneSerieEmitida(b.numero, fv.nombre));
+    EXPECT_TRUE(bd().valor_consulta("SELECT [QrLabel] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?",
+                                    {b.numero}).toString().isEmpty());
+    servicio_registro_tbai.instala([&](const QString& t, qint32 n) {
+        // The number it records is already there.
+        llamadas << QStringLiteral("registra %1 %2 %3").arg(t).arg(n).arg(NumeroFacturaEmitida(n, t));
+        return true;
+    });
     ASSERT_TRUE(emite(fv, b.numero).ok());
     EXPECT_EQ(NumeroFacturaEmitida(b.numero, fv.nombre), "F26 - 2");
     EXPECT_EQ(llamadas, QStringList({"comprueba Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
-                                     "envia Facturas de Venta 2600002"}));
+                                     "registra Facturas de Venta 2600002", "comprueba Facturas de Venta 2600002",
+                                     "registra Facturas de Venta 2600002 F26 - 2", "envia Facturas de Venta 2600002"}));
     GuardarConfiguracion("tBai", "Activar", "0");
 }
 

@@ -22,10 +22,13 @@ protected:
         fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}});
     }
 
-    static PantallaDocVentas pantalla(const QString& serie, const QString& contador,
-                                      std::vector<LineaDocVentas> lineas) {
-        PantallaDocVentas p;
-        p.campos = {{24, serie}, {0, contador}, {1, "15-03-2024"}, {4, "7"}, {12, "Calle Mayor 1"}};
+    static Documento documento(const DocumentosVentas& logica, qint32 serie, qint32 contador,
+                               std::vector<LineaDocVentas> lineas) {
+        Documento p(*logica.tipo().clase);
+        p.numero = Documento::compone(serie, contador);
+        p.fecha = QDate(2024, 3, 15);
+        p.tercero = 7;
+        p.domicilio = QStringLiteral("Calle Mayor 1");
         p.lineas = std::move(lineas);
         return p;
     }
@@ -92,7 +95,7 @@ TEST_F(DocVentas, LineTextsRoundTrip) {
 
 TEST_F(DocVentas, DeliveryNoteSaveMovesStockSealsAndVersions) {
     const DocumentosVentas d(KindAlbaranes);
-    ASSERT_EQ(d.guarda(pantalla("24", "00015", {linea("A", 5, 10), linea("B", 1, 3)}), true),
+    ASSERT_EQ(d.guarda(documento(d, 24, 15, {linea("A", 5, 10), linea("B", 1, 3)}), true),
               DocumentosVentas::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(stock("A"), 5);
     EXPECT_DOUBLE_EQ(stock("B"), 9);
@@ -107,14 +110,14 @@ TEST_F(DocVentas, DeliveryNoteSaveMovesStockSealsAndVersions) {
     EXPECT_EQ(leido->cabecera.value("Moneda").toInt(), 2);
 
     // 5 -> 3 units gives 2 back; the removed line gives its unit back.
-    ASSERT_EQ(d.guarda(pantalla("24", "00015", {linea("A", 3, 10)}), false),
+    ASSERT_EQ(d.guarda(documento(d, 24, 15, {linea("A", 3, 10)}), false),
               DocumentosVentas::Resultado::Hecho);
     EXPECT_DOUBLE_EQ(stock("A"), 7);
     EXPECT_DOUBLE_EQ(stock("B"), 10);
     EXPECT_EQ(SelloHashDocumento(KindAlbaranes, 2400015, false), "Emitida");
 
     // A new document under a taken number writes nothing.
-    EXPECT_EQ(d.guarda(pantalla("24", "00015", {linea("A", 1, 1)}), true),
+    EXPECT_EQ(d.guarda(documento(d, 24, 15, {linea("A", 1, 1)}), true),
               DocumentosVentas::Resultado::NumeroExiste);
     EXPECT_DOUBLE_EQ(stock("A"), 7);
 
@@ -127,10 +130,10 @@ TEST_F(DocVentas, DeliveryNoteSaveMovesStockSealsAndVersions) {
 
 TEST_F(DocVentas, InvoicedDeliveryNoteRefusesChangeAndDelete) {
     const DocumentosVentas d(KindAlbaranes);
-    ASSERT_EQ(d.guarda(pantalla("24", "00001", {linea("A", 2, 10)}), true), DocumentosVentas::Resultado::Hecho);
+    ASSERT_EQ(d.guarda(documento(d, 24, 1, {linea("A", 2, 10)}), true), DocumentosVentas::Resultado::Hecho);
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1");
     // The stored mark decides, whatever the box on screen says.
-    PantallaDocVentas p = pantalla("24", "00001", {linea("A", 9, 10)});
+    Documento p = documento(d, 24, 1, {linea("A", 9, 10)});
     p.facturado = false;
     EXPECT_EQ(d.guarda(p, false), DocumentosVentas::Resultado::Facturado);
     EXPECT_EQ(d.elimina(2400001), DocumentosVentas::Resultado::Facturado);
@@ -138,17 +141,17 @@ TEST_F(DocVentas, InvoicedDeliveryNoteRefusesChangeAndDelete) {
     EXPECT_TRUE(d.existe(bd(), 2400001));
     // Other kinds have no such lock.
     const DocumentosVentas pedidos(KindPedidos);
-    ASSERT_EQ(pedidos.guarda(pantalla("24", "00001", {linea("A", 2, 10)}), true), DocumentosVentas::Resultado::Hecho);
+    ASSERT_EQ(pedidos.guarda(documento(pedidos, 24, 1, {linea("A", 2, 10)}), true), DocumentosVentas::Resultado::Hecho);
     bd().Execute("UPDATE [Cabecera Pedidos de Clientes] SET [Facturado] = 1");
-    EXPECT_EQ(pedidos.guarda(pantalla("24", "00001", {linea("A", 3, 10)}), false), DocumentosVentas::Resultado::Hecho);
+    EXPECT_EQ(pedidos.guarda(documento(pedidos, 24, 1, {linea("A", 3, 10)}), false), DocumentosVentas::Resultado::Hecho);
 }
 
 TEST_F(DocVentas, OtherKindsMoveNoStock) {
     for (const char* t : {KindPresupuestos, KindProForma, KindPedidos}) {
         SCOPED_TRACE(t);
         const DocumentosVentas d(t);
-        ASSERT_EQ(d.guarda(pantalla("24", "00003", {linea("A", 4, 10)}), true), DocumentosVentas::Resultado::Hecho);
-        ASSERT_EQ(d.guarda(pantalla("24", "00003", {linea("A", 6, 10)}), false), DocumentosVentas::Resultado::Hecho);
+        ASSERT_EQ(d.guarda(documento(d, 24, 3, {linea("A", 4, 10)}), true), DocumentosVentas::Resultado::Hecho);
+        ASSERT_EQ(d.guarda(documento(d, 24, 3, {linea("A", 6, 10)}), false), DocumentosVentas::Resultado::Hecho);
         ASSERT_EQ(d.elimina(2400003), DocumentosVentas::Resultado::Hecho);
         EXPECT_DOUBLE_EQ(stock("A"), 10);
     }
@@ -157,7 +160,7 @@ TEST_F(DocVentas, OtherKindsMoveNoStock) {
 TEST_F(DocVentas, AFailedLineLeavesNothingWritten) {
     const DocumentosVentas d(KindAlbaranes);
     // An article code wider than its column is refused by the data layer midway.
-    EXPECT_THROW(d.guarda(pantalla("24", "00002", {linea("A", 1, 1), linea(QString(40, 'X'), 1, 1)}), true),
+    EXPECT_THROW(d.guarda(documento(d, 24, 2, {linea("A", 1, 1), linea(QString(40, 'X'), 1, 1)}), true),
                  ErrorTarnex);
     EXPECT_FALSE(d.existe(bd(), 2400002));
     EXPECT_DOUBLE_EQ(stock("A"), 10);
@@ -167,10 +170,10 @@ TEST_F(DocVentas, AFailedLineLeavesNothingWritten) {
 
 TEST_F(DocVentas, StoredDocumentKeepsItsCurrencyAndPaidClearsPayment) {
     const DocumentosVentas d(KindAlbaranes);
-    ASSERT_EQ(d.guarda(pantalla("24", "00004", {}), true), DocumentosVentas::Resultado::Hecho);
+    ASSERT_EQ(d.guarda(documento(d, 24, 4, {}), true), DocumentosVentas::Resultado::Hecho);
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Moneda] = 1");
-    PantallaDocVentas p = pantalla("24", "00004", {});
-    p.campos[90] = "50,00";
+    Documento p = documento(d, 24, 4, {});
+    p.entrega_cuenta = 50;
     p.pagado = true;
     ASSERT_EQ(d.guarda(p, false), DocumentosVentas::Resultado::Hecho);
     auto leido = d.lee(bd(), 2400004);
@@ -186,7 +189,7 @@ TEST_F(DocVentas, BudgetBecomesPurchaseDemandOnce) {
     const DocumentosVentas d(KindPresupuestos);
     LineaDocVentas texto;
     texto.descripcion = "Solo texto";
-    ASSERT_EQ(d.guarda(pantalla("24", "00009", {linea("C", 3, 10), linea("B", 2.5, 1), texto}), true),
+    ASSERT_EQ(d.guarda(documento(d, 24, 9, {linea("C", 3, 10), linea("B", 2.5, 1), texto}), true),
               DocumentosVentas::Resultado::Hecho);
     EXPECT_EQ(d.estado(2400009), "Sin pedido");
     ASSERT_TRUE(d.procesa_presupuesto(2400009));
@@ -215,8 +218,8 @@ TEST_F(DocVentas, TariffPricesAndList) {
     EXPECT_TRUE(d.precios_tarifa({"A"}, 0).empty());
     EXPECT_TRUE(d.precios_tarifa({"A"}, 10).empty());
 
-    ASSERT_EQ(d.guarda(pantalla("24", "00002", {}), true), DocumentosVentas::Resultado::Hecho);
-    ASSERT_EQ(d.guarda(pantalla("01", "00023", {}), true), DocumentosVentas::Resultado::Hecho);
+    ASSERT_EQ(d.guarda(documento(d, 24, 2, {}), true), DocumentosVentas::Resultado::Hecho);
+    ASSERT_EQ(d.guarda(documento(d, 1, 23, {}), true), DocumentosVentas::Resultado::Hecho);
     const auto l = d.lista(bd());
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].numero, "0100023");

@@ -11,6 +11,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
@@ -52,8 +53,13 @@ protected:
     void teclea_linea(const QString& codigo, const QString& cantidad) {
         pruebas::teclea_linea(w->rejilla()->lineas(), codigo, cantidad);
     }
-    QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) { sale_de(campo(i)); }
+    // A header field by its model field, found by the objectName the kind's field table gives it.
+    QLineEdit* campo(Campo c) {
+        return w->findChild<QLineEdit*>(def_campo(*clase_documento(w->NombreDocumento), c)->control);
+    }
+    QLineEdit* serie() { return w->campo(IndiceSerie); }
+    QLineEdit* contador() { return w->campo(IndiceContador); }
+    void sale(Campo c) { sale_de(campo(c)); }
     QString etiqueta(int i) {
         return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text();
     }
@@ -79,23 +85,50 @@ protected:
     std::unique_ptr<frmDocVentas> w;
 };
 
+// A client whose terms cannot be read gives the document shown no terms of the client shown
+// before: the standard error is shown and the defaults stand until the record reads again.
+TEST_F(VentanaDocVentas, UnreadableClientTermsShowTheErrorNotThePreviousRate) {
+    bd().Execute("UPDATE [Clientes] SET [Tarifa] = 3, [Tabla Descuento] = 4, [Impuestos] = 'R' WHERE [Codigo] = 7");
+    albaranes(1, 2);
+    abre("Albaranes de Venta");
+    w->primero();
+    ASSERT_EQ(w->tarifa_cliente(), 3);
+    ASSERT_EQ(w->tabla_descuento_cliente(), 4);
+    ASSERT_EQ(w->impuestos_cliente(), "R");
+
+    bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
+    msg.limpia();
+    w->siguiente();
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(w->tarifa_cliente(), 1);
+    EXPECT_EQ(w->tabla_descuento_cliente(), 1);
+    EXPECT_EQ(w->impuestos_cliente(), "I");
+    // The document itself still shows.
+    EXPECT_EQ(w->findChild<QLineEdit*>("bdCampo(0)")->text(), "00002");
+
+    bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
+    w->primero();
+    EXPECT_EQ(w->tarifa_cliente(), 3);
+}
+
 TEST_F(VentanaDocVentas, DeliveryNoteFromNewToDeleted) {
     albaranes(1, 14);
     abre("Albaranes de Venta");
-    EXPECT_EQ(campo(0)->text(), "00014");
+    EXPECT_EQ(contador()->text(), "00014");
     w->anadir();
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00015");
-    EXPECT_EQ(campo(1)->text(), "15-03-2024");
+    EXPECT_EQ(serie()->text(), "24");
+    EXPECT_EQ(contador()->text(), "00015");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "15-03-2024");
 
-    campo(4)->setFocus();
-    campo(4)->setText("7");
-    sale(4);
+    campo(Campo::Tercero)->setFocus();
+    campo(Campo::Tercero)->setText("7");
+    sale(Campo::Tercero);
     EXPECT_EQ(msg.ultimo().texto, "AVISO: Paga tarde");
     EXPECT_EQ(msg.ultimo().titulo, "Cliente 7. Cliente Siete");
-    EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
-    EXPECT_EQ(campo(13)->text(), "08001");
+    EXPECT_EQ(campo(Campo::Domicilio)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(Campo::CodigoPostal)->text(), "08001");
 
     w->rejilla()->lineas().fija_cursor(1, 0);
     teclea_linea("A", "5");
@@ -119,7 +152,7 @@ TEST_F(VentanaDocVentas, DeliveryNoteFromNewToDeleted) {
     QCoreApplication::processEvents();
     w->activateWindow();
     QTest::qWait(20);
-    EXPECT_EQ(campo(0)->text(), "00015");
+    EXPECT_EQ(contador()->text(), "00015");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Articulo), "B");
     EXPECT_EQ(etiqueta(8), "65,34");
@@ -131,7 +164,7 @@ TEST_F(VentanaDocVentas, DeliveryNoteFromNewToDeleted) {
     l.texto_editor("3");
     l.tecla_editor(Qt::Key_Return);
     EXPECT_TRUE(w->modificado());
-    QTest::keyClick(campo(5), Qt::Key_F9);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F9);
     EXPECT_FALSE(w->modificado());
     EXPECT_DOUBLE_EQ(stock("A"), 17);
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Albaran de Venta N. 2400015"));
@@ -144,7 +177,7 @@ TEST_F(VentanaDocVentas, DeliveryNoteFromNewToDeleted) {
     EXPECT_DOUBLE_EQ(stock("A"), 20);
     EXPECT_DOUBLE_EQ(stock("B"), 20);
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Historico_Cabecera] WHERE [Accion] = 'Eliminada' AND [Numero] = 2400015").toInt(), 1);
-    EXPECT_EQ(campo(0)->text(), "00014");
+    EXPECT_EQ(contador()->text(), "00014");
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Albaran de Venta N. 2400015"));
 }
 
@@ -152,7 +185,7 @@ TEST_F(VentanaDocVentas, RefusalsChangeNothing) {
     albaranes(1, 7);
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2400007");
     abre("Albaranes de Venta");
-    ASSERT_EQ(campo(0)->text(), "00007");
+    ASSERT_EQ(contador()->text(), "00007");
     QCheckBox* facturado = w->findChild<QCheckBox*>("chkFacturado");
     EXPECT_TRUE(facturado->isChecked());
 
@@ -160,7 +193,7 @@ TEST_F(VentanaDocVentas, RefusalsChangeNothing) {
     EXPECT_EQ(msg.ultimo().texto, "Imposible eliminar un albarán ya facturado.");
     // Unticking the box does not lift the lock.
     facturado->click();
-    campo(5)->setText("cambio");
+    campo(Campo::Observaciones)->setText("cambio");
     EXPECT_TRUE(w->modificado());
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Imposible modificar un albarán ya facturado.");
@@ -180,11 +213,11 @@ TEST_F(VentanaDocVentas, RefusalsChangeNothing) {
 
     // A taken number proposes the next free counter.
     w->anadir();
-    campo(0)->setText("00003");
-    campo(4)->setText("7");
+    contador()->setText("00003");
+    campo(Campo::Tercero)->setText("7");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
-    EXPECT_EQ(campo(0)->text(), "00008");
+    EXPECT_EQ(contador()->text(), "00008");
     EXPECT_TRUE(w->creando());
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Albaranes de Venta]").toInt(), 7);
 }
@@ -193,34 +226,34 @@ TEST_F(VentanaDocVentas, SaveQuestionOfEveryMove) {
     for (int n = 1; n <= 2; ++n)
         documento("Facturas ProForma", 2400000 + n, {{"Fecha", QDate(2024, 3, 1)}, {"Cliente", 7}}, {});
     abre("Facturas ProForma");
-    campo(5)->setText("nota");
+    campo(Campo::Observaciones)->setText("nota");
     ASSERT_TRUE(w->modificado());
-    EXPECT_FALSE(campo(0)->isEnabled());
+    EXPECT_FALSE(contador()->isEnabled());
     // Cancel keeps the edits and their mark; the move does not happen.
     msg.responde(Respuesta::Cancelar);
     w->primero();
     EXPECT_EQ(msg.ultimo().texto, "El Factura ProForma actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     EXPECT_EQ(msg.ultimo().botones, Botones::SiNoCancelar);
     EXPECT_TRUE(w->modificado());
-    EXPECT_EQ(campo(0)->text(), "00002");
-    EXPECT_EQ(campo(5)->text(), "nota");
+    EXPECT_EQ(contador()->text(), "00002");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "nota");
     // No drops them and moves.
     msg.responde(Respuesta::No);
     w->primero();
     EXPECT_FALSE(w->modificado());
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(contador()->text(), "00001");
     // Yes saves, then moves; a refused save stops the move.
-    campo(5)->setText("guardada");
+    campo(Campo::Observaciones)->setText("guardada");
     msg.responde(Respuesta::Si);
     w->siguiente();
-    EXPECT_EQ(campo(0)->text(), "00002");
+    EXPECT_EQ(contador()->text(), "00002");
     EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [Cabecera Facturas ProForma] WHERE [Numero] = 2400001").toString(), "guardada");
-    campo(1)->setText("");
-    campo(5)->setText("x");
+    campo(Campo::Fecha)->setText("");
+    campo(Campo::Observaciones)->setText("x");
     msg.responde(Respuesta::Si);
     w->anterior();
     EXPECT_EQ(msg.ultimo().texto, "Fecha:. Campo a rellenar obligatorio.");
-    EXPECT_EQ(campo(0)->text(), "00002");
+    EXPECT_EQ(contador()->text(), "00002");
     EXPECT_TRUE(w->modificado());
     // Pro-formas move no stock.
     w->cancelar();
@@ -236,9 +269,9 @@ TEST_F(VentanaDocVentas, PromptPaymentOnScreenTotals) {
     l.fija_texto(1, col::Precio, "100,00");
     l.fija_texto(1, col::IVA, "21");
     l.fija_texto(1, col::RE, "0");
-    campo(20)->setText("10");
-    sale(20);
-    EXPECT_EQ(campo(20)->text(), "10,00");
+    campo(Campo::DescuentoPP)->setText("10");
+    sale(Campo::DescuentoPP);
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "10,00");
     EXPECT_EQ(etiqueta(3), "10,00");
     EXPECT_EQ(etiqueta(4), "90,00");
     auto* bases = w->findChild<QTableWidget*>("gridBases");
@@ -296,9 +329,9 @@ TEST_F(VentanaDocVentas, ReadOnlyLookAtAnotherCompany) {
     w->show();
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle(), "Pedidos de Clientes. [SOLO LECTURA. FICHERO 02.MDB]");
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(contador()->text(), "00009");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
-    EXPECT_FALSE(campo(5)->isEnabled());
+    EXPECT_FALSE(campo(Campo::Observaciones)->isEnabled());
     EXPECT_FALSE(boton_activo("&Guardar"));
     EXPECT_FALSE(boton_activo("&Eliminar"));
     EXPECT_TRUE(boton_activo("Sa&lir"));
@@ -329,15 +362,15 @@ TEST_F(VentanaDocVentas, RequestsAreActedOnOnce) {
     w->show();
     QTest::qWait(20);
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(0)->text(), "00002");
-    EXPECT_EQ(campo(11)->text(), "Cliente Siete");
-    campo(5)->setText("escrito a mano");
+    EXPECT_EQ(contador()->text(), "00002");
+    EXPECT_EQ(campo(Campo::RazonSocial)->text(), "Cliente Siete");
+    campo(Campo::Observaciones)->setText("escrito a mano");
     // A later activation (after a dialog of the window's own) keeps what was typed.
     QEvent activa(QEvent::ActivationChange);
     QApplication::sendEvent(w.get(), &activa);
     QTest::qWait(20);
-    EXPECT_EQ(campo(5)->text(), "escrito a mano");
-    EXPECT_EQ(campo(0)->text(), "00002");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "escrito a mano");
+    EXPECT_EQ(contador()->text(), "00002");
     // An unknown number reports itself in the window's words.
     w->cancelar();
     w->setCodigoBusqueda("2499999");
@@ -359,7 +392,7 @@ TEST_F(VentanaDocVentas, ConvertsTheStoredNoteIntoAnInvoice) {
     abre("Albaranes de Venta");
     w->findChild<QComboBox*>("comConvertir")->setCurrentText("Facturas de Venta");
     // Unsaved changes are asked about first; Cancel converts nothing.
-    campo(5)->setText("cambio");
+    campo(Campo::Observaciones)->setText("cambio");
     msg.responde(Respuesta::Cancelar);
     w->convertir();
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
@@ -378,7 +411,7 @@ TEST_F(VentanaDocVentas, ConvertsTheStoredNoteIntoAnInvoice) {
     EXPECT_TRUE(propuesto);
     EXPECT_EQ(bd().valor_consulta("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = 2400008").toString(),
               "ALBARA2400007");
-    EXPECT_EQ(campo(23)->text(), "En Facturas de Venta nº 2400008");
+    EXPECT_EQ(campo(Campo::DocumentoDestino)->text(), "En Facturas de Venta nº 2400008");
     EXPECT_TRUE(w->findChild<QCheckBox*>("chkFacturado")->isChecked());
     EXPECT_FALSE(w->modificado());
 }
@@ -398,21 +431,21 @@ TEST_F(VentanaDocVentas, HeaderFieldsKeepWhatWasTyped) {
     abre("Pedidos de Clientes");
 
     // Moving through the client field copies nothing over what was typed.
-    campo(12)->setText("Otra calle 5");
-    campo(4)->setFocus();
-    sale(4);
-    EXPECT_EQ(campo(12)->text(), "Otra calle 5");
+    campo(Campo::Domicilio)->setText("Otra calle 5");
+    campo(Campo::Tercero)->setFocus();
+    sale(Campo::Tercero);
+    EXPECT_EQ(campo(Campo::Domicilio)->text(), "Otra calle 5");
     EXPECT_TRUE(msg.registro().empty());
     // A changed code copies the client's data and warns about the risk.
-    campo(4)->setText("7");
+    campo(Campo::Tercero)->setText("7");
     w->findChild<QLineEdit*>("bdCampo(4)")->setFocus();
-    campo(4)->setText("");
-    sale(4);
-    campo(4)->setFocus();
-    campo(4)->setText("7");
-    sale(4);
+    campo(Campo::Tercero)->setText("");
+    sale(Campo::Tercero);
+    campo(Campo::Tercero)->setFocus();
+    campo(Campo::Tercero)->setText("7");
+    sale(Campo::Tercero);
     EXPECT_EQ(msg.ultimo().texto, "Riesgo máximo superado.\nRiesgo máximo del cliente: 50,00\nSaldo actual del cliente: 121,00");
-    EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(Campo::Domicilio)->text(), "Calle Mayor 1");
     w->cancelar();
 
     // A new row goes right under the current one, on the first row too.
@@ -427,17 +460,17 @@ TEST_F(VentanaDocVentas, HeaderFieldsKeepWhatWasTyped) {
 
     // Typing a stored number into a new document's counter asks first; Cancel keeps the new one.
     w->anadir();
-    campo(5)->setText("nuevo");
-    campo(0)->setFocus();
-    campo(0)->setText("1");
+    campo(Campo::Observaciones)->setText("nuevo");
+    contador()->setFocus();
+    contador()->setText("1");
     msg.responde(Respuesta::Cancelar);
-    sale(0);
+    sale_de(contador());
     EXPECT_EQ(msg.ultimo().texto, "El Pedido de Clientes actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(5)->text(), "nuevo");
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "nuevo");
+    EXPECT_EQ(contador()->text(), "00001");
     msg.responde(Respuesta::No);
-    sale(0);
+    sale_de(contador());
     EXPECT_FALSE(w->creando());
     EXPECT_EQ(w->rejilla()->modelo().texto(3, col::Articulo), "A");
 }

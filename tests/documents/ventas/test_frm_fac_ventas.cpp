@@ -16,6 +16,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
@@ -113,13 +114,18 @@ protected:
         l.texto_editor(texto);
         l.tecla_editor(Qt::Key_Return);
     }
-    QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) { sale_de(campo(i)); }
-    void teclea(int i, const QString& texto) {
-        campo(i)->setFocus();
-        campo(i)->setText(texto);
-        emit campo(i)->textEdited(texto);
-        sale(i);
+    // A header field by its model field, found by the objectName the kind's field table gives it.
+    QLineEdit* campo(Campo c) {
+        return w->findChild<QLineEdit*>(def_campo(*clase_documento(w->NombreDocumento), c)->control);
+    }
+    QLineEdit* serie() { return w->campo(IndiceSerie); }
+    QLineEdit* contador() { return w->campo(IndiceContador); }
+    void sale(Campo c) { sale_de(campo(c)); }
+    void teclea(Campo c, const QString& texto) {
+        campo(c)->setFocus();
+        campo(c)->setText(texto);
+        emit campo(c)->textEdited(texto);
+        sale(c);
     }
     QString etiqueta(int i) { return w->importe(i)->text(); }
     double stock(const QString& a) {
@@ -140,7 +146,7 @@ protected:
     // The new invoice 26/00001 for client 7 with 5 × A and 1 × B: 248,18.
     void factura_nueva() {
         w->anadir();
-        teclea(4, "7");
+        teclea(Campo::Tercero, "7");
         w->rejilla()->lineas().fija_cursor(1, 0);
         teclea_linea("A", "5");
         w->rejilla()->lineas().nuevo_articulo();
@@ -212,19 +218,19 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     abre();
     EXPECT_FALSE(w->hay_registros());
     w->anadir();
-    EXPECT_EQ(campo(24)->text(), "26");
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(1)->text(), "10-01-2026");
-    teclea(4, "7");
-    EXPECT_EQ(campo(12)->text(), "Calle Mayor 1");
-    EXPECT_EQ(campo(8)->text(), "3");
+    EXPECT_EQ(serie()->text(), "26");
+    EXPECT_EQ(contador()->text(), "00001");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "10-01-2026");
+    teclea(Campo::Tercero, "7");
+    EXPECT_EQ(campo(Campo::Domicilio)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "3");
     EXPECT_EQ(columna_recibos(1), QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
     // Prompt-payment discount, expenses, carriage, withholding and a commission on the total.
-    teclea(20, "2");
-    teclea(21, "12,30");
-    teclea(22, "7,70");
-    teclea(27, "15");
-    teclea(7, "5");
+    teclea(Campo::DescuentoPP, "2");
+    teclea(Campo::Gastos, "12,30");
+    teclea(Campo::Portes, "7,70");
+    teclea(Campo::Retencion, "15");
+    teclea(Campo::Comision, "5");
     ASSERT_EQ(w->aplicar_comision(), "Total");
     LineasDocumento& l = w->rejilla()->lineas();
     struct Celda {
@@ -287,7 +293,7 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     EXPECT_EQ(vencimientos, QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
 
     abre();
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(contador()->text(), "00001");
     EXPECT_EQ(guardado(1), fila1);
     EXPECT_EQ(w->rejilla()->modelo().texto(3, col::Descripcion), "Total Partida");
     EXPECT_EQ(w->rejilla()->modelo().texto(5, col::Articulo), "A4");
@@ -335,7 +341,7 @@ TEST_F(VentanaFacVentas, SerialNumbersFollowTheSavedLines) {
     };
     abre();
     // Saving the line unchanged keeps it sold.
-    teclea(5, "x");
+    teclea(Campo::Observaciones, "x");
     w->guardar();
     EXPECT_EQ(ofrecidas(), 0);
     w->rejilla()->lineas().fija_cursor(1, 0);
@@ -344,7 +350,7 @@ TEST_F(VentanaFacVentas, SerialNumbersFollowTheSavedLines) {
     EXPECT_EQ(ofrecidas(), 0);
     w->guardar();
     EXPECT_EQ(ofrecidas(), 1);
-    teclea(5, "y");
+    teclea(Campo::Observaciones, "y");
     w->guardar();
     EXPECT_EQ(ofrecidas(), 1);
     EXPECT_TRUE(w->rejilla()->lineas().series_liberadas().empty());
@@ -359,7 +365,7 @@ TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
                                          {"Importe", 30.0}, {"Estado", "Pendiente"}, {"Moneda", 2}});
         });
     abre();
-    ASSERT_EQ(campo(0)->text(), "00005");
+    ASSERT_EQ(contador()->text(), "00005");
     LineasDocumento& l = w->rejilla()->lineas();
     l.fija_cursor(1, col::Precio);
     l.tecla_rejilla('1');
@@ -374,41 +380,41 @@ TEST_F(VentanaFacVentas, RefusalsKeepWhatWasTyped) {
     for (int n = 1; n <= 20; ++n) documento("Facturas de Venta", 2600000 + n, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
     abre();
     w->anadir();
-    ASSERT_EQ(campo(0)->text(), "00021");
-    teclea(5, "nota escrita");
+    ASSERT_EQ(contador()->text(), "00021");
+    teclea(Campo::Observaciones, "nota escrita");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Cliente:. Campo a rellenar obligatorio.");
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(5)->text(), "nota escrita");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "nota escrita");
 
-    campo(0)->setText("00007");
-    teclea(4, "7");
+    contador()->setText("00007");
+    teclea(Campo::Tercero, "7");
     msg.responde(Respuesta::Cancelar);
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
-    EXPECT_EQ(campo(0)->text(), "00021");
-    EXPECT_EQ(campo(5)->text(), "nota escrita");
+    EXPECT_EQ(contador()->text(), "00021");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "nota escrita");
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas de Venta]"), 20);
     w->cancelar();
 
     // Without "C73" a change is refused and stays on screen.
     estado().UsuarioActual = "luis";
-    teclea(5, "cambio");
+    teclea(Campo::Observaciones, "cambio");
     EXPECT_TRUE(w->modificado());
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
     EXPECT_TRUE(w->modificado());
-    EXPECT_EQ(campo(5)->text(), "cambio");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "cambio");
     estado().UsuarioActual = "ana";
     w->cancelar();
 
     // An issued invoice is shown again as stored.
     bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F26', [NumeroE] = 1, [Emitida] = 1 WHERE [Numero] = 2600020");
     w->ultimo();
-    teclea(5, "no vale");
+    teclea(Campo::Observaciones, "no vale");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Este documento ya ha sido emitido, no se puede alterar");
-    EXPECT_EQ(campo(5)->text(), "");
+    EXPECT_EQ(campo(Campo::Observaciones)->text(), "");
     EXPECT_FALSE(w->modificado());
 }
 
@@ -420,8 +426,8 @@ TEST_F(VentanaFacVentas, ANumberTakenByAnotherCopyIsToldOverThisWindowWithTheNex
     abre();
     w->show();
     w->anadir();
-    ASSERT_EQ(campo(0)->text(), "00021");
-    teclea(4, "7");
+    ASSERT_EQ(contador()->text(), "00021");
+    teclea(Campo::Tercero, "7");
     w->rejilla()->lineas().fija_cursor(1, 0);
     teclea_linea("A", "2");
 
@@ -433,7 +439,7 @@ TEST_F(VentanaFacVentas, ANumberTakenByAnotherCopyIsToldOverThisWindowWithTheNex
     ASSERT_EQ(msg.textos_mostrados(), QStringList({"Este número ya existe."}));
     EXPECT_EQ(msg.ultimo().ventana, w.get());
     EXPECT_TRUE(w->creando());
-    EXPECT_EQ(campo(0)->text(), "00022");
+    EXPECT_EQ(contador()->text(), "00022");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
     EXPECT_EQ(cuenta("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600021"), 0);
     EXPECT_EQ(otra_copia.valor("SELECT [Observaciones] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600021"),
@@ -452,22 +458,24 @@ TEST_F(VentanaFacVentas, DefaultCodeZeroNamesNoneAndOffersNothing) {
               {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}, {"Obra", 0}, {"Representante", 0}}, {{"A", 1, 40, 0, 21}});
     abre();
     w->show();
-    ASSERT_EQ(campo(0)->text(), "00001");
-    for (int i : {3, 6}) {
-        EXPECT_EQ(campo(i)->text(), "0") << i;
-        EXPECT_EQ(w->nombre(i)->text(), "[Sin Seleccionar]") << i;
+    ASSERT_EQ(contador()->text(), "00001");
+    for (Campo c : {Campo::Obra, Campo::Representante}) {
+        EXPECT_EQ(campo(c)->text(), "0");
+        // The name label beside the field.
+        const QString control = campo(c)->objectName();
+        EXPECT_EQ(w->findChild<QLabel*>(QString(control).replace("bdCampo", "etiNombre"))->text(), "[Sin Seleccionar]");
     }
     msg.limpia();
-    for (int i : {3, 6}) sale(i);
+    for (Campo c : {Campo::Obra, Campo::Representante}) sale(c);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
-    EXPECT_EQ(campo(4)->text(), "7");
+    EXPECT_EQ(campo(Campo::Tercero)->text(), "7");
 }
 
 // A row added with «Nuevo Artículo» above which nothing was typed is no line of the invoice.
 TEST_F(VentanaFacVentas, AnUntouchedRowIsNotStored) {
     abre();
     w->anadir();
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     w->rejilla()->lineas().fija_cursor(1, 0);
     w->findChild<QPushButton*>("btnArtNuevo")->click();
     teclea_linea("A", "2");
@@ -484,7 +492,7 @@ TEST_F(VentanaFacVentas, ReferenceLineSavesTheHeaderOnly) {
     documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}},
               {{"B", 2, 5, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}});
     abre();
-    teclea(5, "cabecera");
+    teclea(Campo::Observaciones, "cabecera");
     LineasDocumento& l = w->rejilla()->lineas();
     l.fija_cursor(1, col::Cantidad);
     l.tecla_rejilla('9');
@@ -527,14 +535,14 @@ TEST_F(VentanaFacVentas, LeavingAChangedDocumentAsks) {
         documento(tipo, 2600001, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
         documento(tipo, 2600002, {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 7}}, {});
         abre(tipo);
-        teclea(5, "escrito");
+        teclea(Campo::Observaciones, "escrito");
         msg.limpia();
         msg.responde(Respuesta::Cancelar);
         w->anterior();
         EXPECT_EQ(msg.ultimo().texto, QString("La ") + singular_nombre(QString::fromUtf8(tipo)) +
                                           " actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-        EXPECT_EQ(campo(0)->text(), "00002");
-        EXPECT_EQ(campo(5)->text(), "escrito");
+        EXPECT_EQ(contador()->text(), "00002");
+        EXPECT_EQ(campo(Campo::Observaciones)->text(), "escrito");
         w->cancelar();
     }
 }
@@ -562,7 +570,7 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
         fila("Recibos de Clientes", {{"Numero", 300}, {"Factura", 2600001}, {"Importe", 1.0}, {"Estado", "Cobrado"}});
     });
     abre();
-    ASSERT_EQ(campo(0)->text(), "00001");
+    ASSERT_EQ(contador()->text(), "00001");
     bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F26' WHERE [Numero] = 2600001");
     w->eliminar();
     EXPECT_EQ(msg.ultimo().texto, "Esta Factura ya ha sido enviada, No se puede Alterar");
@@ -588,7 +596,7 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     EXPECT_EQ(bd().valor_consulta("SELECT [Factura] FROM [Recibos de Clientes] WHERE [Numero] = 300").toInt(), 0);
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 300, false), "Emitida");
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura de Venta N. 2600001"));
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(contador()->text(), "00009");
 
     // A note asks about its collections and deletes them on Yes.
     documento("Notas de Venta", 2600004, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {});
@@ -647,7 +655,7 @@ TEST_F(VentanaFacVentas, RiskWarning) {
     abre();
     w->anadir();
     msg.limpia();
-    teclea(4, "7");
+    teclea(Campo::Tercero, "7");
     ASSERT_EQ(msg.textos_mostrados().size(), 2);
     EXPECT_EQ(msg.textos_mostrados()[0], "AVISO: Paga tarde");
     EXPECT_EQ(msg.textos_mostrados()[1],
@@ -674,7 +682,7 @@ TEST_F(VentanaFacVentas, IssueWithTicketBaiOff) {
     w->seleccionar_serie();
     EXPECT_EQ(bd().valor_consulta("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600001").toInt(), 1);
     EXPECT_EQ(w->boton_emitir()->text(), "Factura Emitida");
-    EXPECT_EQ(campo(2)->text(), "F26 - 1");
+    EXPECT_EQ(w->campo(IndiceEmitido)->text(), "F26 - 1");
     msg.limpia();
     w->mandar_tbai();
     EXPECT_TRUE(w->marco_serie()->isHidden());
@@ -804,11 +812,11 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     w->show();
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle(), "Facturas de Venta. [SOLO LECTURA. FICHERO 02.MDB]");
-    EXPECT_EQ(campo(0)->text(), "00007");
+    EXPECT_EQ(contador()->text(), "00007");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
     EXPECT_EQ(columna_recibos(2), QStringList({"24,20"}));
     // Names and the print total come from that file too.
-    EXPECT_EQ(w->nombre(4)->text(), "Cliente de la otra");
+    EXPECT_EQ(w->findChild<QLabel*>(QString(campo(Campo::Tercero)->objectName()).replace("bdCampo", "etiNombre"))->text(), "Cliente de la otra");
     EXPECT_EQ(w->total_impresion(), "24,20");
     w->eliminar();
     w->anadir();
