@@ -198,6 +198,26 @@ namespace {
 const QString kAlbaranPendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
 // The header and lines of an invoice of notes, on the sales family's own header writer.
+// The screen texts the bulk writers still hand the header writer, made from the model through
+// the kind's field table.
+PantallaVentas pantalla_ventas(const Documento& d) {
+    PantallaVentas p;
+    p.campos[IndiceSerie] = texto_serie(d);
+    p.campos[IndiceContador] = texto_contador(d);
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        QString t = texto_de_valor(d.valor(f.campo), f.conversion);
+        // The rectified invoice is shown as "13/00005".
+        if (f.campo == Campo::Rectificada && d.rectificada != 0)
+            t = serie_de(d.rectificada) + QLatin1Char('/') + contador_de(d.rectificada);
+        p.campos[f.indice] = t;
+    }
+    p.aplicar_comision = d.aplicar_comision;
+    p.portes_debidos = d.portes_debidos;
+    p.lineas = d.lineas;
+    p.partes = d.partes;
+    return p;
+}
+
 class EscrituraFacturaNotas : public LogicaVentas {
 public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)

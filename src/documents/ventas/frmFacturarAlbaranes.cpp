@@ -55,9 +55,7 @@ namespace tarnex {
 namespace {
 
 const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
-// The window's own fields beside the kind's: the author typed on the invoice, and the amounts
-// the notes collected and leave pending.
-constexpr int IndiceRealizadoPor = 10;
+// The window's own fields beside the kind's: the amounts the notes collected and leave pending.
 constexpr int IndiceCobrado = 120;
 constexpr int IndicePendiente = 122;
 // The label beside the date that names the currency.
