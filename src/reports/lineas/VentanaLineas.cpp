@@ -298,7 +298,7 @@ void VentanaLineas::muestra_listado() {
         o.texto = QStringLiteral("Leyendo las líneas ...");
         o.lectura = true;
         const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
-            const ResultadoLineas r = ejecuta_listado_lineas(base_datos_empresa(), p, &a);
+            ResultadoLineas r = ejecuta_listado_lineas(base_datos_empresa(), p, &a);
             a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
             llena(r, a);
         }, o);
@@ -312,7 +312,7 @@ void VentanaLineas::muestra_listado() {
     });
 }
 
-void VentanaLineas::llena(const ResultadoLineas& r, Avance& avance) {
+void VentanaLineas::llena(ResultadoLineas& r, Avance& avance) {
     RejillaInforme* g = ui->gridListados;
     const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
     const std::size_t total = r.filas.size();
@@ -323,7 +323,8 @@ void VentanaLineas::llena(const ResultadoLineas& r, Avance& avance) {
         const std::size_t hasta = std::min(total, hechas + lote);
         std::vector<QStringList> textos;
         textos.reserve(hasta - hechas);
-        for (std::size_t i = hechas; i < hasta; ++i) textos.push_back(r.filas[i].textos);
+        // Each row's texts go into the grid and are let go: the rows are not held twice.
+        for (std::size_t i = hechas; i < hasta; ++i) textos.push_back(std::move(r.filas[i].textos));
         qint64 ms = 0;
         // Each batch is short on the interface thread; between two, the window is the user's.
         en_interfaz([&] {

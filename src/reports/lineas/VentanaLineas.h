@@ -100,7 +100,7 @@ private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
     // Called on the run's worker: the rows into the grid a batch at a time on the interface thread.
-    void llena(const ResultadoLineas& r, Avance& avance);
+    void llena(ResultadoLineas& r, Avance& avance);
     void termina();
     void pon_suma(int i, const QString& texto);
     void exporta(int formato);
