@@ -140,25 +140,8 @@ std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& ta
                                    .arg(cita_identificador(tabla_pagos), de_documento(bd, tabla_pagos),
                                         cita_identificador(clave)),
                                TipoRecordset::Dinamico, {numero, rectificativa ? 1 : 0});
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromLatin1(c);
-        return rs->posicion_campo(n) >= 0 ? rs->valor(n).toString() : QString();
-    };
     while (!rs->Eof()) {
-        Vencimiento v;
-        v.numero = rs->valor(clave).toInt();
-        const QVariant f = rs->valor(QStringLiteral("Vencimiento"));
-        v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-        v.importe = rs->valor(QStringLiteral("Importe")).toDouble();
-        v.estado = texto("Estado");
-        v.banco = texto("Banco");
-        v.domicilio_banco = texto("Domicilio Banco");
-        v.entidad = texto("Entidad");
-        v.sucursal = texto("Sucursal");
-        v.dc = texto("DC");
-        v.cuenta = texto("Cuenta");
-        v.iban = texto("IBAN");
-        r.push_back(std::move(v));
+        r.push_back(vencimiento_de_fila(*rs, clave));
         rs->MoveNext();
     }
     return r;

@@ -95,6 +95,27 @@ void Documento::fija(Campo c, const QVariant& v) {
     }
 }
 
+Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double signo) {
+    const auto texto = [&](const char* c) {
+        const QString n = QString::fromLatin1(c);
+        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+    };
+    Vencimiento v;
+    v.numero = rs.valor(clave).toInt();
+    const QVariant f = rs.valor(QStringLiteral("Vencimiento"));
+    v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    v.importe = signo * rs.valor(QStringLiteral("Importe")).toDouble();
+    v.estado = texto("Estado");
+    v.banco = texto("Banco");
+    v.domicilio_banco = texto("Domicilio Banco");
+    v.entidad = texto("Entidad");
+    v.sucursal = texto("Sucursal");
+    v.dc = texto("DC");
+    v.cuenta = texto("Cuenta");
+    v.iban = texto("IBAN");
+    return v;
+}
+
 LineaDocumento linea_de_fila(Recordset& rs) {
     const auto texto = [&](const char* c) {
         const QString n = QString::fromUtf8(c);

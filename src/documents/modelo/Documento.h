@@ -99,6 +99,10 @@ struct Vencimiento {
     bool operator==(const Vencimiento&) const = default;
 };
 
+// A stored due, read from a row of a dues table keyed by `clave` (columns the table lacks read
+// as empty); `signo` turns a rectifying invoice's negated amount back.
+Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double signo = 1.0);
+
 struct Documento {
     const ClaseDocumento* clase = nullptr;
     qint32 numero = 0;        // series · 100000 + counter

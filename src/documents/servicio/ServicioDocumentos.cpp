@@ -68,25 +68,8 @@ std::vector<Vencimiento> lee_vencimientos(BaseDatos& bd, const ClaseDocumento& c
                                TipoRecordset::Dinamico, {numero});
     // A rectifying invoice's dues are stored negated: the plan reads as its total.
     const double signo = clase.rectificativa && clase.es_venta() ? -1.0 : 1.0;
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs->posicion_campo(n) >= 0 ? rs->valor(n).toString() : QString();
-    };
     while (!rs->Eof()) {
-        Vencimiento v;
-        v.numero = rs->valor(clave).toInt();
-        const QVariant f = rs->valor(QStringLiteral("Vencimiento"));
-        v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-        v.importe = signo * rs->valor(QStringLiteral("Importe")).toDouble();
-        v.estado = texto("Estado");
-        v.banco = texto("Banco");
-        v.domicilio_banco = texto("Domicilio Banco");
-        v.entidad = texto("Entidad");
-        v.sucursal = texto("Sucursal");
-        v.dc = texto("DC");
-        v.cuenta = texto("Cuenta");
-        v.iban = texto("IBAN");
-        r.push_back(std::move(v));
+        r.push_back(vencimiento_de_fila(*rs, clave, signo));
         rs->MoveNext();
     }
     return r;

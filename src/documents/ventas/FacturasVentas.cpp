@@ -17,6 +17,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
 #include "documents/ventas/ActualizacionRecibos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include <QRegularExpression>
@@ -292,17 +293,11 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Pantall
     std::vector<Vencimiento> plan;
     plan.reserve(p.recibos.size());
     for (const FilaRecibo& f : p.recibos) {
-        Vencimiento v;
+        // A screen's plan is stored as typed: new numbers, the amount at the receipts' precision.
+        Vencimiento v = vencimiento_de(f);
+        v.numero = 0;
         v.fecha = convierte_campo(f[1], ConversionCampo::Fecha).toDate();
         v.importe = a_simple(f[2]);
-        v.estado = f[3];
-        v.banco = f[4];
-        v.domicilio_banco = f[5];
-        v.entidad = f[6];
-        v.sucursal = f[7];
-        v.dc = f[8];
-        v.cuenta = f[9];
-        v.iban = f[10];
         plan.push_back(std::move(v));
     }
     escribe_plan(bd, numero, r, plan);
