@@ -654,7 +654,7 @@ void frmArticulos::clic_lista() {
     try {
         if (registro().busca(referencia)) muestra_registro();
         else
-            MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() +
+            MsgBox(QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre() +
                        referencia + QStringLiteral(" - ") + descripcion,
                    Botones::Aceptar, Icono::Informacion, windowTitle());
     } catch (...) {

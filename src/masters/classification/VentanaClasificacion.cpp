@@ -245,7 +245,7 @@ QTreeWidgetItem* fila_derecha(QTreeWidget* l, const QStringList& textos) {
 }  // namespace
 
 QString VentanaClasificacion::titulo_figuras() const {
-    return entidad().textos.value(2) + entidad().nombre() + QStringLiteral(": ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
+    return entidad().del() + entidad().nombre() + QStringLiteral(": ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
            texto(Campo::Nombre);
 }
 

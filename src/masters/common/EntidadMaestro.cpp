@@ -3,38 +3,38 @@
 namespace tarnex {
 
 QString EntidadMaestro::pregunta_guardar() const {
-    return QStringLiteral("¿Guardar los datos ") + textos.value(2) + textos.value(1) +
+    return QStringLiteral("¿Guardar los datos ") + del() + nombre() +
            QStringLiteral("actual?");
 }
 
 QString EntidadMaestro::no_encontrado(const QString& codigo) const {
-    return QStringLiteral("No se encontró ") + textos.value(4) + textos.value(1) +
+    return QStringLiteral("No se encontró ") + el() + nombre() +
            QStringLiteral(" con código ") + codigo;
 }
 
 QString EntidadMaestro::imposible_eliminar() const {
-    return QStringLiteral("Imposible eliminar ") + textos.value(4) + textos.value(1) +
+    return QStringLiteral("Imposible eliminar ") + el() + nombre() +
            QStringLiteral("con este código.");
 }
 
 QString EntidadMaestro::confirma_eliminacion(const QString& codigo, const QString& nombre) const {
-    return QStringLiteral("Confirma la eliminación ") + textos.value(2) + textos.value(1) +
+    return QStringLiteral("Confirma la eliminación ") + del() + this->nombre() +
            QLatin1Char('\n') + codigo + QStringLiteral(" - ") + nombre;
 }
 
 QString EntidadMaestro::pide_codigo_nuevo() const {
-    return prefijo_pide_codigo + textos.value(2) + textos.value(8) +
-           textos.value(1);
+    return prefijo_pide_codigo + del() + nuevo() +
+           nombre();
 }
 
 QString EntidadMaestro::ya_existe_codigo() const {
-    return QStringLiteral("Ya existe ") + textos.value(3) + textos.value(1) +
+    return QStringLiteral("Ya existe ") + un() + nombre() +
            QStringLiteral("con ese código.");
 }
 
 QString EntidadMaestro::imprimir_creando() const {
-    return QStringLiteral("No existe ") + ninguno + textos.value(1) + QStringLiteral("activa.") +
-           QLatin1Char('\n') + QStringLiteral("Debe de guardar la ") + textos.value(1) +
+    return QStringLiteral("No existe ") + ninguno + nombre() + QStringLiteral("activa.") +
+           QLatin1Char('\n') + QStringLiteral("Debe de guardar la ") + nombre() +
            QStringLiteral("que se está creando.");
 }
 

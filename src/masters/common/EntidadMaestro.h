@@ -45,8 +45,16 @@ struct EntidadMaestro {
     // Tool tip of "&Último" on the ribbon.
     QString ayuda_ultimo = QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)");
 
+    // The words by name; the messages are read only through these.
     QString tabla() const { return textos.value(0); }
     QString nombre() const { return textos.value(1); }
+    QString del() const { return textos.value(2); }         // "del ", "de la "
+    QString un() const { return textos.value(3); }          // "un ", "una "
+    QString el() const { return textos.value(4); }          // "el ", "la "
+    QString mostrado() const { return textos.value(5); }
+    QString primer() const { return textos.value(6); }
+    QString ultimo() const { return textos.value(7); }
+    QString nuevo() const { return textos.value(8); }
     QString campo_clave() const { return textos.value(9); }
 
     QString pregunta_guardar() const;       // "¿Guardar los datos del cliente actual?"

@@ -84,7 +84,7 @@ void VentanaMaestro::usa_lista_lateral(QTreeView* lista, const QStringList& cabe
     connect(lista, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (!i.isValid()) return;
         clic_lista(modelo_lateral_->texto(i.row(), 0), modelo_lateral_->texto(i.row(), 1),
-                   QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre());
+                   QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre());
     });
 }
 

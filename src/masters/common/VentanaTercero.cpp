@@ -671,7 +671,7 @@ void VentanaTercero::clic_lista() {
     try {
         if (registro().busca(clave(texto))) muestra_registro();
         else
-            MsgBox(QStringLiteral("No se encontró ") + entidad().textos.value(4) + entidad().nombre() + texto +
+            MsgBox(QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre() + texto +
                        QStringLiteral(" - ") + nombre,
                    Botones::Aceptar, Icono::Informacion, windowTitle());
     } catch (...) {
