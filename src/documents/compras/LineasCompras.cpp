@@ -26,11 +26,6 @@ double a_cantidad(double x) {
     return redondea(x, estado().DecCantidades);
 }
 
-QDate fecha_de_valor(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
-
 // What the stock steps need of an article. Its stock moves only when its mark reads No: a
 // missing article or an empty mark moves nothing.
 struct ArticuloStock {
@@ -112,7 +107,7 @@ std::vector<LineaCompra> lineas_compra_guardadas(BaseDatos& bd, const QString& t
         l.descripcion = v(descripcion).toString();
         l.coste = v(coste).toDouble();
         l.lote = v(lote).toString();
-        l.caducidad = fecha_de_valor(v(caducidad));
+        l.caducidad = fecha_de(v(caducidad));
         l.numero_serie = v(serie).toString();
         l.cantidad = v(cantidad).toDouble();
         l.precio = v(precio).toDouble();

@@ -95,15 +95,25 @@ void Documento::fija(Campo c, const QVariant& v) {
     }
 }
 
+QDate fecha_de(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+namespace {
+
+// A column's text, or the empty text when the table lacks it.
+QString texto_columna(Recordset& rs, const char* columna) {
+    const QString n = QString::fromUtf8(columna);
+    return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
+}
+
+}  // namespace
+
 Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double signo) {
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromLatin1(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
-    };
+    const auto texto = [&](const char* c) { return texto_columna(rs, c); };
     Vencimiento v;
     v.numero = rs.valor(clave).toInt();
-    const QVariant f = rs.valor(QStringLiteral("Vencimiento"));
-    v.fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    v.fecha = fecha_de(rs.valor(QStringLiteral("Vencimiento")));
     v.importe = signo * rs.valor(QStringLiteral("Importe")).toDouble();
     v.estado = texto("Estado");
     v.banco = texto("Banco");
@@ -117,10 +127,7 @@ Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double sign
 }
 
 LineaDocumento linea_de_fila(Recordset& rs) {
-    const auto texto = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
-    };
+    const auto texto = [&](const char* c) { return texto_columna(rs, c); };
     const auto num = [&](const char* c) {
         const QString n = QString::fromUtf8(c);
         return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
@@ -130,10 +137,7 @@ LineaDocumento linea_de_fila(Recordset& rs) {
     l.descripcion = texto("Descripcion");
     l.coste = num("Coste");
     l.lote = texto("Lote");
-    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) {
-        const QVariant f = rs.valor(QStringLiteral("Caducidad"));
-        l.caducidad = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-    }
+    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
     l.numero_serie = texto("Numero Serie");
     l.cantidad = num("Cantidad");
     l.precio = num("Precio");

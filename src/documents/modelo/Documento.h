@@ -99,6 +99,9 @@ struct Vencimiento {
     bool operator==(const Vencimiento&) const = default;
 };
 
+// A stored date column as a date, whether the driver gives it as a date or a date and time.
+QDate fecha_de(const QVariant& v);
+
 // A stored due, read from a row of a dues table keyed by `clave` (columns the table lacks read
 // as empty); `signo` turns a rectifying invoice's negated amount back.
 Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double signo = 1.0);

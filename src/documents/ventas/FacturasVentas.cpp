@@ -161,18 +161,11 @@ std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& 
     r.reserve(plan.size());
     const qint16 kind = kind_moneda(moneda);
     for (const Vencimiento& v : plan) {
-        FilaRecibo f;
+        // The bank columns as the dues list has them; number, date and amount as stored.
+        FilaRecibo f = fila_recibo(v);
         f[0] = formatea(v.numero);
         f[1] = formatea(fecha_o_nulo(v.fecha));
         f[2] = formatea(v.importe, kind);
-        f[3] = v.estado;
-        f[4] = v.banco;
-        f[5] = v.domicilio_banco;
-        f[6] = v.entidad;
-        f[7] = v.sucursal;
-        f[8] = v.dc;
-        f[9] = v.cuenta;
-        f[10] = v.iban;
         r.push_back(std::move(f));
     }
     return r;

@@ -70,11 +70,6 @@ void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
     if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
 }
 
-QDate fecha_de(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
-
 LineaDocVentas linea_de_registro(Recordset& rs) {
     return linea_de_fila(rs);
 }

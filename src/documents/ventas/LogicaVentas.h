@@ -52,7 +52,6 @@ QString contador_de(qint32 numero);
 
 // Sets a column the table has; a kind whose table lacks it keeps going.
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v);
-QDate fecha_de(const QVariant& v);
 // A stored line as the grid's typed line.
 LineaDocVentas linea_de_registro(Recordset& rs);
 
