@@ -266,6 +266,8 @@ set(FUENTES_ui_controls
     src/ui/controls/impresion/modRutinas34.h
     src/ui/controls/rejilla/CeldasTabla.cpp
     src/ui/controls/rejilla/CeldasTabla.h
+    src/ui/controls/rejilla/CajaCelda.cpp
+    src/ui/controls/rejilla/CajaCelda.h
     src/ui/controls/rejilla/EditorCelda.cpp
     src/ui/controls/rejilla/EditorCelda.h
     src/ui/controls/ventana/VentanaRegistro.cpp

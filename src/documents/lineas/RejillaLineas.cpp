@@ -1,6 +1,7 @@
 #include "documents/lineas/RejillaLineas.h"
 
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/rejilla/CajaCelda.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -48,16 +49,13 @@ RejillaLineas::RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidg
     colorea_titulos(horizontalHeader());
     horizontalHeader()->setStretchLastSection(true);
 
-    pic1_ = new QFrame(viewport());
-    pic1_->setObjectName(QStringLiteral("Pic1"));
-    pic1_->setStyleSheet(QStringLiteral("#Pic1 { border: 2px solid rgb(255, 128, 0); background: white; }"));
-    pic1_->hide();
-    txtEdit_ = new QLineEdit(pic1_);
-    txtEdit_->setObjectName(QStringLiteral("txtEdit"));
-    txtEdit_->setAccessibleName(QStringLiteral("Celda"));
-    txtEdit_->setFrame(false);
-    txtEdit_->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
-    txtEdit_->installEventFilter(this);
+    CajaCelda::Forma forma;
+    forma.nombre = QStringLiteral("txtEdit");
+    forma.accesible = QStringLiteral("Celda");
+    forma.marco = true;
+    forma.minimo = QSize(8, a_pixeles(AltoMarco));
+    editor_ = new CajaCelda(viewport(), forma);
+    txtEdit()->installEventFilter(this);
 
     LineasDocumento* l = lineas_.get();
     connect(l, &LineasDocumento::cursor_movido, this, &RejillaLineas::sigue_cursor);
@@ -66,8 +64,7 @@ RejillaLineas::RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidg
     connect(l, &LineasDocumento::foco_rejilla, this, [this] {
         if (isVisible()) setFocus(Qt::OtherFocusReason);
     });
-    connect(txtEdit_, &QLineEdit::textEdited, l, &LineasDocumento::texto_editor);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { coloca_editor(); });
+    connect(txtEdit(), &QLineEdit::textEdited, l, &LineasDocumento::texto_editor);
     connect(&lineas_->modelo(), &QAbstractItemModel::modelReset, this,
             [this] { sigue_cursor(lineas_->fila(), lineas_->columna()); });
     sigue_cursor(1, 0);
@@ -76,7 +73,15 @@ RejillaLineas::RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidg
 RejillaLineas::~RejillaLineas() {
     // The logic's signals must not reach a half-destroyed view.
     lineas_->disconnect(this);
-    txtEdit_->removeEventFilter(this);
+    txtEdit()->removeEventFilter(this);
+}
+
+QLineEdit* RejillaLineas::txtEdit() const {
+    return editor_->caja();
+}
+
+QFrame* RejillaLineas::Pic1() const {
+    return editor_->marco();
 }
 
 void RejillaLineas::configura_rejilla() {
@@ -236,18 +241,8 @@ void RejillaLineas::focusInEvent(QFocusEvent* e) {
     emit busqueda_habilitada(lineas_->busqueda_habilitada());
 }
 
-void RejillaLineas::resizeEvent(QResizeEvent* e) {
-    QTableView::resizeEvent(e);
-    coloca_editor();
-}
-
-void RejillaLineas::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    coloca_editor();
-}
-
 bool RejillaLineas::eventFilter(QObject* o, QEvent* e) {
-    if (o != txtEdit_) return QTableView::eventFilter(o, e);
+    if (o != txtEdit()) return QTableView::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         switch (k->key()) {
@@ -273,8 +268,8 @@ bool RejillaLineas::eventFilter(QObject* o, QEvent* e) {
             const int filtrado = lineas_->filtra_tecla_editor(codigo);
             if (filtrado == 0) return true;
             if (filtrado != codigo) {
-                txtEdit_->insert(QString(QChar(filtrado)));
-                lineas_->texto_editor(txtEdit_->text());
+                txtEdit()->insert(QString(QChar(filtrado)));
+                lineas_->texto_editor(txtEdit()->text());
                 return true;
             }
         }
@@ -290,31 +285,14 @@ bool RejillaLineas::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-void RejillaLineas::coloca_editor() {
-    if (!pic1_ || !lineas_->editor().visible) return;
-    const auto& ed = lineas_->editor();
-    const QRect r = visualRect(model()->index(ed.fila - 1, ed.columna));
-    const int alto = std::max(r.height(), a_pixeles(AltoMarco));
-    pic1_->setGeometry(r.x(), r.y() + (r.height() - alto) / 2, std::max(r.width(), 8), alto);
-    txtEdit_->setGeometry(2, 2, pic1_->width() - 4, pic1_->height() - 4);
-}
-
 void RejillaLineas::muestra_editor() {
     const auto& ed = lineas_->editor();
-    txtEdit_->setMaxLength(ed.limite > 0 ? ed.limite : 32767);
-    txtEdit_->setText(ed.texto);
-    txtEdit_->setCursorPosition(std::min(ed.posicion, static_cast<int>(ed.texto.size())));
-    coloca_editor();
-    pic1_->show();
-    pic1_->raise();
-    txtEdit_->setFocus(Qt::OtherFocusReason);
+    editor_->abre(this, model()->index(ed.fila - 1, ed.columna), ed.texto, ed.posicion, ed.limite);
     emit busqueda_habilitada(lineas_->busqueda_habilitada());
 }
 
 void RejillaLineas::oculta_editor() {
-    const bool tenia_foco = txtEdit_->hasFocus();
-    pic1_->hide();
-    if (tenia_foco && isVisible()) setFocus(Qt::OtherFocusReason);
+    if (editor_->cierra() && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tarnex

@@ -19,6 +19,8 @@ class QTreeWidget;
 
 namespace tarnex {
 
+class CajaCelda;
+
 class RejillaLineas : public QTableView {
     Q_OBJECT
 
@@ -38,8 +40,8 @@ public:
     int ancho_twips(int columna) const;
 
     // The editor and its frame.
-    QLineEdit* txtEdit() const { return txtEdit_; }
-    QFrame* Pic1() const { return pic1_; }
+    QLineEdit* txtEdit() const;
+    QFrame* Pic1() const;
 
     // The bases grid of the window: its layout, and the rows of the last totals pass.
     void configura_bases(QTableWidget* bases) const;
@@ -62,19 +64,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void sigue_cursor(int fila, int columna);
     void muestra_editor();
     void oculta_editor();
-    void coloca_editor();
 
     std::unique_ptr<LineasDocumento> lineas_;
-    QFrame* pic1_ = nullptr;
-    QLineEdit* txtEdit_ = nullptr;
+    CajaCelda* editor_ = nullptr;
     std::vector<int> pixeles_leidos_;  // widths as set up, to tell unchanged ones
     bool sincronizando_ = false;
 };

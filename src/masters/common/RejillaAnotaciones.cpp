@@ -8,11 +8,11 @@
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/impresion/modRutinas34.h"
+#include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,23 +24,6 @@
 namespace tarnex {
 
 namespace {
-
-// The date column takes at most 20 characters.
-class DelegadoAnotaciones : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* l = qobject_cast<QLineEdit*>(w)) {
-            l->setObjectName(QStringLiteral("txtEdit"));
-            l->setProperty("sinIntro", true);
-            if (i.column() == 0) l->setMaxLength(LargoFechaAnotacion);
-            l->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 2px solid rgb(255,128,0); }"));
-        }
-        return w;
-    }
-};
 
 QToolButton* herramienta(QWidget* padre, const char* nombre, const QString& texto,
                          const QString& ayuda) {
@@ -65,10 +48,13 @@ RejillaAnotaciones::RejillaAnotaciones(QWidget* parent) : QWidget(parent) {
     gridAnotaciones->setColumnWidth(1, 333);
     gridAnotaciones->horizontalHeader()->setStretchLastSection(true);
     gridAnotaciones->verticalHeader()->hide();
-    gridAnotaciones->setItemDelegate(new DelegadoAnotaciones(gridAnotaciones));
-    gridAnotaciones->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                     QAbstractItemView::AnyKeyPressed |
-                                     QAbstractItemView::EditKeyPressed);
+    gridAnotaciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The date column takes at most 20 characters; a description goes on over new lines.
+    CajaCelda::Forma forma;
+    forma.marco = true;
+    editor_ = new EditorCelda(gridAnotaciones, QStringLiteral("txtEdit"), forma);
+    editor_->caja()->setProperty("sinIntro", true);
+    editor_->largo = [](int c) { return c == 0 ? LargoFechaAnotacion : 0; };
     gridAnotaciones->setAccessibleName(QStringLiteral("Anotaciones"));
     btnAnotaNuevo = herramienta(this, "btnAnotaNuevo", QStringLiteral("+"),
                                 QStringLiteral("Nueva Anotación (Ctrl+N, F5, +)"));
@@ -103,6 +89,14 @@ RejillaAnotaciones::RejillaAnotaciones(QWidget* parent) : QWidget(parent) {
     connect(excel, &QToolButton::clicked, this, &RejillaAnotaciones::exportar_hoja);
     connect(word, &QToolButton::clicked, this, &RejillaAnotaciones::exportar_documento);
     connect(gridAnotaciones, &QTableWidget::itemChanged, this, &RejillaAnotaciones::item_cambiado);
+    connect(editor_, &EditorCelda::editado, this, &RejillaAnotaciones::cambiado);
+    connect(editor_, &EditorCelda::celda_escrita, this, [this](int fila, int columna) {
+        // A long description is cut once the box has closed: cutting adds lines and moves the
+        // current cell, which must not write the box again.
+        if (columna == 1)
+            QMetaObject::invokeMethod(this, [this, fila] { corta_descripcion(fila); }, Qt::QueuedConnection);
+        emit cambiado();
+    });
     // A header click sorts by that column (the order alternates as in every grid of the program),
     // shows the order in the header and marks the record changed: the lines are stored in it.
     QHeaderView* cabecera = gridAnotaciones->horizontalHeader();
@@ -218,6 +212,12 @@ void RejillaAnotaciones::escribe_descripcion(int fila, const QString& texto) {
     }
     gridAnotaciones->scrollToItem(gridAnotaciones->item(f, 0));
     llenando_ = false;
+}
+
+void RejillaAnotaciones::corta_descripcion(int fila) {
+    if (fila >= gridAnotaciones->rowCount() || !gridAnotaciones->item(fila, 1)) return;
+    const QString texto = gridAnotaciones->item(fila, 1)->text();
+    if (texto.size() > LargoDescripcionAnotacion) escribe_descripcion(fila, texto);
 }
 
 void RejillaAnotaciones::item_cambiado(QTableWidgetItem* item) {

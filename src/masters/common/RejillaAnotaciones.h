@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace tarnex {
 
+class EditorCelda;
+
 class RejillaAnotaciones : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +57,10 @@ signals:
 private:
     void pinta_fila(int fila, bool blanca);
     void item_cambiado(QTableWidgetItem* item);
+    void corta_descripcion(int fila);
 
     QTableWidget* gridAnotaciones;
+    EditorCelda* editor_ = nullptr;
     QToolButton* btnAnotaNuevo;
     QToolButton* btnAnotaEliminar;
     qint32 color_ventana_ = 0xFFFFFF;

@@ -12,6 +12,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ColoresControles.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/rejilla/CajaCelda.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,21 +173,16 @@ void DisenadorFormatos::registra_rejilla(QTableWidget* g, QPushButton* nuevo, QP
 }
 
 void DisenadorFormatos::construye_editores() {
-    Pic1 = new QFrame(this);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
-    Pic1->setStyleSheet(QStringLiteral("#Pic1 { border: 2px solid #FF8000; background: white; }"));
-    auto* l = new QVBoxLayout(Pic1);
-    l->setContentsMargins(2, 2, 2, 2);
-    txtEdit = new QLineEdit(Pic1);
-    txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    txtEdit->setAccessibleName(QStringLiteral("Valor de la celda"));
-    txtEdit->setFrame(false);
+    CajaCelda::Forma forma;
+    forma.nombre = QStringLiteral("txtEdit");
+    forma.accesible = QStringLiteral("Valor de la celda");
+    forma.marco = true;
+    forma.negrita = true;
+    editor_texto_ = new CajaCelda(this, forma);
+    Pic1 = editor_texto_->marco();
+    txtEdit = editor_texto_->caja();
     txtEdit->setMaxLength(reglas_.largo_editor);
-    QFont negrita = txtEdit->font();
-    negrita.setBold(true);
-    txtEdit->setFont(negrita);
-    l->addWidget(txtEdit);
-    Pic1->hide();
+    editor_texto_->fija_minimo(QSize(40, txtEdit->sizeHint().height() + 4));
     connect(txtEdit, &QLineEdit::textChanged, this, [this] {
         if (!mostrando_ && Pic1->isVisible()) marca_modificado();
     });
@@ -780,9 +776,8 @@ void DisenadorFormatos::abre_lista(QTableWidget* g, QComboBox* lista, int tecla)
             if (i >= 0) lista->setCurrentIndex(i);
         }
     }
-    const QRect r = g->visualRect(g->model()->index(g->currentRow(), g->currentColumn()));
-    const QPoint p = g->viewport()->mapTo(this, r.topLeft());
-    lista->setGeometry(p.x(), p.y(), r.width(), lista->sizeHint().height());
+    CajaCelda::coloca_sobre(lista, g, g->model()->index(g->currentRow(), g->currentColumn()),
+                            QSize(0, lista->sizeHint().height()));
     lista->show();
     lista->raise();
     EstadoLista& e = listas_[static_cast<std::size_t>(indice_lista(lista))];
@@ -796,27 +791,14 @@ void DisenadorFormatos::abre_lista(QTableWidget* g, QComboBox* lista, int tecla)
 void DisenadorFormatos::abre_texto(QTableWidget* g, int tecla) {
     const int fila = g->currentRow();
     const int columna = g->currentColumn();
-    if (columna == 1) {
-        if (!reglas_.con_texto.contains(celda(g, fila, 0))) return;
-        txtEdit->setMaxLength(32767);
-    } else {
-        txtEdit->setMaxLength(reglas_.largo_editor);
-    }
-    if (tecla >= 0 && tecla <= 32) {
-        txtEdit->setText(celda(g, fila, columna));
-        txtEdit->setCursorPosition(txtEdit->text().size());
-    } else {
-        txtEdit->setText(QString(QChar(tecla)));
-        txtEdit->setCursorPosition(1);
-    }
-    const QRect r = g->visualRect(g->model()->index(fila, columna));
-    const QPoint p = g->viewport()->mapTo(this, r.topLeft());
-    const int alto = std::max(r.height(), txtEdit->sizeHint().height() + 4);
-    Pic1->setGeometry(p.x(), p.y(), std::max(r.width(), 40), alto);
+    if (columna == 1 && !reglas_.con_texto.contains(celda(g, fila, 0))) return;
+    const int largo = columna == 1 ? 0 : reglas_.largo_editor;
     rejilla_texto_ = g;
-    Pic1->show();
-    Pic1->raise();
-    txtEdit->setFocus();
+    // A blank, Enter or Backspace opens the cell's text; another key replaces it.
+    if (tecla >= 0 && tecla <= 32)
+        editor_texto_->abre(g, g->model()->index(fila, columna), celda(g, fila, columna), -1, largo);
+    else
+        editor_texto_->abre(g, g->model()->index(fila, columna), QString(QChar(tecla)), -1, largo);
 }
 
 void DisenadorFormatos::rejilla_deja_celda(QTableWidget* g, int fila, int columna) {

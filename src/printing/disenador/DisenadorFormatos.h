@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace tarnex {
 
+class CajaCelda;
+
 class DisenadorFormatos : public VentanaRegistro {
     Q_OBJECT
 
@@ -165,6 +167,7 @@ protected:
     std::vector<QLineEdit*> bdCampo;
     std::vector<QLabel*> etiCampo;
     QComboBox* comFichero = nullptr;
+    CajaCelda* editor_texto_ = nullptr;
     QFrame* Pic1 = nullptr;
     QLineEdit* txtEdit = nullptr;
     QComboBox* comCampo = nullptr;

@@ -341,8 +341,19 @@ TEST_F(FigurasRepresentantes, AnnotationsMarkTheAgentAndGoWithTheSave) {
     pulsa_en(Qt::Key_F5);
     EXPECT_TRUE(v.modificado());
     QTableWidget* g = v.anotaciones()->rejilla();
-    v.anotaciones()->escribe_descripcion(0, QString(60, QLatin1Char('x')));
+    // Typed into the description, 60 characters go on over a second line once Enter writes them.
+    g->setCurrentCell(0, 1);
+    QTest::keyClick(g, 'x');
+    auto* caja = g->findChild<QLineEdit*>("txtEdit");
+    ASSERT_NE(caja, nullptr);
+    ASSERT_TRUE(caja->isVisible());
+    QTest::keyClicks(caja, QString(59, QLatin1Char('x')));
+    QTest::keyClick(caja, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(caja->isVisible());
     EXPECT_EQ(g->item(0, 1)->text().size(), 50);
+    ASSERT_GE(g->rowCount(), 2);
+    EXPECT_EQ(g->item(1, 1)->text().size(), 10);
     const auto lineas = v.anotaciones()->lineas();
     v.guardar();
     EXPECT_FALSE(v.modificado());

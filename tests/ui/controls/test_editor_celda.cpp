@@ -1,7 +1,9 @@
 #include "PruebaTarnex.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
+#include <QFrame>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -102,6 +104,45 @@ TEST_F(EditorCeldaPrueba, ANumberColumnTakesDigitsTheMinusAndOneComma) {
     EXPECT_EQ(editor->caja()->text(), "-1,52");
     QTest::keyClick(editor->caja(), Qt::Key_Return);
     EXPECT_EQ(celda(1, 2), "-1,52");
+}
+
+// The framed box of the document and designer grids: never smaller than its shape, centred on
+// its cell, and still over that cell after the grid scrolls and its column is widened.
+TEST(CajaCelda, AFramedBoxFollowsItsCellThroughScrollsAndResizes) {
+    QTableWidget rejilla(200, 3);
+    rejilla.resize(300, 200);
+    rejilla.show();
+    CajaCelda::Forma forma;
+    forma.nombre = "txtEdit";
+    forma.accesible = "Celda";
+    forma.marco = true;
+    forma.minimo = QSize(8, 40);
+    CajaCelda caja(rejilla.viewport(), forma);
+    ASSERT_NE(caja.marco(), nullptr);
+    EXPECT_EQ(caja.marco()->objectName(), "Pic1");
+    EXPECT_FALSE(caja.abierta());
+
+    const QModelIndex celda = rejilla.model()->index(3, 1);
+    caja.abre(&rejilla, celda, "abc", 1, 5);
+    ASSERT_TRUE(caja.abierta());
+    EXPECT_EQ(caja.caja()->text(), "abc");
+    EXPECT_EQ(caja.caja()->cursorPosition(), 1);
+    EXPECT_EQ(caja.caja()->maxLength(), 5);
+    const auto sobre_su_celda = [&] {
+        const QRect r = rejilla.visualRect(celda);
+        const QRect m = caja.marco()->geometry();
+        return m.center().y() - r.center().y() <= 1 && r.center().y() - m.center().y() <= 1 &&
+               m.left() == r.left() && m.width() == r.width() && m.height() == std::max(r.height(), 40);
+    };
+    EXPECT_TRUE(sobre_su_celda());
+    rejilla.verticalScrollBar()->setValue(2);
+    EXPECT_TRUE(sobre_su_celda());
+    rejilla.setColumnWidth(0, 150);
+    EXPECT_TRUE(sobre_su_celda());
+    rejilla.resize(350, 250);
+    EXPECT_TRUE(sobre_su_celda());
+    caja.cierra();
+    EXPECT_FALSE(caja.abierta());
 }
 
 }  // namespace

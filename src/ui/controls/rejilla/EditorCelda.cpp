@@ -7,12 +7,11 @@
 
 namespace tarnex {
 
-EditorCelda::EditorCelda(QTableWidget* rejilla, const QString& nombre)
+EditorCelda::EditorCelda(QTableWidget* rejilla, const QString& nombre, CajaCelda::Forma forma)
     : QObject(rejilla), rejilla_(rejilla) {
-    caja_ = new QLineEdit(rejilla_->viewport());
-    caja_->setObjectName(nombre);
-    caja_->setAccessibleName(QStringLiteral("Texto de la celda"));
-    caja_->hide();
+    forma.nombre = nombre;
+    if (forma.accesible.isEmpty()) forma.accesible = QStringLiteral("Texto de la celda");
+    caja_ = new CajaCelda(rejilla_->viewport(), forma);
     connect(rejilla_, &QTableWidget::cellDoubleClicked, this, [this] { edita(); });
     // Another cell while editing: the text goes into the cell it was editing.
     connect(rejilla_, &QTableWidget::currentCellChanged, this, [this] {
@@ -20,13 +19,13 @@ EditorCelda::EditorCelda(QTableWidget* rejilla, const QString& nombre)
         if (solo_con_intro && solo_con_intro(columna_)) oculta();
         else if (escribe()) oculta();
     });
-    connect(caja_, &QLineEdit::textEdited, this, &EditorCelda::editado);
+    connect(caja(), &QLineEdit::textEdited, this, &EditorCelda::editado);
     rejilla_->installEventFilter(this);
-    caja_->installEventFilter(this);
+    caja()->installEventFilter(this);
 }
 
 bool EditorCelda::abierto() const {
-    return caja_->isVisible();
+    return caja_->abierta();
 }
 
 std::optional<QString> EditorCelda::apertura_corriente(const QKeyEvent& tecla) {
@@ -42,29 +41,21 @@ void EditorCelda::edita(const QString& tecleado) {
     if (f < 0 || c < 0 || !rejilla_->isEnabled() || (editable && !editable(c))) return;
     const QTableWidgetItem* item = rejilla_->item(f, c);
     const QString celda = item ? item->text() : QString();
-    caja_->setMaxLength(largo ? largo(c) : 32767);
-    if (tecleado.isEmpty()) {
-        caja_->setText(celda);
-    } else {
-        // A typed character replaces the cell's text.
-        caja_->setText(tecleado);
-        if (edita_aunque_igual || caja_->text() != celda) emit editado();
-    }
     fila_ = f;
     columna_ = c;
-    caja_->setGeometry(rejilla_->visualRect(rejilla_->model()->index(f, c)));
-    caja_->show();
-    caja_->setFocus();
-    caja_->end(false);
+    // A typed character replaces the cell's text.
+    caja_->abre(rejilla_, rejilla_->model()->index(f, c), tecleado.isEmpty() ? celda : tecleado, -1,
+                largo ? largo(c) : 0);
+    if (!tecleado.isEmpty() && (edita_aunque_igual || caja()->text() != celda)) emit editado();
 }
 
 bool EditorCelda::escribe() {
     if (fila_ < 0 || fila_ >= rejilla_->rowCount()) return true;
-    QString texto = caja_->text();
+    QString texto = caja()->text();
     if (valida) {
         const std::optional<QString> aceptado = valida(columna_, texto);
         if (!aceptado) {
-            caja_->setFocus();
+            caja()->setFocus();
             return false;
         }
         texto = *aceptado;
@@ -81,8 +72,8 @@ bool EditorCelda::escribe() {
 
 void EditorCelda::oculta(bool devuelve_foco) {
     fila_ = columna_ = -1;
-    if (caja_->isVisible()) {
-        caja_->hide();
+    if (caja_->abierta()) {
+        caja_->cierra();
         if (devuelve_foco) rejilla_->setFocus();
     }
 }
@@ -106,7 +97,7 @@ bool EditorCelda::tecla_caja(QKeyEvent* k) {
     switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            if (al_intro && al_intro(f, c, caja_->text())) {
+            if (al_intro && al_intro(f, c, caja()->text())) {
                 if (abierto()) oculta(false);
                 return true;
             }
@@ -135,10 +126,10 @@ bool EditorCelda::tecla_caja(QKeyEvent* k) {
     if (c >= 0 && numerica && numerica(c) && !k->text().isEmpty() && k->text().at(0).isPrint()) {
         QChar ch = k->text().at(0);
         if (ch == u'.') ch = u',';
-        if (!(ch.isDigit() || ch == u'-' || (ch == u',' && !caja_->text().contains(u','))))
+        if (!(ch.isDigit() || ch == u'-' || (ch == u',' && !caja()->text().contains(u','))))
             return true;
         if (ch != k->text().at(0)) {
-            caja_->insert(QString(ch));
+            caja()->insert(QString(ch));
             emit editado();
             return true;
         }
@@ -149,7 +140,7 @@ bool EditorCelda::tecla_caja(QKeyEvent* k) {
 bool EditorCelda::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
-    if (objeto == caja_) return tecla_caja(k);
+    if (objeto == caja()) return tecla_caja(k);
     if (objeto == rejilla_ && apertura) {
         const std::optional<QString> texto = apertura(*k);
         if (!texto) return false;

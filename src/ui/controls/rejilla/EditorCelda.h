@@ -7,6 +7,8 @@
 // decimal comma (a point is taken as the comma). The grid's owner decides, through the hooks,
 // which columns are edited, how long their texts are and whether a text is accepted.
 
+#include "ui/controls/rejilla/CajaCelda.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,11 +23,12 @@ namespace tarnex {
 class EditorCelda : public QObject {
     Q_OBJECT
 public:
-    // The box is named `nombre` (its accessible name is "Texto de la celda") and lives over the
-    // grid's cells; the grid and the box get its key filter.
-    EditorCelda(QTableWidget* rejilla, const QString& nombre);
+    // The box is named `nombre` (its accessible name is "Texto de la celda" unless the shape
+    // gives another) and lives over the grid's cells; the grid and the box get its key filter.
+    EditorCelda(QTableWidget* rejilla, const QString& nombre, CajaCelda::Forma forma = {});
 
-    QLineEdit* caja() const { return caja_; }
+    QLineEdit* caja() const { return caja_->caja(); }
+    CajaCelda& caja_celda() const { return *caja_; }
     QTableWidget* rejilla() const { return rejilla_; }
     bool abierto() const;
     int fila() const { return fila_; }
@@ -83,7 +86,7 @@ private:
     int siguiente_editable(int columna) const;
 
     QTableWidget* rejilla_;
-    QLineEdit* caja_;
+    CajaCelda* caja_;
     int fila_ = -1, columna_ = -1;
 };
 
