@@ -758,6 +758,51 @@ TEST_F(BaseDatosCapa, TransactionsNestAndRollBackWhole) {
     EXPECT_EQ(columna_sql(*bd, "SELECT Codigo FROM Clientes"), QStringList({"1"}));
 }
 
+// Work that must follow a commit runs after the outermost one only, in order; what was asked in a
+// level that is undone, or in a transaction that failed to commit, never runs.
+TEST_F(BaseDatosCapa, WorkAfterTheCommitWaitsForTheOutermostAndIsDroppedWithARollback) {
+    auto bd = crea_empresa();
+    QStringList hecho;
+    const auto anota = [&](const char* que) { return [&hecho, que] { hecho << que; }; };
+    bd->tras_confirmar(anota("fuera"));
+    EXPECT_EQ(hecho, QStringList({"fuera"}));
+    {
+        Transaccion t(*bd);
+        bd->tras_confirmar(anota("a"));
+        {
+            Transaccion interior(*bd);
+            bd->tras_confirmar(anota("deshecha"));
+        }
+        {
+            Transaccion interior(*bd);
+            bd->tras_confirmar(anota("b"));
+            interior.confirma();
+        }
+        EXPECT_EQ(hecho, QStringList({"fuera"}));
+        t.confirma();
+    }
+    EXPECT_EQ(hecho, QStringList({"fuera", "a", "b"}));
+    {
+        Transaccion t(*bd);
+        bd->tras_confirmar(anota("sin confirmar"));
+    }
+    // A commit refused after SQLite cancelled the transaction runs nothing either.
+    bd->BeginTrans();
+    bd->tras_confirmar(anota("cancelada"));
+    inserta(*bd, "Clientes", {{"Codigo", 1}});
+    const int paginas = bd->valor_consulta("PRAGMA page_count").toInt();
+    bd->Execute(QStringLiteral("PRAGMA max_page_count=%1").arg(paginas + 1));
+    EXPECT_EQ(numero_error([&] {
+                  for (int i = 2; i < 2000; ++i)
+                      inserta(*bd, "Clientes", {{"Codigo", i}, {"Razon Social", QString(200, 'x')}});
+              }),
+              errores::DiscoLleno);
+    EXPECT_EQ(numero_error([&] { bd->CommitTrans(); }), errores::ErrorBaseDatos);
+    bd->Rollback();
+    bd->Execute("PRAGMA max_page_count=1073741823");
+    EXPECT_EQ(hecho, QStringList({"fuera", "a", "b"}));
+}
+
 TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFile) {
     auto otra = crea_base("Otra Empresa's.MDB");
     crea_clientes(*otra);

@@ -146,6 +146,26 @@ TEST_F(EnvioTbai, AnOutageLosesNothingAndTheQueueLeavesInChainOrder) {
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 5);
 }
 
+// Queued inside an issue that is then rolled back, the signed file never takes its place: the
+// number is not issued, and a later issue of it signs anew.
+TEST_F(EnvioTbai, AQueuedMessageOfARolledBackIssueLeavesNoSignedFile) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    {
+        Transaccion emision(*bd);
+        ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+        EXPECT_FALSE(QFile::exists(fichero(1)));
+    }
+    EXPECT_FALSE(QFile::exists(fichero(1)));
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 0);
+    {
+        Transaccion emision(*bd);
+        ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+        emision.confirma();
+    }
+    EXPECT_TRUE(QFile::exists(fichero(1)));
+    EXPECT_EQ(valida_tbai(fichero(1)).codigo, 0);
+}
+
 TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     factura(2600001, {{{1, 10, 21, 0}}});
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));

@@ -95,6 +95,10 @@ public:
     void CommitTrans();
     void Rollback();
     int nivel_transaccion() const;
+    // Work outside the file (a file put in place) that must happen only once what was written is
+    // committed: run after the outermost commit, or at once outside a transaction; dropped when
+    // the transaction it was asked in is rolled back.
+    void tras_confirmar(std::function<void()> tarea);
 
     // Definitions
     // Names of the tables, in the order they were created (search indexes and the tables SQLite

@@ -175,6 +175,9 @@ public:
     bool comienza_lectura();
     void termina_lectura();
     int nivel() const { return nivel_; }
+    // Work outside the file that must follow the outermost commit (a file put in place): run at
+    // once when no transaction is open, forgotten when the level it was asked at is undone.
+    void tras_confirmar(std::function<void()> tarea);
     // Throws when SQLite has cancelled the open transaction on a failure (a full disk, an I/O
     // error): until the caller rolls it back nothing runs, so that no later statement is saved on
     // its own as if the transaction were still there.
@@ -230,6 +233,11 @@ private:
     };
     bool vaciados_pendientes() const;
     std::vector<Vaciado> vaciados_;
+    struct TrasConfirmar {
+        std::function<void()> tarea;
+        int nivel;         // transaction level it was asked at
+    };
+    std::vector<TrasConfirmar> tras_confirmar_;
     int sin_vaciados_ = 0;
     const Vigilante* vigilante_ = nullptr;
 };

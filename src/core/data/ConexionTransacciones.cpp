@@ -80,6 +80,7 @@ void Conexion::confirma() {
     if (nivel_ <= 0)
         throw ErrorTarnex(
             3034, QStringLiteral("Se intentó confirmar una transacción que no se había iniciado"));
+    std::vector<TrasConfirmar> tareas;
     if (nivel_ == 1) {
         // A transaction that SQLite cancelled is no confirmation; the caller still rolls back.
         comprueba_transaccion();
@@ -87,6 +88,7 @@ void Conexion::confirma() {
         SinVaciados sv(*this);
         ejecuta(QStringLiteral("COMMIT"));
         vaciados_.clear();
+        tareas.swap(tras_confirmar_);
     } else {
         SinVaciados sv(*this);
         ejecuta(QStringLiteral("RELEASE tarnex_%1").arg(nivel_ - 1));
@@ -97,6 +99,17 @@ void Conexion::confirma() {
         v.nivel = std::min(v.nivel, nivel_);
         v.hecho = std::min(v.hecho, nivel_);
     }
+    for (TrasConfirmar& t : tras_confirmar_) t.nivel = std::min(t.nivel, nivel_);
+    // Committed: what waited for it runs, in the order it was asked.
+    for (TrasConfirmar& t : tareas) t.tarea();
+}
+
+void Conexion::tras_confirmar(std::function<void()> tarea) {
+    if (nivel_ == 0) {
+        tarea();
+        return;
+    }
+    tras_confirmar_.push_back({std::move(tarea), nivel_});
 }
 
 void Conexion::deshace() {
@@ -107,6 +120,7 @@ void Conexion::deshace() {
     --nivel_;
     // The fields added at the level undone are gone; a pass made there is to be made again.
     std::erase_if(vaciados_, [&](const Vaciado& v) { return v.nivel > nivel_; });
+    std::erase_if(tras_confirmar_, [&](const TrasConfirmar& t) { return t.nivel > nivel_; });
     for (Vaciado& v : vaciados_)
         if (v.hecho > nivel_) v.hecho = 0;
     if (nivel_ == 0) {
@@ -132,6 +146,9 @@ void BaseDatos::Rollback() {
 }
 int BaseDatos::nivel_transaccion() const {
     return conexion()->nivel();
+}
+void BaseDatos::tras_confirmar(std::function<void()> tarea) {
+    conexion()->tras_confirmar(std::move(tarea));
 }
 
 Transaccion::Transaccion(BaseDatos& bd) : bd_(bd) {

@@ -332,10 +332,14 @@ bool encola_tbai(const QString& tipo, qint32 numero) {
                                      .toString();
         if (etiqueta.trimmed().isEmpty()) {
             hecho = firma_y_guarda(*bd, tipo, numero, cabeza(*bd, cadena_de(tipo)), a, cert);
+            // The signed file takes its place only when the record is committed, with the issue
+            // around it when there is one: a rolled-back issue leaves no file for its number.
+            bd->tras_confirmar([temporal = hecho->temporal, fichero = hecho->fichero] {
+                coloca(temporal, fichero);
+            });
             t.confirma();
         }
     }
-    if (hecho) coloca(hecho->temporal, hecho->fichero);
     return hecho.has_value();
 }
 
