@@ -17,7 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -56,13 +57,27 @@ frmPartesTrabajo::frmPartesTrabajo(QWidget* parent)
     prepara_campos(ui->capaVentana, nullptr, {0, 2, 4}, false);
     ui->bdCampo8->setProperty("Tag", QStringLiteral("ULTIMO"));
     ui->bdCampo10->setProperty("Tag", QVariant());
-    usa_lista_lateral(ui->lvLista, [](const QVariantMap& fila) {
-        const QVariant empleado = fila.value(QStringLiteral("Empleado"));
-        const QVariant obra = fila.value(QStringLiteral("Obra"));
-        return QStringList{formatea(fila.value(QStringLiteral("Fecha"))),
-                           formatea(empleado) + QStringLiteral(". ") + nombre_de(QStringLiteral("Empleados"), empleado),
-                           formatea(obra) + QStringLiteral(". ") + nombre_de(QStringLiteral("Obras"), a_largo(formatea(obra)))};
-    });
+    // Every report in number order, the employee's name joined to its row, the work's looked up
+    // for the rows shown; the date, employee and work columns sort by their stored values.
+    usa_lista_lateral(ui->lvLista, {QStringLiteral("Nº"), QStringLiteral("Fecha"), QStringLiteral("Empleado"),
+                                    QStringLiteral("Obra")},
+                      [](const QVariantMap& fila) {
+                          const QVariant empleado = fila.value(QStringLiteral("Empleado"));
+                          const QVariant nombre = fila.value(QStringLiteral("NombreEmpleado"));
+                          const QVariant obra = fila.value(QStringLiteral("Obra"));
+                          return QStringList{
+                              formatea(fila.value(QStringLiteral("Fecha"))),
+                              formatea(empleado) + QStringLiteral(". ") +
+                                  (nombre.isNull() ? marca_no_existe() : formatea(nombre)),
+                              formatea(obra) + QStringLiteral(". ") +
+                                  nombre_de(QStringLiteral("Obras"), a_largo(formatea(obra)))};
+                      });
+    ajusta_lista_lateral({QStringLiteral("Fecha"), QStringLiteral("Empleado"), QStringLiteral("Obra")},
+                         QStringLiteral("Empleados"), QStringLiteral("Empleado"), QStringLiteral("Nombre"),
+                         QStringLiteral("NombreEmpleado"));
+    ordena_lista_lateral();
+    const int anchos[] = {750, 1000, 1000, 1800};
+    for (int c = 0; c < 4; ++c) ui->lvLista->header()->resizeSection(c, anchos[c] / 15);
     carga();
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
 #include "documents/partes/frmPartesTrabajo.h"
 
 #include <QApplication>
@@ -10,7 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -105,6 +107,33 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
     QFile log(ruta("LOG"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).trimmed().endsWith("CREACION parte de trabajo  N. 1"));
+}
+
+TEST_F(PartesTrabajo, TheListShowsEveryReportByNumberAndSortsByAHeading) {
+    fila("Obras", {{"Codigo", 3}, {"Nombre", "NAVE"}});
+    fila("Partes de Trabajo", {{"Numero Parte", 12}, {"Fecha", QDate(2024, 1, 9)}, {"Empleado", 1}, {"Obra", 3}});
+    fila("Partes de Trabajo", {{"Numero Parte", 5}, {"Fecha", QDate(2024, 2, 1)}, {"Empleado", 9}, {"Obra", 99}});
+    auto& v = abre();
+    QTreeView* lista = v.lista_lateral();
+    ASSERT_NE(lista, nullptr);
+    const auto filas = [&] {
+        QStringList r;
+        for (int f = 0; f < lista->model()->rowCount(); ++f) {
+            QStringList celdas;
+            for (int c = 0; c < 4; ++c) celdas << lista->model()->index(f, c).data().toString();
+            r << celdas.join("|");
+        }
+        return r;
+    };
+    EXPECT_EQ(filas().join("\n").toStdString(),
+              (QStringList{"000005|01-02-2024|9. " + marca_no_existe() + "|99. " + marca_no_existe(),
+                           "000012|09-01-2024|1. ANA|3. NAVE"})
+                  .join("\n")
+                  .toStdString());
+    emit lista->header()->sectionClicked(1);
+    EXPECT_TRUE(filas().first().startsWith("000012|")) << filas().join("\n").toStdString();
+    emit lista->header()->sectionClicked(1);
+    EXPECT_TRUE(filas().first().startsWith("000005|"));
 }
 
 TEST_F(PartesTrabajo, AStoredReportKeepsItsCurrency) {
