@@ -20,6 +20,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/PreciosLinea.h"
+#include "documents/partes/CamposParte.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
@@ -77,49 +78,6 @@ const QString kOpciones = QStringLiteral("Opciones");
 
 int a_pixeles(int twips) { return std::max(1, twips / 15); }
 
-// Header fields and their columns; the number (24, 0), notes (5) and currency are apart.
-struct CampoCabecera {
-    int indice;
-    const char* columna;
-    enum Clase { Texto, Fecha, Codigo, Entero, Decimal } clase;
-};
-const CampoCabecera kCampos[] = {
-    {1, "Fecha Aviso", CampoCabecera::Fecha},
-    {23, "Fecha Inicio", CampoCabecera::Fecha},
-    {27, "Fecha Fin", CampoCabecera::Fecha},
-    {3, "Obra", CampoCabecera::Codigo},
-    {4, "Cliente", CampoCabecera::Codigo},
-    {6, "Nombre Asistencia", CampoCabecera::Texto},
-    {7, "Domicilio Asistencia", CampoCabecera::Texto},
-    {8, "Codigo Postal Asistencia", CampoCabecera::Entero},
-    {9, "Poblacion Asistencia", CampoCabecera::Texto},
-    {10, "Telefono 1", CampoCabecera::Texto},
-    {11, "Telefono 2", CampoCabecera::Texto},
-    {12, "Fax", CampoCabecera::Texto},
-    {13, "Persona Contacto", CampoCabecera::Texto},
-    {14, "Razon Social", CampoCabecera::Texto},
-    {15, "Domicilio", CampoCabecera::Texto},
-    {16, "Codigo Postal", CampoCabecera::Entero},
-    {17, "Poblacion", CampoCabecera::Texto},
-    {18, "Provincia", CampoCabecera::Texto},
-    {25, "Responsable", CampoCabecera::Codigo},
-    {19, "Forma de Pago", CampoCabecera::Codigo},
-    {20, "Descuento PP", CampoCabecera::Decimal},
-    {21, "Gastos", CampoCabecera::Decimal},
-    {22, "Portes", CampoCabecera::Decimal},
-};
-
-// Look-ups of the code fields: table, name column.
-struct Busqueda {
-    int indice;
-    const char* tabla;
-    const char* nombre;
-};
-const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
-                               {4, "Clientes", "Razon Social"},
-                               {25, "Empleados", "Nombre"},
-                               {19, "Formas de Pago", "Nombre"}};
-
 // Nothing typed on the row (the amount is the totals').
 bool vacia(const ModeloLineas& m, int fila, int importe) {
     for (int c = 0; c < m.columnas(); ++c)
@@ -140,9 +98,23 @@ void frmPartesAsistencia::showEvent(QShowEvent* e) {
     VentanaDocumento::showEvent(e);
 }
 
-QLineEdit* frmPartesAsistencia::campo(int indice) const {
-    const auto it = bdCampo.find(indice);
+QLineEdit* frmPartesAsistencia::campo(CampoParte c) const {
+    const auto it = bdCampo.find(def_parte(c).indice);
     return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::nombre(CampoParte c) const {
+    const auto it = etiNombre.find(def_parte(c).indice);
+    return it == etiNombre.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::etiqueta(CampoParte c) const {
+    const auto it = etiCampo.find(def_parte(c).etiqueta);
+    return it == etiCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::moneda_nombre() const {
+    return ficha_ ? pagina_ficha()->findChild<QLabel*>(control_moneda_parte()) : nullptr;
 }
 
 QLabel* frmPartesAsistencia::importe(int indice) const {
@@ -166,7 +138,7 @@ void frmPartesAsistencia::carga() {
     etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
     etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
     btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
-    observaciones_ = p->findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    observaciones_ = p->findChild<QPlainTextEdit*>(def_parte(CampoParte::Observaciones).control());
     tabFichero = ficha_->tabFichero;
     gridTrabajos = ficha_->gridTrabajos;
     gridArticulos = ficha_->gridArticulos;
@@ -178,7 +150,7 @@ void frmPartesAsistencia::carga() {
     // Where the report went is the conversion's to write.
     chkFacturado->setAttribute(Qt::WA_TransparentForMouseEvents);
     chkFacturado->setFocusPolicy(Qt::NoFocus);
-    campo(26)->setReadOnly(true);
+    campo(CampoParte::Documento)->setReadOnly(true);
     resize(1300, 740);
 
     comConvertir->clear();
@@ -190,24 +162,27 @@ void frmPartesAsistencia::carga() {
     if (moneda_principal_.isEmpty()) moneda_principal_ = QStringLiteral("Euros");
     configura_rejillas();
 
-    for (auto& [i, e] : bdCampo) {
-        e->setProperty("indiceCampo", i);
+    for (const CampoFichaParte& d : campos_parte()) {
+        QLineEdit* e = campo(d.campo);
+        if (!e) continue;
+        e->setProperty("campoParte", static_cast<int>(d.campo));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { cambio_cabecera(); });
     }
-    campo(22)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    campo(CampoParte::Portes)->setProperty("Tag", QStringLiteral("ULTIMO"));
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio_cabecera(); });
     connect(chkGarantia, &QCheckBox::clicked, this, [this] { cambio_cabecera(); });
-    for (const Busqueda& b : kBusquedas) {
-        connect(btnBuscar[b.indice], &QToolButton::clicked, this, [this, b] {
+    for (const CampoFichaParte& d : campos_parte()) {
+        if (!d.busca_nombre()) continue;
+        connect(btnBuscar[d.indice], &QToolButton::clicked, this, [this, c = d.campo] {
             if (SoloLectura) return;
-            const QString elegido = busca_en_tabla(QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
-                                                   QString::fromUtf8(b.nombre));
+            const CampoFichaParte& b = def_parte(c);
+            const QString elegido = busca_en_tabla(b.tabla_nombre, QStringLiteral("Codigo"), b.campo_nombre);
             if (elegido.isEmpty()) return;
-            campo(b.indice)->setText(elegido);
+            campo(c)->setText(elegido);
             cambio_cabecera();
-            if (b.indice == 4) sale_de_cliente();
-            else sale_de_codigo(b.indice);
+            if (c == CampoParte::Cliente) sale_de_cliente();
+            else sale_de_codigo(c);
         });
     }
     connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
@@ -298,18 +273,18 @@ QString frmPartesAsistencia::tabla_cabecera() const {
 }
 
 QString frmPartesAsistencia::codigo_en_pantalla() const {
-    return campo(24) ? campo(24)->text() + campo(0)->text() : QString();
+    return campo(CampoParte::Serie) ? campo(CampoParte::Serie)->text() + campo(CampoParte::Contador)->text() : QString();
 }
 
 qint32 frmPartesAsistencia::numero_en_pantalla() const {
-    return campo(24) ? numero_documento(campo(24)->text(), campo(0)->text()) : 0;
+    return campo(CampoParte::Serie) ? numero_documento(campo(CampoParte::Serie)->text(), campo(CampoParte::Contador)->text()) : 0;
 }
 
 bool frmPartesAsistencia::existe_en_empresa(qint32 numero) const { return existe_parte(numero); }
 
 void frmPartesAsistencia::bloquea_numero(bool bloquear) {
-    campo(24)->setEnabled(!bloquear);
-    campo(0)->setEnabled(!bloquear);
+    campo(CampoParte::Serie)->setEnabled(!bloquear);
+    campo(CampoParte::Contador)->setEnabled(!bloquear);
 }
 
 QString frmPartesAsistencia::pregunta_modificaciones() const {
@@ -323,27 +298,34 @@ QString frmPartesAsistencia::texto_no_encontrado(const QString& codigo) const {
 
 bool frmPartesAsistencia::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(24), etiCampo[0], t) || campo_obligatorio(campo(0), etiCampo[0], t)))
-        return true;
-    return campo_obligatorio(campo(1), etiCampo[1], t) || campo_obligatorio(campo(4), etiCampo[4], t);
+    const auto falta = [&](CampoParte c) { return campo_obligatorio(campo(c), etiqueta(c), t); };
+    if (nuevo && (falta(CampoParte::Serie) || falta(CampoParte::Contador))) return true;
+    return falta(CampoParte::FechaAviso) || falta(CampoParte::Cliente);
 }
 
 ParteAsistencia frmPartesAsistencia::pantalla() const {
     ParteAsistencia p;
     p.numero = numero_en_pantalla();
-    for (const CampoCabecera& c : kCampos) {
-        const QString texto = campo(c.indice)->text().trimmed();
+    using Clase = CampoFichaParte::Clase;
+    for (const CampoFichaParte& c : campos_parte()) {
+        // The number is apart; where the report went is the conversion's to write.
+        if (c.columna.isEmpty() || c.campo == CampoParte::Documento) continue;
+        if (c.campo == CampoParte::Observaciones) {
+            p.cabecera.insert(c.columna, observaciones_->toPlainText());
+            continue;
+        }
+        const QString texto = campo(c.campo)->text().trimmed();
         QVariant v;
         switch (c.clase) {
-            case CampoCabecera::Texto: v = texto; break;
-            case CampoCabecera::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
-            case CampoCabecera::Codigo:
-            case CampoCabecera::Entero: v = a_largo(texto); break;
-            case CampoCabecera::Decimal: v = a_simple(texto); break;
+            case Clase::Texto: v = texto; break;
+            case Clase::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
+            case Clase::Codigo:
+            case Clase::Postal: v = a_largo(texto); break;
+            case Clase::Importe:
+            case Clase::Descuento: v = a_simple(texto); break;
         }
-        p.cabecera.insert(QString::fromUtf8(c.columna), v);
+        p.cabecera.insert(c.columna, v);
     }
-    p.cabecera.insert(QStringLiteral("Observaciones"), observaciones_->toPlainText());
     p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
     p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
     const auto linea = [&](const ModeloLineas& g, int r, bool trabajo) {
@@ -395,11 +377,11 @@ VentanaDocumento::Escritura frmPartesAsistencia::escribe(bool nuevo, qint32 nume
 
 void frmPartesAsistencia::propone_numero() {
     try {
-        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(24)->text())));
+        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(CampoParte::Serie)->text())));
     } catch (...) {
         muestra_error();
     }
-    campo(24)->setFocus();
+    campo(CampoParte::Serie)->setFocus();
 }
 
 void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
@@ -407,24 +389,24 @@ void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
 }
 
 QStringList frmPartesAsistencia::fila_lista() const {
-    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + etiNombre.at(3)->text(),
-            campo(4)->text() + QStringLiteral(". ") + etiNombre.at(4)->text(), campo(7)->text()};
+    return {codigo_en_pantalla(), campo(CampoParte::FechaAviso)->text(), campo(CampoParte::Obra)->text() + QStringLiteral(". ") + nombre(CampoParte::Obra)->text(),
+            campo(CampoParte::Cliente)->text() + QStringLiteral(". ") + nombre(CampoParte::Cliente)->text(), campo(CampoParte::DomicilioAsistencia)->text()};
 }
 
 void frmPartesAsistencia::prepara_alta() {
-    QString serie = campo(24)->text();
+    QString serie = campo(CampoParte::Serie)->text();
     if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
     llenando_ = true;
     limpia_todo();
-    campo(24)->setText(serie);
+    campo(CampoParte::Serie)->setText(serie);
     try {
-        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
     } catch (...) {
         muestra_error();
     }
-    for (int i : {1, 23}) campo(i)->setText(formatea(hoy()));
+    for (CampoParte c : {CampoParte::FechaAviso, CampoParte::FechaInicio}) campo(c)->setText(formatea(hoy()));
     moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
-    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    moneda_nombre()->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
     tarifa_cliente_ = 1;
     tabla_descuento_ = 1;
     impuestos_cliente_ = QStringLiteral("I");
@@ -432,12 +414,12 @@ void frmPartesAsistencia::prepara_alta() {
     tabFichero->setCurrentIndex(0);
     llenando_ = false;
     calcula_totales();
-    campo(1)->setFocus();
+    campo(CampoParte::FechaAviso)->setFocus();
 }
 
 QString frmPartesAsistencia::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  del ") + partes::sustantivo() + QStringLiteral("\n nº ") +
-           campo(24)->text() + QStringLiteral("/") + campo(0)->text() + QStringLiteral(" de fecha ") + campo(1)->text();
+           campo(CampoParte::Serie)->text() + QStringLiteral("/") + campo(CampoParte::Contador)->text() + QStringLiteral(" de fecha ") + campo(CampoParte::FechaAviso)->text();
 }
 
 bool frmPartesAsistencia::escribe_baja(qint32 numero) {
@@ -446,7 +428,7 @@ bool frmPartesAsistencia::escribe_baja(qint32 numero) {
 }
 
 void frmPartesAsistencia::escribe_duplicado() {
-    const QString serie = campo(24)->text();
+    const QString serie = campo(CampoParte::Serie)->text();
     const QString propuesto = siguiente_numero(tabla_cabecera(), 0, a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número del nuevo ") + partes::sustantivo(), NombreDocumento, serie,
@@ -463,15 +445,15 @@ void frmPartesAsistencia::escribe_duplicado() {
 }
 
 void frmPartesAsistencia::nueva_con_obra(const QString& obra, const QString& cliente) {
-    campo(3)->setText(obra);
-    sale_de_codigo(3);
-    campo(4)->setText(cliente);
+    campo(CampoParte::Obra)->setText(obra);
+    sale_de_codigo(CampoParte::Obra);
+    campo(CampoParte::Cliente)->setText(cliente);
     sale_de_cliente();
 }
 
 void frmPartesAsistencia::nueva_con_cliente(const QString& cliente, const QString&) {
     if (cliente.isEmpty()) return;
-    campo(4)->setText(cliente);
+    campo(CampoParte::Cliente)->setText(cliente);
     sale_de_cliente();
 }
 
@@ -522,39 +504,45 @@ void frmPartesAsistencia::mostrar() {
         return;
     }
     habilita_todo(!SoloLectura);
-    campo(24)->setText(serie_de(parte->numero));
-    campo(0)->setText(contador_de(parte->numero));
+    campo(CampoParte::Serie)->setText(serie_de(parte->numero));
+    campo(CampoParte::Contador)->setText(contador_de(parte->numero));
     const QVariantMap& c = parte->cabecera;
-    for (const CampoCabecera& d : kCampos) {
-        const QVariant v = c.value(QString::fromUtf8(d.columna));
+    using Clase = CampoFichaParte::Clase;
+    for (const CampoFichaParte& d : campos_parte()) {
+        if (d.columna.isEmpty()) continue;
+        const QVariant v = c.value(d.columna);
+        if (d.campo == CampoParte::Observaciones) {
+            observaciones_->setPlainText(v.toString());
+            continue;
+        }
         QString t;
         switch (d.clase) {
-            case CampoCabecera::Entero:
+            case Clase::Postal:
                 t = v.isNull() || v.toLongLong() == 0 ? QString() : QStringLiteral("%1").arg(v.toLongLong(), 5, 10, QLatin1Char('0'));
                 break;
-            case CampoCabecera::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
-            case CampoCabecera::Decimal: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
-            default: t = formatea(v); break;
+            case Clase::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
+            case Clase::Importe: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
+            case Clase::Descuento: t = formatea(v.toDouble(), formato::Descuento); break;
+            case Clase::Texto: t = v.toString(); break;
+            case Clase::Fecha: t = formatea(v); break;
         }
-        if (d.indice == 20) t = formatea(v.toDouble(), formato::Descuento);
-        campo(d.indice)->setText(t);
+        campo(d.campo)->setText(t);
     }
-    campo(26)->setText(c.value(QStringLiteral("Documento")).toString());
-    observaciones_->setPlainText(c.value(QStringLiteral("Observaciones")).toString());
     chkGarantia->setChecked(c.value(QStringLiteral("Garantia")).toBool());
     chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
     moneda_ = c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2;
-    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
-    for (const Busqueda& b : kBusquedas) {
-        const qint32 codigo = a_largo(campo(b.indice)->text());
+    moneda_nombre()->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    for (const CampoFichaParte& b : campos_parte()) {
+        if (!b.busca_nombre()) continue;
+        const qint32 codigo = a_largo(campo(b.campo)->text());
         if (codigo == 0) continue;
         const QVariant v = cursor().bd().valor_consulta(
-            QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(QString::fromUtf8(b.nombre), QString::fromUtf8(b.tabla)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE [Codigo] = ?").arg(cita_identificador(b.campo_nombre), cita_identificador(b.tabla_nombre)),
             {codigo});
-        etiNombre[b.indice]->setText(v.toString());
+        nombre(b.campo)->setText(v.toString());
     }
     lee_condiciones_cliente();
-    cliente_copiado_ = campo(4)->text();
+    cliente_copiado_ = campo(CampoParte::Cliente)->text();
 
     int trabajos = 0, materiales = 0;
     for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
@@ -740,7 +728,7 @@ bool frmPartesAsistencia::lee_condiciones_cliente() {
     impuestos_cliente_ = QStringLiteral("I");
     try {
         auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
+                                              TipoRecordset::Dinamico, {a_largo(campo(CampoParte::Cliente)->text())});
         if (!rs->Eof()) {
             if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
                 tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
@@ -801,10 +789,10 @@ bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool
     cond.tarifa = tarifa_cliente_;
     cond.tabla_descuento = tabla_descuento_;
     cond.impuestos = impuestos_cliente_;
-    cond.cliente = campo(4)->text();
+    cond.cliente = campo(CampoParte::Cliente)->text();
     QDate fecha;
     try {
-        fecha = a_fecha(campo(1)->text());
+        fecha = a_fecha(campo(CampoParte::FechaAviso)->text());
     } catch (...) {
         // An unreadable report date prices at the prices without a date range.
     }
@@ -887,7 +875,7 @@ void frmPartesAsistencia::oferta_cantidad(bool trabajo, int fila, const Recordse
     const qint32 oferta = static_cast<qint32>(lineas::numero(a, QStringLiteral("Oferta")));
     QDate fecha;
     try {
-        fecha = a_fecha(campo(1)->text());
+        fecha = a_fecha(campo(CampoParte::FechaAviso)->text());
     } catch (...) {
         // A notice date that is not a date: no offer is valid on it.
         return;
@@ -986,9 +974,9 @@ void frmPartesAsistencia::calcula_totales() {
     // Both grids in one pass of the lines' totals: the breakdown takes the rates in the order
     // they appear, labour first.
     EntradaTotales e;
-    e.descuento_pp = campo(20)->text();
-    e.gastos = campo(21)->text();
-    e.portes = campo(22)->text();
+    e.descuento_pp = campo(CampoParte::DescuentoPP)->text();
+    e.gastos = campo(CampoParte::Gastos)->text();
+    e.portes = campo(CampoParte::Portes)->text();
     const bool antes = llenando_;
     llenando_ = true;
     const ResultadoTotales r = calcula_totales_lineas({{&trabajos_, &perfil_trabajos_}, {&materiales_, &perfil_materiales_}}, e);
@@ -1015,27 +1003,26 @@ void frmPartesAsistencia::cambio_cabecera() {
     if (!Creando) marca_modificado();
 }
 
-void frmPartesAsistencia::sale_de_codigo(int indice) {
-    for (const Busqueda& b : kBusquedas) {
-        if (b.indice != indice) continue;
-        comprueba_codigo(campo(indice), indice, etiNombre[indice], QString::fromUtf8(b.tabla),
-                         QString::fromUtf8(b.nombre), indice != 25);
-    }
+void frmPartesAsistencia::sale_de_codigo(CampoParte c) {
+    const CampoFichaParte& b = def_parte(c);
+    // An unknown employee is not offered to be created.
+    if (b.busca_nombre())
+        comprueba_codigo(campo(c), b.indice, nombre(c), b.tabla_nombre, b.campo_nombre, c != CampoParte::Responsable);
     // A work brings its client.
-    if (indice == 3 && !campo(3)->text().trimmed().isEmpty()) {
+    if (c == CampoParte::Obra && !campo(CampoParte::Obra)->text().trimmed().isEmpty()) {
         const QString cliente =
-            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(3)->text()), QStringLiteral("Cliente"));
+            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(CampoParte::Obra)->text()), QStringLiteral("Cliente"));
         if (!cliente.isEmpty() && a_largo(cliente) != 0) {
-            campo(4)->setText(cliente);
-            etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+            campo(CampoParte::Cliente)->setText(cliente);
+            nombre(CampoParte::Cliente)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
                                                      QStringLiteral("Razon Social"), false, true));
         }
     }
 }
 
 void frmPartesAsistencia::sale_de_cliente() {
-    comprueba_codigo(campo(4), 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
-    const QString cliente = campo(4)->text().trimmed();
+    comprueba_codigo(campo(CampoParte::Cliente), def_parte(CampoParte::Cliente).indice, nombre(CampoParte::Cliente), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    const QString cliente = campo(CampoParte::Cliente)->text().trimmed();
     // The client's data are copied only when the code changed, so that edits stay.
     if (cliente == cliente_copiado_) return;
     cliente_copiado_ = cliente;
@@ -1043,19 +1030,21 @@ void frmPartesAsistencia::sale_de_cliente() {
     const QScopedValueRollback<bool> llenando(llenando_, true);
     const DatosClienteDoc d = datos_cliente_doc(cliente);
     if (cliente.isEmpty() || !d.existe) {
-        for (int i = 14; i <= 18; ++i) campo(i)->clear();
+        for (CampoParte c : {CampoParte::RazonSocial, CampoParte::Domicilio, CampoParte::CodigoPostal,
+                             CampoParte::Poblacion, CampoParte::Provincia})
+            campo(c)->clear();
         tabla_descuento_ = 1;
         impuestos_cliente_ = QStringLiteral("I");
         tarifa_cliente_ = 1;
         condiciones_leidas_ = true;
-        campo(20)->setText(formatea(0.0, formato::Descuento));
-        campo(19)->clear();
-        etiNombre[19]->clear();
+        campo(CampoParte::DescuentoPP)->setText(formatea(0.0, formato::Descuento));
+        campo(CampoParte::FormaPago)->clear();
+        nombre(CampoParte::FormaPago)->clear();
         llenando_ = antes;
         calcula_totales();
         return;
     }
-    const QString titulo = QStringLiteral("Cliente ") + campo(4)->text() + QStringLiteral(". ") + etiNombre[4]->text();
+    const QString titulo = QStringLiteral("Cliente ") + campo(CampoParte::Cliente)->text() + QStringLiteral(". ") + nombre(CampoParte::Cliente)->text();
     if (!d.aviso.isEmpty())
         MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
     if (d.riesgo_superado)
@@ -1071,31 +1060,31 @@ void frmPartesAsistencia::sale_de_cliente() {
     };
     // The place of the service is the client's own address; the shipping data its shipping one,
     // else its own.
-    campo(6)->setText(valor("Razon Social"));
-    campo(7)->setText(valor("Domicilio"));
-    campo(8)->setText(postal("Codigo Postal"));
-    campo(9)->setText(valor("Poblacion"));
-    campo(10)->setText(valor("Telefono 1"));
-    campo(11)->setText(valor("Telefono 2"));
-    campo(12)->setText(valor("Fax"));
-    campo(13)->setText(valor("Persona Contacto"));
-    campo(14)->setText(valor("Razon Social"));
-    const auto envio = [&](int indice, const char* propio, const char* de_envio) {
+    campo(CampoParte::NombreAsistencia)->setText(valor("Razon Social"));
+    campo(CampoParte::DomicilioAsistencia)->setText(valor("Domicilio"));
+    campo(CampoParte::CodigoPostalAsistencia)->setText(postal("Codigo Postal"));
+    campo(CampoParte::PoblacionAsistencia)->setText(valor("Poblacion"));
+    campo(CampoParte::Telefono1)->setText(valor("Telefono 1"));
+    campo(CampoParte::Telefono2)->setText(valor("Telefono 2"));
+    campo(CampoParte::Fax)->setText(valor("Fax"));
+    campo(CampoParte::PersonaContacto)->setText(valor("Persona Contacto"));
+    campo(CampoParte::RazonSocial)->setText(valor("Razon Social"));
+    const auto envio = [&](CampoParte c, const char* propio, const char* de_envio) {
         const QString e = valor(de_envio);
-        campo(indice)->setText(e.isEmpty() ? valor(propio) : e);
+        campo(c)->setText(e.isEmpty() ? valor(propio) : e);
     };
-    envio(15, "Domicilio", "Domicilio Envio");
+    envio(CampoParte::Domicilio, "Domicilio", "Domicilio Envio");
     const QString cp = postal("Codigo Postal Envio");
-    campo(16)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
-    envio(17, "Poblacion", "Poblacion Envio");
-    envio(18, "Provincia", "Provincia Envio");
+    campo(CampoParte::CodigoPostal)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
+    envio(CampoParte::Poblacion, "Poblacion", "Poblacion Envio");
+    envio(CampoParte::Provincia, "Provincia", "Provincia Envio");
     tabla_descuento_ = d.tabla_descuento;
     impuestos_cliente_ = d.impuestos;
     tarifa_cliente_ = d.tarifa;
     condiciones_leidas_ = true;
-    campo(20)->setText(d.descuento_pp);
-    campo(19)->setText(d.forma_pago);
-    etiNombre[19]->setText(d.nombre_forma_pago);
+    campo(CampoParte::DescuentoPP)->setText(d.descuento_pp);
+    campo(CampoParte::FormaPago)->setText(d.forma_pago);
+    nombre(CampoParte::FormaPago)->setText(d.nombre_forma_pago);
     llenando_ = antes;
     calcula_totales();
 }
@@ -1112,18 +1101,20 @@ bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
-        const QVariant i = objeto->property("indiceCampo");
+        const QVariant i = objeto->property("campoParte");
         if (i.isValid()) {
-            const int indice = i.toInt();
-            if (indice == 4) sale_de_cliente();
-            else if (indice == 3 || indice == 25 || indice == 19) sale_de_codigo(indice);
-            else if (indice == 20 || indice == 21 || indice == 22) calcula_totales();
-            else if ((indice == 1 || indice == 23 || indice == 27) && !campo(indice)->text().isEmpty()) {
-                const CampoRevisado r = revisa_fecha(campo(indice)->text());
-                campo(indice)->setText(r.texto);
+            const CampoParte c = static_cast<CampoParte>(i.toInt());
+            const CampoFichaParte& d = def_parte(c);
+            using Clase = CampoFichaParte::Clase;
+            if (c == CampoParte::Cliente) sale_de_cliente();
+            else if (d.busca_nombre()) sale_de_codigo(c);
+            else if (d.clase == Clase::Importe || d.clase == Clase::Descuento) calcula_totales();
+            else if (d.clase == Clase::Fecha && !campo(c)->text().isEmpty()) {
+                const CampoRevisado r = revisa_fecha(campo(c)->text());
+                campo(c)->setText(r.texto);
                 if (!r.valido) {
                     MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                    campo(indice)->setFocus();
+                    campo(c)->setFocus();
                 }
             }
         }
@@ -1162,7 +1153,7 @@ bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
     }
 }
 
-QWidget* frmPartesAsistencia::foco_registro() const { return campo(1); }
+QWidget* frmPartesAsistencia::foco_registro() const { return campo(CampoParte::FechaAviso); }
 
 // --- Conversion -----------------------------------------------------------------------------------
 
@@ -1185,7 +1176,7 @@ void frmPartesAsistencia::convertir() {
             MsgBox(rechazo, Botones::Aceptar, Icono::Informacion, windowTitle());
             return;
         }
-        const QString serie = campo(24)->text();
+        const QString serie = campo(CampoParte::Serie)->text();
         const QString propuesto = siguiente_numero(QStringLiteral("Cabecera ") + destino, 0, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);

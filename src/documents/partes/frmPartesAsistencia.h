@@ -7,6 +7,7 @@
 
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/PerfilLineas.h"
+#include "documents/partes/CamposParte.h"
 #include "documents/partes/PartesAsistencia.h"
 #include "documents/ventana/VentanaDocumento.h"
 
@@ -52,7 +53,12 @@ public:
     // Recomputes the line amounts, the breakdown and the labels from the grids.
     Q_INVOKABLE void calcula_totales();
 
-    QLineEdit* campo(int indice) const;
+    // A header field, its name label (codes), the label that names it, the currency's name.
+    QLineEdit* campo(CampoParte c) const;
+    QLabel* nombre(CampoParte c) const;
+    QLabel* etiqueta(CampoParte c) const;
+    QLabel* moneda_nombre() const;
+    // The totals labels, 1 to 8 as the totals number them.
     QLabel* importe(int indice) const;
     // The lines of each grid (row 0 the captions, lines from 1).
     ModeloLineas& trabajos() { return trabajos_; }
@@ -126,7 +132,7 @@ private:
     // The current cell of a grid (line row from 1).
     void situa(bool trabajo, int fila, int columna);
     void sale_de_cliente();
-    void sale_de_codigo(int indice);
+    void sale_de_codigo(CampoParte c);
     void cambio_cabecera();
     ParteAsistencia pantalla() const;
 

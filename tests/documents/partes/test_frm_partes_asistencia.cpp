@@ -29,6 +29,7 @@ namespace tarnex::pruebas {
 namespace {
 
 using namespace col_trabajo;
+using P = CampoParte;
 
 // The search dialog: records what it was asked for and chooses "MO".
 class BuscarArticulos : public QDialog {
@@ -84,8 +85,8 @@ protected:
         w->carga();
         return *w;
     }
-    QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
+    QLineEdit* campo(CampoParte c) { return w->campo(c); }
+    void sale(CampoParte i) {
         QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(campo(i), &salida);
     }
@@ -140,35 +141,52 @@ protected:
     std::unique_ptr<frmPartesAsistencia> w;
 };
 
+// Every header field of the table stands in the form with its label and, for a code, its name
+// label; each field of the model is in the table once.
+TEST_F(VentanaPartes, FieldTableMatchesTheForm) {
+    abre();
+    for (int i = 0; i <= static_cast<int>(P::Portes); ++i) {
+        const CampoFichaParte& d = def_parte(static_cast<P>(i));
+        SCOPED_TRACE(d.control().toStdString());
+        EXPECT_EQ(static_cast<int>(d.campo), i);
+        EXPECT_EQ(def_parte_indice(d.indice), &d);
+        EXPECT_NE(w->findChild<QWidget*>(d.control()), nullptr);
+        if (d.etiqueta >= 0) EXPECT_NE(w->findChild<QLabel*>(d.control_etiqueta()), nullptr);
+        if (d.busca_nombre()) EXPECT_NE(w->nombre(d.campo), nullptr);
+    }
+    EXPECT_EQ(campos_parte().size(), static_cast<std::size_t>(P::Portes) + 1);
+    EXPECT_NE(w->moneda_nombre(), nullptr);
+}
+
 TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     abre();
     w->anadir();
     ASSERT_TRUE(w->creando());
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(1)->text(), "03-05-2024");
-    campo(27)->setText("070524");
-    sale(27);
-    EXPECT_EQ(campo(27)->text(), "07-05-2024");
-    campo(23)->setText("32-13-2024");
-    sale(23);
+    EXPECT_EQ(campo(P::Serie)->text(), "24");
+    EXPECT_EQ(campo(P::Contador)->text(), "00001");
+    EXPECT_EQ(campo(P::FechaAviso)->text(), "03-05-2024");
+    campo(P::FechaFin)->setText("070524");
+    sale(P::FechaFin);
+    EXPECT_EQ(campo(P::FechaFin)->text(), "07-05-2024");
+    campo(P::FechaInicio)->setText("32-13-2024");
+    sale(P::FechaInicio);
     EXPECT_EQ(msg.ultimo().texto, "Fecha incorrecta.");
-    campo(23)->setText("03-05-2024");
+    campo(P::FechaInicio)->setText("03-05-2024");
     // The work brings its client; leaving the client copies its data after its notice.
     fila("Obras", {{"Codigo", 5}, {"Nombre", "Nave"}, {"Cliente", 7}});
-    campo(3)->setText("5");
-    sale(3);
-    EXPECT_EQ(campo(4)->text(), "7");
-    sale(4);
+    campo(P::Obra)->setText("5");
+    sale(P::Obra);
+    EXPECT_EQ(campo(P::Cliente)->text(), "7");
+    sale(P::Cliente);
     EXPECT_EQ(msg.ultimo().texto, "AVISO: Paga tarde");
     EXPECT_EQ(msg.ultimo().titulo, "Cliente 7. Cliente Siete");
-    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
-    EXPECT_EQ(campo(7)->text(), "Calle Mayor 1");
-    EXPECT_EQ(campo(16)->text(), "08001");
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(P::DomicilioAsistencia)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(P::CodigoPostal)->text(), "08001");
     // Back on the same client: what was typed stays.
-    campo(7)->setText("Otra calle");
-    sale(4);
-    EXPECT_EQ(campo(7)->text(), "Otra calle");
+    campo(P::DomicilioAsistencia)->setText("Otra calle");
+    sale(P::Cliente);
+    EXPECT_EQ(campo(P::DomicilioAsistencia)->text(), "Otra calle");
 
     ModeloLineas& t = w->trabajos();
     celda(t, 1, Empleado, "3");
@@ -198,8 +216,8 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
               QTime(8, 30));
 
     abre();
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(P::Contador)->text(), "00001");
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
     EXPECT_EQ(texto(w->trabajos(), 1, Nombre), "Luis Pérez");
     EXPECT_EQ(texto(w->trabajos(), 1, HoraFin), "11:00");
     EXPECT_EQ(texto(w->materiales(), 1, col_material::Cantidad), "2,00");
@@ -240,7 +258,7 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
                      20);
     // A failure after the header leaves everything as it was.
     estado().UsuarioActual = "ana";
-    campo(14)->setText("Otro nombre");
+    campo(P::RazonSocial)->setText("Otro nombre");
     bd().Execute("CREATE TRIGGER falla BEFORE INSERT ON [Lineas Partes de Asistencia] "
                  "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     msg.limpia();
@@ -343,8 +361,8 @@ TEST_F(VentanaPartes, MaterialEntry) {
     EXPECT_EQ(m.texto(4, cm::Descripcion), "Código largo");
 
     // A promoter client: a fixed 8 % and no surcharge.
-    campo(4)->setText("8");
-    sale(4);
+    campo(P::Cliente)->setText("8");
+    sale(P::Cliente);
     celda(m, 5, cm::Articulo, "A1");
     EXPECT_EQ(m.texto(5, cm::IVA), "8");
     EXPECT_EQ(m.texto(5, cm::RE), "0");
@@ -375,7 +393,7 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     escribe_parte(sin_cliente, true);
     abre();
     w->primero();
-    ASSERT_EQ(campo(4)->text(), "7");
+    ASSERT_EQ(campo(P::Cliente)->text(), "7");
     ModeloLineas& m = w->materiales();
     namespace cm = col_material;
     celda(m, 3, cm::Articulo, "A1");
@@ -386,7 +404,7 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
     msg.limpia();
     w->siguiente();
-    ASSERT_TRUE(campo(4)->text().isEmpty());
+    ASSERT_TRUE(campo(P::Cliente)->text().isEmpty());
     ASSERT_FALSE(msg.registro().empty());
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
     msg.limpia();
@@ -488,13 +506,13 @@ TEST_F(VentanaPartes, TotalsOnScreen) {
     EXPECT_EQ(w->bases()->item(0, 0)->text(), "60,00");
     EXPECT_EQ(w->bases()->item(0, 1)->text(), "21");
     EXPECT_EQ(w->bases()->item(0, 2)->text(), "12,60");
-    campo(21)->setText("10");
-    sale(21);
-    campo(22)->setText("5");
-    sale(22);
+    campo(P::Gastos)->setText("10");
+    sale(P::Gastos);
+    campo(P::Portes)->setText("5");
+    sale(P::Portes);
     EXPECT_EQ(etiqueta(8), "87,60");
-    campo(20)->setText("2");
-    sale(20);
+    campo(P::DescuentoPP)->setText("2");
+    sale(P::DescuentoPP);
     EXPECT_EQ(etiqueta(3), "1,20");
     EXPECT_EQ(etiqueta(4), "58,80");
 }
@@ -518,7 +536,7 @@ TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
     EXPECT_EQ(pregunta->defecto.right(5), "00031");
     EXPECT_EQ(msg.ultimo().texto, "Proceso terminado con éxito.\nSe ha generado el Albaranes de Venta con número "
                                   "2400031.\n¿Desea comprobarlo ahora?");
-    EXPECT_EQ(campo(26)->text(), "En Albaranes de Venta nº 2400031");
+    EXPECT_EQ(campo(P::Documento)->text(), "En Albaranes de Venta nº 2400031");
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Descripcion], '|') FROM (SELECT * FROM "
                                   "[Lineas Albaranes de Venta] WHERE [Numero] = 2400031 ORDER BY [Linea])")
                   .toString(),
@@ -617,7 +635,7 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     w->show();
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(campo(P::Contador)->text(), "00009");
     EXPECT_EQ(texto(w->materiales(), 1, col_material::Articulo), "Z9");
     QTest::keyClick(w->rejilla(false), Qt::Key_F7);
     QTest::keyClick(w->rejilla(false), Qt::Key_D, Qt::ControlModifier);
@@ -628,7 +646,7 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Partes de Asistencia]").toInt(), 1);
     QTest::keyClick(w->rejilla(false), Qt::Key_PageDown);
     QTest::keyClick(w->rejilla(false), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(campo(P::Contador)->text(), "00009");
     EXPECT_ANY_THROW(w->cursor().bd().Execute("DELETE FROM [Lineas Partes de Asistencia]"));
     // A second activation neither reloads nor repeats the suffix.
     QEvent activa(QEvent::WindowActivate);
