@@ -229,11 +229,6 @@ ColumnaLineas texto_propio(const QString& titulo, int ancho, int limite, const Q
     return c;
 }
 
-ColumnaLineas con_limite(ColumnaLineas c, int limite) {
-    c.limite = limite;
-    return c;
-}
-
 }  // namespace
 
 PerfilLineas PerfilLineas::partes_trabajo() {
@@ -244,7 +239,7 @@ PerfilLineas PerfilLineas::partes_trabajo() {
         {
             texto_propio(QStringLiteral("Empleado"), 800, 6, QStringLiteral("Empleados")),
             texto_propio(QStringLiteral("Nombre"), 2000, 50),
-            con_limite({QStringLiteral("Artículo"), 900, false}, 13),
+            {QStringLiteral("Artículo"), 900, false},
             {QStringLiteral("Descripción"), 2000, false},
             texto_propio(QStringLiteral("H. Inicio"), 700, 8),
             texto_propio(QStringLiteral("H. Fin"), 700, 8),
@@ -276,7 +271,7 @@ PerfilLineas PerfilLineas::partes_material() {
     vacia.edicion = ColumnaLineas::Edicion::Paso;
     PerfilLineas p = perfil_parte(
         {
-            con_limite({QStringLiteral("Artículo"), 2100, false}, 13),
+            {QStringLiteral("Artículo"), 2100, false},
             {QStringLiteral("Descripción"), 3300, false},
             {blanco, 2, true},
             serie,

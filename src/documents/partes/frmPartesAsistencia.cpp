@@ -19,14 +19,12 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
-#include "documents/lineas/PreciosLinea.h"
-#include "documents/partes/CamposParte.h"
 #include "documents/lineas/TotalesLineas.h"
-#include "documents/lineas/ValoresLinea.h"
-#include "documents/totales/CalculoTotales.h"
+#include "documents/partes/CamposParte.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui_FichaPartes.h"
 
@@ -40,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -50,33 +47,7 @@ namespace tarnex {
 
 namespace {
 
-// Enter in a cell confirms it and moves on to the next column, as in the other line grids.
-class EditorAvanza : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* editor = qobject_cast<QWidget*>(objeto);
-        if (editor && evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
-    }
-};
-
-}  // namespace
-
-namespace {
-
 const QString kOpciones = QStringLiteral("Opciones");
-
-int a_pixeles(int twips) { return std::max(1, twips / 15); }
 
 // Nothing typed on the row (the amount is the totals').
 bool vacia(const ModeloLineas& m, int fila, int importe) {
@@ -87,11 +58,89 @@ bool vacia(const ModeloLineas& m, int fila, int importe) {
 
 }  // namespace
 
-frmPartesAsistencia::frmPartesAsistencia(QWidget* parent) : VentanaDocumento(parent) {
+// What each line grid asks of the window: the client's terms, the report's header, the changed
+// mark and the other grid (both total together and share the five VAT rates).
+class frmPartesAsistencia::Anfitrion : public HostLineas {
+public:
+    Anfitrion(frmPartesAsistencia& v, bool trabajo) : v_(v), trabajo_(trabajo) {}
+
+    qint16 tarifa_cliente() const override { return v_.tarifa_cliente_; }
+    qint32 tabla_descuento_cliente() const override { return v_.tabla_descuento_; }
+    QString impuestos_cliente() const override { return v_.impuestos_cliente_; }
+    QString campo_cabecera(int indice) const override {
+        // The report has no commission and no withholding.
+        const QLineEdit* e = campo_de(indice);
+        return e ? e->text() : QString();
+    }
+    void fija_campo_cabecera(int indice, const QString& texto) override {
+        if (QLineEdit* e = campo_de(indice)) e->setText(texto);
+    }
+    qint16 moneda_documento() const override { return v_.moneda_; }
+    QString aplicar_comision() const override { return QStringLiteral("Total"); }
+    bool mostrando() const override { return v_.llenando_; }
+    QString titulo_ventana() const override { return v_.windowTitle(); }
+    void marca_modificado() override {
+        if (!v_.llenando_) v_.marca_modificado();
+    }
+    // Typing in a cell marks the report changed; the number fields stay as they are.
+    void marca_edicion() override {
+        if (v_.llenando_ || v_.SoloLectura || v_.Modificado || v_.Creando) return;
+        v_.Modificado = true;
+        botones_ribbon_modo(v_.ACPRibbon1, 2, true);
+    }
+    void foco_descuento_pp() override { v_.campo(CampoParte::DescuentoPP)->setFocus(); }
+    void foco_nuevo_articulo() override {
+        (trabajo_ ? v_.ficha_->btnTraNuevo : v_.ficha_->btnArtNuevo)->setFocus();
+    }
+    void tras_totales(const TotalesPantalla& t) override { v_.muestra_totales(t); }
+    std::vector<GrupoLineas> grupos_totales() override {
+        // Labour first: the breakdown takes the rates in the order they appear.
+        return {{&v_.gridTrabajos->modelo(), &v_.gridTrabajos->lineas().perfil()},
+                {&v_.gridArticulos->modelo(), &v_.gridArticulos->lineas().perfil()}};
+    }
+    QList<double> otros_tipos_iva() const override {
+        const RejillaLineas* otra = v_.rejilla(!trabajo_);
+        const LineasDocumento& l = otra->lineas();
+        const int c = l.perfil().celdas.iva;
+        QList<double> r;
+        for (int f = 1; f < l.modelo().filas(); ++f)
+            if (!l.modelo().texto(f, c).trimmed().isEmpty()) r << a_doble(l.modelo().texto(f, c));
+        return r;
+    }
+    bool condiciones_leidas() override { return v_.condiciones_leidas_ || v_.lee_condiciones_cliente(); }
+    bool sale_de_celda(int fila, int columna, const QString& texto) override {
+        return trabajo_ && v_.sale_de_celda_trabajo(fila, columna, texto);
+    }
+
+private:
+    QLineEdit* campo_de(int indice) const {
+        switch (indice) {
+            case cabecera::Fecha: return v_.campo(CampoParte::FechaAviso);
+            case cabecera::Obra: return v_.campo(CampoParte::Obra);
+            case cabecera::Cliente: return v_.campo(CampoParte::Cliente);
+            case cabecera::DescuentoPP: return v_.campo(CampoParte::DescuentoPP);
+            case cabecera::Gastos: return v_.campo(CampoParte::Gastos);
+            case cabecera::Portes: return v_.campo(CampoParte::Portes);
+            default: return nullptr;
+        }
+    }
+
+    frmPartesAsistencia& v_;
+    bool trabajo_;
+};
+
+frmPartesAsistencia::frmPartesAsistencia(QWidget* parent)
+    : VentanaDocumento(parent),
+      host_trabajos_(std::make_unique<Anfitrion>(*this, true)),
+      host_materiales_(std::make_unique<Anfitrion>(*this, false)) {
     setObjectName(QStringLiteral("frmPartesAsistencia"));
 }
 
-frmPartesAsistencia::~frmPartesAsistencia() = default;
+frmPartesAsistencia::~frmPartesAsistencia() {
+    // The grids ask their hosts until they go: before them.
+    delete gridTrabajos;
+    delete gridArticulos;
+}
 
 void frmPartesAsistencia::showEvent(QShowEvent* e) {
     if (!cargada_) carga();
@@ -140,8 +189,6 @@ void frmPartesAsistencia::carga() {
     btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
     observaciones_ = p->findChild<QPlainTextEdit*>(def_parte(CampoParte::Observaciones).control());
     tabFichero = ficha_->tabFichero;
-    gridTrabajos = ficha_->gridTrabajos;
-    gridArticulos = ficha_->gridArticulos;
     gridBases = ficha_->gridBases;
     chkGarantia = ficha_->chkGarantia;
     chkFacturado = ficha_->chkFacturado;
@@ -192,11 +239,7 @@ void frmPartesAsistencia::carga() {
     connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(false); });
     connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(true); });
     connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(false); });
-    connect(&trabajos_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(true, f, c); });
-    connect(&materiales_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(false, f, c); });
     connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPartesAsistencia::ordena_materiales);
-    gridTrabajos->installEventFilter(this);
-    gridArticulos->installEventFilter(this);
 
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar({}));
@@ -204,66 +247,31 @@ void frmPartesAsistencia::carga() {
 }
 
 void frmPartesAsistencia::configura_rejillas() {
-    QString impuesto1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
-    if (impuesto1.isEmpty()) impuesto1 = QStringLiteral("IVA");
-    QString impuesto2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"));
-    if (impuesto2.isEmpty()) impuesto2 = QStringLiteral("RE");
-    const bool series = estado().PedirNumeroSerie;
-    const bool primera_vez_no = GetSetting(kOpciones, QStringLiteral("PrimeraVez34PartesAsistencia")) == QLatin1String("No");
-    const auto prepara = [&](QTableView* g, ModeloLineas& m, const PerfilLineas& perfil, bool trabajo) {
-        const int n = static_cast<int>(perfil.columnas.size());
-        m.fija_columnas(n);
-        g->setModel(&m);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
-        g->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
-        const int importe = perfil.celdas.importe;
-        for (int c = 0; c < n; ++c) {
-            const ColumnaLineas& col = perfil.columnas[static_cast<std::size_t>(c)];
-            QString t = col.rotulo == ColumnaLineas::Rotulo::Impuesto1   ? impuesto1
-                        : col.rotulo == ColumnaLineas::Rotulo::Impuesto2 ? impuesto2
-                                                                         : col.titulo;
-            int ancho = col.ancho;
-            QString clave = QStringLiteral("AnchoCol%1%2").arg(c).arg(perfil.sufijo_anchos);
-            if (!trabajo && c < 2 && series) ancho = c == 0 ? 1800 : 2900;
-            const bool serie = col.uso == ColumnaLineas::Uso::Series;
-            if (serie && !series) t = QStringLiteral(" ");
-            if (serie && series && primera_vez_no) clave = QStringLiteral("AnchoCol4%1").arg(perfil.sufijo_anchos);
-            const QString guardado = GetSetting(kOpciones, clave);
-            if (serie && !series) ancho = 2;
-            else if (!guardado.isEmpty()) ancho = a_largo(guardado);
-            if (serie && series && ancho < 10) ancho = 1200;
-            m.fija_texto(0, c, t);
-            m.fija_alineacion(c, (col.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            // The amount is the totals' to write.
-            m.fija_editable(c, c != importe);
-            g->setColumnWidth(c, a_pixeles(ancho));
-        }
+    const auto crea = [&](bool trabajo) {
+        auto* g = new RejillaLineas(trabajo ? PerfilLineas::partes_trabajo() : PerfilLineas::partes_material(),
+                                    trabajo ? *host_trabajos_ : *host_materiales_, pagina_ficha());
+        g->setObjectName(trabajo ? QStringLiteral("gridTrabajos") : QStringLiteral("gridArticulos"));
+        g->setAccessibleName(trabajo ? QStringLiteral("Trabajos") : QStringLiteral("Material"));
+        g->txtEdit()->setObjectName(trabajo ? QStringLiteral("txtTrabajo") : QStringLiteral("txtEdit"));
+        g->setMinimumHeight(60);
+        // A new line takes the article's minimum or 1, whatever the quantity warnings say.
+        g->lineas().fija_avisos_cantidad(false);
+        g->configura_rejilla();
+        (trabajo ? ficha_->capaLineasTra : ficha_->capaLineasArt)->addWidget(g);
+        connect(g, &RejillaLineas::busqueda_habilitada, trabajo ? ficha_->btnTraBuscar : ficha_->btnArtBuscar,
+                &QWidget::setEnabled);
+        return g;
     };
-    prepara(gridTrabajos, trabajos_, perfil_trabajos_, true);
-    prepara(gridArticulos, materiales_, perfil_materiales_, false);
-    for (QTableView* g : {gridTrabajos, gridArticulos}) g->setItemDelegate(new EditorAvanza(g));
-    gridBases->setColumnCount(5);
-    gridBases->setRowCount(1);
-    gridBases->verticalHeader()->hide();
-    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridBases->setHorizontalHeaderLabels({QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1,
-                                          QStringLiteral("Importe"), QStringLiteral("%") + impuesto2,
-                                          QStringLiteral("Importe")});
-    const int anchos[] = {1100, 450, 825, 400, 825};
-    for (int c = 0; c < 5; ++c) gridBases->setColumnWidth(c, a_pixeles(anchos[c]));
+    gridTrabajos = crea(true);
+    gridArticulos = crea(false);
+    gridArticulos->horizontalHeader()->setSectionsClickable(true);
+    gridArticulos->configura_bases(gridBases);
 }
 
 void frmPartesAsistencia::al_cerrar() {
     if (!ficha_) return;
-    for (int c = 0; c < trabajos_.columnas(); ++c)
-        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1TraAsistencia").arg(c),
-                    QString::number(gridTrabajos->columnWidth(c) * 15));
-    for (int c = 0; c < materiales_.columnas(); ++c)
-        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1ArtAsistencia").arg(c),
-                    QString::number(gridArticulos->columnWidth(c) * 15));
+    gridTrabajos->guarda_anchos();
+    gridArticulos->guarda_anchos();
 }
 
 // --- Frame hooks ----------------------------------------------------------------------------------
@@ -361,10 +369,12 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
         return l;
     };
     // Empty rows are not lines: they would become empty lines of every document made from it.
-    for (int r = 1; r < trabajos_.filas(); ++r)
-        if (!vacia(trabajos_, r, col_trabajo::Importe)) p.lineas.push_back(linea(trabajos_, r, true));
-    for (int r = 1; r < materiales_.filas(); ++r)
-        if (!vacia(materiales_, r, col_material::Importe)) p.lineas.push_back(linea(materiales_, r, false));
+    const ModeloLineas& t = gridTrabajos->modelo();
+    const ModeloLineas& m = gridArticulos->modelo();
+    for (int r = 1; r < t.filas(); ++r)
+        if (!vacia(t, r, col_trabajo::Importe)) p.lineas.push_back(linea(t, r, true));
+    for (int r = 1; r < m.filas(); ++r)
+        if (!vacia(m, r, col_material::Importe)) p.lineas.push_back(linea(m, r, false));
     return p;
 }
 
@@ -469,11 +479,10 @@ void frmPartesAsistencia::limpia_todo() {
     chkGarantia->setChecked(false);
     chkFacturado->setChecked(false);
     comConvertir->setCurrentIndex(0);
-    trabajos_.vacia();
-    materiales_.vacia();
+    gridTrabajos->lineas().limpia();
+    gridArticulos->lineas().limpia();
     gridBases->clearContents();
     gridBases->setRowCount(1);
-    situa(true, 1, 0);
     llenando_ = antes;
 }
 
@@ -546,10 +555,12 @@ void frmPartesAsistencia::mostrar() {
 
     int trabajos = 0, materiales = 0;
     for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
-    trabajos_.fija_repintado(false);
-    materiales_.fija_repintado(false);
-    trabajos_.fija_filas(trabajos + 1);
-    materiales_.fija_filas(materiales + 1);
+    ModeloLineas& lt = gridTrabajos->modelo();
+    ModeloLineas& lm = gridArticulos->modelo();
+    lt.fija_repintado(false);
+    lm.fija_repintado(false);
+    lt.fija_filas(trabajos + 1);
+    lm.fija_filas(materiales + 1);
     int rt = 1, rm = 1;
     const int q = formato::Cantidades;
     for (const LineaParte& l : parte->lineas) {
@@ -559,7 +570,7 @@ void frmPartesAsistencia::mostrar() {
                 l.empleado ? QString::number(l.empleado) : QString(), l.nombre, l.articulo, l.descripcion,
                 l.hora_inicio, l.hora_fin, formatea(l.coste, moneda_), formatea(l.cantidad, q), formatea(l.precio, moneda_),
                 formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva), formatea(l.re)};
-            trabajos_.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
+            lt.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
             ++rt;
         } else {
             using namespace col_material;
@@ -567,13 +578,13 @@ void frmPartesAsistencia::mostrar() {
                 l.articulo, l.descripcion, formatea(l.coste, moneda_), l.numero_serie, QString(), formatea(l.cantidad, q),
                 formatea(l.precio, moneda_), formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva),
                 formatea(l.re)};
-            materiales_.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
+            lm.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
             ++rm;
         }
     }
     calcula_totales();
-    trabajos_.fija_repintado(true);
-    materiales_.fija_repintado(true);
+    lt.fija_repintado(true);
+    lm.fija_repintado(true);
     fin_mostrar();
 }
 
@@ -607,120 +618,57 @@ void frmPartesAsistencia::carga_lista() {
 
 // --- Lines ----------------------------------------------------------------------------------------
 
-void frmPartesAsistencia::situa(bool trabajo, int fila, int columna) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    rejilla(trabajo)->setCurrentIndex(m.index(std::max(0, fila - 1), columna));
-}
-
 void frmPartesAsistencia::nueva_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    if (!vacia(m, m.filas() - 1, trabajo ? col_trabajo::Importe : col_material::Importe)) m.agrega_fila();
-    situa(trabajo, m.filas() - 1, 0);
-    rejilla(trabajo)->setFocus();
+    lineas(trabajo).btnArtNuevo_Click();
 }
 
 void frmPartesAsistencia::elimina_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    (trabajo ? trabajos_ : materiales_).elimina_fila(actual.row() + 1);
-    marca_modificado();
+    lineas(trabajo).btnArtEliminar_Click();
     calcula_totales();
 }
 
-bool frmPartesAsistencia::sexto_tipo(bool trabajo, int fila, const QString& iva) {
-    if (iva.trimmed().isEmpty()) return false;
-    QList<double> tipos;
-    for (const bool t : {true, false}) {
-        const ModeloLineas& m = t ? trabajos_ : materiales_;
-        const int c = (t ? perfil_trabajos_ : perfil_materiales_).celdas.iva;
-        for (int f = 1; f < m.filas(); ++f)
-            if (!(t == trabajo && f == fila) && !m.texto(f, c).trimmed().isEmpty()) tipos << a_doble(m.texto(f, c));
-    }
-    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
-    // A report keeps five VAT rates: a sixth one's tax would be left out of its total.
-    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea con el tipo ") +
-               iva + QStringLiteral("."),
-           Botones::Aceptar, Icono::Informacion, windowTitle());
-    return true;
-}
-
-void frmPartesAsistencia::celda_cambiada(bool trabajo, int fila, int columna) {
-    if (llenando_ || SoloLectura) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QString t = m.texto(fila, columna).trimmed();
-    if (!Creando) marca_modificado();
-    if (trabajo) celda_trabajo(fila, columna, t);
-    else celda_material(fila, columna, t);
-}
-
-void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t) {
+bool frmPartesAsistencia::sale_de_celda_trabajo(int fila, int columna, const QString& texto) {
     using namespace col_trabajo;
-    ModeloLineas& m = trabajos_;
-    switch (columna) {
-        case Empleado: {
-            if (t.isEmpty()) return;
-            const QVariant nombre = base_datos_empresa().valor_consulta(
-                QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"), {a_largo(t)});
-            if (nombre.isNull()) {
-                QApplication::beep();
-                MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                m.fija_texto(fila, Empleado, QString());
-                m.fija_texto(fila, Nombre, QString());
-                situa(true, fila, Empleado);
-                return;
-            }
-            m.fija_texto(fila, Nombre, nombre.toString());
-            situa(true, fila, Descripcion);
-            return;
+    LineasDocumento& l = lineas(true);
+    const QString t = texto.trimmed();
+    if (columna == Empleado) {
+        // Only a confirmed code is checked: one left by a click stays as typed.
+        if (t.isEmpty() || !l.cierre_con_intro()) return false;
+        QVariant nombre;
+        try {
+            nombre = base_datos_empresa().valor_consulta(QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"),
+                                                         {a_largo(t)});
+        } catch (...) {
+            muestra_error();
+            return false;
         }
-        case HoraInicio:
-        case HoraFin: {
-            if (t.isEmpty()) return;
-            // "8:30:45" is a time already; "830" is typed without its colon.
-            const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
-            m.fija_texto(fila, columna, r.texto);
-            if (!r.valido) {
-                MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                return;
-            }
-            if (const auto h = horas_parte(m.texto(fila, HoraInicio), m.texto(fila, HoraFin)))
-                m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
-            break;
+        if (nombre.isNull()) {
+            l.fija_texto(fila, Empleado, QString());
+            l.fija_texto(fila, Nombre, QString());
+            QApplication::beep();
+            MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+            l.fija_cursor(fila, Empleado);
+            return true;
         }
-        default: celda_linea(true, fila, columna, t); return;
+        l.fija_texto(fila, Nombre, nombre.toString());
+        l.fija_cursor(fila, Descripcion);
+        return true;
     }
-    calcula_totales();
-}
-
-void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
-    celda_linea(false, fila, columna, t);
-}
-
-void frmPartesAsistencia::celda_linea(bool trabajo, int fila, int columna, const QString& t) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const CeldasTotales& k = (trabajo ? perfil_trabajos_ : perfil_materiales_).celdas;
-    const int coste = trabajo ? col_trabajo::Coste : col_material::Coste;
-    if (columna == k.articulo) {
-        if (!t.isEmpty()) carga_articulo(fila, t, trabajo);
-    } else if (columna == k.descripcion) {
-        reparte_descripcion(trabajo, fila, t);
-        return;
-    } else if (columna == k.cantidad) {
-        busca_stock(trabajo, fila, t);
-    } else if (columna == k.precio || columna == coste) {
-        m.fija_texto(fila, columna, formatea(a_simple(t), moneda_));
-    } else if (columna == k.descuento) {
-        m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento));
-    } else if (columna == k.iva) {
-        m.fija_texto(fila, columna, sexto_tipo(trabajo, fila, t) ? QString() : formatea(a_simple(t)));
-    } else if (columna == k.re) {
-        m.fija_texto(fila, columna, formatea(a_simple(t)));
-    } else {
-        return;
+    if ((columna == HoraInicio || columna == HoraFin) && !t.isEmpty()) {
+        // "8:30:45" is a time already; "830" is typed without its colon.
+        const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
+        l.fija_texto(fila, columna, r.texto);
+        if (!r.valido) {
+            MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return false;
+        }
+        if (const auto h = horas_parte(l.texto(fila, HoraInicio), l.texto(fila, HoraFin)))
+            l.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
+        calcula_totales();
     }
-    calcula_totales();
+    return false;
 }
 
 bool frmPartesAsistencia::lee_condiciones_cliente() {
@@ -746,242 +694,37 @@ bool frmPartesAsistencia::lee_condiciones_cliente() {
     return condiciones_leidas_;
 }
 
-bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool trabajo) {
-    // A line is priced only with this client's terms.
-    if (!condiciones_leidas_ && !lee_condiciones_cliente()) return false;
-    ModeloLineas& g = trabajo ? trabajos_ : materiales_;
-    QString codigo = tecleado;
-    std::unique_ptr<Recordset> a;
-    try {
-        a = articulo_de_codigo(codigo);
-    } catch (...) {
-        a.reset();
-    }
-    if (!a) {
-        QApplication::beep();
-        MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-        return false;
-    }
-    const int cArt = trabajo ? col_trabajo::Articulo : col_material::Articulo;
-    const int cDes = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
-    const int cCos = trabajo ? col_trabajo::Coste : col_material::Coste;
-    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
-    const int cPre = trabajo ? col_trabajo::Precio : col_material::Precio;
-    const int cDto = trabajo ? col_trabajo::Descuento : col_material::Descuento;
-    const int cIva = trabajo ? col_trabajo::IVA : col_material::IVA;
-    const int cRe = trabajo ? col_trabajo::RE : col_material::RE;
-    const auto numero = [&](const char* n) {
-        const QString c = QString::fromUtf8(n);
-        return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
-    };
-    g.fija_texto(fila, cArt, codigo);
-    // The article's observations, when it asks for them, go over as many lines as they need.
-    if (lineas::si_no(*a, QStringLiteral("Incluir Observaciones")))
-        reparte_descripcion(trabajo, fila, lineas::texto(*a, QStringLiteral("Observaciones")));
-    else
-        g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
-    g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
-    const double minimo = numero("Minimo Vender");
-    const double cantidad = minimo != 0 ? minimo : 1;
-    g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
-    aviso_stock(*a, codigo, cantidad);
-    CondicionesCliente cond;
-    cond.tarifa = tarifa_cliente_;
-    cond.tabla_descuento = tabla_descuento_;
-    cond.impuestos = impuestos_cliente_;
-    cond.cliente = campo(CampoParte::Cliente)->text();
-    QDate fecha;
-    try {
-        fecha = a_fecha(campo(CampoParte::FechaAviso)->text());
-    } catch (...) {
-        // An unreadable report date prices at the prices without a date range.
-    }
-    try {
-        g.fija_texto(fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
-        g.fija_texto(fila, cDto, descuento_linea(*a, cond));
-        const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
-                                  ? a->valor(QStringLiteral("Tipo Impuesto"))
-                                  : QVariant();
-        // Promoters' work is taxed at a fixed 8 % on a report.
-        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos, QStringLiteral("8"));
-        if (sexto_tipo(trabajo, fila, tipos.iva)) {
-            g.vacia_fila(fila);
-            return false;
-        }
-        g.fija_texto(fila, cIva, tipos.iva);
-        g.fija_texto(fila, cRe, tipos.re);
-    } catch (...) {
-        muestra_error();
-    }
-    return true;
-}
-
-void frmPartesAsistencia::reparte_descripcion(bool trabajo, int fila, const QString& texto) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const int c = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
-    // A long description goes on over new lines under its own, each broken after a blank.
-    const QStringList trozos = lineas::trozos_descripcion(texto, 60);
-    const bool repintaba = m.repintado();
-    m.fija_repintado(false);
-    m.fija_texto(fila, c, trozos.first());
-    for (qsizetype i = 1; i < trozos.size(); ++i) {
-        m.inserta_fila(fila + static_cast<int>(i));
-        m.fija_texto(fila + static_cast<int>(i), c, trozos.at(i));
-    }
-    m.fija_repintado(repintaba);
-    situa(trabajo, fila, c);
-    if (trozos.size() > 1) calcula_totales();
-}
-
-void frmPartesAsistencia::aviso_stock(const Recordset& a, const QString& codigo, double cantidad) {
-    const auto numero = [&](const char* n) {
-        const QString c = QString::fromUtf8(n);
-        return a.posicion_campo(c) >= 0 ? a.valor(c).toDouble() : 0.0;
-    };
-    const bool avisar = a.posicion_campo(QStringLiteral("No Avisar Stock")) < 0 ||
-                        !a.valor(QStringLiteral("No Avisar Stock")).toBool();
-    const float q = static_cast<float>(a_simple(formatea(cantidad, formato::Cantidades)));
-    if (avisar && static_cast<float>(numero("Stock")) - q < static_cast<float>(numero("Stock Minimo")))
-        MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
-               QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + a.valor(QStringLiteral("Descripcion")).toString());
-}
-
-void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& texto) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
-    const QString codigo = m.texto(fila, trabajo ? col_trabajo::Articulo : col_material::Articulo).trimmed();
-    double q = a_simple(texto);
-    m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
-    if (codigo.isEmpty()) return;
-    try {
-        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-        if (a->NoMatch()) return;
-        // Never below the article's minimum sale.
-        const double minimo = a->posicion_campo(QStringLiteral("Minimo Vender")) >= 0
-                                  ? a->valor(QStringLiteral("Minimo Vender")).toDouble()
-                                  : 0.0;
-        if (minimo != 0 && q < minimo) {
-            q = minimo;
-            m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
-        }
-        oferta_cantidad(trabajo, fila, *a, q);
-        aviso_stock(*a, codigo, q);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-void frmPartesAsistencia::oferta_cantidad(bool trabajo, int fila, const Recordset& a, double cantidad) {
-    const qint32 oferta = static_cast<qint32>(lineas::numero(a, QStringLiteral("Oferta")));
-    QDate fecha;
-    try {
-        fecha = a_fecha(campo(CampoParte::FechaAviso)->text());
-    } catch (...) {
-        // A notice date that is not a date: no offer is valid on it.
-        return;
-    }
-    if (!oferta_valida(oferta, fecha)) return;
-    auto o = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);
-    if (o->NoMatch()) return;
-    const double c1 = lineas::numero(*o, QStringLiteral("Cantidad 1"));
-    const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
-    if (c1 == 0 || c2 == 0 || cantidad < c1) return;
-    // Only the quantity rule, on the tariff price: the amount, the discount and the client's
-    // price were the load's.
-    const double precio = c2 * precio_tarifa(a, tarifa_cliente_) / c1;
-    (trabajo ? trabajos_ : materiales_)
-        .fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio, formatea(precio, moneda_));
-}
-
 void frmPartesAsistencia::busca_en_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    const int columna = actual.column();
-    QString elegido;
-    // The employee of a labour line, the article of either.
-    if (trabajo && columna == col_trabajo::Empleado)
-        elegido = busca_en_tabla(QStringLiteral("Empleados"), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
-    else if (columna == (trabajo ? col_trabajo::Articulo : col_material::Articulo))
-        elegido = busca_articulo(trabajo);
-    else
-        return;
-    if (!elegido.isEmpty()) m.setData(actual, elegido, Qt::EditRole);
-    rejilla(trabajo)->setFocus();
-}
-
-QString frmPartesAsistencia::busca_articulo(bool trabajo) {
-    std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
-    if (!dialogo) return QString();
-    try {
-        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), QStringLiteral("Articulos"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), QStringLiteral("Referencia"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
-        fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Descripcion"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
-        // A labour line offers labour articles only, a material line material only.
-        fija_propiedad(dialogo.get(), trabajo ? QStringLiteral("SoloManodeObra") : QStringLiteral("SoloMaterial"), true);
-        muestra_ventana(dialogo.get(), true);
-        if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return QString();
-        return lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString();
-    } catch (...) {
-        muestra_error();
-        return QString();
-    }
-}
-
-void frmPartesAsistencia::pide_importe(bool trabajo) {
-    if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    const int fila = actual.row() + 1;
-    const int cImp = trabajo ? col_trabajo::Importe : col_material::Importe;
-    std::optional<QString> respuesta;
-    for (;;) {
-        respuesta = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "), windowTitle(), m.texto(fila, cImp), false);
-        if (!respuesta || respuesta->trimmed().isEmpty() || lee_numero(respuesta->trimmed())) break;
-        MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar, Icono::Informacion, windowTitle());
-    }
-    if (!respuesta || respuesta->trimmed().isEmpty()) return;
-    const double q = a_simple(m.texto(fila, trabajo ? col_trabajo::Cantidad : col_material::Cantidad));
-    if (q == 0) return;
-    // The price that gives that amount before any discount.
-    m.fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio,
-                 formatea(a_simple(*respuesta) / q, moneda_));
-    if (!Creando) marca_modificado();
-    calcula_totales();
+    lineas(trabajo).btnArtBuscar_Click();
 }
 
 void frmPartesAsistencia::ordena_materiales(int columna) {
     if (SoloLectura || !preparada() || columna < 0) return;
+    ModeloLineas& m = materiales();
     QStringList textos;
-    for (int f = 1; f < materiales_.filas(); ++f) textos << materiales_.texto(f, columna);
+    for (int f = 1; f < m.filas(); ++f) textos << m.texto(f, columna);
     const std::vector<int> orden = orden_textos_rejilla(textos, direccion_orden_rejilla(static_cast<qint16>(columna)));
     std::vector<QStringList> filas;
-    for (int f = 1; f < materiales_.filas(); ++f) filas.push_back(materiales_.fila(f));
-    materiales_.fija_repintado(false);
+    for (int f = 1; f < m.filas(); ++f) filas.push_back(m.fila(f));
+    m.fija_repintado(false);
     for (std::size_t i = 0; i < orden.size(); ++i)
-        materiales_.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
-    materiales_.fija_repintado(true);
+        m.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
+    m.fija_repintado(true);
     // The lines are stored in the order shown.
     if (!Creando) marca_modificado();
 }
 
 void frmPartesAsistencia::calcula_totales() {
     if (!preparada()) return;
-    // Both grids in one pass of the lines' totals: the breakdown takes the rates in the order
-    // they appear, labour first.
-    EntradaTotales e;
-    e.descuento_pp = campo(CampoParte::DescuentoPP)->text();
-    e.gastos = campo(CampoParte::Gastos)->text();
-    e.portes = campo(CampoParte::Portes)->text();
+    // One pass over both grids; the labels follow through the grid's host.
     const bool antes = llenando_;
     llenando_ = true;
-    const ResultadoTotales r = calcula_totales_lineas({{&trabajos_, &perfil_trabajos_}, {&materiales_, &perfil_materiales_}}, e);
+    gridTrabajos->lineas().calcula_totales();
     llenando_ = antes;
-    const TotalesPantalla& t = r.pantalla;
+}
+
+void frmPartesAsistencia::muestra_totales(const TotalesPantalla& t) {
     gridBases->clearContents();
     gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.bases.size())));
     for (int f = 0; f < static_cast<int>(t.bases.size()); ++f) {
@@ -989,7 +732,7 @@ void frmPartesAsistencia::calcula_totales() {
         const QString celdas[5] = {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
         for (int c = 0; c < 5; ++c) {
             auto* i = new QTableWidgetItem(celdas[c]);
-            i->setTextAlignment(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             gridBases->setItem(f, c, i);
         }
     }
@@ -1090,16 +833,6 @@ void frmPartesAsistencia::sale_de_cliente() {
 }
 
 bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress && (objeto == gridTrabajos || objeto == gridArticulos) &&
-        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4) {
-        const bool trabajo = objeto == gridTrabajos;
-        if (rejilla(trabajo)->currentIndex().column() == (trabajo ? col_trabajo::Importe : col_material::Importe)) {
-            pide_importe(trabajo);
-            return true;
-        }
-        busca_en_linea(trabajo);
-        return true;
-    }
     if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
         const QVariant i = objeto->property("campoParte");
         if (i.isValid()) {
@@ -1146,7 +879,6 @@ bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
             // F9 moves between the two line grids.
             const bool trabajo = !gridTrabajos->hasFocus();
             rejilla(trabajo)->setFocus();
-            if (!rejilla(trabajo)->currentIndex().isValid()) situa(trabajo, 1, 0);
             return true;
         }
         default: return false;

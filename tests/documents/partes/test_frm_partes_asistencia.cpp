@@ -9,6 +9,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/lineas/RejillaLineas.h"
 #include "documents/partes/frmPartesAsistencia.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
@@ -41,6 +42,7 @@ class BuscarArticulos : public QDialog {
     Q_PROPERTY(bool Actualiza MEMBER actualiza)
     Q_PROPERTY(bool SoloMaterial MEMBER solo_material)
     Q_PROPERTY(bool SoloManodeObra MEMBER solo_mano_obra)
+    Q_PROPERTY(bool SeleccionMultiple MEMBER multiple)
     Q_PROPERTY(bool Eleccion MEMBER eleccion)
     Q_PROPERTY(QString Resultado1 MEMBER resultado1)
 public:
@@ -55,7 +57,7 @@ public:
         return v;
     }
     QString tabla, campo1, campo2, campo_busqueda, resultado1;
-    bool actualiza = true, solo_material = false, solo_mano_obra = false, eleccion = false;
+    bool actualiza = true, solo_material = false, solo_mano_obra = false, eleccion = false, multiple = false;
 };
 
 class VentanaPartes : public PruebaLineas {
@@ -90,10 +92,16 @@ protected:
         QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(campo(i), &salida);
     }
-    // Types into a cell (line row from 1) as the grid's editor leaves it.
+    // Types into a cell (line row from 1) as the user does: Enter on it opens the grid's editor,
+    // the text typed, Enter confirms it.
     void celda(ModeloLineas& m, int fila, int columna, const QString& texto) {
+        LineasDocumento& l = w->lineas(&m == &w->trabajos());
         while (m.filas() <= fila) m.agrega_fila();
-        ASSERT_TRUE(m.setData(m.index(fila - 1, columna), texto, Qt::EditRole));
+        l.mueve_a(fila, columna);
+        l.tecla_rejilla(13);
+        ASSERT_TRUE(l.editor().visible) << "column " << columna;
+        l.texto_editor(texto);
+        l.tecla_editor(Qt::Key_Return);
     }
     QString texto(ModeloLineas& m, int fila, int columna) { return m.texto(fila, columna); }
     QString etiqueta(int i) { return w->importe(i)->text(); }
@@ -461,41 +469,71 @@ TEST_F(VentanaPartes, ObservationsAndTheQuantityOfferOnBothGrids) {
     }
 }
 
-// F4 on an article cell searches the articles of the grid's kind; Enter in a cell confirms it
-// and moves on to the next column.
-TEST_F(VentanaPartes, ArticleSearchByKindAndEnterMovesOn) {
+// F4 on an article cell searches the articles of the grid's kind; the code chosen waits in the
+// editor for Enter, which loads it.
+TEST_F(VentanaPartes, ArticleSearchByKind) {
     registra_ventana("frmBuscar", [] { return new BuscarArticulos; });
     BuscarArticulos::pedidos().clear();
     parte_guardado(2400012);
     abre();
     w->show();
     for (bool trabajo : {true, false}) {
-        QTableView* g = w->rejilla(trabajo);
+        RejillaLineas* g = w->rejilla(trabajo);
+        const int articulo = trabajo ? Articulo : col_material::Articulo;
+        const int nueva = w->lineas(trabajo).modelo().filas();
+        w->lineas(trabajo).modelo().agrega_fila();
         g->setFocus();
-        g->setCurrentIndex(g->model()->index(0, trabajo ? Articulo : col_material::Articulo));
+        g->setCurrentIndex(g->model()->index(nueva - 1, articulo));
         QTest::keyClick(g, Qt::Key_F4);
+        ASSERT_TRUE(g->Pic1()->isVisible());
+        EXPECT_EQ(g->txtEdit()->text(), "MO");
+        QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+        EXPECT_EQ(w->lineas(trabajo).texto(nueva, trabajo ? Descripcion : col_material::Descripcion), "Mano de obra");
     }
     EXPECT_EQ(BuscarArticulos::pedidos(), (QStringList{"Articulos/mano de obra", "Articulos/material"}));
-    EXPECT_EQ(w->materiales().texto(1, col_material::Articulo), "MO");
+}
 
-    QTableView* g = w->rejilla(false);
-    g->setFocus();
-    const QModelIndex cantidad = g->model()->index(0, col_material::Cantidad);
-    g->setCurrentIndex(cantidad);
-    g->edit(cantidad);
-    QApplication::processEvents();
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, g);
-    QTest::keyClicks(editor, "4");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "4,00");
-    EXPECT_EQ(g->currentIndex().column(), col_material::Cantidad + 1);
-    EXPECT_EQ(g->currentIndex().row(), 0);
-    // The next cell's editor is open: Escape leaves it as it was.
-    ASSERT_NE(QApplication::focusWidget(), g);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), g);
+// Enter confirms a cell and goes on to the next column in use, passing over the cost cells;
+// a description goes on to the times of a labour line and to the quantity of a material line.
+TEST_F(VentanaPartes, EnterGoesOnColumnByColumn) {
+    parte_guardado(2400012);
+    abre();
+    w->show();
+    struct Caso {
+        bool trabajo;
+        int desde;
+        const char* texto;
+        int hasta;
+    };
+    namespace cm = col_material;
+    const Caso casos[] = {
+        {true, Descripcion, "Revision", HoraInicio}, {true, HoraInicio, "0900", HoraFin},
+        {true, HoraFin, "1000", Cantidad},           {true, Cantidad, "2", Precio},
+        {true, Descuento, "5", Importe},             {false, cm::Descripcion, "Tubo", cm::Cantidad},
+        {false, cm::Cantidad, "3", cm::Precio},      {false, cm::Descuento, "0", cm::Importe},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        RejillaLineas* g = w->rejilla(c.trabajo);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, c.desde));
+        QTest::keyClicks(g, QString::fromUtf8(c.texto).left(1));
+        ASSERT_TRUE(g->Pic1()->isVisible());
+        QTest::keyClicks(g->txtEdit(), QString::fromUtf8(c.texto).mid(1));
+        QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+        EXPECT_FALSE(g->Pic1()->isVisible());
+        EXPECT_EQ(g->currentIndex().column(), c.hasta);
+        EXPECT_EQ(g->currentIndex().row(), 0);
+    }
+    EXPECT_EQ(w->trabajos().texto(1, HoraFin), "10:00");
+    EXPECT_EQ(w->trabajos().texto(1, Cantidad), "2,00");
+    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "3,00");
+    // Escape drops what was typed.
+    RejillaLineas* g = w->rejilla(false);
+    g->setCurrentIndex(g->model()->index(0, col_material::Cantidad));
+    QTest::keyClicks(g, "9");
+    QTest::keyClick(g->txtEdit(), Qt::Key_Escape);
+    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "3,00");
 }
 
 TEST_F(VentanaPartes, TotalsOnScreen) {
@@ -564,7 +602,7 @@ TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
     EXPECT_EQ(msg.ultimo().texto, "Ya existe un Albaran de Venta con ese código.");
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Albaranes de Venta] WHERE [Numero] = 2400030").toInt(), 0);
     // Edits pending: the save question comes first; Cancel stops.
-    w->trabajos().setData(w->trabajos().index(0, Precio), "30", Qt::EditRole);
+    celda(w->trabajos(), 1, Precio, "30");
     msg.limpia();
     msg.responde(Respuesta::Cancelar);
     w->convertir();
