@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "documents/partes/LogicaPartes.h"
 #include "documents/partes/frmPartesTrabajo.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 
 namespace tarnex::pruebas {
 namespace {
+
+namespace C = caja_trabajo;
 
 class PartesTrabajo : public PruebaDocumentos {
 protected:
@@ -54,7 +57,7 @@ protected:
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, texto);
-        ventana->campo(8)->setFocus();
+        ventana->campo(C::Documento)->setFocus();
         QApplication::processEvents();
     }
     int partes() { return bd().valor_consulta("SELECT COUNT(*) FROM [Partes de Trabajo]").toInt(); }
@@ -65,8 +68,8 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
     auto& v = abre();
     teclea(Qt::Key_F2);
     ASSERT_TRUE(v.creando());
-    EXPECT_EQ(v.linea(0)->text(), "1");
-    EXPECT_EQ(v.linea(1)->text(), "15-03-2024");
+    EXPECT_EQ(v.linea(C::Numero)->text(), "1");
+    EXPECT_EQ(v.linea(C::Fecha)->text(), "15-03-2024");
     struct Caso {
         const char *inicio, *fin, *horas;
     };
@@ -75,26 +78,26 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
                           {"23:45", "00:15", "0,50"},
                           {"09:00", "09:00", "24,00"}};
     for (const Caso& c : casos) {
-        escribe(9, c.inicio);
-        escribe(10, c.fin);
-        EXPECT_EQ(v.linea(5)->text(), c.horas) << c.inicio << "-" << c.fin;
+        escribe(C::HoraInicio, c.inicio);
+        escribe(C::HoraFin, c.fin);
+        EXPECT_EQ(v.linea(C::Horas)->text(), c.horas) << c.inicio << "-" << c.fin;
     }
-    escribe(9, "830");
-    EXPECT_EQ(v.linea(9)->text(), "08:30");
+    escribe(C::HoraInicio, "830");
+    EXPECT_EQ(v.linea(C::HoraInicio)->text(), "08:30");
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
-    escribe(10, "25:00");
+    escribe(C::HoraFin, "25:00");
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"Hora incorrecta."});
 
     msg.limpia();
-    v.linea(10)->setText("16:30");
-    escribe(5, "8");
-    escribe(2, "1");
-    EXPECT_EQ(v.nombre(2)->text(), "ANA");
-    EXPECT_EQ(v.nombre(6)->text(), "100,00");
+    v.linea(C::HoraFin)->setText("16:30");
+    escribe(C::Horas, "8");
+    escribe(C::Empleado, "1");
+    EXPECT_EQ(v.nombre(C::Empleado)->text(), "ANA");
+    EXPECT_EQ(v.nombre(C::NombreImporte)->text(), "100,00");
     // A typed price stays while the employee stays.
-    escribe(6, "10");
-    escribe(2, "1");
-    EXPECT_EQ(v.linea(6)->text(), "10,00");
+    escribe(C::Precio, "10");
+    escribe(C::Empleado, "1");
+    EXPECT_EQ(v.linea(C::Precio)->text(), "10,00");
 
     teclea(Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"No existe ninguna parte de trabajo activa.\n"
@@ -140,9 +143,9 @@ TEST_F(PartesTrabajo, AStoredReportKeepsItsCurrency) {
     fila("Partes de Trabajo", {{"Numero Parte", 4}, {"Fecha", QDate(2024, 1, 2)}, {"Moneda", 1}, {"Precio", 2000},
                                {"Horas", 2}});
     auto& v = abre();
-    EXPECT_EQ(v.nombre(1)->text(), "Pesetas");
-    EXPECT_EQ(v.nombre(6)->text(), "4.000");
-    v.pon_texto(7, "Revisión");
+    EXPECT_EQ(v.nombre(C::NombreMoneda)->text(), "Pesetas");
+    EXPECT_EQ(v.nombre(C::NombreImporte)->text(), "4.000");
+    v.pon_texto(C::Descripcion, "Revisión");
     teclea(Qt::Key_F9);
     EXPECT_EQ(bd().valor_consulta("SELECT Moneda FROM [Partes de Trabajo] WHERE [Numero Parte] = 4").toInt(), 1);
     EXPECT_EQ(bd().valor_consulta("SELECT Descripcion FROM [Partes de Trabajo]").toString(), "Revisión");
@@ -157,9 +160,9 @@ TEST_F(PartesTrabajo, AReportOfAnotherCompanyIsShownReadOnly) {
     fila("Partes de Trabajo", {{"Numero Parte", 1}, {"Fecha", QDate(2024, 1, 2)}});
     auto& v = abre("02.MDB", "7");
     EXPECT_TRUE(v.windowTitle().endsWith(". [SOLO LECTURA. FICHERO 02.MDB]")) << v.windowTitle().toStdString();
-    EXPECT_EQ(v.linea(0)->text(), "7");
-    EXPECT_EQ(v.nombre(2)->text(), "ANA");
-    EXPECT_FALSE(v.campo(1)->isEnabled());
+    EXPECT_EQ(v.linea(C::Numero)->text(), "7");
+    EXPECT_EQ(v.nombre(C::Empleado)->text(), "ANA");
+    EXPECT_FALSE(v.campo(C::Fecha)->isEnabled());
     for (int tecla : {Qt::Key_F2, Qt::Key_F7, Qt::Key_F9}) {
         msg.responde(Respuesta::Si);
         teclea(tecla);
