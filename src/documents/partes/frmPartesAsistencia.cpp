@@ -247,8 +247,14 @@ void frmPartesAsistencia::carga() {
 }
 
 void frmPartesAsistencia::configura_rejillas() {
+    PerfilLineas material = PerfilLineas::partes_material();
+    // With serial numbers the article and its description make room for them.
+    if (estado().PedirNumeroSerie) {
+        material.columnas[col_material::Articulo].ancho = 1800;
+        material.columnas[col_material::Descripcion].ancho = 2900;
+    }
     const auto crea = [&](bool trabajo) {
-        auto* g = new RejillaLineas(trabajo ? PerfilLineas::partes_trabajo() : PerfilLineas::partes_material(),
+        auto* g = new RejillaLineas(trabajo ? PerfilLineas::partes_trabajo() : material,
                                     trabajo ? *host_trabajos_ : *host_materiales_, pagina_ficha());
         g->setObjectName(trabajo ? QStringLiteral("gridTrabajos") : QStringLiteral("gridArticulos"));
         g->setAccessibleName(trabajo ? QStringLiteral("Trabajos") : QStringLiteral("Material"));
@@ -764,14 +770,26 @@ void frmPartesAsistencia::sale_de_codigo(CampoParte c) {
 }
 
 void frmPartesAsistencia::sale_de_cliente() {
-    comprueba_codigo(campo(CampoParte::Cliente), def_parte(CampoParte::Cliente).indice, nombre(CampoParte::Cliente), QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
+    const CampoFichaParte& def = def_parte(CampoParte::Cliente);
+    comprueba_codigo(campo(CampoParte::Cliente), def.indice, nombre(CampoParte::Cliente), def.tabla_nombre,
+                     def.campo_nombre, true);
     const QString cliente = campo(CampoParte::Cliente)->text().trimmed();
     // The client's data are copied only when the code changed, so that edits stay.
     if (cliente == cliente_copiado_) return;
+    DatosClienteDoc d;
+    try {
+        d = datos_cliente_doc(cliente);
+    } catch (...) {
+        // The terms of the client before must not price this client's lines: none is priced
+        // until they read, and the next exit reads them again.
+        condiciones_leidas_ = false;
+        cliente_copiado_.clear();
+        muestra_error();
+        return;
+    }
     cliente_copiado_ = cliente;
     const bool antes = llenando_;
     const QScopedValueRollback<bool> llenando(llenando_, true);
-    const DatosClienteDoc d = datos_cliente_doc(cliente);
     if (cliente.isEmpty() || !d.existe) {
         for (CampoParte c : {CampoParte::RazonSocial, CampoParte::Domicilio, CampoParte::CodigoPostal,
                              CampoParte::Poblacion, CampoParte::Provincia})
@@ -877,7 +895,8 @@ bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
             return true;
         case Qt::Key_F9: {
             // F9 moves between the two line grids.
-            const bool trabajo = !gridTrabajos->hasFocus();
+            const bool trabajo = !en_trabajos;
+            lineas(trabajo).fija_cierre_con_intro(false);
             rejilla(trabajo)->setFocus();
             return true;
         }

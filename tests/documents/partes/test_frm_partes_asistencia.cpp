@@ -424,6 +424,23 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
     celda(m, 3, cm::Articulo, "A1");
     EXPECT_EQ(m.texto(3, cm::Precio), "5,00");
+
+    // A client typed while its table cannot be read: the standard error, nothing copied from it
+    // and no line priced at the terms read before.
+    bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
+    msg.limpia();
+    campo(P::Cliente)->setText("7");
+    sale(P::Cliente);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(campo(P::RazonSocial)->text().isEmpty());
+    celda(m, 4, cm::Articulo, "A1");
+    EXPECT_TRUE(m.texto(4, cm::Precio).isEmpty()) << m.texto(4, cm::Precio).toStdString();
+    bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
+    sale(P::Cliente);
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
+    celda(m, 4, cm::Articulo, "A1");
+    EXPECT_EQ(m.texto(4, cm::Precio), "9,00");
 }
 
 // On either grid: an article that includes its observations spreads them over its own line and
