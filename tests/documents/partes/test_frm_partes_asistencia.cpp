@@ -49,7 +49,7 @@ public:
     int exec() override {
         pedidos().push_back(tabla + (solo_mano_obra ? "/mano de obra" : "") + (solo_material ? "/material" : ""));
         eleccion = true;
-        resultado1 = "MO";
+        resultado1 = tabla == "Empleados" ? "3" : "MO";
         return Accepted;
     }
     static QStringList& pedidos() {
@@ -486,9 +486,9 @@ TEST_F(VentanaPartes, ObservationsAndTheQuantityOfferOnBothGrids) {
     }
 }
 
-// F4 on an article cell searches the articles of the grid's kind; the code chosen waits in the
-// editor for Enter, which loads it.
-TEST_F(VentanaPartes, ArticleSearchByKind) {
+// F4 on an article cell searches the articles of the grid's kind, on a labour line's employee the
+// employees; the code chosen waits in the editor for Enter, which loads it.
+TEST_F(VentanaPartes, SearchesByColumn) {
     registra_ventana("frmBuscar", [] { return new BuscarArticulos; });
     BuscarArticulos::pedidos().clear();
     parte_guardado(2400012);
@@ -508,6 +508,16 @@ TEST_F(VentanaPartes, ArticleSearchByKind) {
         EXPECT_EQ(w->lineas(trabajo).texto(nueva, trabajo ? Descripcion : col_material::Descripcion), "Mano de obra");
     }
     EXPECT_EQ(BuscarArticulos::pedidos(), (QStringList{"Articulos/mano de obra", "Articulos/material"}));
+
+    RejillaLineas* g = w->rejilla(true);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, Empleado));
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(BuscarArticulos::pedidos().last(), "Empleados");
+    ASSERT_TRUE(g->Pic1()->isVisible());
+    QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(w->trabajos().texto(1, Nombre), "Luis Pérez");
+    EXPECT_EQ(g->currentIndex().column(), Descripcion);
 }
 
 // Enter confirms a cell and goes on to the next column in use, passing over the cost cells;
