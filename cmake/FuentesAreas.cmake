@@ -738,6 +738,8 @@ set(FUENTES_documents
     src/documents/modelo/ConversionCampo.h
     src/documents/modelo/Documento.cpp
     src/documents/modelo/Documento.h
+    src/documents/partes/CamposParte.cpp
+    src/documents/partes/CamposParte.h
     src/documents/partes/FichaPartes.ui
     src/documents/partes/LogicaPartes.cpp
     src/documents/partes/LogicaPartes.h

@@ -12,8 +12,8 @@
 
 namespace tarnex {
 
-EleccionLineas HostLineas::busca_articulos() {
-    const ArticulosElegidos e = busca_articulos_varios();
+EleccionLineas HostLineas::busca_articulos(const QString& solo) {
+    const ArticulosElegidos e = busca_articulos_varios(false, solo);
     return {e.eleccion, e.resultado1, e.resultado2, e.claves};
 }
 

@@ -6,10 +6,13 @@
 // dialog, the tariff picker and the articles window, opened by name).
 
 #include "documents/lineas/PreciosLinea.h"
+#include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/TotalesPantalla.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tarnex {
 
@@ -71,14 +74,25 @@ public:
     virtual void alta_desde_linea() {}
     // After every totals pass (the receipts plan).
     virtual void tras_totales(const TotalesPantalla&) {}
+    // The grids a totals pass of this grid runs over, this one among them, in order (a service
+    // report totals its labour and material together); empty: this grid alone.
+    virtual std::vector<GrupoLineas> grupos_totales() { return {}; }
+    // The VAT rates of the document's other grids, for the five-rates check.
+    virtual QList<double> otros_tipos_iva() const { return {}; }
+    // False when the party's terms could not be read (the host said so): no line is priced.
+    virtual bool condiciones_leidas() { return true; }
+    // A grid's own cell (`CeldasTotales::rol` -1) was left with `texto`; true when the host put
+    // the cursor where the entry goes on.
+    virtual bool sale_de_celda(int /*fila*/, int /*columna*/, const QString& /*texto*/) { return false; }
 
     // F12 in the editor: the prompt-payment discount field.
     virtual void foco_descuento_pp() {}
     // Enter on the surcharge column: the new-line button.
     virtual void foco_nuevo_articulo() {}
 
-    // The search dialog over the articles, several rows at once.
-    virtual EleccionLineas busca_articulos();
+    // The search dialog over the articles, several rows at once; `solo` the dialog's property
+    // that keeps it to one kind of article (empty: every article).
+    virtual EleccionLineas busca_articulos(const QString& solo);
     // The search dialog over a table (a purchase line's works): its code and a second column.
     virtual EleccionLineas busca_en_tabla(const QString& tabla, const QString& campo1, const QString& campo2);
     // The tariff, batch, serial-number and discount picker (`modelo` "1", "3", "4", "5").

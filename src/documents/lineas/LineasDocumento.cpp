@@ -156,7 +156,8 @@ void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {
                             QStringLiteral("AnchoCol%1%2").arg(clave >= 0 ? clave : n).arg(perfil_.sufijo_anchos),
                             QString::number(anchos[static_cast<std::size_t>(n)]));
             });
-    paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
+    if (!perfil_.clave_primera_vez.isEmpty())
+        paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
 }
 
 QStringList LineasDocumento::titulos_bases() const {
@@ -184,7 +185,8 @@ void LineasDocumento::mueve_a(int f, int c) {
 
 bool LineasDocumento::busqueda_habilitada() const {
     if (host_.es_compra() && columna_ == col_compras::Obra) return true;
-    switch (columna_) {
+    if (!def_columna(columna_).tabla_busqueda.isEmpty()) return true;
+    switch (rol(columna_)) {
     case col::Articulo:
     case col::Lote:
     case col::Caducidad:
@@ -200,7 +202,8 @@ bool LineasDocumento::busqueda_habilitada() const {
 // ---------------------------------------------------------------------------------------------
 // Editor
 
-bool LineasDocumento::bloqueada(int c) const {
+bool LineasDocumento::bloqueada(int celda) const {
+    const int c = rol(celda);
     if (c != col::Descripcion && c != col::Precio && c != col::Descuento) return false;
     if (perfil_.sin_bloqueo || !ajuste_si(QStringLiteral("BloqueoDatos"))) return false;
     if (c == col::Descuento) return !ajuste_si(QStringLiteral("PermitirDescuentos"));
@@ -225,15 +228,27 @@ void LineasDocumento::editar_celda(int codigo) {
 }
 
 void LineasDocumento::abre_con_limite(int codigo) {
-    editor_.limite = columna_ == col::Descripcion && perfil_.limite_descripcion > 0 ? perfil_.limite_descripcion
-                                                                                   : limite_columna(columna_);
+    const int r = rol(columna_);
+    editor_.limite = def_columna(columna_).limite >= 0                                  ? def_columna(columna_).limite
+                     : r == col::Descripcion && perfil_.limite_descripcion > 0 ? perfil_.limite_descripcion
+                                                                               : limite_columna(r);
     editar_celda(codigo);
 }
 
 void LineasDocumento::tecla_rejilla(int codigo) {
     if (editor_.visible) return;
     const int c = columna_;
-    switch (c) {
+    switch (def_columna(c).edicion) {
+    case ColumnaLineas::Edicion::Texto:
+        abre_con_limite(codigo);
+        return;
+    case ColumnaLineas::Edicion::Paso:
+        if (codigo == 13) fija_cursor(fila_, c + 1);
+        return;
+    case ColumnaLineas::Edicion::Celda:
+        break;
+    }
+    switch (rol(c)) {
     case col::Articulo:
     case col::Lote:
     case col::Caducidad:
@@ -272,11 +287,11 @@ void LineasDocumento::tecla_rejilla(int codigo) {
 
 void LineasDocumento::tecla_abajo_rejilla(int tecla) {
     if (editor_.visible) return;
-    const int c = columna_;
+    const int c = rol(columna_);
     if (tecla == Qt::Key_F4) {
         // On a search column F4 is the search button.
         if (busqueda_habilitada()) btnArtBuscar_Click();
-        else if (c == col::Cantidad) pide_cajas();
+        else if (c == col::Cantidad && perfil_.pide_cajas) pide_cajas();
         else if (c == col::Importe) pide_importe();
     } else if (tecla == Qt::Key_F12) {
         if (c != col::Articulo && c != col::Coste && c != col::Residuo && c != col::PVP)
@@ -287,14 +302,14 @@ void LineasDocumento::tecla_abajo_rejilla(int tecla) {
 void LineasDocumento::doble_clic(int f, int c) {
     if (f < 1 || editor_.visible) return;
     fija_cursor(f, c);
-    if (c == col::Coste || c == col::Importe) return;
+    if (rol(c) == col::Coste || rol(c) == col::Importe || def_columna(c).edicion == ColumnaLineas::Edicion::Paso) return;
     if (bloqueada(c)) return;
     abre_con_limite(32);
 }
 
 int LineasDocumento::filtra_tecla_editor(int codigo) const {
     const int c = editor_.columna;
-    switch (c) {
+    switch (rol(c)) {
     case col::Descripcion:
         if (bloqueada(c)) return 0;
         break;
@@ -363,17 +378,17 @@ void LineasDocumento::oculta_editor() {
 }
 
 void LineasDocumento::reabre_codigo() {
-    fija_cursor(fila_, col::Articulo);
+    fija_cursor(fila_, celda(col::Articulo));
     emit foco_rejilla();
     abre_con_limite(32);
 }
 
 bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
     if (iva.trimmed().isEmpty()) return false;
-    QList<double> tipos;
+    QList<double> tipos = host_.otros_tipos_iva();
+    const int c = celda(col::IVA);
     for (int f = 1; f < modelo_.filas(); ++f)
-        if (f != fila && !modelo_.texto(f, col::IVA).trimmed().isEmpty())
-            tipos << a_doble(modelo_.texto(f, col::IVA));
+        if (f != fila && !modelo_.texto(f, c).trimmed().isEmpty()) tipos << a_doble(modelo_.texto(f, c));
     if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
     // A document keeps five VAT rates: a sixth one's tax would be left out of its total.
     MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea "
@@ -385,7 +400,7 @@ bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
 void LineasDocumento::escribe_editor(int f, int c, bool) {
     const QString& t = editor_.texto;
     QString r;
-    switch (c) {
+    switch (rol(c)) {
     case col::Cantidad:
         r = formatea(a_simple(t), formato::Cantidades);
         break;
@@ -420,7 +435,7 @@ void LineasDocumento::termina_edicion(Cierre como, int fila_destino, int columna
     oculta_editor();
     if (fila_ != f || columna_ != c) fija_cursor(f, c);
     cursor_colocado_ = false;
-    if (como == Cierre::Intro && c == col::Descripcion) reparte_texto(texto);
+    if (como == Cierre::Intro && rol(c) == col::Descripcion) reparte_texto(texto);
     else if (como != Cierre::Escape) escribe_editor(f, c, false);
     // Esc drops the edit whole: the cell keeps its text and nothing follows from it.
     if (como != Cierre::Escape) seguimiento(f, c, texto);
@@ -461,7 +476,11 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
         });
         return;
     }
-    switch (c) {
+    if (rol(c) < 0) {
+        if (host_.sale_de_celda(f, c, texto)) cursor_colocado_ = true;
+        return;
+    }
+    switch (rol(c)) {
     case col::Articulo: {
         QString codigo = texto;
         if (ajuste_si(QStringLiteral("UsarRefProveedor"))) codigo = referencia_articulo(codigo);
@@ -481,12 +500,12 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
         if (!valida) {
             MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion,
                    host_.titulo_ventana());
-            fija_cursor(f, col::Caducidad);
-            modelo_.fija_texto(f, col::Caducidad, QString());
+            fija_cursor(f, celda(col::Caducidad));
+            modelo_.fija_texto(f, celda(col::Caducidad), QString());
             cursor_colocado_ = true;
             emit foco_rejilla();
         } else {
-            modelo_.fija_texto(f, col::Caducidad, formatea(d));
+            modelo_.fija_texto(f, celda(col::Caducidad), formatea(d));
         }
         break;
     }
@@ -509,12 +528,43 @@ void LineasDocumento::seguimiento(int f, int c, const QString& texto) {
 }
 
 int LineasDocumento::columna_tras_articulo() const {
+    if (perfil_.avance_por_columnas) return siguiente_columna(celda(col::Descripcion));
     if (estado().PedirLote) return col::Lote;
     if (estado().PedirNumeroSerie) return col::Serie;
     return col::Cantidad;
 }
 
+bool LineasDocumento::en_uso(int c) const {
+    switch (def_columna(c).uso) {
+        case ColumnaLineas::Uso::Lotes: return estado().PedirLote;
+        case ColumnaLineas::Uso::Series: return estado().PedirNumeroSerie;
+        case ColumnaLineas::Uso::Residuos: return residuos_;
+        case ColumnaLineas::Uso::Nunca: return false;
+        case ColumnaLineas::Uso::Siempre: break;
+    }
+    return true;
+}
+
+int LineasDocumento::siguiente_columna(int c) const {
+    int s = c + 1;
+    while (s < modelo_.columnas() &&
+           (!en_uso(s) || rol(s) == col::Coste || def_columna(s).edicion == ColumnaLineas::Edicion::Paso))
+        ++s;
+    // After the last column the cursor stays.
+    return s < modelo_.columnas() ? s : c;
+}
+
+const ColumnaLineas& LineasDocumento::def_columna(int c) const {
+    static const ColumnaLineas ninguna;
+    return c >= 0 && c < static_cast<int>(perfil_.columnas.size()) ? perfil_.columnas[static_cast<std::size_t>(c)]
+                                                                    : ninguna;
+}
+
 void LineasDocumento::avanza(int f, int c) {
+    if (perfil_.avance_por_columnas) {
+        fija_cursor(f, siguiente_columna(c));
+        return;
+    }
     int siguiente = c + 1;
     if (c == col::Descripcion) siguiente = columna_tras_articulo();
     else if (c == col::Caducidad) siguiente = estado().PedirNumeroSerie ? col::Serie : col::Cantidad;
@@ -532,13 +582,14 @@ void LineasDocumento::avanza(int f, int c) {
 
 void LineasDocumento::reparte_texto(const QString& texto) {
     const int origen = fila_;
+    const int c = celda(col::Descripcion);
     const QStringList trozos = lineas::trozos_descripcion(texto, perfil_.largo_descripcion);
     for (qsizetype i = 0; i < trozos.size(); ++i) {
         if (i > 0) {
             nuevo_articulo();
-            fija_cursor(fila_, col::Descripcion);
+            fija_cursor(fila_, c);
         }
-        modelo_.fija_texto(fila_, col::Descripcion, trozos.at(i));
+        modelo_.fija_texto(fila_, c, trozos.at(i));
     }
     fija_cursor(origen, columna_);
 }
@@ -549,9 +600,9 @@ void LineasDocumento::divide_descripcion(const QString& texto) {
 
 void LineasDocumento::busqueda_columna() {
     const int c = columna_;
-    if (c == col::Articulo) {
+    if (rol(c) == col::Articulo) {
         host_.omitir_serie();
-        const EleccionLineas e = host_.busca_articulos();
+        const EleccionLineas e = host_.busca_articulos(perfil_.solo_articulos);
         if (!e.eleccion) return;
         if (e.claves.isEmpty() || (perfil_.una_clave_al_editor && e.claves.size() == 1)) {
             editor_.texto = e.claves.isEmpty() ? e.resultado1 : e.claves.first();
@@ -568,8 +619,8 @@ void LineasDocumento::busqueda_columna() {
         for (int i = 0; i < e.claves.size(); ++i) {
             if (i > 0) nuevo_articulo();
             cierre_con_intro_ = true;
-            fija_cursor(fila_, col::Articulo);
-            modelo_.fija_texto(fila_, col::Articulo, e.claves.at(i));
+            fija_cursor(fila_, c);
+            modelo_.fija_texto(fila_, c, e.claves.at(i));
             editor_.texto = e.claves.at(i);
             carga_articulo(e.claves.at(i));
         }
@@ -579,10 +630,11 @@ void LineasDocumento::busqueda_columna() {
         emit foco_rejilla();
         return;
     }
-    if (host_.es_compra() && c == col_compras::Obra) {
-        // The works: the code chosen goes into the editor to be confirmed.
-        const EleccionLineas e = host_.busca_en_tabla(QStringLiteral("Obras"), QStringLiteral("Codigo"),
-                                                      QStringLiteral("Nombre"));
+    const bool obra = host_.es_compra() && c == col_compras::Obra;
+    if (obra || !def_columna(c).tabla_busqueda.isEmpty()) {
+        // The works, or the own cell's table: the code chosen goes into the editor to be confirmed.
+        const EleccionLineas e = host_.busca_en_tabla(obra ? QStringLiteral("Obras") : def_columna(c).tabla_busqueda,
+                                                      QStringLiteral("Codigo"), QStringLiteral("Nombre"));
         if (!e.eleccion) return;
         editor_.fila = fila_;
         editor_.columna = c;
@@ -593,7 +645,8 @@ void LineasDocumento::busqueda_columna() {
         return;
     }
     QString modelo;
-    switch (c) {
+    const int r = rol(c);
+    switch (r) {
     case col::Lote:
     case col::Caducidad:
         modelo = QStringLiteral("3");
@@ -611,18 +664,18 @@ void LineasDocumento::busqueda_columna() {
     default:
         return;
     }
-    const QString articulo = modelo_.texto(fila_, col::Articulo);
+    const QString articulo = modelo_.texto(fila_, celda(col::Articulo));
     const qint32 cliente = a_largo(host_.campo_cabecera(cabecera::Cliente));
     const EleccionLineas e = host_.elige_tarifa_descuento(modelo, articulo, cliente);
     if (!e.eleccion) return;
     QString texto;
-    if (c == col::Lote) {
-        modelo_.fija_texto(fila_, col::Caducidad, e.resultado2);
+    if (r == col::Lote) {
+        modelo_.fija_texto(fila_, celda(col::Caducidad), e.resultado2);
         texto = e.resultado1;
-    } else if (c == col::Caducidad) {
-        modelo_.fija_texto(fila_, col::Lote, e.resultado1);
+    } else if (r == col::Caducidad) {
+        modelo_.fija_texto(fila_, celda(col::Lote), e.resultado1);
         texto = e.resultado2;
-    } else if (c == col::Serie) {
+    } else if (r == col::Serie) {
         texto = e.resultado1;
     } else {
         texto = e.resultado2;
@@ -637,9 +690,9 @@ void LineasDocumento::busqueda_columna() {
 
 void LineasDocumento::pide_cajas() {
     const QString unidades =
-        descripcion_codigo(QStringLiteral("Articulos"), modelo_.texto(fila_, col::Articulo),
+        descripcion_codigo(QStringLiteral("Articulos"), modelo_.texto(fila_, celda(col::Articulo)),
                            QStringLiteral("Unidades Bulto"));
-    fija_cursor(fila_, col::Cantidad);
+    fija_cursor(fila_, celda(col::Cantidad));
     const QString pregunta =
         QStringLiteral("Introduzca el número de cajas (1 caja = ") + unidades + QStringLiteral(" unidades): ");
     for (;;) {
@@ -660,7 +713,7 @@ void LineasDocumento::pide_cajas() {
                        Icono::Informacion, host_.titulo_ventana());
                 continue;
             }
-            modelo_.fija_texto(fila_, col::Cantidad,
+            modelo_.fija_texto(fila_, celda(col::Cantidad),
                                formatea(a_doble(unidades) * cajas, formato::Cantidades));
             abre_con_limite(32);
             return;
@@ -673,7 +726,7 @@ void LineasDocumento::pide_cajas() {
             continue;
         }
         const bool entera = cantidad == std::trunc(cantidad);
-        modelo_.fija_texto(fila_, col::Cantidad,
+        modelo_.fija_texto(fila_, celda(col::Cantidad),
                            entera ? formatea(static_cast<qint32>(cantidad), formato::Cantidades)
                                   : formatea(cantidad, formato::Cantidades));
         abre_con_limite(32);
@@ -685,21 +738,21 @@ void LineasDocumento::pide_importe() {
     for (;;) {
         const auto r = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "),
                                              host_.titulo_ventana(),
-                                             modelo_.texto(fila_, col::Importe), false);
+                                             modelo_.texto(fila_, celda(col::Importe)), false);
         if (!r || r->isEmpty()) break;
         if (!es_numero(*r)) {
             MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar,
                    Icono::Informacion, host_.titulo_ventana());
             continue;
         }
-        const double q = a_simple(modelo_.texto(fila_, col::Cantidad));
+        const double q = a_simple(modelo_.texto(fila_, celda(col::Cantidad)));
         if (q != 0) {
             const float precio = static_cast<float>(a_simple(*r) / q);
-            modelo_.fija_texto(fila_, col::Precio,
+            modelo_.fija_texto(fila_, celda(col::Precio),
                                formatea(static_cast<double>(precio), estado().MonedaPrincipal));
             calcula_totales();
         }
-        fija_cursor(fila_, col::Importe);
+        fija_cursor(fila_, celda(col::Importe));
         break;
     }
     emit foco_rejilla();
@@ -715,7 +768,8 @@ void LineasDocumento::nuevo_articulo() {
     int nueva = fila_ + 1;
     if (perfil_.nueva_desde_primera_al_final && fila_ == 1) nueva = modelo_.filas();
     modelo_.inserta_fila(nueva);
-    fija_cursor(nueva, col::Articulo);
+    // A new line starts on its first cell.
+    fija_cursor(nueva, 0);
     cierre_con_intro_ = false;
     modelo_.fija_repintado(repintaba);
     emit foco_rejilla();
@@ -728,7 +782,7 @@ void LineasDocumento::eliminar_articulo(int f) {
     if (f > 0 && f < modelo_.filas()) fila_ = f;
     const int r = fila_;
     modelo_.elimina_fila(r);
-    fija_cursor(std::min(r, modelo_.filas() - 1), col::Articulo);
+    fija_cursor(std::min(r, modelo_.filas() - 1), 0);
     modelo_.fija_repintado(repintaba);
     emit foco_rejilla();
 }
@@ -737,9 +791,9 @@ void LineasDocumento::calcula_total_partida() {
     const bool repintaba = modelo_.repintado();
     modelo_.fija_repintado(false);
     modelo_.vacia_fila(fila_);
-    modelo_.fija_texto(fila_, col::Descripcion, texto_total_partida());
+    modelo_.fija_texto(fila_, celda(col::Descripcion), texto_total_partida());
     calcula_totales();
-    fija_cursor(fila_, col::Articulo);
+    fija_cursor(fila_, celda(col::Articulo));
     modelo_.fija_repintado(repintaba);
     emit foco_rejilla();
 }
@@ -753,8 +807,8 @@ void LineasDocumento::btnArtEliminar_Click() {
     if (editor_.visible) termina_edicion(Cierre::Foco);
     // The serial number is released by the save, in its transaction: a cancelled change must
     // not offer a sold serial number again.
-    const QString serie = modelo_.texto(fila_, col::Serie);
-    if (!serie.isEmpty()) liberadas_.emplace_back(modelo_.texto(fila_, col::Articulo), serie);
+    const QString serie = modelo_.texto(fila_, celda(col::Serie));
+    if (!serie.isEmpty()) liberadas_.emplace_back(modelo_.texto(fila_, celda(col::Articulo)), serie);
     eliminar_articulo(fila_);
     host_.marca_modificado();
 }
@@ -787,8 +841,13 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     std::unique_ptr<Recordset> art;
     for (;;) {
         if (codigo.isEmpty() || !cierre_con_intro_) {
-            for (int c : {col::Lote, col::Caducidad, col::Serie}) modelo_.fija_texto(fila_, c, QString());
-            fija_cursor(fila_, col::Articulo);
+            for (int c : {col::Lote, col::Caducidad, col::Serie}) modelo_.fija_texto(fila_, celda(c), QString());
+            fija_cursor(fila_, celda(col::Articulo));
+            return false;
+        }
+        // A line is priced only with this party's terms.
+        if (!host_.condiciones_leidas()) {
+            fija_cursor(fila_, celda(col::Articulo));
             return false;
         }
         try {
@@ -797,26 +856,28 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
             // A bar code: the line keeps the article's own code.
             if (art && codigo != tecleado) {
                 editor_.texto = codigo;
-                modelo_.fija_texto(fila_, col::Articulo, codigo);
+                modelo_.fija_texto(fila_, celda(col::Articulo), codigo);
             }
         } catch (...) {
             art.reset();
         }
         if (art) break;
 
-        for (int c : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}) modelo_.fija_texto(fila_, c, QString());
+        for (int c : {col::Descripcion, col::Coste, col::Lote, col::Caducidad, col::Serie, col::Precio,
+                      col::Descuento, col::Importe, col::IVA, col::RE})
+            modelo_.fija_texto(fila_, celda(c), QString());
         articulo_ = Articulo{};
-        modelo_.fija_texto(fila_, col::Articulo, QString());
+        modelo_.fija_texto(fila_, celda(col::Articulo), QString());
         QApplication::beep();
         const QString tecleado = codigo;
         bool creado = false;
         if (!perfil_.alta_desde_linea) {
             // Only the quantity and the work keep their text; the code is given up.
-            modelo_.fija_texto(fila_, col::Importe, QString());
+            modelo_.fija_texto(fila_, celda(col::Importe), QString());
             MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion,
                    host_.titulo_ventana());
             editor_.texto.clear();
-            fija_cursor(fila_, col::Articulo);
+            fija_cursor(fila_, celda(col::Articulo));
             cursor_colocado_ = true;
             emit foco_rejilla();
             return false;
@@ -830,11 +891,11 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         if (creado) {
             host_.alta_desde_linea();
             editor_.texto = tecleado;
-            modelo_.fija_texto(fila_, col::Articulo, tecleado);
+            modelo_.fija_texto(fila_, celda(col::Articulo), tecleado);
             continue;
         }
-        modelo_.fija_texto(fila_, col::Articulo, tecleado);
-        fija_cursor(fila_, col::Descripcion);
+        modelo_.fija_texto(fila_, celda(col::Articulo), tecleado);
+        fija_cursor(fila_, celda(col::Descripcion));
         cursor_colocado_ = true;
         emit foco_rejilla();
         return false;
@@ -852,14 +913,14 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         if (lineas::si_no(a, QStringLiteral("Incluir Observaciones")))
             reparte_texto(lineas::texto(a, QStringLiteral("Observaciones")));
         else
-            modelo_.fija_texto(fila_, col::Descripcion, descripcion);
+            modelo_.fija_texto(fila_, celda(col::Descripcion), descripcion);
     });
     paso([&] {
         QString campo = QStringLiteral("Precio Medio Compra");
         if (perfil_.origen_coste == PerfilLineas::OrigenCoste::UltimoPrecioCompra)
             campo = ajuste_si(QStringLiteral("chkUsasPd1")) ? QStringLiteral("Precio Compra Proveedor 1")
                                                             : QStringLiteral("Ultimo Precio Compra");
-        modelo_.fija_texto(fila_, col::Coste,
+        modelo_.fija_texto(fila_, celda(col::Coste),
                            formatea(lineas::numero(a, campo), estado().MonedaPrincipal));
     });
     if (estado().PedirLote)
@@ -869,8 +930,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                                "WHERE [Articulo] = ? ORDER BY [Caducidad]"),
                 TipoRecordset::Dinamico, {codigo});
             if (!lotes->Eof()) {
-                modelo_.fija_texto(fila_, col::Lote, formatea(lotes->valor(0)));
-                modelo_.fija_texto(fila_, col::Caducidad, formatea(lotes->valor(1)));
+                modelo_.fija_texto(fila_, celda(col::Lote), formatea(lotes->valor(0)));
+                modelo_.fija_texto(fila_, celda(col::Caducidad), formatea(lotes->valor(1)));
             }
         });
     // A purchase line takes the supplier's terms and prices instead of the client's.
@@ -879,9 +940,9 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
-    modelo_.fija_texto(fila_, col::Cantidad, compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
+    modelo_.fija_texto(fila_, celda(col::Cantidad), compra ? compra->cantidad : formatea(cantidad, formato::Cantidades));
     if (perfil_.comprueba_stock && articulo_.avisar_stock) {
-        const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, col::Cantidad));
+        const double resto = articulo_.stock - a_doble(modelo_.texto(fila_, celda(col::Cantidad)));
         if (static_cast<float>(resto) < static_cast<float>(articulo_.stock_minimo)) {
             MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
                    QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + descripcion);
@@ -902,12 +963,12 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         fecha = QDate();
     }
     paso([&] {
-        modelo_.fija_texto(fila_, col::Precio,
+        modelo_.fija_texto(fila_, celda(col::Precio),
                            compra ? compra->precio
                                   : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
     });
     paso([&] {
-        modelo_.fija_texto(fila_, col::Residuo,
+        modelo_.fija_texto(fila_, celda(col::Residuo),
                            residuos_ ? lineas::texto_plano(static_cast<float>(lineas::numero(
                                            a, QStringLiteral("Precio Compra Proveedor 3"))))
                                      : QStringLiteral("0"));
@@ -921,20 +982,20 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         } else {
             d = compra ? compra->descuento : descuento_linea(a, condiciones);
         }
-        modelo_.fija_texto(fila_, col::Descuento, d);
+        modelo_.fija_texto(fila_, celda(col::Descuento), d);
     });
     TiposLinea tipos;
     paso([&] {
         const QVariant tipo = a.posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
                                   ? a.valor(QStringLiteral("Tipo Impuesto"))
                                   : QVariant();
-        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos);
-        modelo_.fija_texto(fila_, col::IVA, tipos.iva);
-        modelo_.fija_texto(fila_, col::RE, tipos.re);
+        tipos = compra ? TiposLinea{compra->iva, compra->re} : tipos_linea(tipo, condiciones.impuestos, perfil_.iva_promotor);
+        modelo_.fija_texto(fila_, celda(col::IVA), tipos.iva);
+        modelo_.fija_texto(fila_, celda(col::RE), tipos.re);
     });
     if (sexto_tipo(fila_articulo, tipos.iva)) {
         modelo_.vacia_fila(fila_articulo);
-        fija_cursor(fila_articulo, col::Articulo);
+        fija_cursor(fila_articulo, celda(col::Articulo));
         cursor_colocado_ = true;
         emit foco_rejilla();
         return false;
@@ -942,7 +1003,7 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     fija_cursor(fila_articulo, columna_tras_articulo());
     cursor_colocado_ = true;
 
-    if (lineas::si_no(a, QStringLiteral("Detalle")))
+    if (perfil_.detalle_compuesto && lineas::si_no(a, QStringLiteral("Detalle")))
         paso([&] {
             const bool por_articulo = lineas::si_no(a, QStringLiteral("PrecioPorArticulo"));
             auto comp = base_datos_empresa().OpenRecordset(
@@ -954,26 +1015,26 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
                 alguno = true;
                 nuevo_articulo();
                 const Recordset& r = *comp;
-                modelo_.fija_texto(fila_, col::Articulo, lineas::texto(r, QStringLiteral("Referencia")));
-                modelo_.fija_texto(fila_, col::Descripcion, lineas::texto(r, QStringLiteral("Descripcion")));
-                modelo_.fija_texto(fila_, col::Cantidad, formatea(lineas::numero(r, QStringLiteral("Cantidad"))));
-                modelo_.fija_texto(fila_, col::Descuento, formatea(lineas::numero(r, QStringLiteral("Descuento"))));
-                modelo_.fija_texto(fila_, col::Residuo, QStringLiteral("0"));
-                modelo_.fija_texto(fila_, col::Precio,
+                modelo_.fija_texto(fila_, celda(col::Articulo), lineas::texto(r, QStringLiteral("Referencia")));
+                modelo_.fija_texto(fila_, celda(col::Descripcion), lineas::texto(r, QStringLiteral("Descripcion")));
+                modelo_.fija_texto(fila_, celda(col::Cantidad), formatea(lineas::numero(r, QStringLiteral("Cantidad"))));
+                modelo_.fija_texto(fila_, celda(col::Descuento), formatea(lineas::numero(r, QStringLiteral("Descuento"))));
+                modelo_.fija_texto(fila_, celda(col::Residuo), QStringLiteral("0"));
+                modelo_.fija_texto(fila_, celda(col::Precio),
                                    por_articulo ? formatea(lineas::numero(r, QStringLiteral("Precio")))
                                                 : QStringLiteral("0"));
-                modelo_.fija_texto(fila_, col::IVA, tipos.iva);
-                modelo_.fija_texto(fila_, col::RE, tipos.re);
+                modelo_.fija_texto(fila_, celda(col::IVA), tipos.iva);
+                modelo_.fija_texto(fila_, celda(col::RE), tipos.re);
             }
             if (alguno)
-                fija_cursor(fila_, perfil_.detalle_vuelve_a_descripcion ? col::Descripcion
-                                                                        : col::Articulo);
+                fija_cursor(fila_, perfil_.detalle_vuelve_a_descripcion ? celda(col::Descripcion)
+                                                                        : celda(col::Articulo));
         });
     return true;
 }
 
 void LineasDocumento::minimo_compra(int f, const QString& texto_cantidad) {
-    const QString codigo = modelo_.texto(f, col::Articulo);
+    const QString codigo = modelo_.texto(f, celda(col::Articulo));
     if (codigo.isEmpty()) return;
     double minimo = 0;
     try {
@@ -987,13 +1048,13 @@ void LineasDocumento::minimo_compra(int f, const QString& texto_cantidad) {
     if (minimo == 0 || q >= minimo) return;
     // A return (a quantity of 0 or less) stays as typed where the profile says so.
     if (perfil_.minimo_compra == PerfilLineas::MinimoCompra::SoloPositivas && q <= 0) return;
-    modelo_.fija_texto(f, col::Cantidad, formatea(minimo, formato::Cantidades));
+    modelo_.fija_texto(f, celda(col::Cantidad), formatea(minimo, formato::Cantidades));
 }
 
 void LineasDocumento::busca_stock(const QString& texto_cantidad) {
     double q = a_simple(texto_cantidad);
-    fija_cursor(fila_, col::Articulo);
-    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    fija_cursor(fila_, celda(col::Articulo));
+    const QString codigo = modelo_.texto(fila_, celda(col::Articulo));
     if (!codigo.isEmpty()) {
         std::unique_ptr<Recordset> a;
         try {
@@ -1010,7 +1071,7 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
             articulo_.stock_minimo = lineas::numero(*a, QStringLiteral("Stock Minimo"));
             if (articulo_.minimo_vender != 0 && q < articulo_.minimo_vender) {
                 q = articulo_.minimo_vender;
-                modelo_.fija_texto(fila_, col::Cantidad, formatea(q, formato::Cantidades));
+                modelo_.fija_texto(fila_, celda(col::Cantidad), formatea(q, formato::Cantidades));
             }
             paso([&] {
                 QDate fecha;
@@ -1025,7 +1086,7 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
                 const double c1 = lineas::numero(*o, QStringLiteral("Cantidad 1"));
                 const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
                 if (c1 != 0 && c2 != 0 && q >= c1)
-                    modelo_.fija_texto(fila_, col::Precio,
+                    modelo_.fija_texto(fila_, celda(col::Precio),
                                        formatea(precio_tarifa(*a, host_.tarifa_cliente()) * c2 / c1,
                                                 estado().MonedaPrincipal));
             });
@@ -1043,13 +1104,13 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
             }
         }
     }
-    fija_cursor(fila_, col::Precio);
+    fija_cursor(fila_, celda(col::Precio));
     cursor_colocado_ = true;
 }
 
 void LineasDocumento::articulo_descuento() {
     const int columna = columna_;
-    const QString codigo = modelo_.texto(fila_, col::Articulo);
+    const QString codigo = modelo_.texto(fila_, celda(col::Articulo));
     QString descuento;
     if (!codigo.isEmpty())
         paso([&] {
@@ -1065,14 +1126,14 @@ void LineasDocumento::articulo_descuento() {
     const bool antes = cierre_con_intro_;
     cierre_con_intro_ = true;
     oculta_editor();
-    modelo_.fija_texto(nueva, col::Articulo, descuento);
+    modelo_.fija_texto(nueva, celda(col::Articulo), descuento);
     editor_.texto = descuento;
     paso([&] { carga_articulo(descuento); });
     cierre_con_intro_ = antes;
     const QString cero = formatea(0.0, estado().MonedaPrincipal);
-    modelo_.fija_texto(nueva, col::Precio, cero);
-    modelo_.fija_texto(nueva, col::Coste, cero);
-    fija_cursor(nueva, col::Cantidad);
+    modelo_.fija_texto(nueva, celda(col::Precio), cero);
+    modelo_.fija_texto(nueva, celda(col::Coste), cero);
+    fija_cursor(nueva, celda(col::Cantidad));
     calcula_totales();
 }
 
@@ -1093,7 +1154,8 @@ void LineasDocumento::calcula_totales() {
     e.aplicar_comision = host_.aplicar_comision();
     e.sigaus = ajuste_si(QStringLiteral("Sigaus"));
     e.sigaus_valor = GetSetting(Opciones, QStringLiteral("SigausValor"));
-    ResultadoTotales r = calcula_totales_lineas(modelo_, perfil_, e);
+    const std::vector<GrupoLineas> grupos = host_.grupos_totales();
+    ResultadoTotales r = grupos.empty() ? calcula_totales_lineas(modelo_, perfil_, e) : calcula_totales_lineas(grupos, e);
     if (r.descuento_pp) host_.fija_campo_cabecera(cabecera::DescuentoPP, *r.descuento_pp);
     if (r.retencion) host_.fija_campo_cabecera(cabecera::Retencion, *r.retencion);
     totales_ = std::move(r.pantalla);
@@ -1117,7 +1179,7 @@ void LineasDocumento::limpia() {
     modelo_.vacia();
     cierre_con_intro_ = false;
     liberadas_.clear();
-    fija_cursor(1, col::Articulo);
+    fija_cursor(1, 0);
 }
 
 }  // namespace tarnex

@@ -161,6 +161,13 @@ private:
     void escribe_celda_cursor(int columna, const QString& t) { modelo_.fija_texto(fila_, columna, t); }
     void reparte_texto(const QString& texto);
     int columna_tras_articulo() const;
+    // Cells by role (`col::`) and back, as the profile lays them out; -1: none.
+    int celda(int rol) const { return perfil_.celdas.de(rol); }
+    int rol(int celda) const { return perfil_.celdas.rol(celda); }
+    const ColumnaLineas& def_columna(int c) const;
+    bool en_uso(int c) const;
+    // The column Enter goes on to from `c` when the profile moves column by column.
+    int siguiente_columna(int c) const;
     // The rate `iva` on line `fila` would be the document's sixth distinct VAT rate: says so.
     bool sexto_tipo(int fila, const QString& iva);
 

@@ -2,6 +2,33 @@
 
 namespace tarnex {
 
+int CeldasTotales::de(int r) const {
+    switch (r) {
+        case col::Articulo: return articulo;
+        case col::Descripcion: return descripcion;
+        case col::Coste: return coste;
+        case col::Lote: return lote;
+        case col::Caducidad: return caducidad;
+        case col::Serie: return serie;
+        case col::Cantidad: return cantidad;
+        case col::Precio: return precio;
+        case col::Residuo: return residuo;
+        case col::Descuento: return descuento;
+        case col::Importe: return importe;
+        case col::IVA: return iva;
+        case col::RE: return re;
+        case col::PVP: return pvp;
+        default: return r;
+    }
+}
+
+int CeldasTotales::rol(int celda) const {
+    if (celda < 0) return -1;
+    for (int r = col::Articulo; r <= col::PVP; ++r)
+        if (de(r) == celda) return r;
+    return celda > col::PVP ? celda : -1;
+}
+
 std::vector<ColumnaLineas> PerfilLineas::columnas_ventas(const QString& caducidad, const QString& cantidad) {
     using U = ColumnaLineas::Uso;
     using R = ColumnaLineas::Rotulo;
@@ -165,11 +192,14 @@ PerfilLineas PerfilLineas::servir_pedidos() {
 
 namespace {
 
-// What both report grids share: widths of their own settings, read every time (no first run),
-// figures as shown, a rate 0 claiming no slot.
+// What both report grids share: widths of their own settings under each column's number, read
+// every time (no first run), figures as shown, a rate 0 claiming no slot; Enter goes on column by
+// column, an article's observations over lines of 60, an unknown code is refused, a promoter's
+// line is taxed at a fixed 8 %, no component lines.
 PerfilLineas perfil_parte(std::vector<ColumnaLineas> columnas, const QString& sufijo) {
     PerfilLineas p;
     p.tipo_documento = QStringLiteral("Partes de Asistencia");
+    for (std::size_t n = 0; n < columnas.size(); ++n) columnas[n].clave_primera_vez = static_cast<int>(n);
     p.columnas = std::move(columnas);
     p.sufijo_anchos = sufijo;
     p.clave_primera_vez.clear();
@@ -180,7 +210,23 @@ PerfilLineas perfil_parte(std::vector<ColumnaLineas> columnas, const QString& su
     p.suma_base_fila_recargo = true;
     p.origen_coste = PerfilLineas::OrigenCoste::PrecioMedioCompra;
     p.residuos = false;
+    p.alta_desde_linea = false;
+    p.sin_bloqueo = true;
+    p.re_solo_doble_clic = true;
+    p.largo_descripcion = 60;
+    p.avance_por_columnas = true;
+    p.iva_promotor = QStringLiteral("8");
+    p.detalle_compuesto = false;
+    p.aviso_compuesto = false;
     return p;
+}
+
+ColumnaLineas texto_propio(const QString& titulo, int ancho, int limite, const QString& tabla = {}) {
+    ColumnaLineas c{titulo, ancho, false};
+    c.edicion = ColumnaLineas::Edicion::Texto;
+    c.limite = limite;
+    c.tabla_busqueda = tabla;
+    return c;
 }
 
 }  // namespace
@@ -191,12 +237,12 @@ PerfilLineas PerfilLineas::partes_trabajo() {
     const QString blanco = QStringLiteral(" ");
     PerfilLineas p = perfil_parte(
         {
-            {QStringLiteral("Empleado"), 800, false},
-            {QStringLiteral("Nombre"), 2000, false},
+            texto_propio(QStringLiteral("Empleado"), 800, 6, QStringLiteral("Empleados")),
+            texto_propio(QStringLiteral("Nombre"), 2000, 50),
             {QStringLiteral("Artículo"), 900, false},
             {QStringLiteral("Descripción"), 2000, false},
-            {QStringLiteral("H. Inicio"), 700, false},
-            {QStringLiteral("H. Fin"), 700, false},
+            texto_propio(QStringLiteral("H. Inicio"), 700, 8),
+            texto_propio(QStringLiteral("H. Fin"), 700, 8),
             {blanco, 2, true},
             {QStringLiteral("Cantidad"), 800, true},
             {QStringLiteral("Precio"), 800, true},
@@ -206,7 +252,12 @@ PerfilLineas PerfilLineas::partes_trabajo() {
             {QString(), 400, true, U::Siempre, R::Impuesto2},
         },
         QStringLiteral("TraAsistencia"));
-    p.celdas = {2, 3, 7, 8, -1, 9, 10, 11, 12, -1};
+    // Article, description, quantity, price, levy, discount, amount, rates, PVP, cost, lot,
+    // expiry, serial number.
+    p.celdas = {2, 3, 7, 8, -1, 9, 10, 11, 12, -1, 6, -1, -1, -1};
+    p.solo_articulos = QStringLiteral("SoloManodeObra");
+    // The hours are typed or worked out: no boxes.
+    p.pide_cajas = false;
     return p;
 }
 
@@ -214,13 +265,17 @@ PerfilLineas PerfilLineas::partes_material() {
     using U = ColumnaLineas::Uso;
     using R = ColumnaLineas::Rotulo;
     const QString blanco = QStringLiteral(" ");
+    ColumnaLineas serie{QStringLiteral("Nº Serie"), 900, false, U::Series};
+    serie.ancho_repuesto = 1200;
+    ColumnaLineas vacia{blanco, 2, false};
+    vacia.edicion = ColumnaLineas::Edicion::Paso;
     PerfilLineas p = perfil_parte(
         {
             {QStringLiteral("Artículo"), 2100, false},
             {QStringLiteral("Descripción"), 3300, false},
             {blanco, 2, true},
-            {QStringLiteral("Nº Serie"), 900, false, U::Series},
-            {blanco, 2, false},
+            serie,
+            vacia,
             {QStringLiteral("Cantidad"), 800, true},
             {QStringLiteral("Precio"), 950, true},
             {QStringLiteral("Dto."), 600, true},
@@ -229,7 +284,8 @@ PerfilLineas PerfilLineas::partes_material() {
             {QString(), 400, true, U::Siempre, R::Impuesto2},
         },
         QStringLiteral("ArtAsistencia"));
-    p.celdas = {0, 1, 5, 6, -1, 7, 8, 9, 10, -1};
+    p.celdas = {0, 1, 5, 6, -1, 7, 8, 9, 10, -1, 2, -1, -1, 3};
+    p.solo_articulos = QStringLiteral("SoloMaterial");
     return p;
 }
 

@@ -39,6 +39,17 @@ struct ColumnaLineas {
     int clave_ancho = -1;
     // On the first run it reads no setting: its default width.
     bool primera_vez_por_defecto = false;
+    // How a grid's own cell (one the lines' logic has no use for, `CeldasTotales::rol` -1) is
+    // edited: as the lines' logic treats a cell past its own (`Celda`), typed as free text with
+    // the editor's limit `limite` (`Texto`), or passed over as the cost cell is: Enter moves one
+    // cell right and nothing opens it (`Paso`).
+    enum class Edicion { Celda, Texto, Paso };
+    Edicion edicion = Edicion::Celda;
+    // The editor's length limit on this column (-1: the usual one of its cell).
+    int limite = -1;
+    // F4 on this own cell looks its code up in this table (code and `Nombre`); the code chosen
+    // goes into the editor to be confirmed.
+    QString tabla_busqueda;
 };
 
 // The purchase grids' own cells, after the cells every grid has.
@@ -53,10 +64,19 @@ int numero_ventana(int celda);
 
 // The cells a totals pass reads and writes in a grid (the sales grids' unless set); -1: the grid
 // has no such cell.
+// The lines' logic addresses every cell by its role (a `col::` number) through these, so that a
+// grid whose columns stand elsewhere (a service report's) is a profile too.
 struct CeldasTotales {
     int articulo = col::Articulo, descripcion = col::Descripcion, cantidad = col::Cantidad,
         precio = col::Precio, residuo = col::Residuo, descuento = col::Descuento, importe = col::Importe,
-        iva = col::IVA, re = col::RE, pvp = col::PVP;
+        iva = col::IVA, re = col::RE, pvp = col::PVP, coste = col::Coste, lote = col::Lote,
+        caducidad = col::Caducidad, serie = col::Serie;
+
+    // The cell of a role (`col::`), -1 when the grid has none; a number past the roles (a
+    // purchase grid's own cells) is its own cell.
+    int de(int rol) const;
+    // The role of a cell, -1 for a cell of the grid's own; a cell past the roles is its own number.
+    int rol(int celda) const;
 };
 
 struct PerfilLineas {
@@ -136,6 +156,19 @@ struct PerfilLineas {
     int largo_descripcion = 250;
     // The boxes prompt takes a count with decimals and refuses 0 or less (else whole boxes).
     bool cajas_con_decimales = false;
+    // F4 on the quantity asks for the boxes.
+    bool pide_cajas = true;
+    // Enter goes on to the next column in use, passing over the cost cell and the cells passed
+    // over (`Edicion::Paso`), the description included (else the sales grids' jumps: from the
+    // description to the lot, serial number or quantity, from the price past an unused levy).
+    bool avance_por_columnas = false;
+    // The article search offers only the articles of one kind: the search dialog's property set
+    // ("SoloManodeObra", "SoloMaterial"); empty: every article.
+    QString solo_articulos;
+    // The rate a promoter client's line takes (`tipos_linea`); empty: the usual one.
+    QString iva_promotor;
+    // A composite article with `Detalle` brings its components as lines of their own.
+    bool detalle_compuesto = true;
 
     // The sales grids' columns, 0 to 13 (`col::`), with the captions of the expiry date and the
     // quantity that differ between their windows ("Caducidad"/"Caduc.", "Cantidad"/"cnt").

@@ -19,13 +19,12 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
-#include "documents/lineas/PreciosLinea.h"
 #include "documents/lineas/TotalesLineas.h"
-#include "documents/lineas/ValoresLinea.h"
-#include "documents/totales/CalculoTotales.h"
+#include "documents/partes/CamposParte.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
+#include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "ui_FichaPartes.h"
 
@@ -39,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -49,76 +47,7 @@ namespace tarnex {
 
 namespace {
 
-// Enter in a cell confirms it and moves on to the next column, as in the other line grids.
-class EditorAvanza : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* editor = qobject_cast<QWidget*>(objeto);
-        if (editor && evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
-    }
-};
-
-}  // namespace
-
-namespace {
-
 const QString kOpciones = QStringLiteral("Opciones");
-
-int a_pixeles(int twips) { return std::max(1, twips / 15); }
-
-// Header fields and their columns; the number (24, 0), notes (5) and currency are apart.
-struct CampoCabecera {
-    int indice;
-    const char* columna;
-    enum Clase { Texto, Fecha, Codigo, Entero, Decimal } clase;
-};
-const CampoCabecera kCampos[] = {
-    {1, "Fecha Aviso", CampoCabecera::Fecha},
-    {23, "Fecha Inicio", CampoCabecera::Fecha},
-    {27, "Fecha Fin", CampoCabecera::Fecha},
-    {3, "Obra", CampoCabecera::Codigo},
-    {4, "Cliente", CampoCabecera::Codigo},
-    {6, "Nombre Asistencia", CampoCabecera::Texto},
-    {7, "Domicilio Asistencia", CampoCabecera::Texto},
-    {8, "Codigo Postal Asistencia", CampoCabecera::Entero},
-    {9, "Poblacion Asistencia", CampoCabecera::Texto},
-    {10, "Telefono 1", CampoCabecera::Texto},
-    {11, "Telefono 2", CampoCabecera::Texto},
-    {12, "Fax", CampoCabecera::Texto},
-    {13, "Persona Contacto", CampoCabecera::Texto},
-    {14, "Razon Social", CampoCabecera::Texto},
-    {15, "Domicilio", CampoCabecera::Texto},
-    {16, "Codigo Postal", CampoCabecera::Entero},
-    {17, "Poblacion", CampoCabecera::Texto},
-    {18, "Provincia", CampoCabecera::Texto},
-    {25, "Responsable", CampoCabecera::Codigo},
-    {19, "Forma de Pago", CampoCabecera::Codigo},
-    {20, "Descuento PP", CampoCabecera::Decimal},
-    {21, "Gastos", CampoCabecera::Decimal},
-    {22, "Portes", CampoCabecera::Decimal},
-};
-
-// Look-ups of the code fields: table, name column.
-struct Busqueda {
-    int indice;
-    const char* tabla;
-    const char* nombre;
-};
-const Busqueda kBusquedas[] = {{3, "Obras", "Nombre"},
-                               {4, "Clientes", "Razon Social"},
-                               {25, "Empleados", "Nombre"},
-                               {19, "Formas de Pago", "Nombre"}};
 
 // Nothing typed on the row (the amount is the totals').
 bool vacia(const ModeloLineas& m, int fila, int importe) {
@@ -129,20 +58,112 @@ bool vacia(const ModeloLineas& m, int fila, int importe) {
 
 }  // namespace
 
-frmPartesAsistencia::frmPartesAsistencia(QWidget* parent) : VentanaDocumento(parent) {
+// What each line grid asks of the window: the client's terms, the report's header, the changed
+// mark and the other grid (both total together and share the five VAT rates).
+class frmPartesAsistencia::Anfitrion : public HostLineas {
+public:
+    Anfitrion(frmPartesAsistencia& v, bool trabajo) : v_(v), trabajo_(trabajo) {}
+
+    qint16 tarifa_cliente() const override { return v_.tarifa_cliente_; }
+    qint32 tabla_descuento_cliente() const override { return v_.tabla_descuento_; }
+    QString impuestos_cliente() const override { return v_.impuestos_cliente_; }
+    QString campo_cabecera(int indice) const override {
+        // The report has no commission and no withholding.
+        const QLineEdit* e = campo_de(indice);
+        return e ? e->text() : QString();
+    }
+    void fija_campo_cabecera(int indice, const QString& texto) override {
+        if (QLineEdit* e = campo_de(indice)) e->setText(texto);
+    }
+    qint16 moneda_documento() const override { return v_.moneda_; }
+    QString aplicar_comision() const override { return QStringLiteral("Total"); }
+    bool mostrando() const override { return v_.llenando_; }
+    QString titulo_ventana() const override { return v_.windowTitle(); }
+    void marca_modificado() override {
+        if (!v_.llenando_) v_.marca_modificado();
+    }
+    // Typing in a cell marks the report changed; the number fields stay as they are.
+    void marca_edicion() override {
+        if (v_.llenando_ || v_.SoloLectura || v_.Modificado || v_.Creando) return;
+        v_.Modificado = true;
+        botones_ribbon_modo(v_.ACPRibbon1, 2, true);
+    }
+    void foco_descuento_pp() override { v_.campo(CampoParte::DescuentoPP)->setFocus(); }
+    void foco_nuevo_articulo() override {
+        (trabajo_ ? v_.ficha_->btnTraNuevo : v_.ficha_->btnArtNuevo)->setFocus();
+    }
+    void tras_totales(const TotalesPantalla& t) override { v_.muestra_totales(t); }
+    std::vector<GrupoLineas> grupos_totales() override {
+        // Labour first: the breakdown takes the rates in the order they appear.
+        return {{&v_.gridTrabajos->modelo(), &v_.gridTrabajos->lineas().perfil()},
+                {&v_.gridArticulos->modelo(), &v_.gridArticulos->lineas().perfil()}};
+    }
+    QList<double> otros_tipos_iva() const override {
+        const RejillaLineas* otra = v_.rejilla(!trabajo_);
+        const LineasDocumento& l = otra->lineas();
+        const int c = l.perfil().celdas.iva;
+        QList<double> r;
+        for (int f = 1; f < l.modelo().filas(); ++f)
+            if (!l.modelo().texto(f, c).trimmed().isEmpty()) r << a_doble(l.modelo().texto(f, c));
+        return r;
+    }
+    bool condiciones_leidas() override { return v_.condiciones_leidas_ || v_.lee_condiciones_cliente(); }
+    bool sale_de_celda(int fila, int columna, const QString& texto) override {
+        return trabajo_ && v_.sale_de_celda_trabajo(fila, columna, texto);
+    }
+
+private:
+    QLineEdit* campo_de(int indice) const {
+        switch (indice) {
+            case cabecera::Fecha: return v_.campo(CampoParte::FechaAviso);
+            case cabecera::Obra: return v_.campo(CampoParte::Obra);
+            case cabecera::Cliente: return v_.campo(CampoParte::Cliente);
+            case cabecera::DescuentoPP: return v_.campo(CampoParte::DescuentoPP);
+            case cabecera::Gastos: return v_.campo(CampoParte::Gastos);
+            case cabecera::Portes: return v_.campo(CampoParte::Portes);
+            default: return nullptr;
+        }
+    }
+
+    frmPartesAsistencia& v_;
+    bool trabajo_;
+};
+
+frmPartesAsistencia::frmPartesAsistencia(QWidget* parent)
+    : VentanaDocumento(parent),
+      host_trabajos_(std::make_unique<Anfitrion>(*this, true)),
+      host_materiales_(std::make_unique<Anfitrion>(*this, false)) {
     setObjectName(QStringLiteral("frmPartesAsistencia"));
 }
 
-frmPartesAsistencia::~frmPartesAsistencia() = default;
+frmPartesAsistencia::~frmPartesAsistencia() {
+    // The grids ask their hosts until they go: before them.
+    delete gridTrabajos;
+    delete gridArticulos;
+}
 
 void frmPartesAsistencia::showEvent(QShowEvent* e) {
     if (!cargada_) carga();
     VentanaDocumento::showEvent(e);
 }
 
-QLineEdit* frmPartesAsistencia::campo(int indice) const {
-    const auto it = bdCampo.find(indice);
+QLineEdit* frmPartesAsistencia::campo(CampoParte c) const {
+    const auto it = bdCampo.find(def_parte(c).indice);
     return it == bdCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::nombre(CampoParte c) const {
+    const auto it = etiNombre.find(def_parte(c).indice);
+    return it == etiNombre.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::etiqueta(CampoParte c) const {
+    const auto it = etiCampo.find(def_parte(c).etiqueta);
+    return it == etiCampo.end() ? nullptr : it->second;
+}
+
+QLabel* frmPartesAsistencia::moneda_nombre() const {
+    return ficha_ ? pagina_ficha()->findChild<QLabel*>(control_moneda_parte()) : nullptr;
 }
 
 QLabel* frmPartesAsistencia::importe(int indice) const {
@@ -166,10 +187,8 @@ void frmPartesAsistencia::carga() {
     etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
     etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
     btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
-    observaciones_ = p->findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    observaciones_ = p->findChild<QPlainTextEdit*>(def_parte(CampoParte::Observaciones).control());
     tabFichero = ficha_->tabFichero;
-    gridTrabajos = ficha_->gridTrabajos;
-    gridArticulos = ficha_->gridArticulos;
     gridBases = ficha_->gridBases;
     chkGarantia = ficha_->chkGarantia;
     chkFacturado = ficha_->chkFacturado;
@@ -178,7 +197,7 @@ void frmPartesAsistencia::carga() {
     // Where the report went is the conversion's to write.
     chkFacturado->setAttribute(Qt::WA_TransparentForMouseEvents);
     chkFacturado->setFocusPolicy(Qt::NoFocus);
-    campo(26)->setReadOnly(true);
+    campo(CampoParte::Documento)->setReadOnly(true);
     resize(1300, 740);
 
     comConvertir->clear();
@@ -190,24 +209,27 @@ void frmPartesAsistencia::carga() {
     if (moneda_principal_.isEmpty()) moneda_principal_ = QStringLiteral("Euros");
     configura_rejillas();
 
-    for (auto& [i, e] : bdCampo) {
-        e->setProperty("indiceCampo", i);
+    for (const CampoFichaParte& d : campos_parte()) {
+        QLineEdit* e = campo(d.campo);
+        if (!e) continue;
+        e->setProperty("campoParte", static_cast<int>(d.campo));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { cambio_cabecera(); });
     }
-    campo(22)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    campo(CampoParte::Portes)->setProperty("Tag", QStringLiteral("ULTIMO"));
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio_cabecera(); });
     connect(chkGarantia, &QCheckBox::clicked, this, [this] { cambio_cabecera(); });
-    for (const Busqueda& b : kBusquedas) {
-        connect(btnBuscar[b.indice], &QToolButton::clicked, this, [this, b] {
+    for (const CampoFichaParte& d : campos_parte()) {
+        if (!d.busca_nombre()) continue;
+        connect(btnBuscar[d.indice], &QToolButton::clicked, this, [this, c = d.campo] {
             if (SoloLectura) return;
-            const QString elegido = busca_en_tabla(QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
-                                                   QString::fromUtf8(b.nombre));
+            const CampoFichaParte& b = def_parte(c);
+            const QString elegido = busca_en_tabla(b.tabla_nombre, QStringLiteral("Codigo"), b.campo_nombre);
             if (elegido.isEmpty()) return;
-            campo(b.indice)->setText(elegido);
+            campo(c)->setText(elegido);
             cambio_cabecera();
-            if (b.indice == 4) sale_de_cliente();
-            else sale_de_codigo(b.indice);
+            if (c == CampoParte::Cliente) sale_de_cliente();
+            else sale_de_codigo(c);
         });
     }
     connect(btnConvertir, &QPushButton::clicked, this, &frmPartesAsistencia::convertir);
@@ -217,11 +239,7 @@ void frmPartesAsistencia::carga() {
     connect(ficha_->btnArtNuevo, &QPushButton::clicked, this, [this] { nueva_linea(false); });
     connect(ficha_->btnTraEliminar, &QPushButton::clicked, this, [this] { elimina_linea(true); });
     connect(ficha_->btnArtEliminar, &QPushButton::clicked, this, [this] { elimina_linea(false); });
-    connect(&trabajos_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(true, f, c); });
-    connect(&materiales_, &ModeloLineas::editada, this, [this](int f, int c) { celda_cambiada(false, f, c); });
     connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPartesAsistencia::ordena_materiales);
-    gridTrabajos->installEventFilter(this);
-    gridArticulos->installEventFilter(this);
 
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar({}));
@@ -229,66 +247,37 @@ void frmPartesAsistencia::carga() {
 }
 
 void frmPartesAsistencia::configura_rejillas() {
-    QString impuesto1 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto1"));
-    if (impuesto1.isEmpty()) impuesto1 = QStringLiteral("IVA");
-    QString impuesto2 = GetSetting(kOpciones, QStringLiteral("TextoImpuesto2"));
-    if (impuesto2.isEmpty()) impuesto2 = QStringLiteral("RE");
-    const bool series = estado().PedirNumeroSerie;
-    const bool primera_vez_no = GetSetting(kOpciones, QStringLiteral("PrimeraVez34PartesAsistencia")) == QLatin1String("No");
-    const auto prepara = [&](QTableView* g, ModeloLineas& m, const PerfilLineas& perfil, bool trabajo) {
-        const int n = static_cast<int>(perfil.columnas.size());
-        m.fija_columnas(n);
-        g->setModel(&m);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
-        g->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background-color: rgb(0,0,255); color: white; }"));
-        const int importe = perfil.celdas.importe;
-        for (int c = 0; c < n; ++c) {
-            const ColumnaLineas& col = perfil.columnas[static_cast<std::size_t>(c)];
-            QString t = col.rotulo == ColumnaLineas::Rotulo::Impuesto1   ? impuesto1
-                        : col.rotulo == ColumnaLineas::Rotulo::Impuesto2 ? impuesto2
-                                                                         : col.titulo;
-            int ancho = col.ancho;
-            QString clave = QStringLiteral("AnchoCol%1%2").arg(c).arg(perfil.sufijo_anchos);
-            if (!trabajo && c < 2 && series) ancho = c == 0 ? 1800 : 2900;
-            const bool serie = col.uso == ColumnaLineas::Uso::Series;
-            if (serie && !series) t = QStringLiteral(" ");
-            if (serie && series && primera_vez_no) clave = QStringLiteral("AnchoCol4%1").arg(perfil.sufijo_anchos);
-            const QString guardado = GetSetting(kOpciones, clave);
-            if (serie && !series) ancho = 2;
-            else if (!guardado.isEmpty()) ancho = a_largo(guardado);
-            if (serie && series && ancho < 10) ancho = 1200;
-            m.fija_texto(0, c, t);
-            m.fija_alineacion(c, (col.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            // The amount is the totals' to write.
-            m.fija_editable(c, c != importe);
-            g->setColumnWidth(c, a_pixeles(ancho));
-        }
+    PerfilLineas material = PerfilLineas::partes_material();
+    // With serial numbers the article and its description make room for them.
+    if (estado().PedirNumeroSerie) {
+        material.columnas[col_material::Articulo].ancho = 1800;
+        material.columnas[col_material::Descripcion].ancho = 2900;
+    }
+    const auto crea = [&](bool trabajo) {
+        auto* g = new RejillaLineas(trabajo ? PerfilLineas::partes_trabajo() : material,
+                                    trabajo ? *host_trabajos_ : *host_materiales_, pagina_ficha());
+        g->setObjectName(trabajo ? QStringLiteral("gridTrabajos") : QStringLiteral("gridArticulos"));
+        g->setAccessibleName(trabajo ? QStringLiteral("Trabajos") : QStringLiteral("Material"));
+        g->txtEdit()->setObjectName(trabajo ? QStringLiteral("txtTrabajo") : QStringLiteral("txtEdit"));
+        g->setMinimumHeight(60);
+        // A new line takes the article's minimum or 1, whatever the quantity warnings say.
+        g->lineas().fija_avisos_cantidad(false);
+        g->configura_rejilla();
+        (trabajo ? ficha_->capaLineasTra : ficha_->capaLineasArt)->addWidget(g);
+        connect(g, &RejillaLineas::busqueda_habilitada, trabajo ? ficha_->btnTraBuscar : ficha_->btnArtBuscar,
+                &QWidget::setEnabled);
+        return g;
     };
-    prepara(gridTrabajos, trabajos_, perfil_trabajos_, true);
-    prepara(gridArticulos, materiales_, perfil_materiales_, false);
-    for (QTableView* g : {gridTrabajos, gridArticulos}) g->setItemDelegate(new EditorAvanza(g));
-    gridBases->setColumnCount(5);
-    gridBases->setRowCount(1);
-    gridBases->verticalHeader()->hide();
-    gridBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridBases->setHorizontalHeaderLabels({QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1,
-                                          QStringLiteral("Importe"), QStringLiteral("%") + impuesto2,
-                                          QStringLiteral("Importe")});
-    const int anchos[] = {1100, 450, 825, 400, 825};
-    for (int c = 0; c < 5; ++c) gridBases->setColumnWidth(c, a_pixeles(anchos[c]));
+    gridTrabajos = crea(true);
+    gridArticulos = crea(false);
+    gridArticulos->horizontalHeader()->setSectionsClickable(true);
+    gridArticulos->configura_bases(gridBases);
 }
 
 void frmPartesAsistencia::al_cerrar() {
     if (!ficha_) return;
-    for (int c = 0; c < trabajos_.columnas(); ++c)
-        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1TraAsistencia").arg(c),
-                    QString::number(gridTrabajos->columnWidth(c) * 15));
-    for (int c = 0; c < materiales_.columnas(); ++c)
-        SaveSetting(kOpciones, QStringLiteral("AnchoCol%1ArtAsistencia").arg(c),
-                    QString::number(gridArticulos->columnWidth(c) * 15));
+    gridTrabajos->guarda_anchos();
+    gridArticulos->guarda_anchos();
 }
 
 // --- Frame hooks ----------------------------------------------------------------------------------
@@ -298,18 +287,18 @@ QString frmPartesAsistencia::tabla_cabecera() const {
 }
 
 QString frmPartesAsistencia::codigo_en_pantalla() const {
-    return campo(24) ? campo(24)->text() + campo(0)->text() : QString();
+    return campo(CampoParte::Serie) ? campo(CampoParte::Serie)->text() + campo(CampoParte::Contador)->text() : QString();
 }
 
 qint32 frmPartesAsistencia::numero_en_pantalla() const {
-    return campo(24) ? numero_documento(campo(24)->text(), campo(0)->text()) : 0;
+    return campo(CampoParte::Serie) ? numero_documento(campo(CampoParte::Serie)->text(), campo(CampoParte::Contador)->text()) : 0;
 }
 
 bool frmPartesAsistencia::existe_en_empresa(qint32 numero) const { return existe_parte(numero); }
 
 void frmPartesAsistencia::bloquea_numero(bool bloquear) {
-    campo(24)->setEnabled(!bloquear);
-    campo(0)->setEnabled(!bloquear);
+    campo(CampoParte::Serie)->setEnabled(!bloquear);
+    campo(CampoParte::Contador)->setEnabled(!bloquear);
 }
 
 QString frmPartesAsistencia::pregunta_modificaciones() const {
@@ -323,27 +312,34 @@ QString frmPartesAsistencia::texto_no_encontrado(const QString& codigo) const {
 
 bool frmPartesAsistencia::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(24), etiCampo[0], t) || campo_obligatorio(campo(0), etiCampo[0], t)))
-        return true;
-    return campo_obligatorio(campo(1), etiCampo[1], t) || campo_obligatorio(campo(4), etiCampo[4], t);
+    const auto falta = [&](CampoParte c) { return campo_obligatorio(campo(c), etiqueta(c), t); };
+    if (nuevo && (falta(CampoParte::Serie) || falta(CampoParte::Contador))) return true;
+    return falta(CampoParte::FechaAviso) || falta(CampoParte::Cliente);
 }
 
 ParteAsistencia frmPartesAsistencia::pantalla() const {
     ParteAsistencia p;
     p.numero = numero_en_pantalla();
-    for (const CampoCabecera& c : kCampos) {
-        const QString texto = campo(c.indice)->text().trimmed();
+    using Clase = CampoFichaParte::Clase;
+    for (const CampoFichaParte& c : campos_parte()) {
+        // The number is apart; where the report went is the conversion's to write.
+        if (c.columna.isEmpty() || c.campo == CampoParte::Documento) continue;
+        if (c.campo == CampoParte::Observaciones) {
+            p.cabecera.insert(c.columna, observaciones_->toPlainText());
+            continue;
+        }
+        const QString texto = campo(c.campo)->text().trimmed();
         QVariant v;
         switch (c.clase) {
-            case CampoCabecera::Texto: v = texto; break;
-            case CampoCabecera::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
-            case CampoCabecera::Codigo:
-            case CampoCabecera::Entero: v = a_largo(texto); break;
-            case CampoCabecera::Decimal: v = a_simple(texto); break;
+            case Clase::Texto: v = texto; break;
+            case Clase::Fecha: v = texto.isEmpty() ? QVariant() : QVariant(a_fecha(texto)); break;
+            case Clase::Codigo:
+            case Clase::Postal: v = a_largo(texto); break;
+            case Clase::Importe:
+            case Clase::Descuento: v = a_simple(texto); break;
         }
-        p.cabecera.insert(QString::fromUtf8(c.columna), v);
+        p.cabecera.insert(c.columna, v);
     }
-    p.cabecera.insert(QStringLiteral("Observaciones"), observaciones_->toPlainText());
     p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
     p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
     const auto linea = [&](const ModeloLineas& g, int r, bool trabajo) {
@@ -379,10 +375,12 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
         return l;
     };
     // Empty rows are not lines: they would become empty lines of every document made from it.
-    for (int r = 1; r < trabajos_.filas(); ++r)
-        if (!vacia(trabajos_, r, col_trabajo::Importe)) p.lineas.push_back(linea(trabajos_, r, true));
-    for (int r = 1; r < materiales_.filas(); ++r)
-        if (!vacia(materiales_, r, col_material::Importe)) p.lineas.push_back(linea(materiales_, r, false));
+    const ModeloLineas& t = gridTrabajos->modelo();
+    const ModeloLineas& m = gridArticulos->modelo();
+    for (int r = 1; r < t.filas(); ++r)
+        if (!vacia(t, r, col_trabajo::Importe)) p.lineas.push_back(linea(t, r, true));
+    for (int r = 1; r < m.filas(); ++r)
+        if (!vacia(m, r, col_material::Importe)) p.lineas.push_back(linea(m, r, false));
     return p;
 }
 
@@ -395,11 +393,11 @@ VentanaDocumento::Escritura frmPartesAsistencia::escribe(bool nuevo, qint32 nume
 
 void frmPartesAsistencia::propone_numero() {
     try {
-        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(24)->text())));
+        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(CampoParte::Serie)->text())));
     } catch (...) {
         muestra_error();
     }
-    campo(24)->setFocus();
+    campo(CampoParte::Serie)->setFocus();
 }
 
 void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
@@ -407,24 +405,24 @@ void frmPartesAsistencia::registra(const QString& accion, qint32 numero) {
 }
 
 QStringList frmPartesAsistencia::fila_lista() const {
-    return {codigo_en_pantalla(), campo(1)->text(), campo(3)->text() + QStringLiteral(". ") + etiNombre.at(3)->text(),
-            campo(4)->text() + QStringLiteral(". ") + etiNombre.at(4)->text(), campo(7)->text()};
+    return {codigo_en_pantalla(), campo(CampoParte::FechaAviso)->text(), campo(CampoParte::Obra)->text() + QStringLiteral(". ") + nombre(CampoParte::Obra)->text(),
+            campo(CampoParte::Cliente)->text() + QStringLiteral(". ") + nombre(CampoParte::Cliente)->text(), campo(CampoParte::DomicilioAsistencia)->text()};
 }
 
 void frmPartesAsistencia::prepara_alta() {
-    QString serie = campo(24)->text();
+    QString serie = campo(CampoParte::Serie)->text();
     if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
     llenando_ = true;
     limpia_todo();
-    campo(24)->setText(serie);
+    campo(CampoParte::Serie)->setText(serie);
     try {
-        campo(0)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
     } catch (...) {
         muestra_error();
     }
-    for (int i : {1, 23}) campo(i)->setText(formatea(hoy()));
+    for (CampoParte c : {CampoParte::FechaAviso, CampoParte::FechaInicio}) campo(c)->setText(formatea(hoy()));
     moneda_ = estado().MonedaPrincipal == 1 ? 1 : 2;
-    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    moneda_nombre()->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
     tarifa_cliente_ = 1;
     tabla_descuento_ = 1;
     impuestos_cliente_ = QStringLiteral("I");
@@ -432,12 +430,12 @@ void frmPartesAsistencia::prepara_alta() {
     tabFichero->setCurrentIndex(0);
     llenando_ = false;
     calcula_totales();
-    campo(1)->setFocus();
+    campo(CampoParte::FechaAviso)->setFocus();
 }
 
 QString frmPartesAsistencia::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  del ") + partes::sustantivo() + QStringLiteral("\n nº ") +
-           campo(24)->text() + QStringLiteral("/") + campo(0)->text() + QStringLiteral(" de fecha ") + campo(1)->text();
+           campo(CampoParte::Serie)->text() + QStringLiteral("/") + campo(CampoParte::Contador)->text() + QStringLiteral(" de fecha ") + campo(CampoParte::FechaAviso)->text();
 }
 
 bool frmPartesAsistencia::escribe_baja(qint32 numero) {
@@ -446,7 +444,7 @@ bool frmPartesAsistencia::escribe_baja(qint32 numero) {
 }
 
 void frmPartesAsistencia::escribe_duplicado() {
-    const QString serie = campo(24)->text();
+    const QString serie = campo(CampoParte::Serie)->text();
     const QString propuesto = siguiente_numero(tabla_cabecera(), 0, a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número del nuevo ") + partes::sustantivo(), NombreDocumento, serie,
@@ -463,15 +461,15 @@ void frmPartesAsistencia::escribe_duplicado() {
 }
 
 void frmPartesAsistencia::nueva_con_obra(const QString& obra, const QString& cliente) {
-    campo(3)->setText(obra);
-    sale_de_codigo(3);
-    campo(4)->setText(cliente);
+    campo(CampoParte::Obra)->setText(obra);
+    sale_de_codigo(CampoParte::Obra);
+    campo(CampoParte::Cliente)->setText(cliente);
     sale_de_cliente();
 }
 
 void frmPartesAsistencia::nueva_con_cliente(const QString& cliente, const QString&) {
     if (cliente.isEmpty()) return;
-    campo(4)->setText(cliente);
+    campo(CampoParte::Cliente)->setText(cliente);
     sale_de_cliente();
 }
 
@@ -487,11 +485,10 @@ void frmPartesAsistencia::limpia_todo() {
     chkGarantia->setChecked(false);
     chkFacturado->setChecked(false);
     comConvertir->setCurrentIndex(0);
-    trabajos_.vacia();
-    materiales_.vacia();
+    gridTrabajos->lineas().limpia();
+    gridArticulos->lineas().limpia();
     gridBases->clearContents();
     gridBases->setRowCount(1);
-    situa(true, 1, 0);
     llenando_ = antes;
 }
 
@@ -522,46 +519,54 @@ void frmPartesAsistencia::mostrar() {
         return;
     }
     habilita_todo(!SoloLectura);
-    campo(24)->setText(serie_de(parte->numero));
-    campo(0)->setText(contador_de(parte->numero));
+    campo(CampoParte::Serie)->setText(serie_de(parte->numero));
+    campo(CampoParte::Contador)->setText(contador_de(parte->numero));
     const QVariantMap& c = parte->cabecera;
-    for (const CampoCabecera& d : kCampos) {
-        const QVariant v = c.value(QString::fromUtf8(d.columna));
+    using Clase = CampoFichaParte::Clase;
+    for (const CampoFichaParte& d : campos_parte()) {
+        if (d.columna.isEmpty()) continue;
+        const QVariant v = c.value(d.columna);
+        if (d.campo == CampoParte::Observaciones) {
+            observaciones_->setPlainText(v.toString());
+            continue;
+        }
         QString t;
         switch (d.clase) {
-            case CampoCabecera::Entero:
+            case Clase::Postal:
                 t = v.isNull() || v.toLongLong() == 0 ? QString() : QStringLiteral("%1").arg(v.toLongLong(), 5, 10, QLatin1Char('0'));
                 break;
-            case CampoCabecera::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
-            case CampoCabecera::Decimal: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
-            default: t = formatea(v); break;
+            case Clase::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
+            case Clase::Importe: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
+            case Clase::Descuento: t = formatea(v.toDouble(), formato::Descuento); break;
+            case Clase::Texto: t = v.toString(); break;
+            case Clase::Fecha: t = formatea(v); break;
         }
-        if (d.indice == 20) t = formatea(v.toDouble(), formato::Descuento);
-        campo(d.indice)->setText(t);
+        campo(d.campo)->setText(t);
     }
-    campo(26)->setText(c.value(QStringLiteral("Documento")).toString());
-    observaciones_->setPlainText(c.value(QStringLiteral("Observaciones")).toString());
     chkGarantia->setChecked(c.value(QStringLiteral("Garantia")).toBool());
     chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
     moneda_ = c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2;
-    etiNombre[1]->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
-    for (const Busqueda& b : kBusquedas) {
-        const qint32 codigo = a_largo(campo(b.indice)->text());
+    moneda_nombre()->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
+    for (const CampoFichaParte& b : campos_parte()) {
+        if (!b.busca_nombre()) continue;
+        const qint32 codigo = a_largo(campo(b.campo)->text());
         if (codigo == 0) continue;
         const QVariant v = cursor().bd().valor_consulta(
-            QStringLiteral("SELECT [%1] FROM [%2] WHERE [Codigo] = ?").arg(QString::fromUtf8(b.nombre), QString::fromUtf8(b.tabla)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE [Codigo] = ?").arg(cita_identificador(b.campo_nombre), cita_identificador(b.tabla_nombre)),
             {codigo});
-        etiNombre[b.indice]->setText(v.toString());
+        nombre(b.campo)->setText(v.toString());
     }
     lee_condiciones_cliente();
-    cliente_copiado_ = campo(4)->text();
+    cliente_copiado_ = campo(CampoParte::Cliente)->text();
 
     int trabajos = 0, materiales = 0;
     for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
-    trabajos_.fija_repintado(false);
-    materiales_.fija_repintado(false);
-    trabajos_.fija_filas(trabajos + 1);
-    materiales_.fija_filas(materiales + 1);
+    ModeloLineas& lt = gridTrabajos->modelo();
+    ModeloLineas& lm = gridArticulos->modelo();
+    lt.fija_repintado(false);
+    lm.fija_repintado(false);
+    lt.fija_filas(trabajos + 1);
+    lm.fija_filas(materiales + 1);
     int rt = 1, rm = 1;
     const int q = formato::Cantidades;
     for (const LineaParte& l : parte->lineas) {
@@ -571,7 +576,7 @@ void frmPartesAsistencia::mostrar() {
                 l.empleado ? QString::number(l.empleado) : QString(), l.nombre, l.articulo, l.descripcion,
                 l.hora_inicio, l.hora_fin, formatea(l.coste, moneda_), formatea(l.cantidad, q), formatea(l.precio, moneda_),
                 formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva), formatea(l.re)};
-            trabajos_.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
+            lt.fija_fila(rt, QStringList(std::begin(celdas), std::end(celdas)));
             ++rt;
         } else {
             using namespace col_material;
@@ -579,13 +584,13 @@ void frmPartesAsistencia::mostrar() {
                 l.articulo, l.descripcion, formatea(l.coste, moneda_), l.numero_serie, QString(), formatea(l.cantidad, q),
                 formatea(l.precio, moneda_), formatea(l.descuento, formato::Descuento), QString(), formatea(l.iva),
                 formatea(l.re)};
-            materiales_.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
+            lm.fija_fila(rm, QStringList(std::begin(celdas), std::end(celdas)));
             ++rm;
         }
     }
     calcula_totales();
-    trabajos_.fija_repintado(true);
-    materiales_.fija_repintado(true);
+    lt.fija_repintado(true);
+    lm.fija_repintado(true);
     fin_mostrar();
 }
 
@@ -619,120 +624,57 @@ void frmPartesAsistencia::carga_lista() {
 
 // --- Lines ----------------------------------------------------------------------------------------
 
-void frmPartesAsistencia::situa(bool trabajo, int fila, int columna) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    rejilla(trabajo)->setCurrentIndex(m.index(std::max(0, fila - 1), columna));
-}
-
 void frmPartesAsistencia::nueva_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    if (!vacia(m, m.filas() - 1, trabajo ? col_trabajo::Importe : col_material::Importe)) m.agrega_fila();
-    situa(trabajo, m.filas() - 1, 0);
-    rejilla(trabajo)->setFocus();
+    lineas(trabajo).btnArtNuevo_Click();
 }
 
 void frmPartesAsistencia::elimina_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    (trabajo ? trabajos_ : materiales_).elimina_fila(actual.row() + 1);
-    marca_modificado();
+    lineas(trabajo).btnArtEliminar_Click();
     calcula_totales();
 }
 
-bool frmPartesAsistencia::sexto_tipo(bool trabajo, int fila, const QString& iva) {
-    if (iva.trimmed().isEmpty()) return false;
-    QList<double> tipos;
-    for (const bool t : {true, false}) {
-        const ModeloLineas& m = t ? trabajos_ : materiales_;
-        const int c = (t ? perfil_trabajos_ : perfil_materiales_).celdas.iva;
-        for (int f = 1; f < m.filas(); ++f)
-            if (!(t == trabajo && f == fila) && !m.texto(f, c).trimmed().isEmpty()) tipos << a_doble(m.texto(f, c));
-    }
-    if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
-    // A report keeps five VAT rates: a sixth one's tax would be left out of its total.
-    MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea con el tipo ") +
-               iva + QStringLiteral("."),
-           Botones::Aceptar, Icono::Informacion, windowTitle());
-    return true;
-}
-
-void frmPartesAsistencia::celda_cambiada(bool trabajo, int fila, int columna) {
-    if (llenando_ || SoloLectura) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QString t = m.texto(fila, columna).trimmed();
-    if (!Creando) marca_modificado();
-    if (trabajo) celda_trabajo(fila, columna, t);
-    else celda_material(fila, columna, t);
-}
-
-void frmPartesAsistencia::celda_trabajo(int fila, int columna, const QString& t) {
+bool frmPartesAsistencia::sale_de_celda_trabajo(int fila, int columna, const QString& texto) {
     using namespace col_trabajo;
-    ModeloLineas& m = trabajos_;
-    switch (columna) {
-        case Empleado: {
-            if (t.isEmpty()) return;
-            const QVariant nombre = base_datos_empresa().valor_consulta(
-                QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"), {a_largo(t)});
-            if (nombre.isNull()) {
-                QApplication::beep();
-                MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                m.fija_texto(fila, Empleado, QString());
-                m.fija_texto(fila, Nombre, QString());
-                situa(true, fila, Empleado);
-                return;
-            }
-            m.fija_texto(fila, Nombre, nombre.toString());
-            situa(true, fila, Descripcion);
-            return;
+    LineasDocumento& l = lineas(true);
+    const QString t = texto.trimmed();
+    if (columna == Empleado) {
+        // Only a confirmed code is checked: one left by a click stays as typed.
+        if (t.isEmpty() || !l.cierre_con_intro()) return false;
+        QVariant nombre;
+        try {
+            nombre = base_datos_empresa().valor_consulta(QStringLiteral("SELECT [Nombre] FROM [Empleados] WHERE [Codigo] = ?"),
+                                                         {a_largo(t)});
+        } catch (...) {
+            muestra_error();
+            return false;
         }
-        case HoraInicio:
-        case HoraFin: {
-            if (t.isEmpty()) return;
-            // "8:30:45" is a time already; "830" is typed without its colon.
-            const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
-            m.fija_texto(fila, columna, r.texto);
-            if (!r.valido) {
-                MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                return;
-            }
-            if (const auto h = horas_parte(m.texto(fila, HoraInicio), m.texto(fila, HoraFin)))
-                m.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
-            break;
+        if (nombre.isNull()) {
+            l.fija_texto(fila, Empleado, QString());
+            l.fija_texto(fila, Nombre, QString());
+            QApplication::beep();
+            MsgBox(QStringLiteral("Este Empleado no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
+            l.fija_cursor(fila, Empleado);
+            return true;
         }
-        default: celda_linea(true, fila, columna, t); return;
+        l.fija_texto(fila, Nombre, nombre.toString());
+        l.fija_cursor(fila, Descripcion);
+        return true;
     }
-    calcula_totales();
-}
-
-void frmPartesAsistencia::celda_material(int fila, int columna, const QString& t) {
-    celda_linea(false, fila, columna, t);
-}
-
-void frmPartesAsistencia::celda_linea(bool trabajo, int fila, int columna, const QString& t) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const CeldasTotales& k = (trabajo ? perfil_trabajos_ : perfil_materiales_).celdas;
-    const int coste = trabajo ? col_trabajo::Coste : col_material::Coste;
-    if (columna == k.articulo) {
-        if (!t.isEmpty()) carga_articulo(fila, t, trabajo);
-    } else if (columna == k.descripcion) {
-        reparte_descripcion(trabajo, fila, t);
-        return;
-    } else if (columna == k.cantidad) {
-        busca_stock(trabajo, fila, t);
-    } else if (columna == k.precio || columna == coste) {
-        m.fija_texto(fila, columna, formatea(a_simple(t), moneda_));
-    } else if (columna == k.descuento) {
-        m.fija_texto(fila, columna, formatea(a_simple(t), formato::Descuento));
-    } else if (columna == k.iva) {
-        m.fija_texto(fila, columna, sexto_tipo(trabajo, fila, t) ? QString() : formatea(a_simple(t)));
-    } else if (columna == k.re) {
-        m.fija_texto(fila, columna, formatea(a_simple(t)));
-    } else {
-        return;
+    if ((columna == HoraInicio || columna == HoraFin) && !t.isEmpty()) {
+        // "8:30:45" is a time already; "830" is typed without its colon.
+        const CampoRevisado r = t.contains(QLatin1Char(':')) ? revisa_hora(t) : revisa_hora_tecleada(t, true);
+        l.fija_texto(fila, columna, r.texto);
+        if (!r.valido) {
+            MsgBox(QStringLiteral("Hora incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return false;
+        }
+        if (const auto h = horas_parte(l.texto(fila, HoraInicio), l.texto(fila, HoraFin)))
+            l.fija_texto(fila, Cantidad, formatea(*h, formato::Cantidades));
+        calcula_totales();
     }
-    calcula_totales();
+    return false;
 }
 
 bool frmPartesAsistencia::lee_condiciones_cliente() {
@@ -740,7 +682,7 @@ bool frmPartesAsistencia::lee_condiciones_cliente() {
     impuestos_cliente_ = QStringLiteral("I");
     try {
         auto rs = cursor().bd().OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                                              TipoRecordset::Dinamico, {a_largo(campo(4)->text())});
+                                              TipoRecordset::Dinamico, {a_largo(campo(CampoParte::Cliente)->text())});
         if (!rs->Eof()) {
             if (rs->posicion_campo(QStringLiteral("Tarifa")) >= 0)
                 tarifa_cliente_ = static_cast<qint16>(std::max(1, rs->valor(QStringLiteral("Tarifa")).toInt()));
@@ -758,242 +700,37 @@ bool frmPartesAsistencia::lee_condiciones_cliente() {
     return condiciones_leidas_;
 }
 
-bool frmPartesAsistencia::carga_articulo(int fila, const QString& tecleado, bool trabajo) {
-    // A line is priced only with this client's terms.
-    if (!condiciones_leidas_ && !lee_condiciones_cliente()) return false;
-    ModeloLineas& g = trabajo ? trabajos_ : materiales_;
-    QString codigo = tecleado;
-    std::unique_ptr<Recordset> a;
-    try {
-        a = articulo_de_codigo(codigo);
-    } catch (...) {
-        a.reset();
-    }
-    if (!a) {
-        QApplication::beep();
-        MsgBox(QStringLiteral("Este Artículo no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
-        return false;
-    }
-    const int cArt = trabajo ? col_trabajo::Articulo : col_material::Articulo;
-    const int cDes = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
-    const int cCos = trabajo ? col_trabajo::Coste : col_material::Coste;
-    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
-    const int cPre = trabajo ? col_trabajo::Precio : col_material::Precio;
-    const int cDto = trabajo ? col_trabajo::Descuento : col_material::Descuento;
-    const int cIva = trabajo ? col_trabajo::IVA : col_material::IVA;
-    const int cRe = trabajo ? col_trabajo::RE : col_material::RE;
-    const auto numero = [&](const char* n) {
-        const QString c = QString::fromUtf8(n);
-        return a->posicion_campo(c) >= 0 ? a->valor(c).toDouble() : 0.0;
-    };
-    g.fija_texto(fila, cArt, codigo);
-    // The article's observations, when it asks for them, go over as many lines as they need.
-    if (lineas::si_no(*a, QStringLiteral("Incluir Observaciones")))
-        reparte_descripcion(trabajo, fila, lineas::texto(*a, QStringLiteral("Observaciones")));
-    else
-        g.fija_texto(fila, cDes, a->valor(QStringLiteral("Descripcion")).toString());
-    g.fija_texto(fila, cCos, formatea(numero("Precio Medio Compra"), moneda_));
-    const double minimo = numero("Minimo Vender");
-    const double cantidad = minimo != 0 ? minimo : 1;
-    g.fija_texto(fila, cCan, formatea(cantidad, formato::Cantidades));
-    aviso_stock(*a, codigo, cantidad);
-    CondicionesCliente cond;
-    cond.tarifa = tarifa_cliente_;
-    cond.tabla_descuento = tabla_descuento_;
-    cond.impuestos = impuestos_cliente_;
-    cond.cliente = campo(4)->text();
-    QDate fecha;
-    try {
-        fecha = a_fecha(campo(1)->text());
-    } catch (...) {
-        // An unreadable report date prices at the prices without a date range.
-    }
-    try {
-        g.fija_texto(fila, cPre, precio_linea(*a, cantidad, cond, fecha, moneda_));
-        g.fija_texto(fila, cDto, descuento_linea(*a, cond));
-        const QVariant tipo = a->posicion_campo(QStringLiteral("Tipo Impuesto")) >= 0
-                                  ? a->valor(QStringLiteral("Tipo Impuesto"))
-                                  : QVariant();
-        // Promoters' work is taxed at a fixed 8 % on a report.
-        const TiposLinea tipos = tipos_linea(tipo, cond.impuestos, QStringLiteral("8"));
-        if (sexto_tipo(trabajo, fila, tipos.iva)) {
-            g.vacia_fila(fila);
-            return false;
-        }
-        g.fija_texto(fila, cIva, tipos.iva);
-        g.fija_texto(fila, cRe, tipos.re);
-    } catch (...) {
-        muestra_error();
-    }
-    return true;
-}
-
-void frmPartesAsistencia::reparte_descripcion(bool trabajo, int fila, const QString& texto) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const int c = trabajo ? col_trabajo::Descripcion : col_material::Descripcion;
-    // A long description goes on over new lines under its own, each broken after a blank.
-    const QStringList trozos = lineas::trozos_descripcion(texto, 60);
-    const bool repintaba = m.repintado();
-    m.fija_repintado(false);
-    m.fija_texto(fila, c, trozos.first());
-    for (qsizetype i = 1; i < trozos.size(); ++i) {
-        m.inserta_fila(fila + static_cast<int>(i));
-        m.fija_texto(fila + static_cast<int>(i), c, trozos.at(i));
-    }
-    m.fija_repintado(repintaba);
-    situa(trabajo, fila, c);
-    if (trozos.size() > 1) calcula_totales();
-}
-
-void frmPartesAsistencia::aviso_stock(const Recordset& a, const QString& codigo, double cantidad) {
-    const auto numero = [&](const char* n) {
-        const QString c = QString::fromUtf8(n);
-        return a.posicion_campo(c) >= 0 ? a.valor(c).toDouble() : 0.0;
-    };
-    const bool avisar = a.posicion_campo(QStringLiteral("No Avisar Stock")) < 0 ||
-                        !a.valor(QStringLiteral("No Avisar Stock")).toBool();
-    const float q = static_cast<float>(a_simple(formatea(cantidad, formato::Cantidades)));
-    if (avisar && static_cast<float>(numero("Stock")) - q < static_cast<float>(numero("Stock Minimo")))
-        MsgBox(QStringLiteral("Stock inferior al mínimo."), Botones::Aceptar, Icono::Informacion,
-               QStringLiteral("Artículo ") + codigo + QStringLiteral(" - ") + a.valor(QStringLiteral("Descripcion")).toString());
-}
-
-void frmPartesAsistencia::busca_stock(bool trabajo, int fila, const QString& texto) {
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const int cCan = trabajo ? col_trabajo::Cantidad : col_material::Cantidad;
-    const QString codigo = m.texto(fila, trabajo ? col_trabajo::Articulo : col_material::Articulo).trimmed();
-    double q = a_simple(texto);
-    m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
-    if (codigo.isEmpty()) return;
-    try {
-        auto a = busca_clave(base_datos_empresa(), QStringLiteral("Articulos"), codigo);
-        if (a->NoMatch()) return;
-        // Never below the article's minimum sale.
-        const double minimo = a->posicion_campo(QStringLiteral("Minimo Vender")) >= 0
-                                  ? a->valor(QStringLiteral("Minimo Vender")).toDouble()
-                                  : 0.0;
-        if (minimo != 0 && q < minimo) {
-            q = minimo;
-            m.fija_texto(fila, cCan, formatea(q, formato::Cantidades));
-        }
-        oferta_cantidad(trabajo, fila, *a, q);
-        aviso_stock(*a, codigo, q);
-    } catch (...) {
-        muestra_error();
-    }
-}
-
-void frmPartesAsistencia::oferta_cantidad(bool trabajo, int fila, const Recordset& a, double cantidad) {
-    const qint32 oferta = static_cast<qint32>(lineas::numero(a, QStringLiteral("Oferta")));
-    QDate fecha;
-    try {
-        fecha = a_fecha(campo(1)->text());
-    } catch (...) {
-        // A notice date that is not a date: no offer is valid on it.
-        return;
-    }
-    if (!oferta_valida(oferta, fecha)) return;
-    auto o = busca_clave(base_datos_empresa(), QStringLiteral("Ofertas"), oferta);
-    if (o->NoMatch()) return;
-    const double c1 = lineas::numero(*o, QStringLiteral("Cantidad 1"));
-    const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
-    if (c1 == 0 || c2 == 0 || cantidad < c1) return;
-    // Only the quantity rule, on the tariff price: the amount, the discount and the client's
-    // price were the load's.
-    const double precio = c2 * precio_tarifa(a, tarifa_cliente_) / c1;
-    (trabajo ? trabajos_ : materiales_)
-        .fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio, formatea(precio, moneda_));
-}
-
 void frmPartesAsistencia::busca_en_linea(bool trabajo) {
     if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    const int columna = actual.column();
-    QString elegido;
-    // The employee of a labour line, the article of either.
-    if (trabajo && columna == col_trabajo::Empleado)
-        elegido = busca_en_tabla(QStringLiteral("Empleados"), QStringLiteral("Codigo"), QStringLiteral("Nombre"));
-    else if (columna == (trabajo ? col_trabajo::Articulo : col_material::Articulo))
-        elegido = busca_articulo(trabajo);
-    else
-        return;
-    if (!elegido.isEmpty()) m.setData(actual, elegido, Qt::EditRole);
-    rejilla(trabajo)->setFocus();
-}
-
-QString frmPartesAsistencia::busca_articulo(bool trabajo) {
-    std::unique_ptr<QWidget> dialogo(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
-    if (!dialogo) return QString();
-    try {
-        fija_propiedad(dialogo.get(), QStringLiteral("Tabla"), QStringLiteral("Articulos"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo1"), QStringLiteral("Referencia"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Campo2"), QStringLiteral("Descripcion"));
-        fija_propiedad(dialogo.get(), QStringLiteral("CampoBusqueda"), QStringLiteral("Descripcion"));
-        fija_propiedad(dialogo.get(), QStringLiteral("Actualiza"), false);
-        // A labour line offers labour articles only, a material line material only.
-        fija_propiedad(dialogo.get(), trabajo ? QStringLiteral("SoloManodeObra") : QStringLiteral("SoloMaterial"), true);
-        muestra_ventana(dialogo.get(), true);
-        if (!lee_propiedad(dialogo.get(), QStringLiteral("Eleccion")).toBool()) return QString();
-        return lee_propiedad(dialogo.get(), QStringLiteral("Resultado1")).toString();
-    } catch (...) {
-        muestra_error();
-        return QString();
-    }
-}
-
-void frmPartesAsistencia::pide_importe(bool trabajo) {
-    if (SoloLectura || !preparada()) return;
-    ModeloLineas& m = trabajo ? trabajos_ : materiales_;
-    const QModelIndex actual = rejilla(trabajo)->currentIndex();
-    if (!actual.isValid()) return;
-    const int fila = actual.row() + 1;
-    const int cImp = trabajo ? col_trabajo::Importe : col_material::Importe;
-    std::optional<QString> respuesta;
-    for (;;) {
-        respuesta = mensajes().pide_texto(QStringLiteral("Introduzca el importe: "), windowTitle(), m.texto(fila, cImp), false);
-        if (!respuesta || respuesta->trimmed().isEmpty() || lee_numero(respuesta->trimmed())) break;
-        MsgBox(QStringLiteral("Solo se permiten valores numéricos"), Botones::Aceptar, Icono::Informacion, windowTitle());
-    }
-    if (!respuesta || respuesta->trimmed().isEmpty()) return;
-    const double q = a_simple(m.texto(fila, trabajo ? col_trabajo::Cantidad : col_material::Cantidad));
-    if (q == 0) return;
-    // The price that gives that amount before any discount.
-    m.fija_texto(fila, trabajo ? col_trabajo::Precio : col_material::Precio,
-                 formatea(a_simple(*respuesta) / q, moneda_));
-    if (!Creando) marca_modificado();
-    calcula_totales();
+    lineas(trabajo).btnArtBuscar_Click();
 }
 
 void frmPartesAsistencia::ordena_materiales(int columna) {
     if (SoloLectura || !preparada() || columna < 0) return;
+    ModeloLineas& m = materiales();
     QStringList textos;
-    for (int f = 1; f < materiales_.filas(); ++f) textos << materiales_.texto(f, columna);
+    for (int f = 1; f < m.filas(); ++f) textos << m.texto(f, columna);
     const std::vector<int> orden = orden_textos_rejilla(textos, direccion_orden_rejilla(static_cast<qint16>(columna)));
     std::vector<QStringList> filas;
-    for (int f = 1; f < materiales_.filas(); ++f) filas.push_back(materiales_.fila(f));
-    materiales_.fija_repintado(false);
+    for (int f = 1; f < m.filas(); ++f) filas.push_back(m.fila(f));
+    m.fija_repintado(false);
     for (std::size_t i = 0; i < orden.size(); ++i)
-        materiales_.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
-    materiales_.fija_repintado(true);
+        m.fija_fila(static_cast<int>(i) + 1, filas[static_cast<std::size_t>(orden[i])]);
+    m.fija_repintado(true);
     // The lines are stored in the order shown.
     if (!Creando) marca_modificado();
 }
 
 void frmPartesAsistencia::calcula_totales() {
     if (!preparada()) return;
-    // Both grids in one pass of the lines' totals: the breakdown takes the rates in the order
-    // they appear, labour first.
-    EntradaTotales e;
-    e.descuento_pp = campo(20)->text();
-    e.gastos = campo(21)->text();
-    e.portes = campo(22)->text();
+    // One pass over both grids; the labels follow through the grid's host.
     const bool antes = llenando_;
     llenando_ = true;
-    const ResultadoTotales r = calcula_totales_lineas({{&trabajos_, &perfil_trabajos_}, {&materiales_, &perfil_materiales_}}, e);
+    gridTrabajos->lineas().calcula_totales();
     llenando_ = antes;
-    const TotalesPantalla& t = r.pantalla;
+}
+
+void frmPartesAsistencia::muestra_totales(const TotalesPantalla& t) {
     gridBases->clearContents();
     gridBases->setRowCount(std::max<int>(1, static_cast<int>(t.bases.size())));
     for (int f = 0; f < static_cast<int>(t.bases.size()); ++f) {
@@ -1001,7 +738,7 @@ void frmPartesAsistencia::calcula_totales() {
         const QString celdas[5] = {b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re};
         for (int c = 0; c < 5; ++c) {
             auto* i = new QTableWidgetItem(celdas[c]);
-            i->setTextAlignment(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             gridBases->setItem(f, c, i);
         }
     }
@@ -1015,47 +752,60 @@ void frmPartesAsistencia::cambio_cabecera() {
     if (!Creando) marca_modificado();
 }
 
-void frmPartesAsistencia::sale_de_codigo(int indice) {
-    for (const Busqueda& b : kBusquedas) {
-        if (b.indice != indice) continue;
-        comprueba_codigo(campo(indice), indice, etiNombre[indice], QString::fromUtf8(b.tabla),
-                         QString::fromUtf8(b.nombre), indice != 25);
-    }
+void frmPartesAsistencia::sale_de_codigo(CampoParte c) {
+    const CampoFichaParte& b = def_parte(c);
+    // An unknown employee is not offered to be created.
+    if (b.busca_nombre())
+        comprueba_codigo(campo(c), b.indice, nombre(c), b.tabla_nombre, b.campo_nombre, c != CampoParte::Responsable);
     // A work brings its client.
-    if (indice == 3 && !campo(3)->text().trimmed().isEmpty()) {
+    if (c == CampoParte::Obra && !campo(CampoParte::Obra)->text().trimmed().isEmpty()) {
         const QString cliente =
-            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(3)->text()), QStringLiteral("Cliente"));
+            descripcion_codigo(QStringLiteral("Obras"), a_largo(campo(CampoParte::Obra)->text()), QStringLiteral("Cliente"));
         if (!cliente.isEmpty() && a_largo(cliente) != 0) {
-            campo(4)->setText(cliente);
-            etiNombre[4]->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
+            campo(CampoParte::Cliente)->setText(cliente);
+            nombre(CampoParte::Cliente)->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
                                                      QStringLiteral("Razon Social"), false, true));
         }
     }
 }
 
 void frmPartesAsistencia::sale_de_cliente() {
-    comprueba_codigo(campo(4), 4, etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Razon Social"), true);
-    const QString cliente = campo(4)->text().trimmed();
+    const CampoFichaParte& def = def_parte(CampoParte::Cliente);
+    comprueba_codigo(campo(CampoParte::Cliente), def.indice, nombre(CampoParte::Cliente), def.tabla_nombre,
+                     def.campo_nombre, true);
+    const QString cliente = campo(CampoParte::Cliente)->text().trimmed();
     // The client's data are copied only when the code changed, so that edits stay.
     if (cliente == cliente_copiado_) return;
+    DatosClienteDoc d;
+    try {
+        d = datos_cliente_doc(cliente);
+    } catch (...) {
+        // The terms of the client before must not price this client's lines: none is priced
+        // until they read, and the next exit reads them again.
+        condiciones_leidas_ = false;
+        cliente_copiado_.clear();
+        muestra_error();
+        return;
+    }
     cliente_copiado_ = cliente;
     const bool antes = llenando_;
     const QScopedValueRollback<bool> llenando(llenando_, true);
-    const DatosClienteDoc d = datos_cliente_doc(cliente);
     if (cliente.isEmpty() || !d.existe) {
-        for (int i = 14; i <= 18; ++i) campo(i)->clear();
+        for (CampoParte c : {CampoParte::RazonSocial, CampoParte::Domicilio, CampoParte::CodigoPostal,
+                             CampoParte::Poblacion, CampoParte::Provincia})
+            campo(c)->clear();
         tabla_descuento_ = 1;
         impuestos_cliente_ = QStringLiteral("I");
         tarifa_cliente_ = 1;
         condiciones_leidas_ = true;
-        campo(20)->setText(formatea(0.0, formato::Descuento));
-        campo(19)->clear();
-        etiNombre[19]->clear();
+        campo(CampoParte::DescuentoPP)->setText(formatea(0.0, formato::Descuento));
+        campo(CampoParte::FormaPago)->clear();
+        nombre(CampoParte::FormaPago)->clear();
         llenando_ = antes;
         calcula_totales();
         return;
     }
-    const QString titulo = QStringLiteral("Cliente ") + campo(4)->text() + QStringLiteral(". ") + etiNombre[4]->text();
+    const QString titulo = QStringLiteral("Cliente ") + campo(CampoParte::Cliente)->text() + QStringLiteral(". ") + nombre(CampoParte::Cliente)->text();
     if (!d.aviso.isEmpty())
         MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo);
     if (d.riesgo_superado)
@@ -1071,59 +821,51 @@ void frmPartesAsistencia::sale_de_cliente() {
     };
     // The place of the service is the client's own address; the shipping data its shipping one,
     // else its own.
-    campo(6)->setText(valor("Razon Social"));
-    campo(7)->setText(valor("Domicilio"));
-    campo(8)->setText(postal("Codigo Postal"));
-    campo(9)->setText(valor("Poblacion"));
-    campo(10)->setText(valor("Telefono 1"));
-    campo(11)->setText(valor("Telefono 2"));
-    campo(12)->setText(valor("Fax"));
-    campo(13)->setText(valor("Persona Contacto"));
-    campo(14)->setText(valor("Razon Social"));
-    const auto envio = [&](int indice, const char* propio, const char* de_envio) {
+    campo(CampoParte::NombreAsistencia)->setText(valor("Razon Social"));
+    campo(CampoParte::DomicilioAsistencia)->setText(valor("Domicilio"));
+    campo(CampoParte::CodigoPostalAsistencia)->setText(postal("Codigo Postal"));
+    campo(CampoParte::PoblacionAsistencia)->setText(valor("Poblacion"));
+    campo(CampoParte::Telefono1)->setText(valor("Telefono 1"));
+    campo(CampoParte::Telefono2)->setText(valor("Telefono 2"));
+    campo(CampoParte::Fax)->setText(valor("Fax"));
+    campo(CampoParte::PersonaContacto)->setText(valor("Persona Contacto"));
+    campo(CampoParte::RazonSocial)->setText(valor("Razon Social"));
+    const auto envio = [&](CampoParte c, const char* propio, const char* de_envio) {
         const QString e = valor(de_envio);
-        campo(indice)->setText(e.isEmpty() ? valor(propio) : e);
+        campo(c)->setText(e.isEmpty() ? valor(propio) : e);
     };
-    envio(15, "Domicilio", "Domicilio Envio");
+    envio(CampoParte::Domicilio, "Domicilio", "Domicilio Envio");
     const QString cp = postal("Codigo Postal Envio");
-    campo(16)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
-    envio(17, "Poblacion", "Poblacion Envio");
-    envio(18, "Provincia", "Provincia Envio");
+    campo(CampoParte::CodigoPostal)->setText(cp == QLatin1String("00000") ? postal("Codigo Postal") : cp);
+    envio(CampoParte::Poblacion, "Poblacion", "Poblacion Envio");
+    envio(CampoParte::Provincia, "Provincia", "Provincia Envio");
     tabla_descuento_ = d.tabla_descuento;
     impuestos_cliente_ = d.impuestos;
     tarifa_cliente_ = d.tarifa;
     condiciones_leidas_ = true;
-    campo(20)->setText(d.descuento_pp);
-    campo(19)->setText(d.forma_pago);
-    etiNombre[19]->setText(d.nombre_forma_pago);
+    campo(CampoParte::DescuentoPP)->setText(d.descuento_pp);
+    campo(CampoParte::FormaPago)->setText(d.forma_pago);
+    nombre(CampoParte::FormaPago)->setText(d.nombre_forma_pago);
     llenando_ = antes;
     calcula_totales();
 }
 
 bool frmPartesAsistencia::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress && (objeto == gridTrabajos || objeto == gridArticulos) &&
-        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4) {
-        const bool trabajo = objeto == gridTrabajos;
-        if (rejilla(trabajo)->currentIndex().column() == (trabajo ? col_trabajo::Importe : col_material::Importe)) {
-            pide_importe(trabajo);
-            return true;
-        }
-        busca_en_linea(trabajo);
-        return true;
-    }
     if (evento->type() == QEvent::FocusOut && !llenando_ && !SoloLectura) {
-        const QVariant i = objeto->property("indiceCampo");
+        const QVariant i = objeto->property("campoParte");
         if (i.isValid()) {
-            const int indice = i.toInt();
-            if (indice == 4) sale_de_cliente();
-            else if (indice == 3 || indice == 25 || indice == 19) sale_de_codigo(indice);
-            else if (indice == 20 || indice == 21 || indice == 22) calcula_totales();
-            else if ((indice == 1 || indice == 23 || indice == 27) && !campo(indice)->text().isEmpty()) {
-                const CampoRevisado r = revisa_fecha(campo(indice)->text());
-                campo(indice)->setText(r.texto);
+            const CampoParte c = static_cast<CampoParte>(i.toInt());
+            const CampoFichaParte& d = def_parte(c);
+            using Clase = CampoFichaParte::Clase;
+            if (c == CampoParte::Cliente) sale_de_cliente();
+            else if (d.busca_nombre()) sale_de_codigo(c);
+            else if (d.clase == Clase::Importe || d.clase == Clase::Descuento) calcula_totales();
+            else if (d.clase == Clase::Fecha && !campo(c)->text().isEmpty()) {
+                const CampoRevisado r = revisa_fecha(campo(c)->text());
+                campo(c)->setText(r.texto);
                 if (!r.valido) {
                     MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-                    campo(indice)->setFocus();
+                    campo(c)->setFocus();
                 }
             }
         }
@@ -1153,16 +895,16 @@ bool frmPartesAsistencia::tecla_propia(QKeyEvent* e) {
             return true;
         case Qt::Key_F9: {
             // F9 moves between the two line grids.
-            const bool trabajo = !gridTrabajos->hasFocus();
+            const bool trabajo = !en_trabajos;
+            lineas(trabajo).fija_cierre_con_intro(false);
             rejilla(trabajo)->setFocus();
-            if (!rejilla(trabajo)->currentIndex().isValid()) situa(trabajo, 1, 0);
             return true;
         }
         default: return false;
     }
 }
 
-QWidget* frmPartesAsistencia::foco_registro() const { return campo(1); }
+QWidget* frmPartesAsistencia::foco_registro() const { return campo(CampoParte::FechaAviso); }
 
 // --- Conversion -----------------------------------------------------------------------------------
 
@@ -1185,7 +927,7 @@ void frmPartesAsistencia::convertir() {
             MsgBox(rechazo, Botones::Aceptar, Icono::Informacion, windowTitle());
             return;
         }
-        const QString serie = campo(24)->text();
+        const QString serie = campo(CampoParte::Serie)->text();
         const QString propuesto = siguiente_numero(QStringLiteral("Cabecera ") + destino, 0, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);

@@ -3,10 +3,11 @@
 // The service report window: a document window whose header is the report's (client, work,
 // dates, place of the service, shipping and commercial data) and whose lines sit in two grids,
 // labour (employee, times, hours) and material, totalled together. What it stores, totals and
-// refuses is PartesAsistencia's.
+// refuses is PartesAsistencia's; both grids are the document windows' line grid, each on its
+// profile (`PerfilLineas::partes_trabajo`, `partes_material`).
 
-#include "documents/lineas/ModeloLineas.h"
-#include "documents/lineas/PerfilLineas.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/partes/CamposParte.h"
 #include "documents/partes/PartesAsistencia.h"
 #include "documents/ventana/VentanaDocumento.h"
 
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
@@ -30,7 +30,6 @@ class FichaPartes;
 
 namespace tarnex {
 
-class Recordset;
 
 class frmPartesAsistencia : public VentanaDocumento {
     Q_OBJECT
@@ -52,12 +51,18 @@ public:
     // Recomputes the line amounts, the breakdown and the labels from the grids.
     Q_INVOKABLE void calcula_totales();
 
-    QLineEdit* campo(int indice) const;
+    // A header field, its name label (codes), the label that names it, the currency's name.
+    QLineEdit* campo(CampoParte c) const;
+    QLabel* nombre(CampoParte c) const;
+    QLabel* etiqueta(CampoParte c) const;
+    QLabel* moneda_nombre() const;
+    // The totals labels, 1 to 8 as the totals number them.
     QLabel* importe(int indice) const;
-    // The lines of each grid (row 0 the captions, lines from 1).
-    ModeloLineas& trabajos() { return trabajos_; }
-    ModeloLineas& materiales() { return materiales_; }
-    QTableView* rejilla(bool trabajo) const { return trabajo ? gridTrabajos : gridArticulos; }
+    // The lines of each grid (row 0 the captions, lines from 1) and the logic that edits them.
+    ModeloLineas& trabajos() { return gridTrabajos->modelo(); }
+    ModeloLineas& materiales() { return gridArticulos->modelo(); }
+    RejillaLineas* rejilla(bool trabajo) const { return trabajo ? gridTrabajos : gridArticulos; }
+    LineasDocumento& lineas(bool trabajo) { return rejilla(trabajo)->lineas(); }
     QTableWidget* bases() const { return gridBases; }
     QComboBox* lista_conversion() const { return comConvertir; }
 
@@ -94,39 +99,24 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    class Anfitrion;
+    friend class Anfitrion;
+
     void configura_rejillas();
     void nueva_linea(bool trabajo);
     void elimina_linea(bool trabajo);
-    void celda_cambiada(bool trabajo, int fila, int columna);
-    void reparte_descripcion(bool trabajo, int fila, const QString& texto);
-    // A quantity typed: raised to the article's minimum sale, the stock warning.
-    void busca_stock(bool trabajo, int fila, const QString& texto);
-    // The search dialog on the articles of the grid's kind; the code chosen, empty when none.
-    QString busca_articulo(bool trabajo);
-    // The offer's quantity rule for a confirmed quantity.
-    void oferta_cantidad(bool trabajo, int fila, const Recordset& articulo, double cantidad);
-    void aviso_stock(const Recordset& articulo, const QString& codigo, double cantidad);
-    // F4 or the search button on a line: the employee or article search of its column.
+    // F4 or the search button on a line: the search of its column.
     void busca_en_linea(bool trabajo);
-    // F4 on the amount: the price worked out from the amount the user gives.
-    void pide_importe(bool trabajo);
     // A heading of the material grid clicked: its lines sorted by that column.
     void ordena_materiales(int columna);
-    // The rate would be the report's sixth distinct VAT rate: says so.
-    bool sexto_tipo(bool trabajo, int fila, const QString& iva);
-    void celda_trabajo(int fila, int columna, const QString& texto);
-    void celda_material(int fila, int columna, const QString& texto);
-    // What both grids do with a typed cell: article, description, figures; then the totals.
-    void celda_linea(bool trabajo, int fila, int columna, const QString& texto);
-    // Article entry on a line: description, cost, price, discount and rates; false when the code
-    // is unknown (said there).
-    bool carga_articulo(int fila, const QString& codigo, bool trabajo);
+    // A labour line's own cells left: the employee's name, the hours of its times.
+    bool sale_de_celda_trabajo(int fila, int columna, const QString& texto);
+    // The totals of both grids shown: labels and tax bases.
+    void muestra_totales(const TotalesPantalla& t);
     // The shown client's rate and taxes for new lines; false after the standard error.
     bool lee_condiciones_cliente();
-    // The current cell of a grid (line row from 1).
-    void situa(bool trabajo, int fila, int columna);
     void sale_de_cliente();
-    void sale_de_codigo(int indice);
+    void sale_de_codigo(CampoParte c);
     void cambio_cabecera();
     ParteAsistencia pantalla() const;
 
@@ -140,11 +130,9 @@ private:
     std::map<int, QToolButton*> btnBuscar;
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTableView* gridTrabajos = nullptr;
-    QTableView* gridArticulos = nullptr;
-    PerfilLineas perfil_trabajos_ = PerfilLineas::partes_trabajo();
-    PerfilLineas perfil_materiales_ = PerfilLineas::partes_material();
-    ModeloLineas trabajos_, materiales_;
+    std::unique_ptr<Anfitrion> host_trabajos_, host_materiales_;
+    RejillaLineas* gridTrabajos = nullptr;
+    RejillaLineas* gridArticulos = nullptr;
     QTableWidget* gridBases = nullptr;
     QCheckBox* chkGarantia = nullptr;
     QCheckBox* chkFacturado = nullptr;

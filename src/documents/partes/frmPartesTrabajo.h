@@ -3,6 +3,7 @@
 // The work reports: one employee's time on one work doing one job type, with the hours from the
 // start and end times and the amount at the hourly price.
 
+#include "documents/partes/LogicaPartes.h"
 #include "masters/common/VentanaCamposNumerados.h"
 
 namespace Ui {
@@ -28,7 +29,7 @@ protected:
     void valores_nuevos() override;
     QString nombre_en_pantalla() const override { return texto(1); }
     bool comprueba_obligatorios(bool duplicando) override;
-    QWidget* foco_registro() const override { return campo(1); }
+    QWidget* foco_registro() const override { return campo(caja_trabajo::Fecha); }
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     void sale_campo(int indice) override;

@@ -53,7 +53,7 @@ public:
     void tras_totales(const TotalesPantalla&) override { ++pasadas_totales; }
     void foco_descuento_pp() override { ++focos_pp; }
     void foco_nuevo_articulo() override { ++focos_nuevo; }
-    EleccionLineas busca_articulos() override {
+    EleccionLineas busca_articulos(const QString&) override {
         pedidos << QStringLiteral("articulos");
         return busqueda;
     }

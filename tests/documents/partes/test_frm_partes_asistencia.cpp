@@ -9,6 +9,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/lineas/RejillaLineas.h"
 #include "documents/partes/frmPartesAsistencia.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
@@ -29,6 +30,7 @@ namespace tarnex::pruebas {
 namespace {
 
 using namespace col_trabajo;
+using P = CampoParte;
 
 // The search dialog: records what it was asked for and chooses "MO".
 class BuscarArticulos : public QDialog {
@@ -40,13 +42,14 @@ class BuscarArticulos : public QDialog {
     Q_PROPERTY(bool Actualiza MEMBER actualiza)
     Q_PROPERTY(bool SoloMaterial MEMBER solo_material)
     Q_PROPERTY(bool SoloManodeObra MEMBER solo_mano_obra)
+    Q_PROPERTY(bool SeleccionMultiple MEMBER multiple)
     Q_PROPERTY(bool Eleccion MEMBER eleccion)
     Q_PROPERTY(QString Resultado1 MEMBER resultado1)
 public:
     int exec() override {
         pedidos().push_back(tabla + (solo_mano_obra ? "/mano de obra" : "") + (solo_material ? "/material" : ""));
         eleccion = true;
-        resultado1 = "MO";
+        resultado1 = tabla == "Empleados" ? "3" : "MO";
         return Accepted;
     }
     static QStringList& pedidos() {
@@ -54,7 +57,7 @@ public:
         return v;
     }
     QString tabla, campo1, campo2, campo_busqueda, resultado1;
-    bool actualiza = true, solo_material = false, solo_mano_obra = false, eleccion = false;
+    bool actualiza = true, solo_material = false, solo_mano_obra = false, eleccion = false, multiple = false;
 };
 
 class VentanaPartes : public PruebaLineas {
@@ -84,15 +87,21 @@ protected:
         w->carga();
         return *w;
     }
-    QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) {
+    QLineEdit* campo(CampoParte c) { return w->campo(c); }
+    void sale(CampoParte i) {
         QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(campo(i), &salida);
     }
-    // Types into a cell (line row from 1) as the grid's editor leaves it.
+    // Types into a cell (line row from 1) as the user does: Enter on it opens the grid's editor,
+    // the text typed, Enter confirms it.
     void celda(ModeloLineas& m, int fila, int columna, const QString& texto) {
+        LineasDocumento& l = w->lineas(&m == &w->trabajos());
         while (m.filas() <= fila) m.agrega_fila();
-        ASSERT_TRUE(m.setData(m.index(fila - 1, columna), texto, Qt::EditRole));
+        l.mueve_a(fila, columna);
+        l.tecla_rejilla(13);
+        ASSERT_TRUE(l.editor().visible) << "column " << columna;
+        l.texto_editor(texto);
+        l.tecla_editor(Qt::Key_Return);
     }
     QString texto(ModeloLineas& m, int fila, int columna) { return m.texto(fila, columna); }
     QString etiqueta(int i) { return w->importe(i)->text(); }
@@ -140,35 +149,52 @@ protected:
     std::unique_ptr<frmPartesAsistencia> w;
 };
 
+// Every header field of the table stands in the form with its label and, for a code, its name
+// label; each field of the model is in the table once.
+TEST_F(VentanaPartes, FieldTableMatchesTheForm) {
+    abre();
+    for (int i = 0; i <= static_cast<int>(P::Portes); ++i) {
+        const CampoFichaParte& d = def_parte(static_cast<P>(i));
+        SCOPED_TRACE(d.control().toStdString());
+        EXPECT_EQ(static_cast<int>(d.campo), i);
+        EXPECT_EQ(def_parte_indice(d.indice), &d);
+        EXPECT_NE(w->findChild<QWidget*>(d.control()), nullptr);
+        if (d.etiqueta >= 0) EXPECT_NE(w->findChild<QLabel*>(d.control_etiqueta()), nullptr);
+        if (d.busca_nombre()) EXPECT_NE(w->nombre(d.campo), nullptr);
+    }
+    EXPECT_EQ(campos_parte().size(), static_cast<std::size_t>(P::Portes) + 1);
+    EXPECT_NE(w->moneda_nombre(), nullptr);
+}
+
 TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     abre();
     w->anadir();
     ASSERT_TRUE(w->creando());
-    EXPECT_EQ(campo(24)->text(), "24");
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(1)->text(), "03-05-2024");
-    campo(27)->setText("070524");
-    sale(27);
-    EXPECT_EQ(campo(27)->text(), "07-05-2024");
-    campo(23)->setText("32-13-2024");
-    sale(23);
+    EXPECT_EQ(campo(P::Serie)->text(), "24");
+    EXPECT_EQ(campo(P::Contador)->text(), "00001");
+    EXPECT_EQ(campo(P::FechaAviso)->text(), "03-05-2024");
+    campo(P::FechaFin)->setText("070524");
+    sale(P::FechaFin);
+    EXPECT_EQ(campo(P::FechaFin)->text(), "07-05-2024");
+    campo(P::FechaInicio)->setText("32-13-2024");
+    sale(P::FechaInicio);
     EXPECT_EQ(msg.ultimo().texto, "Fecha incorrecta.");
-    campo(23)->setText("03-05-2024");
+    campo(P::FechaInicio)->setText("03-05-2024");
     // The work brings its client; leaving the client copies its data after its notice.
     fila("Obras", {{"Codigo", 5}, {"Nombre", "Nave"}, {"Cliente", 7}});
-    campo(3)->setText("5");
-    sale(3);
-    EXPECT_EQ(campo(4)->text(), "7");
-    sale(4);
+    campo(P::Obra)->setText("5");
+    sale(P::Obra);
+    EXPECT_EQ(campo(P::Cliente)->text(), "7");
+    sale(P::Cliente);
     EXPECT_EQ(msg.ultimo().texto, "AVISO: Paga tarde");
     EXPECT_EQ(msg.ultimo().titulo, "Cliente 7. Cliente Siete");
-    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
-    EXPECT_EQ(campo(7)->text(), "Calle Mayor 1");
-    EXPECT_EQ(campo(16)->text(), "08001");
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(P::DomicilioAsistencia)->text(), "Calle Mayor 1");
+    EXPECT_EQ(campo(P::CodigoPostal)->text(), "08001");
     // Back on the same client: what was typed stays.
-    campo(7)->setText("Otra calle");
-    sale(4);
-    EXPECT_EQ(campo(7)->text(), "Otra calle");
+    campo(P::DomicilioAsistencia)->setText("Otra calle");
+    sale(P::Cliente);
+    EXPECT_EQ(campo(P::DomicilioAsistencia)->text(), "Otra calle");
 
     ModeloLineas& t = w->trabajos();
     celda(t, 1, Empleado, "3");
@@ -198,8 +224,8 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
               QTime(8, 30));
 
     abre();
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(14)->text(), "Cliente Siete");
+    EXPECT_EQ(campo(P::Contador)->text(), "00001");
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
     EXPECT_EQ(texto(w->trabajos(), 1, Nombre), "Luis Pérez");
     EXPECT_EQ(texto(w->trabajos(), 1, HoraFin), "11:00");
     EXPECT_EQ(texto(w->materiales(), 1, col_material::Cantidad), "2,00");
@@ -240,7 +266,7 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
                      20);
     // A failure after the header leaves everything as it was.
     estado().UsuarioActual = "ana";
-    campo(14)->setText("Otro nombre");
+    campo(P::RazonSocial)->setText("Otro nombre");
     bd().Execute("CREATE TRIGGER falla BEFORE INSERT ON [Lineas Partes de Asistencia] "
                  "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     msg.limpia();
@@ -343,8 +369,8 @@ TEST_F(VentanaPartes, MaterialEntry) {
     EXPECT_EQ(m.texto(4, cm::Descripcion), "Código largo");
 
     // A promoter client: a fixed 8 % and no surcharge.
-    campo(4)->setText("8");
-    sale(4);
+    campo(P::Cliente)->setText("8");
+    sale(P::Cliente);
     celda(m, 5, cm::Articulo, "A1");
     EXPECT_EQ(m.texto(5, cm::IVA), "8");
     EXPECT_EQ(m.texto(5, cm::RE), "0");
@@ -375,7 +401,7 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     escribe_parte(sin_cliente, true);
     abre();
     w->primero();
-    ASSERT_EQ(campo(4)->text(), "7");
+    ASSERT_EQ(campo(P::Cliente)->text(), "7");
     ModeloLineas& m = w->materiales();
     namespace cm = col_material;
     celda(m, 3, cm::Articulo, "A1");
@@ -386,7 +412,7 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
     msg.limpia();
     w->siguiente();
-    ASSERT_TRUE(campo(4)->text().isEmpty());
+    ASSERT_TRUE(campo(P::Cliente)->text().isEmpty());
     ASSERT_FALSE(msg.registro().empty());
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
     msg.limpia();
@@ -398,6 +424,23 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
     celda(m, 3, cm::Articulo, "A1");
     EXPECT_EQ(m.texto(3, cm::Precio), "5,00");
+
+    // A client typed while its table cannot be read: the standard error, nothing copied from it
+    // and no line priced at the terms read before.
+    bd().Execute("ALTER TABLE [Clientes] RENAME TO [Clientes Ocultos]");
+    msg.limpia();
+    campo(P::Cliente)->setText("7");
+    sale(P::Cliente);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(campo(P::RazonSocial)->text().isEmpty());
+    celda(m, 4, cm::Articulo, "A1");
+    EXPECT_TRUE(m.texto(4, cm::Precio).isEmpty()) << m.texto(4, cm::Precio).toStdString();
+    bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
+    sale(P::Cliente);
+    EXPECT_EQ(campo(P::RazonSocial)->text(), "Cliente Siete");
+    celda(m, 4, cm::Articulo, "A1");
+    EXPECT_EQ(m.texto(4, cm::Precio), "9,00");
 }
 
 // On either grid: an article that includes its observations spreads them over its own line and
@@ -443,41 +486,81 @@ TEST_F(VentanaPartes, ObservationsAndTheQuantityOfferOnBothGrids) {
     }
 }
 
-// F4 on an article cell searches the articles of the grid's kind; Enter in a cell confirms it
-// and moves on to the next column.
-TEST_F(VentanaPartes, ArticleSearchByKindAndEnterMovesOn) {
+// F4 on an article cell searches the articles of the grid's kind, on a labour line's employee the
+// employees; the code chosen waits in the editor for Enter, which loads it.
+TEST_F(VentanaPartes, SearchesByColumn) {
     registra_ventana("frmBuscar", [] { return new BuscarArticulos; });
     BuscarArticulos::pedidos().clear();
     parte_guardado(2400012);
     abre();
     w->show();
     for (bool trabajo : {true, false}) {
-        QTableView* g = w->rejilla(trabajo);
+        RejillaLineas* g = w->rejilla(trabajo);
+        const int articulo = trabajo ? Articulo : col_material::Articulo;
+        const int nueva = w->lineas(trabajo).modelo().filas();
+        w->lineas(trabajo).modelo().agrega_fila();
         g->setFocus();
-        g->setCurrentIndex(g->model()->index(0, trabajo ? Articulo : col_material::Articulo));
+        g->setCurrentIndex(g->model()->index(nueva - 1, articulo));
         QTest::keyClick(g, Qt::Key_F4);
+        ASSERT_TRUE(g->Pic1()->isVisible());
+        EXPECT_EQ(g->txtEdit()->text(), "MO");
+        QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+        EXPECT_EQ(w->lineas(trabajo).texto(nueva, trabajo ? Descripcion : col_material::Descripcion), "Mano de obra");
     }
     EXPECT_EQ(BuscarArticulos::pedidos(), (QStringList{"Articulos/mano de obra", "Articulos/material"}));
-    EXPECT_EQ(w->materiales().texto(1, col_material::Articulo), "MO");
 
-    QTableView* g = w->rejilla(false);
+    RejillaLineas* g = w->rejilla(true);
     g->setFocus();
-    const QModelIndex cantidad = g->model()->index(0, col_material::Cantidad);
-    g->setCurrentIndex(cantidad);
-    g->edit(cantidad);
-    QApplication::processEvents();
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, g);
-    QTest::keyClicks(editor, "4");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "4,00");
-    EXPECT_EQ(g->currentIndex().column(), col_material::Cantidad + 1);
-    EXPECT_EQ(g->currentIndex().row(), 0);
-    // The next cell's editor is open: Escape leaves it as it was.
-    ASSERT_NE(QApplication::focusWidget(), g);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), g);
+    g->setCurrentIndex(g->model()->index(0, Empleado));
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(BuscarArticulos::pedidos().last(), "Empleados");
+    ASSERT_TRUE(g->Pic1()->isVisible());
+    QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+    EXPECT_EQ(w->trabajos().texto(1, Nombre), "Luis Pérez");
+    EXPECT_EQ(g->currentIndex().column(), Descripcion);
+}
+
+// Enter confirms a cell and goes on to the next column in use, passing over the cost cells;
+// a description goes on to the times of a labour line and to the quantity of a material line.
+TEST_F(VentanaPartes, EnterGoesOnColumnByColumn) {
+    parte_guardado(2400012);
+    abre();
+    w->show();
+    struct Caso {
+        bool trabajo;
+        int desde;
+        const char* texto;
+        int hasta;
+    };
+    namespace cm = col_material;
+    const Caso casos[] = {
+        {true, Descripcion, "Revision", HoraInicio}, {true, HoraInicio, "0900", HoraFin},
+        {true, HoraFin, "1000", Cantidad},           {true, Cantidad, "2", Precio},
+        {true, Descuento, "5", Importe},             {false, cm::Descripcion, "Tubo", cm::Cantidad},
+        {false, cm::Cantidad, "3", cm::Precio},      {false, cm::Descuento, "0", cm::Importe},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        RejillaLineas* g = w->rejilla(c.trabajo);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, c.desde));
+        QTest::keyClicks(g, QString::fromUtf8(c.texto).left(1));
+        ASSERT_TRUE(g->Pic1()->isVisible());
+        QTest::keyClicks(g->txtEdit(), QString::fromUtf8(c.texto).mid(1));
+        QTest::keyClick(g->txtEdit(), Qt::Key_Return);
+        EXPECT_FALSE(g->Pic1()->isVisible());
+        EXPECT_EQ(g->currentIndex().column(), c.hasta);
+        EXPECT_EQ(g->currentIndex().row(), 0);
+    }
+    EXPECT_EQ(w->trabajos().texto(1, HoraFin), "10:00");
+    EXPECT_EQ(w->trabajos().texto(1, Cantidad), "2,00");
+    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "3,00");
+    // Escape drops what was typed.
+    RejillaLineas* g = w->rejilla(false);
+    g->setCurrentIndex(g->model()->index(0, col_material::Cantidad));
+    QTest::keyClicks(g, "9");
+    QTest::keyClick(g->txtEdit(), Qt::Key_Escape);
+    EXPECT_EQ(w->materiales().texto(1, col_material::Cantidad), "3,00");
 }
 
 TEST_F(VentanaPartes, TotalsOnScreen) {
@@ -488,13 +571,13 @@ TEST_F(VentanaPartes, TotalsOnScreen) {
     EXPECT_EQ(w->bases()->item(0, 0)->text(), "60,00");
     EXPECT_EQ(w->bases()->item(0, 1)->text(), "21");
     EXPECT_EQ(w->bases()->item(0, 2)->text(), "12,60");
-    campo(21)->setText("10");
-    sale(21);
-    campo(22)->setText("5");
-    sale(22);
+    campo(P::Gastos)->setText("10");
+    sale(P::Gastos);
+    campo(P::Portes)->setText("5");
+    sale(P::Portes);
     EXPECT_EQ(etiqueta(8), "87,60");
-    campo(20)->setText("2");
-    sale(20);
+    campo(P::DescuentoPP)->setText("2");
+    sale(P::DescuentoPP);
     EXPECT_EQ(etiqueta(3), "1,20");
     EXPECT_EQ(etiqueta(4), "58,80");
 }
@@ -518,7 +601,7 @@ TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
     EXPECT_EQ(pregunta->defecto.right(5), "00031");
     EXPECT_EQ(msg.ultimo().texto, "Proceso terminado con éxito.\nSe ha generado el Albaranes de Venta con número "
                                   "2400031.\n¿Desea comprobarlo ahora?");
-    EXPECT_EQ(campo(26)->text(), "En Albaranes de Venta nº 2400031");
+    EXPECT_EQ(campo(P::Documento)->text(), "En Albaranes de Venta nº 2400031");
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Descripcion], '|') FROM (SELECT * FROM "
                                   "[Lineas Albaranes de Venta] WHERE [Numero] = 2400031 ORDER BY [Linea])")
                   .toString(),
@@ -546,7 +629,7 @@ TEST_F(VentanaPartes, ConversionIntoDeliveryNoteThenInvoice) {
     EXPECT_EQ(msg.ultimo().texto, "Ya existe un Albaran de Venta con ese código.");
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Lineas Albaranes de Venta] WHERE [Numero] = 2400030").toInt(), 0);
     // Edits pending: the save question comes first; Cancel stops.
-    w->trabajos().setData(w->trabajos().index(0, Precio), "30", Qt::EditRole);
+    celda(w->trabajos(), 1, Precio, "30");
     msg.limpia();
     msg.responde(Respuesta::Cancelar);
     w->convertir();
@@ -617,7 +700,7 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     w->show();
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(campo(P::Contador)->text(), "00009");
     EXPECT_EQ(texto(w->materiales(), 1, col_material::Articulo), "Z9");
     QTest::keyClick(w->rejilla(false), Qt::Key_F7);
     QTest::keyClick(w->rejilla(false), Qt::Key_D, Qt::ControlModifier);
@@ -628,7 +711,7 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Partes de Asistencia]").toInt(), 1);
     QTest::keyClick(w->rejilla(false), Qt::Key_PageDown);
     QTest::keyClick(w->rejilla(false), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(campo(P::Contador)->text(), "00009");
     EXPECT_ANY_THROW(w->cursor().bd().Execute("DELETE FROM [Lineas Partes de Asistencia]"));
     // A second activation neither reloads nor repeats the suffix.
     QEvent activa(QEvent::WindowActivate);

@@ -3,6 +3,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
+#include "documents/partes/LogicaPartes.h"
 #include "documents/partes/frmPartesTrabajo.h"
 
 #include <QApplication>
@@ -10,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
 namespace {
+
+namespace C = caja_trabajo;
 
 class PartesTrabajo : public PruebaDocumentos {
 protected:
@@ -52,7 +57,7 @@ protected:
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, texto);
-        ventana->campo(8)->setFocus();
+        ventana->campo(C::Documento)->setFocus();
         QApplication::processEvents();
     }
     int partes() { return bd().valor_consulta("SELECT COUNT(*) FROM [Partes de Trabajo]").toInt(); }
@@ -63,8 +68,8 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
     auto& v = abre();
     teclea(Qt::Key_F2);
     ASSERT_TRUE(v.creando());
-    EXPECT_EQ(v.linea(0)->text(), "1");
-    EXPECT_EQ(v.linea(1)->text(), "15-03-2024");
+    EXPECT_EQ(v.linea(C::Numero)->text(), "1");
+    EXPECT_EQ(v.linea(C::Fecha)->text(), "15-03-2024");
     struct Caso {
         const char *inicio, *fin, *horas;
     };
@@ -73,26 +78,26 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
                           {"23:45", "00:15", "0,50"},
                           {"09:00", "09:00", "24,00"}};
     for (const Caso& c : casos) {
-        escribe(9, c.inicio);
-        escribe(10, c.fin);
-        EXPECT_EQ(v.linea(5)->text(), c.horas) << c.inicio << "-" << c.fin;
+        escribe(C::HoraInicio, c.inicio);
+        escribe(C::HoraFin, c.fin);
+        EXPECT_EQ(v.linea(C::Horas)->text(), c.horas) << c.inicio << "-" << c.fin;
     }
-    escribe(9, "830");
-    EXPECT_EQ(v.linea(9)->text(), "08:30");
+    escribe(C::HoraInicio, "830");
+    EXPECT_EQ(v.linea(C::HoraInicio)->text(), "08:30");
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
-    escribe(10, "25:00");
+    escribe(C::HoraFin, "25:00");
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"Hora incorrecta."});
 
     msg.limpia();
-    v.linea(10)->setText("16:30");
-    escribe(5, "8");
-    escribe(2, "1");
-    EXPECT_EQ(v.nombre(2)->text(), "ANA");
-    EXPECT_EQ(v.nombre(6)->text(), "100,00");
+    v.linea(C::HoraFin)->setText("16:30");
+    escribe(C::Horas, "8");
+    escribe(C::Empleado, "1");
+    EXPECT_EQ(v.nombre(C::Empleado)->text(), "ANA");
+    EXPECT_EQ(v.nombre(C::NombreImporte)->text(), "100,00");
     // A typed price stays while the employee stays.
-    escribe(6, "10");
-    escribe(2, "1");
-    EXPECT_EQ(v.linea(6)->text(), "10,00");
+    escribe(C::Precio, "10");
+    escribe(C::Empleado, "1");
+    EXPECT_EQ(v.linea(C::Precio)->text(), "10,00");
 
     teclea(Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"No existe ninguna parte de trabajo activa.\n"
@@ -107,13 +112,40 @@ TEST_F(PartesTrabajo, HoursFollowTheStartAndEndTimesAndTheAmountTheEmployeePrice
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).trimmed().endsWith("CREACION parte de trabajo  N. 1"));
 }
 
+TEST_F(PartesTrabajo, TheListShowsEveryReportByNumberAndSortsByAHeading) {
+    fila("Obras", {{"Codigo", 3}, {"Nombre", "NAVE"}});
+    fila("Partes de Trabajo", {{"Numero Parte", 12}, {"Fecha", QDate(2024, 1, 9)}, {"Empleado", 1}, {"Obra", 3}});
+    fila("Partes de Trabajo", {{"Numero Parte", 5}, {"Fecha", QDate(2024, 2, 1)}, {"Empleado", 9}, {"Obra", 99}});
+    auto& v = abre();
+    QTreeView* lista = v.lista_lateral();
+    ASSERT_NE(lista, nullptr);
+    const auto filas = [&] {
+        QStringList r;
+        for (int f = 0; f < lista->model()->rowCount(); ++f) {
+            QStringList celdas;
+            for (int c = 0; c < 4; ++c) celdas << lista->model()->index(f, c).data().toString();
+            r << celdas.join("|");
+        }
+        return r;
+    };
+    EXPECT_EQ(filas().join("\n").toStdString(),
+              (QStringList{"000005|01-02-2024|9. " + marca_no_existe() + "|99. " + marca_no_existe(),
+                           "000012|09-01-2024|1. ANA|3. NAVE"})
+                  .join("\n")
+                  .toStdString());
+    emit lista->header()->sectionClicked(1);
+    EXPECT_TRUE(filas().first().startsWith("000012|")) << filas().join("\n").toStdString();
+    emit lista->header()->sectionClicked(1);
+    EXPECT_TRUE(filas().first().startsWith("000005|"));
+}
+
 TEST_F(PartesTrabajo, AStoredReportKeepsItsCurrency) {
     fila("Partes de Trabajo", {{"Numero Parte", 4}, {"Fecha", QDate(2024, 1, 2)}, {"Moneda", 1}, {"Precio", 2000},
                                {"Horas", 2}});
     auto& v = abre();
-    EXPECT_EQ(v.nombre(1)->text(), "Pesetas");
-    EXPECT_EQ(v.nombre(6)->text(), "4.000");
-    v.pon_texto(7, "Revisión");
+    EXPECT_EQ(v.nombre(C::NombreMoneda)->text(), "Pesetas");
+    EXPECT_EQ(v.nombre(C::NombreImporte)->text(), "4.000");
+    v.pon_texto(C::Descripcion, "Revisión");
     teclea(Qt::Key_F9);
     EXPECT_EQ(bd().valor_consulta("SELECT Moneda FROM [Partes de Trabajo] WHERE [Numero Parte] = 4").toInt(), 1);
     EXPECT_EQ(bd().valor_consulta("SELECT Descripcion FROM [Partes de Trabajo]").toString(), "Revisión");
@@ -128,9 +160,9 @@ TEST_F(PartesTrabajo, AReportOfAnotherCompanyIsShownReadOnly) {
     fila("Partes de Trabajo", {{"Numero Parte", 1}, {"Fecha", QDate(2024, 1, 2)}});
     auto& v = abre("02.MDB", "7");
     EXPECT_TRUE(v.windowTitle().endsWith(". [SOLO LECTURA. FICHERO 02.MDB]")) << v.windowTitle().toStdString();
-    EXPECT_EQ(v.linea(0)->text(), "7");
-    EXPECT_EQ(v.nombre(2)->text(), "ANA");
-    EXPECT_FALSE(v.campo(1)->isEnabled());
+    EXPECT_EQ(v.linea(C::Numero)->text(), "7");
+    EXPECT_EQ(v.nombre(C::Empleado)->text(), "ANA");
+    EXPECT_FALSE(v.campo(C::Fecha)->isEnabled());
     for (int tecla : {Qt::Key_F2, Qt::Key_F7, Qt::Key_F9}) {
         msg.responde(Respuesta::Si);
         teclea(tecla);

@@ -10,7 +10,7 @@
 
 namespace tarnex {
 
-ArticulosElegidos busca_articulos_varios(bool no_compuestos) {
+ArticulosElegidos busca_articulos_varios(bool no_compuestos, const QString& solo) {
     ArticulosElegidos r;
     try {
         std::unique_ptr<QWidget> d(crea_ventana_o_avisa(QStringLiteral("frmBuscar")));
@@ -23,6 +23,7 @@ ArticulosElegidos busca_articulos_varios(bool no_compuestos) {
         fija_propiedad(d.get(), QStringLiteral("Actualiza"), false);
         fija_propiedad(d.get(), QStringLiteral("SeleccionMultiple"), true);
         if (no_compuestos) fija_propiedad(d.get(), QStringLiteral("NoCompuestos"), true);
+        if (!solo.isEmpty()) fija_propiedad(d.get(), solo, true);
         muestra_ventana(d.get(), true);
         r.eleccion = lee_propiedad(d.get(), QStringLiteral("Eleccion")).toBool();
         r.resultado1 = lee_propiedad(d.get(), QStringLiteral("Resultado1")).toString();

@@ -14,8 +14,9 @@ struct ArticulosElegidos {
     QStringList claves;      // the codes ticked or highlighted (empty: none came back)
 };
 
-// Shows the dialog modally; `no_compuestos` leaves composite articles out. The shared list of
-// chosen keys is back to one empty entry afterwards.
-ArticulosElegidos busca_articulos_varios(bool no_compuestos = false);
+// Shows the dialog modally; `no_compuestos` leaves composite articles out, `solo` names the
+// dialog's property that keeps it to one kind ("SoloManodeObra", "SoloMaterial"). The shared list
+// of chosen keys is back to one empty entry afterwards.
+ArticulosElegidos busca_articulos_varios(bool no_compuestos = false, const QString& solo = {});
 
 }  // namespace tarnex
