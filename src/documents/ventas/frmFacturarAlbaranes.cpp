@@ -61,6 +61,10 @@ constexpr int IndicePendiente = 122;
 // The label beside the date that names the currency.
 constexpr int IndiceNombreMoneda = 1;
 const QString Derecho = QStringLiteral("C72");
+// From so many notes on, an invoice of the walk takes long enough to be felt and is written on a
+// worker; a smaller one is written in a few milliseconds, less than starting a worker and its
+// connection costs.
+constexpr std::size_t NotasEnFondo = 40;
 
 struct Columna {
     const char* titulo;
@@ -774,9 +778,9 @@ bool frmFacturarAlbaranes::escribe() {
                        Icono::Informacion, titulo());
                 return false;
             }
-        } else if (general_) {
-            // The walk's invoice is written off the interface, on the run's own connection: the
-            // window stays alive, and «Cancelar Proceso» (or Escape) pressed meanwhile ends the
+        } else if (general_ && seleccionados_.size() >= NotasEnFondo) {
+            // A big invoice of the walk is written off the interface, on the run's own connection:
+            // the window stays alive, and «Cancelar Proceso» (or Escape) pressed meanwhile ends the
             // walk once this invoice has landed whole.
             OpcionesEjecucion o;
             o.escribe = true;

@@ -564,14 +564,14 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
 }
 
-// The walk's invoices are written off the interface thread on the run's own connection, the window
-// alive meanwhile; an Escape while one is written ends the walk once that invoice stands whole,
-// with what was done told, and the other clients' notes left pending.
+// The walk's big invoices are written off the interface thread on the run's own connection, the
+// window alive meanwhile; an Escape while one is written ends the walk once that invoice stands
+// whole, with what was done told, and the other clients' notes left pending.
 TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWholeInvoices) {
-    constexpr int Clientes = 5;
+    constexpr int Clientes = 5, Notas = 40;
     for (int c = 1; c <= Clientes; ++c) {
         cliente(100 + c, 2);
-        for (int k = 0; k < 2; ++k) albaran(2600000 + c * 10 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
+        for (int k = 0; k < Notas; ++k) albaran(2600000 + c * 100 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
     }
     abre(true);
     w->show();
@@ -600,12 +600,13 @@ TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWhole
     ASSERT_EQ(facturas, QStringList({"2600001", "2600002", "2600003"}));
     for (const QString& f : facturas) {
         SCOPED_TRACE(f.toStdString());
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {f.toInt()}).toInt(), 2);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {f.toInt()}).toInt(), Notas);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Documento] = ?",
-                        {"En Factura nº " + f}).toInt(), 2);
+                        {"En Factura nº " + f}).toInt(), Notas);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {f.toInt()}).toInt(), 2);
     }
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(), 4);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(),
+              (Clientes - 3) * Notas);
 }
 
 // Granted once in a walk, the right to invoice holds to its end for that user; a new walk asks again.
