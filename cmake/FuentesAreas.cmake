@@ -778,6 +778,8 @@ set(FUENTES_documents
     src/documents/ventana/VencimientoNuevo.h
     src/documents/ventana/VentanaDocumento.cpp
     src/documents/ventana/VentanaDocumento.h
+    src/documents/ventana/SalidaCampo.cpp
+    src/documents/ventana/SalidaCampo.h
     src/documents/ventana/VentanaLineasDocumento.cpp
     src/documents/ventana/VentanaLineasDocumento.h
     src/documents/ventas/ActualizacionRecibos.cpp
@@ -801,7 +803,6 @@ set(FUENTES_documents
     src/documents/ventas/GestionAlbaranes.h
     src/documents/ventas/LogicaVentas.cpp
     src/documents/ventas/LogicaVentas.h
-    src/documents/ventas/PantallaVentas.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

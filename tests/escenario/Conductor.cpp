@@ -117,17 +117,22 @@ EntidadMaestro entidad_de(const QString& maestro) {
 }
 
 // The sales header as the window holds it once the client field was left.
-PantallaVentas pantalla_cliente(qint32 cliente, const QString& serie, const QString& contador) {
-    PantallaVentas p;
+Documento documento_cliente(const ClaseDocumento& clase, qint32 cliente, const QString& serie, const QString& contador) {
+    Documento doc(clase);
     const DatosClienteDoc d = datos_cliente_doc(QString::number(cliente));
-    p.campos = {{24, serie}, {0, contador}, {1, texto_fecha(hoy())}, {4, QString::number(cliente)},
-                {11, d.razon_social}, {12, d.domicilio}, {13, d.codigo_postal}, {14, d.poblacion},
-                {15, d.provincia}, {16, d.pais}, {17, d.telefono}, {20, d.descuento_pp},
-                {6, d.representante}, {8, d.forma_pago}};
-    if (d.comision) p.campos[7] = *d.comision;
-    if (d.aplicar_comision) p.aplicar_comision = *d.aplicar_comision;
-    p.portes_debidos = !d.portes_pagados;
-    return p;
+    doc.numero = numero_documento(serie, contador);
+    const std::pair<Campo, QString> campos[] = {
+        {Campo::Fecha, texto_fecha(hoy())}, {Campo::Tercero, QString::number(cliente)},
+        {Campo::RazonSocial, d.razon_social}, {Campo::Domicilio, d.domicilio},
+        {Campo::CodigoPostal, d.codigo_postal}, {Campo::Poblacion, d.poblacion},
+        {Campo::Provincia, d.provincia}, {Campo::Pais, d.pais}, {Campo::Telefono, d.telefono},
+        {Campo::DescuentoPP, d.descuento_pp}, {Campo::Representante, d.representante},
+        {Campo::FormaPago, d.forma_pago}};
+    for (const auto& [c, t] : campos) fija_texto_campo(doc, c, t);
+    if (d.comision) fija_texto_campo(doc, Campo::Comision, *d.comision);
+    if (d.aplicar_comision) doc.aplicar_comision = *d.aplicar_comision;
+    doc.portes_debidos = !d.portes_pagados;
+    return doc;
 }
 
 LineaDocVentas linea_doc(const LineaVenta& l) {
@@ -355,8 +360,8 @@ qint32 Conductor::guarda_documento_ventas(const QString& tipo, qint32 cliente, c
     try {
         DocumentosVentas d(tipo);
         const QString serie = hoy().toString(QStringLiteral("yy"));
-        Documento doc = documento_de_pantalla(ServicioDocumentos::clase(tipo),
-                                              pantalla_cliente(cliente, serie, d.siguiente_contador(serie.toInt())));
+        Documento doc = documento_cliente(ServicioDocumentos::clase(tipo), cliente, serie,
+                                          d.siguiente_contador(serie.toInt()));
         for (const LineaVenta& l : lineas) doc.lineas.push_back(linea_doc(l));
         if (retencion != 0) doc.retencion = retencion;
         const qint32 numero = doc.numero;
@@ -544,10 +549,9 @@ std::vector<qint32> Conductor::factura_albaranes(QStringList* errores) {
             const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes(*cliente, true);
             FacturaDeAlbaranes fa;
             const QString serie = hoy().toString(QStringLiteral("yy"));
-            fa.documento = documento_de_pantalla(
-                f.clase(), pantalla_cliente(*cliente, serie,
-                                            ServicioDocumentos::contador_nuevo(base_datos_empresa(), f.clase(),
-                                                                               serie.toInt())));
+            fa.documento = documento_cliente(
+                f.clase(), *cliente, serie,
+                ServicioDocumentos::contador_nuevo(base_datos_empresa(), f.clase(), serie.toInt()));
             for (const AlbaranPendiente& a : pendientes) fa.albaranes.push_back(a.numero);
             fa.totales = totaliza_seleccion(pendientes);
             const auto r = f.genera_factura(fa);
@@ -623,14 +627,13 @@ qint32 Conductor::plantilla_periodica(qint32 cliente, const std::vector<LineaVen
     try {
         FacturasPeriodicas f;
         const QString serie = hoy().toString(QStringLiteral("yy"));
-        PantallaPeriodica p;
-        static_cast<PantallaVentas&>(p) = pantalla_cliente(cliente, serie, f.siguiente_contador(serie.toInt()));
+        Documento p = documento_cliente(ServicioDocumentos::clase(documentos::Periodicas), cliente, serie,
+                                        f.siguiente_contador(serie.toInt()));
         for (const LineaVenta& l : lineas) p.lineas.push_back(linea_doc(l));
-        p.campos[25] = QStringLiteral("1");
-        p.fecha_siguiente = texto_fecha(siguiente);
-        p.campos[26] = p.fecha_siguiente;
+        p.frecuencia = 1;
+        p.fecha_siguiente = siguiente;
         p.activo = true;
-        const qint32 numero = numero_documento(serie, p.campo(0));
+        const qint32 numero = p.numero;
         const auto r = f.guarda(p, true, false);
         if (r != FacturasPeriodicas::Resultado::Hecho) {
             if (error) *error = QStringLiteral("plantilla rechazada (%1)").arg(static_cast<int>(r));

@@ -60,6 +60,11 @@ std::vector<CampoTabla> tabla_de(const ClaseDocumento& clase) {
             t.push_back(def(Campo::Rectificativa, 23, QStringLiteral("Rectificativa"), C::Largo));
         else if (clase.vencimientos == Vencimientos::Ninguno)
             t.push_back(def(Campo::DocumentoDestino, 23, QStringLiteral("Documento"), C::Texto));
+        // A periodic template's schedule.
+        if (clase.nombre == documentos::Periodicas) {
+            t.push_back(def(Campo::Frecuencia, 25, QStringLiteral("Frecuencia"), C::Simple));
+            t.push_back(def(Campo::FechaSiguiente, 26, QStringLiteral("FechaSiguiente"), C::Fecha));
+        }
         return t;
     }
     return {
@@ -165,11 +170,9 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     d.realizado_por = v("Realizado por").toString();
     d.estado = v("Estado").toString();
     d.anulada = v("Anulada").toInt();
+    // The template's frequency and next date are fields of its table; the unit and the mark are not.
     if (fila.contains(QStringLiteral("Periocidad"))) {
-        d.frecuencia = v("Frecuencia").toDouble();
         d.periocidad = static_cast<int>(std::nearbyint(v("Periocidad").toDouble()));
-        const QVariant f = v("FechaSiguiente");
-        d.fecha_siguiente = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
         d.activo = v("activo").toString() == QLatin1String("1");
     }
 }

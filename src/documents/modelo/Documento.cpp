@@ -60,6 +60,8 @@ QVariant Documento::valor(Campo c) const {
         case Campo::Rectificada: return rectificada;
         case Campo::Rectificativa: return rectificativa;
         case Campo::DocumentoDestino: return documento_destino;
+        case Campo::Frecuencia: return frecuencia;
+        case Campo::FechaSiguiente: return fecha_o_nulo(fecha_siguiente);
     }
     return {};
 }
@@ -92,6 +94,8 @@ void Documento::fija(Campo c, const QVariant& v) {
         case Campo::Rectificada: rectificada = v.toInt(); break;
         case Campo::Rectificativa: rectificativa = v.toInt(); break;
         case Campo::DocumentoDestino: documento_destino = v.toString(); break;
+        case Campo::Frecuencia: frecuencia = v.toDouble(); break;
+        case Campo::FechaSiguiente: fecha_siguiente = tarnex::fecha(v); break;
     }
 }
 

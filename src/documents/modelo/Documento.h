@@ -42,6 +42,8 @@ enum class Campo {
     Rectificada,        // the invoice a rectifying invoice rectifies
     Rectificativa,      // the rectifying mark of an invoice
     DocumentoDestino,   // where a budget, order or note went
+    Frecuencia,         // a periodic template's: every so many units
+    FechaSiguiente,     // a periodic template's next issue date
 };
 
 // One line: an article at a price, or a delivery note standing whole for its lines.

@@ -12,6 +12,7 @@
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/ventana/PiezasDocumento.h"
+#include "documents/ventana/SalidaCampo.h"
 #include "ui/controls/NombresIndexados.h"
 
 #include <QApplication>
@@ -48,9 +49,6 @@ void VentanaLineasDocumento::sale_de_campo(int indice) {
     QLineEdit* e = campo(indice);
     const ClaseDocumento* clase = clase_ventana();
     if (!e || !clase) return;
-    const auto reescribe = [&](int kind) {
-        if (!e->text().isEmpty()) e->setText(formatea(a_simple(e->text()), kind));
-    };
     try {
         if (indice == IndiceSerie) {
             if (ignorar_serie_) {
@@ -71,59 +69,34 @@ void VentanaLineasDocumento::sale_de_campo(int indice) {
                 if (cursor().busca(n)) mostrar();
             }
         } else if (const CampoTabla* def = def_campo_indice(*clase, indice)) {
-            switch (def->campo) {
-                case Campo::Fecha:
-                    comprueba_fecha(e);
-                    if (Creando || Modificado) cambian_condiciones();
-                    break;
-                case Campo::FechaCaducidad: comprueba_fecha(e); break;
-                case Campo::Obra: {
-                    comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
-                    // No work named: the client stays as it is.
-                    if (e->text().trimmed().isEmpty()) break;
-                    const QString cliente =
-                        descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
-                    const CampoTabla* tercero = def_campo(*clase, Campo::Tercero);
-                    if (cliente != QLatin1String("0") && tercero) {
-                        campo(tercero->indice)->setText(cliente);
-                        nombre(tercero->indice)
-                            ->setText(descripcion_codigo(QStringLiteral("Clientes"), a_largo(cliente),
-                                                         QStringLiteral("Razon Social"), false, true));
-                    }
-                    break;
-                }
-                case Campo::Tercero: sale_de_tercero(); break;
-                case Campo::Representante: sale_de_representante(); break;
-                case Campo::Comision:
-                    reescribe(formato::Descuento);
-                    gridArticulos->lineas().calcula_comision();
-                    break;
-                case Campo::FormaPago:
-                    comprueba_codigo(e, indice, nombre(indice), QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"),
-                                     true);
-                    if (Creando || Modificado) cambian_condiciones();
-                    break;
-                case Campo::DescuentoPP:
-                case Campo::Retencion:
-                    reescribe(formato::Descuento);
-                    gridArticulos->lineas().calcula_totales();
-                    break;
-                case Campo::Gastos:
-                case Campo::Portes:
-                    // The currency's name stands beside the date.
-                    reescribe(nombre(def_campo(*clase, Campo::Fecha)->indice)->text() == texto_moneda_secundaria_
-                                  ? formato::Pesetas
-                                  : formato::Euros);
-                    gridArticulos->lineas().calcula_totales();
-                    break;
-                case Campo::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
-                default: break;
-            }
+            tarnex::sale_de_campo(*this, def->campo);
         }
     } catch (...) {
         muestra_error();
     }
     btnArtBuscar->setEnabled(false);
+}
+
+QLineEdit* VentanaLineasDocumento::control_de(Campo c) const {
+    const ClaseDocumento* clase = clase_ventana();
+    const CampoTabla* def = clase ? def_campo(*clase, c) : nullptr;
+    return def ? campo(def->indice) : nullptr;
+}
+
+QLabel* VentanaLineasDocumento::nombre_de_campo(Campo c) const {
+    const ClaseDocumento* clase = clase_ventana();
+    const CampoTabla* def = clase ? def_campo(*clase, c) : nullptr;
+    return def ? nombre(def->indice) : nullptr;
+}
+
+void VentanaLineasDocumento::cambia_comision() { gridArticulos->lineas().calcula_comision(); }
+
+void VentanaLineasDocumento::cambian_totales() { gridArticulos->lineas().calcula_totales(); }
+
+int VentanaLineasDocumento::formato_importes() const {
+    // The currency's name stands beside the date.
+    const QLabel* moneda = nombre_de_campo(Campo::Fecha);
+    return moneda && moneda->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros;
 }
 
 QLineEdit* VentanaLineasDocumento::campo(int indice) const { return busca(bdCampo, indice); }

@@ -8,6 +8,7 @@
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/PerfilLineas.h"
 #include "documents/ventana/PiezasDocumento.h"
+#include "documents/ventana/SalidaCampo.h"
 #include "documents/ventana/VentanaDocumento.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ namespace tarnex {
 
 class RejillaLineas;
 
-class VentanaLineasDocumento : public VentanaDocumento, public HostLineas {
+class VentanaLineasDocumento : public VentanaDocumento, public HostLineas, public CabeceraEnEdicion {
     Q_OBJECT
 
 public:
@@ -78,18 +79,26 @@ protected:
     void toma_controles(QWidget* pagina);
     // A look-up button of the header, after the "C51" check.
     virtual void busca_desde_boton(int indice) = 0;
-    // The rules of leaving a header field, one for every kind: the field table names the field,
-    // the kind's table says which fields it has; the side supplies its numbering and its party.
+    // Leaving a header field: the number fields here, the others by the documents' one rule
+    // (SalidaCampo.h); the side supplies its numbering and its party.
     void sale_de_campo(int indice);
     // The kind shown (null before the load).
     const ClaseDocumento* clase_ventana() const;
+    // CabeceraEnEdicion
+    const ClaseDocumento* clase_cabecera() const override { return clase_ventana(); }
+    QLineEdit* control_de(Campo c) const override;
+    QLabel* nombre_de_campo(Campo c) const override;
+    bool en_edicion() const override { return Creando || Modificado; }
+    void cambia_comision() override;
+    void cambian_totales() override;
+    int formato_importes() const override;
     // Next free counter of a series, five digits.
     virtual QString siguiente_contador(qint32 serie) const = 0;
     // The client or supplier field was left: its name, terms and warnings.
-    virtual void sale_de_tercero() = 0;
-    virtual void sale_de_representante() {}
+    void sale_de_tercero() override = 0;
+    void sale_de_representante() override {}
     // The payment terms changed (date, method, party) while editing.
-    virtual void cambian_condiciones() {}
+    void cambian_condiciones() override {}
     virtual void enter_modificado_por_control() = 0;
     virtual QString mensaje_guardar() const = 0;
     // The side's own keys on the header (`indice` the field's, -1 none); none: the shared ones.

@@ -125,29 +125,6 @@ const EscritorDocumentos& escritor_ventas() {
     return e;
 }
 
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p) {
-    Documento d(clase);
-    d.numero = numero_documento(p.campo(IndiceSerie), p.campo(IndiceContador));
-    for (const CampoTabla& f : campos_documento(clase)) {
-        QString t = p.campo(f.indice);
-        if (f.campo == Campo::Rectificada) t.remove(QLatin1Char('/'));
-        d.fija(f.campo, convierte_campo(t, f.conversion));
-    }
-    d.aplicar_comision = p.aplicar_comision;
-    d.portes_debidos = p.portes_debidos;
-    d.lineas = p.lineas;
-    d.partes = p.partes;
-    return d;
-}
-
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p) {
-    Documento d = documento_de_pantalla(clase, static_cast<const PantallaVentas&>(p));
-    d.inversion_sujeto_pasivo = p.inversion_sujeto_pasivo;
-    for (const FilaRecibo& f : p.recibos) d.vencimientos.push_back(vencimiento_de(f));
-    d.planificar_vencimientos = false;
-    return d;
-}
-
 Vencimiento vencimiento_de(const FilaRecibo& f) {
     Vencimiento v;
     v.numero = a_largo(f[0]);
@@ -197,40 +174,30 @@ namespace {
 // A note written before the flag had a value counts as pending.
 const QString kAlbaranPendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
-// The header and lines of an invoice of notes, on the sales family's own header writer.
-// The screen texts the bulk writers still hand the header writer, made from the model through
-// the kind's field table.
-PantallaVentas pantalla_ventas(const Documento& d) {
-    PantallaVentas p;
-    p.campos[IndiceSerie] = texto_serie(d);
-    p.campos[IndiceContador] = texto_contador(d);
-    for (const CampoTabla& f : campos_documento(*d.clase)) {
-        QString t = texto_de_valor(d.valor(f.campo), f.conversion);
-        // The rectified invoice is shown as "13/00005".
-        if (f.campo == Campo::Rectificada && d.rectificada != 0)
-            t = serie_de(d.rectificada) + QLatin1Char('/') + contador_de(d.rectificada);
-        p.campos[f.indice] = t;
+// A plan as the receipts rows give it, stored under new numbers.
+std::vector<Vencimiento> plan_de_filas(const std::vector<FilaRecibo>& filas) {
+    std::vector<Vencimiento> r;
+    r.reserve(filas.size());
+    for (const FilaRecibo& f : filas) {
+        Vencimiento v = vencimiento_de(f);
+        v.numero = 0;
+        r.push_back(std::move(v));
     }
-    p.aplicar_comision = d.aplicar_comision;
-    p.portes_debidos = d.portes_debidos;
-    p.lineas = d.lineas;
-    p.partes = d.partes;
-    return p;
+    return r;
 }
 
+// The header and lines of an invoice of notes, on the sales family's own header writer.
 class EscrituraFacturaNotas : public LogicaVentas {
 public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)
         : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
 
     // False when the number is taken.
-    bool escribe(BaseDatos& bd, const Documento& d, const PantallaVentas& p, const FacturaDeNotas& f) const {
-        static const CampoCabeceraVentas Entregas[] = {{def_campo(*d.clase, Campo::EntregaCuenta)->indice,
-                                                        "EntregaCuenta", ConversionCampo::Simple}};
-        const std::span<const CampoCabeceraVentas> propios =
-            f.entrega_cuenta ? std::span<const CampoCabeceraVentas>(Entregas) : std::span<const CampoCabeceraVentas>();
+    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f) const {
         std::unique_ptr<Recordset> rs;
-        if (abre_cabecera(bd, d.numero, true, p, propios, rs) != Apertura::Abierta) return false;
+        if (abre_cabecera(bd, d, true, rs, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes) !=
+            Apertura::Abierta)
+            return false;
         if (!f.realizado_por.isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), f.realizado_por);
         rs->Update();
         rs.reset();
@@ -253,15 +220,13 @@ public:
                                const std::function<void()>& fallo_prueba) const override {
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
-        PantallaFacVentas p;
-        static_cast<PantallaVentas&>(p) = pantalla_ventas(d);
-        if (!EscrituraFacturaNotas(clase).escribe(bd, d, p, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
         if (!f_.marca.isEmpty())
             for (const LineaDocumento& l : d.lineas)
                 if (l.es_albaran() && !marca_albaran_facturado(bd, l.albaran(), f_.marca))
                     return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(l.albaran()));
         if (fallo_prueba) fallo_prueba();
-        escribe_vencimientos(bd, d, p);
+        escribe_vencimientos(bd, d);
         // Sealed as it is made, so that issuing it later keeps the seal.
         SelloHashDocumento(clase.nombre, d.numero, true);
         return con_estado(Estado::Hecho, d.numero);
@@ -275,24 +240,26 @@ public:
 private:
     // The dues of the written document, planned from its own total: its reference lines,
     // expenses and carriage.
-    void escribe_vencimientos(BaseDatos& bd, const Documento& d, PantallaFacVentas& p) const {
+    void escribe_vencimientos(BaseDatos& bd, Documento& d) const {
         const EstadoPrograma& e = estado();
         const QString tabla = d.clase->tabla_vencimientos;
         const double total = a_doble(total_texto(d));
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
+        std::vector<FilaRecibo> filas;
         if (!f_.recibos_redondeados) {
-            p.recibos = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
+            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
         } else {
             // Each instalment its percentage of the total, rounded; nothing balanced.
-            p.recibos = plan_recibos(forma_pago, fecha, cliente, formatea(total, formato::TotalDocumento), tabla);
-            for (std::size_t i = 0; i < p.recibos.size(); ++i) {
+            filas = plan_recibos(forma_pago, fecha, cliente, formatea(total, formato::TotalDocumento), tabla);
+            for (std::size_t i = 0; i < filas.size(); ++i) {
                 const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
                                                               QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
-                p.recibos[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
+                filas[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
             }
         }
-        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, p);
+        d.vencimientos = plan_de_filas(filas);
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }
 
     FacturaDeNotas f_;
@@ -367,16 +334,16 @@ public:
 
 private:
     // The receipts split what this invoice comes to, not the whole order.
-    void escribe_recibos(BaseDatos& bd, const Documento& d) const {
-        PantallaFacVentas pf;
-        static_cast<PantallaVentas&>(pf) = pantalla_ventas(d);
-        pf.recibos = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha), QString::number(d.tercero),
-                                  total_texto(d), d.clase->tabla_vencimientos);
+    void escribe_recibos(BaseDatos& bd, Documento& d) const {
+        std::vector<FilaRecibo> filas = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
+                                                     QString::number(d.tercero), total_texto(d),
+                                                     d.clase->tabla_vencimientos);
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
-        for (FilaRecibo& f : pf.recibos)
+        for (FilaRecibo& f : filas)
             if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
-        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, pf);
+        d.vencimientos = plan_de_filas(filas);
+        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }
 
     PedidoServido p_;

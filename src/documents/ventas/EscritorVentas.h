@@ -1,8 +1,8 @@
 #pragma once
 
 // The sales family under the document service: the writer that stores budgets, pro-formas,
-// orders, delivery notes, invoices, notes and rectifying invoices, and the bridge between the
-// sales windows' screens and the typed model, read through the kinds' field tables.
+// orders, delivery notes, invoices, notes and rectifying invoices, and the writers of the bulk
+// runs over them.
 
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -16,11 +16,6 @@ namespace tarnex {
 
 // The sales kinds' writer, handed to the document service.
 const EscritorDocumentos& escritor_ventas();
-
-// A sales screen as the model.
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaVentas& p);
-// The invoice window's screen, its shown plan of dues included (stored as shown).
-Documento documento_de_pantalla(const ClaseDocumento& clase, const PantallaFacVentas& p);
 
 // A due as the dues list shows it, and back.
 Vencimiento vencimiento_de(const FilaRecibo& f);

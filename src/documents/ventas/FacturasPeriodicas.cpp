@@ -24,10 +24,6 @@ using documentos::Periodicas;
 
 namespace {
 
-const CampoCabeceraVentas kCampos[] = {
-    {25, "Frecuencia", ConversionCampo::Simple},
-};
-
 QString iso(const QDate& f) { return f.toString(Qt::ISODate); }
 
 // The notes that reference lines of a lines table stand for.
@@ -75,31 +71,25 @@ bool FacturasPeriodicas::con_albaranes(qint32 numero) const {
                 .isNull();
 }
 
-FacturasPeriodicas::Resultado FacturasPeriodicas::guarda(const PantallaPeriodica& p, bool nuevo,
-                                                         bool solo_cabecera) const {
-    // A next date that reads as no date would keep the template out of every run unseen.
-    const QString texto_siguiente = p.fecha_siguiente.trimmed();
-    if (!texto_siguiente.isEmpty() && !es_fecha(texto_siguiente)) return Resultado::FechaIncorrecta;
-    const QDate siguiente = a_fecha(texto_siguiente);
+FacturasPeriodicas::Resultado FacturasPeriodicas::guarda(const Documento& d, bool nuevo, bool solo_cabecera) const {
     BaseDatos& bd = base_datos_empresa();
-    const qint32 numero = numero_documento(p.campo(24), p.campo(0));
     Transaccion tr(bd);
-    if (!nuevo && !solo_cabecera && con_albaranes(numero) &&
+    if (!nuevo && !solo_cabecera && con_albaranes(d.numero) &&
         GetSetting(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si"))
         return Resultado::ConAlbaranes;
     std::unique_ptr<Recordset> rs;
-    switch (abre_cabecera(bd, numero, nuevo, p, kCampos, rs)) {
+    // The frequency and the next date are fields of the template's table.
+    switch (abre_cabecera(bd, d, nuevo, rs, CamposEscritos::Comunes)) {
         case Apertura::NumeroExiste: return Resultado::NumeroExiste;
         case Apertura::NoEncontrada: return Resultado::NoEncontrado;
         case Apertura::Abierta: break;
     }
-    rs->fija(QStringLiteral("Periocidad"), p.periocidad);
-    rs->fija(QStringLiteral("FechaSiguiente"), siguiente.isValid() ? QVariant(siguiente) : QVariant());
-    rs->fija(QStringLiteral("activo"), p.activo ? QStringLiteral("1") : QStringLiteral("0"));
+    rs->fija(QStringLiteral("Periocidad"), d.periocidad);
+    rs->fija(QStringLiteral("activo"), d.activo ? QStringLiteral("1") : QStringLiteral("0"));
     rs->Update();
     rs.reset();
     // Lines stored under a new number (left by an older run) are replaced as well.
-    if (nuevo || !solo_cabecera) reemplaza_lineas(bd, numero, p.lineas);
+    if (nuevo || !solo_cabecera) reemplaza_lineas(bd, d.numero, d.lineas);
     tr.confirma();
     return Resultado::Hecho;
 }

@@ -32,14 +32,6 @@ std::optional<QDate> sumar_fecha(const QDate& fecha, int unidad, int frecuencia)
 // A stored `Frecuencia` or `Periocidad` as a whole number, halves to the even neighbour.
 int entero_par(double valor);
 
-// What the window saves of a template besides the common sales screen (the frequency is
-// header field 25).
-struct PantallaPeriodica : PantallaVentas {
-    int periocidad = periocidad::Meses;  // -1 when no entry is chosen
-    QString fecha_siguiente;             // field 26 as typed
-    bool activo = true;
-};
-
 class FacturasPeriodicas : public LogicaVentas {
 public:
     FacturasPeriodicas();
@@ -51,12 +43,11 @@ public:
         NumeroExiste,     // a new template's number is taken
         NoEncontrado,     // the stored template went meanwhile
         ConAlbaranes,     // its stored lines stand for delivery notes and may not change
-        FechaIncorrecta,  // the next date is no date
     };
-    // One transaction: header with the periodicity and, unless `solo_cabecera`, the lines
-    // replaced. A stored template whose lines refer to delivery notes keeps them unless the
-    // setting "ModificarFacturasAlbaranes" is on.
-    Resultado guarda(const PantallaPeriodica& p, bool nuevo, bool solo_cabecera) const;
+    // One transaction: header with the schedule (`frecuencia`, `periocidad`, `fecha_siguiente`,
+    // `activo`) and, unless `solo_cabecera`, the lines replaced. A stored template whose lines
+    // refer to delivery notes keeps them unless the setting "ModificarFacturasAlbaranes" is on.
+    Resultado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
     // One transaction: lines and header; the delivery notes its reference lines stand for are
     // released when no invoice or other template still refers to them.
     Resultado elimina(qint32 numero) const;

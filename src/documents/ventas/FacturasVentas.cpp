@@ -274,28 +274,6 @@ void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documen
     escribe_plan(bd, numero, r, d.vencimientos);
 }
 
-void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const {
-    // The screen texts of a bulk run, as it typed them, found through the kind's field table.
-    const auto texto = [&](Campo c) {
-        const CampoTabla* f = tipo_.clase ? def_campo(*tipo_.clase, c) : nullptr;
-        return f ? p.campo(f->indice) : QString();
-    };
-    DatosRecibos r{a_largo(texto(Campo::Obra)), a_largo(texto(Campo::Tercero)), a_largo(texto(Campo::FormaPago)),
-                   convierte_campo(texto(Campo::Fecha), ConversionCampo::Fecha),
-                   p.campo(IndiceSerie) + p.campo(IndiceContador), texto(Campo::Fecha)};
-    std::vector<Vencimiento> plan;
-    plan.reserve(p.recibos.size());
-    for (const FilaRecibo& f : p.recibos) {
-        // A screen's plan is stored as typed: new numbers, the amount at the receipts' precision.
-        Vencimiento v = vencimiento_de(f);
-        v.numero = 0;
-        v.fecha = convierte_campo(f[1], ConversionCampo::Fecha).toDate();
-        v.importe = a_simple(f[2]);
-        plan.push_back(std::move(v));
-    }
-    escribe_plan(bd, numero, r, plan);
-}
-
 void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r,
                                   const std::vector<Vencimiento>& plan) const {
     if (plan.empty()) return;

@@ -73,12 +73,6 @@ struct FilasFactura {
 // The dues plan as the receipts list shows it, amounts in the document's currency.
 std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda);
 
-// A bulk run's invoice screen and its dues plan as shown (see PantallaVentas.h).
-struct PantallaFacVentas : PantallaVentas {
-    bool inversion_sujeto_pasivo = false;
-    std::vector<FilaRecibo> recibos;   // the plan, stored for a new document
-};
-
 class FacturasVentas : public LogicaVentas {
 public:
     explicit FacturasVentas(const QString& tipo);
@@ -123,8 +117,6 @@ public:
     // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
     // from 1, described with the number and date of `d`), in the caller's transaction.
     void escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const;
-    // The same from a bulk run's screen texts and shown plan (see PantallaVentas.h).
-    void escribe_recibos(BaseDatos& bd, qint32 numero, const PantallaFacVentas& p) const;
 
 private:
     // What the dues take from their document.

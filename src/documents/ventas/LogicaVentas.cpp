@@ -128,29 +128,17 @@ std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
 }
 
 LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo,
-                                                   std::unique_ptr<Recordset>& rs) const {
+                                                   std::unique_ptr<Recordset>& rs, CamposEscritos escritos) const {
     rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
                           TipoRecordset::Dinamico, {d.numero});
     if (nuevo && !rs->Eof()) return Apertura::NumeroExiste;
     if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
     abre_fila(*rs, d.numero, nuevo, d.aplicar_comision, d.portes_debidos);
-    for (const CampoTabla& f : campos_documento(*d.clase)) fija_si_hay(*rs, f.columna, d.valor(f.campo));
-    return Apertura::Abierta;
-}
-
-LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
-                                                   std::span<const CampoCabeceraVentas> propios,
-                                                   std::unique_ptr<Recordset>& rs) const {
-    rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
-                          TipoRecordset::Dinamico, {numero});
-    if (nuevo && !rs->Eof()) return Apertura::NumeroExiste;
-    if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
-    abre_fila(*rs, numero, nuevo, p.aplicar_comision, p.portes_debidos);
-    if (clase_)
-        for (const CampoTabla& f : campos_documento(*clase_))
-            if (campo_comun(f.campo)) fija_si_hay(*rs, f.columna, convierte_campo(p.campo(f.indice), f.conversion));
-    for (const CampoCabeceraVentas& c : propios)
-        fija_si_hay(*rs, QString::fromUtf8(c.columna), convierte_campo(p.campo(c.indice), c.conversion));
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        const bool escrito = escritos == CamposEscritos::Todos || campo_comun(f.campo) ||
+                             (escritos == CamposEscritos::ComunesConEntregas && f.campo == Campo::EntregaCuenta);
+        if (escrito) fija_si_hay(*rs, f.columna, d.valor(f.campo));
+    }
     return Apertura::Abierta;
 }
 

@@ -8,7 +8,6 @@
 
 #include "documents/lineas/FilaMostrada.h"
 #include "documents/modelo/Documento.h"
-#include "documents/ventas/PantallaVentas.h"
 
 #include <QDate>
 #include <QString>
@@ -81,15 +80,16 @@ protected:
 
     // How opening the header row for a save went.
     enum class Apertura { Abierta, NumeroExiste, NoEncontrada };
+    // Which fields of the kind's table a header write sets: every one, or those every sales kind
+    // shares (a bulk run's and a template's header: no rectifying marks, no destination), with or
+    // without the advances.
+    enum class CamposEscritos { Todos, Comunes, ComunesConEntregas };
     // The header row of `d.numero`: a new one added (number and the company's currency set), or
-    // the stored one put in edit. Then the fields of the kind's table, the commission base, the
-    // author and the carriage kind are written; the caller adds its own columns and updates.
-    Apertura abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo, std::unique_ptr<Recordset>& rs) const;
-    // The same from the screen texts of a bulk run: the fields every sales kind shares, then
-    // `propios` (see PantallaVentas.h).
-    Apertura abre_cabecera(BaseDatos& bd, qint32 numero, bool nuevo, const PantallaVentas& p,
-                           std::span<const CampoCabeceraVentas> propios,
-                           std::unique_ptr<Recordset>& rs) const;
+    // the stored one put in edit. Then the fields of the kind's table (those `escritos` names), the
+    // commission base, the author and the carriage kind are written; the caller adds its own
+    // columns and updates.
+    Apertura abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo, std::unique_ptr<Recordset>& rs,
+                           CamposEscritos escritos = CamposEscritos::Todos) const;
     std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
     // The stored lines replaced by the screen's.
     void reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;

@@ -288,6 +288,13 @@ int VentanaVentas::indice_de(Campo c) const {
 QLineEdit* VentanaVentas::campo_de(Campo c) const { return campo(indice_de(c)); }
 QLabel* VentanaVentas::nombre_de(Campo c) const { return nombre(indice_de(c)); }
 
+QLabel* VentanaVentas::etiqueta_de(Campo c) const {
+    const int i = indice_de(c);
+    for (const DefCampoVentas& d : campos_)
+        if (d.indice == i) return etiqueta(d.etiqueta);
+    return nullptr;
+}
+
 void VentanaVentas::muestra_campos(const Documento& d) {
     const int kind_moneda = d.moneda == 1 ? formato::Pesetas : formato::Euros;
     pone_numero(d.numero);
@@ -388,15 +395,6 @@ Documento VentanaVentas::documento() const {
     return d;
 }
 
-void VentanaVentas::llena_pantalla(PantallaVentas& p) const {
-    for (const auto& [i, e] : bdCampo) p.campos[i] = e->text();
-    Documento d = documento();
-    p.aplicar_comision = d.aplicar_comision;
-    p.portes_debidos = d.portes_debidos;
-    p.lineas = std::move(d.lineas);
-    p.partes = std::move(d.partes);
-}
-
 void VentanaVentas::toma_edicion() {
     // An edit still open in the grid is taken in first.
     if (gridArticulos->lineas().editor().visible) gridArticulos->lineas().foco_fuera();
@@ -407,8 +405,8 @@ bool VentanaVentas::faltan_obligatorios(bool nuevo) {
     if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiCampo[IndiceContador], t) ||
                   campo_obligatorio(campo(IndiceContador), etiCampo[IndiceContador], t)))
         return true;
-    return campo_obligatorio(campo_de(Campo::Fecha), etiCampo[indice_de(Campo::Fecha)], t) ||
-           campo_obligatorio(campo_de(Campo::Tercero), etiCampo[indice_de(Campo::Tercero)], t);
+    return campo_obligatorio(campo_de(Campo::Fecha), etiqueta_de(Campo::Fecha), t) ||
+           campo_obligatorio(campo_de(Campo::Tercero), etiqueta_de(Campo::Tercero), t);
 }
 
 void VentanaVentas::propone_numero() {

@@ -130,9 +130,9 @@ protected:
     // A header field's control and name label, by its model field.
     QLineEdit* campo_de(Campo c) const;
     QLabel* nombre_de(Campo c) const;
+    // The caption beside that field (its label index is the window's field table's).
+    QLabel* etiqueta_de(Campo c) const;
     int indice_de(Campo c) const;
-    // The periodic templates' writer still takes the screen's texts (see PantallaVentas.h).
-    void llena_pantalla(PantallaVentas& p) const;
     // A field's name read from the file the document is in (another company's, read-only).
     QString lee_codigo(const QString& tabla, const QString& clave, qint32 codigo, const QString& columna) const;
     QString mensaje_guardar() const override;

@@ -44,9 +44,6 @@ const DefCampoVentas kCamposPer[] = {
     {90, 30, "Entrega a Cuenta:", -2, C::Decimal | C::Ultimo},
 };
 
-constexpr int kFrecuencia = 25;
-constexpr int kSiguiente = 26;
-
 }  // namespace
 
 frmFacPeriodica::frmFacPeriodica(QWidget* parent) : VentanaVentas(kCamposPer, parent) {
@@ -97,7 +94,6 @@ void frmFacPeriodica::construye() {
     // Neither the levy column nor the retail price are kept on a template.
     gridArticulos->setColumnHidden(col::Residuo, true);
     gridArticulos->setColumnHidden(col::PVP, true);
-    campo(kSiguiente)->installEventFilter(this);
     connect(CmdPeriocidad, qOverload<int>(&QComboBox::activated), this, [this] { enter_modificado_por_control(); });
     connect(chkActivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     // The unit, frequency and next date follow the box whoever changes it.
@@ -120,9 +116,8 @@ void frmFacPeriodica::habilita_propio(bool activo) {
 
 void frmFacPeriodica::muestra_cabecera(const Documento& d) {
     const int unidad = d.periocidad;
+    // The frequency and the next date are shown with the other fields of the table.
     CmdPeriocidad->setCurrentIndex(unidad >= 0 && unidad <= 2 ? unidad : -1);
-    campo(kFrecuencia)->setText(formatea(d.frecuencia));
-    campo(kSiguiente)->setText(formatea(d.fecha_siguiente.isValid() ? QVariant(d.fecha_siguiente) : QVariant()));
     chkActivo->setChecked(d.activo);
     FrmEstado->setEnabled(chkActivo->isChecked());
 }
@@ -130,13 +125,13 @@ void frmFacPeriodica::muestra_cabecera(const Documento& d) {
 void frmFacPeriodica::tras_mostrar_lineas(const Documento& /*d*/) {
     // What the grid holds now, read back as the save would store it; reference lines are shown
     // as stored: a template never expands a delivery note.
-    lineas_mostradas_ = pantalla().lineas;
+    lineas_mostradas_ = documento().lineas;
 }
 
 void frmFacPeriodica::alta_propia() {
     CmdPeriocidad->setCurrentIndex(periocidad::Meses);
-    campo(kFrecuencia)->setText(QStringLiteral("1"));
-    campo(kSiguiente)->setText(formatea(hoy().addMonths(1)));
+    campo_de(Campo::Frecuencia)->setText(QStringLiteral("1"));
+    campo_de(Campo::FechaSiguiente)->setText(formatea(hoy().addMonths(1)));
     chkActivo->setChecked(true);
     FrmEstado->setEnabled(true);
     lineas_mostradas_.clear();
@@ -144,13 +139,9 @@ void frmFacPeriodica::alta_propia() {
 
 // --- Save, delete -------------------------------------------------------------------------------
 
-PantallaPeriodica frmFacPeriodica::pantalla() const {
-    PantallaPeriodica p;
-    llena_pantalla(p);
-    p.periocidad = CmdPeriocidad->currentIndex();
-    p.fecha_siguiente = campo(kSiguiente)->text();
-    p.activo = chkActivo->isChecked();
-    return p;
+void frmFacPeriodica::completa_documento(Documento& d) const {
+    d.periocidad = CmdPeriocidad->currentIndex();
+    d.activo = chkActivo->isChecked();
 }
 
 bool frmFacPeriodica::faltan_obligatorios(bool nuevo) {
@@ -167,9 +158,15 @@ bool frmFacPeriodica::faltan_obligatorios(bool nuevo) {
 }
 
 VentanaDocumento::Escritura frmFacPeriodica::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
-    const PantallaPeriodica p = pantalla();
-    const bool solo_cabecera = !nuevo && p.lineas == lineas_mostradas_;
-    switch (logica_->guarda(p, nuevo, solo_cabecera)) {
+    // A next date that reads as no date would keep the template out of every run unseen.
+    const QString siguiente = campo_de(Campo::FechaSiguiente)->text().trimmed();
+    if (!siguiente.isEmpty() && !es_fecha(siguiente)) {
+        if (avisos) MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return Escritura::Rechazada;
+    }
+    const Documento d = documento();
+    const bool solo_cabecera = !nuevo && d.lineas == lineas_mostradas_;
+    switch (logica_->guarda(d, nuevo, solo_cabecera)) {
         case FacturasPeriodicas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
         case FacturasPeriodicas::Resultado::NoEncontrado: return Escritura::Rechazada;
         case FacturasPeriodicas::Resultado::ConAlbaranes:
@@ -177,12 +174,9 @@ VentanaDocumento::Escritura frmFacPeriodica::escribe(bool nuevo, qint32 /*numero
                 MsgBox(QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."), Botones::Aceptar,
                        Icono::Informacion, windowTitle());
             return Escritura::Rechazada;
-        case FacturasPeriodicas::Resultado::FechaIncorrecta:
-            if (avisos) MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
-            return Escritura::Rechazada;
         case FacturasPeriodicas::Resultado::Hecho: break;
     }
-    lineas_mostradas_ = p.lineas;
+    lineas_mostradas_ = d.lineas;
     return Escritura::Hecha;
 }
 
@@ -211,14 +205,6 @@ bool frmFacPeriodica::tecla_propia(QKeyEvent* e) {
         return true;
     }
     return VentanaVentas::tecla_propia(e);
-}
-
-bool frmFacPeriodica::eventFilter(QObject* objeto, QEvent* evento) {
-    if (logica_ && objeto == campo(kSiguiente) && evento->type() == QEvent::FocusOut && !SoloLectura) {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) comprueba_fecha(campo(kSiguiente));
-    }
-    return VentanaVentas::eventFilter(objeto, evento);
 }
 
 // --- Registration -------------------------------------------------------------------------------

@@ -36,7 +36,6 @@ public:
     QComboBox* periocidad() const { return CmdPeriocidad; }
     QCheckBox* activo() const { return chkActivo; }
     QFrame* marco_estado() const { return FrmEstado; }
-    PantallaPeriodica pantalla() const;
 
 protected:
     const LogicaVentas* logica_ventas() const override { return logica_.get(); }
@@ -46,6 +45,7 @@ protected:
     std::vector<BotonDocumento> botones_propios() override;
     int etiqueta_sigaus() const override { return 29; }
     void muestra_cabecera(const Documento& d) override;
+    void completa_documento(Documento& d) const override;
     void tras_mostrar_lineas(const Documento& d) override;
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
@@ -59,7 +59,6 @@ protected:
     void tras_escribir() override;
     bool escribe_baja(qint32 numero) override;
     bool tecla_propia(QKeyEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     std::unique_ptr<FacturasPeriodicas> logica_;

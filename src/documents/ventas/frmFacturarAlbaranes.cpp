@@ -61,6 +61,10 @@ constexpr int IndicePendiente = 122;
 // The label beside the date that names the currency.
 constexpr int IndiceNombreMoneda = 1;
 const QString Derecho = QStringLiteral("C72");
+// From so many notes on, an invoice of the walk takes long enough to be felt and is written on a
+// worker; a smaller one is written in a few milliseconds, less than starting a worker and its
+// connection costs.
+constexpr std::size_t NotasEnFondo = 40;
 
 struct Columna {
     const char* titulo;
@@ -571,52 +575,22 @@ void frmFacturarAlbaranes::sale_de_contador() {
     }
 }
 
-void frmFacturarAlbaranes::sale_de_campo(Campo c) {
-    QLineEdit* e = campo(c);
-    if (!e || !logica_) return;
-    const int i = indice(c);
-    try {
-        switch (c) {
-        case Campo::Fecha:
-            comprueba_fecha(e);
-            if (nuevo_ || modificado_) planifica_recibos();
-            break;
-        case Campo::FechaCaducidad: comprueba_fecha(e); break;
-        case Campo::Obra:
-            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Obras"), QStringLiteral("Nombre"), true);
-            if (!e->text().isEmpty() && !general_) {
-                const QString cliente =
-                    descripcion_codigo(QStringLiteral("Obras"), a_largo(e->text()), QStringLiteral("Cliente"));
-                if (!cliente.isEmpty()) {
-                    campo(Campo::Tercero)->setText(cliente);
-                    etiNombre[indice(Campo::Tercero)]->setText(descripcion_codigo(
-                        QStringLiteral("Clientes"), a_largo(cliente), QStringLiteral("Razon Social"), false, true));
-                }
-            }
-            break;
-        case Campo::Tercero: sale_de_cliente(); break;
-        case Campo::Representante:
-            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
-            copia_comision();
-            actualiza_comision();
-            break;
-        case Campo::Comision:
-            if (!e->text().isEmpty()) e->setText(formatea(a_doble(e->text()), formato::Descuento));
-            actualiza_comision();
-            break;
-        case Campo::FormaPago:
-            comprueba_codigo(e, i, etiNombre[i], QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
-            if (nuevo_ || modificado_) planifica_recibos();
-            break;
-        case Campo::CodigoPostal:
-            if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-                provincia_de_codigo_postal(e, campo(Campo::Provincia));
-            break;
-        default: break;
-        }
-    } catch (const std::exception& x) {
-        muestra_error(x);
-    }
+QLabel* frmFacturarAlbaranes::nombre_de_campo(Campo c) const {
+    auto it = etiNombre.find(indice(c));
+    return it == etiNombre.end() ? nullptr : it->second;
+}
+
+CabeceraEnEdicion::Reglas frmFacturarAlbaranes::reglas() const {
+    // The all-clients window's work field names a clerk: it moves no client.
+    return {.obra_da_cliente = !general_, .provincia_por_codigo_postal = true};
+}
+
+void frmFacturarAlbaranes::sale_de_representante() {
+    QLineEdit* e = campo(Campo::Representante);
+    comprueba_codigo(e, indice(Campo::Representante), nombre_de_campo(Campo::Representante),
+                     QStringLiteral("Representantes"), QStringLiteral("Nombre"), true);
+    copia_comision();
+    actualiza_comision();
 }
 
 // --- Moving notes --------------------------------------------------------------------------------
@@ -749,8 +723,10 @@ void frmFacturarAlbaranes::termina() {
 
 bool frmFacturarAlbaranes::generar() {
     // The all-clients window can start an invoice without the right: it is checked here.
-    if (general_ && logica_ && !ocupado_ && !permitido()) return false;
-    return escribe();
+    if (general_ && logica_ && !ocupado_ && !derecho_facturar()) return false;
+    const bool hecho = escribe();
+    if (paro_pedido_) cancelar_proceso();
+    return hecho;
 }
 
 bool frmFacturarAlbaranes::escribe() {
@@ -802,6 +778,17 @@ bool frmFacturarAlbaranes::escribe() {
                        Icono::Informacion, titulo());
                 return false;
             }
+        } else if (general_ && seleccionados_.size() >= NotasEnFondo) {
+            // A big invoice of the walk is written off the interface, on the run's own connection:
+            // the window stays alive, and «Cancelar Proceso» (or Escape) pressed meanwhile ends the
+            // walk once this invoice has landed whole.
+            OpcionesEjecucion o;
+            o.escribe = true;
+            o.parar = ui->btnCancelar;
+            ejecuta_en_fondo(this, [&](Avance& avance) {
+                r = logica_->genera_factura(f);
+                if (avance.cancelada()) paro_pedido_ = true;
+            }, o);
         } else {
             r = logica_->genera_factura(f);
         }
@@ -911,7 +898,7 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
             if (e == objeto && !cargando_campos_) {
                 if (i == IndiceSerie) sale_de_serie();
                 else if (i == IndiceContador) sale_de_contador();
-                else if (const CampoTabla* t = def_campo_indice(clase(), i)) sale_de_campo(t->campo);
+                else if (const CampoTabla* t = def_campo_indice(clase(), i)) tarnex::sale_de_campo(*this, t->campo);
                 break;
             }
     } else if (evento->type() == QEvent::FocusIn) {
@@ -966,7 +953,7 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     campo(Campo::Tercero)->setText(QString::number(c));
-    sale_de_campo(Campo::Tercero);
+    tarnex::sale_de_campo(*this, Campo::Tercero);
 }
 
 void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
@@ -1014,12 +1001,29 @@ void frmFacturarAlbaranes::acaba_paseo() {
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();
+    derecho_paseo_.clear();
+    paro_pedido_ = false;
+}
+
+bool frmFacturarAlbaranes::derecho_facturar() {
+    // Granted once in a walk, it holds to the walk's end for that user: the users file is not
+    // opened again for every client.
+    const QString& usuario = estado().UsuarioActual;
+    if (paseo_en_curso_ && !derecho_paseo_.isEmpty() && derecho_paseo_ == usuario) return true;
+    if (!permitido()) return false;
+    derecho_paseo_ = paseo_en_curso_ ? usuario : QString();
+    return true;
 }
 
 void frmFacturarAlbaranes::facturar() {
-    if (!logica_) return;
-    if (!permitido()) return;
+    if (!logica_ || ocupado_) return;
+    if (!derecho_facturar()) return;
     escribe();
+    if (paro_pedido_) {
+        // Stopped while the invoice was being written: it stands whole, and the walk ends here.
+        cancelar_proceso();
+        return;
+    }
     cancelar();
     botones_paseo(false);
     siguiente_cliente(std::nullopt);
@@ -1043,6 +1047,11 @@ void frmFacturarAlbaranes::no_facturar() {
 }
 
 void frmFacturarAlbaranes::cancelar_proceso() {
+    // Pressed while the walk's invoice is being written: the walk ends once it has landed.
+    if (ocupado_) {
+        paro_pedido_ = true;
+        return;
+    }
     const bool en_curso = paseo_en_curso_;
     const qint64 facturados = static_cast<qint64>(paseo_facturados_.size());
     // Clients that got pending notes during the walk and were invoiced count among them.

@@ -7,6 +7,7 @@
 // FacturacionAlbaranes.h.
 
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventana/SalidaCampo.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ namespace tarnex {
 
 class ACPRibbon;
 
-class frmFacturarAlbaranes : public QWidget {
+class frmFacturarAlbaranes : public QWidget, public CabeceraEnEdicion {
     Q_OBJECT
     Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
     Q_PROPERTY(int CreandoAlta MEMBER CreandoAlta)
@@ -74,8 +75,17 @@ public:
     QLineEdit* campo(Campo c) const;
     QLineEdit* campo_serie() const;
     QLineEdit* campo_contador() const;
-    // What leaving a header field does (the walk runs it for the client).
-    void sale_de_campo(Campo c);
+    // Leaving a header field is the documents' one rule (SalidaCampo.h); the walk runs it for
+    // the client.
+    const ClaseDocumento* clase_cabecera() const override { return logica_ ? &clase() : nullptr; }
+    QLineEdit* control_de(Campo c) const override { return campo(c); }
+    QLabel* nombre_de_campo(Campo c) const override;
+    bool en_edicion() const override { return nuevo_ || modificado_; }
+    Reglas reglas() const override;
+    void sale_de_tercero() override { sale_de_cliente(); }
+    void sale_de_representante() override;
+    void cambian_condiciones() override { planifica_recibos(); }
+    void cambia_comision() override { actualiza_comision(); }
     ACPRibbon* ribbon() const { return ACPRibbon1; }
 
 protected:
@@ -131,6 +141,8 @@ private:
     void siguiente_cliente(std::optional<qint32> por_encima);
     // The walk has ended (its last client, or the user's stop): no count is kept any more.
     void acaba_paseo();
+    // The right to invoice, asked of the users file once per walk.
+    bool derecho_facturar();
 
     std::unique_ptr<Ui::frmFacturarAlbaranes> ui;
     const bool general_;
@@ -156,6 +168,10 @@ private:
     bool paseo_en_curso_ = false;
     qint64 paseo_clientes_ = 0;
     std::set<qint32> paseo_facturados_;
+    // The user whose right to invoice this walk already checked.
+    QString derecho_paseo_;
+    // The user asked to stop the walk while its invoice was being written.
+    bool paro_pedido_ = false;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

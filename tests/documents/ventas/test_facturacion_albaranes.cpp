@@ -9,6 +9,7 @@
 #include "RespuestaInterfaz.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
@@ -119,7 +120,7 @@ protected:
         w->nueva_facturacion();
         if (!contador.isEmpty()) w->campo_contador()->setText(contador);
         w->campo(Campo::Tercero)->setText(c);
-        w->sale_de_campo(Campo::Tercero);
+        sale_de_campo(*w, Campo::Tercero);
     }
     QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
     QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
@@ -436,7 +437,7 @@ TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheField
         w->campo(Campo::Representante)->setFocus();
         QApplication::sendEvent(w.get(), &activacion);
         EXPECT_EQ(QApplication::focusWidget(), w->campo(Campo::Representante));
-        w->sale_de_campo(Campo::Tercero);
+        sale_de_campo(*w, Campo::Tercero);
         EXPECT_EQ(w->findChild<QLabel*>("etiNombre(4)")->text(), "Cliente " + codigo);
         w->cancelar();
         w.reset();
@@ -561,6 +562,74 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
     boton("btnCancelar")->click();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 0 de 1.201 clientes."}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+}
+
+// The walk's big invoices are written off the interface thread on the run's own connection, the
+// window alive meanwhile; an Escape while one is written ends the walk once that invoice stands
+// whole, with what was done told, and the other clients' notes left pending.
+TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWholeInvoices) {
+    constexpr int Clientes = 5, Notas = 40;
+    for (int c = 1; c <= Clientes; ++c) {
+        cliente(100 + c, 2);
+        for (int k = 0; k < Notas; ++k) albaran(2600000 + c * 100 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
+    }
+    abre(true);
+    w->show();
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "101");
+    const RespuestaInterfaz r = mide_respuesta([&] {
+        for (int i = 0; i < 2; ++i) w->facturar();
+    });
+    EXPECT_EQ(r.ejecuciones, 2);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "103");
+
+    msg.limpia();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->facturar();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00003 creada correctamente.",
+                                                   "Proceso cancelado. Facturados 3 de 5 clientes."}));
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnIniciar")->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnFacturar")->isEnabled());
+    const QStringList facturas = filas("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+    ASSERT_EQ(facturas, QStringList({"2600001", "2600002", "2600003"}));
+    for (const QString& f : facturas) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {f.toInt()}).toInt(), Notas);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Documento] = ?",
+                        {"En Factura nº " + f}).toInt(), Notas);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {f.toInt()}).toInt(), 2);
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(),
+              (Clientes - 3) * Notas);
+}
+
+// Granted once in a walk, the right to invoice holds to its end for that user; a new walk asks again.
+TEST_F(FacturacionAlbaranesTest, TheWalkAsksForTheRightOnce) {
+    for (int c : {3, 5, 7}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
+    }
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    // The right taken away mid-walk: the walk goes on; the next walk is refused.
+    base_datos_usuarios()->Execute("UPDATE [Usuarios] SET [C72] = 0 WHERE [Usuario] = 'ana'");
+    w->facturar();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
+    w->cancelar_proceso();
+    msg.limpia();
+    w->iniciar();
+    w->facturar();
+    EXPECT_EQ(msg.ultimo().texto, "El usuario actual ana no tiene acceso a esta opción.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
 }
 
 // The template company finds a client's pending notes by index.

@@ -6,6 +6,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
+#include "core/base/CatalogoDocumentos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturasPeriodicas.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -234,19 +236,22 @@ TEST_F(Periodicas, AFailingTemplateIsRolledBackAndReportedWhileTheOthersAreIssue
 
 // --- Saving and deleting a template ----------------------------------------------------------------
 
-PantallaPeriodica pantalla(const QString& contador, const QString& cliente = "7") {
-    PantallaPeriodica p;
-    p.campos = {{24, "25"}, {0, contador}, {1, "15-01-2025"}, {4, cliente}, {25, "1"}};
-    p.fecha_siguiente = "15-02-2025";
-    p.lineas = {LineaDocVentas{.articulo = "A", .descripcion = "Art A", .cantidad = 2, .precio = 10, .iva = 21}};
-    return p;
+Documento plantilla_nueva(qint32 numero) {
+    Documento d(ServicioDocumentos::clase(documentos::Periodicas));
+    d.numero = numero;
+    d.fecha = QDate(2025, 1, 15);
+    d.tercero = 7;
+    d.frecuencia = 1;
+    d.fecha_siguiente = QDate(2025, 2, 15);
+    d.lineas = {LineaDocVentas{.articulo = "A", .descripcion = "Art A", .cantidad = 2, .precio = 10, .iva = 21}};
+    return d;
 }
 
 TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
     FacturasPeriodicas l;
-    PantallaPeriodica p = pantalla("00001");
+    Documento p = plantilla_nueva(2500001);
     p.periocidad = periocidad::Anos;
-    p.campos[25] = "2";
+    p.frecuencia = 2;
     p.activo = false;
     const QString antes = foto();
     ASSERT_EQ(l.guarda(p, true, false), FacturasPeriodicas::Resultado::Hecho);
@@ -267,18 +272,17 @@ TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
 
     // A header-only save leaves the stored lines as they are.
     p.lineas.clear();
-    p.campos[5] = "Otra";
+    p.observaciones = "Otra";
+    p.fecha_siguiente = QDate(2025, 3, 1);
     ASSERT_EQ(l.guarda(p, false, true), FacturasPeriodicas::Resultado::Hecho);
     EXPECT_EQ(l.lee(bd(), 2500001)->lineas.size(), 1u);
-
-    p.fecha_siguiente = "31-02-2025";
-    EXPECT_EQ(l.guarda(p, false, false), FacturasPeriodicas::Resultado::FechaIncorrecta);
-    EXPECT_EQ(siguiente(2500001), QDate(2025, 2, 15));
+    EXPECT_EQ(l.lee(bd(), 2500001)->cabecera.value("Observaciones").toString(), "Otra");
+    EXPECT_EQ(siguiente(2500001), QDate(2025, 3, 1));
 }
 
 TEST_F(Periodicas, LinesStandingForDeliveryNotesChangeOnlyWithTheSetting) {
     FacturasPeriodicas l;
-    PantallaPeriodica p = pantalla("00001");
+    Documento p = plantilla_nueva(2500001);
     p.lineas.push_back(LineaDocVentas{.articulo = "ALBARAN2400007"});
     ASSERT_EQ(l.guarda(p, true, false), FacturasPeriodicas::Resultado::Hecho);
     p.lineas.pop_back();
