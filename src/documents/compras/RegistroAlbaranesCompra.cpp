@@ -121,9 +121,6 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     const ClaseDocumento& facturas = ServicioDocumentos::clase(TipoFacturas);
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
-    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = ?"), {numero})
-             .isNull())
-        return {ResultadoRegistro::NumeroExiste, ServicioDocumentos::numero_tomado(bd, facturas, numero).texto};
     // Another copy of the program may have registered a note since the list was read.
     for (const QString& a : r.albaranes) {
         if (a.trimmed().isEmpty()) continue;
@@ -132,7 +129,7 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
             {a_largo(a)});
         if (f.toBool())
             return {ResultadoRegistro::AlbaranFacturado,
-                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado.")};
+                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado."), {}};
     }
 
     // The invoice: one reference line per note, stored through the document service; its
@@ -151,7 +148,7 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
         if (!a.trimmed().isEmpty()) d.lineas.push_back(LineaDocumento::de_albaran(a_largo(a)));
     const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), d, true);
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste)
-        return {ResultadoRegistro::NumeroExiste, guardado.texto};
+        return {ResultadoRegistro::NumeroExiste, guardado.texto, guardado};
     if (!guardado.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, guardado.texto);
 
     const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;

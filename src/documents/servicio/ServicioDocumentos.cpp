@@ -111,6 +111,13 @@ ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseD
     return r;
 }
 
+std::optional<ResultadoDocumento> ServicioDocumentos::rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase,
+                                                                     qint32 numero) {
+    exige_empresa(bd);
+    if (!existe(bd, clase, numero)) return std::nullopt;
+    return numero_tomado(bd, clase, numero);
+}
+
 const ClaseDocumento& ServicioDocumentos::clase(const QString& nombre) {
     const ClaseDocumento* c = clase_documento(nombre);
     if (!c) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(nombre));

@@ -77,6 +77,9 @@ public:
     static QString contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
     // The refusal of a taken number: "Este número ya existe.", with the next free one offered.
     static ResultadoDocumento numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // The same refusal when a document of the kind holds `numero` already, else nothing: what a
+    // form checks as the user leaves its number field.
+    static std::optional<ResultadoDocumento> rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
     // Stores `d` through the writer of its family. A new document with a counter of 0 takes the
     // next free number of its series; a taken one is refused. `solo_cabecera` writes the header

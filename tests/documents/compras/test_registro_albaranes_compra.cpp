@@ -231,16 +231,19 @@ TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
     EXPECT_EQ(numeros("gridAlbaranesSeleccionados"), QStringList({"2400003"}));
 }
 
-TEST_F(RegistroAlbaranes, AnExistingCounterLeavesCreatingAndAChangeCannotBeRegistered) {
+// A taken counter is refused as the document service refuses it, the next free one offered in its
+// place; the invoice is still being made and registers under the offered number.
+TEST_F(RegistroAlbaranes, AnExistingCounterIsRefusedWithTheNextOffered) {
     abre();
     prepara();
     escribe(IndiceContador, "11");
-    EXPECT_EQ(msg.ultimo().texto, "La factura de compra nº 2400011 ya existe.");
-    EXPECT_FALSE(w->creando());
-    campo(Campo::Transportista)->setText("Transportes");
-    EXPECT_TRUE(w->cambiado());
-    EXPECT_FALSE(w->registrar());
-    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura.");
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00012");
+    EXPECT_TRUE(w->creando());
+    elige("2400003");
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(valor("SELECT [Proveedor] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").toInt(), 7);
+    EXPECT_EQ(valor("SELECT [Proveedor] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400011").toInt(), 7);
 }
 
 TEST_F(RegistroAlbaranes, WithoutRightsNothingStartsAndNoSearchOpens) {
