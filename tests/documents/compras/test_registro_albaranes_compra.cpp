@@ -13,6 +13,7 @@
 #include "documents/compras/frmFacturarProveedor.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -215,6 +216,46 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
             EXPECT_EQ(campo(IndiceContador)->text(), "00013");
         delete w.data();
     }
+}
+
+// The invoice and its payments land in one save: a failure once both are written leaves
+// neither, nor the notes' marks; the same register without it leaves all three.
+TEST_F(RegistroAlbaranes, TheInvoiceAndItsPaymentsLandTogetherOrNotAtAll) {
+    RegistroFactura r;
+    r.serie = "24";
+    r.contador = "00012";
+    r.fecha = "15-03-2024";
+    r.proveedor = "7";
+    r.forma_pago = "5";
+    r.albaranes = {"2400003"};
+    r.pagos = plan_pagos_registro(r.forma_pago, r.fecha, r.proveedor, "121,00");
+    ASSERT_EQ(r.pagos.size(), 3u);
+    const auto escrito = [this] {
+        return QStringList{valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").toString(),
+                           valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toString(),
+                           valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Compra] WHERE [Facturado] <> 0").toString()};
+    };
+    bool pagos_vistos = false;
+    fija_fallo_prueba_registro([&] {
+        // Reached inside the save, the payments already written beside the invoice.
+        pagos_vistos = escrito() == QStringList({"1", "3", "1"});
+        throw ErrorTarnex(3021, "fallo de prueba");
+    });
+    EXPECT_THROW(registra_albaranes(r), ErrorTarnex);
+    fija_fallo_prueba_registro({});
+    EXPECT_TRUE(pagos_vistos);
+    EXPECT_EQ(escrito(), QStringList({"0", "0", "0"}));
+    // A program that dies there leaves its journal behind: the file reads as before.
+    EXPECT_EXIT(
+        {
+            fija_fallo_prueba_registro([] { std::_Exit(7); });
+            registra_albaranes(r);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(escrito(), QStringList({"0", "0", "0"}));
+    ASSERT_EQ(registra_albaranes(r).tipo, ResultadoRegistro::Hecho);
+    EXPECT_EQ(escrito(), QStringList({"1", "3", "1"}));
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toDouble(), 121, 1e-6);
 }
 
 TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
