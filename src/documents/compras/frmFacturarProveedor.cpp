@@ -83,7 +83,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     etiNombre_ = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar_ = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
-    observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    observaciones_ = findChild<QPlainTextEdit*>(def_campo(facturas(), Campo::Observaciones)->control);
     disponibles_ = ui_->gridAlbaranesDisponibles;
     seleccionados_ = ui_->gridAlbaranesSeleccionados;
     lvPagos_ = ui_->lvPagos;
@@ -289,7 +289,7 @@ bool frmFacturarProveedor::registrar() {
         return false;
     }
     const QString titulo = windowTitle();
-    QLabel* numero = etiCampo_.at(0);
+    QLabel* numero = etiCampo_.at(Contador);
     if (campo_obligatorio(campo(Serie), numero, titulo) || campo_obligatorio(campo(Contador), numero, titulo) ||
         campo_obligatorio(campo(Fecha()), etiCampo_.at(Fecha()), titulo) ||
         campo_obligatorio(campo(Proveedor()), etiCampo_.at(Proveedor()), titulo))
