@@ -460,7 +460,8 @@ TEST_F(ServicioDoc, OnlyKindsOfAnIssuedSeriesIssue) {
 
 // What a save writes beside the rows, as its options say: a purchase invoice copied without its
 // stock moving or its prices changing; a plan made elsewhere brought to the written total under
-// the text given. A writer that cannot leave stock or seal out refuses, nothing written.
+// the text given; a sales delivery note copied with neither stock nor seal. A writer that cannot
+// leave them out refuses, nothing written.
 TEST_F(ServicioDoc, SaveOptionsLeaveStockOutOrBringThePlanToTheTotal) {
     const ClaseDocumento& fc = clase("Facturas de Compra");
     const double antes = stock();
@@ -489,13 +490,26 @@ TEST_F(ServicioDoc, SaveOptionsLeaveStockOutOrBringThePlanToTheTotal) {
                                   "WHERE [Factura] = ?", {d.numero}).toString(),
               "Pago de prueba");
 
-    for (const char* nombre : {"Albaranes de Venta", "Albaranes de Compra"}) {
+    // A sales delivery note copied by an import: no stock, no version, no seal.
+    const ClaseDocumento& av = clase("Albaranes de Venta");
+    Documento copia = nuevo(av);
+    OpcionesGuardado importada;
+    importada.mueve_stock = false;
+    importada.sella = false;
+    const int versiones = cuenta("SELECT COUNT(*) FROM [Historico_Cabecera]");
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_ventas(), copia, true, importada).ok());
+    EXPECT_EQ(stock(), antes);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Historico_Cabecera]"), versiones);
+    EXPECT_TRUE(bd().valor_consulta("SELECT [hash] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?",
+                                    {copia.numero}).toString().isEmpty());
+    ASSERT_EQ(ServicioDocumentos::carga(bd(), av, copia.numero)->lineas.size(), 1u);
+
+    // Kinds whose writer cannot leave them out refuse, nothing written.
+    for (const char* nombre : {"Facturas de Venta", "Albaranes de Compra"}) {
         SCOPED_TRACE(nombre);
         Documento n = nuevo(clase(nombre));
-        OpcionesGuardado sin_sello;
-        sin_sello.sella = false;
-        EXPECT_THROW(ServicioDocumentos::guarda(bd(), escritor(clase(nombre)), n, true, sin_sello), ErrorTarnex);
-        EXPECT_FALSE(ServicioDocumentos::carga(bd(), clase(nombre), n.numero));
+        EXPECT_THROW(ServicioDocumentos::guarda(bd(), escritor(clase(nombre)), n, true, importada), ErrorTarnex);
+        EXPECT_FALSE(ServicioDocumentos::carga(bd(), clase(nombre), Documento::compone(26, 1)));
     }
 }
 
