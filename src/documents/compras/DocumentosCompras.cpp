@@ -169,7 +169,7 @@ std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>&
 }
 
 QString DocumentosCompras::siguiente_contador(const QString& serie) const {
-    return siguiente_numero(tipo_.tabla_cabecera(), 0, a_largo(serie));
+    return ServicioDocumentos::contador_nuevo(base_datos_empresa(), *tipo_.clase, a_largo(serie));
 }
 
 std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
