@@ -253,13 +253,16 @@ TEST_F(ImportacionAlmacen, EachReadingIsADeliveryNoteForTheCardsClient) {
                     "printf('%g', Precio) || '|' || printf('%g', Iva), ' ') FROM (SELECT * FROM [Lineas Albaranes de Venta] ORDER BY Numero)").toString(),
               "1|Agua|Prestacion de Servicios por Agua|12.5|1|10 1|Agua|Prestacion de Servicios por Agua|1|2|10");
 
-    // The article "agua" gives its rate and description; no stock moves.
+    // The article "agua" gives its rate and description; no stock moves, and the notes get no
+    // version or seal until they are next saved in their window.
     pruebas::inserta(*bd, "Tipos de Impuestos", {{"Codigo", 77}, {"IVA", 21}});
     pruebas::inserta(*bd, "Articulos", {{"Referencia", "agua"}, {"Descripcion", "Agua de red"}, {"Tipo Impuesto", 77}, {"Stock", 0}});
     importa_agua(*bd, lectura("20240308", "1", "12,1", "123"));
     EXPECT_EQ(valor("SELECT Descripcion || '|' || printf('%g', Precio) || '|' || printf('%g', Iva) FROM [Lineas Albaranes de Venta] WHERE Numero = 2400003").toString(),
               "Agua de red|10|21");
     EXPECT_DOUBLE_EQ(stock("agua"), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE COALESCE([hash], '') <> ''").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Historico_Cabecera]").toInt(), 0);
 }
 
 TEST_F(ImportacionAlmacen, AnUnreadableReadingRollsTheFileBack) {

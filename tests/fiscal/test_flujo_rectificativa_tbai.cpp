@@ -10,6 +10,7 @@
 #include "schema/CuadernoSepa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
@@ -58,7 +59,7 @@ protected:
         w->setCodigoBusqueda("1300001");
         w->show();
         QTest::qWait(20);
-        ASSERT_EQ(w->campo(2)->text().toStdString(), "26/00001");
+        ASSERT_EQ(w->campo(def_campo(*clase_documento(documentos::RectificativasVenta), Campo::Rectificada)->indice)->text().toStdString(), "26/00001");
         EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
         msg.limpia();
         w->mandar_tbai();

@@ -169,7 +169,7 @@ std::vector<LineaCompra> lineas_a_guardar(const std::vector<FilaCompraMostrada>&
 }
 
 QString DocumentosCompras::siguiente_contador(const QString& serie) const {
-    return siguiente_numero(tipo_.tabla_cabecera(), 0, a_largo(serie));
+    return ServicioDocumentos::contador_nuevo(base_datos_empresa(), *tipo_.clase, a_largo(serie));
 }
 
 std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numero, const QString& fichero_otra) const {
@@ -262,26 +262,38 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
         // (A new document has none: lines left under its number by no document moved nothing.)
         const std::vector<LineaCompra> antes =
             nuevo ? std::vector<LineaCompra>{} : lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
-        const QStringList tocados = revierte_lineas_compra(bd, antes, o);
+        const bool stock = opciones_.mueve_stock;
+        const QStringList tocados = stock ? revierte_lineas_compra(bd, antes, o) : QStringList{};
         escribe_lineas_compra(bd, tipo_.tabla_lineas(), numero, d.lineas);
-        recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, d.lineas));
-        entra_lineas_compra(bd, d.lineas, d.tercero, o);
+        if (stock) {
+            recalcula_ultimo_precio_compra(bd, sin_precio_en(tocados, d.lineas));
+            entra_lineas_compra(bd, d.lineas, d.tercero, o);
+        }
         if (nuevo && !tipo_.tabla_pagos().isEmpty()) {
             DatosPagosCompra datos;
             datos.numero = numero;
             datos.proveedor = d.tercero;
             datos.fecha = d.fecha;
-            datos.descripcion = descripcion_pago_compra(tipo_.palabra_pago(), d.su_numero);
+            datos.descripcion = opciones_.descripcion_vencimientos.isEmpty()
+                                    ? descripcion_pago_compra(tipo_.palabra_pago(), d.su_numero)
+                                    : opciones_.descripcion_vencimientos;
             datos.forma_pago = d.forma_pago;
             datos.rectificativa = tipo_.es_rectificativa();
             // Planned on the total just written, as the window plans it on the total it shows.
             const bool planifica = d.vencimientos.empty() && d.planificar_vencimientos;
-            escribe_pagos_compra(bd, tipo_.tabla_pagos(), datos,
-                                 planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero,
-                                                               total_documento(numero, tipo_.nombre, AmbitoEmpresa(),
-                                                                               QStringLiteral("Total"), true),
-                                                               tipo_.tabla_pagos())
-                                           : d.vencimientos);
+            const auto total = [&] {
+                return total_documento(numero, tipo_.nombre, AmbitoEmpresa(), QStringLiteral("Total"), true);
+            };
+            std::vector<Vencimiento> plan =
+                planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos())
+                          : d.vencimientos;
+            if (!planifica && opciones_.ajusta_vencimientos && !plan.empty()) {
+                std::vector<FilaPago> filas = filas_pagos(plan, estado().MonedaPrincipal);
+                ajusta_recibos(filas, total());
+                plan.clear();
+                for (const FilaPago& f : filas) plan.push_back(pago_de_fila(f));
+            }
+            escribe_pagos_compra(bd, tipo_.tabla_pagos(), datos, plan);
         }
     }
     if (fallo_prueba_) fallo_prueba_();

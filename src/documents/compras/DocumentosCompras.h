@@ -12,6 +12,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "documents/compras/LineasCompras.h"
 #include "documents/compras/PagosCompras.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -149,12 +150,19 @@ public:
 
     // The series proposed for rectifying invoices: "SerieRectificativa", "13" when empty.
     static QString serie_rectificativa();
+    // What the next saves write beside the document's rows: the stock and prices of the lines,
+    // the plan brought to the written total, the payments' text (the document service's options).
+    void fija_opciones(const OpcionesGuardado& o) {
+        opciones_ = o;
+        fallo_prueba_ = o.fallo_prueba;
+    }
     // Runs inside each transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
     const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 
 private:
     TipoCompras tipo_;
+    OpcionesGuardado opciones_;
     std::function<void()> fallo_prueba_;
 };
 

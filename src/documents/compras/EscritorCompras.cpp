@@ -19,11 +19,10 @@ bool es_pedido_albaran(const ClaseDocumento& c) {
     return c.vencimientos == Vencimientos::Ninguno;
 }
 
-ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
-                                          const std::function<void()>& fallo_prueba) {
+ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o) {
     DocumentosCompras logica(d.clase->nombre);
-    logica.fija_fallo_prueba(fallo_prueba);
-    switch (logica.guarda(d, nuevo, solo_cabecera)) {
+    logica.fija_opciones(o);
+    switch (logica.guarda(d, nuevo, o.solo_cabecera)) {
         case DocumentosCompras::Resultado::Hecho: break;
         case DocumentosCompras::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case DocumentosCompras::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
@@ -56,8 +55,19 @@ public:
 
     ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                const std::function<void()>& fallo_prueba) const override {
-        if (es_pedido_albaran(*d.clase)) return guarda_pedido_albaran_compra(bd, d, nuevo, fallo_prueba);
-        return guarda_factura_compras(bd, d, nuevo, solo_cabecera, fallo_prueba);
+        OpcionesGuardado o;
+        o.solo_cabecera = solo_cabecera;
+        o.fallo_prueba = fallo_prueba;
+        return escribe_con(bd, d, nuevo, o);
+    }
+
+    // Invoices, notes and rectifying invoices take every option (purchase documents carry no
+    // seal); orders and delivery notes the defaults only.
+    ResultadoDocumento escribe_con(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o) const override {
+        if (!es_pedido_albaran(*d.clase)) return guarda_factura_compras(bd, d, nuevo, o);
+        if (!o.mueve_stock || !o.sella || o.ajusta_vencimientos || !o.descripcion_vencimientos.isEmpty())
+            return EscritorDocumentos::escribe_con(bd, d, nuevo, o);
+        return guarda_pedido_albaran_compra(bd, d, nuevo, o.fallo_prueba);
     }
 
     ResultadoDocumento borra(BaseDatos&, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,

@@ -163,7 +163,7 @@ void fija_fallo_prueba_recepcion(std::function<void()> f) {
     fallo_prueba() = std::move(f);
 }
 
-ResultadoRecepcion recibir_pedido(const Recepcion& r) {
+ResultadoRecepcion recibir_pedido(const Recepcion& r, ResultadoDocumento* rechazo) {
     const DestinoRecepcion* d = destino_recepcion(r.entrada);
     if (!d) return ResultadoRecepcion::SinPedido;
     const qint32 numero = a_largo(r.numero_texto);
@@ -215,6 +215,7 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r) {
     }
     const ResultadoDocumento guardado =
         ServicioDocumentos::guarda(bd, escritor_compras(), doc, true, false, fallo_prueba());
+    if (!guardado.ok() && rechazo) *rechazo = guardado;
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste) return ResultadoRecepcion::NumeroExiste;
     if (!guardado.ok()) return ResultadoRecepcion::Rechazada;
 

@@ -14,6 +14,8 @@
 
 namespace tarnex {
 
+struct ResultadoDocumento;
+
 class BaseDatos;
 
 // One line of the order as the receive window shows it (display texts).
@@ -73,8 +75,9 @@ enum class ResultadoRecepcion { Hecha, SinPedido, NumeroExiste, Rechazada };
 // the order (today's date, `Pedido Recibido` = the order), one line per grid row with its stock in
 // (article, components, lot; no serial numbers) and the purchase prices the target's save
 // updates, then the order's `Facturado` and `Documento`. Nothing is written for a missing order or a taken number; an
-// error rolls everything back and reaches the caller. Shows nothing.
-ResultadoRecepcion recibir_pedido(const Recepcion& r);
+// error rolls everything back and reaches the caller. Shows nothing: a taken number or a refusal
+// leaves the service's answer in `rechazo` when given.
+ResultadoRecepcion recibir_pedido(const Recepcion& r, ResultadoDocumento* rechazo = nullptr);
 
 // "Proceso terminado con éxito." ... "¿Desea comprobarlo ahora?" for the document made.
 QString texto_fin_recepcion(const DestinoRecepcion& d, const QString& numero_texto);

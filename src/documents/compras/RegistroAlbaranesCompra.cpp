@@ -10,7 +10,6 @@
 #include "documents/compras/PagosCompras.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -121,9 +120,6 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     const ClaseDocumento& facturas = ServicioDocumentos::clase(TipoFacturas);
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
-    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Compra] WHERE [Numero] = ?"), {numero})
-             .isNull())
-        return {ResultadoRegistro::NumeroExiste, ServicioDocumentos::numero_tomado(bd, facturas, numero).texto};
     // Another copy of the program may have registered a note since the list was read.
     for (const QString& a : r.albaranes) {
         if (a.trimmed().isEmpty()) continue;
@@ -132,11 +128,22 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
             {a_largo(a)});
         if (f.toBool())
             return {ResultadoRegistro::AlbaranFacturado,
-                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado.")};
+                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado."), {}};
     }
 
-    // The invoice: one reference line per note, stored through the document service; its
-    // payments come once its total is known.
+    // The notes are marked first: the invoice that takes them, its reference lines and its
+    // payments then land in the document service's one save.
+    const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;
+    std::vector<qint32> albaranes;
+    for (const QString& a : r.albaranes)
+        if (!a.trimmed().isEmpty()) albaranes.push_back(a_largo(a));
+    for (const qint32 a : albaranes)
+        EscrituraSellada(TipoAlbaranes, a, [&] {
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ?"),
+                       {true, documento, a});
+        });
+
     Documento d(facturas);
     d.numero = numero;
     d.fecha = a_fecha(r.fecha);
@@ -146,39 +153,20 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
     d.forma_pago = a_largo(r.forma_pago);
     d.transportista = r.transportista;
     d.portes_debidos = r.portes_debidos;
+    // The plan shown came from the notes' totals, each rounded on its own; the invoice totals its
+    // notes' lines together, which may differ by a cent: the last payment takes the difference.
     d.planificar_vencimientos = false;
-    for (const QString& a : r.albaranes)
-        if (!a.trimmed().isEmpty()) d.lineas.push_back(LineaDocumento::de_albaran(a_largo(a)));
-    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), d, true);
+    for (const FilaPagoCompra& f : r.pagos) d.vencimientos.push_back(pago_de_fila(f));
+    for (const qint32 a : albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    OpcionesGuardado o;
+    o.ajusta_vencimientos = true;
+    o.descripcion_vencimientos = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
+                                 QStringLiteral(" del ") + r.fecha;
+    o.fallo_prueba = fallo_prueba();
+    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), d, true, o);
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste)
-        return {ResultadoRegistro::NumeroExiste, guardado.texto};
+        return {ResultadoRegistro::NumeroExiste, guardado.texto, guardado};
     if (!guardado.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, guardado.texto);
-
-    const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;
-    for (const LineaDocumento& l : d.lineas)
-        EscrituraSellada(TipoAlbaranes, l.albaran(), [&] {
-            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
-                                      "WHERE [Numero] = ?"),
-                       {true, documento, l.albaran()});
-        });
-    if (fallo_prueba()) fallo_prueba()();
-
-    DatosPagosCompra datos;
-    datos.numero = numero;
-    datos.proveedor = d.tercero;
-    datos.fecha = d.fecha;
-    datos.descripcion = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
-                        QStringLiteral(" del ") + r.fecha;
-    datos.forma_pago = d.forma_pago;
-    // The plan came from the notes' totals, each rounded on its own; the invoice totals its
-    // notes' lines together, which may differ by a cent: the last payment takes the difference,
-    // so that the payments add up to the invoice.
-    std::vector<FilaPagoCompra> pagos = r.pagos;
-    if (!pagos.empty())
-        ajusta_recibos(pagos, total_documento(numero, TipoFacturas, AmbitoEmpresa(), QStringLiteral("Total"), true));
-    std::vector<Vencimiento> plan;
-    for (const FilaPagoCompra& f : pagos) plan.push_back(pago_de_fila(f));
-    escribe_pagos_compra(bd, facturas.tabla_vencimientos, datos, plan);
     tr.confirma();
     return {};
 }

@@ -5,6 +5,7 @@
 // and the write of the invoice (header, one "ALBARAN" reference line per note, the notes' marks,
 // one payment per instalment) in one transaction.
 
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QHash>
@@ -58,6 +59,8 @@ struct RegistroFactura {
 struct ResultadoRegistro {
     enum Tipo { Hecho, NumeroExiste, AlbaranFacturado } tipo = Hecho;
     QString mensaje;  // what the user is told for a refusal
+    // With NumeroExiste: the document service's refusal, the next free number offered.
+    ResultadoDocumento rechazo;
 };
 
 // The invoice number (series + counter) as a whole number.

@@ -249,13 +249,13 @@ bool frmFacCompras::escribe_baja(qint32 numero) {
 
 void frmFacCompras::escribe_duplicado() {
     const QString serie = campo(IndiceSerie)->text();
-    const QString propuesto = logica().siguiente_contador(serie);
+    const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), *clase(), a_largo(serie));
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número ") + clase()->palabras.del + clase()->palabras.nuevo + sustantivo(),
         NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
-    if (logica().existe(base_datos_empresa(), nuevo)) {
+    if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), *clase(), nuevo)) {
         MsgBox(logica().tipo().mensaje_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
@@ -269,19 +269,19 @@ void frmFacCompras::convertir_rectificativa() {
     if (!permitido(permisos_.alta)) return;
     try {
         const QString serie = DocumentosCompras::serie_rectificativa();
-        const QString tabla = QStringLiteral("Cabecera ") + documentos::RectificativasCompra;
-        const QString propuesto = siguiente_numero(tabla, 0, a_largo(serie));
+        const ClaseDocumento& rectificativas = ServicioDocumentos::clase(documentos::RectificativasCompra);
+        const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), rectificativas, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Compra"),
             documentos::RectificativasCompra, serie, propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         const qint32 nuevo = a_largo(*respuesta);
-        if (!base_datos_empresa().valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla), {nuevo}).isNull()) {
+        if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), rectificativas, nuevo)) {
             MsgBox(QStringLiteral("Ya existe una Factura Rectificativa con ese código."), Botones::Aceptar,
                    Icono::Informacion, windowTitle());
             return;
         }
-        convierte_a(ServicioDocumentos::clase(documentos::RectificativasCompra), nuevo);
+        convierte_a(rectificativas, nuevo);
     } catch (...) {
         muestra_error();
     }

@@ -50,12 +50,13 @@ namespace tarnex {
 namespace {
 
 const QString Opciones = QStringLiteral("Opciones");
-const QString Cabecera = QStringLiteral("Cabecera Facturas de Compra");
+
+const ClaseDocumento& facturas() {
+    return ServicioDocumentos::clase(documentos::FacturasCompra);
+}
 
 QString contador_nuevo(const QString& serie) {
-    return ServicioDocumentos::contador_nuevo(base_datos_empresa(),
-                                              ServicioDocumentos::clase(documentos::FacturasCompra),
-                                              a_largo(serie));
+    return ServicioDocumentos::contador_nuevo(base_datos_empresa(), facturas(), a_largo(serie));
 }
 const QString Sustantivo = QStringLiteral("Factura de Compra");
 // The form's fields, numbered as the purchase field table numbers them.
@@ -82,7 +83,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     etiNombre_ = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar_ = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
-    observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    observaciones_ = findChild<QPlainTextEdit*>(def_campo(facturas(), Campo::Observaciones)->control);
     disponibles_ = ui_->gridAlbaranesDisponibles;
     seleccionados_ = ui_->gridAlbaranesSeleccionados;
     lvPagos_ = ui_->lvPagos;
@@ -288,7 +289,7 @@ bool frmFacturarProveedor::registrar() {
         return false;
     }
     const QString titulo = windowTitle();
-    QLabel* numero = etiCampo_.at(0);
+    QLabel* numero = etiCampo_.at(Contador);
     if (campo_obligatorio(campo(Serie), numero, titulo) || campo_obligatorio(campo(Contador), numero, titulo) ||
         campo_obligatorio(campo(Fecha()), etiCampo_.at(Fecha()), titulo) ||
         campo_obligatorio(campo(Proveedor()), etiCampo_.at(Proveedor()), titulo))
@@ -307,12 +308,7 @@ bool frmFacturarProveedor::registrar() {
         return false;
     }
     if (hecho.tipo == ResultadoRegistro::NumeroExiste) {
-        MsgBox(hecho.mensaje, Botones::Aceptar, Icono::Informacion, titulo);
-        try {
-            campo(Contador)->setText(contador_nuevo(r.serie));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        muestra_numero_tomado(hecho.rechazo);
         campo(Serie)->setFocus();
         return false;
     }
@@ -334,6 +330,14 @@ bool frmFacturarProveedor::registrar() {
         muestra_error(e);
     }
     return true;
+}
+
+// The service's refusal of a taken number, with the next free counter put in its place.
+void frmFacturarProveedor::muestra_numero_tomado(const ResultadoDocumento& r) {
+    MsgBox(r.texto, Botones::Aceptar, Icono::Informacion, windowTitle());
+    rellenando_ = true;
+    campo(Contador)->setText(QStringLiteral("%1").arg(r.siguiente % 100000, 5, 10, QLatin1Char('0')));
+    rellenando_ = false;
 }
 
 void frmFacturarProveedor::cancelar() {
@@ -380,12 +384,14 @@ void frmFacturarProveedor::sale_campo(int i) {
         rellenando_ = true;
         campo(Contador)->setText(relleno(campo(Contador)->text(), 5));
         rellenando_ = false;
-        const QString n = campo(Serie)->text() + campo(Contador)->text();
-        if (existe_registro(Cabecera, a_largo(n))) {
-            creando_ = false;
-            MsgBox(QStringLiteral("La factura de compra nº ") + n + QStringLiteral(" ya existe."), Botones::Aceptar,
-                   Icono::Informacion, windowTitle());
-            campo(Contador)->setFocus();
+        try {
+            const qint32 n = a_largo(campo(Serie)->text() + campo(Contador)->text());
+            if (const auto r = ServicioDocumentos::rechaza_numero(base_datos_empresa(), facturas(), n)) {
+                muestra_numero_tomado(*r);
+                campo(Contador)->setFocus();
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
         }
     } else if (i == Fecha()) {
         comprueba_fecha(campo(Fecha()));

@@ -6,6 +6,7 @@
 // and sums is RegistroAlbaranesCompra's.
 
 #include "documents/compras/RegistroAlbaranesCompra.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QString>
 #include <QWidget>
@@ -71,6 +72,7 @@ private:
     void calcula_totales();
     void calcula_pagos();
     void abre_albaran(QTableWidget* g);
+    void muestra_numero_tomado(const ResultadoDocumento& r);
     RegistroFactura pantalla() const;
     QLineEdit* campo(int i) const { return bdCampo_.at(i); }
 

@@ -465,12 +465,14 @@ void frmRecibirPedidos::btnRecibir_Click() {
             if (l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty()) continue;
             r.lineas.push_back(l);
         }
-        switch (recibir_pedido(r)) {
+        ResultadoDocumento rechazo;
+        switch (recibir_pedido(r, &rechazo)) {
         case ResultadoRecepcion::SinPedido:
             return;
         case ResultadoRecepcion::NumeroExiste:
-            MsgBox(QStringLiteral("Ya existe un ") + d->entrada + QStringLiteral(" con ese número"), Botones::Aceptar,
-                   Icono::Informacion, windowTitle());
+        case ResultadoRecepcion::Rechazada:
+            // Nothing was written: the service's own words, and the order stays on the screen.
+            if (!rechazo.texto.isEmpty()) MsgBox(rechazo.texto, Botones::Aceptar, Icono::Informacion, windowTitle());
             return;
         case ResultadoRecepcion::Hecha:
             break;

@@ -78,6 +78,14 @@ std::vector<Vencimiento> lee_vencimientos(BaseDatos& bd, const ClaseDocumento& c
 
 }  // namespace
 
+ResultadoDocumento EscritorDocumentos::escribe_con(BaseDatos& bd, Documento& d, bool nuevo,
+                                                   const OpcionesGuardado& o) const {
+    if (!o.mueve_stock || !o.sella || o.ajusta_vencimientos || !o.descripcion_vencimientos.isEmpty())
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Opciones de guardado no admitidas para %1").arg(d.clase->nombre));
+    return escribe(bd, d, nuevo, o.solo_cabecera, o.fallo_prueba);
+}
+
 QString EscritorDocumentos::motivo_no_emitible(BaseDatos&, const ClaseDocumento&, qint32) const {
     return {};
 }
@@ -111,6 +119,13 @@ ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseD
     return r;
 }
 
+std::optional<ResultadoDocumento> ServicioDocumentos::rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase,
+                                                                     qint32 numero) {
+    exige_empresa(bd);
+    if (!existe(bd, clase, numero)) return std::nullopt;
+    return numero_tomado(bd, clase, numero);
+}
+
 const ClaseDocumento& ServicioDocumentos::clase(const QString& nombre) {
     const ClaseDocumento* c = clase_documento(nombre);
     if (!c) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(nombre));
@@ -131,6 +146,14 @@ qint32 ServicioDocumentos::numero_nuevo(BaseDatos& bd, const ClaseDocumento& cla
 ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d,
                                               bool nuevo, bool solo_cabecera,
                                               const std::function<void()>& fallo_prueba) {
+    OpcionesGuardado o;
+    o.solo_cabecera = solo_cabecera;
+    o.fallo_prueba = fallo_prueba;
+    return guarda(bd, escritor, d, nuevo, o);
+}
+
+ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d,
+                                              bool nuevo, const OpcionesGuardado& opciones) {
     if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(escritor, clase);
@@ -140,7 +163,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
         if (existe(bd, clase, d.numero)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
     }
-    ResultadoDocumento r = escritor.escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
+    ResultadoDocumento r = escritor.escribe_con(bd, d, nuevo, opciones);
     if (!r.ok()) return r;
     tr.confirma();
     return r;

@@ -46,6 +46,23 @@ struct ResultadoDocumento {
     }
 };
 
+// What a save writes beside the document's own rows. The defaults are a user's save. An import
+// copies documents as they were: it says so with `mueve_stock` and `sella` off (no stock moved,
+// no seal or version stored; a writer that cannot leave them out refuses the save).
+struct OpcionesGuardado {
+    bool solo_cabecera = false;
+    bool mueve_stock = true;
+    bool sella = true;
+    // The dues the document brings are brought to the total just written, the last one taking the
+    // difference: a plan made from other documents' totals (the delivery notes an invoice
+    // registers) may lie a cent apart from the document's own.
+    bool ajusta_vencimientos = false;
+    // The text of the dues written (empty: the kind's own).
+    QString descripcion_vencimientos;
+    // Runs inside the transaction once everything is written (tests force a failure there).
+    std::function<void()> fallo_prueba;
+};
+
 // What one family of kinds writes inside the service's transaction: the header, the stored
 // lines' stock given back and the new lines' taken, the dues (planned from the payment method
 // when the document brings none and asks for a plan), the version and the seal; and a delete that
@@ -56,6 +73,9 @@ public:
     virtual bool admite(const ClaseDocumento& clase) const = 0;
     virtual ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                        const std::function<void()>& fallo_prueba) const = 0;
+    // The same with the save's options. A writer that takes only the defaults keeps this one,
+    // which refuses any other with ErrorTarnex and nothing written.
+    virtual ResultadoDocumento escribe_con(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o) const;
     virtual ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
                                      bool borrar_vencimientos, const std::function<void()>& fallo_prueba) const = 0;
     // Why the stored document cannot be issued, or the empty text.
@@ -77,6 +97,9 @@ public:
     static QString contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
     // The refusal of a taken number: "Este número ya existe.", with the next free one offered.
     static ResultadoDocumento numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // The same refusal when a document of the kind holds `numero` already, else nothing: what a
+    // form checks as the user leaves its number field.
+    static std::optional<ResultadoDocumento> rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
     // Stores `d` through the writer of its family. A new document with a counter of 0 takes the
     // next free number of its series; a taken one is refused. `solo_cabecera` writes the header
@@ -84,6 +107,11 @@ public:
     // there).
     static ResultadoDocumento guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d, bool nuevo,
                                      bool solo_cabecera = false, const std::function<void()>& fallo_prueba = {});
+
+    // The same with the save's options: payments planned elsewhere written with the document in
+    // its one transaction, or an import's copy without stock and seal.
+    static ResultadoDocumento guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d, bool nuevo,
+                                     const OpcionesGuardado& opciones);
 
     // Deletes the document: stock given back, the delivery notes it took released, its dues
     // deleted (or kept without their document when `borrar_vencimientos` is false).

@@ -158,6 +158,10 @@ DocumentosVentas::DocumentosVentas(const QString& tipo)
 }
 
 DocumentosVentas::Resultado DocumentosVentas::guarda(const Documento& p, bool nuevo) const {
+    return guarda(p, nuevo, OpcionesGuardado{});
+}
+
+DocumentosVentas::Resultado DocumentosVentas::guarda(const Documento& p, bool nuevo, const OpcionesGuardado& o) const {
     BaseDatos& bd = base_datos_empresa();
     const qint32 numero = p.numero;
     Transaccion tr(bd);
@@ -177,14 +181,18 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const Documento& p, bool nu
 
     // Lines stored under the number (also under a new document's, left by an older run) are
     // replaced; a delivery note gives their stock back first.
-    if (tipo_.es_albaran()) mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
+    const bool stock = tipo_.es_albaran() && o.mueve_stock;
+    if (stock) mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(SentidoMas));
     reemplaza_lineas(bd, numero, p.lineas);
-    if (tipo_.es_albaran()) mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
+    if (stock) mueve_stock(bd, p.lineas, QString::fromLatin1(SentidoMenos));
     marca_partes(bd, p);
 
-    GuardarHistoricoDocumento(numero, tipo_.nombre,
-                              nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
-    SelloHashDocumento(tipo_.nombre, numero, true);
+    if (o.sella) {
+        GuardarHistoricoDocumento(numero, tipo_.nombre,
+                                  nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
+        SelloHashDocumento(tipo_.nombre, numero, true);
+    }
+    if (o.fallo_prueba) o.fallo_prueba();
     tr.confirma();
     return Resultado::Hecho;
 }

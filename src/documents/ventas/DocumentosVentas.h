@@ -7,6 +7,7 @@
 // only delivery notes move stock and carry the invoiced lock.
 
 #include "documents/ventas/LogicaVentas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "core/base/CatalogoDocumentos.h"
 
 #include <QDate>
@@ -100,6 +101,9 @@ public:
     // stock taken, a version ("Creada" or "Modificacion") and the seal. Failures throw with
     // nothing written.
     Resultado guarda(const Documento& d, bool nuevo) const;
+    // The same with the document service's options: with `mueve_stock` off no stock moves, with
+    // `sella` off no version or seal is stored (an import's copy).
+    Resultado guarda(const Documento& d, bool nuevo, const OpcionesGuardado& o) const;
     // Deletes the document in one transaction (a delivery note: version "Eliminada" first, then
     // its stock given back).
     Resultado elimina(qint32 numero) const;

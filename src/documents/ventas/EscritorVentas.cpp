@@ -59,8 +59,8 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
     return r;
 }
 
-ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nuevo) {
-    switch (DocumentosVentas(d.clase->nombre).guarda(d, nuevo)) {
+ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o = {}) {
+    switch (DocumentosVentas(d.clase->nombre).guarda(d, nuevo, o)) {
         case DocumentosVentas::Resultado::Hecho: return con_estado(Estado::Hecho, d.numero);
         case DocumentosVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case DocumentosVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
@@ -82,6 +82,15 @@ public:
         ResultadoDocumento r = guarda_documento_ventas(bd, d, nuevo);
         if (r.ok() && fallo_prueba) fallo_prueba();
         return r;
+    }
+
+    // Budgets, pro-formas, orders and delivery notes may leave stock and seal out (an import's
+    // copy); invoices take the defaults only.
+    ResultadoDocumento escribe_con(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o) const override {
+        const bool propias = !o.mueve_stock || !o.sella;
+        if (!propias || es_factura(*d.clase) || o.ajusta_vencimientos || !o.descripcion_vencimientos.isEmpty())
+            return EscritorDocumentos::escribe_con(bd, d, nuevo, o);
+        return guarda_documento_ventas(bd, d, nuevo, o);
     }
 
     ResultadoDocumento borra(BaseDatos&, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,

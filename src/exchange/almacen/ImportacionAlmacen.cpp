@@ -12,6 +12,7 @@
 #include "core/text/Formato.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
 
 #include "core/base/Mensajes.h"
@@ -299,20 +300,39 @@ int importa_agua(BaseDatos& bd, const QByteArray& contenido, Avance* avance) {
                        Icono::Informacion, QStringLiteral("Listados"));
                 return;
             }
-            const qint64 numero_doc =
-                (QString::number(serie).rightJustified(2, QLatin1Char('0')) +
-                 siguiente_numero(QStringLiteral("Cabecera Albaranes de Venta"), 0, serie))
-                    .toLongLong();
-            bd.Execute(
-                QStringLiteral(
-                    "INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                    "Poblacion, Provincia, Pais, Telefono, [Codigo Postal], [Aplicar Comision], [Tipo Portes], "
-                    "Moneda, Pagado) SELECT ?, ?, Codigo, [Razon Social], Domicilio, Poblacion, Provincia, Pais, "
-                    "[Telefono 1], COALESCE([Codigo Postal], 0), 'total', 'D', 2, 0 FROM Clientes WHERE Codigo = ?"),
-                {numero_doc, fecha, cliente});
-            bd.Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, Descripcion, "
-                                      "Cantidad, Precio, Iva) VALUES (?, 1, 'Agua', ?, ?, ?, ?)"),
-                       {numero_doc, descripcion, cantidad, redondea(con_iva / (1 + tipo / 100.0), 4), tipo});
+            // The note as the service stores it for an import: the next number of the year's
+            // series, the client's own data, no stock moved, no version or seal (they come when it
+            // is next saved in its window).
+            tarnex::Documento d(ServicioDocumentos::clase(documentos::AlbaranesVenta));
+            d.numero = tarnex::Documento::compone(serie, 0);
+            d.fecha = fecha;
+            d.tercero = cliente.toInt();
+            auto c = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social], Domicilio, Poblacion, Provincia, Pais, "
+                                                     "[Telefono 1], [Codigo Postal] FROM Clientes WHERE Codigo = ?"),
+                                      TipoRecordset::Dinamico, {cliente});
+            d.razon_social = c->valor(0).toString();
+            d.domicilio = c->valor(1).toString();
+            d.poblacion = c->valor(2).toString();
+            d.provincia = c->valor(3).toString();
+            d.pais = c->valor(4).toString();
+            d.telefono = c->valor(5).toString();
+            d.codigo_postal = c->valor(6).toInt();
+            c.reset();
+            d.aplicar_comision = QStringLiteral("total");
+            d.portes_debidos = true;
+            d.planificar_vencimientos = false;
+            LineaDocumento l;
+            l.articulo = QStringLiteral("Agua");
+            l.descripcion = descripcion;
+            l.cantidad = cantidad;
+            l.precio = redondea(con_iva / (1 + tipo / 100.0), 4);
+            l.iva = tipo;
+            d.lineas.push_back(std::move(l));
+            OpcionesGuardado o;
+            o.mueve_stock = false;
+            o.sella = false;
+            const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_ventas(), d, true, o);
+            if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
         });
     }
     t.confirma();

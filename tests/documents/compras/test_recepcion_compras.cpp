@@ -208,7 +208,7 @@ TEST_F(RecepcionCompras, RefusalsAndFailuresWriteNothing) {
              documento("Facturas de Compra", 2400001, {{"Proveedor", 7}}, {});
              elige_destino(1);
          },
-         "Ya existe un Factura de Compra con ese número"},
+         "Este número ya existe."},
         {"no right", [] { estado().UsuarioActual = "pepe"; },
          "El usuario actual pepe no tiene acceso a esta opción."},
         {"failure after the lines",
@@ -232,6 +232,25 @@ TEST_F(RecepcionCompras, RefusalsAndFailuresWriteNothing) {
         EXPECT_EQ(marca_pedido(), "0/");
         delete w.data();
     }
+}
+
+// A receipt the invoice's save refuses is told in the service's words and is no success: the
+// order stays on the screen, unmarked, and nothing is written.
+TEST_F(RecepcionCompras, ARefusedSaveIsToldAndNotAnnounced) {
+    bd().Execute("DELETE FROM [Lineas Pedidos a Proveedores]");
+    bd().Execute("DELETE FROM [Cabecera Pedidos a Proveedores]");
+    documento("Pedidos a Proveedores", Pedido, {{"Proveedor", 7}},
+              {{"A1", 1, 6, 0, 4, 0}, {"A1", 1, 6, 0, 5, 0}, {"A1", 1, 6, 0, 10, 0}, {"A1", 1, 6, 0, 12, 0},
+               {"A1", 1, 6, 0, 16, 0}, {"A1", 1, 6, 0, 21, 0}});
+    abre();
+    elige_destino(1);
+    msg.limpia();
+    recibe("2400001");
+    EXPECT_EQ(msg.ultimo().texto, "El documento ya tiene cinco tipos de IVA distintos.");
+    EXPECT_FALSE(msg.textos_mostrados().join('\n').contains("Proceso terminado"));
+    EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Facturas de Compra]").isNull());
+    EXPECT_EQ(marca_pedido(), "0/");
+    EXPECT_DOUBLE_EQ(articulo_valor("Stock"), 10);
 }
 
 TEST_F(RecepcionCompras, TheLoadSharesWhatWasReceivedOverTheOrderLines) {

@@ -13,6 +13,7 @@
 #include "documents/compras/frmFacturarProveedor.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -217,6 +218,46 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
     }
 }
 
+// The invoice and its payments land in one save: a failure once both are written leaves
+// neither, nor the notes' marks; the same register without it leaves all three.
+TEST_F(RegistroAlbaranes, TheInvoiceAndItsPaymentsLandTogetherOrNotAtAll) {
+    RegistroFactura r;
+    r.serie = "24";
+    r.contador = "00012";
+    r.fecha = "15-03-2024";
+    r.proveedor = "7";
+    r.forma_pago = "5";
+    r.albaranes = {"2400003"};
+    r.pagos = plan_pagos_registro(r.forma_pago, r.fecha, r.proveedor, "121,00");
+    ASSERT_EQ(r.pagos.size(), 3u);
+    const auto escrito = [this] {
+        return QStringList{valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").toString(),
+                           valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toString(),
+                           valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Compra] WHERE [Facturado] <> 0").toString()};
+    };
+    bool pagos_vistos = false;
+    fija_fallo_prueba_registro([&] {
+        // Reached inside the save, the payments already written beside the invoice.
+        pagos_vistos = escrito() == QStringList({"1", "3", "1"});
+        throw ErrorTarnex(3021, "fallo de prueba");
+    });
+    EXPECT_THROW(registra_albaranes(r), ErrorTarnex);
+    fija_fallo_prueba_registro({});
+    EXPECT_TRUE(pagos_vistos);
+    EXPECT_EQ(escrito(), QStringList({"0", "0", "0"}));
+    // A program that dies there leaves its journal behind: the file reads as before.
+    EXPECT_EXIT(
+        {
+            fija_fallo_prueba_registro([] { std::_Exit(7); });
+            registra_albaranes(r);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(escrito(), QStringList({"0", "0", "0"}));
+    ASSERT_EQ(registra_albaranes(r).tipo, ResultadoRegistro::Hecho);
+    EXPECT_EQ(escrito(), QStringList({"1", "3", "1"}));
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toDouble(), 121, 1e-6);
+}
+
 TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
     abre();
     prepara();
@@ -231,16 +272,19 @@ TEST_F(RegistroAlbaranes, AFailureAfterTheMarksRollsEverythingBack) {
     EXPECT_EQ(numeros("gridAlbaranesSeleccionados"), QStringList({"2400003"}));
 }
 
-TEST_F(RegistroAlbaranes, AnExistingCounterLeavesCreatingAndAChangeCannotBeRegistered) {
+// A taken counter is refused as the document service refuses it, the next free one offered in its
+// place; the invoice is still being made and registers under the offered number.
+TEST_F(RegistroAlbaranes, AnExistingCounterIsRefusedWithTheNextOffered) {
     abre();
     prepara();
     escribe(IndiceContador, "11");
-    EXPECT_EQ(msg.ultimo().texto, "La factura de compra nº 2400011 ya existe.");
-    EXPECT_FALSE(w->creando());
-    campo(Campo::Transportista)->setText("Transportes");
-    EXPECT_TRUE(w->cambiado());
-    EXPECT_FALSE(w->registrar());
-    EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura.");
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(campo(IndiceContador)->text(), "00012");
+    EXPECT_TRUE(w->creando());
+    elige("2400003");
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(valor("SELECT [Proveedor] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").toInt(), 7);
+    EXPECT_EQ(valor("SELECT [Proveedor] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400011").toInt(), 7);
 }
 
 TEST_F(RegistroAlbaranes, WithoutRightsNothingStartsAndNoSearchOpens) {

@@ -339,5 +339,179 @@ TEST_F(ServicioDoc, ConvertAndRectify) {
     EXPECT_EQ(stock(), antes + frv.signo_stock * 2);
 }
 
+// The differences between kinds, each read from the kind's row of the catalogue and seen in what
+// the service stores, sales and purchases alike: the stock sign, the dues table and its rectifying
+// mark (an invoice and its rectifying invoice share one table and never see each other's dues),
+// and the numbering of series 99 (the table's highest plus one, with no series part).
+TEST_F(ServicioDoc, KindDifferencesComeFromTheCatalogue) {
+    for (const ClaseDocumento* c : clases_servidas()) {
+        SCOPED_TRACE(c->nombre.toStdString());
+        const double antes = stock();
+        Documento d = nuevo(*c);
+        ASSERT_TRUE(guarda(d, true).ok());
+        EXPECT_EQ(stock() - antes, 2 * c->signo_stock);
+        if (c->vencimientos != Vencimientos::Ninguno) {
+            const QString con_marca =
+                bd().definicion_tabla(c->tabla_vencimientos).posicion_campo("Rectificativa") >= 0
+                    ? QStringLiteral("COALESCE([Rectificativa], 0) <> 0")
+                    : QStringLiteral("0");
+            EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT %1 FROM [%2] WHERE [Factura] = ?")
+                                              .arg(con_marca, c->tabla_vencimientos),
+                                          {d.numero})
+                          .toBool(),
+                      c->rectificativa);
+            // The kind that shares the table reads none of these dues as its own.
+            for (const ClaseDocumento* otra : clases_servidas())
+                if (otra != c && otra->tabla_vencimientos == c->tabla_vencimientos) {
+                    Documento suya = nuevo(*otra);
+                    suya.numero = d.numero;
+                    ASSERT_TRUE(guarda(suya, true).ok());
+                    EXPECT_EQ(ServicioDocumentos::carga(bd(), *c, d.numero)->vencimientos.size(), 1u);
+                    ASSERT_TRUE(elimina(*otra, d.numero).ok());
+                    EXPECT_EQ(vencimientos(*c, d.numero), 1);
+                }
+        }
+        // Series 99 numbers plainly after the table's highest, whatever its series; a form's
+        // number field is refused a taken number with the next of its series offered.
+        fila(c->tabla_cabecera(), {{"Numero", 2500007}, {"Fecha", QDate(2025, 1, 1)}});
+        EXPECT_EQ(ServicioDocumentos::numero_nuevo(bd(), *c, 99), d.numero + 1);
+        EXPECT_EQ(ServicioDocumentos::numero_nuevo(bd(), *c, 25), 2500008);
+        const std::optional<ResultadoDocumento> tomado = ServicioDocumentos::rechaza_numero(bd(), *c, 2500007);
+        ASSERT_TRUE(tomado);
+        EXPECT_EQ(tomado->texto, "Este número ya existe.");
+        EXPECT_EQ(tomado->siguiente, 2500008);
+        EXPECT_FALSE(ServicioDocumentos::rechaza_numero(bd(), *c, 2500008));
+        bd().Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = 2500007").arg(c->tabla_cabecera()));
+        ASSERT_TRUE(elimina(*c, d.numero).ok());
+        EXPECT_EQ(stock(), antes);
+    }
+}
+
+// Conversions of each family, one table: where the lines go (a delivery note's reference line, or
+// the lines copied), the stock the new document moves by its kind's sign, the source marked
+// invoiced when the target is an invoice, and the dues the target plans.
+TEST_F(ServicioDoc, ConversionsOfEachFamily) {
+    struct Caso {
+        const char *origen, *destino;
+        bool referencia;  // the target holds the source whole as one reference line
+    };
+    const Caso casos[] = {
+        {"Presupuestos de Venta", "Pedidos de Clientes", false},
+        {"Pedidos de Clientes", "Albaranes de Venta", false},
+        {"Albaranes de Venta", "Facturas de Venta", true},
+        {"Facturas de Venta", "Facturas Rectificativas de Venta", false},
+        {"Pedidos a Proveedores", "Albaranes de Compra", false},
+        {"Albaranes de Compra", "Facturas de Compra", true},
+        {"Facturas de Compra", "Facturas Rectificativas de Compra", false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.origen) + " -> " + k.destino);
+        const ClaseDocumento& o = clase(k.origen);
+        const ClaseDocumento& t = clase(k.destino);
+        Documento d = nuevo(o);
+        ASSERT_TRUE(guarda(d, true).ok());
+        const double antes = stock();
+        const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), o, d.numero, t);
+        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        const std::optional<Documento> hecho = ServicioDocumentos::carga(bd(), t, r.numero);
+        ASSERT_TRUE(hecho);
+        EXPECT_EQ(hecho->tercero, 7);
+        ASSERT_EQ(hecho->lineas.size(), 1u);
+        EXPECT_EQ(hecho->lineas[0].es_albaran(), k.referencia);
+        double cantidad = 0;
+        for (const LineaDocumento& l : hecho->lineas) cantidad += l.es_albaran() ? 0 : l.cantidad;
+        EXPECT_EQ(stock() - antes, t.signo_stock * cantidad);
+        EXPECT_EQ(hecho->vencimientos.size(), t.vencimientos == Vencimientos::Ninguno ? 0u : 1u);
+        if (t.factura && !t.rectificativa) {
+            EXPECT_TRUE(ServicioDocumentos::carga(bd(), o, d.numero)->facturado);
+        }
+        // A purchase delivery note is registered once.
+        if (k.referencia && o.es_compra()) {
+            EXPECT_EQ(ServicioDocumentos::convierte(bd(), o, d.numero, t).estado, Estado::Facturado);
+        }
+    }
+}
+
+// Issue, kind by kind: the kinds of an issued series get their number; the others are refused
+// before anything is read.
+TEST_F(ServicioDoc, OnlyKindsOfAnIssuedSeriesIssue) {
+    for (const ClaseDocumento* c : clases_servidas()) {
+        SCOPED_TRACE(c->nombre.toStdString());
+        Documento d = nuevo(*c);
+        ASSERT_TRUE(guarda(d, true).ok());
+        if (!c->serie_emitida) {
+            EXPECT_THROW(emite(*c, d.numero), ErrorTarnex);
+            continue;
+        }
+        if (c->rectificativa) {
+            // A rectifying invoice names an issued invoice first.
+            Documento f = nuevo(clase(c->serie_de));
+            ASSERT_TRUE(guarda(f, true).ok());
+            ASSERT_TRUE(emite(clase(c->serie_de), f.numero).ok());
+            d.rectificada = f.numero;
+            ASSERT_TRUE(guarda(d, false).ok());
+        }
+        const ResultadoDocumento r = emite(*c, d.numero);
+        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        EXPECT_TRUE(TieneSerieEmitida(d.numero, c->nombre));
+        EXPECT_EQ(emite(*c, d.numero).estado, Estado::Emitido);
+    }
+}
+
+// What a save writes beside the rows, as its options say: a purchase invoice copied without its
+// stock moving or its prices changing; a plan made elsewhere brought to the written total under
+// the text given; a sales delivery note copied with neither stock nor seal. A writer that cannot
+// leave them out refuses, nothing written.
+TEST_F(ServicioDoc, SaveOptionsLeaveStockOutOrBringThePlanToTheTotal) {
+    const ClaseDocumento& fc = clase("Facturas de Compra");
+    const double antes = stock();
+    const QVariant coste = bd().valor_consulta("SELECT [Ultimo Precio Compra] FROM [Articulos] WHERE [Referencia] = 'A'");
+    Documento d = nuevo(fc);
+    Vencimiento v;
+    v.fecha = QDate(2026, 4, 10);
+    v.importe = 24.25;  // a cent and a half from the written 24,20
+    v.estado = QStringLiteral("Pendiente");
+    d.vencimientos = {v, v};
+    d.vencimientos[0].importe = 12;
+    d.vencimientos[1].importe = 12.25;
+    d.planificar_vencimientos = false;
+    OpcionesGuardado o;
+    o.mueve_stock = false;
+    o.ajusta_vencimientos = true;
+    o.descripcion_vencimientos = QStringLiteral("Pago de prueba");
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_compras(), d, true, o).ok());
+    EXPECT_EQ(stock(), antes);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Ultimo Precio Compra] FROM [Articulos] WHERE [Referencia] = 'A'"), coste);
+    const std::optional<Documento> l = ServicioDocumentos::carga(bd(), fc, d.numero);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->vencimientos.size(), 2u);
+    EXPECT_NEAR(l->vencimientos[0].importe + l->vencimientos[1].importe, 24.2, 1e-6);
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat(DISTINCT [Descripcion]) FROM [Pagos a Proveedores] "
+                                  "WHERE [Factura] = ?", {d.numero}).toString(),
+              "Pago de prueba");
+
+    // A sales delivery note copied by an import: no stock, no version, no seal.
+    const ClaseDocumento& av = clase("Albaranes de Venta");
+    Documento copia = nuevo(av);
+    OpcionesGuardado importada;
+    importada.mueve_stock = false;
+    importada.sella = false;
+    const int versiones = cuenta("SELECT COUNT(*) FROM [Historico_Cabecera]");
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_ventas(), copia, true, importada).ok());
+    EXPECT_EQ(stock(), antes);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Historico_Cabecera]"), versiones);
+    EXPECT_TRUE(bd().valor_consulta("SELECT [hash] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?",
+                                    {copia.numero}).toString().isEmpty());
+    ASSERT_EQ(ServicioDocumentos::carga(bd(), av, copia.numero)->lineas.size(), 1u);
+
+    // Kinds whose writer cannot leave them out refuse, nothing written.
+    for (const char* nombre : {"Facturas de Venta", "Albaranes de Compra"}) {
+        SCOPED_TRACE(nombre);
+        Documento n = nuevo(clase(nombre));
+        EXPECT_THROW(ServicioDocumentos::guarda(bd(), escritor(clase(nombre)), n, true, importada), ErrorTarnex);
+        EXPECT_FALSE(ServicioDocumentos::carga(bd(), clase(nombre), Documento::compone(26, 1)));
+    }
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -12,6 +12,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
 #include "BaseDatosPrueba.h"
@@ -89,6 +90,10 @@ protected:
         return *w;
     }
     QLineEdit* campo(int i) { return w->campo(i); }
+    // A header field by its model name, through the kind's field table.
+    QLineEdit* campo(Campo c) { return w->campo(indice(c)); }
+    static int indice(Campo c) { return def_campo(*clase_documento(documentos::RectificativasVenta), c)->indice; }
+    void teclea(Campo c, const QString& texto) { teclea(indice(c), texto); }
     void teclea(int i, const QString& texto) {
         campo(i)->setFocus();
         campo(i)->setText(texto);
@@ -136,8 +141,8 @@ protected:
     // The new rectifying invoice 13/00001 of invoice 13/00005: 3 units of A at 40 with 21 %.
     void rectificativa_nueva() {
         w->anadir();
-        teclea(2, "13/00005");
-        teclea(4, "7");
+        teclea(Campo::Rectificada, "13/00005");
+        teclea(Campo::Tercero, "7");
         w->rejilla()->lineas().fija_cursor(1, 0);
         teclea_linea("A", "3");
         teclea_celda(1, col::Precio, "40");
@@ -156,8 +161,8 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
     abre();
     EXPECT_EQ(w->windowTitle().toStdString(), "Facturas Rectificativas de Venta");
     rectificativa_nueva();
-    EXPECT_EQ(campo(24)->text().toStdString(), "13");
-    EXPECT_EQ(campo(0)->text().toStdString(), "00001");
+    EXPECT_EQ(campo(IndiceSerie)->text().toStdString(), "13");
+    EXPECT_EQ(campo(IndiceContador)->text().toStdString(), "00001");
     EXPECT_EQ(etiqueta(8), "145,20");
     EXPECT_EQ(columna_recibos(2), QStringList({"145,20"}));
     w->guardar();
@@ -178,7 +183,7 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
 
     // Shown again: the rectified invoice as series/counter, its own receipts shown as planned.
     abre();
-    EXPECT_EQ(campo(2)->text().toStdString(), "13/00005");
+    EXPECT_EQ(campo(Campo::Rectificada)->text().toStdString(), "13/00005");
     EXPECT_EQ(columna_recibos(0), QStringList({"51"}));
     EXPECT_EQ(columna_recibos(2), QStringList({"145,20"}));
     EXPECT_EQ(etiqueta(9), "145,20");
@@ -198,7 +203,7 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura Rectificativa de Venta N. 1300001"));
 
     // The header alone: nothing moves.
-    teclea(5, "devuelto");
+    teclea(Campo::Observaciones, "devuelto");
     w->guardar();
     EXPECT_DOUBLE_EQ(stock("A"), 12);
     EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toString(),
@@ -207,9 +212,9 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
 
     // Without the right to change, nothing is written and the edit stays on screen.
     estado().UsuarioActual = "luis";
-    teclea(5, "otra cosa");
+    teclea(Campo::Observaciones, "otra cosa");
     w->guardar();
-    EXPECT_EQ(campo(5)->text().toStdString(), "otra cosa");
+    EXPECT_EQ(campo(Campo::Observaciones)->text().toStdString(), "otra cosa");
     EXPECT_TRUE(w->modificado());
     EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toString(),
               "devuelto");
@@ -293,7 +298,7 @@ TEST_F(NotasRectificativas, NoteGroupsShowOpenedOutAndSaveBackAsTheirReference) 
     EXPECT_TRUE(w->modificado());
     EXPECT_DOUBLE_EQ(stock("B"), 12);
     w->cancelar();
-    teclea(5, "solo la cabecera");
+    teclea(Campo::Observaciones, "solo la cabecera");
     msg.limpia();
     w->guardar();
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
@@ -338,7 +343,7 @@ TEST_F(NotasRectificativas, DeleteTakesOutWhatCameInAndKeepsWhatIsNotItsOwn) {
 TEST_F(NotasRectificativas, AnIssuedOneIsNeitherSavedNorDeleted) {
     bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = 'F24', [NumeroE] = 2 WHERE [Numero] = 1300001");
     abre();
-    teclea(5, "cambio");
+    teclea(Campo::Observaciones, "cambio");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "Este documento ya ha sido emitido, no se puede alterar");
     msg.limpia();
@@ -357,19 +362,19 @@ TEST_F(VentanaRectificativasVenta, KeysSaveAskAndOfferANewArticle) {
     w->show();
     w->activateWindow();
     QTest::qWait(20);
-    teclea(5, "por teclado");
-    QTest::keyClick(campo(5), Qt::Key_F9, Qt::ShiftModifier);
+    teclea(Campo::Observaciones, "por teclado");
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F9, Qt::ShiftModifier);
     EXPECT_TRUE(w->modificado());
-    QTest::keyClick(campo(5), Qt::Key_F9);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F9);
     EXPECT_FALSE(w->modificado());
     EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [" + kTabla + "]").toString(), "por teclado");
 
     // Enter in the last field of the totals, changed: the save question of this kind.
-    teclea(90, "5");
-    campo(90)->setFocus();
+    teclea(Campo::EntregaCuenta, "5");
+    campo(Campo::EntregaCuenta)->setFocus();
     msg.limpia();
     msg.responde(Respuesta::No);
-    QTest::keyClick(campo(90), Qt::Key_Return);
+    QTest::keyClick(campo(Campo::EntregaCuenta), Qt::Key_Return);
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "¿Guardar los datos de Factura Rectificativa de Venta actual?");
     w->cancelar();
 
@@ -419,7 +424,7 @@ TEST_F(VentanaRectificativasVenta, TotalsFromTheGrid) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         w->anadir();
-        teclea(4, "7");
+        teclea(Campo::Tercero, "7");
         LineasDocumento& l = w->rejilla()->lineas();
         l.fija_cursor(1, 0);
         for (const Linea& x : c.lineas) {
@@ -430,8 +435,8 @@ TEST_F(VentanaRectificativasVenta, TotalsFromTheGrid) {
                                           {col::Descuento, x.descuento}, {col::IVA, x.iva}, {col::RE, x.re}})
                 if (!t.isEmpty()) teclea_celda(f, col_, t);
         }
-        if (!c.dto_pp.isEmpty()) teclea(20, c.dto_pp);
-        if (!c.retencion.isEmpty()) teclea(27, c.retencion);
+        if (!c.dto_pp.isEmpty()) teclea(Campo::DescuentoPP, c.dto_pp);
+        if (!c.retencion.isEmpty()) teclea(Campo::Retencion, c.retencion);
         for (const auto& [i, t] : c.etiquetas) EXPECT_EQ(etiqueta(i).toStdString(), t.toStdString()) << i;
         w->cancelar();
     }
@@ -451,7 +456,7 @@ TEST_F(VentanaRectificativasVenta, IssuedInTheInvoicesSeriesAfterThem) {
     EXPECT_TRUE(w->marco_serie()->isHidden());
     w->guardar();
     // Not a stored sales invoice: nothing is saved or numbered.
-    teclea(2, "13/00077");
+    teclea(Campo::Rectificada, "13/00077");
     w->mandar_tbai();
     ASSERT_FALSE(w->marco_serie()->isHidden());
     w->seleccionar_serie();
@@ -459,12 +464,12 @@ TEST_F(VentanaRectificativasVenta, IssuedInTheInvoicesSeriesAfterThem) {
     EXPECT_FALSE(TieneSerieEmitida(1300001, "Facturas Rectificativas de Venta"));
     EXPECT_EQ(bd().valor_consulta("SELECT [facOriginal] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toInt(), 1300005);
     // Issuing saves what is on screen first.
-    teclea(2, "13/00005");
+    teclea(Campo::Rectificada, "13/00005");
     w->mandar_tbai();
     w->seleccionar_serie();
     EXPECT_EQ(bd().valor_consulta("SELECT [SerieE] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toString(), "F24");
     EXPECT_EQ(bd().valor_consulta("SELECT [NumeroE] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toInt(), 2);
-    EXPECT_EQ(campo(2)->text().toStdString(), "13/00005");
+    EXPECT_EQ(campo(Campo::Rectificada)->text().toStdString(), "13/00005");
     w->emitir_factura("F24");
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "Documento ya emitido no se puede volver a mandar");
     msg.limpia();
@@ -501,7 +506,7 @@ TEST_F(VentanaRectificativasVenta, PrintNeedsAStoredOneAndDuplicateKeepsTheRecti
     w->cancelar();
 
     w->primero();
-    ASSERT_EQ(campo(0)->text(), "00004");
+    ASSERT_EQ(campo(IndiceContador)->text(), "00004");
     w->imprimir();
     EXPECT_EQ(ImpresionFalsa::pedidas(), QStringList({kTabla + "|1300004"}));
 
@@ -524,7 +529,7 @@ TEST_F(VentanaRectificativasVenta, PrintNeedsAStoredOneAndDuplicateKeepsTheRecti
                   .toDouble(),
               0);
     EXPECT_TRUE(ultima_linea_log().endsWith(";DUPLICADO Factura Rectificativa de Venta N. 1300004"));
-    EXPECT_EQ(campo(0)->text().toStdString(), "00004");
+    EXPECT_EQ(campo(IndiceContador)->text().toStdString(), "00004");
 }
 
 TEST_F(VentanaRectificativasVenta, UnknownNumberReadOnlyViewAndList) {
@@ -548,9 +553,9 @@ TEST_F(VentanaRectificativasVenta, UnknownNumberReadOnlyViewAndList) {
     w->show();
     QTest::qWait(20);
     EXPECT_EQ(w->windowTitle().toStdString(), "Facturas Rectificativas de Venta. [SOLO LECTURA. FICHERO 02.MDB]");
-    EXPECT_EQ(campo(24)->text().toStdString(), "13");
-    EXPECT_EQ(campo(0)->text().toStdString(), "00012");
-    EXPECT_EQ(campo(2)->text().toStdString(), "13/00005");
+    EXPECT_EQ(campo(IndiceSerie)->text().toStdString(), "13");
+    EXPECT_EQ(campo(IndiceContador)->text().toStdString(), "00012");
+    EXPECT_EQ(campo(Campo::Rectificada)->text().toStdString(), "13/00005");
     // F2, F7 and F9 write nothing in the company shown.
     msg.responde(Respuesta::Si);
     msg.responde(Respuesta::Si);
@@ -587,9 +592,10 @@ TEST_F(VentanaRectificativasVenta, ReachedByNameWithItsOwnButtons) {
     EXPECT_EQ(v->objectName(), "frmFacRectificativasVentas");
     auto* r = static_cast<frmFacRectificativasVentas*>(v.get());
     r->carga();
-    EXPECT_EQ(r->campo(2)->accessibleName(), "Factura Rectificada");
-    EXPECT_FALSE(r->campo(2)->isReadOnly());
-    EXPECT_TRUE(r->campo(23)->isHidden());
+    EXPECT_EQ(r->campo(indice(Campo::Rectificada))->accessibleName(), "Factura Rectificada");
+    EXPECT_FALSE(r->campo(indice(Campo::Rectificada))->isReadOnly());
+    // The invoices' rectifying mark has no place on this form.
+    EXPECT_TRUE(r->findChild<QLineEdit*>("bdCampo(23)")->isHidden());
     EXPECT_EQ(r->boton_emitir()->text(), "Enviar Tbai");
 }
 

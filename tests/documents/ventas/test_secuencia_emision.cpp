@@ -19,6 +19,7 @@
 #include "documents/ventas/ServirPedidos.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "documents/ventas/frmFacVentas.h"
+#include "documents/modelo/CamposDocumento.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,13 +70,13 @@ protected:
         w->setCodigoBusqueda(numero);
         w->show();
         QTest::qWait(20);
-        ASSERT_EQ(w->campo(24)->text() + w->campo(0)->text(), numero);
+        ASSERT_EQ(w->campo(IndiceSerie)->text() + w->campo(IndiceContador)->text(), numero);
     }
     // A new invoice for `cliente` with one line of A, saved through the window.
     void factura_en_ventana(const QString& cliente) {
         w->anadir();
-        teclea_en(w->campo(4), cliente);
-        sale_de(w->campo(4));
+        teclea_en(w->campo(def_campo(*clase_documento(documentos::FacturasVenta), Campo::Tercero)->indice), cliente);
+        sale_de(w->campo(def_campo(*clase_documento(documentos::FacturasVenta), Campo::Tercero)->indice));
         w->rejilla()->lineas().fija_cursor(1, 0);
         pruebas::teclea_linea(w->rejilla()->lineas(), "A", "1");
         ASSERT_TRUE(w->guardar()) << msg.ultimo().texto.toStdString();
@@ -144,7 +145,7 @@ TEST_F(SecuenciaEmision, IssuingAheadOfTodayFromTheWindowAsksFirst) {
     documento("Facturas de Venta", 2600001, V{{"Cliente", 30}, {"Fecha", QDate(2026, 3, 17)}},
               {{"A", 1, 40, 0, 21, 0}});
     abre_en("2600001");
-    ASSERT_EQ(w->campo(1)->text(), "17-03-2026");
+    ASSERT_EQ(w->campo(def_campo(*clase_documento(documentos::FacturasVenta), Campo::Fecha)->indice)->text(), "17-03-2026");
     msg.limpia();
     msg.responde(Respuesta::No);
     w->emitir_factura("F26");

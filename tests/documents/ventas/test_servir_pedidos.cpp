@@ -432,7 +432,7 @@ TEST_F(ServirPedidos, TheWindowOpensByNameFromACustomerOrderOnScreen) {
     frmDocVentas doc;
     doc.NombreDocumento = "Pedidos de Clientes";
     doc.carga();
-    ASSERT_EQ(doc.campo(0)->text(), "00015");
+    ASSERT_EQ(doc.campo(IndiceContador)->text(), "00015");
     doc.servir_pedido();
     frmServirPedidos* s = nullptr;
     for (QWidget* x : QApplication::topLevelWidgets())
