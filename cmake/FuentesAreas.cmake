@@ -701,6 +701,8 @@ set(FUENTES_documents
     src/documents/empresa/FigurasEmpresa.h
     src/documents/empresa/PestanasEmpresa.cpp
     src/documents/empresa/PestanasEmpresa.h
+    src/documents/empresa/frmEmpresasAcumulados.ui
+    src/documents/empresa/frmEmpresasEstadisticas.ui
     src/documents/herramientas/ActualizacionCostes.cpp
     src/documents/herramientas/ActualizacionCostes.h
     src/documents/herramientas/RegularizacionStock.cpp
