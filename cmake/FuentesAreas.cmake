@@ -365,6 +365,7 @@ set(FUENTES_users
     src/users/DatosEmpresa.h
     src/users/FichaEmpresa.cpp
     src/users/FichaEmpresa.h
+    src/users/FichaEmpresa.ui
     src/users/GestionUsuarios.cpp
     src/users/GestionUsuarios.h
     src/users/GuardaEmpresa.cpp
