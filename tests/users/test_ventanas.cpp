@@ -161,18 +161,20 @@ TEST_F(Ventanas, TwelveCompanyFilesGiveTwelveRowsAndTenButtonsInTwoRows) {
                 i % 2 ? 2025 : 2026);
     frmSeleccionEmpresa f;
     EXPECT_FALSE(estado().PreguntarEmpresa);
-    auto* lista = f.findChild<QTreeWidget*>("lvEmpresas");
-    ASSERT_EQ(lista->topLevelItemCount(), 12);
-    EXPECT_EQ(lista->topLevelItem(0)->text(3), "12.MDB");
+    auto* lista = f.findChild<QTreeView*>("lvEmpresas")->model();
+    ASSERT_EQ(lista->rowCount(), 12);
+    EXPECT_EQ(lista->index(0, 3).data().toString(), "12.MDB");
+    // A name the column may cut is read whole in its tip.
+    EXPECT_EQ(lista->index(0, 1).data(Qt::ToolTipRole).toString(), "Empresa 12");
     const auto b = botones_picker(&f);
     ASSERT_EQ(b.size(), 10);
     // Button n stands for row n-1: its caption the year, its label the name, its picture the
     // current year's or the other.
     for (int i = 0; i < 10; ++i) {
-        QTreeWidgetItem* fila = lista->topLevelItem(i);
-        EXPECT_EQ(b[i]->text(), fila->text(2)) << i;
-        EXPECT_EQ(f.findChild<QLabel*>(QString("l%1").arg(i + 2))->text(), fila->text(1)) << i;
-        EXPECT_TRUE(misma_imagen(b[i]->icon(), imagen_empresa(fila->text(2) == "2026"))) << i;
+        const QString anio = lista->index(i, 2).data().toString();
+        EXPECT_EQ(b[i]->text(), anio) << i;
+        EXPECT_EQ(f.findChild<QLabel*>(QString("l%1").arg(i + 2))->text(), lista->index(i, 1).data().toString()) << i;
+        EXPECT_TRUE(misma_imagen(b[i]->icon(), imagen_empresa(anio == "2026"))) << i;
     }
     EXPECT_EQ(b[5]->x(), b[0]->x());
     EXPECT_GT(b[5]->y(), f.findChild<QLabel*>("l2")->geometry().bottom());
@@ -388,7 +390,7 @@ TEST_F(Ventanas, FirstStartCreatesTheFirstCompanyFromTheSelectionAndOpensIt) {
     });
     al_mostrarse("frmSeleccionEmpresa", [&](QWidget* w) {
         pasos << w->objectName();
-        EXPECT_EQ(w->findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 0);
+        EXPECT_EQ(w->findChild<QTreeView*>("lvEmpresas")->model()->rowCount(), 0);
         EXPECT_TRUE(botones_picker(w).isEmpty());
         auto* nueva = w->findChild<TamletButton*>("btnNuevaEmpresa");
         ASSERT_NE(nueva, nullptr);
@@ -457,7 +459,7 @@ TEST_F(Ventanas, TheSelectionOffersANewCompanyBesideTheListUnderTheCreationRight
     QTest::mouseClick(f.findChild<TamletButton*>("btnNuevaEmpresa"), Qt::LeftButton);
     EXPECT_EQ(estado().FicheroEmpresa, "02.MDB");
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(f.findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 2);
+    EXPECT_EQ(f.findChild<QTreeView*>("lvEmpresas")->model()->rowCount(), 2);
 
     // Retiring companies has no use for it.
     frmSeleccionEmpresa borrar;

@@ -46,6 +46,7 @@ QVariant ModeloTextos::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
     if (rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (rol == Qt::ToolTipRole && ayuda_.contains(i.column())) return texto(i.row(), i.column());
     if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
     return texto(i.row(), i.column());
 }

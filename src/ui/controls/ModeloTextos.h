@@ -21,6 +21,8 @@ public:
     void vacia() { fija({}, {}); }
     // Columns whose cells go to the right.
     void alinea_derecha(const QSet<int>& columnas);
+    // Columns whose cells show their text as a tip too (a name the column may cut).
+    void con_ayuda(const QSet<int>& columnas) { ayuda_ = columnas; }
     // The heading click: as `ordenar_columna_lista` does for an item list.
     void ordena_columna(int columna);
     // The sort mark of a column: 0 none, 1 ascending, 2 descending.
@@ -37,6 +39,7 @@ private:
     QStringList cabeceras_;
     std::vector<QStringList> filas_;
     QSet<int> derecha_;
+    QSet<int> ayuda_;
     int columna_ = -1;
     Qt::SortOrder orden_ = Qt::AscendingOrder;
 };
