@@ -305,14 +305,54 @@ TEST_F(Ventanas, UsersRibbonRunsTheCommandsAndFollowsTheWindowState) {
     EXPECT_EQ(msg.ultimo().texto, "No se encuentra el fichero de ayuda.");
 
     // The list sorts by the clicked column, alternating.
-    auto* lista = f.findChild<QTreeWidget*>("lvLista");
+    auto* lista = f.findChild<QTreeView*>("lvLista");
+    const auto primero = [&] { return lista->model()->index(0, 0).data().toString(); };
     lista->header()->sectionClicked(0);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Zoe");
+    EXPECT_EQ(primero(), "Zoe");
     lista->header()->sectionClicked(0);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Supervisor");
+    EXPECT_EQ(primero(), "Supervisor");
 
     pulsa(&f, "Sa&lir");
     EXPECT_FALSE(f.isVisible());
+}
+
+// The list keeps its rows in the users' order whatever the letter case, takes a saved user at its
+// place, shows a renamed one, and the marked row follows a sort.
+TEST_F(Ventanas, UsersListKeepsItsOrderAndMarkedRowThroughSavesAndSorts) {
+    usuario("Supervisor", todos());
+    usuario("Zoe", {"C11"});
+    estado().UsuarioActual = "Supervisor";
+    frmUsuarios f;
+    f.show();
+    auto* lista = f.findChild<QTreeView*>("lvLista");
+    const auto filas = [&] {
+        QStringList r;
+        for (int i = 0; i < lista->model()->rowCount(); ++i)
+            r << lista->model()->index(i, 0).data().toString() + "|" + lista->model()->index(i, 1).data().toString();
+        return r;
+    };
+    const auto marcada = [&] { return lista->currentIndex().siblingAtColumn(0).data().toString(); };
+    EXPECT_EQ(lista->model()->headerData(0, Qt::Horizontal).toString(), "Usuario");
+    EXPECT_EQ(filas(), QStringList({"Supervisor|Supervisor", "Zoe|Zoe"}));
+    EXPECT_EQ(marcada(), "Zoe");
+
+    pulsa(&f, "&Añadir");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo0"), "beto");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo1"), "clave");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo2"), "Beto");
+    pulsa(&f, "&Guardar");
+    ASSERT_TRUE(lee_ficha_usuario("beto"));
+    EXPECT_EQ(filas(), QStringList({"beto|Beto", "Supervisor|Supervisor", "Zoe|Zoe"}));
+    EXPECT_EQ(marcada(), "beto");
+
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo2"), " Ruiz");
+    pulsa(&f, "&Guardar");
+    EXPECT_EQ(filas().value(0), "beto|Beto Ruiz");
+
+    lista->header()->sectionClicked(0);
+    EXPECT_EQ(filas(), QStringList({"Zoe|Zoe", "Supervisor|Supervisor", "beto|Beto Ruiz"}));
+    EXPECT_EQ(marcada(), "beto");
+    EXPECT_EQ(lista->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(Ventanas, NewCompanyRibbonCreatesFromTheTemplateAndCrearStaysEnabled) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+class QTreeView;
+
 namespace tarnex {
 
 class ModeloTextos : public QAbstractTableModel {
@@ -23,6 +25,12 @@ public:
     void alinea_derecha(const QSet<int>& columnas);
     // Columns whose cells show their text as a tip too (a name the column may cut).
     void con_ayuda(const QSet<int>& columnas) { ayuda_ = columnas; }
+    // Texts sort without regard to letter case, as a table keyed that way orders them.
+    void sin_mayusculas() { mayusculas_ = Qt::CaseInsensitive; }
+    // A row added, or a text changed, goes to its place in the order the list is sorted by.
+    void anade(const QStringList& fila);
+    void pon_texto(int fila, int columna, const QString& texto);
+    void quita(int fila);
     // The heading click: as `ordenar_columna_lista` does for an item list.
     void ordena_columna(int columna);
     // The sort mark of a column: 0 none, 1 ascending, 2 descending.
@@ -36,12 +44,21 @@ public:
     void sort(int columna, Qt::SortOrder orden) override;
 
 private:
+    void reordena();
+
     QStringList cabeceras_;
     std::vector<QStringList> filas_;
     QSet<int> derecha_;
     QSet<int> ayuda_;
+    Qt::CaseSensitivity mayusculas_ = Qt::CaseSensitive;
     int columna_ = -1;
     Qt::SortOrder orden_ = Qt::AscendingOrder;
 };
+
+// A click on a heading of `vista` sorts `modelo` by that column (`ordena_columna`); the heading
+// shows the mark.
+void ordena_al_pulsar(QTreeView* vista, ModeloTextos* modelo);
+// The heading of `vista` shows the sort mark of `modelo`.
+void muestra_marca(QTreeView* vista, const ModeloTextos& modelo);
 
 }  // namespace tarnex
