@@ -10,6 +10,7 @@ void ModeloTextos::fija(const QStringList& cabeceras, std::vector<QStringList> f
     beginResetModel();
     cabeceras_ = cabeceras;
     filas_ = std::move(filas);
+    marcas_.assign(filas_.size(), 0);
     columna_ = -1;
     orden_ = Qt::AscendingOrder;
     endResetModel();
@@ -38,12 +39,15 @@ void ModeloTextos::sort(int columna, Qt::SortOrder orden) {
     });
     std::vector<QStringList> ordenadas;
     ordenadas.reserve(filas_.size());
+    std::vector<char> marcas(filas_.size());
     std::vector<int> destino(filas_.size());
     for (size_t i = 0; i < nuevo_orden.size(); ++i) {
         ordenadas.push_back(std::move(filas_[size_t(nuevo_orden[i])]));
+        marcas[i] = marcas_[size_t(nuevo_orden[i])];
         destino[size_t(nuevo_orden[i])] = int(i);
     }
     filas_ = std::move(ordenadas);
+    marcas_ = std::move(marcas);
     // The marked row stays the row the user marked.
     const QModelIndexList antes = persistentIndexList();
     QModelIndexList despues;
@@ -56,12 +60,30 @@ void ModeloTextos::reordena() {
     if (columna_ >= 0) sort(columna_, orden_);
 }
 
-void ModeloTextos::anade(const QStringList& fila) {
-    const int n = rowCount();
-    beginInsertRows({}, n, n);
-    filas_.push_back(fila);
-    endInsertRows();
+void ModeloTextos::anade(const QStringList& fila, bool marcada) {
+    anade(std::vector<QStringList>{fila}, {marcada});
     reordena();
+}
+
+void ModeloTextos::anade(std::vector<QStringList> filas, const std::vector<bool>& marcas) {
+    if (filas.empty()) return;
+    const int n = rowCount();
+    beginInsertRows({}, n, n + int(filas.size()) - 1);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        filas_.push_back(std::move(filas[i]));
+        marcas_.push_back(i < marcas.size() && marcas[i] ? 1 : 0);
+    }
+    endInsertRows();
+}
+
+bool ModeloTextos::marcada(int fila) const {
+    return fila >= 0 && fila < rowCount() && marcas_[size_t(fila)];
+}
+
+void ModeloTextos::marca(int fila, bool si) {
+    if (fila < 0 || fila >= rowCount()) return;
+    marcas_[size_t(fila)] = si ? 1 : 0;
+    emit dataChanged(index(fila, 0), index(fila, 0), {Qt::CheckStateRole});
 }
 
 void ModeloTextos::pon_texto(int fila, int columna, const QString& texto) {
@@ -77,6 +99,7 @@ void ModeloTextos::quita(int fila) {
     if (fila < 0 || fila >= rowCount()) return;
     beginRemoveRows({}, fila, fila);
     filas_.erase(filas_.begin() + fila);
+    marcas_.erase(marcas_.begin() + fila);
     endRemoveRows();
 }
 
@@ -92,9 +115,23 @@ QVariant ModeloTextos::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
     if (rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (rol == Qt::CheckStateRole)
+        return casillas_ && i.column() == 0 ? QVariant(marcada(i.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (rol == Qt::ToolTipRole && ayuda_.contains(i.column())) return texto(i.row(), i.column());
     if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
     return texto(i.row(), i.column());
+}
+
+bool ModeloTextos::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!casillas_ || rol != Qt::CheckStateRole || !i.isValid() || i.column() != 0) return false;
+    marca(i.row(), valor.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ModeloTextos::flags(const QModelIndex& i) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (casillas_ && i.isValid() && i.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
 QVariant ModeloTextos::headerData(int seccion, Qt::Orientation o, int rol) const {

@@ -21,14 +21,22 @@ public:
     // New captions and rows, in the order given and without sort marks.
     void fija(const QStringList& cabeceras, std::vector<QStringList> filas);
     void vacia() { fija({}, {}); }
+    // No rows; the captions stay.
+    void quita_filas() { fija(cabeceras_, {}); }
     // Columns whose cells go to the right.
     void alinea_derecha(const QSet<int>& columnas);
     // Columns whose cells show their text as a tip too (a name the column may cut).
     void con_ayuda(const QSet<int>& columnas) { ayuda_ = columnas; }
     // Texts sort without regard to letter case, as a table keyed that way orders them.
     void sin_mayusculas() { mayusculas_ = Qt::CaseInsensitive; }
+    // The rows carry a check box in their first column, clear as they come.
+    void con_casillas() { casillas_ = true; }
+    bool marcada(int fila) const;
+    void marca(int fila, bool si);
     // A row added, or a text changed, goes to its place in the order the list is sorted by.
-    void anade(const QStringList& fila);
+    void anade(const QStringList& fila, bool marcada = false);
+    // Rows added at the end at once, with their check boxes (none given: clear).
+    void anade(std::vector<QStringList> filas, const std::vector<bool>& marcas = {});
     void pon_texto(int fila, int columna, const QString& texto);
     void quita(int fila);
     // The heading click: as `ordenar_columna_lista` does for an item list.
@@ -40,6 +48,8 @@ public:
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& i, int rol) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
     void sort(int columna, Qt::SortOrder orden) override;
 
@@ -48,6 +58,8 @@ private:
 
     QStringList cabeceras_;
     std::vector<QStringList> filas_;
+    std::vector<char> marcas_;  // beside filas_, row by row
+    bool casillas_ = false;
     QSet<int> derecha_;
     QSet<int> ayuda_;
     Qt::CaseSensitivity mayusculas_ = Qt::CaseSensitive;
