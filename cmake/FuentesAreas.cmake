@@ -252,6 +252,7 @@ set(FUENTES_ui_controls
     src/ui/controls/VentanasControles.cpp
     src/ui/controls/frmTeclado.cpp
     src/ui/controls/frmTeclado.h
+    src/ui/controls/frmTeclado.ui
     src/ui/controls/impresion/ImprimeLista.cpp
     src/ui/controls/impresion/ImprimeLista.h
     src/ui/controls/impresion/PrinterFlex.cpp
@@ -367,6 +368,7 @@ set(FUENTES_users
     src/users/DatosEmpresa.h
     src/users/FichaEmpresa.cpp
     src/users/FichaEmpresa.h
+    src/users/FichaEmpresa.ui
     src/users/GestionUsuarios.cpp
     src/users/GestionUsuarios.h
     src/users/GuardaEmpresa.cpp
@@ -703,6 +705,8 @@ set(FUENTES_documents
     src/documents/empresa/FigurasEmpresa.h
     src/documents/empresa/PestanasEmpresa.cpp
     src/documents/empresa/PestanasEmpresa.h
+    src/documents/empresa/frmEmpresasAcumulados.ui
+    src/documents/empresa/frmEmpresasEstadisticas.ui
     src/documents/herramientas/ActualizacionCostes.cpp
     src/documents/herramientas/ActualizacionCostes.h
     src/documents/herramientas/RegularizacionStock.cpp

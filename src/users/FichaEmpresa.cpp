@@ -7,6 +7,7 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui_FichaEmpresa.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,14 +19,16 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
 FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* padre) : QWidget(padre) {
-    auto* fuera = new QHBoxLayout(this);
-    auto* rejilla = new QGridLayout;
-    fuera->addLayout(rejilla, 1);
+    Ui::FichaEmpresa ui;
+    ui.setupUi(this);
+    imagen_ = ui.ImagenEmpresa;
+    // Each window shows its own field table, so the boxes are made here, one per field, in two
+    // columns; a field of 80 characters or more takes a whole row.
+    QGridLayout* rejilla = ui.rejillaCampos;
     int fila = 0, columna = 0;
     for (const CampoEmpresa& c : campos) {
         auto* e = new QLabel(QString::fromUtf8(c.rotulo), this);
@@ -127,16 +130,6 @@ FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* pad
     }
     rejilla->setColumnStretch(1, 1);
     rejilla->setColumnStretch(3, 1);
-    auto* derecha = new QVBoxLayout;
-    imagen_ = new QLabel(this);
-    imagen_->setObjectName(QStringLiteral("ImagenEmpresa"));
-    imagen_->setToolTip(QStringLiteral("Vista previa de la imagen"));
-    imagen_->setFixedSize(121, 103);
-    imagen_->setFrameShape(QFrame::StyledPanel);
-    imagen_->setScaledContents(true);
-    derecha->addWidget(imagen_);
-    derecha->addStretch();
-    fuera->addLayout(derecha);
 }
 
 QWidget* FichaEmpresa::campo(int indice) const {

@@ -12,6 +12,8 @@ class frmMDBOrigen;
 
 namespace tarnex {
 
+class ModeloTextos;
+
 class frmMDBOrigen : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool Eleccion READ Eleccion)
@@ -35,6 +37,7 @@ protected:
 
 private:
     Ui::frmMDBOrigen* ui;
+    ModeloTextos* modelo_ = nullptr;
     bool eleccion_ = false;
     QString resultado_;
 };

@@ -8,6 +8,7 @@
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/TamletButton.h"
 #include "users/NuevaEmpresa.h"
 #include "users/VentanasComunes.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -32,22 +33,23 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(px(8730), px(8655));
 
-    lista_ = new QTreeWidget(this);
+    modelo_lista_ = new ModeloTextos(this);
+    modelo_lista_->con_ayuda({1});
+    lista_ = new QTreeView(this);
     lista_->setObjectName(QStringLiteral("lvEmpresas"));
     lista_->setAccessibleName(QStringLiteral("Empresas"));
     lista_->setRootIsDecorated(false);
+    lista_->setUniformRowHeights(true);
+    lista_->setModel(modelo_lista_);
     lista_->setGeometry(px(45), px(45), px(8625), px(2490));
     QFont f = lista_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     lista_->setFont(f);
-    lista_->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
-                             QStringLiteral("Fichero")});
     // Code, year and file take what their texts need, so that the name has the rest.
     lista_->header()->setStretchLastSection(false);
     lista_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lista_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lvEmpresas_DblClick(); });
+    connect(lista_, &QTreeView::doubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
     salir_ = new TamletButton(this);
     salir_->setObjectName(QStringLiteral("btnCancelar"));
@@ -87,7 +89,6 @@ void frmSeleccionEmpresa::setModelo(int m) {
 }
 
 void frmSeleccionEmpresa::carga() {
-    lista_->clear();
     for (int n = 2;; ++n) {
         auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
         auto* l = findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
@@ -96,12 +97,12 @@ void frmSeleccionEmpresa::carga() {
         delete l;
     }
     filas_ = filas_empresas();
-    for (const FilaEmpresa& f : filas_)
-    {
-        auto* fila = new QTreeWidgetItem({f.codigo, f.nombre, f.anio, f.fichero});
-        fila->setToolTip(1, f.nombre);
-        lista_->addTopLevelItem(fila);
-    }
+    std::vector<QStringList> textos;
+    for (const FilaEmpresa& f : filas_) textos.push_back({f.codigo, f.nombre, f.anio, f.fichero});
+    modelo_lista_->fija({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
+                         QStringLiteral("Fichero")},
+                        std::move(textos));
+    lista_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     const QString anio = QString::number(hoy().year());
     for (int i = 0; i < static_cast<int>(filas_.size()) && i < 10; ++i) {
         const int n = i + 2;
@@ -124,33 +125,33 @@ void frmSeleccionEmpresa::carga() {
         l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));
         rotulo_dos_lineas(l, filas_[i].nombre);
     }
-    if (lista_->topLevelItemCount() > 0) {
-        lista_->setCurrentItem(lista_->topLevelItem(0));
-        lista_->scrollToItem(lista_->topLevelItem(lista_->topLevelItemCount() - 1));
+    if (const int n = modelo_lista_->rowCount(); n > 0) {
+        lista_->setCurrentIndex(modelo_lista_->index(0, 0));
+        lista_->scrollTo(modelo_lista_->index(n - 1, 0));
     }
     lista_->setFocus();
 }
 
 void frmSeleccionEmpresa::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (modelo_ == 1 && lista_->topLevelItemCount() > 0) lista_->setCurrentItem(lista_->topLevelItem(0));
+    if (modelo_ == 1 && modelo_lista_->rowCount() > 0) lista_->setCurrentIndex(modelo_lista_->index(0, 0));
     lista_->setFocus();
 }
 
 void frmSeleccionEmpresa::lvEmpresas_DblClick() {
-    QTreeWidgetItem* it = lista_->currentItem();
-    if (!it) return;
-    const int i = lista_->indexOfTopLevelItem(it);
-    if (i < 0 || i >= static_cast<int>(filas_.size())) return;
+    const QModelIndex actual = lista_->currentIndex();
+    if (!actual.isValid()) return;
+    const int i = actual.row();
+    if (i >= static_cast<int>(filas_.size())) return;
     const bool hecho = modelo_ == 1 ? retira_empresa(filas_[i], windowTitle())
                                     : abre_empresa_elegida(filas_[i], windowTitle());
     if (hecho) accept();
 }
 
 void frmSeleccionEmpresa::s_Click(int indice) {
-    QTreeWidgetItem* it = lista_->topLevelItem(indice - 2);
-    if (!it) return;
-    lista_->setCurrentItem(it);
+    const QModelIndex fila = modelo_lista_->index(indice - 2, 0);
+    if (!fila.isValid()) return;
+    lista_->setCurrentIndex(fila);
     lvEmpresas_DblClick();
 }
 
@@ -180,7 +181,7 @@ void frmSeleccionEmpresa::btnNuevaEmpresa_Click() {
     carga();
     for (int i = 0; i < static_cast<int>(filas_.size()); ++i)
         if (filas_[i].fichero.compare(fichero, Qt::CaseInsensitive) == 0) {
-            lista_->setCurrentItem(lista_->topLevelItem(i));
+            lista_->setCurrentIndex(modelo_lista_->index(i, 0));
             lvEmpresas_DblClick();
             return;
         }

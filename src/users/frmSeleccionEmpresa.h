@@ -5,10 +5,11 @@
 #include <QDialog>
 #include <vector>
 
-class QTreeWidget;
+class QTreeView;
 class QToolButton;
 
 namespace tarnex {
+class ModeloTextos;
 class TamletButton;
 }
 
@@ -39,7 +40,8 @@ private:
     void carga();
     int modelo_ = 0;
     TamletButton* nueva_ = nullptr;
-    QTreeWidget* lista_ = nullptr;
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_lista_ = nullptr;
     TamletButton* salir_ = nullptr;
     std::vector<FilaEmpresa> filas_;
 };

@@ -6,6 +6,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "users/BaseUsuarios.h"
 #include "users/VentanasComunes.h"
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,16 +32,6 @@ namespace {
 
 // What a password box shows for a stored password: never the password or its digest.
 const QString Oculta = QStringLiteral("********");
-
-// A row of the list: codes and names sort without regard to letter case, as the users table keys.
-class FilaLista : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& otra) const override {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(c).compare(otra.text(c), Qt::CaseInsensitive) < 0;
-    }
-};
 
 }  // namespace
 
@@ -63,7 +54,11 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
     panel_ = ui_->p;
     libreria_ = ui_->FrmLibreria;
     estado_ = ui_->txtStatus;
-    lvLista = ui_->lvLista;
+    lista_ = ui_->lvLista;
+    modelo_lista_ = new ModeloTextos(this);
+    // Codes and names sort without regard to letter case, as the users table keys.
+    modelo_lista_->sin_mayusculas();
+    lista_->setModel(modelo_lista_);
 
     using O = OrdenRegistro;
     const QString uno = QStringLiteral("1"), dos = QStringLiteral("2"), tres = QStringLiteral("3"),
@@ -98,10 +93,7 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
 
     plantilla_->setCurrentText(QStringLiteral("Plantilla correo"));
     puerto_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), puerto_));
-    lvLista->setColumnWidth(0, 110);
-    ordenar_columna_lista(lvLista, 0);
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int columna) { ordenar_columna_lista(lvLista, columna); });
+    ordena_al_pulsar(lista_, modelo_lista_);
     panel_->hide();
     libreria_->hide();
 
@@ -134,9 +126,11 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
     connect(firma_, &QPlainTextEdit::textChanged, this, [this] { cambio(); });
     connect(ssl_, &QCheckBox::toggled, this, [this] { cambio(); });
     connect(autenticacion_, &QComboBox::currentIndexChanged, this, [this] { cambio(); });
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
-        if (!it || it->text(0) == mostrado_ || pregunta_guardar()) return;
-        ve_a_codigo(it->text(0));
+    connect(lista_, &QTreeView::clicked, this, [this](const QModelIndex& i) {
+        if (!i.isValid()) return;
+        const QString codigo = modelo_lista_->texto(i.row(), 0);
+        if (codigo == mostrado_ || pregunta_guardar()) return;
+        ve_a_codigo(codigo);
     });
     // Typing an existing user while adding one shows it.
     connect(usuario_, &QLineEdit::editingFinished, this, [this] {
@@ -154,9 +148,20 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
 
 frmUsuarios::~frmUsuarios() = default;
 
+int frmUsuarios::fila_lista(const QString& usuario) const {
+    int fila = -1;
+    for (int i = 0; i < modelo_lista_->rowCount(); ++i)
+        if (modelo_lista_->texto(i, 0).compare(usuario, Qt::CaseInsensitive) == 0) fila = i;
+    return fila;
+}
+
 void frmUsuarios::carga_lista() {
-    lvLista->clear();
-    for (const auto& [u, n] : lista_usuarios()) lvLista->addTopLevelItem(new FilaLista({u, n}));
+    std::vector<QStringList> filas;
+    for (const auto& [u, n] : lista_usuarios()) filas.push_back({u, n});
+    modelo_lista_->fija({QStringLiteral("Usuario"), QStringLiteral("Nombre")}, std::move(filas));
+    modelo_lista_->sort(0, Qt::AscendingOrder);
+    muestra_marca(lista_, *modelo_lista_);
+    lista_->setColumnWidth(0, 110);
 }
 
 void frmUsuarios::limpia_todo() {
@@ -208,11 +213,10 @@ void frmUsuarios::carga_registro() {
     contrasena_->setEnabled(true);
     nombre_->setEnabled(true);
     bloquea_derechos_ajenos();
-    for (int i = 0; i < lvLista->topLevelItemCount(); ++i)
-        if (lvLista->topLevelItem(i)->text(0).compare(f->usuario, Qt::CaseInsensitive) == 0) {
-            lvLista->setCurrentItem(lvLista->topLevelItem(i));
-            lvLista->scrollToItem(lvLista->topLevelItem(i));
-        }
+    if (const int i = fila_lista(f->usuario); i >= 0) {
+        lista_->setCurrentIndex(modelo_lista_->index(i, 0));
+        lista_->scrollTo(modelo_lista_->index(i, 0));
+    }
 }
 
 void frmUsuarios::cambio() {
@@ -265,15 +269,13 @@ bool frmUsuarios::escribe(bool nuevo) {
 }
 
 void frmUsuarios::tras_guardar(bool nuevo) {
-    if (nuevo) lvLista->addTopLevelItem(new FilaLista({guardada_.usuario, guardada_.nombre}));
-    else if (QTreeWidgetItem* it = lvLista->currentItem()) it->setText(1, guardada_.nombre);
+    if (nuevo) modelo_lista_->anade({guardada_.usuario, guardada_.nombre});
+    else if (lista_->currentIndex().isValid()) modelo_lista_->pon_texto(lista_->currentIndex().row(), 1, guardada_.nombre);
 }
 
 bool frmUsuarios::borra() {
     if (!elimina_usuario(mostrado_, nombre_->text(), windowTitle())) return false;
-    int fila = -1;
-    for (int i = 0; i < lvLista->topLevelItemCount(); ++i)
-        if (lvLista->topLevelItem(i)->text(0).compare(mostrado_, Qt::CaseInsensitive) == 0) fila = i;
+    const int fila = fila_lista(mostrado_);
     const auto l = lista_usuarios();
     QString siguiente_usuario;
     for (std::size_t i = 0; i < l.size(); ++i)
@@ -281,7 +283,7 @@ bool frmUsuarios::borra() {
             siguiente_usuario = i > 0 ? l[i - 1].first : l[i].first;
         }
     if (siguiente_usuario.isEmpty() && !l.empty()) siguiente_usuario = l.back().first;
-    delete lvLista->takeTopLevelItem(fila);
+    modelo_lista_->quita(fila);
     actual_ = siguiente_usuario;
     HayRegistros = !actual_.isEmpty();
     return true;
@@ -327,7 +329,7 @@ QString frmUsuarios::duplica() {
     const QString nuevo = duplica_usuario(ficha(), mostrado_, Creando, clave(contrasena_, clave_tocada_),
                                           clave(pass_correo_, correo_tocado_), windowTitle());
     if (nuevo.isEmpty()) return QString();
-    lvLista->addTopLevelItem(new FilaLista({nuevo, nombre_->text()}));
+    modelo_lista_->anade({nuevo, nombre_->text()});
     actual_ = nuevo;
     return nuevo;
 }
@@ -361,8 +363,8 @@ bool frmUsuarios::deja_al_control(QKeyEvent*) const { return focusWidget() == fi
 
 bool frmUsuarios::tecla_propia(QKeyEvent* e) {
     if (e->key() != Qt::Key_F12) return false;
-    if (lvLista->hasFocus() && !mostrado_.isEmpty()) nombre_->setFocus();
-    else lvLista->setFocus();
+    if (lista_->hasFocus() && !mostrado_.isEmpty()) nombre_->setFocus();
+    else lista_->setFocus();
     return true;
 }
 

@@ -11,13 +11,15 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmUsuarios;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 // The users: code, password, name, the 39 rights and the mail account, with the list beside.
 class frmUsuarios : public VentanaRegistro {
@@ -57,12 +59,16 @@ protected:
 
 private:
     void carga_lista();
+    // The list's row of a user (the last that matches without regard to case), -1 when none.
+    int fila_lista(const QString& usuario) const;
     void cambio();
     FichaUsuario ficha() const;
     ClaveTecleada clave(QLineEdit* caja, bool tocada) const;
     void bloquea_derechos_ajenos();
 
     std::unique_ptr<Ui::frmUsuarios> ui_;
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_lista_ = nullptr;
     // The fields by name.
     QLineEdit *usuario_, *contrasena_, *nombre_;
     QLineEdit *smtp_, *puerto_, *usuario_correo_, *pass_correo_, *mail_;

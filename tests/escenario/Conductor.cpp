@@ -82,7 +82,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -904,11 +904,12 @@ FicheroRemesa Conductor::remesa_sepa_en_ventana(const QDate& desde, const QDate&
                 e.txtFechaInicio->setDate(desde);
                 e.txtFechaFin->setDate(hasta);
                 pulsa(&e, "cmdMostrar");
-                for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i) {
-                    QTreeWidgetItem* it = e.lvRegistros->topLevelItem(i);
-                    const QString estado = it->text(2);
-                    if (estado == QLatin1String("Remesa") || estado == QLatin1String("Pagado") || a_doble(it->text(3)) == 0)
-                        it->setCheckState(0, Qt::Unchecked);
+                QAbstractItemModel* m = e.lvRegistros->model();
+                for (int i = 0; i < m->rowCount(); ++i) {
+                    const QString estado = m->index(i, 2).data().toString();
+                    if (estado == QLatin1String("Remesa") || estado == QLatin1String("Pagado") ||
+                        a_doble(m->index(i, 3).data().toString()) == 0)
+                        m->setData(m->index(i, 0), Qt::Unchecked, Qt::CheckStateRole);
                 }
                 pulsa(&e, "btnSeleccionar");
                 for (const LineaRemesa& l : e.lineas()) r.recibos << l.recibo.toInt();

@@ -24,7 +24,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using namespace tarnex;
@@ -68,9 +68,11 @@ protected:
         QTimer::singleShot(0, [fichero] {
             auto* o = qobject_cast<frmMDBOrigen*>(QApplication::activeModalWidget());
             ASSERT_TRUE(o);
-            auto* lista = o->findChild<QTreeWidget*>("lvLista");
-            for (int i = 0; i < lista->topLevelItemCount(); ++i)
-                if (lista->topLevelItem(i)->text(3) == fichero) lista->setCurrentItem(lista->topLevelItem(i));
+            auto* lista = o->findChild<QTreeView*>("lvLista");
+            ASSERT_TRUE(lista);
+            const QAbstractItemModel* m = lista->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->index(i, 3).data().toString() == fichero) lista->setCurrentIndex(m->index(i, 0));
             if (fichero.isEmpty())
                 o->btnSalir_Click();
             else
@@ -205,15 +207,17 @@ TEST_F(FrmImportacionDatos, SourcePickerListsTheFolderAndRefusesADamagedFile) {
         roto.write("no es una base de datos");
     }
     frmMDBOrigen o;
-    auto* lista = o.findChild<QTreeWidget*>("lvLista");
-    ASSERT_EQ(lista->topLevelItemCount(), 3);
-    EXPECT_EQ(lista->topLevelItem(2)->text(3), "03.MDB");
-    EXPECT_EQ(lista->topLevelItem(2)->text(4), "Error");
-    lista->setCurrentItem(lista->topLevelItem(2));
+    auto* lista = o.findChild<QTreeView*>("lvLista");
+    ASSERT_TRUE(lista);
+    const QAbstractItemModel* m = lista->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(2, 3).data().toString(), "03.MDB");
+    EXPECT_EQ(m->index(2, 4).data().toString(), "Error");
+    lista->setCurrentIndex(m->index(2, 0));
     o.btnSeleccionar_Click();
     EXPECT_TRUE(msg.ultimo().texto.startsWith("La base de datos 03.MDB está estropeada."));
     EXPECT_FALSE(o.Eleccion());
-    lista->setCurrentItem(lista->topLevelItem(1));
+    lista->setCurrentIndex(m->index(1, 0));
     o.btnSeleccionar_Click();
     EXPECT_TRUE(o.Eleccion());
     EXPECT_EQ(o.Resultado(), ruta("02.MDB"));

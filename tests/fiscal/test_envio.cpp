@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -398,7 +398,9 @@ TEST_F(EnvioTbai, HistoryWindowSendsCancelsAndNeverRegeneratesAnAcceptedInvoice)
     h.setNumeroTickets(2600001);
     h.enviar();
     EXPECT_EQ(msg.ultimo().texto, "Envio Realizado Correctamente.");
-    ASSERT_EQ(h.lista()->topLevelItemCount(), 1);
+    const QAbstractItemModel* filas = h.lista()->model();
+    ASSERT_EQ(filas->rowCount(), 1);
+    EXPECT_EQ(filas->headerData(2, Qt::Horizontal).toString(), "Operación");
     h.regenerar();
     EXPECT_TRUE(msg.ultimo().texto.contains("No se puede regenerar")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(agencia.peticiones().size(), 1);
@@ -407,8 +409,8 @@ TEST_F(EnvioTbai, HistoryWindowSendsCancelsAndNeverRegeneratesAnAcceptedInvoice)
     EXPECT_EQ(msg.ultimo().texto, "Factura anulada: En TBAI");
     EXPECT_EQ(columna("Anulada", 2600001), "3");
     // Newest first.
-    ASSERT_EQ(h.lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(h.lista()->topLevelItem(0)->text(2), "Anulacion");
-    EXPECT_EQ(h.lista()->topLevelItem(1)->text(2), "Alta");
-    EXPECT_EQ(h.lista()->topLevelItem(0)->text(1), "Facturas de Venta");
+    ASSERT_EQ(filas->rowCount(), 2);
+    EXPECT_EQ(filas->index(0, 2).data().toString(), "Anulacion");
+    EXPECT_EQ(filas->index(1, 2).data().toString(), "Alta");
+    EXPECT_EQ(filas->index(0, 1).data().toString(), "Facturas de Venta");
 }

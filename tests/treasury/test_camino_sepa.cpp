@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -197,7 +197,7 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
         e.comEstado->setCurrentIndex(e.comEstado->findText("Pendiente"));
         pulsa(&e, "cmdMostrar");
         pulsa(&e, "btnSeleccionar");
-        lineas = e.gridListados->topLevelItemCount();
+        lineas = e.gridListados->model()->rowCount();
         e.txtTitulo->setText(QStringLiteral("Remesa junio 2024"));
         pulsa(&e, "btnGuardar");
         msg.limpia();

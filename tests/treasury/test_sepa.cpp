@@ -33,7 +33,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QDir>
 #include <algorithm>
@@ -428,24 +428,32 @@ protected:
         c->setCurrentIndex(c->findText(texto));
         emit c->activated(c->currentIndex());
     }
-    static QStringList columna(QTreeWidget* t, int c) {
+    // What the list shows: a column's texts, the receipts whose box is ticked, a cell.
+    static QStringList columna(QTreeView* t, int c) {
         QStringList r;
-        for (int i = 0; i < t->topLevelItemCount(); ++i) r << t->topLevelItem(i)->text(c);
+        for (int i = 0; i < t->model()->rowCount(); ++i) r << texto(t, i, c);
         return r;
     }
-    static QStringList marcadas(QTreeWidget* t) {
+    static QStringList marcadas(QTreeView* t) {
         QStringList r;
-        for (int i = 0; i < t->topLevelItemCount(); ++i)
-            if (t->topLevelItem(i)->checkState(0) == Qt::Checked) r << t->topLevelItem(i)->text(1);
+        for (int i = 0; i < t->model()->rowCount(); ++i)
+            if (t->model()->index(i, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked) r << texto(t, i, 1);
         return r;
     }
+    static QString texto(QTreeView* t, int fila, int c) { return t->model()->index(fila, c).data().toString(); }
+    // Ticks or clears a row's box, as a click on it does.
+    static void marca(QTreeView* t, int fila, bool si) {
+        ASSERT_TRUE(t->model()->flags(t->model()->index(fila, 0)) & Qt::ItemIsUserCheckable);
+        t->model()->setData(t->model()->index(fila, 0), si ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    static void elige_fila(QTreeView* t, int fila) { t->setCurrentIndex(t->model()->index(fila, 0)); }
     // Searches the day's pending receipts and adds all but 126.
     void selecciona(SepaHistoricoEmision& e) {
         pulsa(&e, "btnRecBuscar");
         elige(e.comEstado, "Pendiente");
         pulsa(&e, "cmdMostrar");
-        for (int i = 0; i < e.lvRegistros->topLevelItemCount(); ++i)
-            if (e.lvRegistros->topLevelItem(i)->text(1) == "126") e.lvRegistros->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        for (int i = 0; i < e.lvRegistros->model()->rowCount(); ++i)
+            if (texto(e.lvRegistros, i, 1) == "126") marca(e.lvRegistros, i, false);
         pulsa(&e, "btnSeleccionar");
     }
     QString estado_de(qint32 n) { return fila(Recibos, "Numero", n).value("Estado").toString(); }
@@ -474,7 +482,7 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
                                        "LOS DATOS BANCARIOS INCOMPLETOS.");
     EXPECT_EQ(msg.registro()[0].titulo, "Aviso");
     EXPECT_EQ(msg.registro()[1].texto, "ATENCIÓN, HAY RECIBOS CON IMPORTE 0 Y ESTAN MARCADO REVISALO.");
-    e->lvRegistros->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+    marca(e->lvRegistros, 3, false);
     pulsa(e.get(), "btnSeleccionar");
     EXPECT_FALSE(e->frmBuscar->isVisible());
     EXPECT_EQ(e->txtRecibos->text(), "2");
@@ -556,7 +564,7 @@ TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {
     EXPECT_EQ(msg.ultimo().texto, "Seleccione una opcion");
 
     // Cancel stores nothing.
-    e->gridListados->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    marca(e->gridListados, 0, true);
     elige(e->cmCambioEstado, "Remesa");
     msg.responde(Respuesta::Cancelar);
     pulsa(e.get(), "btnProcesarEstados");
@@ -586,7 +594,7 @@ TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {
     EXPECT_EQ(e->cmCambioEstado->currentText(), "Seleccione");
 
     // The modify frame asks before it changes one receipt.
-    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(1));
+    elige_fila(e->gridListados, 1);
     e->gridListados_DblClick();
     EXPECT_TRUE(e->FrmMod->isVisible());
     EXPECT_EQ(e->txtModRecibo->text(), "124");
@@ -595,18 +603,18 @@ TEST_F(VentanasSepa, CambiosDeEstadoDeLosRecibos) {
     elige(e->comModEstado, "Pagado");
     EXPECT_EQ(msg.ultimo().texto, "¿Desea Actualizar el estado del recibo?");
     EXPECT_EQ(estado_de(124), "Pagado");
-    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), "Pagado");
+    EXPECT_EQ(texto(e->gridListados, 1, 5), "Pagado");
 
     // A deleted receipt shows as missing when the remittance is read again.
     base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
     e->iniciarDocumento();
-    EXPECT_EQ(e->gridListados->topLevelItem(1)->text(5), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(texto(e->gridListados, 1, 5), " ¡¡ NO EXISTE !! ");
 }
 
 TEST_F(VentanasSepa, QuitarUnaLineaGuardaYSalirPreguntaPorLoNoGuardado) {
     auto e = abre_emision();
     selecciona(*e);
-    e->gridListados->setCurrentItem(e->gridListados->topLevelItem(0));
+    elige_fila(e->gridListados, 0);
     pulsa(e.get(), "btneliminarLin");
     EXPECT_EQ(filas("Remesa_cabecera"), 1);
     EXPECT_EQ(filas("Remesa_linea"), 1);
@@ -876,7 +884,7 @@ TEST_F(VentanasSepa, LaBusquedaLargaVaFueraDeLaInterfazYSuCancelarLaParaEnSeguid
         return nullptr;
     };
     EXPECT_EQ(pruebas::cancela_al_avanzar([&] { pulsa(e.get(), "cmdMostrar"); }, en_marcha), 0);
-    EXPECT_EQ(e->lvRegistros->topLevelItemCount(), 0);
+    EXPECT_EQ(e->lvRegistros->model()->rowCount(), 0);
     EXPECT_FALSE(e->frmBuscar->isVisible());
     EXPECT_TRUE(msg.registro().empty());
 
@@ -885,7 +893,7 @@ TEST_F(VentanasSepa, LaBusquedaLargaVaFueraDeLaInterfazYSuCancelarLaParaEnSeguid
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
     EXPECT_LT(r.hueco_maximo_ms, 500);
-    EXPECT_EQ(e->lvRegistros->topLevelItemCount(), 40004);
+    EXPECT_EQ(e->lvRegistros->model()->rowCount(), 40004);
     EXPECT_TRUE(e->frmBuscar->isVisible());
     EXPECT_TRUE(e->findChild<QPushButton*>("cmdMostrar")->isEnabled());
 }

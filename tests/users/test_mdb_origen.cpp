@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tarnex;
 
@@ -18,7 +18,14 @@ protected:
         fija_dialogo_carpeta({});
         PruebaTarnex::TearDown();
     }
-    static QTreeWidget* lista(frmMDBOrigen& o) { return o.findChild<QTreeWidget*>(); }
+    static QTreeView* lista(frmMDBOrigen& o) { return o.findChild<QTreeView*>("lvLista"); }
+    // The texts of a row as the list shows them.
+    static QStringList fila(QTreeView* l, int r, std::initializer_list<int> columnas) {
+        QStringList t;
+        for (int c : columnas) t << l->model()->index(r, c).data().toString();
+        return t;
+    }
+    static void marca(QTreeView* l, int r) { l->setCurrentIndex(l->model()->index(r, 0)); }
 };
 
 TEST_F(MDBOrigen, ADamagedFileIsListedAsErrorAndRefused) {
@@ -29,15 +36,13 @@ TEST_F(MDBOrigen, ADamagedFileIsListedAsErrorAndRefused) {
         t.write("texto");
     }
     frmMDBOrigen o;
-    QTreeWidget* l = lista(o);
-    ASSERT_EQ(l->topLevelItemCount(), 2);
-    const QStringList alfa = {l->topLevelItem(0)->text(0), l->topLevelItem(0)->text(1), l->topLevelItem(0)->text(3),
-                              l->topLevelItem(0)->text(4)};
-    EXPECT_EQ(alfa, QStringList({"01", "Alfa", "01.MDB", "2003"}));
-    QTreeWidgetItem* rota = l->topLevelItem(1);
-    EXPECT_EQ(QStringList({rota->text(0), rota->text(3), rota->text(4)}), QStringList({"(07.MDB)", "07.MDB", "Error"}));
+    QTreeView* l = lista(o);
+    ASSERT_EQ(l->model()->rowCount(), 2);
+    EXPECT_EQ(l->model()->headerData(1, Qt::Horizontal).toString(), "Nombre");
+    EXPECT_EQ(fila(l, 0, {0, 1, 3, 4}), QStringList({"01", "Alfa", "01.MDB", "2003"}));
+    EXPECT_EQ(fila(l, 1, {0, 3, 4}), QStringList({"(07.MDB)", "07.MDB", "Error"}));
 
-    l->setCurrentItem(rota);
+    marca(l, 1);
     o.btnSeleccionar_Click();
     EXPECT_EQ(msg.ultimo().texto, "La base de datos 07.MDB está estropeada.\nNo se puede seleccionar esta empresa.\n"
                                   "Ejecute la opción Gestor de Bases de Datos del menu Empresa \n"
@@ -54,10 +59,10 @@ TEST_F(MDBOrigen, AnotherFolderGivesTheAbsolutePathOfTheChosenFile) {
         return ruta("otra");
     });
     frmMDBOrigen o;
-    EXPECT_EQ(lista(o)->topLevelItemCount(), 0);
+    EXPECT_EQ(lista(o)->model()->rowCount(), 0);
     o.btnCambiar_Click();
-    ASSERT_EQ(lista(o)->topLevelItemCount(), 1);
-    lista(o)->setCurrentItem(lista(o)->topLevelItem(0));
+    ASSERT_EQ(lista(o)->model()->rowCount(), 1);
+    marca(lista(o), 0);
     o.btnSeleccionar_Click();
     EXPECT_TRUE(o.Eleccion());
     EXPECT_EQ(o.Resultado(), QDir(ruta("otra")).absolutePath() + "/01.MDB");

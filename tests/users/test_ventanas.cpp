@@ -161,18 +161,20 @@ TEST_F(Ventanas, TwelveCompanyFilesGiveTwelveRowsAndTenButtonsInTwoRows) {
                 i % 2 ? 2025 : 2026);
     frmSeleccionEmpresa f;
     EXPECT_FALSE(estado().PreguntarEmpresa);
-    auto* lista = f.findChild<QTreeWidget*>("lvEmpresas");
-    ASSERT_EQ(lista->topLevelItemCount(), 12);
-    EXPECT_EQ(lista->topLevelItem(0)->text(3), "12.MDB");
+    auto* lista = f.findChild<QTreeView*>("lvEmpresas")->model();
+    ASSERT_EQ(lista->rowCount(), 12);
+    EXPECT_EQ(lista->index(0, 3).data().toString(), "12.MDB");
+    // A name the column may cut is read whole in its tip.
+    EXPECT_EQ(lista->index(0, 1).data(Qt::ToolTipRole).toString(), "Empresa 12");
     const auto b = botones_picker(&f);
     ASSERT_EQ(b.size(), 10);
     // Button n stands for row n-1: its caption the year, its label the name, its picture the
     // current year's or the other.
     for (int i = 0; i < 10; ++i) {
-        QTreeWidgetItem* fila = lista->topLevelItem(i);
-        EXPECT_EQ(b[i]->text(), fila->text(2)) << i;
-        EXPECT_EQ(f.findChild<QLabel*>(QString("l%1").arg(i + 2))->text(), fila->text(1)) << i;
-        EXPECT_TRUE(misma_imagen(b[i]->icon(), imagen_empresa(fila->text(2) == "2026"))) << i;
+        const QString anio = lista->index(i, 2).data().toString();
+        EXPECT_EQ(b[i]->text(), anio) << i;
+        EXPECT_EQ(f.findChild<QLabel*>(QString("l%1").arg(i + 2))->text(), lista->index(i, 1).data().toString()) << i;
+        EXPECT_TRUE(misma_imagen(b[i]->icon(), imagen_empresa(anio == "2026"))) << i;
     }
     EXPECT_EQ(b[5]->x(), b[0]->x());
     EXPECT_GT(b[5]->y(), f.findChild<QLabel*>("l2")->geometry().bottom());
@@ -303,14 +305,54 @@ TEST_F(Ventanas, UsersRibbonRunsTheCommandsAndFollowsTheWindowState) {
     EXPECT_EQ(msg.ultimo().texto, "No se encuentra el fichero de ayuda.");
 
     // The list sorts by the clicked column, alternating.
-    auto* lista = f.findChild<QTreeWidget*>("lvLista");
+    auto* lista = f.findChild<QTreeView*>("lvLista");
+    const auto primero = [&] { return lista->model()->index(0, 0).data().toString(); };
     lista->header()->sectionClicked(0);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Zoe");
+    EXPECT_EQ(primero(), "Zoe");
     lista->header()->sectionClicked(0);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Supervisor");
+    EXPECT_EQ(primero(), "Supervisor");
 
     pulsa(&f, "Sa&lir");
     EXPECT_FALSE(f.isVisible());
+}
+
+// The list keeps its rows in the users' order whatever the letter case, takes a saved user at its
+// place, shows a renamed one, and the marked row follows a sort.
+TEST_F(Ventanas, UsersListKeepsItsOrderAndMarkedRowThroughSavesAndSorts) {
+    usuario("Supervisor", todos());
+    usuario("Zoe", {"C11"});
+    estado().UsuarioActual = "Supervisor";
+    frmUsuarios f;
+    f.show();
+    auto* lista = f.findChild<QTreeView*>("lvLista");
+    const auto filas = [&] {
+        QStringList r;
+        for (int i = 0; i < lista->model()->rowCount(); ++i)
+            r << lista->model()->index(i, 0).data().toString() + "|" + lista->model()->index(i, 1).data().toString();
+        return r;
+    };
+    const auto marcada = [&] { return lista->currentIndex().siblingAtColumn(0).data().toString(); };
+    EXPECT_EQ(lista->model()->headerData(0, Qt::Horizontal).toString(), "Usuario");
+    EXPECT_EQ(filas(), QStringList({"Supervisor|Supervisor", "Zoe|Zoe"}));
+    EXPECT_EQ(marcada(), "Zoe");
+
+    pulsa(&f, "&Añadir");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo0"), "beto");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo1"), "clave");
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo2"), "Beto");
+    pulsa(&f, "&Guardar");
+    ASSERT_TRUE(lee_ficha_usuario("beto"));
+    EXPECT_EQ(filas(), QStringList({"beto|Beto", "Supervisor|Supervisor", "Zoe|Zoe"}));
+    EXPECT_EQ(marcada(), "beto");
+
+    QTest::keyClicks(f.findChild<QLineEdit*>("bdCampo2"), " Ruiz");
+    pulsa(&f, "&Guardar");
+    EXPECT_EQ(filas().value(0), "beto|Beto Ruiz");
+
+    lista->header()->sectionClicked(0);
+    EXPECT_EQ(filas(), QStringList({"Zoe|Zoe", "Supervisor|Supervisor", "beto|Beto Ruiz"}));
+    EXPECT_EQ(marcada(), "beto");
+    EXPECT_EQ(lista->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(Ventanas, NewCompanyRibbonCreatesFromTheTemplateAndCrearStaysEnabled) {
@@ -388,7 +430,7 @@ TEST_F(Ventanas, FirstStartCreatesTheFirstCompanyFromTheSelectionAndOpensIt) {
     });
     al_mostrarse("frmSeleccionEmpresa", [&](QWidget* w) {
         pasos << w->objectName();
-        EXPECT_EQ(w->findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 0);
+        EXPECT_EQ(w->findChild<QTreeView*>("lvEmpresas")->model()->rowCount(), 0);
         EXPECT_TRUE(botones_picker(w).isEmpty());
         auto* nueva = w->findChild<TamletButton*>("btnNuevaEmpresa");
         ASSERT_NE(nueva, nullptr);
@@ -457,7 +499,7 @@ TEST_F(Ventanas, TheSelectionOffersANewCompanyBesideTheListUnderTheCreationRight
     QTest::mouseClick(f.findChild<TamletButton*>("btnNuevaEmpresa"), Qt::LeftButton);
     EXPECT_EQ(estado().FicheroEmpresa, "02.MDB");
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(f.findChild<QTreeWidget*>("lvEmpresas")->topLevelItemCount(), 2);
+    EXPECT_EQ(f.findChild<QTreeView*>("lvEmpresas")->model()->rowCount(), 2);
 
     // Retiring companies has no use for it.
     frmSeleccionEmpresa borrar;

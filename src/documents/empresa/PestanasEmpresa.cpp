@@ -10,17 +10,18 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
 #include "masters/common/GraficoAcumulados.h"
+#include "ui/controls/NombresIndexados.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui_frmEmpresasAcumulados.h"
+#include "ui_frmEmpresasEstadisticas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -28,26 +29,6 @@ namespace {
 
 int px(int twips) {
     return (twips + 7) / 15;
-}
-
-QToolButton* herramienta(QWidget* padre, QHBoxLayout* h, const char* nombre, const QString& texto) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setText(texto);
-    b->setToolTip(texto);
-    b->setAccessibleName(texto);
-    h->addWidget(b);
-    return b;
-}
-
-QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QString& accesible) {
-    auto* l = new QTreeWidget(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setAccessibleName(accesible);
-    l->setRootIsDecorated(false);
-    l->setAlternatingRowColors(true);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return l;
 }
 
 QString titulo_ventana(const QWidget* w) {
@@ -59,43 +40,25 @@ QString titulo_ventana(const QWidget* w) {
 // ---- Statistics ----------------------------------------------------------------------------------
 
 frmEmpresasEstadisticas::frmEmpresasEstadisticas(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmEmpresasEstadisticas"));
-    auto* v = new QVBoxLayout(this);
-    auto* h = new QHBoxLayout;
-    QToolButton* actualizar = herramienta(this, h, "toolEstadisticasActualizar", QStringLiteral("Actualizar"));
-    QToolButton* imprimir = herramienta(this, h, "toolEstadisticasImprimir", QStringLiteral("Imprimir"));
-    QToolButton* seleccion = herramienta(this, h, "toolEstadisticasImprimirSeleccion", QStringLiteral("Imprimir Selección"));
-    h->addSpacing(12);
-    chkFecha = new QCheckBox(this);
-    chkFecha->setObjectName(QStringLiteral("chkFecha(1)"));
-    chkFecha->setAccessibleName(QStringLiteral("Fechas"));
-    h->addWidget(chkFecha);
-    for (int i = 0; i < 2; ++i) {
-        etiFecha[i] = new QLabel(i == 0 ? QStringLiteral("Desde") : QStringLiteral("Hasta"), this);
-        etiFecha[i]->setObjectName(QStringLiteral("etiFecha(%1)").arg(i + 2));
-        texFecha[i] = new QLineEdit(this);
-        texFecha[i]->setObjectName(QStringLiteral("texFecha(%1)").arg(i + 2));
-        texFecha[i]->setMaxLength(10);
-        texFecha[i]->setFixedWidth(90);
-        etiFecha[i]->setBuddy(texFecha[i]);
-        h->addWidget(etiFecha[i]);
-        h->addWidget(texFecha[i]);
-        QLineEdit* caja = texFecha[i];
+    Ui::frmEmpresasEstadisticas ui;
+    ui.setupUi(this);
+    restaura_nombres_indexados(this);
+    QToolButton* actualizar = ui.toolEstadisticasActualizar;
+    QToolButton* imprimir = ui.toolEstadisticasImprimir;
+    QToolButton* seleccion = ui.toolEstadisticasImprimirSeleccion;
+    chkFecha = ui.chkFecha_1_;
+    chkIncluir = ui.chkIncluir_0_;
+    etiFecha[0] = ui.etiFecha_2_;
+    etiFecha[1] = ui.etiFecha_3_;
+    texFecha[0] = ui.texFecha_2_;
+    texFecha[1] = ui.texFecha_3_;
+    for (QLineEdit* caja : texFecha) {
         connect(caja, &QLineEdit::textChanged, this, &frmEmpresasEstadisticas::limpia);
         connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
     }
-    h->addSpacing(12);
-    chkIncluir = new QCheckBox(QStringLiteral("Incluir &otras empresas."), this);
-    chkIncluir->setObjectName(QStringLiteral("chkIncluir(0)"));
-    h->addWidget(chkIncluir);
-    h->addStretch();
-    v->addLayout(h);
-    lvEstadisticas = nueva_lista(this, "lvEstadisticas", QStringLiteral("Estadísticas"));
-    lvEstadisticas->setHeaderLabels({QStringLiteral("Concepto"), QStringLiteral("Importe")});
+    lvEstadisticas = ui.lvEstadisticas;
     lvEstadisticas->setColumnWidth(0, px(3000));
     lvEstadisticas->setColumnWidth(1, px(2300));
-    lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    v->addWidget(lvEstadisticas, 1);
     connect(actualizar, &QToolButton::clicked, this, &frmEmpresasEstadisticas::calcula);
     connect(imprimir, &QToolButton::clicked, this, [this] { imprime(false); });
     connect(seleccion, &QToolButton::clicked, this, [this] { imprime(true); });
@@ -162,45 +125,22 @@ void frmEmpresasEstadisticas::imprime(bool seleccion) {
 // ---- Accumulated totals ---------------------------------------------------------------------------
 
 frmEmpresasAcumulados::frmEmpresasAcumulados(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmEmpresasAcumulados"));
-    auto* v = new QVBoxLayout(this);
-    auto* h = new QHBoxLayout;
-    QToolButton* actualizar = herramienta(this, h, "toolAcumuladosActualizar", QStringLiteral("Actualizar"));
-    QToolButton* tabla = herramienta(this, h, "toolAcumuladosTabla", QStringLiteral("Tabla"));
-    QToolButton* grafico = herramienta(this, h, "toolAcumuladosGrafico", QStringLiteral("Gráfico"));
-    QToolButton* imprimir = herramienta(this, h, "toolAcumuladosImprimir", QStringLiteral("Imprimir"));
-    QToolButton* seleccion = herramienta(this, h, "toolAcumuladosImprimirSeleccion", QStringLiteral("Imprimir Selección"));
-    h->addSpacing(12);
-    chkIncluir = new QCheckBox(QStringLiteral("Incluir &otras empresas."), this);
-    chkIncluir->setObjectName(QStringLiteral("chkIncluir(1)"));
-    h->addWidget(chkIncluir);
-    h->addStretch();
-    v->addLayout(h);
-    auto* o = new QHBoxLayout;
-    comAcumulados1 = new QComboBox(this);
-    comAcumulados1->setObjectName(QStringLiteral("comAcumulados1"));
-    comAcumulados2 = new QComboBox(this);
-    comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
-    etiAcumulados[0] = new QLabel(QStringLiteral("Datos a mostrar:"), this);
-    etiAcumulados[1] = new QLabel(QStringLiteral("Tipo de Gráfico:"), this);
-    for (int i = 0; i < 2; ++i) etiAcumulados[i]->setObjectName(QStringLiteral("etiAcumulados(%1)").arg(i));
-    etiAcumulados[0]->setBuddy(comAcumulados1);
-    etiAcumulados[1]->setBuddy(comAcumulados2);
-    o->addWidget(etiAcumulados[0]);
-    o->addWidget(comAcumulados1);
-    o->addSpacing(12);
-    o->addWidget(etiAcumulados[1]);
-    o->addWidget(comAcumulados2);
-    o->addStretch();
-    v->addLayout(o);
-    vista_ = new QStackedWidget(this);
-    lvAcumulados = nueva_lista(this, "lvAcumulados", QStringLiteral("Acumulados"));
-    graAcumulados = new GraficoAcumulados(this);
-    graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
-    graAcumulados->setAccessibleName(QStringLiteral("Gráfico de acumulados"));
-    vista_->addWidget(lvAcumulados);
-    vista_->addWidget(graAcumulados);
-    v->addWidget(vista_, 1);
+    Ui::frmEmpresasAcumulados ui;
+    ui.setupUi(this);
+    restaura_nombres_indexados(this);
+    QToolButton* actualizar = ui.toolAcumuladosActualizar;
+    QToolButton* tabla = ui.toolAcumuladosTabla;
+    QToolButton* grafico = ui.toolAcumuladosGrafico;
+    QToolButton* imprimir = ui.toolAcumuladosImprimir;
+    QToolButton* seleccion = ui.toolAcumuladosImprimirSeleccion;
+    chkIncluir = ui.chkIncluir_1_;
+    comAcumulados1 = ui.comAcumulados1;
+    comAcumulados2 = ui.comAcumulados2;
+    etiAcumulados[0] = ui.etiAcumulados_0_;
+    etiAcumulados[1] = ui.etiAcumulados_1_;
+    vista_ = ui.vista;
+    lvAcumulados = ui.lvAcumulados;
+    graAcumulados = ui.graAcumulados;
 
     // The columns and the chart's kinds are those of series-B mode as the window loads.
     const QStringList columnas = columnas_acumulados_empresa(estado().ModoBActivo);

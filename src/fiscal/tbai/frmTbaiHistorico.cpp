@@ -8,12 +8,13 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "schema/CuadernoSepa.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui_frmTbaiHistorico.h"
 #include "ui_frmtbaiLore.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -27,6 +28,16 @@ std::shared_ptr<BaseDatos> empresa() {
 void encima(QWidget* w) {
     if (estado().VarianteInstalacion == 2 || estado().VarianteInstalacion == 3)
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QStringList cabeceras_historico() {
+    return {QStringLiteral("Fecha"),  QStringLiteral("Tipo"),      QStringLiteral("Operación"),
+            QStringLiteral("Estado"), QStringLiteral("Dirección"), QStringLiteral("Respuesta")};
+}
+
+QStringList cabeceras_lotes() {
+    return {QStringLiteral("Lote"),   QStringLiteral("Fecha"),          QStringLiteral("Modelo"),
+            QStringLiteral("Estado"), QStringLiteral("Identificativo"), QStringLiteral("Carpeta")};
 }
 
 QString texto_resultado(const ResultadoTbai& r) {
@@ -43,6 +54,9 @@ frmTbaiHistorico::frmTbaiHistorico(QWidget* padre) : QDialog(padre), ui_(std::ma
     ui_->setupUi(this);
     encima(this);
     lista_ = ui_->lvHistorico;
+    modelo_ = new ModeloTextos(this);
+    modelo_->fija(cabeceras_historico(), {});
+    lista_->setModel(modelo_);
     estado_ = ui_->lblEstado;
     connect(ui_->cmdGenerar, &QPushButton::clicked, this, &frmTbaiHistorico::generar);
     connect(ui_->cmdFirmar, &QPushButton::clicked, this, &frmTbaiHistorico::firmar);
@@ -60,8 +74,10 @@ QString frmTbaiHistorico::TipoDocumento() const {
 }
 
 void frmTbaiHistorico::carga() {
-    lista_->clear();
+    const QStringList cabeceras = cabeceras_historico();
+    modelo_->fija(cabeceras, {});
     if (numero_ == 0 || estado().FicheroEmpresa.isEmpty()) return;
+    std::vector<QStringList> filas;
     try {
         auto bd = empresa();
         // Rows logged before the kind was kept belong to the invoices.
@@ -70,10 +86,10 @@ void frmTbaiHistorico::carga() {
                            "WHERE Numero = ? AND COALESCE(TipoDocumento, 'Facturas de Venta') = ? ORDER BY ID DESC"),
             TipoRecordset::Dinamico, {numero_, TipoDocumento()});
         for (; !rs->Eof(); rs->MoveNext())
-            lista_->addTopLevelItem(new QTreeWidgetItem(
-                {rs->valor(0).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")), rs->valor(1).toString(),
-                 rs->valor(2).toString(), rs->valor(3).toString(), rs->valor(4).toString(),
-                 rs->valor(5).toString().left(300)}));
+            filas.push_back({rs->valor(0).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
+                             rs->valor(1).toString(), rs->valor(2).toString(), rs->valor(3).toString(),
+                             rs->valor(4).toString(), rs->valor(5).toString().left(300)});
+        modelo_->fija(cabeceras, std::move(filas));
         const QString cab = cita_identificador(QStringLiteral("Cabecera ") + TipoDocumento());
         estado_->setText(bd->valor_consulta(QStringLiteral("SELECT COALESCE(QrLabel, '') || '  ' || COALESCE(EstadoTbai, '') "
                                                            "FROM %1 WHERE Numero = ?").arg(cab),
@@ -129,6 +145,9 @@ frmtbaiLore::frmtbaiLore(QWidget* padre) : QDialog(padre), ui_(std::make_unique<
     ui_->setupUi(this);
     encima(this);
     lista_ = ui_->lvLotes;
+    modelo_ = new ModeloTextos(this);
+    modelo_->fija(cabeceras_lotes(), {});
+    lista_->setModel(modelo_);
     connect(ui_->cmdEnviar, &QPushButton::clicked, this, &frmtbaiLore::enviar);
     connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -136,16 +155,20 @@ frmtbaiLore::frmtbaiLore(QWidget* padre) : QDialog(padre), ui_(std::make_unique<
 frmtbaiLore::~frmtbaiLore() = default;
 
 void frmtbaiLore::carga() {
-    lista_->clear();
+    const QStringList cabeceras = cabeceras_lotes();
+    modelo_->fija(cabeceras, {});
     if (estado().FicheroEmpresa.isEmpty()) return;
+    std::vector<QStringList> filas;
     try {
         auto rs = empresa()->OpenRecordset(QStringLiteral("SELECT ID, Fecha, Modelo, Estado, Identificativo, Carpeta "
                                                           "FROM LotesLroe WHERE Tickets = ? ORDER BY ID DESC"),
                                            TipoRecordset::Dinamico, {es_ticket_});
         for (; !rs->Eof(); rs->MoveNext())
-            lista_->addTopLevelItem(new QTreeWidgetItem(
-                {rs->valor(0).toString(), rs->valor(1).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
-                 rs->valor(2).toString(), rs->valor(3).toString(), rs->valor(4).toString(), rs->valor(5).toString()}));
+            filas.push_back({rs->valor(0).toString(),
+                             rs->valor(1).toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
+                             rs->valor(2).toString(), rs->valor(3).toString(), rs->valor(4).toString(),
+                             rs->valor(5).toString()});
+        modelo_->fija(cabeceras, std::move(filas));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <memory>
 
-class QTreeWidget;
+class QTreeView;
 class QLabel;
 
 namespace Ui {
@@ -15,6 +15,8 @@ class frmtbaiLore;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class frmTbaiHistorico : public QDialog {
     Q_OBJECT
@@ -41,14 +43,15 @@ public:
     Q_INVOKABLE void regenerar();
     Q_INVOKABLE void carga();
 
-    QTreeWidget* lista() const { return lista_; }
+    QTreeView* lista() const { return lista_; }
 
 private:
     std::unique_ptr<Ui::frmTbaiHistorico> ui_;
     bool es_ticket_ = false;
     int numero_ = 0;
     QString tipo_;
-    QTreeWidget* lista_ = nullptr;
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_ = nullptr;
     QLabel* estado_ = nullptr;
 };
 
@@ -63,12 +66,13 @@ public:
     void setEsTicket(bool v) { es_ticket_ = v; carga(); }
     Q_INVOKABLE void enviar();
     Q_INVOKABLE void carga();
-    QTreeWidget* lista() const { return lista_; }
+    QTreeView* lista() const { return lista_; }
 
 private:
     std::unique_ptr<Ui::frmtbaiLore> ui_;
     bool es_ticket_ = false;
-    QTreeWidget* lista_ = nullptr;
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_ = nullptr;
 };
 
 }  // namespace tarnex

@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 #include "ui_PestanaAcumulados.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex {
@@ -95,14 +97,16 @@ void VentanaClasificacion::prepara_relacion() {
     for (QToolButton* b : {relacion_->toolActualizar, relacion_->toolVer, relacion_->toolImprimir,
                            relacion_->toolImprimirSeleccion})
         b->setObjectName(b->objectName().replace(QStringLiteral("tool"), QStringLiteral("tool") + r.controles));
-    QTreeWidget* l = relacion_->lvRelacion;
+    QTreeView* l = relacion_->lvRelacion;
     QStringList cabeceras;
     for (const ColumnaRelacion& c : r.columnas) cabeceras << c.cabecera;
-    l->setHeaderLabels(cabeceras);
+    filas_relacion_ = new ModeloTextos(this);
+    filas_relacion_->fija(cabeceras, {});
+    l->setModel(filas_relacion_);
     for (int i = 0; i < r.columnas.size(); ++i) l->setColumnWidth(i, r.columnas[i].ancho / 15);
     l->header()->setSectionsClickable(true);
-    connect(l->header(), &QHeaderView::sectionClicked, this, [l](int c) { ordenar_columna_lista(l, c); });
-    connect(l, &QTreeWidget::itemDoubleClicked, this, &VentanaClasificacion::abre_relacion);
+    ordena_al_pulsar(l, filas_relacion_);
+    connect(l, &QTreeView::doubleClicked, this, &VentanaClasificacion::abre_relacion);
     connect(relacion_->toolActualizar, &QToolButton::clicked, this, &VentanaClasificacion::carga_relacion);
     connect(relacion_->toolVer, &QToolButton::clicked, this, &VentanaClasificacion::abre_relacion);
     connect(relacion_->toolImprimir, &QToolButton::clicked, this, [this] { imprime_relacion(false); });
@@ -110,17 +114,20 @@ void VentanaClasificacion::prepara_relacion() {
     ui->tabFichero->addTab(pestana_relacion_, r.pestana);
 }
 
-QTreeWidget* VentanaClasificacion::lista_relacion() const { return relacion_ ? relacion_->lvRelacion : nullptr; }
+QTreeView* VentanaClasificacion::lista_relacion() const { return relacion_ ? relacion_->lvRelacion : nullptr; }
 
 void VentanaClasificacion::limpia_relacion() {
-    if (QTreeWidget* l = lista_relacion()) l->clear();
+    if (filas_relacion_) {
+        filas_relacion_->quita_filas();
+        muestra_marca(relacion_->lvRelacion, *filas_relacion_);
+    }
 }
 
 void VentanaClasificacion::carga_relacion() {
-    QTreeWidget* l = lista_relacion();
+    QTreeView* l = lista_relacion();
     if (!l) return;
     const ListaRelacionada& r = *descriptor_.relacion;
-    l->clear();
+    limpia_relacion();
     try {
         if (!texto(Campo::Codigo).isEmpty()) {
             QStringList campos;
@@ -129,13 +136,13 @@ void VentanaClasificacion::carga_relacion() {
                 QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY %4")
                     .arg(campos.join(QStringLiteral(", ")), r.tabla, r.campo, campos.first()),
                 TipoRecordset::Dinamico, {a_largo(texto(Campo::Codigo))});
-            QList<QTreeWidgetItem*> filas;
+            std::vector<QStringList> filas;
             for (; !rs->Eof(); rs->MoveNext()) {
                 QStringList c;
                 for (int i = 0; i < r.columnas.size(); ++i) c << formatea(rs->valor(i));
-                filas << new QTreeWidgetItem(c);
+                filas.push_back(std::move(c));
             }
-            l->addTopLevelItems(filas);
+            filas_relacion_->anade(std::move(filas));
         }
     } catch (...) {
         muestra_error();
@@ -144,16 +151,16 @@ void VentanaClasificacion::carga_relacion() {
 }
 
 void VentanaClasificacion::abre_relacion() {
-    QTreeWidget* l = lista_relacion();
+    QTreeView* l = lista_relacion();
     if (!l || !permiso(descriptor_.relacion->derecho)) return;
-    QTreeWidgetItem* fila = l->currentItem();
-    if (!fila && l->topLevelItemCount()) fila = l->topLevelItem(0);
-    if (!fila) return;
-    abrir_formulario(descriptor_.relacion->ventana, fila->text(0), QString(), QString());
+    int fila = l->currentIndex().isValid() ? l->currentIndex().row() : -1;
+    if (fila < 0 && filas_relacion_->rowCount() > 0) fila = 0;
+    if (fila < 0) return;
+    abrir_formulario(descriptor_.relacion->ventana, filas_relacion_->texto(fila, 0), QString(), QString());
 }
 
 void VentanaClasificacion::imprime_relacion(bool seleccion) {
-    if (QTreeWidget* l = lista_relacion())
+    if (QTreeView* l = lista_relacion())
         imprime_lista(l, descriptor_.relacion->titulo + texto(Campo::Codigo) + QStringLiteral(" - ") + texto(Campo::Nombre), seleccion,
                       QString(), QString(), QString(), QString(), true, true, true);
 }

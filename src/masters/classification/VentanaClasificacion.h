@@ -8,6 +8,7 @@
 #include "masters/classification/DescriptorClasificacion.h"
 #include "masters/common/VentanaCamposNumerados.h"
 
+class QTreeView;
 class QTreeWidget;
 
 namespace Ui {
@@ -19,6 +20,8 @@ class PestanaDocumentos;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class VentanaClasificacion : public VentanaCamposNumerados {
     Q_OBJECT
@@ -38,7 +41,7 @@ public:
     void limpia_relacion();
     Q_INVOKABLE void abre_relacion();
     void imprime_relacion(bool seleccion);
-    QTreeWidget* lista_relacion() const;
+    QTreeView* lista_relacion() const;
 
     // The figures tabs: computed on request only, emptied whenever the record shown changes.
     Q_INVOKABLE void calcula_estadisticas();
@@ -80,6 +83,7 @@ private:
 
     Ui::frmClasificacion* ui;
     Ui::PestanaRelacion* relacion_ = nullptr;
+    ModeloTextos* filas_relacion_ = nullptr;
     QWidget* pestana_relacion_ = nullptr;
     Ui::PestanaEstadisticas* est_ = nullptr;
     Ui::PestanaAcumulados* acu_ = nullptr;

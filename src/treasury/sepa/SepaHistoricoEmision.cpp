@@ -12,6 +12,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/base/Avance.h"
 #include "treasury/sepa/ListasSepa.h"
+#include "ui/controls/ModeloTextos.h"
 
 #include "ui_SepaHistoricoEmision.h"
 
@@ -24,7 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 namespace {
@@ -33,9 +34,14 @@ const QString Seleccione = QStringLiteral("Seleccione");
 const QString TituloEstado = QStringLiteral("Confirmar Cambio Estado");
 const QStringList Estados{QStringLiteral("Pagado"), QStringLiteral("Pendiente"), QStringLiteral("Remesa")};
 
-// The widths of a list's columns, given in twips.
-void anchos_columnas(QTreeWidget* t, const QList<int>& anchos) {
+// A list of rows with a check box each, its captions and the widths of its columns in twips.
+ModeloTextos* lista_con_casillas(QTreeView* t, const QStringList& cabeceras, const QList<int>& anchos) {
+    auto* m = new ModeloTextos(t);
+    m->con_casillas();
+    m->fija(cabeceras, {});
+    t->setModel(m);
     for (int i = 0; i < anchos.size(); ++i) t->setColumnWidth(i, anchos[i] / 15);
+    return m;
 }
 
 bool con_derecho_estados() {
@@ -68,8 +74,11 @@ SepaHistoricoEmision::SepaHistoricoEmision(QWidget* parent) : QDialog(parent) {
 
     // Lines.
     gridListados = ui.gridListados;
-    anchos_columnas(gridListados, {500, 500, 4000, 3000, 1500, 1500});
-    connect(gridListados, &QTreeWidget::itemDoubleClicked, this, [this] { gridListados_DblClick(); });
+    lineas_ = lista_con_casillas(gridListados,
+                                 {QStringLiteral("Sel"), QStringLiteral("Recibo"), QStringLiteral("Cliente"),
+                                  QStringLiteral("CC"), QStringLiteral("Importe"), QStringLiteral("Estado")},
+                                 {500, 500, 4000, 3000, 1500, 1500});
+    connect(gridListados, &QTreeView::doubleClicked, this, [this] { gridListados_DblClick(); });
     cmbSeleccion = ui.cmbSeleccion;
     connect(cmbSeleccion, &QComboBox::activated, this, [this] { cmbSeleccion_Click(); });
     txtRecibos = ui.txtRecibos;
@@ -87,7 +96,11 @@ SepaHistoricoEmision::SepaHistoricoEmision(QWidget* parent) : QDialog(parent) {
     txtFechaInicio = ui.txtFechaInicio;
     txtFechaFin = ui.txtFechaFin;
     lvRegistros = ui.lvRegistros;
-    anchos_columnas(lvRegistros, {500, 500, 1100, 1000, 3500, 1500, 1500, 2500});
+    registros_ = lista_con_casillas(lvRegistros,
+                                    {QStringLiteral("sel"), QStringLiteral("N. Recibo"), QStringLiteral("Estado"),
+                                     QStringLiteral("Importe"), QStringLiteral("Cliente"), QStringLiteral("Vencimiento"),
+                                     QStringLiteral("Factura"), QStringLiteral("Número de cuenta")},
+                                    {500, 500, 1100, 1000, 3500, 1500, 1500, 2500});
     connect(ui.cmdMostrar, &QPushButton::clicked, this, &SepaHistoricoEmision::cmdMostrar_Click);
     connect(ui.cmdCerrarBuscar, &QPushButton::clicked, frmBuscar, &QWidget::hide);
     connect(ui.btnSeleccionar, &QPushButton::clicked, this, &SepaHistoricoEmision::btnSeleccionar_Click);
@@ -126,24 +139,25 @@ void SepaHistoricoEmision::inicio_formulario() {
 }
 
 void SepaHistoricoEmision::iniciarGrid() {
-    gridListados->clear();
+    lineas_->quita_filas();
 }
 
 void SepaHistoricoEmision::pon_lineas(const QList<LineaRemesa>& ls) {
     iniciarGrid();
+    std::vector<QStringList> filas;
+    std::vector<bool> marcas;
     for (const LineaRemesa& l : ls) {
-        auto* it = new QTreeWidgetItem(gridListados, {QString(), l.recibo, l.cliente, l.cc, l.importe, l.estado});
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, l.marcada ? Qt::Checked : Qt::Unchecked);
+        filas.push_back({QString(), l.recibo, l.cliente, l.cc, l.importe, l.estado});
+        marcas.push_back(l.marcada);
     }
+    lineas_->anade(std::move(filas), marcas);
 }
 
 QList<LineaRemesa> SepaHistoricoEmision::lineas() const {
     QList<LineaRemesa> r;
-    for (int i = 0; i < gridListados->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = gridListados->topLevelItem(i);
-        r << LineaRemesa{it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->checkState(0) == Qt::Checked};
-    }
+    for (int i = 0; i < lineas_->rowCount(); ++i)
+        r << LineaRemesa{lineas_->texto(i, 1), lineas_->texto(i, 2), lineas_->texto(i, 3), lineas_->texto(i, 4),
+                         lineas_->texto(i, 5), lineas_->marcada(i)};
     return r;
 }
 
@@ -224,7 +238,7 @@ void SepaHistoricoEmision::generarSepa() {
 }
 
 void SepaHistoricoEmision::cmdMostrar_Click() {
-    lvRegistros->clear();
+    registros_->quita_filas();
     recibosEncontrados = {};
     const QString estado_filtro = comEstado->currentText();
     const QDate desde = txtFechaInicio->date(), hasta = txtFechaFin->date();
@@ -243,26 +257,26 @@ void SepaHistoricoEmision::cmdMostrar_Click() {
             for (qsizetype i = 0; i < total;) {
                 if (a.para()) throw ProcesoCancelado{};
                 const qsizetype hasta_i = std::min(total, i + 2000);
-                en_interfaz([&] {
-                    for (qsizetype k = i; k < hasta_i; ++k) {
-                        const ReciboEncontrado& e = encontrados.recibos[k];
-                        auto* it = new QTreeWidgetItem(lvRegistros, {QString(), e.NumeroRecibo, e.Estado, e.Importe,
-                                                                     e.NombreCliente, e.Vencimiento, e.Factura, e.CC});
-                        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-                        it->setCheckState(0, e.marcado ? Qt::Checked : Qt::Unchecked);
-                    }
-                });
+                std::vector<QStringList> filas;
+                std::vector<bool> marcas;
+                for (qsizetype k = i; k < hasta_i; ++k) {
+                    const ReciboEncontrado& e = encontrados.recibos[k];
+                    filas.push_back({QString(), e.NumeroRecibo, e.Estado, e.Importe, e.NombreCliente, e.Vencimiento,
+                                     e.Factura, e.CC});
+                    marcas.push_back(e.marcado);
+                }
+                en_interfaz([&] { registros_->anade(std::move(filas), marcas); });
                 i = hasta_i;
             }
         }, o);
     } catch (const ErrorTarnex& e) {
-        lvRegistros->clear();
+        registros_->quita_filas();
         muestra_error(e);
         return;
     }
     if (!completa) {
         // Nothing half-listed after a stop.
-        lvRegistros->clear();
+        registros_->quita_filas();
         return;
     }
     recibosEncontrados = std::move(encontrados);
@@ -281,8 +295,8 @@ void SepaHistoricoEmision::cmdMostrar_Click() {
 }
 
 void SepaHistoricoEmision::btnSeleccionar_Click() {
-    for (int i = 0; i < lvRegistros->topLevelItemCount() && i < recibosEncontrados.recibos.size(); ++i)
-        recibosEncontrados.recibos[i].marcado = lvRegistros->topLevelItem(i)->checkState(0) == Qt::Checked;
+    for (int i = 0; i < registros_->rowCount() && i < recibosEncontrados.recibos.size(); ++i)
+        recibosEncontrados.recibos[i].marcado = registros_->marcada(i);
     QList<LineaRemesa> ls = lineas();
     if (agrega_marcados(recibosEncontrados, ls) > 0) {
         cambiado_ = true;
@@ -298,19 +312,17 @@ void SepaHistoricoEmision::cmbSeleccion_Click() {
         MsgBox(QStringLiteral("Seleccione una opcion"));
         return;
     }
-    for (int i = 0; i < gridListados->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = gridListados->topLevelItem(i);
-        const bool marcada = it->checkState(0) == Qt::Checked;
-        const bool nueva = t == QLatin1String("Marcados") ? true : t == QLatin1String("Desmarcados") ? false : !marcada;
-        it->setCheckState(0, nueva ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < lineas_->rowCount(); ++i) {
+        const bool marcada = lineas_->marcada(i);
+        lineas_->marca(i, t == QLatin1String("Marcados") ? true : t == QLatin1String("Desmarcados") ? false : !marcada);
     }
 }
 
 void SepaHistoricoEmision::btneliminarLin_Click() {
-    QTreeWidgetItem* it = gridListados->currentItem();
-    if (!it) return;
+    const QModelIndex actual = gridListados->currentIndex();
+    if (!actual.isValid()) return;
     const QList<LineaRemesa> antes = lineas();
-    delete it;
+    lineas_->quita(actual.row());
     muestra_totales();
     // The removal is stored at once; a failed store puts the line back.
     if (!GuardarDocumento()) {
@@ -337,7 +349,7 @@ void SepaHistoricoEmision::btnProcesarEstados_Click() {
         // a remittance that was never kept.
         Transaccion t(base_datos_empresa());
         qint32 numero = idRemesa;
-        if (cambiado_ || (idRemesa == 0 && gridListados->topLevelItemCount() > 0)) numero = guarda_remesa(remesa());
+        if (cambiado_ || (idRemesa == 0 && lineas_->rowCount() > 0)) numero = guarda_remesa(remesa());
         if (!numeros.isEmpty()) cambia_estado_recibos(numeros, nuevo);
         t.confirma();
         idRemesa = numero;
@@ -361,29 +373,34 @@ void SepaHistoricoEmision::comModEstado_Click() {
         muestra_error(e);
         return;
     }
-    if (QTreeWidgetItem* it = gridListados->currentItem()) it->setText(5, comModEstado->currentText());
+    if (const int f = linea_actual(); f >= 0) lineas_->pon_texto(f, 5, comModEstado->currentText());
 }
 
 void SepaHistoricoEmision::cmdModGuardar_Click() {
-    if (QTreeWidgetItem* it = gridListados->currentItem()) {
-        it->setText(2, txtModSocial->text());
-        it->setText(3, txtModCC->text());
-        it->setText(5, comModEstado->currentText());
+    if (const int f = linea_actual(); f >= 0) {
+        lineas_->pon_texto(f, 2, txtModSocial->text());
+        lineas_->pon_texto(f, 3, txtModCC->text());
+        lineas_->pon_texto(f, 5, comModEstado->currentText());
         cambiado_ = true;
     }
     FrmMod->hide();
 }
 
 void SepaHistoricoEmision::gridListados_DblClick() {
-    QTreeWidgetItem* it = gridListados->currentItem();
-    if (!it) return;
-    txtModRecibo->setText(it->text(1));
-    txtModSocial->setText(it->text(2));
-    txtModCC->setText(it->text(3));
-    txtModImporte->setText(it->text(4));
-    const int i = comModEstado->findText(it->text(5));
+    const int f = linea_actual();
+    if (f < 0) return;
+    txtModRecibo->setText(lineas_->texto(f, 1));
+    txtModSocial->setText(lineas_->texto(f, 2));
+    txtModCC->setText(lineas_->texto(f, 3));
+    txtModImporte->setText(lineas_->texto(f, 4));
+    const int i = comModEstado->findText(lineas_->texto(f, 5));
     comModEstado->setCurrentIndex(i);
     FrmMod->show();
+}
+
+int SepaHistoricoEmision::linea_actual() const {
+    const QModelIndex i = gridListados->currentIndex();
+    return i.isValid() ? i.row() : -1;
 }
 
 void SepaHistoricoEmision::rellena_excel() {

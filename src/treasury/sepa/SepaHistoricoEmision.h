@@ -13,10 +13,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class SepaHistoricoEmision : public QDialog {
     Q_OBJECT
@@ -54,14 +55,14 @@ public:
     QDateEdit* dtFecha = nullptr;
     QComboBox* cmbEstado = nullptr;
     QLineEdit *txtTitulo = nullptr, *txtRemesa = nullptr, *txtCC = nullptr, *txtId = nullptr, *txtNm = nullptr;
-    QTreeWidget* gridListados = nullptr;
+    QTreeView* gridListados = nullptr;
     QComboBox* cmbSeleccion = nullptr;
     QLineEdit *txtRecibos = nullptr, *txtTotal = nullptr;
     QComboBox* cmCambioEstado = nullptr;
     QGroupBox* frmBuscar = nullptr;
     QComboBox* comEstado = nullptr;
     QDateEdit *txtFechaInicio = nullptr, *txtFechaFin = nullptr;
-    QTreeWidget* lvRegistros = nullptr;
+    QTreeView* lvRegistros = nullptr;
     QGroupBox* FrmMod = nullptr;
     QLineEdit *txtModRecibo = nullptr, *txtModSocial = nullptr, *txtModCC = nullptr, *txtModImporte = nullptr;
     QComboBox* comModEstado = nullptr;
@@ -77,6 +78,8 @@ private:
     void muestra_totales();
     Remesa remesa() const;
     void rellena_excel();
+    // The row of the marked line, -1 when none.
+    int linea_actual() const;
 
     qint32 idRemesa = 0;
     const QString tablaCabecera = QStringLiteral("Remesa_cabecera");
@@ -85,6 +88,8 @@ private:
     bool cambiado_ = false;
     bool cargando_ = false;
     bool cerrando_ = false;
+    ModeloTextos* lineas_ = nullptr;     // the lines, in gridListados
+    ModeloTextos* registros_ = nullptr;  // the receipts found, in lvRegistros
 };
 
 }  // namespace tarnex

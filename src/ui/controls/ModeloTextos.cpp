@@ -1,5 +1,7 @@
 #include "ui/controls/ModeloTextos.h"
 
+#include <QHeaderView>
+#include <QTreeView>
 #include <algorithm>
 
 namespace tarnex {
@@ -8,6 +10,7 @@ void ModeloTextos::fija(const QStringList& cabeceras, std::vector<QStringList> f
     beginResetModel();
     cabeceras_ = cabeceras;
     filas_ = std::move(filas);
+    marcas_.assign(filas_.size(), 0);
     columna_ = -1;
     orden_ = Qt::AscendingOrder;
     endResetModel();
@@ -27,11 +30,77 @@ void ModeloTextos::sort(int columna, Qt::SortOrder orden) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     columna_ = columna;
     orden_ = orden;
+    std::vector<int> nuevo_orden(filas_.size());
+    for (size_t i = 0; i < nuevo_orden.size(); ++i) nuevo_orden[i] = int(i);
     // Rows that compare alike keep their order, as an item list keeps them.
-    std::stable_sort(filas_.begin(), filas_.end(), [&](const QStringList& a, const QStringList& b) {
-        return orden == Qt::AscendingOrder ? a.value(columna) < b.value(columna) : b.value(columna) < a.value(columna);
+    std::stable_sort(nuevo_orden.begin(), nuevo_orden.end(), [&](int a, int b) {
+        const int c = filas_[size_t(a)].value(columna).compare(filas_[size_t(b)].value(columna), mayusculas_);
+        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
     });
+    std::vector<QStringList> ordenadas;
+    ordenadas.reserve(filas_.size());
+    std::vector<char> marcas(filas_.size());
+    std::vector<int> destino(filas_.size());
+    for (size_t i = 0; i < nuevo_orden.size(); ++i) {
+        ordenadas.push_back(std::move(filas_[size_t(nuevo_orden[i])]));
+        marcas[i] = marcas_[size_t(nuevo_orden[i])];
+        destino[size_t(nuevo_orden[i])] = int(i);
+    }
+    filas_ = std::move(ordenadas);
+    marcas_ = std::move(marcas);
+    // The marked row stays the row the user marked.
+    const QModelIndexList antes = persistentIndexList();
+    QModelIndexList despues;
+    for (const QModelIndex& i : antes) despues << index(destino[size_t(i.row())], i.column());
+    changePersistentIndexList(antes, despues);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ModeloTextos::reordena() {
+    if (columna_ >= 0) sort(columna_, orden_);
+}
+
+void ModeloTextos::anade(const QStringList& fila, bool marcada) {
+    anade(std::vector<QStringList>{fila}, {marcada});
+    reordena();
+}
+
+void ModeloTextos::anade(std::vector<QStringList> filas, const std::vector<bool>& marcas) {
+    if (filas.empty()) return;
+    const int n = rowCount();
+    beginInsertRows({}, n, n + int(filas.size()) - 1);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        filas_.push_back(std::move(filas[i]));
+        marcas_.push_back(i < marcas.size() && marcas[i] ? 1 : 0);
+    }
+    endInsertRows();
+}
+
+bool ModeloTextos::marcada(int fila) const {
+    return fila >= 0 && fila < rowCount() && marcas_[size_t(fila)];
+}
+
+void ModeloTextos::marca(int fila, bool si) {
+    if (fila < 0 || fila >= rowCount()) return;
+    marcas_[size_t(fila)] = si ? 1 : 0;
+    emit dataChanged(index(fila, 0), index(fila, 0), {Qt::CheckStateRole});
+}
+
+void ModeloTextos::pon_texto(int fila, int columna, const QString& texto) {
+    if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return;
+    QStringList& f = filas_[size_t(fila)];
+    while (f.size() <= columna) f << QString();
+    f[columna] = texto;
+    emit dataChanged(index(fila, columna), index(fila, columna));
+    if (columna == columna_) reordena();
+}
+
+void ModeloTextos::quita(int fila) {
+    if (fila < 0 || fila >= rowCount()) return;
+    beginRemoveRows({}, fila, fila);
+    filas_.erase(filas_.begin() + fila);
+    marcas_.erase(marcas_.begin() + fila);
+    endRemoveRows();
 }
 
 QString ModeloTextos::texto(int fila, int columna) const {
@@ -46,13 +115,45 @@ QVariant ModeloTextos::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
     if (rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (rol == Qt::CheckStateRole)
+        return casillas_ && i.column() == 0 ? QVariant(marcada(i.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (rol == Qt::ToolTipRole && ayuda_.contains(i.column())) return texto(i.row(), i.column());
     if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
     return texto(i.row(), i.column());
+}
+
+bool ModeloTextos::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!casillas_ || rol != Qt::CheckStateRole || !i.isValid() || i.column() != 0) return false;
+    marca(i.row(), valor.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ModeloTextos::flags(const QModelIndex& i) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (casillas_ && i.isValid() && i.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
 QVariant ModeloTextos::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (o != Qt::Horizontal || rol != Qt::DisplayRole) return {};
     return cabeceras_.value(seccion);
+}
+
+void muestra_marca(QTreeView* vista, const ModeloTextos& modelo) {
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        if (const int m = modelo.marca_orden(c)) {
+            vista->header()->setSortIndicatorShown(true);
+            vista->header()->setSortIndicator(c, m == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            return;
+        }
+    vista->header()->setSortIndicatorShown(false);
+}
+
+void ordena_al_pulsar(QTreeView* vista, ModeloTextos* modelo) {
+    QObject::connect(vista->header(), &QHeaderView::sectionClicked, modelo, [vista, modelo](int columna) {
+        modelo->ordena_columna(columna);
+        muestra_marca(vista, *modelo);
+    });
 }
 
 }  // namespace tarnex

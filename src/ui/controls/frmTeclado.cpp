@@ -1,6 +1,7 @@
 #include "ui/controls/frmTeclado.h"
 
 #include "core/widgets/RutinasVentanas.h"
+#include "ui_frmTeclado.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,7 +47,6 @@ namespace {
 constexpr int Paso = 66;
 constexpr int Lado = 64;
 constexpr int ArribaTeclas = 60;
-constexpr int AnchoColumna = 82;
 
 struct Tecla {
     int indice;
@@ -82,29 +82,17 @@ QIcon icono_borrar() {
 }  // namespace
 
 frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmTeclado"));
-    setWindowTitle(QStringLiteral("Teclado"));
-    const int ancho_teclas = 10 * Paso;
-    setFixedSize(ancho_teclas + 8 + AnchoColumna + 12, ArribaTeclas + 5 * Paso + 10);
+    Ui::frmTeclado ui;
+    ui.setupUi(this);
+    ui.etiContrasena->setObjectName(QStringLiteral("etiContraseña"));
+    etiNumero_ = ui.etiNumero;
+    etiContrasena_ = ui.etiContrasena;
+    mayus_ = ui.mayus;
+    // A form places widgets in a toolbar only on a main window.
+    ui.toolMayus->addWidget(mayus_);
+    ui.btnBorrar->setIcon(icono_borrar());
 
-    etiNumero_ = new QLabel(this);
-    etiNumero_->setObjectName(QStringLiteral("etiNumero"));
-    etiNumero_->setGeometry(6, 12, ancho_teclas + 8 + AnchoColumna, 36);
-    etiNumero_->setFrameShape(QFrame::StyledPanel);
-    etiNumero_->setAutoFillBackground(true);
-    QFont grande = etiNumero_->font();
-    grande.setPointSize(16);
-    etiNumero_->setFont(grande);
-    etiNumero_->setAccessibleName(QStringLiteral("Texto"));
-    etiContrasena_ = new QLabel(this);
-    etiContrasena_->setObjectName(QStringLiteral("etiContraseña"));
-    etiContrasena_->setGeometry(6, 52, ancho_teclas + 8 + AnchoColumna, 36);
-    etiContrasena_->setFrameShape(QFrame::StyledPanel);
-    etiContrasena_->setAutoFillBackground(true);
-    etiContrasena_->setFont(grande);
-    etiContrasena_->setAccessibleName(QStringLiteral("Texto"));
-    etiContrasena_->hide();
-
+    // The keys are made from the table of rows, each at its place in the grid of keys.
     teclas_.resize(47);
     for (int fila = 0; fila < filas().size(); ++fila) {
         int columna = 0;
@@ -114,7 +102,7 @@ frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
             b->setFocusPolicy(Qt::NoFocus);
             const int ancho = t.indice == 0 ? 3 * Paso + Lado : Lado;   // the space bar: four keys
             b->setGeometry(6 + columna * Paso, ArribaTeclas + fila * Paso, ancho, Lado);
-            b->setFont(grande);
+            b->setFont(etiNumero_->font());
             columna += t.indice == 0 ? 4 : 1;
             const int indice = t.indice;
             connect(b, &QPushButton::clicked, this, [this, indice] {
@@ -124,36 +112,10 @@ frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
             teclas_[t.indice] = b;
         }
     }
-
-    const int x = 6 + ancho_teclas + 8;
-    auto* limpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
-    limpiar->setObjectName(QStringLiteral("btnLimpiar"));
-    auto* borrar = new QPushButton(this);
-    borrar->setObjectName(QStringLiteral("btnBorrar"));
-    borrar->setIcon(icono_borrar());
-    borrar->setIconSize(QSize(24, 24));
-    borrar->setToolTip(QStringLiteral("Borrar"));
-    borrar->setAccessibleName(QStringLiteral("Borrar"));
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("toolMayus"));
-    mayus_ = new QToolButton(barra);
-    mayus_->setObjectName(QStringLiteral("mayus"));
-    mayus_->setCheckable(true);
-    mayus_->setText(QStringLiteral("Mayús"));
-    mayus_->setAccessibleName(QStringLiteral("Mayúsculas"));
-    mayus_->setFixedSize(AnchoColumna - 4, Lado - 4);
-    barra->addWidget(mayus_);
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    aceptar->setObjectName(QStringLiteral("btnAceptar"));
-    const QList<QWidget*> columna{limpiar, borrar, barra, cancelar, aceptar};
-    for (int i = 0; i < columna.size(); ++i)
-        columna[i]->setGeometry(x, ArribaTeclas + i * Paso, AnchoColumna, Lado);
-    for (QPushButton* b : {limpiar, borrar, cancelar, aceptar}) b->setAutoDefault(false);
-    setTabOrder(aceptar, cancelar);
-    setTabOrder(cancelar, limpiar);
-    setTabOrder(limpiar, borrar);
+    QPushButton* limpiar = ui.btnLimpiar;
+    QPushButton* borrar = ui.btnBorrar;
+    QPushButton* cancelar = ui.btnCancelar;
+    QPushButton* aceptar = ui.btnAceptar;
     aceptar->setFocus();
 
     connect(mayus_, &QToolButton::toggled, this, [this](bool on) { logica_.mayus = on; });

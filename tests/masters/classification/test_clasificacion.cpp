@@ -346,18 +346,26 @@ TEST_F(Clasificacion, AFamilyListsItsArticlesOnRequestAndPrintsThem) {
     auto& v = abre("frmFamilias");
     teclea(Qt::Key_PageUp);
     ASSERT_EQ(v.linea(0)->text(), "5");
-    QTreeWidget* l = v.findChild<QTreeWidget*>("lvArticulos");
+    auto* l = v.findChild<QTreeView*>("lvArticulos");
     ASSERT_NE(l, nullptr);
+    const QAbstractItemModel* m = l->model();
+    const auto celda = [m](int f, int c) { return m->index(f, c).data().toString(); };
     auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
     pestanas->setCurrentWidget(v.findChild<QWidget*>("tabArticulos"));
-    EXPECT_EQ(l->topLevelItemCount(), 0);  // choosing the tab does not fill it
+    EXPECT_EQ(m->rowCount(), 0);  // choosing the tab does not fill it
 
     // Twice on the same record leaves one set of rows, in reference order.
     for (int i = 0; i < 2; ++i) teclea(Qt::Key_F5);
-    ASSERT_EQ(l->topLevelItemCount(), 2);
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "T1");
-    EXPECT_EQ(l->topLevelItem(0)->text(1), "");
-    EXPECT_EQ(l->topLevelItem(1)->text(1), "Tornillo largo");
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(celda(0, 0), "T1");
+    EXPECT_EQ(celda(0, 1), "");
+    EXPECT_EQ(celda(1, 1), "Tornillo largo");
+    // A heading sorts the rows, then the other way.
+    l->header()->sectionClicked(1);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(1, 0)}), QStringList({"T1", "T2"}));
+    l->header()->sectionClicked(1);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(1, 0)}), QStringList({"T2", "T1"}));
+    EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 
     const QString pdf = ruta("articulos.pdf");
     Printer().reinicia();
@@ -376,10 +384,10 @@ TEST_F(Clasificacion, AFamilyListsItsArticlesOnRequestAndPrintsThem) {
 
     // Another record empties the list until it is loaded again.
     v.siguiente();
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(m->rowCount(), 0);
     v.carga_relacion();
-    ASSERT_EQ(l->topLevelItemCount(), 1);
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "X");
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(celda(0, 0), "X");
 }
 
 TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
@@ -388,16 +396,17 @@ TEST_F(Clasificacion, AZoneListsItsClientsAndOpeningOneNeedsTheRight) {
     bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], Domicilio, [Codigo Postal], Poblacion, Zona) "
                  "VALUES (10, 'Ferretería Sol', 'Mayor 1', 28001, 'Madrid', 2), (11, 'Otro', NULL, NULL, NULL, 3)");
     auto& v = abre("frmZonas");
-    QTreeWidget* l = v.findChild<QTreeWidget*>("lvClientes");
+    auto* l = v.findChild<QTreeView*>("lvClientes");
     ASSERT_NE(l, nullptr);
+    const QAbstractItemModel* m = l->model();
     QStringList cabeceras;
-    for (int i = 0; i < l->columnCount(); ++i) cabeceras << l->headerItem()->text(i);
+    for (int i = 0; i < m->columnCount(); ++i) cabeceras << m->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(cabeceras, QStringList({"Codigo", "Razon Social", "Domicilio", "Telefono 1", "Cod. Postal", "Poblacion"}));
     v.carga_relacion();
-    ASSERT_EQ(l->topLevelItemCount(), 1);
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "10");
-    EXPECT_EQ(l->topLevelItem(0)->text(3), "");
-    EXPECT_EQ(l->topLevelItem(0)->text(4), "28001");
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "10");
+    EXPECT_EQ(m->index(0, 3).data().toString(), "");
+    EXPECT_EQ(m->index(0, 4).data().toString(), "28001");
 
     // The right comes first, even for families with nothing listed.
     sin_derechos({"C41"});
