@@ -576,7 +576,7 @@ void VentanaCompras::sale_de_proveedor() {
 bool VentanaCompras::eventFilter(QObject* objeto, QEvent* evento) {
     const ReglasCabecera reglas{this, btnArtBuscar, [this](int i) { return tiene_marca(i, DefCampoCompras::Entero); },
                                 [this](int i) { return tiene_marca(i, DefCampoCompras::Decimal); },
-                                [this](int i) { sale_de_campo(i); }};
+                                [this](int i) { deja_control(i); }};
     if (btnArtBuscar)
         if (const auto r = filtra_cabecera(reglas, objeto, evento)) return *r;
     return VentanaDocumento::eventFilter(objeto, evento);

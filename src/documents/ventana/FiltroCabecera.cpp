@@ -26,7 +26,7 @@ std::optional<bool> filtra_cabecera(const ReglasCabecera& reglas, QObject* objet
         }
         if (t == QEvent::FocusOut) {
             const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) reglas.sale_de_campo(i);
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) reglas.al_salir(i);
             return false;
         }
         auto* k = static_cast<QKeyEvent*>(evento);

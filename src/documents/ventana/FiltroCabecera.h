@@ -19,7 +19,7 @@ struct ReglasCabecera {
     QPushButton* buscar_articulo = nullptr;
     std::function<bool(int)> entero;
     std::function<bool(int)> decimal;
-    std::function<void(int)> sale_de_campo;
+    std::function<void(int)> al_salir;
 };
 
 // Returns the filter's answer when the event is settled here, nothing when the window's base

@@ -44,7 +44,7 @@ VentanaLineasDocumento::~VentanaLineasDocumento() = default;
 
 const ClaseDocumento* VentanaLineasDocumento::clase_ventana() const { return clase_documento(NombreDocumento); }
 
-void VentanaLineasDocumento::sale_de_campo(int indice) {
+void VentanaLineasDocumento::deja_control(int indice) {
     if (!preparada() || SoloLectura) return;
     QLineEdit* e = campo(indice);
     const ClaseDocumento* clase = clase_ventana();

@@ -81,7 +81,7 @@ protected:
     virtual void busca_desde_boton(int indice) = 0;
     // Leaving a header field: the number fields here, the others by the documents' one rule
     // (SalidaCampo.h); the side supplies its numbering and its party.
-    void sale_de_campo(int indice);
+    void deja_control(int indice);
     // The kind shown (null before the load).
     const ClaseDocumento* clase_ventana() const;
     // CabeceraEnEdicion

@@ -559,7 +559,7 @@ void VentanaVentas::incluye_parte(const QString& numero) {
 }
 
 void VentanaVentas::abrir_obra() {
-    if (!tarnex::abrir_obra(campo_de(Campo::Obra)->text())) sale_de_campo(indice_de(Campo::Obra));
+    if (!tarnex::abrir_obra(campo_de(Campo::Obra)->text())) deja_control(indice_de(Campo::Obra));
 }
 
 void VentanaVentas::abrir_cliente() {
@@ -697,7 +697,7 @@ bool VentanaVentas::eventFilter(QObject* objeto, QEvent* evento) {
     const ReglasCabeceraVentas reglas{this, btnArtBuscar,
                                       [this](int i) { return tiene_marca(i, DefCampoVentas::Entero); },
                                       [this](int i) { return tiene_marca(i, DefCampoVentas::Decimal); },
-                                      [this](int i) { sale_de_campo(i); }};
+                                      [this](int i) { deja_control(i); }};
     if (const auto r = filtra_cabecera_ventas(reglas, objeto, evento)) return *r;
     return VentanaDocumento::eventFilter(objeto, evento);
 }

@@ -37,9 +37,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -48,6 +50,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace tarnex {
@@ -97,6 +100,14 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     setObjectName(general ? QStringLiteral("frmFacturarTodo") : QStringLiteral("frmFacturarCliente"));
     setWindowTitle(general ? QStringLiteral("Facturación General") : QStringLiteral("Facturar un cliente"));
     bdCampo = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ahora) {
+        QWidget* v = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (ahora && w->windowHandle() == ahora) v = w;
+        if (!v || v == ventana_enfocada_) return;
+        ventana_previa_ = ventana_enfocada_;
+        ventana_enfocada_ = v;
+    });
     observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
     etiCampo = controles_indexados<QLabel>(this, QStringLiteral("etiCampo"));
     etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
@@ -325,11 +336,22 @@ void frmFacturarAlbaranes::showEvent(QShowEvent* e) {
 
 void frmFacturarAlbaranes::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || CreandoAlta <= 0) return;
-    // Back from a quick creation: the field that asked for it, to be validated again on leaving.
-    const auto c = bdCampo.find(CreandoAlta);
-    CreandoAlta = 0;
-    if (c != bdCampo.end() && c->second->isEnabled()) c->second->setFocus();
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (CreandoAlta > 0) {
+        // Back from a quick creation: the field that asked for it, to be validated again on leaving.
+        const auto c = bdCampo.find(CreandoAlta);
+        CreandoAlta = 0;
+        if (c != bdCampo.end() && c->second->isEnabled()) c->second->setFocus();
+        return;
+    }
+    // Activated from another of the program's windows, the focus goes to the tabs. Coming back
+    // from a question, a dialog or another program is not an activation of the window: the focus
+    // stays where the user left it. (The focus may have been told before or after this event.)
+    QWidget* de = ventana_enfocada_ == this ? ventana_previa_.data() : ventana_enfocada_.data();
+    // Once the activation is over: it gives the window's last focused control the focus back.
+    if (cargada_ && de && de != this && de->isVisible() && !qobject_cast<QDialog*>(de) && !de->isModal())
+        QMetaObject::invokeMethod(this, [this] { ui->tabFichero->setFocus(Qt::OtherFocusReason); },
+                                  Qt::QueuedConnection);
 }
 
 // --- Fields, lists and amounts -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -162,6 +163,9 @@ private:
     bool modificado_ = false;
     bool cargada_ = false;
     bool cargando_campos_ = false;
+    // The windows of the program that last had the focus, to tell an activation that comes from
+    // another window from one that comes back from a question or a dialog.
+    QPointer<QWidget> ventana_enfocada_, ventana_previa_;
     bool ocupado_ = false;
     // What the walk has done, for the message of a stopped walk: the clients that had pending
     // notes at its start and those invoiced since.

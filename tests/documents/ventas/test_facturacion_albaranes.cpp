@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <QComboBox>
 #include <QFile>
+#include <QDialog>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -443,6 +445,42 @@ TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheField
         w.reset();
     }
     borra_registro_ventanas();
+}
+
+// Activated from another window of the program the focus goes to the tabs; back from a dialog it
+// stays on the field the user was in.
+TEST_F(FacturacionAlbaranesTest, ActivatedFromAnotherWindowTheFocusGoesToTheTabs) {
+    abre(false);
+    w->show();
+    QWidget otra;
+    otra.setObjectName("otra");
+    otra.show();
+    const auto activa = [](QWidget* v) {
+        v->activateWindow();
+        QApplication::setActiveWindow(v);
+        return QTest::qWaitForWindowActive(v);
+    };
+    ASSERT_TRUE(activa(w.get()));
+    w->nueva_facturacion();
+    QLineEdit* c = w->campo(Campo::Tercero);
+    c->setFocus();
+    ASSERT_TRUE(activa(&otra));
+    ASSERT_TRUE(activa(w.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->findChild<QTabWidget*>("tabFichero")->hasFocus());
+
+    c->setFocus();
+    {
+        QDialog dialogo;
+        dialogo.show();
+        ASSERT_TRUE(activa(&dialogo));
+        dialogo.close();
+    }
+    ASSERT_TRUE(activa(w.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    w->cancelar();
+    w.reset();
 }
 
 // Without a print engine the standard error is told once for the run; every document stays.
