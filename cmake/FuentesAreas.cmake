@@ -88,6 +88,8 @@ set(FUENTES_core_data
     src/core/data/Definiciones.h
     src/core/data/DefinicionesTablas.cpp
     src/core/data/ErroresDatos.h
+    src/core/data/FilasPreparadas.cpp
+    src/core/data/FilasPreparadas.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
     src/core/data/ModBasedatos.cpp

@@ -1,5 +1,7 @@
 #include "schema/EdicionEsquema.h"
 
+#include "core/data/FilasPreparadas.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -31,7 +33,8 @@ DefTabla tabla(const QString& nombre, std::vector<DefCampo> campos,
 }
 
 bool tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo) {
-    return bd.definicion_tabla(tabla).posicion_campo(campo) >= 0;
+    if (bd.existe_tabla(tabla)) return tabla_tiene_campo(bd, tabla, campo);
+    return bd.definicion_tabla(tabla).posicion_campo(campo) >= 0;  // 3265
 }
 
 bool tiene_indice(BaseDatos& bd, const QString& tabla, const QString& indice) {

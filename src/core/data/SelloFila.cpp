@@ -1,6 +1,7 @@
 #include "core/data/SelloFila.h"
 
 #include "core/codec/modMD5.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/Recordset.h"
 
 #include <QDate>
@@ -36,6 +37,16 @@ QString texto_sello(const QVariant& v) {
 }
 
 }  // namespace
+
+QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola) {
+    QString t;
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        if (static_cast<int>(i) == omitido) continue;
+        t += texto_sello(valores[i]);
+        t += QChar(0x1F);
+    }
+    return Md5Hex(t + cola).toUpper();
+}
 
 QString sello_fila(const Recordset& rs, const QString& cola) {
     QString t;

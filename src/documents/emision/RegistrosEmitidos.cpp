@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -192,47 +193,46 @@ QString NumeroFacturaEmitida(qint32 numero, const QString& tipo, bool respaldo) 
 void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString& accion) {
     comprueba_tipo(tipo);
     BaseDatos& bd = base_datos_empresa();
-    auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?")
-                                    .arg(cita_identificador(cabecera(tipo))),
-                                TipoRecordset::Dinamico, {numero});
-    if (cab->Eof()) return;
+    const FilasLeidas cab = lee_filas(
+        bd, QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(cabecera(tipo))), {numero});
+    if (cab.filas.empty()) return;
     const AmbitoEmpresa ambito;
     const double total = a_doble(total_documento(numero, tipo, ambito, QStringLiteral("Total"), false));
-    const DefTabla hc = bd.definicion_tabla(QStringLiteral("Historico_Cabecera"));
-    const DefTabla hl = bd.definicion_tabla(QStringLiteral("Historico_Lineas"));
+    const QString hc = QStringLiteral("Historico_Cabecera"), hl = QStringLiteral("Historico_Lineas");
     Transaccion tr(bd);
-    auto h = bd.OpenRecordset(QStringLiteral("Historico_Cabecera"), TipoRecordset::Tabla);
-    h->AddNew();
-    h->fija(QStringLiteral("TipoDocumento"), tipo);
-    h->fija(QStringLiteral("Usuario"), estado().UsuarioActual);
-    h->fija(QStringLiteral("Accion"), accion);
-    h->fija(QStringLiteral("fechaMod"), ahora());
-    h->fija(QStringLiteral("Total"), total);
+    // The header's own columns that the history keeps, after the history's own ones.
     static const QStringList propios = {QStringLiteral("ID"), QStringLiteral("TipoDocumento"),
                                         QStringLiteral("Usuario"), QStringLiteral("Accion"),
                                         QStringLiteral("fechaMod"), QStringLiteral("Total")};
-    for (int i = 0; i < cab->Campos(); ++i) {
-        const QString n = cab->Campo(i).Nombre;
-        if (propios.contains(n, Qt::CaseInsensitive) || hc.posicion_campo(n) < 0) continue;
-        h->fija(n, cab->valor(i));
+    QStringList columnas = propios.mid(1);
+    QVariantList valores{tipo, estado().UsuarioActual, accion, ahora(), total};
+    for (qsizetype i = 0; i < cab.columnas.size(); ++i) {
+        const QString& n = cab.columnas[i];
+        if (propios.contains(n, Qt::CaseInsensitive) || !tabla_tiene_campo(bd, hc, n)) continue;
+        columnas << n;
+        valores << cab.filas.front()[static_cast<std::size_t>(i)];
     }
-    h->Update();
+    InsercionFilas(bd, hc, columnas).inserta(valores);
     const qint64 id = bd.valor_consulta(QStringLiteral("SELECT MAX([ID]) FROM [Historico_Cabecera]")).toLongLong();
-    auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
-                                    .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
-                                TipoRecordset::Dinamico, {numero});
-    auto hlin = bd.OpenRecordset(QStringLiteral("Historico_Lineas"), TipoRecordset::Tabla);
-    for (; !lin->Eof(); lin->MoveNext()) {
-        hlin->AddNew();
-        hlin->fija(QStringLiteral("IdCabecera"), id);
-        for (int i = 0; i < lin->Campos(); ++i) {
-            const QString n = lin->Campo(i).Nombre;
-            if (n.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
-                n.compare(QLatin1String("IdCabecera"), Qt::CaseInsensitive) == 0 || hl.posicion_campo(n) < 0)
-                continue;
-            hlin->fija(n, lin->valor(i));
-        }
-        hlin->Update();
+    const FilasLeidas lin = lee_filas(bd,
+                                      QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
+                                          .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
+                                      {numero});
+    QStringList columnas_lineas{QStringLiteral("IdCabecera")};
+    std::vector<std::size_t> copiadas;
+    for (qsizetype i = 0; i < lin.columnas.size(); ++i) {
+        const QString& n = lin.columnas[i];
+        if (n.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
+            n.compare(QLatin1String("IdCabecera"), Qt::CaseInsensitive) == 0 || !tabla_tiene_campo(bd, hl, n))
+            continue;
+        columnas_lineas << n;
+        copiadas.push_back(static_cast<std::size_t>(i));
+    }
+    InsercionFilas lineas(bd, hl, columnas_lineas);
+    for (const std::vector<QVariant>& f : lin.filas) {
+        QVariantList v{id};
+        for (std::size_t i : copiadas) v << f[i];
+        lineas.inserta(v);
     }
     tr.confirma();
 }
@@ -246,57 +246,96 @@ bool es_tipo_sellado(const QString& tipo) {
 
 }  // namespace
 
-QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
-    if (!es_tipo_sellado(tipo)) return {};
+namespace {
+
+// SelloHashDocumento, with the lines' seals handed out (`lineas_leidas`) or, when a header write
+// left the lines as they were, taken from an earlier reading instead of reading the lines again
+// (`lineas_dadas`).
+QString sello_documento(const QString& tipo, qint32 numero, bool escribir, QString* lineas_leidas,
+                        const QString* lineas_dadas) {
     const bool recibo = tipo == QLatin1String("Recibos de Clientes");
     BaseDatos& bd = base_datos_empresa();
     const QString tabla = recibo ? tipo : cabecera(tipo);
     const QString clave = recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero");
+    const QString tabla_lineas = QStringLiteral("Lineas ") + tipo;
     // Lines first: the header's seal ends with theirs.
     QString sellos_lineas;
     QString resultado = QStringLiteral("Emitida");
-    auto revisa = [&](Recordset& rs, const QString& tabla_fila, const QString& sello) {
+    // Seals to write, by row identity, once the reading is over: a row whose seal holds already
+    // is left alone (a header write keeps its lines).
+    std::vector<std::pair<qint64, QString>> lineas_por_sellar;
+    std::optional<std::pair<qint64, QString>> cabecera_por_sellar;
+    auto revisa = [&](const LecturaSellos& l, const QString& sello) -> std::optional<std::pair<qint64, QString>> {
         if (escribir) {
-            // A row whose seal holds already is left alone (a header write keeps its lines); the
-            // seal is written by the row's identity, without reading the row back.
-            const int p = rs.posicion_campo(QStringLiteral("hash"));
-            if (p < 0) throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento hash en esta colección"));
-            if (rs.valor(p).toString() == sello) return;
-            bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla_fila)),
-                       {sello, rs.Bookmark()});
-            return;
+            if (!l.con_hash()) throw ErrorTarnex(3265, QStringLiteral("No se encontró el elemento hash en esta colección"));
+            if (l.guardado() == sello) return std::nullopt;
+            return std::make_pair(l.rowid(), sello);
         }
-        if (resultado != QLatin1String("Emitida")) return;
-        const int p = rs.posicion_campo(QStringLiteral("hash"));
-        const QString guardado = p < 0 ? QString() : rs.valor(p).toString();
+        if (resultado != QLatin1String("Emitida")) return std::nullopt;
+        const QString guardado = l.guardado();
         if (guardado.isEmpty())
             resultado = QStringLiteral("NO Controlado");
         else if (guardado != sello)
             resultado = QStringLiteral("Modificada");
+        return std::nullopt;
     };
     // A check writes nothing and takes no write lock.
     std::optional<Transaccion> tr;
     if (escribir) tr.emplace(bd);
-    if (!recibo) {
-        auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
-                                        .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
-                                    TipoRecordset::Dinamico, {numero});
-        for (; !lin->Eof(); lin->MoveNext()) {
-            const QString s = sello_fila(*lin);
+    if (lineas_dadas) {
+        sellos_lineas = *lineas_dadas;
+    } else if (!recibo) {
+        LecturaSellos lin(bd, tabla_lineas, QStringLiteral("WHERE [Numero] = ? ORDER BY [Linea]"), {numero});
+        while (lin.siguiente()) {
+            const QString s = lin.sello();
             sellos_lineas += s;
-            revisa(*lin, QStringLiteral("Lineas ") + tipo, s);
+            if (auto p = revisa(lin, s)) lineas_por_sellar.push_back(std::move(*p));
         }
     }
-    auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                    .arg(cita_identificador(tabla), cita_identificador(clave)),
-                                TipoRecordset::Dinamico, {numero});
-    if (!cab->Eof())
-        revisa(*cab, tabla, sello_fila(*cab, sellos_lineas));
-    else if (!escribir)
+    bool hay_cabecera = false;
+    {
+        LecturaSellos cab(bd, tabla, QStringLiteral("WHERE %1 = ?").arg(cita_identificador(clave)), {numero});
+        if (cab.siguiente()) {
+            hay_cabecera = true;
+            cabecera_por_sellar = revisa(cab, cab.sello(sellos_lineas));
+        }
+    }
+    if (!hay_cabecera && !escribir)
         // Lines left without their header were tampered with; nothing stored is no document.
         resultado = sellos_lineas.isEmpty() ? QString() : QStringLiteral("Modificada");
+    if (escribir) {
+        // The seal is written by the row's identity, without reading the row back.
+        const QString sql_lineas =
+            QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla_lineas));
+        for (const auto& [rowid, sello] : lineas_por_sellar) bd.Execute(sql_lineas, {sello, rowid});
+        if (cabecera_por_sellar)
+            bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla)),
+                       {cabecera_por_sellar->second, cabecera_por_sellar->first});
+    }
     if (tr) tr->confirma();
+    if (lineas_leidas) *lineas_leidas = sellos_lineas;
     return resultado;
+}
+
+}  // namespace
+
+QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
+    if (!es_tipo_sellado(tipo)) return {};
+    return sello_documento(tipo, numero, escribir, nullptr, nullptr);
+}
+
+QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
+    if (!es_tipo_sellado(tipo) || tipo == QLatin1String("Recibos de Clientes"))
+        return EscrituraSellada(tipo, numero, escritura);
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    QString lineas;
+    const QString antes = sello_documento(tipo, numero, false, &lineas, nullptr);
+    escritura();
+    // Every line's seal held and none was written: the header alone is sealed again.
+    if (antes == QLatin1String("Emitida")) sello_documento(tipo, numero, true, nullptr, &lineas);
+    tr.confirma();
+    return antes;
 }
 
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {

@@ -59,6 +59,10 @@ QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
 // the caller, whose transaction then rolls back.
 QString EscrituraSellada(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
 
+// EscrituraSellada for a write that changes the header row alone (an invoicing mark): the lines,
+// read once for the check, keep their seals and are not read again.
+QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura);
+
 // EscrituraSellada for the rows of a dues table picked by `condicion` (SQL over its columns, with
 // `valores` bound), as a whole invoice's receipts: those of client receipts whose seal held before
 // the write are sealed again. Other dues tables are only written.

@@ -284,7 +284,7 @@ bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto
     // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
     // (the caller's transaction then rolls back, the reseal with it).
     long cambiadas = 0;
-    EscrituraSellada(documentos::AlbaranesVenta, albaran, [&] {
+    EscrituraSelladaCabecera(documentos::AlbaranesVenta, albaran, [&] {
         cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                               "[Documento] = ? WHERE [Numero] = ? AND ") +
                                    kAlbaranPendiente,

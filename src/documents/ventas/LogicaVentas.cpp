@@ -160,6 +160,7 @@ void LogicaVentas::reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vec
 }
 
 void LogicaVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>& lineas, const QString& sentido) {
+    std::vector<LineaStock> movidas;
     for (const LineaDocVentas& l : lineas) {
         if (l.articulo.trimmed().isEmpty() || es_linea_albaran(l.articulo)) continue;
         LineaStock s;
@@ -168,8 +169,9 @@ void LogicaVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>&
         s.lote = l.lote;
         s.caducidad = l.caducidad;
         s.numero_serie = l.numero_serie;
-        mueve_stock_linea(bd, s, sentido, MueveTodo);
+        movidas.push_back(std::move(s));
     }
+    mueve_stock_lineas(bd, movidas, sentido, MueveTodo);
 }
 
 void LogicaVentas::marca_partes(BaseDatos& bd, const Documento& d) const {

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/text/Formato.h"
 
 namespace tarnex {
@@ -21,7 +22,7 @@ bool es_cero_en_cantidades(double v) {
 }
 
 bool tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo) {
-    return bd.definicion_tabla(tabla).posicion_campo(campo) >= 0;
+    return tabla_tiene_campo(bd, tabla, campo);
 }
 
 }  // namespace
@@ -48,50 +49,41 @@ qint32 siguiente_linea_series(BaseDatos& bd, const QString& articulo) {
            1;
 }
 
-void movimiento_lote(BaseDatos& bd, const QString& articulo, double cantidad, const QString& lote,
-                     const QDate& caducidad, const QString& sentido) {
-    const int signo = signo_sentido(sentido);
-    if (signo == 0 || es_cero_en_cantidades(cantidad)) return;
+namespace {
+
+// The movements' own work, in a transaction the caller holds.
+void mueve_lote(BaseDatos& bd, const QString& articulo, double cantidad, const QString& lote,
+                const QDate& caducidad, int signo) {
     const double delta = signo * cantidad;
-    Transaccion tr(bd);
-    // A row without lot may have kept a Null lot.
-    QString sql = QStringLiteral(
+    // The first qualifying row moves in the same statement that finds it, and tells what it
+    // holds afterwards. A row without lot may have kept a Null lot.
+    QString fila = QStringLiteral(
         "SELECT [Linea] FROM [Articulos por Lotes] WHERE [Articulo] = ? AND "
         "([Lote] = ? OR ([Lote] IS NULL AND ? = ''))");
-    QVariantList p{articulo, lote, lote};
+    QVariantList p{delta, articulo, articulo, lote, lote};
     if (!es_fecha_cero(caducidad)) {
-        sql += QStringLiteral(" AND substr([Caducidad], 1, 10) = ?");
+        fila += QStringLiteral(" AND substr([Caducidad], 1, 10) = ?");
         p << caducidad.toString(Qt::ISODate);
     }
-    sql += QStringLiteral(" ORDER BY [Linea] LIMIT 1");
-    const QVariant linea = bd.valor_consulta(sql, p);
-    if (linea.isNull()) {
+    fila += QStringLiteral(" ORDER BY [Linea] LIMIT 1");
+    const std::vector<QVariant> movida = ejecuta_devolviendo(
+        bd,
+        QStringLiteral("UPDATE [Articulos por Lotes] SET [Cantidad] = COALESCE([Cantidad], 0) + ? "
+                       "WHERE [Articulo] = ? AND [Linea] = (%1) RETURNING [Linea], COALESCE([Cantidad], 0)")
+            .arg(fila),
+        p);
+    if (movida.empty()) {
         bd.Execute(QStringLiteral("INSERT INTO [Articulos por Lotes] ([Articulo], [Linea], [Lote], "
                                   "[Caducidad], [Cantidad], [Notas]) VALUES (?, ?, ?, ?, ?, '')"),
                    {articulo, siguiente_linea_lotes(bd, articulo), lote, fecha_o_nulo(caducidad),
                     delta});
-    } else {
-        bd.Execute(QStringLiteral("UPDATE [Articulos por Lotes] SET [Cantidad] = "
-                                  "COALESCE([Cantidad], 0) + ? WHERE [Articulo] = ? AND [Linea] = ?"),
-                   {delta, articulo, linea});
-        const double queda = bd.valor_consulta(QStringLiteral("SELECT COALESCE([Cantidad], 0) FROM "
-                                                              "[Articulos por Lotes] WHERE "
-                                                              "[Articulo] = ? AND [Linea] = ?"),
-                                               {articulo, linea})
-                                 .toDouble();
-        if (es_cero_en_cantidades(queda))
-            bd.Execute(QStringLiteral(
-                           "DELETE FROM [Articulos por Lotes] WHERE [Articulo] = ? AND [Linea] = ?"),
-                       {articulo, linea});
+    } else if (es_cero_en_cantidades(movida[1].toDouble())) {
+        bd.Execute(QStringLiteral("DELETE FROM [Articulos por Lotes] WHERE [Articulo] = ? AND [Linea] = ?"),
+                   {articulo, movida[0]});
     }
-    tr.confirma();
 }
 
-void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QString& numero_serie,
-                             const QString& sentido) {
-    const int signo = signo_sentido(sentido);
-    if (signo == 0 || numero_serie.isEmpty()) return;
-    Transaccion tr(bd);
+void mueve_numero_serie(BaseDatos& bd, const QString& articulo, const QString& numero_serie, int signo) {
     if (signo > 0) {
         bd.Execute(QStringLiteral("INSERT INTO [Articulos por Numeros de Serie] ([Articulo], "
                                   "[Linea], [Numero Serie], [Descripcion], [Notas]) "
@@ -104,6 +96,25 @@ void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QStri
                        "WHERE [Articulo] = ? AND [Numero Serie] = ?)"),
                    {articulo, articulo, numero_serie});
     }
+}
+
+}  // namespace
+
+void movimiento_lote(BaseDatos& bd, const QString& articulo, double cantidad, const QString& lote,
+                     const QDate& caducidad, const QString& sentido) {
+    const int signo = signo_sentido(sentido);
+    if (signo == 0 || es_cero_en_cantidades(cantidad)) return;
+    Transaccion tr(bd);
+    mueve_lote(bd, articulo, cantidad, lote, caducidad, signo);
+    tr.confirma();
+}
+
+void movimiento_numero_serie(BaseDatos& bd, const QString& articulo, const QString& numero_serie,
+                             const QString& sentido) {
+    const int signo = signo_sentido(sentido);
+    if (signo == 0 || numero_serie.isEmpty()) return;
+    Transaccion tr(bd);
+    mueve_numero_serie(bd, articulo, numero_serie, signo);
     tr.confirma();
 }
 
@@ -158,33 +169,63 @@ void movimiento_stock_articulo(BaseDatos& bd, const QString& articulo, double ca
     tr.confirma();
 }
 
+namespace {
+
+// One line's movement in the caller's transaction. The article's two marks are read in one
+// keyed look-up; older files may lack either mark, and a missing one reads as off.
+bool mueve_linea(BaseDatos& bd, const LineaStock& l, int signo, unsigned que) {
+    if (l.articulo.isEmpty()) return false;
+    const bool con_marca = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("No Actualizar Stock"));
+    const bool con_compuesto = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("Compuesto"));
+    const QString marcada =
+        con_marca ? QStringLiteral("COALESCE([No Actualizar Stock], 0) <> 0") : QStringLiteral("0");
+    const QString compuesta =
+        con_compuesto ? QStringLiteral("CASE WHEN COALESCE([Compuesto], 0) <> 0 THEN 1 ELSE 0 END") : QStringLiteral("0");
+    const double delta = signo * l.cantidad;
+    bool compuesto = false;
+    if (que & MueveStock) {
+        // The article's own stock moves in the statement that reads its marks: no row, no
+        // article that moves.
+        const std::vector<QVariant> movido = ejecuta_devolviendo(
+            bd,
+            QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
+                           "WHERE [Referencia] = ? AND NOT (%1) RETURNING %2")
+                .arg(marcada, compuesta),
+            {delta, l.articulo});
+        if (movido.empty()) return false;
+        compuesto = movido[0].toInt() != 0;
+    } else {
+        const QVariant c = bd.valor_consulta(
+            QStringLiteral("SELECT %2 FROM [Articulos] WHERE [Referencia] = ? AND NOT (%1)").arg(marcada, compuesta),
+            {l.articulo});
+        if (c.isNull()) return false;
+        compuesto = c.toInt() != 0;
+    }
+    if ((que & MueveComponentes) && compuesto) mueve_componentes(bd, l.articulo, delta);
+    if ((que & MueveLote) && !es_cero_en_cantidades(l.cantidad))
+        mueve_lote(bd, l.articulo, l.cantidad, l.lote, l.caducidad, signo);
+    if ((que & MueveSerie) && !l.numero_serie.isEmpty()) mueve_numero_serie(bd, l.articulo, l.numero_serie, signo);
+    return true;
+}
+
+}  // namespace
+
 bool mueve_stock_linea(BaseDatos& bd, const LineaStock& l, const QString& sentido, unsigned que) {
     const int signo = signo_sentido(sentido);
     if (signo == 0 || l.articulo.isEmpty()) return false;
     Transaccion tr(bd);
-    // Older files may lack either mark; a missing one reads as off.
-    const bool con_marca =
-        tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("No Actualizar Stock"));
-    const bool con_compuesto =
-        tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("Compuesto"));
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT %1, %2 FROM [Articulos] WHERE [Referencia] = ?")
-            .arg(con_marca ? QStringLiteral("[No Actualizar Stock]") : QStringLiteral("0"),
-                 con_compuesto ? QStringLiteral("[Compuesto]") : QStringLiteral("0")),
-        TipoRecordset::Dinamico, {l.articulo});
-    if (rs->Eof() || rs->valor(0).toBool()) return false;
-    const bool compuesto = rs->valor(1).toBool();
-    rs->Close();
-    const double delta = signo * l.cantidad;
-    if (que & MueveStock)
-        bd.Execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
-                                  "WHERE [Referencia] = ?"),
-                   {delta, l.articulo});
-    if ((que & MueveComponentes) && compuesto) mueve_componentes(bd, l.articulo, delta);
-    if (que & MueveLote) movimiento_lote(bd, l.articulo, l.cantidad, l.lote, l.caducidad, sentido);
-    if (que & MueveSerie) movimiento_numero_serie(bd, l.articulo, l.numero_serie, sentido);
+    const bool movida = mueve_linea(bd, l, signo, que);
     tr.confirma();
-    return true;
+    return movida;
+}
+
+void mueve_stock_lineas(BaseDatos& bd, const std::vector<LineaStock>& lineas, const QString& sentido,
+                        unsigned que) {
+    const int signo = signo_sentido(sentido);
+    if (signo == 0 || lineas.empty()) return;
+    Transaccion tr(bd);
+    for (const LineaStock& l : lineas) mueve_linea(bd, l, signo, que);
+    tr.confirma();
 }
 
 std::vector<std::pair<QString, double>> stock_calculado_articulos(BaseDatos& bd) {

@@ -2,7 +2,8 @@
 
 // Stock kept beside an article's own `Stock`: by lot and expiry date ([Articulos por Lotes]), by
 // serial number ([Articulos por Numeros de Serie]) and, for a composite article, in the `Stock`
-// of its components. Document saves and deletes call `mueve_stock_linea` once per line.
+// of its components. Document saves and deletes call `mueve_stock_linea` once per line, or
+// `mueve_stock_lineas` once for all their lines.
 //
 // Every movement runs in a transaction of its own, or as a savepoint of the caller's: the write
 // lock is taken first (BEGIN IMMEDIATE), quantities change by relative updates and a new `Linea`
@@ -85,6 +86,10 @@ struct LineaStock {
 // savepoint of the caller's.
 bool mueve_stock_linea(BaseDatos& bd, const LineaStock& linea, const QString& sentido,
                        unsigned que = MueveTodo);
+// The lines of one document moved in order, each as mueve_stock_linea moves it, under one
+// transaction (or savepoint of the caller's) for them all.
+void mueve_stock_lineas(BaseDatos& bd, const std::vector<LineaStock>& lineas, const QString& sentido,
+                        unsigned que = MueveTodo);
 
 // The stock that the documents explain, for every article: `Stock Inicial` plus what purchase
 // invoices and purchase delivery notes brought in, less what sales invoices and sales delivery

@@ -1,0 +1,87 @@
+#pragma once
+
+// What a save does many times over, without the work of a recordset: whether a table has a
+// field, from the definitions the connection keeps until the schema changes; rows read forward
+// with their column names; a document's rows read for their seals; rows added to one table
+// through one prepared statement. Values are typed and stored exactly as the recordsets type and
+// store them.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// Whether a table has a field (false when the table does not exist). Nothing is copied or read
+// again while the schema stays as it is.
+bool tabla_tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo);
+
+// The rows of a query read whole, typed as a recordset gives them, with the result's column names.
+struct FilasLeidas {
+    QStringList columnas;
+    std::vector<std::vector<QVariant>> filas;
+};
+FilasLeidas lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& parametros = {});
+
+// A change with RETURNING, run whole: the values of the first row it gives (none when it
+// changed no row), as SQLite gives them. Refused (3027) on a file opened read-only.
+std::vector<QVariant> ejecuta_devolviendo(BaseDatos& bd, const QString& sql, const QVariantList& parametros);
+
+// The seal of a row from its values as a recordset gives them (sello_fila without a recordset):
+// every value but the one at `omitido` (the row's `hash`; -1 for none), then `cola`.
+QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola = {});
+
+// The rows of one table read forward for their seals: every column as a recordset of `SELECT *`
+// types it, with the row identity beside it. `resto` is the SQL after the table's name
+// (WHERE ... ORDER BY ...), its values bound. The statement stays open while it lives: nothing
+// may be written meanwhile.
+class LecturaSellos {
+public:
+    LecturaSellos(BaseDatos& bd, const QString& tabla, const QString& resto, const QVariantList& parametros);
+    ~LecturaSellos();
+    LecturaSellos(const LecturaSellos&) = delete;
+    LecturaSellos& operator=(const LecturaSellos&) = delete;
+
+    bool siguiente();
+    qint64 rowid() const { return rowid_; }
+    // The current row's seal as sello_fila gives it, with `cola` after its values.
+    QString sello(const QString& cola = {}) const { return sello_valores(valores_, hash_, cola); }
+    bool con_hash() const { return hash_ >= 0; }
+    // The seal stored in the row; empty when it has none.
+    QString guardado() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+    std::vector<QVariant> valores_;
+    qint64 rowid_ = 0;
+    int hash_ = -1;
+};
+
+// Rows added to one table many times over: the columns are named once and the statement
+// prepared once for the object's life, in the caller's transaction. Each value is stored exactly
+// as a table recordset stores it through AddNew, setting the field and Update (converted to the
+// field's type, its width checked); the columns left out take the table's defaults, as the
+// recordset leaves them. 3078 for a table that does not exist, 3265 for a field it lacks, 3027
+// on a file opened read-only.
+class InsercionFilas {
+public:
+    InsercionFilas(BaseDatos& bd, const QString& tabla, const QStringList& columnas);
+    ~InsercionFilas();
+    InsercionFilas(const InsercionFilas&) = delete;
+    InsercionFilas& operator=(const InsercionFilas&) = delete;
+
+    // One row, its values in the order of `columnas`; the new row's identity.
+    qint64 inserta(const QVariantList& valores);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+
+}  // namespace tarnex
