@@ -14,7 +14,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/Recordset.h"
 #include "documents/modelo/Documento.h"
-#include "documents/totales/TotalesModelo.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"

@@ -736,6 +736,8 @@ set(FUENTES_documents
     src/documents/modelo/ConversionCampo.h
     src/documents/modelo/Documento.cpp
     src/documents/modelo/Documento.h
+    src/documents/modelo/TotalesModelo.cpp
+    src/documents/modelo/TotalesModelo.h
     src/documents/partes/FichaPartes.ui
     src/documents/partes/LogicaPartes.cpp
     src/documents/partes/LogicaPartes.h

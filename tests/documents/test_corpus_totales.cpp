@@ -3,7 +3,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "documents/modelo/Documento.h"
-#include "documents/totales/TotalesModelo.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
 

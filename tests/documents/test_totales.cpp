@@ -6,7 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "documents/modelo/Documento.h"
-#include "documents/totales/TotalesModelo.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
 #include "documents/RegistroDocumentos.h"

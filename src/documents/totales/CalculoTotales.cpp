@@ -6,7 +6,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
-#include "documents/totales/TotalesModelo.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
@@ -150,9 +149,9 @@ Desglose desglose() {
 }
 
 // es_linea_albaran on the text itself, without making a variant of it for every line.
-bool referencia_albaran(const QString& articulo) {
+bool referencia_albaran(QStringView articulo) {
     if (articulo.size() < 6) return false;
-    const QStringView inicio = QStringView(articulo).left(6);
+    const QStringView inicio = articulo.left(6);
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
@@ -382,13 +381,12 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
     return con_desglose(r);
 }
 
-TotalesDocumento calcula_totales_documento(const Documento& d,
-                                           const std::function<bool(const LineaDocumento&)>& trabajo) {
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
     TotalesDocumento r;
     const Desglose t = desglose();
     vacia_desglose(t);
-    if (!d.clase || !es_tipo_documento(d.clase->nombre)) return con_desglose(r);
-    const QString& tipo = d.clase->nombre;
+    if (!es_tipo_documento(d.tipo)) return con_desglose(r);
+    const QString& tipo = d.tipo;
     Cabecera cab;
     cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
     cab.descuento_pp = d.descuento_pp;
@@ -403,19 +401,19 @@ TotalesDocumento calcula_totales_documento(const Documento& d,
         // The stored notes of reference lines, read under one shared lock when there are any.
         std::optional<AmbitoEmpresa> ambito;
         std::optional<TransaccionLectura> lectura;
-        for (const LineaDocumento& l : d.lineas) {
+        for (const LineaTotales& l : lineas) {
             if (referencia_albaran(l.articulo)) {
                 if (!ambito) {
                     ambito.emplace();
                     lectura.emplace(ambito->bd());
                 }
                 TotalesDocumento nota;
-                calcula(numero_de_linea_albaran(l.articulo), tipo_albaran_de(tipo), true, *ambito, nota);
+                calcula(numero_de_linea_albaran(l.articulo.toString()), tipo_albaran_de(tipo), true, *ambito, nota);
                 suma_albaran(r, nota);
                 continue;
             }
             suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
-                       !trabajo || trabajo(l));
+                       l.trabajo);
         }
     } catch (const std::exception&) {
         // A note that cannot be read adds nothing; the document's own lines stand.
