@@ -1,5 +1,6 @@
 // The totals pass of a document's line grid over 100 lines (the model only, nothing painted):
-// plain, and with the SIGAUS levy, which looks each line's article up by its description. Beside
+// plain, with the SIGAUS levy, which looks each line's article up by its description, and plain
+// again after one quantity typed each time (`razon_tras_teclear` on the plain yardstick). Beside
 // each, its yardstick: the same sums (gross, discounts, bases, VAT and surcharge quotas by rate,
 // early payment discount, expenses, withholding) written bare in C++ over the same lines held as
 // numbers; with the levy, plus one bare keyed read of each distinct article on the sqlite3 C API.
@@ -63,9 +64,10 @@ void cien_lineas(ModeloLineas& m) {
     }
 }
 
-double programa_us[2] = {};  // the program's means, plain and with the levy, for the ratios
+// The program's means, plain, with the levy, and plain after a quantity typed, for the ratios.
+double programa_us[3] = {};
 
-void pasada(benchmark::State& st, bool sigaus) {
+void pasada(benchmark::State& st, bool sigaus, bool teclea = false) {
     if (!prepara()) {
         st.SkipWithError("no se ha podido crear la empresa");
         return;
@@ -79,13 +81,21 @@ void pasada(benchmark::State& st, bool sigaus) {
     e.retencion = QStringLiteral("15");
     e.aplicar_comision = QStringLiteral("Total");
     e.sigaus = sigaus;
+    int n = 0;
     QElapsedTimer reloj;
     reloj.start();
     for (auto _ : st) {
+        if (teclea) {
+            // One line's quantity typed anew, as the window totals after each cell.
+            const int f = 1 + n % 100;
+            m.fija_texto(f % 25 ? f : f - 1, col::Cantidad, QString::number(1 + (f + 1 + n / 100) % 9));
+            ++n;
+        }
         ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
         benchmark::DoNotOptimize(r);
     }
-    programa_us[sigaus] = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(st.iterations());
+    programa_us[teclea ? 2 : sigaus] =
+        static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(st.iterations());
 }
 
 void BM_TotalesCienLineas(benchmark::State& st) {
@@ -97,6 +107,12 @@ void BM_TotalesCienLineasSigaus(benchmark::State& st) {
     pasada(st, true);
 }
 BENCHMARK(BM_TotalesCienLineasSigaus)->Unit(benchmark::kMicrosecond);
+
+// The pass after one quantity typed: what the window does at each keystroke that commits a cell.
+void BM_TotalesCienLineasTrasTeclear(benchmark::State& st) {
+    pasada(st, false, true);
+}
+BENCHMARK(BM_TotalesCienLineasTrasTeclear)->Unit(benchmark::kMicrosecond);
 
 struct LineaNumeros {
     QByteArray articulo;
@@ -170,6 +186,7 @@ void pasada_desnuda(benchmark::State& st, bool sigaus) {
     for (auto _ : st) benchmark::DoNotOptimize(totales_desnudos(lineas, sigaus ? &b : nullptr));
     const double us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(st.iterations());
     if (programa_us[sigaus] > 0 && us > 0) st.counters["razon"] = programa_us[sigaus] / us;
+    if (!sigaus && programa_us[2] > 0 && us > 0) st.counters["razon_tras_teclear"] = programa_us[2] / us;
 }
 
 void BM_TotalesCienLineasDesnudo(benchmark::State& st) {

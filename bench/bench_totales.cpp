@@ -1,15 +1,20 @@
-// The document totals engine: totalling a stored 100-line invoice, one named total of it, and a
-// client's "Saldo Actual" over 2,000 invoices and 2,000 receipts. Another client's 2,000 invoices
-// of 100 lines fill the line table, so a read that does not go through the key shows here. The
-// 100-line totals have a yardstick: the same sums (gross, line discounts, bases and quotas by rate,
-// rounded as the totals rules round) written bare in C++ over the same 100 lines already read as
-// numbers; its `razon` is the program's mean over the yardstick's. A second yardstick reads the
-// same header and lines bare as well (the same statements on the sqlite3 C API, under one read
-// transaction as the program takes) before the same sums: `razon` of that one is the program over
-// a stored invoice's whole bare work.
+// The document totals engine: totalling a 100-line invoice loaded into the document model (its
+// lines as numbers) and a stored one, one named total of it, and a client's "Saldo Actual" over
+// 2,000 invoices and 2,000 receipts. Another client's 2,000 invoices of 100 lines fill the line
+// table, so a read that does not go through the key shows here. The 100-line totals have a
+// yardstick: the same sums (gross, line discounts, bases and quotas by rate, rounded as the totals
+// rules round) written bare in C++ over the same 100 lines already read as numbers; its `razon` is
+// the engine over the model's lines against it (`razon_almacenada`: the stored invoice, read and
+// totalled, against the same sums). A second yardstick reads the same header and lines bare as
+// well (the same statements on the sqlite3 C API, under one read transaction as the program
+// takes) before the same sums: `razon` of that one is the stored invoice over that whole bare work.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/base/CatalogoDocumentos.h"
+#include "core/data/Recordset.h"
+#include "documents/modelo/Documento.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
@@ -66,7 +71,62 @@ bool prepara() {
     return hecho;
 }
 
-double programa_us = 0;  // the program's mean, for the yardstick's ratio
+double programa_us = 0;  // the program's mean on the stored invoices, for the yardsticks' ratios
+double modelo_us = 0;    // the engine's mean over the model's lines
+
+// The 100-line invoices as the document model holds them once loaded: header amounts and lines.
+const std::vector<Documento>& documentos_cargados() {
+    static const std::vector<Documento> docs = [] {
+        std::vector<Documento> r;
+        const ClaseDocumento* clase = clase_documento(QStringLiteral("Facturas de Venta"));
+        if (!clase) return r;
+        for (int n = Facturas + 1; n <= 2 * Facturas; ++n) {
+            Documento d(*clase);
+            d.numero = n;
+            d.moneda = 2;
+            d.descuento_pp = 2;
+            d.gastos = 12.3;
+            d.portes = 7.7;
+            r.push_back(std::move(d));
+        }
+        auto rs = estado().BaseDatosEmpresa->OpenRecordset(
+            QStringLiteral("SELECT * FROM [Lineas Facturas de Venta] WHERE [Numero] > ? ORDER BY [Numero], [Linea]"),
+            TipoRecordset::Dinamico, {Facturas});
+        for (; !rs->Eof(); rs->MoveNext())
+            r[static_cast<std::size_t>(rs->valor(QStringLiteral("Numero")).toInt() - Facturas - 1)].lineas.push_back(
+                linea_de_fila(*rs));
+        return r;
+    }();
+    return docs;
+}
+
+// The engine over a loaded document's lines: no read of the company file.
+void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
+    if (!prepara()) s.SkipWithError("no company");
+    const std::vector<Documento>& docs = documentos_cargados();
+    if (docs.size() != static_cast<std::size_t>(Facturas)) {
+        s.SkipWithError("no invoices loaded");
+        return;
+    }
+    // Each checked to the cent against the stored invoice's totals.
+    for (int i = 0; i < Facturas; i += 97) {
+        const double almacenada = calcula_totales_documento(Facturas + i + 1, QStringLiteral("Facturas de Venta")).Total;
+        if (std::abs(calcula_totales_documento(docs[static_cast<std::size_t>(i)]).Total - almacenada) > 0.0049) {
+            s.SkipWithError("the model's totals differ from the stored invoice's");
+            return;
+        }
+    }
+    std::size_t n = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (auto _ : s) {
+        const TotalesDocumento t = calcula_totales_documento(docs[n % docs.size()]);
+        benchmark::DoNotOptimize(t.Total);
+        ++n;
+    }
+    modelo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
+}
+BENCHMARK(BM_TotalizaDocumento100Lineas)->Unit(benchmark::kMicrosecond);
 
 void BM_TotalizaFactura100Lineas(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
@@ -142,7 +202,8 @@ void BM_TotalizaFactura100LineasDesnudo(benchmark::State& s) {
         ++n;
     }
     const double desnudo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
-    if (programa_us > 0 && desnudo_us > 0) s.counters["razon"] = programa_us / desnudo_us;
+    if (modelo_us > 0 && desnudo_us > 0) s.counters["razon"] = modelo_us / desnudo_us;
+    if (programa_us > 0 && desnudo_us > 0) s.counters["razon_almacenada"] = programa_us / desnudo_us;
 }
 BENCHMARK(BM_TotalizaFactura100LineasDesnudo)->Unit(benchmark::kMicrosecond);
 

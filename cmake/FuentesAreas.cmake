@@ -744,6 +744,8 @@ set(FUENTES_documents
     src/documents/modelo/ConversionCampo.h
     src/documents/modelo/Documento.cpp
     src/documents/modelo/Documento.h
+    src/documents/modelo/TotalesModelo.cpp
+    src/documents/modelo/TotalesModelo.h
     src/documents/partes/CamposParte.cpp
     src/documents/partes/CamposParte.h
     src/documents/partes/FichaPartes.ui

@@ -59,6 +59,11 @@ struct TablaDependiente {
     QList<int> clave;  // source positions of the destination's key fields
     int pos_padre = -1;
     bool preparada = false;
+    // Read once: a source table without rows has none for any parent, and a destination table
+    // without rows when the import began has none for a parent the import has not yet reached
+    // (each master row is reached once).
+    bool origen_vacio = false;
+    bool destino_vacio = false;
     ControlTextos control;
 };
 
@@ -86,16 +91,23 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
                     .arg(ControlTextos::marcas(def_o, t.def_d), cita_identificador(def_o.Nombre),
                          cita_identificador(campo));
         if (*dep.orden) t.sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
+        const auto vacia = [](BaseDatos& bd, const QString& tabla) {
+            return !bd.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(cita_identificador(tabla)))
+                        .toBool();
+        };
+        t.origen_vacio = vacia(src, def_o.Nombre);
+        t.destino_vacio = vacia(dst, t.def_d.Nombre);
     }
-    auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
     const bool renumera = nuevo_padre.isValid();
-    if (!im.op.conserva_dependientes && !renumera) {
+    if (!im.op.conserva_dependientes && !renumera && !t.destino_vacio) {
         // The destination's rows of this parent give way to the source's: a format is never left
         // with a mix of two layouts.
         dst.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                         .arg(cita_identificador(t.def_d.Nombre), cita_identificador(campo)),
                     {padre});
     }
+    if (t.origen_vacio) return;
+    auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
     if (filas->Eof()) return;
     if (!t.preparada) {
         t.preparada = true;

@@ -1,6 +1,9 @@
 #include "EmpresaDocumentos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "documents/modelo/Documento.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
 
@@ -161,11 +164,54 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
         }
         tr.confirma();
     }
+    // The same invoice as the document model holds it, totalled over its lines: the same figures
+    // and the same breakdown as the stored one, bit for bit.
+    const auto cargado = [&](int n) {
+        Documento d(*clase_documento(QStringLiteral("Facturas de Venta")));
+        d.moneda = 2;
+        d.descuento_pp = cab[n][0] / 10.0;
+        d.gastos = cab[n][1] / 100.0;
+        d.portes = cab[n][2] / 100.0;
+        d.retencion = cab[n][3];
+        d.comision = cab[n][4] / 10.0;
+        d.aplicar_comision = cab[n][5] ? QStringLiteral("Total") : QStringLiteral("Base");
+        for (const LineaC& c : lineas[n]) {
+            LineaDocumento l;
+            l.articulo = QStringLiteral("X");
+            l.cantidad = c.cantidad / 100.0;
+            l.precio = c.precio / 10000.0;
+            l.residuo = c.residuos / 100.0;
+            l.descuento = c.descuento / 10.0;
+            l.iva = c.iva / 10.0;
+            l.re = c.re / 10.0;
+            d.lineas.push_back(l);
+        }
+        return d;
+    };
+    const auto mismas = [](const TotalesDocumento& a, const TotalesDocumento& b) {
+        const double ca[] = {a.SumaBruto, a.DtosLineales, a.PorcentajeDtoPP, a.ImporteDtoPP, a.SumaNeto,
+                             a.BaseImponible, a.ImporteGastos, a.ImportePortes, a.Total, a.ImporteComision,
+                             a.ImporteIVA, a.ImporteRE, a.SumaTrabajos, a.SumaMateriales};
+        const double cb[] = {b.SumaBruto, b.DtosLineales, b.PorcentajeDtoPP, b.ImporteDtoPP, b.SumaNeto,
+                             b.BaseImponible, b.ImporteGastos, b.ImportePortes, b.Total, b.ImporteComision,
+                             b.ImporteIVA, b.ImporteRE, b.SumaTrabajos, b.SumaMateriales};
+        for (std::size_t i = 0; i < std::size(ca); ++i)
+            if (ca[i] != cb[i]) return false;
+        for (int i = 1; i <= 5; ++i)
+            if (a.TiposIVA[i] != b.TiposIVA[i] || a.BasesIVA[i] != b.BasesIVA[i] || a.CuotasIVA[i] != b.CuotasIVA[i] ||
+                a.TiposRE[i] != b.TiposRE[i] || a.BasesRE[i] != b.BasesRE[i] || a.CuotasRE[i] != b.CuotasRE[i])
+                return false;
+        return a.MonedaDocumento == b.MonedaDocumento;
+    };
     int fallos = 0;
     for (int n = 0; n < N && fallos < 10; ++n) {
         const Esperado e = calcula_exacto(lineas[n], cab[n][0], cab[n][1], cab[n][2], cab[n][3],
                                           cab[n][4], cab[n][5]);
         const TotalesDocumento t = calcula_totales_documento(n + 1, "Facturas de Venta");
+        if (!mismas(calcula_totales_documento(cargado(n)), t)) {
+            ++fallos;
+            ADD_FAILURE() << "factura " << n + 1 << ": the loaded document's totals differ from the stored one's";
+        }
         const bool bien = a_unidades(t.SumaBruto, 2) == e.bruto &&
                           a_unidades(t.SumaNeto, 7) == e.neto &&
                           a_unidades(t.BaseImponible, 2) == e.imponible &&

@@ -1,7 +1,12 @@
 #include "EmpresaDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/CatalogoDocumentos.h"
 #include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+#include "documents/modelo/Documento.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
 #include "documents/RegistroDocumentos.h"
@@ -345,6 +350,70 @@ TEST_F(Totales, AListingReadsTheSameTotals) {
     MemoriaCalculos memoria;
     for (std::size_t i = 0; i < std::size(documentos); ++i)
         EXPECT_EQ(cifras(documentos[i].first, documentos[i].second), solos[i]) << documentos[i].first;
+}
+
+// A document loaded into the model totals as its stored self, over the lines it holds: reference
+// lines through their stored notes, the levy, work and material told by the caller, and a
+// currency of 0 taking the main one.
+TEST_F(Totales, ALoadedDocumentTotalsAsItsStoredSelf) {
+    factura_a(1);
+    documento("Albaranes de Venta", 157, V{{"Descuento PP", 10}}, {{"X", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 2, V{{"Descuento PP", 50}}, {{"X", 1, 100, 0, 21, 0}, {"ALBARA157", 7, 0, 0, 0, 0}});
+    fila("Articulos", {{"Referencia", "M"}, {"Tipo Articulo", "Material"}});
+    documento("Facturas de Venta", 3, V{{"Comision", 5}, {"Aplicar Comision", "Base"}, {"Retencion", 2.5}},
+              {{"M", 2, 10, 0, 21, 0}, {"W", 1, 30, 0, 888, 0}});
+    documento("Facturas de Compra", 5, V{{"Retencion", 15}, {"Portes", 4}}, {{"X", 3, 9.99, 10, 10, 1.4}});
+    const auto cifras = [](const TotalesDocumento& t) {
+        std::vector<double> r = {t.SumaBruto, t.DtosLineales, t.PorcentajeDtoPP, t.ImporteDtoPP, t.SumaNeto,
+                                 t.BaseImponible, t.ImporteGastos, t.ImportePortes, t.Total, t.ImporteComision,
+                                 t.ImporteIVA, t.ImporteRE, double(t.MonedaDocumento), t.SumaTrabajos,
+                                 t.SumaMateriales, t.RetencionCabecera};
+        for (int i = 1; i <= 5; ++i)
+            r.insert(r.end(), {t.TiposIVA[i], t.CuotasIVA[i], t.BasesIVA[i], t.TiposRE[i], t.CuotasRE[i], t.BasesRE[i]});
+        return r;
+    };
+    const auto cargado = [&](qint32 n, const QString& tipo) {
+        Documento d(*clase_documento(tipo));
+        auto c = bd().OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Numero] = ?").arg(tipo),
+                                    TipoRecordset::Dinamico, {n});
+        // A field the kind's header lacks reads as empty.
+        const auto campo = [&](const char* n) {
+            return c->posicion_campo(QString::fromUtf8(n)) >= 0 ? c->valor(QString::fromUtf8(n)) : QVariant();
+        };
+        d.numero = n;
+        d.moneda = campo("Moneda").toInt();
+        d.descuento_pp = campo("Descuento PP").toDouble();
+        d.gastos = campo("Gastos").toDouble();
+        d.portes = campo("Portes").toDouble();
+        d.retencion = campo("Retencion").toDouble();
+        d.comision = campo("Comision").toDouble();
+        d.aplicar_comision = campo("Aplicar Comision").toString();
+        auto l = bd().OpenRecordset(QStringLiteral("SELECT * FROM [Lineas %1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tipo),
+                                    TipoRecordset::Dinamico, {n});
+        for (; !l->Eof(); l->MoveNext()) d.lineas.push_back(linea_de_fila(*l));
+        return d;
+    };
+    const auto material = [](const LineaDocumento& l) { return l.articulo != "M"; };
+    for (const char* sigaus : {"No", "Si"}) {
+        SaveSetting("Opciones", "Sigaus", sigaus);
+        for (const auto& [n, tipo] : {std::pair{1, "Facturas de Venta"}, {2, "Facturas de Venta"},
+                                      {3, "Facturas de Venta"}, {5, "Facturas de Compra"}}) {
+            const std::vector<double> guardado = cifras(calcula_totales_documento(n, tipo));
+            EXPECT_EQ(cifras(calcula_totales_documento(cargado(n, tipo), material)), guardado) << n << sigaus;
+            EXPECT_EQ(estado().TablaBasesIVA[1], guardado[16 + 2]) << n;
+        }
+    }
+    SaveSetting("Opciones", "Sigaus", "No");
+    Documento nuevo = cargado(1, "Facturas de Venta");
+    nuevo.moneda = 0;
+    const std::vector<double> sin_moneda = cifras(calcula_totales_documento(nuevo));
+    nuevo.moneda = estado().MonedaPrincipal;
+    EXPECT_EQ(sin_moneda, cifras(calcula_totales_documento(nuevo)));
+    // Without a kind, or of a kind the engine does not total, zeros.
+    EXPECT_EQ(calcula_totales_documento(Documento{}).Total, 0);
+    Documento sin_tipo;
+    sin_tipo.lineas.push_back(LineaDocumento{});
+    EXPECT_EQ(cifras(calcula_totales_documento(sin_tipo)), cifras(calcula_totales_documento(99, "Facturas de Venta")));
 }
 
 // Bases whose unrounded parts round the other way from their sum: the total is the bases as

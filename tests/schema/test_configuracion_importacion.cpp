@@ -166,6 +166,51 @@ TEST_F(Importacion, FormatArrivesWithExactlyItsItems) {
     EXPECT_EQ(rs->valor(1).toString(), "Campo1");
 }
 
+// An article's dependent rows follow it: the copy engine replaces the destination's rows of a
+// copied article by the source's, even when the source's table has none at all, and leaves the
+// rows of articles it did not copy; a user's import keeps the rows the source lacks.
+TEST_F(Importacion, AnArticlesDependentRowsFollowIt) {
+    auto o = abre("ORIGEN.MDB");
+    for (const char* r : {"A1", "A2"}) {
+        o->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, 'x')", {r});
+        o->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES (?, 1, ?)",
+                   {r, QStringLiteral("%1-o").arg(r)});
+    }
+    const auto prepara_destino = [&] {
+        auto d = abre("01.MDB");
+        for (const char* t : {"Articulos", "Articulos por Codigos de Barras", "Precios Venta"})
+            d->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        for (const char* r : {"A1", "Z"}) {
+            d->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, 'y')", {r});
+            for (int l = 1; l <= 2; ++l)
+                d->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES (?, ?, ?)",
+                           {r, l, QStringLiteral("%1-d%2").arg(r).arg(l)});
+            d->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio) VALUES (?, 1, 5)", {r});
+        }
+    };
+    const auto filas = [&](const char* tabla, const char* campo) {
+        QStringList r;
+        auto rs = abre("01.MDB")->OpenRecordset(
+            QStringLiteral("SELECT Articulo, %2 FROM [%1] ORDER BY Articulo, %2").arg(tabla, campo));
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString() + ":" + rs->valor(1).toString();
+        return r;
+    };
+    prepara_destino();
+    EXPECT_TRUE(importa_tabla("ORIGEN.MDB", "01.MDB", "Articulos"));
+    EXPECT_EQ(filas("Articulos por Codigos de Barras", "[Codigo Barras]"),
+              (QStringList{"A1:A1-o", "A2:A2-o", "Z:Z-d1", "Z:Z-d2"}));
+    EXPECT_EQ(filas("Precios Venta", "Precio"), QStringList{"Z:5"});
+
+    prepara_destino();
+    OpcionesImportacion usuario;
+    usuario.conserva_dependientes = true;
+    EXPECT_EQ(importa_tabla("ORIGEN.MDB", "01.MDB", "Articulos", usuario), 2);
+    EXPECT_EQ(filas("Articulos por Codigos de Barras", "[Codigo Barras]"),
+              (QStringList{"A1:A1-d2", "A1:A1-o", "A2:A2-o", "Z:Z-d1", "Z:Z-d2"}));
+    EXPECT_EQ(filas("Precios Venta", "Precio"), (QStringList{"A1:5", "Z:5"}));
+    EXPECT_TRUE(msg.textos_mostrados().empty());
+}
+
 TEST_F(Importacion, DamagedSourceShowsItsMessageAndLeavesTheDestination) {
     {
         QFile f(ruta("ROTO.MDB"));

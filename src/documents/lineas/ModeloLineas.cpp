@@ -1,10 +1,12 @@
 #include "documents/lineas/ModeloLineas.h"
 
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
+#include <cstring>
 
 namespace tarnex {
 
@@ -62,15 +64,42 @@ void ModeloLineas::fija_filas(int n) {
 
 const QString& ModeloLineas::texto(int fila, int columna) const {
     if (!dentro(fila, columna)) return vacio;
-    return celda(fila, columna).texto;
+    return celda(fila, columna).contenido.texto;
 }
 
 void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
     if (!dentro(fila, columna)) return;
-    QString& actual = celda(fila, columna).texto;
-    if (actual == t) return;
-    actual = t;
+    Contenido& actual = celda(fila, columna).contenido;
+    if (actual.texto == t) return;
+    actual.texto = t;
+    actual.numero_leido = false;
+    actual.escrito = false;
     cambiado(fila, columna);
+}
+
+double ModeloLineas::numero(int fila, int columna) const {
+    if (!dentro(fila, columna)) return 0;
+    const Contenido& c = celda(fila, columna).contenido;
+    if (!c.numero_leido) {
+        c.numero = a_doble(c.texto);
+        c.numero_leido = true;
+    }
+    return c.numero;
+}
+
+void ModeloLineas::fija_numero(int fila, int columna, double valor, int tipo) {
+    if (!dentro(fila, columna)) return;
+    Contenido& c = celda(fila, columna).contenido;
+    const int decimales = decimales_formato(tipo);
+    // Compared bit for bit: 0 and -0, or two NaNs, are told apart as their texts would be.
+    if (c.escrito && std::memcmp(&c.valor, &valor, sizeof valor) == 0 && c.tipo == tipo &&
+        c.decimales == decimales)
+        return;
+    fija_texto(fila, columna, formatea(valor, tipo));
+    c.escrito = true;
+    c.valor = valor;
+    c.tipo = tipo;
+    c.decimales = decimales;
 }
 
 QStringList ModeloLineas::fila(int f) const {
@@ -170,8 +199,8 @@ void ModeloLineas::inserta_fila(int f) {
     redimensiona(filas_ + 1);
     estructura_pendiente_ = true;
     for (int r = filas() - 1; r > f; --r)
-        for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r - 1, c).texto);
-    for (int c = 0; c < columnas_; ++c) celda(f, c).texto.clear();
+        for (int c = 0; c < columnas_; ++c) celda(r, c).contenido = std::move(celda(r - 1, c).contenido);
+    for (int c = 0; c < columnas_; ++c) celda(f, c).contenido = Contenido{};
     if (marcas_.size() > static_cast<std::size_t>(f)) {
         marcas_.insert(marcas_.begin() + f, QString());
         if (marcas_.size() > static_cast<std::size_t>(filas_)) marcas_.resize(static_cast<std::size_t>(filas_));
@@ -188,11 +217,11 @@ void ModeloLineas::elimina_fila(int f) {
         else marcas_.erase(marcas_.begin() + f);
     }
     if (filas() == 2) {
-        for (int c = 0; c < columnas_; ++c) celda(1, c).texto.clear();
+        for (int c = 0; c < columnas_; ++c) celda(1, c).contenido = Contenido{};
         pendiente_ = true;
     } else {
         for (int r = f; r < filas() - 1; ++r)
-            for (int c = 0; c < columnas_; ++c) celda(r, c).texto = std::move(celda(r + 1, c).texto);
+            for (int c = 0; c < columnas_; ++c) celda(r, c).contenido = std::move(celda(r + 1, c).contenido);
         redimensiona(filas_ - 1);
         estructura_pendiente_ = true;
     }

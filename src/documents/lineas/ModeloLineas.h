@@ -65,6 +65,12 @@ public:
 
     const QString& texto(int fila, int columna) const;
     void fija_texto(int fila, int columna, const QString& texto);
+    // The cell's text as a number (`a_doble`), read once and kept beside the text until the text
+    // changes: a totals pass over unchanged lines parses nothing.
+    double numero(int fila, int columna) const;
+    // Writes `formatea(valor, tipo)`, formatting only when the number, its kind or the decimals
+    // of the kind differ from what the cell was last given this way.
+    void fija_numero(int fila, int columna, double valor, int tipo);
     // Every cell text of a row (one a column).
     QStringList fila(int fila) const;
     void fija_fila(int fila, const QStringList& textos);
@@ -124,8 +130,18 @@ signals:
     void editada(int fila, int columna);
 
 private:
-    struct Celda {
+    // What moves with a cell's text when rows move: the text, the number read from it, and the
+    // number it was written from.
+    struct Contenido {
         QString texto;
+        mutable double numero = 0;
+        mutable bool numero_leido = true;  // the empty text reads 0
+        bool escrito = false;              // texto is formatea(valor, tipo) with `decimales`
+        double valor = 0;
+        int tipo = 0, decimales = 0;
+    };
+    struct Celda {
+        Contenido contenido;
         QColor color;
         bool negrita = false;
         bool subrayado = false;

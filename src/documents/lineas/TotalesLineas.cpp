@@ -4,6 +4,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/ValoresLinea.h"
 
@@ -92,6 +93,15 @@ private:
     QHash<QString, double> cache_;
 };
 
+// An amount as its text of that format kind reads back, `a_doble(formatea(v, tipo))`, without
+// the text: both round half away on the 15 significant digits. Past 10^13 the text may keep fewer
+// digits than the number, so it is made and read.
+double como_se_muestra(double v, int tipo) {
+    if (!std::isfinite(v)) return 0;
+    if (std::fabs(v) >= 1e13) return a_doble(formatea(v, tipo));
+    return redondea(v, decimales_formato(tipo));
+}
+
 }  // namespace
 
 QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t) {
@@ -127,6 +137,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     const auto celda = [](const ModeloLineas& m, int f, int c) -> const QString& {
         return c < 0 ? vacio : m.texto(f, c);
     };
+    const auto cifra = [](const ModeloLineas& m, int f, int c) { return c < 0 ? 0.0 : m.numero(f, c); };
 
     const int moneda = estado().MonedaPrincipal;
     Huecos iva, re;
@@ -155,7 +166,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         const bool partida = descripcion == total_partida;
         const bool fila_pp = perfil.filas_pronto_pago && descripcion.startsWith(marca_pp);
         const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
-        const double tipo = a_doble(celda(m, f, k.iva));
+        const double tipo = cifra(m, f, k.iva);
 
         double precio = 0;
         bool precio_pvp = false;
@@ -167,14 +178,14 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
             m.fija_texto(f, k.pvp, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
             precio_pvp = !pg.pvp_precio_escrito;
         }
-        const double q = a_doble(celda(m, f, k.cantidad));
-        const double p = precio_pvp ? precio : a_doble(celda(m, f, k.precio));
-        const double d = a_doble(celda(m, f, k.descuento));
-        const double tipo_re = a_doble(celda(m, f, k.re));
-        const double residuo = a_doble(celda(m, f, k.residuo));
+        const double q = cifra(m, f, k.cantidad);
+        const double p = precio_pvp ? precio : cifra(m, f, k.precio);
+        const double d = cifra(m, f, k.descuento);
+        const double tipo_re = cifra(m, f, k.re);
+        const double residuo = cifra(m, f, k.residuo);
 
         double importe = (residuo + p) * q;
-        if (pg.redondea_bruto) importe = a_doble(formatea(importe, moneda));
+        if (pg.redondea_bruto) importe = como_se_muestra(importe, moneda);
         else importe = QString::number(importe, 'g', 15).toDouble();
         const double descuento = d * importe / 100;
         const double neto = importe - descuento;
@@ -182,11 +193,11 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         m.fija_color(f, k.importe, color);
         m.fija_negrita(f, k.importe, true);
         if (partida) {
-            m.fija_texto(f, k.importe, formatea(static_cast<double>(subtotal), moneda));
+            m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda);
             subtotal = 0;
         } else {
             subtotal += static_cast<float>(neto);
-            m.fija_texto(f, k.importe, formatea(neto, moneda));
+            m.fija_numero(f, k.importe, neto, moneda);
         }
 
         if (fila_pp) {

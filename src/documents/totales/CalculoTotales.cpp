@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <array>
+#include <optional>
 #include <cmath>
 
 namespace tarnex {
@@ -147,95 +148,57 @@ Desglose desglose() {
     return {tipos_iva, cuotas_iva, bases_iva, tipos_re, cuotas_re, bases_re};
 }
 
-void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
-             TotalesDocumento& r) {
-    const EstadoPrograma& e = estado();
-    const Desglose t = desglose();
-    if (!anidado) {
-        for (int i = 1; i <= 5; ++i) {
-            t.TablaTiposIVA[i] = MarcaTipoVacio;
-            t.TablaCuotasIVA[i] = t.TablaBasesIVA[i] = 0;
-            t.TablaTiposRE[i] = t.TablaCuotasRE[i] = t.TablaBasesRE[i] = 0;
-        }
-    }
-    if (!es_tipo_documento(tipo)) return;
+// es_linea_albaran on the text itself, without making a variant of it for every line.
+bool referencia_albaran(QStringView articulo) {
+    if (articulo.size() < 6) return false;
+    const QStringView inicio = articulo.left(6);
+    return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
+}
 
-    Cabecera cab;
-    try {
-        const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
-        LecturaConsulta rs(ambito.bd(),
-                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
-                               .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes",
-                                                                       "Retencion", "Aplicar Comision", "Comision"})),
-                           {numero});
-        if (!rs.siguiente()) return;
-        cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
-        cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
-        cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
-        cab.portes = numero_campo(rs, QStringLiteral("Portes"));
-        cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
-        cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
-        cab.comision = numero_campo(rs, QStringLiteral("Comision"));
-    } catch (const ErrorTarnex&) {
-        return;
+void vacia_desglose(const Desglose& t) {
+    for (int i = 1; i <= 5; ++i) {
+        t.TablaTiposIVA[i] = MarcaTipoVacio;
+        t.TablaCuotasIVA[i] = t.TablaBasesIVA[i] = 0;
+        t.TablaTiposRE[i] = t.TablaCuotasRE[i] = t.TablaBasesRE[i] = 0;
     }
+}
+
+// One article line into the sums: `precio` already carries the waste levy of a sales line.
+void suma_linea(const Desglose& t, int dec_moneda, TotalesDocumento& r, double cantidad, double precio,
+                double descuento, double iva, double re, bool trabajo) {
+    const double bruto = redondea(cantidad * precio, dec_moneda);
+    // A zero discount rounds to itself: the rounding is skipped, not the product.
+    const double dto = bruto * (descuento == 0 ? descuento : por_formato(descuento, formato::Descuento)) / 100;
+    const double neto = bruto - dto;
+    (trabajo ? r.SumaTrabajos : r.SumaMateriales) += neto;
+    r.SumaBruto += bruto;
+    r.DtosLineales += dto;
+    if (iva != MarcaTipoVacio)
+        anota_en_tramo(t.TablaTiposIVA.data(), t.TablaCuotasIVA.data(), t.TablaBasesIVA.data(), iva, neto,
+                       MarcaTipoVacio);
+    if (re != 0) anota_en_tramo(t.TablaTiposRE.data(), t.TablaCuotasRE.data(), t.TablaBasesRE.data(), re, neto, 0);
+}
+
+// A delivery note's reference line: the note's own sums (its taxes went into the slots).
+void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
+    r.SumaTrabajos += nota.SumaTrabajos;
+    r.SumaMateriales += nota.SumaMateriales;
+    r.SumaBruto += nota.SumaBruto;
+    r.DtosLineales += nota.DtosLineales;
+    r.ImporteDtoPP += nota.ImporteDtoPP;
+}
+
+void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
+             TotalesDocumento& r);
+
+// The header's part once every line is in: the early-payment discount, the rounded bases and
+// quotas, expenses, carriage, withholding or the levy, and the commission.
+void cierra(const Cabecera& cab, const Desglose& t, bool anidado, TotalesDocumento& r) {
+    const EstadoPrograma& e = estado();
     const qint16 moneda = static_cast<qint16>(cab.moneda);
     const int dec_moneda = decimales_formato(moneda);
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
-
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
-    const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
-    bool con_tipo_articulo = !asistencia;
-    try {
-        auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
-        const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
-        const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
-        const int pPrecio = lin->posicion(QStringLiteral("Precio"));
-        const int pResiduos = venta ? lin->posicion(QStringLiteral("pResiduos")) : -1;
-        const int pDescuento = lin->posicion(QStringLiteral("Descuento"));
-        const int pIva = lin->posicion(QStringLiteral("IVA"));
-        const int pRe = lin->posicion(QStringLiteral("RE"));
-        const int pTipo = asistencia ? lin->posicion(QStringLiteral("Tipo"))
-                                     : (con_tipo_articulo
-                                            ? lin->posicion(QStringLiteral("TipoArticuloLinea"))
-                                            : -1);
-        const QString albaran = tipo_albaran_de(tipo);
-        while (lin->siguiente()) {
-            const QString articulo = texto(*lin, pArticulo);
-            if (es_linea_albaran(articulo)) {
-                TotalesDocumento nota;
-                calcula(numero_de_linea_albaran(articulo), albaran, true, ambito, nota);
-                r.SumaTrabajos += nota.SumaTrabajos;
-                r.SumaMateriales += nota.SumaMateriales;
-                r.SumaBruto += nota.SumaBruto;
-                r.DtosLineales += nota.DtosLineales;
-                r.ImporteDtoPP += nota.ImporteDtoPP;
-                continue;
-            }
-            const double precio = valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos);
-            const double bruto = redondea(valor_numero(*lin, pCantidad) * precio, dec_moneda);
-            const double dto = bruto * por_formato(valor_numero(*lin, pDescuento), formato::Descuento) / 100;
-            const double neto = bruto - dto;
-            const QString clase = texto(*lin, pTipo);
-            const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
-                                            : clase != QLatin1String("Material");
-            (trabajo ? r.SumaTrabajos : r.SumaMateriales) += neto;
-            r.SumaBruto += bruto;
-            r.DtosLineales += dto;
-            const double iva = valor_numero(*lin, pIva);
-            if (iva != MarcaTipoVacio)
-                anota_en_tramo(t.TablaTiposIVA.data(), t.TablaCuotasIVA.data(),
-                               t.TablaBasesIVA.data(), iva, neto, MarcaTipoVacio);
-            const double re = valor_numero(*lin, pRe);
-            if (re != 0)
-                anota_en_tramo(t.TablaTiposRE.data(), t.TablaCuotasRE.data(),
-                               t.TablaBasesRE.data(), re, neto, 0);
-        }
-    } catch (const ErrorTarnex&) {
-        // The lines read so far stand.
-    }
-
     const double base_dto = r.SumaBruto - r.DtosLineales;
     if (r.ImporteDtoPP != 0) {
         if (base_dto != 0)
@@ -293,6 +256,85 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         redondea(cab.comision * base_comision / 100, dec_moneda);
 }
 
+
+void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
+             TotalesDocumento& r) {
+    const Desglose t = desglose();
+    if (!anidado) vacia_desglose(t);
+    if (!es_tipo_documento(tipo)) return;
+
+    Cabecera cab;
+    try {
+        const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
+        LecturaConsulta rs(ambito.bd(),
+                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
+                               .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes",
+                                                                       "Retencion", "Aplicar Comision", "Comision"})),
+                           {numero});
+        if (!rs.siguiente()) return;
+        cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
+        cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
+        cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
+        cab.portes = numero_campo(rs, QStringLiteral("Portes"));
+        cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
+        cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
+        cab.comision = numero_campo(rs, QStringLiteral("Comision"));
+    } catch (const ErrorTarnex&) {
+        return;
+    }
+    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
+    bool con_tipo_articulo = !asistencia;
+    try {
+        auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
+        const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
+        const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
+        const int pPrecio = lin->posicion(QStringLiteral("Precio"));
+        const int pResiduos = venta ? lin->posicion(QStringLiteral("pResiduos")) : -1;
+        const int pDescuento = lin->posicion(QStringLiteral("Descuento"));
+        const int pIva = lin->posicion(QStringLiteral("IVA"));
+        const int pRe = lin->posicion(QStringLiteral("RE"));
+        const int pTipo = asistencia ? lin->posicion(QStringLiteral("Tipo"))
+                                     : (con_tipo_articulo
+                                            ? lin->posicion(QStringLiteral("TipoArticuloLinea"))
+                                            : -1);
+        const QString albaran = tipo_albaran_de(tipo);
+        while (lin->siguiente()) {
+            const QString articulo = texto(*lin, pArticulo);
+            if (referencia_albaran(articulo)) {
+                TotalesDocumento nota;
+                calcula(numero_de_linea_albaran(articulo), albaran, true, ambito, nota);
+                suma_albaran(r, nota);
+                continue;
+            }
+            const QString clase = texto(*lin, pTipo);
+            const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
+                                            : clase != QLatin1String("Material");
+            suma_linea(t, dec_moneda, r, valor_numero(*lin, pCantidad),
+                       valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
+                       valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
+        }
+    } catch (const ErrorTarnex&) {
+        // The lines read so far stand.
+    }
+    cierra(cab, t, anidado, r);
+}
+
+TotalesDocumento con_desglose(TotalesDocumento r) {
+    const Desglose t = desglose();
+    for (int i = 1; i <= 5; ++i) {
+        r.TiposIVA[i] = t.TablaTiposIVA[i];
+        r.CuotasIVA[i] = t.TablaCuotasIVA[i];
+        r.BasesIVA[i] = t.TablaBasesIVA[i];
+        r.TiposRE[i] = t.TablaTiposRE[i];
+        r.CuotasRE[i] = t.TablaCuotasRE[i];
+        r.BasesRE[i] = t.TablaBasesRE[i];
+    }
+    return r;
+}
+
 }  // namespace
 
 bool es_tipo_documento(const QString& tipo) {
@@ -336,16 +378,48 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
     } catch (const std::exception&) {
         // What was computed stands; the engine never reports.
     }
+    return con_desglose(r);
+}
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
+    TotalesDocumento r;
     const Desglose t = desglose();
-    for (int i = 1; i <= 5; ++i) {
-        r.TiposIVA[i] = t.TablaTiposIVA[i];
-        r.CuotasIVA[i] = t.TablaCuotasIVA[i];
-        r.BasesIVA[i] = t.TablaBasesIVA[i];
-        r.TiposRE[i] = t.TablaTiposRE[i];
-        r.CuotasRE[i] = t.TablaCuotasRE[i];
-        r.BasesRE[i] = t.TablaBasesRE[i];
+    vacia_desglose(t);
+    if (!es_tipo_documento(d.tipo)) return con_desglose(r);
+    const QString& tipo = d.tipo;
+    Cabecera cab;
+    cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    cab.descuento_pp = d.descuento_pp;
+    cab.gastos = d.gastos;
+    cab.portes = d.portes;
+    cab.retencion = d.retencion;
+    cab.aplicar_comision = d.aplicar_comision;
+    cab.comision = d.comision;
+    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    try {
+        // The stored notes of reference lines, read under one shared lock when there are any.
+        std::optional<AmbitoEmpresa> ambito;
+        std::optional<TransaccionLectura> lectura;
+        for (const LineaTotales& l : lineas) {
+            if (referencia_albaran(l.articulo)) {
+                if (!ambito) {
+                    ambito.emplace();
+                    lectura.emplace(ambito->bd());
+                }
+                TotalesDocumento nota;
+                calcula(numero_de_linea_albaran(l.articulo.toString()), tipo_albaran_de(tipo), true, *ambito, nota);
+                suma_albaran(r, nota);
+                continue;
+            }
+            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+                       l.trabajo);
+        }
+    } catch (const std::exception&) {
+        // A note that cannot be read adds nothing; the document's own lines stand.
     }
-    return r;
+    cierra(cab, t, false, r);
+    return con_desglose(r);
 }
 
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado) {

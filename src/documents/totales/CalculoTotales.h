@@ -13,6 +13,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <vector>
 
 namespace tarnex {
 
@@ -52,6 +54,24 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
                                            const AmbitoEmpresa& ambito);
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo,
                                            bool anidado = false);
+
+// A document as its holder gives it, for the totals of one that need not be read: the header's
+// figures and, per line, its article (valid for the call) and numbers. `tipo` is the kind's stem;
+// a `moneda` of 0 is the main currency. documents/modelo/TotalesModelo.h gives it from the model.
+struct CabeceraTotales {
+    QString tipo;
+    qint32 moneda = 0;
+    double descuento_pp = 0, gastos = 0, portes = 0, retencion = 0, comision = 0;
+    QString aplicar_comision;
+};
+struct LineaTotales {
+    QStringView articulo;
+    double cantidad = 0, precio = 0, residuo = 0, descuento = 0, iva = 0, re = 0;
+    bool trabajo = true;  // a work line, not a material one
+};
+// The same sums and roundings as a stored document's, with no read of its lines; a delivery
+// note's reference line adds the stored note's sums. A kind the engine does not total gives zeros.
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const std::vector<LineaTotales>& lineas);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

@@ -246,6 +246,17 @@ TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
                  << p.toStdString();
     }
     EXPECT_GE(indexadas, 100);
+    // "Empieza por" a plain text (one or two characters too): the rows whose text starts with it,
+    // letter case aside for every letter.
+    for (std::size_t i = 0; i < busquedas.size(); ++i) {
+        const auto& [e, p] = busquedas[i];
+        if (e.Tabla != "Articulos" || e.opcion_busqueda != "Empieza por" || p.contains('*') || p.contains('?')) continue;
+        QStringList esperadas;
+        for (int k = 0; k < descripciones.size(); ++k)
+            if (descripciones[k].startsWith(p, Qt::CaseInsensitive))
+                esperadas << QStringLiteral("R%1").arg(k, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(con_indice[i], esperadas) << p.toStdString();
+    }
     for (const char* t : {"Articulos", "Clientes"}) crea_indice_busqueda(*bd, t, {});
     for (std::size_t i = 0; i < busquedas.size(); ++i) {
         const auto& [e, p] = busquedas[i];

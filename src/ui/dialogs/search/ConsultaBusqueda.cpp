@@ -445,9 +445,30 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         const QString patron = empieza                                   ? t + u'%'
                                : opcion == QLatin1String("Termina por") ? u'%' + t
                                                                           : u'%' + t + u'%';
-        sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(x);
-        c.valores << patron;
-        // A field that leads an index of its table answers "Empieza por" by the range below.
+        // The case-blind LIKE cannot use an index; a range on the field's own collation (case-blind
+        // for every letter) can, for the literal start of the text. When the text is that start
+        // alone (or followed only by "*"), the range finds exactly the rows LIKE finds and stands
+        // in its place; otherwise it narrows the rows LIKE is asked about.
+        QString prefijo;
+        bool solo_rango = false;
+        if (empieza && texto) {
+            qsizetype fin = 0;
+            while (fin < e.texto_busqueda.size() && e.texto_busqueda.at(fin) != u'*' &&
+                   e.texto_busqueda.at(fin) != u'?')
+                ++fin;
+            prefijo = e.texto_busqueda.left(fin);
+            qsizetype resto = fin;
+            while (resto < e.texto_busqueda.size() && e.texto_busqueda.at(resto) == u'*') ++resto;
+            solo_rango = !prefijo.isEmpty() && resto == e.texto_busqueda.size();
+        }
+        if (solo_rango) {
+            sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(x);
+            c.valores << prefijo << prefijo + QChar(0xFFFF);
+        } else {
+            sql += QStringLiteral(" WHERE %1 LIKE ? ESCAPE '\\'").arg(x);
+            c.valores << patron;
+        }
+        // A field that leads an index of its table answers "Empieza por" by the range.
         bool con_rango = false;
         if (empieza && tabla_x == def.Nombre)
             for (const DefIndice& i : def.Indices)
@@ -460,18 +481,9 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                 c.valores << consulta_indice_busqueda(patron);
             }
         }
-        // The case-blind LIKE cannot use an index; a range on the field's own collation beside it
-        // can, for the literal start of the text.
-        if (empieza && texto) {
-            qsizetype fin = 0;
-            while (fin < e.texto_busqueda.size() && e.texto_busqueda.at(fin) != u'*' &&
-                   e.texto_busqueda.at(fin) != u'?')
-                ++fin;
-            const QString prefijo = e.texto_busqueda.left(fin);
-            if (!prefijo.isEmpty()) {
-                sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(x);
-                c.valores << prefijo << prefijo + QChar(0xFFFF);
-            }
+        if (!solo_rango && !prefijo.isEmpty()) {
+            sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(x);
+            c.valores << prefijo << prefijo + QChar(0xFFFF);
         }
         if (e.NoCompuestos) sql += QStringLiteral(" AND \"Compuesto\"=0");
         if (e.SoloCompuestos) sql += QStringLiteral(" AND \"Compuesto\"<>0");

@@ -1,0 +1,23 @@
+#include "documents/modelo/TotalesModelo.h"
+
+namespace tarnex {
+
+TotalesDocumento calcula_totales_documento(const Documento& d,
+                                           const std::function<bool(const LineaDocumento&)>& trabajo) {
+    CabeceraTotales cab;
+    if (d.clase) cab.tipo = d.clase->nombre;
+    cab.moneda = d.moneda;
+    cab.descuento_pp = d.descuento_pp;
+    cab.gastos = d.gastos;
+    cab.portes = d.portes;
+    cab.retencion = d.retencion;
+    cab.comision = d.comision;
+    cab.aplicar_comision = d.aplicar_comision;
+    std::vector<LineaTotales> lineas;
+    lineas.reserve(d.lineas.size());
+    for (const LineaDocumento& l : d.lineas)
+        lineas.push_back({l.articulo, l.cantidad, l.precio, l.residuo, l.descuento, l.iva, l.re, !trabajo || trabajo(l)});
+    return calcula_totales_documento(cab, lineas);
+}
+
+}  // namespace tarnex
