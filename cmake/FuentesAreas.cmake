@@ -252,6 +252,8 @@ set(FUENTES_ui_controls
     src/ui/controls/VentanasControles.cpp
     src/ui/controls/frmTeclado.cpp
     src/ui/controls/frmTeclado.h
+    src/ui/controls/impresion/ImpresionEnFondo.cpp
+    src/ui/controls/impresion/ImpresionEnFondo.h
     src/ui/controls/impresion/ImprimeLista.cpp
     src/ui/controls/impresion/ImprimeLista.h
     src/ui/controls/impresion/PrinterFlex.cpp
