@@ -18,6 +18,7 @@
 #include "printing/lienzo/LienzoPintor.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/ImpresionEnFondo.h"
 
 #include "ui_PosicionEtiquetas.h"
 
@@ -328,29 +329,58 @@ void VentanaEtiquetas::imprimir() {
         aviso_sin_impresora();
         return;
     }
-    int pagina = 1;
+    // The labels are drawn on a worker, the window alive with «Cancelar» and Escape; a stop
+    // throws the job away.
+    const std::vector<Trabajo> lista = trabajos();
+    qint64 total = 0;
+    for (const Trabajo& t : lista) total += std::max<qint64>(t.veces, 0);
+    const ImpresionEtiqueta prueba = impresion_prueba();
     bool alguna = false;
-    for (const Trabajo& t : trabajos()) {
-        for (qint64 n = 0; n < t.veces; ++n) {
-            // A page is started only for a label that goes on it: no blank sheet at the end.
-            if (p.pagina != pagina) {
-                lienzo->NewPage();
-                pagina = p.pagina;
-            }
-            if (impresion_prueba())
-                impresion_prueba()(*lienzo, *formato, t.clave, p.fila, p.columna, t.talla, t.color);
-            else
-                imprime_etiqueta(*lienzo, *formato, t.clave, p.fila, p.columna, false, t.talla,
-                                 t.color);
-            alguna = true;
-            formatos::avanza_etiqueta(p, por_fila, por_columna);
-        }
+    bool correcto = true;
+    ImpresionFondo o;
+    o.ventana = this;
+    o.texto = QStringLiteral("Imprimiendo etiquetas...");
+    o.que = QStringLiteral("las etiquetas");
+    try {
+        imprime_en_fondo(
+            lienzo->dispositivo(), o,
+            [&](Avance& a) {
+                a.fija_total(total);
+                int pagina = 1;
+                for (const Trabajo& t : lista) {
+                    for (qint64 n = 0; n < t.veces; ++n) {
+                        if (a.para()) return;
+                        // A page is started only for a label that goes on it: no blank sheet at the end.
+                        if (p.pagina != pagina) {
+                            lienzo->NewPage();
+                            pagina = p.pagina;
+                        }
+                        if (prueba)
+                            prueba(*lienzo, *formato, t.clave, p.fila, p.columna, t.talla, t.color);
+                        else
+                            imprime_etiqueta(*lienzo, *formato, t.clave, p.fila, p.columna, false, t.talla,
+                                             t.color);
+                        alguna = true;
+                        formatos::avanza_etiqueta(p, por_fila, por_columna);
+                        a.avanza();
+                    }
+                }
+                if (alguna) correcto = lienzo->EndDoc();
+            },
+            [&] {
+                lienzo->descarta();
+                lienzo->restaura();
+            });
+    } catch (const std::exception& e) {
+        lienzo->restaura();
+        muestra_error(e);
+        return;
     }
     if (!alguna) {
         lienzo->restaura();
         return;
     }
-    if (!lienzo->EndDoc())
+    if (!correcto)
         MsgBox(texto_resultado({EstadoImpresion::ImpresoraRechazada}, *formato), Botones::Aceptar,
                Icono::Critico, titulo_programa());
 }

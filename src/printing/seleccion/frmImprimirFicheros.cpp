@@ -6,6 +6,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 namespace tarnex::seleccion {
 
@@ -86,10 +88,30 @@ void frmImprimirFicheros::imprimir() {
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
     if (!dialogo_impresora(0)) return;
-    for (const QString& c : marcadas()) {
-        impresion::deja_pasar_eventos();
-        // A refused job has said why; the next ones would only say it again.
-        if (!imprime(*formato, clave(c))) return;
+    // The cards are printed on a worker, one job each, the window alive with «Cancelar» and
+    // Escape; a stop comes between two cards.
+    std::vector<QVariant> claves;
+    const QStringList codigos = marcadas();
+    for (const QString& c : codigos) claves.push_back(clave(c));
+    qint64 impresas = 0;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Imprimiendo fichas...");
+    try {
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(static_cast<qint64>(claves.size()));
+            for (const QVariant& c : claves) {
+                if (a.para()) return;
+                // A refused job has said why; the next ones would only say it again.
+                if (!imprime(*formato, c)) return;
+                ++impresas;
+                a.avanza();
+            }
+        }, o);
+        if (!completo)
+            MsgBox(mensaje_cancelado(QStringLiteral("Impresas %1 de %2 fichas.").arg(impresas).arg(claves.size())),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+    } catch (...) {
+        muestra_error();
     }
 }
 

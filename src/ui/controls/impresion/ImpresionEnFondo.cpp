@@ -24,19 +24,19 @@ void aviso_impresion_cancelada(const QString& fichero, const QString& que, QWidg
            ventana && !ventana->windowTitle().isEmpty() ? ventana->windowTitle() : titulo_programa());
 }
 
-bool imprime_en_fondo(QPrinter& impresora, const ImpresionFondo& o, const std::function<void(Avance&)>& trabajo,
+bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& o, const std::function<void(Avance&)>& trabajo,
                       const std::function<void()>& descarta) {
     // The new PDF goes beside the old one until it is whole.
     QString destino, parcial;
-    if (o.termina && !impresora.paintingActive() && impresora.outputFormat() == QPrinter::PdfFormat &&
-        !impresora.outputFileName().isEmpty()) {
-        destino = impresora.outputFileName();
+    if (impresora && o.termina && !impresora->paintingActive() &&
+        impresora->outputFormat() == QPrinter::PdfFormat && !impresora->outputFileName().isEmpty()) {
+        destino = impresora->outputFileName();
         parcial = destino + QStringLiteral(".parcial");
         QFile::remove(parcial);
-        impresora.setOutputFileName(parcial);
+        impresora->setOutputFileName(parcial);
     }
     const auto devuelve = qScopeGuard([&] {
-        if (!destino.isEmpty() && !impresora.paintingActive()) impresora.setOutputFileName(destino);
+        if (!destino.isEmpty() && !impresora->paintingActive()) impresora->setOutputFileName(destino);
     });
 
     OpcionesEjecucion opciones;
@@ -80,7 +80,7 @@ bool imprime_en_fondo(QPrinter& impresora, const ImpresionFondo& o, const std::f
 
 bool imprime_en_fondo(const ImpresionFondo& opciones, const std::function<void(Avance&)>& trabajo) {
     Impresora& p = Printer();
-    return imprime_en_fondo(p.qprinter(), opciones, trabajo, [&p] { p.KillDoc(); });
+    return imprime_en_fondo(&p.qprinter(), opciones, trabajo, [&p] { p.KillDoc(); });
 }
 
 }  // namespace tarnex

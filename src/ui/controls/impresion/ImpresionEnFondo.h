@@ -23,11 +23,12 @@ struct ImpresionFondo {
     bool termina = true;          // the work ends the job (EndDoc) itself
 };
 
-// Runs `trabajo` on a worker, drawing on `impresora` through whatever painter it uses, and
+// Runs `trabajo` on a worker, drawing on `impresora` (none: a device of its own) through
+// whatever painter it uses, and
 // `descarta` (on the worker) when the work stops or fails. True when it ran to its end. A stop
 // says what was not done ("Proceso cancelado. No se ha generado el fichero X." for a PDF file);
 // a failure of the work is thrown again here, after the job was thrown away.
-bool imprime_en_fondo(QPrinter& impresora, const ImpresionFondo& opciones,
+bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& opciones,
                       const std::function<void(Avance&)>& trabajo, const std::function<void()>& descarta);
 
 // The same on the program's printer (Printer()), whose KillDoc throws the job away.
