@@ -1,11 +1,14 @@
 #include "../impresion/ImpresionPrueba.h"
 #include "CorreoPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/lienzo/LienzoPintor.h"
 #include "printing/pdf/FirmaPdf.h"
 #include "printing/seleccion/SeleccionRegistros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QEventLoop>
@@ -268,6 +273,51 @@ TEST_F(SeleccionImpresion, WindowListsTheCurrentDocumentAndPrintsEachCopyInOrder
     fija_dialogo_impresora([](const PeticionImpresora&) { return std::nullopt; });
     w->imprimir();
     EXPECT_TRUE(llamadas.isEmpty());   // cancelled
+}
+
+// The checked documents are printed on a worker by the real engine, each into a PDF of its own
+// here, and read back; a stop as the run begins prints none and says so.
+TEST_F(SeleccionImpresion, ASelectionPrintsOffTheInterfaceAndAStopPrintsNothing) {
+    auto f = formato_de(3, "Facturas de Venta");
+    pon(f, formatos::Banda::Cabecera, item("Razon Social", 2, 1));
+    guarda(f);
+    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.impresora = p.instaladas.value(0);
+        return e;
+    });
+    frmImprimirDocumentos::fija_impresion([this](qint32 formato, qint32 numero) {
+        auto p = impresora_pdf(ruta(QStringLiteral("doc%1.pdf").arg(numero)));
+        impresion::LienzoPintor l(*p);
+        return impresion::imprime_documento_formato(l, formato, numero, false).impreso();
+    });
+    auto w = ventana("Cabecera Facturas de Venta", "2400010");
+    w->optTodos->setChecked(true);
+    w->actualizar();
+    auto* m = w->lvRegistros->model();
+    ASSERT_EQ(m->rowCount(), 5);
+    for (int r = 0; r < 5; ++r) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+    msg.limpia();
+    const auto r = mide_respuesta([&] { w->imprimir(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    for (qint32 n : {2400005, 2400010, 2400015, 2400020, 2400025}) {
+        const QString pdf = ruta(QStringLiteral("doc%1.pdf").arg(n));
+        ASSERT_TRUE(QFile::exists(pdf)) << n;
+        const QString texto = ejecuta("pdftotext", {pdf, "-"});
+        EXPECT_TRUE(texto.contains(n == 2400020 ? "O'Neill SA" : "Alfa SL")) << n << texto.toStdString();
+        QFile::remove(pdf);
+    }
+
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->imprimir();
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Impresos 0 de 5 documentos."}));
+    EXPECT_TRUE(QDir(ruta("")).entryList({"doc*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(w->btnImprimir->isEnabled());
 }
 
 // A kind with no format: each output that needs one says so, rather than doing nothing.
