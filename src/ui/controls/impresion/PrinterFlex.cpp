@@ -78,12 +78,12 @@ void PrinterFlex::imprime(VistaRejilla& grid, Avance& avance) {
     // Every row of the grid has the height of the tallest: measured first, a block at a time.
     const Fuente entrada = p.Font();
     double alto = 0;
-    for (qint32 primera = 0; primera < filas; primera += VistaRejilla::FilasBloque) {
+    for (qint32 primera = 0; primera < filas; primera += grid.FilasBloque()) {
         if (avance.para()) throw ProcesoCancelado{};
         clsTablePrint t;
-        prepara(t, primera, VistaRejilla::FilasBloque);
+        prepara(t, primera, grid.FilasBloque());
         alto = std::max(alto, t.alturas(p).cuerpo);
-        avance.fija_hecho(std::min(filas, primera + VistaRejilla::FilasBloque));
+        avance.fija_hecho(std::min(filas, primera + grid.FilasBloque()));
     }
     p.setFont(entrada);
 

@@ -69,11 +69,12 @@ VistaRejilla::VistaRejilla(QTableView* grid, bool solo_textos) : grid_(grid), so
         columnas_.push_back(col);
     }
     combina_col_.assign(columnas_.size(), 0);
+    filas_bloque_ = std::clamp<qint32>(8192 / std::max<qint32>(Cols(), 1), 16, 1024);
 }
 
 void VistaRejilla::lee_bloque(Bloque& b, qint32 primera) const {
     const auto lee = [&] {
-        const qint32 n = std::min(FilasBloque, filas_ - primera);
+        const qint32 n = std::min(filas_bloque_, filas_ - primera);
         const int cols = Cols();
         b.primera = primera;
         b.filas = n;
@@ -115,7 +116,7 @@ void VistaRejilla::lee_bloque(Bloque& b, qint32 primera) const {
 
 const VistaRejilla::Bloque& VistaRejilla::bloque_de(qint32 fila_datos) const {
     if (bloque_.primera < 0 || fila_datos < bloque_.primera || fila_datos >= bloque_.primera + bloque_.filas)
-        lee_bloque(bloque_, fila_datos - fila_datos % FilasBloque);
+        lee_bloque(bloque_, fila_datos - fila_datos % filas_bloque_);
     return bloque_;
 }
 
@@ -156,7 +157,7 @@ bool VistaRejilla::MergeCol(qint32 col) const {
         }
         // Off the interface, one walk over the blocks gives every column's mark.
         Bloque b;
-        for (qint32 p = visto_hasta_; p < filas_; p += FilasBloque) lee_bloque(b, p);
+        for (qint32 p = visto_hasta_; p < filas_; p += filas_bloque_) lee_bloque(b, p);
     }
     return combina_col_[static_cast<std::size_t>(col)] != 0;
 }

@@ -54,8 +54,10 @@ public:
     QString Text() const { return TextMatrix(fila_, col_); }
     void sincroniza();
 
-    // The rows a block holds (for a reader that wants to go block by block).
-    static constexpr qint32 FilasBloque = 256;
+    // The rows a block holds (for a reader that wants to go block by block): about the same
+    // number of cells whatever the width, so that one read keeps the interface well under its
+    // 100 ms.
+    qint32 FilasBloque() const { return filas_bloque_; }
 
 private:
     struct Columna {
@@ -86,6 +88,7 @@ private:
     qint32 fila_ = 0;
     qint32 col_ = 0;
     qint32 filas_ = 0;
+    qint32 filas_bloque_ = 256;
     std::vector<Columna> columnas_;
     QFont fuente_;
     double alto_cabecera_ = 0;
