@@ -140,9 +140,20 @@ QString frmImprimirFicheros::crear_pdf(bool abrir) {
         const auto formato = formato_elegido();
         const QStringList codigos = marcadas();
         if (!formato || codigos.isEmpty()) return {};
-        const impresion::ResultadoFichaPdf r =
-            articulos() ? impresion::ficha_articulo_pdf(*formato, codigos.front(), codigos)
-                        : impresion::ficha_pdf(*formato, a_largo(codigos.front()), codigos);
+        // The cards are made on a worker, the window alive; a stop writes no file.
+        impresion::ResultadoFichaPdf r;
+        const bool por_articulo = articulos();
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Creando el fichero PDF...");
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            r = por_articulo ? impresion::ficha_articulo_pdf(*formato, codigos.front(), codigos, &a)
+                             : impresion::ficha_pdf(*formato, a_largo(codigos.front()), codigos, &a);
+        }, o);
+        if (!completo) {
+            MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero PDF.")), Botones::Aceptar,
+                   Icono::Informacion, windowTitle());
+            return {};
+        }
         if (r.error_escritura)
             MsgBox(QStringLiteral("No se ha podido guardar el fichero PDF."), Botones::Aceptar,
                    Icono::Informacion, titulo_programa());
