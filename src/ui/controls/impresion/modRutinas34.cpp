@@ -109,55 +109,63 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
         return;
     }
     Impresora& p = Printer();
-    mensajes().puntero(Puntero::Espera);
     const Fuente guardada = p.Font();
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        // The pages are made on a worker; the grid is read a block of rows at a time.
         VistaRejilla v(grid);
-        qint32 pagina = 1;
-        if (cabeceras) {
-            cabecera_pagina_rejilla(v, titulo, 1, linea1, linea2);
-        } else {
-            QFont f = *p.Font();
-            f.setFamily(v.Font().family());
-            if (v.Font().pointSizeF() > 0) f.setPointSizeF(v.Font().pointSizeF());
-            f.setBold(false);
-            f.setUnderline(false);
-            p.setFont(nueva_fuente(f));
-        }
-        double y = p.CurrentY;
-        for (qint32 i = 1; i < v.Rows(); ++i) {
-            v.setRow(i);
-            double x = 0;
-            y += v.RowHeight(i);
-            if (y > p.ScaleHeight() - 2 * TwipsPorCm) {
-                ++pagina;
-                p.NewPage();
-                cabecera_pagina_rejilla(v, titulo, pagina, linea1, linea2);
-                y = p.CurrentY + v.RowHeight(i);
+        ImpresionFondo o;
+        o.ventana = grid->window();
+        o.texto = QStringLiteral("Imprimiendo...");
+        o.que = QStringLiteral("la lista");
+        o.termina = fin_trabajo;
+        imprime_en_fondo(o, [&](Avance& a) {
+            a.fija_total(v.Rows() - 1);
+            qint32 pagina = 1;
+            if (cabeceras) {
+                cabecera_pagina_rejilla(v, titulo, 1, linea1, linea2);
+            } else {
+                QFont f = *p.Font();
+                f.setFamily(v.Font().family());
+                if (v.Font().pointSizeF() > 0) f.setPointSizeF(v.Font().pointSizeF());
+                f.setBold(false);
+                f.setUnderline(false);
+                p.setFont(nueva_fuente(f));
             }
-            for (qint32 j = 0; j < v.Cols(); ++j) {
-                v.setCol(j);
-                p.CurrentX = x;
-                p.CurrentY = y;
-                x += v.ColWidth(j);
-                if (x > p.ScaleWidth() - TwipsPorCm) break;
-                const QString texto = v.Text();
-                if (alineada_derecha(v.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
-                p.Print(texto);
+            double y = p.CurrentY;
+            for (qint32 i = 1; i < v.Rows(); ++i) {
+                if (i % 64 == 1 && a.para()) throw ProcesoCancelado{};
+                a.fija_hecho(i - 1);
+                v.setRow(i);
+                double x = 0;
+                y += v.RowHeight(i);
+                if (y > p.ScaleHeight() - 2 * TwipsPorCm) {
+                    ++pagina;
+                    p.NewPage();
+                    cabecera_pagina_rejilla(v, titulo, pagina, linea1, linea2);
+                    y = p.CurrentY + v.RowHeight(i);
+                }
+                for (qint32 j = 0; j < v.Cols(); ++j) {
+                    v.setCol(j);
+                    p.CurrentX = x;
+                    p.CurrentY = y;
+                    x += v.ColWidth(j);
+                    if (x > p.ScaleWidth() - TwipsPorCm) break;
+                    const QString texto = v.Text();
+                    if (alineada_derecha(v.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
+                    p.Print(texto);
+                }
             }
-        }
-        if (!cierre1.isEmpty()) p.Print(cierre1);
-        if (!cierre2.isEmpty()) p.Print(cierre2);
-        v.sincroniza();
-        if (fin_trabajo) p.EndDoc();
+            if (!cierre1.isEmpty()) p.Print(cierre1);
+            if (!cierre2.isEmpty()) p.Print(cierre2);
+            v.sincroniza();
+            if (fin_trabajo) p.EndDoc();
+        });
         p.setFont(guardada);
-        mensajes().puntero(Puntero::Normal);
     } catch (...) {
         // Half a list is of no use on paper: the job is thrown away.
         p.KillDoc();
         p.setFont(guardada);
-        mensajes().puntero(Puntero::Normal);
         muestra_error();
     }
 }
