@@ -120,17 +120,40 @@ void frmImprimirFicheros::vista_previa() {
     const QStringList codigos = marcadas();
     if (!formato || codigos.isEmpty()) return;
     const QVariant primero = clave(codigos.front());
-    for (qint32 n = 1; n <= codigos.size(); ++n) {
-        const QVariant c = clave(codigos[n - 1]);
-        const bool escrita =
-            articulos()
-                ? impresion::ficha_articulo_html(*formato, primero.toString(), false, n,
-                                                 c.toString())
-                : impresion::ficha_html(*formato, primero.toInt(), false, n, c.toInt());
-        // A card that did not land would show an incomplete or an older file.
-        if (!escrita) return;
-        impresion::deja_pasar_eventos();
+    std::vector<QVariant> claves;
+    for (const QString& c : codigos) claves.push_back(clave(c));
+    const bool por_articulo = articulos();
+    // The page is written on a worker, the window alive; a stopped or failed page is not shown.
+    bool escritas = true;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Preparando la vista previa...");
+    bool completo = false;
+    try {
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(static_cast<qint64>(claves.size()));
+            for (qint32 n = 1; n <= static_cast<qint32>(claves.size()); ++n) {
+                if (a.para()) return;
+                const QVariant& c = claves[static_cast<std::size_t>(n - 1)];
+                const bool escrita =
+                    por_articulo ? impresion::ficha_articulo_html(*formato, primero.toString(), false, n, c.toString())
+                                 : impresion::ficha_html(*formato, primero.toInt(), false, n, c.toInt());
+                // A card that did not land would show an incomplete or an older file.
+                if (!escrita) {
+                    escritas = false;
+                    return;
+                }
+                a.avanza();
+            }
+        }, o);
+    } catch (...) {
+        muestra_error();
+        return;
     }
+    if (!completo) {
+        MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (!escritas) return;
     impresion::muestra_navegador(windowTitle(),
                                  impresion::ruta_ficha_html(tabla_, formatea(primero)));
 }
