@@ -171,10 +171,18 @@ QString frmImprimirDocumentos::escribe_pdf() {
     std::vector<impresion::DocumentoMarcado> lista;
     for (const Fila& f : modelo()->filas()) lista.push_back({f.numero, f.marcada});
     impresion::ResultadoPdfDocumento r;
-    mensajes().puntero(Puntero::Espera);
-    const bool ok = impresion::documento_pdf(*formato, a_largo(numeros.front()), lista, &r);
-    mensajes().puntero(Puntero::Normal);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The documents are drawn on a worker, the window alive; a stop writes no file.
+    bool ok = false;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Creando el fichero PDF...");
+    const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+        ok = impresion::documento_pdf(*formato, a_largo(numeros.front()), lista, &r, &a);
+    }, o);
+    if (!completo) {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero PDF.")), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return {};
+    }
     return ok ? r.ruta : QString();
 }
 

@@ -516,13 +516,32 @@ protected:
 
 TEST_F(SalidasSeleccion, OnePdfHoldsTheCheckedDocumentsAndOpensOnlyWhenWritten) {
     auto w = marcadas({0, 2, 4});
-    w->crear_pdf();
+    // Drawn on a worker.
+    const auto r = mide_respuesta([&] { w->crear_pdf(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400005.pdf");
     ASSERT_EQ(abiertos, QStringList{pdf});
     const QString texto = texto_pdf(pdf);
     for (const char* n : {"Cliente 2400005", "Cliente 2400015", "Cliente 2400025"})
         EXPECT_TRUE(texto.contains(n)) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Cliente 2400010"));
+
+    // Stopped as it begins: the file made before stays as it was and nothing is opened.
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    abiertos.clear();
+    msg.limpia();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->crear_pdf();
+    }
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha generado el fichero PDF."});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 
     // The engine fails (the format went away meanwhile): a message, the older file is not opened.
     abiertos.clear();
