@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QThread>
+#include <QApplication>
 #include <QWidget>
 #include <filesystem>
 
@@ -22,6 +24,18 @@ void aviso_impresion_cancelada(const QString& fichero, const QString& que, QWidg
                               : QStringLiteral("No se ha impreso ") + que + QLatin1Char('.');
     MsgBox(mensaje_cancelado(hecho), Botones::Aceptar, Icono::Informacion,
            ventana && !ventana->windowTitle().isEmpty() ? ventana->windowTitle() : titulo_programa());
+}
+
+bool ejecuta_impresion(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
+                       const OpcionesEjecucion& opciones) {
+    if (QThread::currentThread() == qApp->thread()) return ejecuta_en_fondo(ventana, trabajo, opciones);
+    Avance avance;
+    try {
+        trabajo(avance);
+    } catch (const ProcesoCancelado&) {
+        return false;
+    }
+    return !avance.detenida();
 }
 
 bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& o, const std::function<void(Avance&)>& trabajo,
@@ -43,7 +57,7 @@ bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& o, const std::f
     opciones.texto = o.texto;
     bool completo = false;
     try {
-        completo = ejecuta_en_fondo(
+        completo = ejecuta_impresion(
             o.ventana,
             [&](Avance& a) {
                 try {

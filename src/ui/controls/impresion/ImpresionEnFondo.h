@@ -7,6 +7,7 @@
 // leaves the file that was there before.
 
 #include "core/base/Avance.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <QString>
 #include <functional>
@@ -33,6 +34,11 @@ bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& opciones,
 
 // The same on the program's printer (Printer()), whose KillDoc throws the job away.
 bool imprime_en_fondo(const ImpresionFondo& opciones, const std::function<void(Avance&)>& trabajo);
+
+// ejecuta_en_fondo for a print or an export; called by a run that is already on a worker, the
+// work runs there, in place.
+bool ejecuta_impresion(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
+                       const OpcionesEjecucion& opciones);
 
 // The message of a print or a file stopped by the user: the file not made, or the job not printed.
 void aviso_impresion_cancelada(const QString& fichero, const QString& que, QWidget* ventana = nullptr);

@@ -320,7 +320,7 @@ void exporta_lista_fichero(QAbstractItemView* lista, const QString& fichero, con
         };
         OpcionesEjecucion o;
         o.texto = QStringLiteral("Exportando...");
-        const bool completo = ejecuta_en_fondo(lista->window(), [&](Avance& a) {
+        const bool completo = ejecuta_impresion(lista->window(), [&](Avance& a) {
             a.fija_total(d.filas);
             const QString sangria(4, QLatin1Char(' '));
             for (const QString& l :

@@ -317,7 +317,7 @@ bool exporta_en_fondo(QTableView* grid, const QString& ruta, const std::function
     OpcionesEjecucion o;
     o.texto = QStringLiteral("Exportando...");
     QWidget* ventana = grid->window();
-    if (ejecuta_en_fondo(ventana, [&](Avance& a) {
+    if (ejecuta_impresion(ventana, [&](Avance& a) {
             a.fija_total(v.Rows());
             escribe(v, a);
         }, o))
