@@ -255,6 +255,8 @@ set(FUENTES_ui_controls
     src/ui/controls/frmTeclado.cpp
     src/ui/controls/frmTeclado.h
     src/ui/controls/frmTeclado.ui
+    src/ui/controls/impresion/ImpresionEnFondo.cpp
+    src/ui/controls/impresion/ImpresionEnFondo.h
     src/ui/controls/impresion/ImprimeLista.cpp
     src/ui/controls/impresion/ImprimeLista.h
     src/ui/controls/impresion/PrinterFlex.cpp

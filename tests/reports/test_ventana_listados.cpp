@@ -447,6 +447,51 @@ TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
     EXPECT_TRUE(v.isVisible());
 }
 
+// A long listing with every field goes to the workbook and to a PDF with the window alive, the
+// pages and the workbook made on a worker from the rows the grid shows; a stop keeps the old file.
+TEST_F(VentanaListados, ElListadoLargoSeExportaYSeImprimeConLaVentanaViva) {
+    clientes(3000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.show();
+    muestra(v);
+    const int filas = v.rejilla()->rowCount();
+    const auto r = mide_respuesta([&] { v.pulsa("&Excel"); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    const QString xlsx = ruta("Listado de Clientes.xlsx");
+    const QString leido = salida("python3", {"-c",
+        "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1],read_only=True).active\n"
+        "rows=list(ws.iter_rows(values_only=True))\n"
+        "print(len(rows), sum(1 for f in rows if 'Cliente 3000 SL' in f))", xlsx});
+    EXPECT_EQ(leido.trimmed(), QStringLiteral("%1 1").arg(filas + 1));
+
+    RespuestaInterfaz p;
+    const QString texto =
+        imprime_en_pdf(ruta("lista.pdf"), [&] { p = mide_respuesta([&] { v.imprime_listado(); }); });
+    EXPECT_EQ(p.ejecuciones, 1);
+    EXPECT_EQ(p.en_interfaz, 0);
+    EXPECT_LT(p.hueco_maximo_ms, 500);
+    EXPECT_EQ(texto.count("Listado de Clientes"), 1);
+    for (const char* nombre : {"Cliente 1 SL", "Cliente 1500 SL", "Cliente 3000 SL"})
+        EXPECT_TRUE(texto.contains(nombre)) << nombre;
+
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    msg.limpia();
+    {
+        EscapeEnEjecucion escape(&v, 1);
+        v.pulsa("&Excel");
+    }
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Proceso cancelado. No se ha generado el fichero Listado de Clientes.xlsx."}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}
+
 TEST_F(VentanaListados, ImprimirAArchivoEscribeElPdfElegidoEnElDialogo) {
     cliente(1, "Ferretería Norte", 10);
     cliente(2, "Ultramarinos Sur", 0);

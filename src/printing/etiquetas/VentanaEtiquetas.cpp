@@ -6,6 +6,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/SeleccionAlEntrar.h"
@@ -18,6 +19,7 @@
 #include "printing/lienzo/LienzoPintor.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/ImpresionEnFondo.h"
 
 #include "ui_PosicionEtiquetas.h"
 
@@ -328,29 +330,58 @@ void VentanaEtiquetas::imprimir() {
         aviso_sin_impresora();
         return;
     }
-    int pagina = 1;
+    // The labels are drawn on a worker, the window alive with «Cancelar» and Escape; a stop
+    // throws the job away.
+    const std::vector<Trabajo> lista = trabajos();
+    qint64 total = 0;
+    for (const Trabajo& t : lista) total += std::max<qint64>(t.veces, 0);
+    const ImpresionEtiqueta prueba = impresion_prueba();
     bool alguna = false;
-    for (const Trabajo& t : trabajos()) {
-        for (qint64 n = 0; n < t.veces; ++n) {
-            // A page is started only for a label that goes on it: no blank sheet at the end.
-            if (p.pagina != pagina) {
-                lienzo->NewPage();
-                pagina = p.pagina;
-            }
-            if (impresion_prueba())
-                impresion_prueba()(*lienzo, *formato, t.clave, p.fila, p.columna, t.talla, t.color);
-            else
-                imprime_etiqueta(*lienzo, *formato, t.clave, p.fila, p.columna, false, t.talla,
-                                 t.color);
-            alguna = true;
-            formatos::avanza_etiqueta(p, por_fila, por_columna);
-        }
+    bool correcto = true;
+    ImpresionFondo o;
+    o.ventana = this;
+    o.texto = QStringLiteral("Imprimiendo etiquetas...");
+    o.que = QStringLiteral("las etiquetas");
+    try {
+        imprime_en_fondo(
+            lienzo->dispositivo(), o,
+            [&](Avance& a) {
+                a.fija_total(total);
+                int pagina = 1;
+                for (const Trabajo& t : lista) {
+                    for (qint64 n = 0; n < t.veces; ++n) {
+                        if (a.para()) return;
+                        // A page is started only for a label that goes on it: no blank sheet at the end.
+                        if (p.pagina != pagina) {
+                            lienzo->NewPage();
+                            pagina = p.pagina;
+                        }
+                        if (prueba)
+                            prueba(*lienzo, *formato, t.clave, p.fila, p.columna, t.talla, t.color);
+                        else
+                            imprime_etiqueta(*lienzo, *formato, t.clave, p.fila, p.columna, false, t.talla,
+                                             t.color);
+                        alguna = true;
+                        formatos::avanza_etiqueta(p, por_fila, por_columna);
+                        a.avanza();
+                    }
+                }
+                if (alguna) correcto = lienzo->EndDoc();
+            },
+            [&] {
+                lienzo->descarta();
+                lienzo->restaura();
+            });
+    } catch (const std::exception& e) {
+        lienzo->restaura();
+        muestra_error(e);
+        return;
     }
     if (!alguna) {
         lienzo->restaura();
         return;
     }
-    if (!lienzo->EndDoc())
+    if (!correcto)
         MsgBox(texto_resultado({EstadoImpresion::ImpresoraRechazada}, *formato), Botones::Aceptar,
                Icono::Critico, titulo_programa());
 }
@@ -362,21 +393,45 @@ void VentanaEtiquetas::vista_previa() {
     const Ocupada ocupada(ocupada_);
     const auto [por_fila, por_columna] = cuentas(*formato);
     formatos::PosicionEtiqueta p{1, a_largo(bdFila->text()), a_largo(bdColumna->text())};
+    // The sheet is written on a worker, the window alive; a stopped or failed sheet is not shown.
+    const std::vector<Trabajo> lista = trabajos();
+    qint64 total = 0;
+    for (const Trabajo& t : lista) total += std::max<qint64>(t.veces, 0);
     QString clave_fichero, ruta;
     bool nuevo = true;
-    for (const Trabajo& t : trabajos()) {
-        for (qint64 n = 0; n < t.veces; ++n) {
-            if (nuevo) clave_fichero = t.clave;
-            ruta = etiqueta_html(*formato, clave_fichero, p.fila, p.columna, false, p.pagina, nuevo,
-                                 t.clave, t.talla, t.color);
-            // A sheet missing a label would show an incomplete or an older file.
-            if (ruta.isEmpty()) return;
-            nuevo = false;
-            deja_pasar_eventos();
-            formatos::avanza_etiqueta(p, por_fila, por_columna);
-        }
+    bool falta = false;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Preparando la vista previa...");
+    bool completo = false;
+    try {
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(total);
+            for (const Trabajo& t : lista) {
+                for (qint64 n = 0; n < t.veces; ++n) {
+                    if (a.para()) return;
+                    if (nuevo) clave_fichero = t.clave;
+                    ruta = etiqueta_html(*formato, clave_fichero, p.fila, p.columna, false, p.pagina, nuevo,
+                                         t.clave, t.talla, t.color);
+                    // A sheet missing a label would show an incomplete or an older file.
+                    if (ruta.isEmpty()) {
+                        falta = true;
+                        return;
+                    }
+                    nuevo = false;
+                    formatos::avanza_etiqueta(p, por_fila, por_columna);
+                    a.avanza();
+                }
+            }
+        }, o);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
     }
-    if (nuevo) return;
+    if (!completo) {
+        MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (falta || nuevo) return;
     if (vista_prueba())
         vista_prueba()(windowTitle(), ruta);
     else

@@ -1,5 +1,6 @@
 #include "printing/fichas/FichaPdf.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ModBasedatos.h"
@@ -128,12 +129,18 @@ std::optional<FormatoFicha> formato_de(qint32 codigo) {
     return std::nullopt;
 }
 
-int dibuja(PdfDoc& doc, const FormatoFicha& f, const QStringList& marcadas, bool articulos) {
+int dibuja(PdfDoc& doc, const FormatoFicha& f, const QStringList& marcadas, bool articulos,
+           Avance* avance = nullptr) {
     CacheImpresion cache(base_datos_empresa());
     Ejecucion x(doc);
     x.limite = limite_linea();
     int paginas = 0;
+    if (avance) avance->fija_total(marcadas.size());
     for (const QString& texto : marcadas) {
+        if (avance) {
+            avance->fija_hecho(paginas);
+            if (avance->para()) return paginas;
+        }
         doc.NewPage(1);
         ++paginas;
         // Each card looks its own record up: one not found prints nothing of another's.
@@ -157,7 +164,7 @@ int dibuja(PdfDoc& doc, const FormatoFicha& f, const QStringList& marcadas, bool
 }
 
 ResultadoFichaPdf escribe(qint32 formato, const QString& clave, const QStringList& marcadas,
-                          bool articulos) {
+                          bool articulos, Avance* avance) {
     ResultadoFichaPdf r;
     if (marcadas.isEmpty()) return r;
     const std::optional<FormatoFicha> f = formato_de(formato);
@@ -165,7 +172,8 @@ ResultadoFichaPdf escribe(qint32 formato, const QString& clave, const QStringLis
     // The whole document is kept in memory and lands in one step: a run cut short leaves no
     // file under the name, nor half of one.
     PdfDocQt doc(0, 0);
-    r.paginas = dibuja(doc, *f, marcadas, articulos);
+    r.paginas = dibuja(doc, *f, marcadas, articulos, avance);
+    if (avance && avance->detenida()) return {};
     const QString nombre = articulos ? nombre_pdf_listado(f->fichero(), clave)
                                      : nombre_pdf_documento(f->fichero(), clave);
     // The table's name comes from a file: it never takes the PDF out of the program folder.
@@ -184,13 +192,13 @@ int dibuja_fichas_pdf(PdfDoc& doc, qint32 formato, const QStringList& marcadas, 
     return f ? dibuja(doc, *f, marcadas, articulos) : 0;
 }
 
-ResultadoFichaPdf ficha_pdf(qint32 formato, qint32 clave, const QStringList& marcadas) {
-    return escribe(formato, QString::number(clave), marcadas, false);
+ResultadoFichaPdf ficha_pdf(qint32 formato, qint32 clave, const QStringList& marcadas, Avance* avance) {
+    return escribe(formato, QString::number(clave), marcadas, false, avance);
 }
 
 ResultadoFichaPdf ficha_articulo_pdf(qint32 formato, const QString& clave,
-                                     const QStringList& marcadas) {
-    return escribe(formato, clave, marcadas, true);
+                                     const QStringList& marcadas, Avance* avance) {
+    return escribe(formato, clave, marcadas, true, avance);
 }
 
 }  // namespace tarnex::impresion

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tarnex {
+class Avance;
+}
+
 namespace tarnex::impresion {
 
 class PdfDoc;
@@ -18,11 +22,14 @@ struct ResultadoFichaPdf {
 };
 
 // `marcadas`: the keys of the checked rows in list order (party codes as the list shows them,
-// "000042"). Nothing is written for a missing format or an empty list.
-ResultadoFichaPdf ficha_pdf(qint32 formato, qint32 clave, const QStringList& marcadas);
+// "000042"). Nothing is written for a missing format or an empty list. With `avance` (a run on a
+// worker) each card moves it, and a stop asked there ends the run before the next card with no
+// file written.
+ResultadoFichaPdf ficha_pdf(qint32 formato, qint32 clave, const QStringList& marcadas,
+                            Avance* avance = nullptr);
 // The same for articles, keyed by their reference.
 ResultadoFichaPdf ficha_articulo_pdf(qint32 formato, const QString& clave,
-                                     const QStringList& marcadas);
+                                     const QStringList& marcadas, Avance* avance = nullptr);
 
 // The cards drawn on `doc`, one page per key (a whole number, or a reference with
 // `articulos`); the number of pages, 0 for a missing format.

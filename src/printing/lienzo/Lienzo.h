@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
+
 namespace tarnex::impresion {
 
 struct FuenteLienzo {
@@ -55,6 +57,10 @@ public:
 
     // Page set-up of this job alone, made before anything is drawn: the page size in twips
     // and landscape; `restaura` puts the device back as it was before the job.
+    // Throws the job away (a stopped run): nothing of it is handed over.
+    virtual void descarta() {}
+    // The printer the job goes to, when it goes to one.
+    virtual QPrinter* dispositivo() { return nullptr; }
     virtual void fija_pagina(std::optional<QSizeF> twips, bool horizontal) = 0;
     virtual void restaura() = 0;
     // Whether this back end prints on an installed printer (a PDF file needs none).

@@ -142,6 +142,15 @@ bool LienzoPintor::EndDoc() {
     return !fallo_;
 }
 
+void LienzoPintor::descarta() {
+    if (pintor_.isActive()) {
+        impresora_.abort();
+        pintor_.end();
+    }
+    terminado_ = true;
+    CurrentX = CurrentY = 0;
+}
+
 void LienzoPintor::fija_pagina(std::optional<QSizeF> twips, bool horizontal) {
     if (pintor_.isActive()) return;   // the job has begun: too late for this one
     if (!guardado_) guardado_ = impresora_.pageLayout();

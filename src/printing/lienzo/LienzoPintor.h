@@ -30,6 +30,8 @@ public:
     double PaintPicture(const QImage& imagen, double x, double y) override;
     void NewPage() override;
     bool EndDoc() override;
+    void descarta() override;
+    QPrinter* dispositivo() override { return &impresora_; }
     void fija_pagina(std::optional<QSizeF> twips, bool horizontal) override;
     void restaura() override;
     bool necesita_impresora() const override;

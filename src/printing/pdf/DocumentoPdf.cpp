@@ -1,5 +1,7 @@
 #include "printing/pdf/DocumentoPdf.h"
 
+#include "core/base/Avance.h"
+
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -19,6 +21,7 @@
 #include "printing/valores/RutinasImpresion.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <cmath>
 
@@ -542,7 +545,7 @@ void MotorPdf::qr(const ElementoFormato& e, bool tbai, double x, double y) {
 
 ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
                                              const std::vector<DocumentoMarcado>& lista,
-                                             const QString& ruta) {
+                                             const QString& ruta, Avance* avance) {
     ResultadoPdfDocumento res;
     estado().PaginaActual = 1;
     const auto f = formato_documento(formato);
@@ -556,8 +559,14 @@ ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
     }
     CacheImpresion cache(base_datos_empresa());
     MotorPdf motor(pdf, *f, res);
+    if (avance)
+        avance->fija_total(std::count_if(lista.begin(), lista.end(), [](const DocumentoMarcado& d) { return d.marcado; }));
     for (const DocumentoMarcado& d : lista) {
         if (!d.marcado) continue;
+        if (avance) {
+            avance->fija_hecho(res.documentos);
+            if (avance->para()) return {};
+        }
         deja_pasar_eventos();
         motor.documento(cache, d.clave);
         ++res.documentos;
@@ -578,7 +587,7 @@ ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
 
 ResultadoPdfDocumento escribe_documentos_pdf(qint32 formato,
                                              const std::vector<DocumentoMarcado>& lista,
-                                             const QString& ruta) {
+                                             const QString& ruta, Avance* avance) {
     double ancho = 0, alto = 0;
     try {
         if (auto f = formatos::lee_formato(base_datos_empresa(), formato)) {
@@ -589,7 +598,7 @@ ResultadoPdfDocumento escribe_documentos_pdf(qint32 formato,
         // A format that cannot be read gives the page its default size.
     }
     PdfDocQt pdf(ancho, alto);
-    return escribe_documentos_pdf(pdf, formato, lista, ruta);
+    return escribe_documentos_pdf(pdf, formato, lista, ruta, avance);
 }
 
 QString ruta_documento_pdf(const QString& fichero, qint32 numero) {
@@ -598,12 +607,12 @@ QString ruta_documento_pdf(const QString& fichero, qint32 numero) {
 }
 
 bool documento_pdf(qint32 formato, qint32 numero, const std::vector<DocumentoMarcado>& lista,
-                   ResultadoPdfDocumento* resultado) {
+                   ResultadoPdfDocumento* resultado, Avance* avance) {
     ResultadoPdfDocumento r;
     try {
         QString fichero;
         if (auto f = formatos::lee_formato(base_datos_empresa(), formato)) fichero = f->fichero();
-        r = escribe_documentos_pdf(formato, lista, ruta_documento_pdf(fichero, numero));
+        r = escribe_documentos_pdf(formato, lista, ruta_documento_pdf(fichero, numero), avance);
     } catch (const std::exception&) {
         r.estado = EstadoPdfDocumento::ErrorEscritura;
     }

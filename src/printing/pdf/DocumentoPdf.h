@@ -9,6 +9,10 @@
 #include <QString>
 #include <vector>
 
+namespace tarnex {
+class Avance;
+}
+
 namespace tarnex::impresion {
 
 // One entry of the print selection's list: the document's key and whether it is ticked.
@@ -37,14 +41,16 @@ struct ResultadoPdfDocumento {
 // Draws the ticked documents with the format on `pdf` and saves it as `ruta`. The file is
 // written only when every step went well; an earlier file of that name is left as it was
 // otherwise.
+// With `avance` (a run on a worker) each document moves it, and a stop asked there ends the run
+// before the next document with nothing written (as with nothing ticked).
 ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
                                              const std::vector<DocumentoMarcado>& lista,
-                                             const QString& ruta);
+                                             const QString& ruta, Avance* avance = nullptr);
 
 // The same into a new PDF of the format's page size (A4 when it gives none).
 ResultadoPdfDocumento escribe_documentos_pdf(qint32 formato,
                                              const std::vector<DocumentoMarcado>& lista,
-                                             const QString& ruta);
+                                             const QString& ruta, Avance* avance = nullptr);
 
 // Where the print selection finds the PDF of documents of that kind named after `numero`: the
 // program's "tmp" folder and the output file name of the kind and number.
@@ -54,7 +60,7 @@ QString ruta_documento_pdf(const QString& fichero, qint32 numero);
 // kind, `numero`). False when nothing was written (no format, nothing ticked, a failure: the
 // message was shown); callers open, sign or attach the file only after true.
 bool documento_pdf(qint32 formato, qint32 numero, const std::vector<DocumentoMarcado>& lista,
-                   ResultadoPdfDocumento* resultado = nullptr);
+                   ResultadoPdfDocumento* resultado = nullptr, Avance* avance = nullptr);
 
 // The text the user reads for an outcome that wrote nothing, or a QR that failed (empty for a
 // clean run).

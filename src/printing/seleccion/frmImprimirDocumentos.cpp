@@ -5,6 +5,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 #include <memory>
 
 namespace tarnex::seleccion {
@@ -134,12 +136,31 @@ void frmImprimirDocumentos::imprimir() {
     if (!dialogo_impresora(1)) return;
     const int copias = copias_de_texto(txtNCopias->text());
     const QStringList numeros = marcadas();
-    for (const QString& n : numeros) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        for (int i = 0; i < copias; ++i) {
-            // A document that does not print has said why; the rest would only say it again.
-            if (!imprime(*formato, a_largo(n))) return;
-        }
+    // The documents are printed on a worker, one job each, the window alive with «Cancelar» and
+    // Escape; a stop comes between two documents.
+    qint64 impresos = 0;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Imprimiendo documentos...");
+    try {
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(static_cast<qint64>(numeros.size()) * std::max(copias, 0));
+            for (const QString& n : numeros) {
+                for (int i = 0; i < copias; ++i) {
+                    if (a.para()) return;
+                    // A document that does not print has said why; the rest would only say it again.
+                    if (!imprime(*formato, a_largo(n))) return;
+                    a.avanza();
+                }
+                ++impresos;
+            }
+        }, o);
+        if (!completo)
+            MsgBox(mensaje_cancelado(QStringLiteral("Impresos %1 de %2 documentos.")
+                                         .arg(impresos)
+                                         .arg(numeros.size())),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+    } catch (...) {
+        muestra_error();
     }
 }
 
@@ -150,10 +171,18 @@ QString frmImprimirDocumentos::escribe_pdf() {
     std::vector<impresion::DocumentoMarcado> lista;
     for (const Fila& f : modelo()->filas()) lista.push_back({f.numero, f.marcada});
     impresion::ResultadoPdfDocumento r;
-    mensajes().puntero(Puntero::Espera);
-    const bool ok = impresion::documento_pdf(*formato, a_largo(numeros.front()), lista, &r);
-    mensajes().puntero(Puntero::Normal);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The documents are drawn on a worker, the window alive; a stop writes no file.
+    bool ok = false;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Creando el fichero PDF...");
+    const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+        ok = impresion::documento_pdf(*formato, a_largo(numeros.front()), lista, &r, &a);
+    }, o);
+    if (!completo) {
+        MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero PDF.")), Botones::Aceptar,
+               Icono::Informacion, windowTitle());
+        return {};
+    }
     return ok ? r.ruta : QString();
 }
 

@@ -6,6 +6,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 namespace tarnex::seleccion {
 
@@ -86,10 +88,30 @@ void frmImprimirFicheros::imprimir() {
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
     if (!dialogo_impresora(0)) return;
-    for (const QString& c : marcadas()) {
-        impresion::deja_pasar_eventos();
-        // A refused job has said why; the next ones would only say it again.
-        if (!imprime(*formato, clave(c))) return;
+    // The cards are printed on a worker, one job each, the window alive with «Cancelar» and
+    // Escape; a stop comes between two cards.
+    std::vector<QVariant> claves;
+    const QStringList codigos = marcadas();
+    for (const QString& c : codigos) claves.push_back(clave(c));
+    qint64 impresas = 0;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Imprimiendo fichas...");
+    try {
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(static_cast<qint64>(claves.size()));
+            for (const QVariant& c : claves) {
+                if (a.para()) return;
+                // A refused job has said why; the next ones would only say it again.
+                if (!imprime(*formato, c)) return;
+                ++impresas;
+                a.avanza();
+            }
+        }, o);
+        if (!completo)
+            MsgBox(mensaje_cancelado(QStringLiteral("Impresas %1 de %2 fichas.").arg(impresas).arg(claves.size())),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+    } catch (...) {
+        muestra_error();
     }
 }
 
@@ -98,17 +120,40 @@ void frmImprimirFicheros::vista_previa() {
     const QStringList codigos = marcadas();
     if (!formato || codigos.isEmpty()) return;
     const QVariant primero = clave(codigos.front());
-    for (qint32 n = 1; n <= codigos.size(); ++n) {
-        const QVariant c = clave(codigos[n - 1]);
-        const bool escrita =
-            articulos()
-                ? impresion::ficha_articulo_html(*formato, primero.toString(), false, n,
-                                                 c.toString())
-                : impresion::ficha_html(*formato, primero.toInt(), false, n, c.toInt());
-        // A card that did not land would show an incomplete or an older file.
-        if (!escrita) return;
-        impresion::deja_pasar_eventos();
+    std::vector<QVariant> claves;
+    for (const QString& c : codigos) claves.push_back(clave(c));
+    const bool por_articulo = articulos();
+    // The page is written on a worker, the window alive; a stopped or failed page is not shown.
+    bool escritas = true;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Preparando la vista previa...");
+    bool completo = false;
+    try {
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            a.fija_total(static_cast<qint64>(claves.size()));
+            for (qint32 n = 1; n <= static_cast<qint32>(claves.size()); ++n) {
+                if (a.para()) return;
+                const QVariant& c = claves[static_cast<std::size_t>(n - 1)];
+                const bool escrita =
+                    por_articulo ? impresion::ficha_articulo_html(*formato, primero.toString(), false, n, c.toString())
+                                 : impresion::ficha_html(*formato, primero.toInt(), false, n, c.toInt());
+                // A card that did not land would show an incomplete or an older file.
+                if (!escrita) {
+                    escritas = false;
+                    return;
+                }
+                a.avanza();
+            }
+        }, o);
+    } catch (...) {
+        muestra_error();
+        return;
     }
+    if (!completo) {
+        MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
+    if (!escritas) return;
     impresion::muestra_navegador(windowTitle(),
                                  impresion::ruta_ficha_html(tabla_, formatea(primero)));
 }
@@ -118,9 +163,20 @@ QString frmImprimirFicheros::crear_pdf(bool abrir) {
         const auto formato = formato_elegido();
         const QStringList codigos = marcadas();
         if (!formato || codigos.isEmpty()) return {};
-        const impresion::ResultadoFichaPdf r =
-            articulos() ? impresion::ficha_articulo_pdf(*formato, codigos.front(), codigos)
-                        : impresion::ficha_pdf(*formato, a_largo(codigos.front()), codigos);
+        // The cards are made on a worker, the window alive; a stop writes no file.
+        impresion::ResultadoFichaPdf r;
+        const bool por_articulo = articulos();
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Creando el fichero PDF...");
+        const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            r = por_articulo ? impresion::ficha_articulo_pdf(*formato, codigos.front(), codigos, &a)
+                             : impresion::ficha_pdf(*formato, a_largo(codigos.front()), codigos, &a);
+        }, o);
+        if (!completo) {
+            MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero PDF.")), Botones::Aceptar,
+                   Icono::Informacion, windowTitle());
+            return {};
+        }
         if (r.error_escritura)
             MsgBox(QStringLiteral("No se ha podido guardar el fichero PDF."), Botones::Aceptar,
                    Icono::Informacion, titulo_programa());

@@ -34,8 +34,7 @@ bool imprime_rejilla_informe(QTableView* grid, const QString& titulo, const QStr
     p.AjustarColumnas = false;
     p.FinDocumento = true;
     p.CabeceraEmpresa = cabecera_empresa;
-    p.ImprimirFlexGrid(grid);
-    return true;
+    return p.ImprimirFlexGrid(grid);
 }
 
 bool imprime_rejilla_informe(QTableView* grid, const ImpresionRejilla& i) {
@@ -52,8 +51,7 @@ bool imprime_rejilla_informe(QTableView* grid, const ImpresionRejilla& i) {
     p.AjustarColumnas = i.ajustar_columnas;
     p.FinDocumento = true;
     p.CabeceraEmpresa = i.cabecera_empresa;
-    p.ImprimirFlexGrid(grid);
-    return true;
+    return p.ImprimirFlexGrid(grid);
 }
 
 ImpresionRejilla impresion_entre_fechas(const QString& titulo, const QDate& desde, const QDate& hasta) {

@@ -1,4 +1,5 @@
 #include "../impresion/ImpresionPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/FormatoEtiqueta.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -92,6 +94,50 @@ TEST_F(FlujoEtiquetas, ClientLabelsFromTheLastPlaceOfASheetGoOnTwoPagesInTheirCe
         EXPECT_GE(p->y, o.arriba - 0.3) << s.nombre;
         EXPECT_LT(p->y, o.arriba + alto) << s.nombre;
     }
+}
+
+// Labels of many clients are drawn on a worker, the window alive; a stop as the run begins keeps
+// the PDF printed before.
+TEST_F(FlujoEtiquetas, ManyLabelsPrintOffTheInterfaceAndAStopKeepsTheOldPdf) {
+    const int n = 240;
+    bd->BeginTrans();
+    for (int c = 1; c <= n; ++c) {
+        const QString nombre = QStringLiteral("Cliente%1").arg(c, 3, 10, QChar('0'));
+        inserta("Clientes", {{"Codigo", c}, {"Titular", nombre}, {"Razon Social", nombre}});
+    }
+    bd->CommitTrans();
+    const QString pdf = ruta("clientes.pdf");
+    impresora = impresora_pdf(pdf);
+    impresion::frmImprimirEtiquetas w;
+    w.setTabla("Clientes");
+    w.show();
+    tecla(w.lvRegistros, Qt::Key_F5);
+    ASSERT_EQ(w.lvRegistros->model()->rowCount(), n);
+    w.btnMarcar->click();
+    elige_formato(w.comFormato, "10 - Etiqueta Clientes");
+    msg.limpia();
+    const auto r = mide_respuesta([&] { w.btnImprimir->click(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    const QString texto = ejecuta("pdftotext", {pdf, "-"});
+    for (int c = 1; c <= n; ++c)
+        ASSERT_EQ(texto.count(QStringLiteral("Cliente%1").arg(c, 3, 10, QChar('0'))), 1) << c;
+
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        EscapeEnEjecucion escape(&w, 1);
+        w.btnImprimir->click();
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. No se ha generado el fichero clientes.pdf."}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(pdf + ".parcial"));
+    EXPECT_TRUE(w.btnImprimir->isEnabled());
 }
 
 TEST_F(FlujoEtiquetas, EmployeeLabelsCarryTheirName) {

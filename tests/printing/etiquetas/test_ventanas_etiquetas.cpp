@@ -1,4 +1,5 @@
 #include "EtiquetasPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
@@ -257,11 +258,23 @@ TEST_F(VentanasEtiquetas, ListBySearchAndRanges) {
 TEST_F(VentanasEtiquetas, PreviewWritesTheSheetOnlyWhenALabelWasWritten) {
     inserta("Clientes", {{"Codigo", 7}, {"Titular", "Siete SL"}, {"Razon Social", "Siete SL"}});
     auto w = clientes("7");
-    w->btnVer->click();
+    // The sheet is written on a worker; the preview opens on the interface afterwards.
+    const auto r = mide_respuesta([&] { w->btnVer->click(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     ASSERT_EQ(vistas.size(), 1);
     EXPECT_TRUE(vistas[0].startsWith("Etiquetas de Clientes|"));
     EXPECT_TRUE(vistas[0].endsWith("tmp/cliente000007.htm")) << vistas[0].toStdString();
     EXPECT_TRUE(lineas("tmp/cliente000007.htm").join("\n").contains("Siete SL"));
+
+    // Stopped as it begins: nothing is shown, and the end says so.
+    vistas.clear();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->btnVer->click();
+    }
+    EXPECT_TRUE(vistas.isEmpty());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado."});
 
     // A format that is gone writes nothing and shows no older sheet.
     vistas.clear();

@@ -1,5 +1,6 @@
 #include "../fichas/FichasPrueba.h"
 #include "CorreoPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/modRutinasAPI.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,10 +60,29 @@ protected:
 
 TEST_F(PdfFichas, ElPdfDeLasMarcadasSeAbreSoloSiSeEscribio) {
     auto w = ventana("7", {1, 2});
-    w->btnPDF->click();
+    // The cards are made on a worker.
+    const auto r = mide_respuesta([&] { w->btnPDF->click(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     ASSERT_EQ(abiertos, QStringList{ruta("cliente42.pdf")});
     const QString texto = texto_pdf(abiertos[0]);
     EXPECT_TRUE(texto.contains("Cliente42") && texto.contains("Cliente43")) << qPrintable(texto);
+
+    // Stopped as it begins: the file made before stays as it was and nothing is opened.
+    QFile f(abiertos[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    abiertos.clear();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->btnPDF->click();
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha generado el fichero PDF."});
+    msg.limpia();
+    EXPECT_TRUE(abiertos.isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 
     // Nothing checked, or the format gone: no file, nothing opened, not even the older one.
     abiertos.clear();
@@ -99,7 +120,8 @@ TEST_F(PdfFichas, ElCorreoVaALaFichaMarcadaConSuPdf) {
     auto varias = ventana("42", {1, 2});
     QTimer cierra;
     QObject::connect(&cierra, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        // The composer only: the selection window stays while its PDF is made.
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != varias.get()) d->reject();
     });
     cierra.start(20);
     varias->btnCorreo->click();

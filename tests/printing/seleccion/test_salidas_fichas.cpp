@@ -1,4 +1,5 @@
 #include "../fichas/FichaHtmlPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "../html/LecturaHtml.h"
 
 #include "core/widgets/RegistroVentanas.h"
@@ -68,14 +69,27 @@ TEST_F(SalidasFichas, PrinterAsksOnceThenOneJobPerCheckedRecordByItsNumber) {
     // Client 7 of the fixture comes first.
     auto w = ventana("Clientes", "42", {1, 3, 4});
     ASSERT_EQ(w->lvRegistros->model()->rowCount(), 5);
-    w->btnImprimir->click();
+    // One job after another on a worker.
+    const auto r = mide_respuesta([&] { w->btnImprimir->click(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(trabajos, QStringList({"1:int:42", "1:int:44", "1:int:50"}));
+
+    // Escape as the run begins: no card, and the end says so.
+    trabajos.clear();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->btnImprimir->click();
+    }
+    EXPECT_TRUE(trabajos.isEmpty());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. Impresas 0 de 3 fichas."});
+    msg.limpia();
 
     trabajos.clear();
     cancelar = true;
     w->btnImprimir->click();
-    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(dialogos, 3);
     EXPECT_TRUE(trabajos.isEmpty());
 
     // A refused job has been explained by the engine; the rest are not tried.

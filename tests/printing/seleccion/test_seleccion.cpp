@@ -1,11 +1,14 @@
 #include "../impresion/ImpresionPrueba.h"
 #include "CorreoPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/fichas/FichaHtml.h"
+#include "printing/lienzo/LienzoPintor.h"
 #include "printing/pdf/FirmaPdf.h"
 #include "printing/seleccion/SeleccionRegistros.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QEventLoop>
@@ -270,6 +275,51 @@ TEST_F(SeleccionImpresion, WindowListsTheCurrentDocumentAndPrintsEachCopyInOrder
     EXPECT_TRUE(llamadas.isEmpty());   // cancelled
 }
 
+// The checked documents are printed on a worker by the real engine, each into a PDF of its own
+// here, and read back; a stop as the run begins prints none and says so.
+TEST_F(SeleccionImpresion, ASelectionPrintsOffTheInterfaceAndAStopPrintsNothing) {
+    auto f = formato_de(3, "Facturas de Venta");
+    pon(f, formatos::Banda::Cabecera, item("Razon Social", 2, 1));
+    guarda(f);
+    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.impresora = p.instaladas.value(0);
+        return e;
+    });
+    frmImprimirDocumentos::fija_impresion([this](qint32 formato, qint32 numero) {
+        auto p = impresora_pdf(ruta(QStringLiteral("doc%1.pdf").arg(numero)));
+        impresion::LienzoPintor l(*p);
+        return impresion::imprime_documento_formato(l, formato, numero, false).impreso();
+    });
+    auto w = ventana("Cabecera Facturas de Venta", "2400010");
+    w->optTodos->setChecked(true);
+    w->actualizar();
+    auto* m = w->lvRegistros->model();
+    ASSERT_EQ(m->rowCount(), 5);
+    for (int r = 0; r < 5; ++r) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+    msg.limpia();
+    const auto r = mide_respuesta([&] { w->imprimir(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    for (qint32 n : {2400005, 2400010, 2400015, 2400020, 2400025}) {
+        const QString pdf = ruta(QStringLiteral("doc%1.pdf").arg(n));
+        ASSERT_TRUE(QFile::exists(pdf)) << n;
+        const QString texto = ejecuta("pdftotext", {pdf, "-"});
+        EXPECT_TRUE(texto.contains(n == 2400020 ? "O'Neill SA" : "Alfa SL")) << n << texto.toStdString();
+        QFile::remove(pdf);
+    }
+
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->imprimir();
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Impresos 0 de 5 documentos."}));
+    EXPECT_TRUE(QDir(ruta("")).entryList({"doc*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(w->btnImprimir->isEnabled());
+}
+
 // A kind with no format: each output that needs one says so, rather than doing nothing.
 TEST_F(SeleccionImpresion, OutputsWithoutAFormatSaySo) {
     auto w = ventana("Cabecera Facturas de Venta", "2400010");
@@ -466,13 +516,32 @@ protected:
 
 TEST_F(SalidasSeleccion, OnePdfHoldsTheCheckedDocumentsAndOpensOnlyWhenWritten) {
     auto w = marcadas({0, 2, 4});
-    w->crear_pdf();
+    // Drawn on a worker.
+    const auto r = mide_respuesta([&] { w->crear_pdf(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     const QString pdf = QDir(carpeta()).filePath("tmp/factura_Borrador_2400005.pdf");
     ASSERT_EQ(abiertos, QStringList{pdf});
     const QString texto = texto_pdf(pdf);
     for (const char* n : {"Cliente 2400005", "Cliente 2400015", "Cliente 2400025"})
         EXPECT_TRUE(texto.contains(n)) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Cliente 2400010"));
+
+    // Stopped as it begins: the file made before stays as it was and nothing is opened.
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    abiertos.clear();
+    msg.limpia();
+    {
+        EscapeEnEjecucion escape(w.get(), 1);
+        w->crear_pdf();
+    }
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha generado el fichero PDF."});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 
     // The engine fails (the format went away meanwhile): a message, the older file is not opened.
     abiertos.clear();

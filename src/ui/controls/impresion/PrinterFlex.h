@@ -7,10 +7,15 @@
 
 namespace tarnex {
 
+class Avance;
+class VistaRejilla;
+
 // Prints a list grid on the current printer as a paged table: a blank line, up to two titles and
 // the company's identity lines on the first page, the grid's heading row on every page, and a
 // footer text once after the last row. The caller sets the properties and calls ImprimirFlexGrid
-// once; a failure is shown to the user ("Error") and the job is thrown away.
+// once; a failure is shown to the user ("Error") and the job is thrown away. The pages are made on
+// a worker while the window stays alive, the grid read a block of rows at a time; «Cancelar» or
+// Escape throws the job away (a PDF file keeps what it held before). True when it printed.
 class PrinterFlex {
 public:
     bool AjustarColumnas = false;
@@ -28,10 +33,11 @@ public:
     bool FinDocumento = false;
     bool CabeceraEmpresa = false;
 
-    void ImprimirFlexGrid(QTableView* FlexGrid);
+    bool ImprimirFlexGrid(QTableView* FlexGrid);
 
 private:
     void imprime_encabezados();
+    void imprime(VistaRejilla& grid, Avance& avance);
 };
 
 }  // namespace tarnex

@@ -210,7 +210,7 @@ clsTablePrint::Alturas clsTablePrint::calcula_alturas(SalidaImpresion& o, const 
     double cabecera = HeaderRowHeightMin - 2 * margen_y_;
     double pie = FooterRowHeightMin - 2 * margen_y_;
     for (qint32 c = 0; c < columnas_; ++c) {
-        for (qint32 r = 0; r < filas_; ++r) {
+        for (qint32 r = 0; r < (AltoCuerpo ? 0 : filas_); ++r) {
             const std::size_t i = celda(r, c);
             pon_fuente(o, fuentes_[i], ultima);
             cuerpo = std::max(cuerpo, o.TextHeight(textos_[i]));
@@ -228,7 +228,7 @@ clsTablePrint::Alturas clsTablePrint::calcula_alturas(SalidaImpresion& o, const 
             pie = std::max(pie, o.TextHeight(textos_pie_[i]));
         }
     }
-    a.cuerpo = cuerpo + 2 * margen_y_;
+    a.cuerpo = AltoCuerpo ? *AltoCuerpo : cuerpo + 2 * margen_y_;
     a.cabecera = cabecera + 2 * margen_y_;
     a.pie = pie > 0 ? pie + 2 * margen_y_ : pie;
     return a;
@@ -370,7 +370,7 @@ void clsTablePrint::DrawTable(SalidaImpresion& o, qint32 lRowToStart, qint32 lSt
 
     qint32 pagina = lStartPage;
     qint32 ultima_fila = lRowToStart - 1;
-    bool pagina_nueva = false;
+    bool pagina_nueva = EmpiezaEnPaginaNueva;
 
     if (filas_ == 0) {
         double top = o.CurrentY;

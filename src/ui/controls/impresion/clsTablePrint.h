@@ -27,6 +27,11 @@ public:
     double HeaderRowHeightMin = 0;
     double FooterRowHeightMin = 0;
     bool ResizeCellsToPicHeight = false;
+    // The body row height to use instead of the one the table's own cells give (a long grid drawn
+    // a page at a time keeps the height of all its rows); unset: the table's own.
+    std::optional<double> AltoCuerpo;
+    // The drawing starts on a page just begun: it takes at least one row there.
+    bool EmpiezaEnPaginaNueva = false;
 
     // Raised when a page is full and rows remain: the handler starts a new page on the output,
     // may place CurrentY itself (TopMarginAlreadySet) or stop the drawing (bCancel). Without a

@@ -3,10 +3,14 @@
 #include "ui/controls/impresion/VistaRejilla.h"
 #include "ui/controls/impresion/clsTablePrint.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarnex {
 
 namespace {
-Fuente fuente_compartida;
+// One per thread: a print running on a worker shares nothing with the interface's.
+thread_local Fuente fuente_compartida;
 
 qint32 alineacion_tabla(qint32 codigo, qint32 actual) {
     if (codigo >= 0 && codigo <= 2) return formato_texto::Izquierda;
@@ -37,8 +41,11 @@ Fuente fuente_celda(VistaRejilla& grid) {
     return fuente_compartida;
 }
 
-void volcar_rejilla_en_tabla(clsTablePrint& tabla, VistaRejilla& grid, double escala) {
+void volcar_rejilla_en_tabla(clsTablePrint& tabla, VistaRejilla& grid, double escala,
+                             qint32 primera, qint32 filas) {
     const qint32 fijas = grid.FixedRows();
+    primera = std::clamp(primera, 0, grid.Rows() - fijas);
+    if (filas < 0 || primera + filas > grid.Rows() - fijas) filas = grid.Rows() - fijas - primera;
     qint32 columnas = grid.Cols();
     if (escala <= 0) {
         // Without fitting, the columns that fit in the printer's width; the first one always.
@@ -54,7 +61,7 @@ void volcar_rejilla_en_tabla(clsTablePrint& tabla, VistaRejilla& grid, double es
     }
 
     tabla.setHasFooter(false);
-    tabla.setRows(grid.Rows() - fijas);
+    tabla.setRows(filas);
     tabla.setCols(columnas);
     tabla.setHeaderRows(fijas);
     tabla.setLineThickness(grid.GridLineWidth());
@@ -85,17 +92,25 @@ void volcar_rejilla_en_tabla(clsTablePrint& tabla, VistaRejilla& grid, double es
         tabla.setMergeHeaderRow(k, grid.MergeRow(k));
     }
 
-    const double ancho_pagina = Printer().ScaleWidth();
-    for (qint32 j = 0; j < columnas; ++j) {
-        grid.setCol(j);
-        for (qint32 k = 0; k < grid.Rows() - fijas; ++k) {
-            grid.setRow(fijas + k);
-            tabla.setFontMatrix(k, j, fuente_celda(grid));
-            const QImage imagen = grid.CellPicture(fijas + k, j);
+    // Row by row, as the grid is read in blocks of rows; the cells of a column that look alike
+    // share one font object.
+    std::vector<Fuente> ultimas(static_cast<std::size_t>(std::max(columnas, 0)));
+    for (qint32 k = 0; k < filas; ++k) {
+        const qint32 fila = fijas + primera + k;
+        grid.setRow(fila);
+        for (qint32 j = 0; j < columnas; ++j) {
+            grid.setCol(j);
+            Fuente& ultima = ultimas[static_cast<std::size_t>(j)];
+            if (!ultima || !misma_fuente(*ultima, grid.CellFont(fila, j))) ultima = fuente_celda(grid);
+            tabla.setFontMatrix(k, j, ultima);
+            const QImage imagen = grid.CellPicture(fila, j);
             if (!imagen.isNull()) tabla.setPictureMatrix(k, j, std::make_shared<const QImage>(imagen));
             tabla.setTextMatrix(k, j, grid.Text());
-            if (j == 0) tabla.setMergeRow(k, grid.MergeRow(fijas + k));
         }
+        tabla.setMergeRow(k, grid.MergeRow(fila));
+    }
+    const double ancho_pagina = Printer().ScaleWidth();
+    for (qint32 j = 0; j < columnas; ++j) {
         double ancho = grid.ColWidth(j);
         if (escala > 0 && total > 0)
             ancho = escala * ancho / total;

@@ -7,7 +7,10 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
+#include "ui/controls/impresion/ImpresionEnFondo.h"
 #include "ui/controls/impresion/VistaRejilla.h"
+#include "core/base/Avance.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QWidget>
 #include <QTextTable>
 #include <QTextDocumentWriter>
 #include <QTextDocument>
@@ -41,10 +45,6 @@ QString sin_saltos(QString t) {
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
     return t;
-}
-
-void deja_pasar_eventos() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The sort memory, one for the whole program.
@@ -109,55 +109,63 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
         return;
     }
     Impresora& p = Printer();
-    mensajes().puntero(Puntero::Espera);
     const Fuente guardada = p.Font();
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
+        // The pages are made on a worker; the grid is read a block of rows at a time.
         VistaRejilla v(grid);
-        qint32 pagina = 1;
-        if (cabeceras) {
-            cabecera_pagina_rejilla(v, titulo, 1, linea1, linea2);
-        } else {
-            QFont f = *p.Font();
-            f.setFamily(v.Font().family());
-            if (v.Font().pointSizeF() > 0) f.setPointSizeF(v.Font().pointSizeF());
-            f.setBold(false);
-            f.setUnderline(false);
-            p.setFont(nueva_fuente(f));
-        }
-        double y = p.CurrentY;
-        for (qint32 i = 1; i < v.Rows(); ++i) {
-            v.setRow(i);
-            double x = 0;
-            y += v.RowHeight(i);
-            if (y > p.ScaleHeight() - 2 * TwipsPorCm) {
-                ++pagina;
-                p.NewPage();
-                cabecera_pagina_rejilla(v, titulo, pagina, linea1, linea2);
-                y = p.CurrentY + v.RowHeight(i);
+        ImpresionFondo o;
+        o.ventana = grid->window();
+        o.texto = QStringLiteral("Imprimiendo...");
+        o.que = QStringLiteral("la lista");
+        o.termina = fin_trabajo;
+        imprime_en_fondo(o, [&](Avance& a) {
+            a.fija_total(v.Rows() - 1);
+            qint32 pagina = 1;
+            if (cabeceras) {
+                cabecera_pagina_rejilla(v, titulo, 1, linea1, linea2);
+            } else {
+                QFont f = *p.Font();
+                f.setFamily(v.Font().family());
+                if (v.Font().pointSizeF() > 0) f.setPointSizeF(v.Font().pointSizeF());
+                f.setBold(false);
+                f.setUnderline(false);
+                p.setFont(nueva_fuente(f));
             }
-            for (qint32 j = 0; j < v.Cols(); ++j) {
-                v.setCol(j);
-                p.CurrentX = x;
-                p.CurrentY = y;
-                x += v.ColWidth(j);
-                if (x > p.ScaleWidth() - TwipsPorCm) break;
-                const QString texto = v.Text();
-                if (alineada_derecha(v.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
-                p.Print(texto);
+            double y = p.CurrentY;
+            for (qint32 i = 1; i < v.Rows(); ++i) {
+                if (i % 64 == 1 && a.para()) throw ProcesoCancelado{};
+                a.fija_hecho(i - 1);
+                v.setRow(i);
+                double x = 0;
+                y += v.RowHeight(i);
+                if (y > p.ScaleHeight() - 2 * TwipsPorCm) {
+                    ++pagina;
+                    p.NewPage();
+                    cabecera_pagina_rejilla(v, titulo, pagina, linea1, linea2);
+                    y = p.CurrentY + v.RowHeight(i);
+                }
+                for (qint32 j = 0; j < v.Cols(); ++j) {
+                    v.setCol(j);
+                    p.CurrentX = x;
+                    p.CurrentY = y;
+                    x += v.ColWidth(j);
+                    if (x > p.ScaleWidth() - TwipsPorCm) break;
+                    const QString texto = v.Text();
+                    if (alineada_derecha(v.ColAlignment(j))) p.CurrentX = x - p.TextWidth(texto);
+                    p.Print(texto);
+                }
             }
-        }
-        if (!cierre1.isEmpty()) p.Print(cierre1);
-        if (!cierre2.isEmpty()) p.Print(cierre2);
-        v.sincroniza();
-        if (fin_trabajo) p.EndDoc();
+            if (!cierre1.isEmpty()) p.Print(cierre1);
+            if (!cierre2.isEmpty()) p.Print(cierre2);
+            v.sincroniza();
+            if (fin_trabajo) p.EndDoc();
+        });
         p.setFont(guardada);
-        mensajes().puntero(Puntero::Normal);
     } catch (...) {
         // Half a list is of no use on paper: the job is thrown away.
         p.KillDoc();
         p.setFont(guardada);
-        mensajes().puntero(Puntero::Normal);
         muestra_error();
     }
 }
@@ -301,6 +309,29 @@ void escribe_celda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const QSt
     comprueba_xlsx(worksheet_write_string(hoja, fila, col, bytes.constData(), nullptr));
 }
 
+// Writes an export of the grid on a worker, the window alive with «Cancelar» and Escape; the grid
+// is read a block of rows at a time. False when the user stopped it: then the file that was
+// there is kept and the stop is told. The work's errors reach the caller.
+bool exporta_en_fondo(QTableView* grid, const QString& ruta, const std::function<void(VistaRejilla&, Avance&)>& escribe) {
+    VistaRejilla v(grid, true);
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Exportando...");
+    QWidget* ventana = grid->window();
+    if (ejecuta_impresion(ventana, [&](Avance& a) {
+            a.fija_total(v.Rows());
+            escribe(v, a);
+        }, o))
+        return true;
+    aviso_impresion_cancelada(ruta, {}, ventana);
+    return false;
+}
+
+// Between rows: the row done, and the stop when the user asked for it.
+void fila_hecha(Avance& a, qint32 r) {
+    a.fija_hecho(r + 1);
+    if (a.para()) throw ProcesoCancelado{};
+}
+
 }  // namespace
 
 bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
@@ -313,30 +344,45 @@ bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
     lxw_workbook* libro = nullptr;
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
-        VistaRejilla v(grid);
-        if (v.Rows() > static_cast<qint32>(LXW_ROW_MAX) || v.Cols() > static_cast<qint32>(LXW_COL_MAX))
-            throw ErrorTarnex(errores::Desbordamiento,
-                              QStringLiteral("La rejilla no cabe en una hoja de cálculo"));
-        QFile::remove(parcial);
-        lxw_workbook_options opciones{};
-        opciones.constant_memory = LXW_TRUE;
-        const QByteArray nombre = QFile::encodeName(parcial);
-        libro = workbook_new_opt(nombre.constData(), &opciones);
-        if (!libro)
-            throw ErrorTarnex(errores::ErrorEntradaSalida,
-                              QStringLiteral("No se puede crear el libro \"%1\"").arg(ruta));
-        lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-        lxw_format* fecha = workbook_add_format(libro);
-        format_set_num_format(fecha, "dd/mm/yyyy");
-        lxw_format* fecha_hora = workbook_add_format(libro);
-        format_set_num_format(fecha_hora, "dd/mm/yyyy hh:mm:ss");
-        for (qint32 r = 0; r < v.Rows(); ++r)
-            for (qint32 c = 0; c < v.Cols(); ++c)
-                escribe_celda(hoja, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                              v.TextMatrix(r, c), fecha, fecha_hora);
-        const lxw_error e = workbook_close(libro);
-        libro = nullptr;
-        comprueba_xlsx(e);
+        bool completo = false;
+        try {
+            completo = exporta_en_fondo(grid, ruta, [&](VistaRejilla& v, Avance& a) {
+                if (v.Rows() > static_cast<qint32>(LXW_ROW_MAX) || v.Cols() > static_cast<qint32>(LXW_COL_MAX))
+                    throw ErrorTarnex(errores::Desbordamiento,
+                                      QStringLiteral("La rejilla no cabe en una hoja de cálculo"));
+                QFile::remove(parcial);
+                lxw_workbook_options opciones{};
+                opciones.constant_memory = LXW_TRUE;
+                const QByteArray nombre = QFile::encodeName(parcial);
+                libro = workbook_new_opt(nombre.constData(), &opciones);
+                if (!libro)
+                    throw ErrorTarnex(errores::ErrorEntradaSalida,
+                                      QStringLiteral("No se puede crear el libro \"%1\"").arg(ruta));
+                lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+                lxw_format* fecha = workbook_add_format(libro);
+                format_set_num_format(fecha, "dd/mm/yyyy");
+                lxw_format* fecha_hora = workbook_add_format(libro);
+                format_set_num_format(fecha_hora, "dd/mm/yyyy hh:mm:ss");
+                for (qint32 r = 0; r < v.Rows(); ++r) {
+                    for (qint32 c = 0; c < v.Cols(); ++c)
+                        escribe_celda(hoja, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                      v.TextMatrix(r, c), fecha, fecha_hora);
+                    fila_hecha(a, r);
+                }
+                const lxw_error e = workbook_close(libro);
+                libro = nullptr;
+                comprueba_xlsx(e);
+            });
+        } catch (const ProcesoCancelado&) {
+            completo = false;
+        }
+        if (!completo) {
+            // Stopped: the half workbook goes, the old file stays.
+            if (libro) workbook_close(libro);
+            libro = nullptr;
+            QFile::remove(parcial);
+            return false;
+        }
         reemplaza(parcial, ruta);
         return true;
     } catch (const ErrorTarnex& e) {
@@ -351,26 +397,29 @@ bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
 bool exporta_rejilla_texto(QTableView* grid, const QString& ruta, const QString& separador) {
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
-        VistaRejilla v(grid);
         QByteArray salida;
         const QByteArray sep = a_ansi(separador);
-        for (qint32 r = 0; r < v.Rows(); ++r) {
-            v.setRow(r);
-            for (qint32 c = 0; c < v.Cols(); ++c) {
-                v.setCol(c);
-                if (c > 0) salida += sep;
-                QString t = v.Text();
-                if ((!separador.isEmpty() && t.contains(separador)) ||
-                    t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
-                    t.contains(QLatin1Char('\r'))) {
-                    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
-                    t = QLatin1Char('"') + t + QLatin1Char('"');
+        if (!exporta_en_fondo(grid, ruta, [&](VistaRejilla& v, Avance& a) {
+                for (qint32 r = 0; r < v.Rows(); ++r) {
+                    v.setRow(r);
+                    for (qint32 c = 0; c < v.Cols(); ++c) {
+                        v.setCol(c);
+                        if (c > 0) salida += sep;
+                        QString t = v.Text();
+                        if ((!separador.isEmpty() && t.contains(separador)) ||
+                            t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+                            t.contains(QLatin1Char('\r'))) {
+                            t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                            t = QLatin1Char('"') + t + QLatin1Char('"');
+                        }
+                        salida += a_ansi(t);
+                    }
+                    salida += "\r\n";
+                    fila_hecha(a, r);
                 }
-                salida += a_ansi(t);
-            }
-            salida += "\r\n";
-        }
-        v.sincroniza();
+                v.sincroniza();
+            }))
+            return false;
         QSaveFile f(ruta);
         if (!f.open(QIODevice::WriteOnly) || f.write(salida) != salida.size() || !f.commit())
             throw ErrorTarnex(errores::ErrorEntradaSalida,
@@ -410,23 +459,27 @@ bool exporta_rejilla_html(const QString& ruta, QTableView* grid) {
     mensajes().puntero(Puntero::Espera);
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
-        VistaRejilla v(grid);
         const QString fin = QStringLiteral("\r\n");
         QString pagina;
-        pagina += QStringLiteral("<HTML><HEAD></HEAD><BODY BGCOLOR=#999999>") + fin;
-        pagina += QStringLiteral("<TABLE width=100% BORDER=0>") + fin;
-        pagina += QStringLiteral("<TR bgcolor=#0000FF> ") + fin;
-        for (qint32 c = 0; c < v.Cols(); ++c)
-            pagina += QStringLiteral(" <TH><font color=#FFFFFF>") + escapa_html(v.TextMatrix(0, c)) +
-                      QStringLiteral("</TH>") + fin;
-        pagina += QStringLiteral("</TR>") + fin;
-        for (qint32 r = 1; r < v.Rows(); ++r) {
-            pagina += QStringLiteral("<TR bgcolor=#F9FADA > ") + fin;
-            for (qint32 c = 0; c < v.Cols(); ++c)
-                pagina += QStringLiteral(" <td><font color=#000000>") +
-                          escapa_html(v.TextMatrix(r, c)) + QStringLiteral("</TD>") + fin;
-            pagina += QStringLiteral("</TR>") + fin;
-            if (r % 500 == 0) deja_pasar_eventos();
+        if (!exporta_en_fondo(grid, ruta, [&](VistaRejilla& v, Avance& a) {
+                pagina += QStringLiteral("<HTML><HEAD></HEAD><BODY BGCOLOR=#999999>") + fin;
+                pagina += QStringLiteral("<TABLE width=100% BORDER=0>") + fin;
+                pagina += QStringLiteral("<TR bgcolor=#0000FF> ") + fin;
+                for (qint32 c = 0; c < v.Cols(); ++c)
+                    pagina += QStringLiteral(" <TH><font color=#FFFFFF>") + escapa_html(v.TextMatrix(0, c)) +
+                              QStringLiteral("</TH>") + fin;
+                pagina += QStringLiteral("</TR>") + fin;
+                for (qint32 r = 1; r < v.Rows(); ++r) {
+                    pagina += QStringLiteral("<TR bgcolor=#F9FADA > ") + fin;
+                    for (qint32 c = 0; c < v.Cols(); ++c)
+                        pagina += QStringLiteral(" <td><font color=#000000>") +
+                                  escapa_html(v.TextMatrix(r, c)) + QStringLiteral("</TD>") + fin;
+                    pagina += QStringLiteral("</TR>") + fin;
+                    fila_hecha(a, r);
+                }
+            })) {
+            mensajes().puntero(Puntero::Normal);
+            return false;
         }
         pagina += QStringLiteral("</BODY></HTML>") + fin;
         const QByteArray bytes = a_ansi(pagina);

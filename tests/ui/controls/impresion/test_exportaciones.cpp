@@ -1,5 +1,6 @@
 #include "Herramientas.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "ui/controls/impresion/modRutinas34.h"
 
@@ -84,13 +85,30 @@ TEST_F(Exportaciones, SpreadsheetHoldsEveryRowOfALargeGrid) {
     QTableWidget g;
     llena_rejilla(g, {"A", "B"}, 40000);
     const QString ruta = this->ruta("grande.xlsx");
-    ASSERT_TRUE(exporta_rejilla_excel(ruta, &g));
+    const auto r = mide_respuesta([&] { ASSERT_TRUE(exporta_rejilla_excel(ruta, &g)); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
     const QByteArray salida = ejecuta(
         "python3", {"-c",
                     "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True).active\n"
                     "rows = list(ws.iter_rows(values_only=True))\nprint(len(rows), rows[-1][1])",
                     ruta});
     EXPECT_EQ(QString::fromUtf8(salida).trimmed(), "40001 F40000C1");
+
+    // Stopped as it begins: the workbook written before stays whole, with nothing beside it.
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        EscapeEnEjecucion escape(&g, 1);
+        EXPECT_FALSE(exporta_rejilla_excel(ruta, &g));
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. No se ha generado el fichero grande.xlsx."}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(ruta + ".parcial"));
 }
 
 TEST_F(Exportaciones, SpreadsheetRefusesAnEmptyPathAndReportsAFolderItCannotWrite) {

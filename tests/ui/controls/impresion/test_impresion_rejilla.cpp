@@ -2,6 +2,7 @@
 #include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/config/Configuracion.h"
 #include "core/text/MensajesEstandar.h"
@@ -12,8 +13,11 @@
 #include "ui/controls/impresion/mdlTPHelper.h"
 #include "ui/controls/impresion/modRutinas34.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QPrinter>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -88,6 +92,67 @@ TEST_F(ImpresionRejilla, PrinterFlexPutsTitlesAndCompanyOnPageOneAndHeadingsOnEv
     const QString todo = paginas.join('\f');
     EXPECT_EQ(todo.count("Fecha: 05/03/24"), 1);
     EXPECT_GT(paginas.last().indexOf("Fecha: 05/03/24"), paginas.last().indexOf("F0150C0"));
+}
+
+// A long grid is printed on a worker, the window alive, its rows read from the model a block at
+// a time: every row once and in order, a full page holding what the table says a page holds, and
+// a stop that throws the job away keeps the PDF printed before.
+TEST_F(ImpresionRejilla, ALongGridPrintsOffTheInterfaceAndAStopKeepsTheOldPdf) {
+    QTableWidget grid;
+    const int n = 3000;
+    llena_rejilla(grid, {"Codigo", "Nombre", "Importe"}, n);
+    PrinterFlex pf;
+    pf.TextEncabezado1 = "Listado de Clientes";
+    pf.Orientacion = 1;
+    pf.FinDocumento = true;
+    const auto r = mide_respuesta([&] { EXPECT_TRUE(pf.ImprimirFlexGrid(&grid)); });
+    EXPECT_TRUE(msg.registro().empty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_GE(paginas.size(), 3);
+    QStringList filas;
+    std::vector<int> por_pagina;
+    for (const QString& pagina : paginas) {
+        EXPECT_TRUE(pagina.contains("Codigo"));
+        int en_esta = 0;
+        for (const QString& l : pagina.split('\n'))
+            if (l.trimmed().startsWith("F") && l.contains("C0")) {
+                filas << l.trimmed().left(7);
+                ++en_esta;
+            }
+        por_pagina.push_back(en_esta);
+    }
+    ASSERT_EQ(filas.size(), n);
+    for (int f = 0; f < n; ++f) ASSERT_EQ(filas[f], QStringLiteral("F%1C0").arg(f + 1, 4, 10, QChar('0'))) << f;
+    clsTablePrint t;
+    VistaRejilla v(&grid);
+    volcar_rejilla_en_tabla(t, v, -1, 0, 10);
+    t.setMarginBottom(1134);
+    t.setMarginTop(567);
+    EXPECT_EQ(por_pagina[1], t.CalcNumRowsPerPage(Printer(), true));
+    EXPECT_EQ(grid.currentRow(), n - 1);
+
+    // Escape as the work begins: nothing printed, the old PDF as it was, nothing left beside it.
+    const QByteArray antes = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    grid.item(0, 0)->setText("Cambiada");
+    {
+        EscapeEnEjecucion escape(&grid, 1);
+        EXPECT_FALSE(pf.ImprimirFlexGrid(&grid));
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. No se ha generado el fichero salida.pdf."}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(QDir(QFileInfo(pdf).path()).entryList({"salida.pdf*"}, QDir::Files), QStringList{"salida.pdf"});
+    EXPECT_FALSE(Printer().activa());
+    EXPECT_EQ(Printer().qprinter().outputFileName(), pdf);
 }
 
 TEST_F(ImpresionRejilla, PrinterFlexWithoutCompanyShowsTheErrorAndThrowsTheJobAway) {

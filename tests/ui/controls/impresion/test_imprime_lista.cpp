@@ -2,6 +2,7 @@
 #include "Herramientas.h"
 #include "MensajesGuionizados.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/config/Configuracion.h"
 #include "core/text/MensajesEstandar.h"
@@ -144,7 +145,11 @@ TEST_F(ImprimeLista, ColumnsPastTheEdgeAreLeftOutAndLongListsBreakPages) {
     lista.header()->resizeSection(1, 9000 / 15);
     lista.header()->resizeSection(2, 2000 / 15);
     filas(120);
-    imprime_lista(&lista, "Listado", false, "", "", "Total: 120", "", true, true, false);
+    const auto r = mide_respuesta(
+        [&] { imprime_lista(&lista, "Listado", false, "", "", "Total: 120", "", true, true, false); });
+    // The pages are made on a worker, the list read on the interface a block of rows at a time.
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
     const QStringList paginas = paginas_pdf(pdf);
     ASSERT_GE(paginas.size(), 2);
     EXPECT_TRUE(paginas[1].contains("Página: 2"));
@@ -189,6 +194,16 @@ TEST_F(ImprimeLista, TextFileIsAnsiWithPaddedColumns) {
                               QByteArray(15 - 4, ' ') + "1,50\r");
     EXPECT_EQ(lineas[12], "\r");
     EXPECT_EQ(lineas[13], "Fin\r");
+
+    // Stopped as it begins: the file written before stays as it was.
+    {
+        EscapeEnEjecucion escape(&lista, 1);
+        exporta_lista_fichero(&lista, fichero, "Otro", false, "", "", "Fin", "");
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha generado el fichero lista.txt."});
+    QFile otra(fichero);
+    ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+    EXPECT_EQ(otra.readAll(), datos);
 }
 
 }  // namespace
