@@ -211,3 +211,38 @@ TEST_F(ListadoLineasPrueba, LotesYCaducidades) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Within a group the lines come by number (down in the line selections, up in the works report),
+// then by line, whatever order they were stored in.
+TEST_F(ListadoLineasPrueba, LasLineasDeUnGrupoVanPorNumeroYLinea) {
+    cabecera("Albaranes de Venta", 1, QDate(2024, 5, 1), 1);
+    cabecera("Albaranes de Venta", 2, QDate(2024, 5, 2), 1);
+    cabecera("Albaranes de Venta", 3, QDate(2024, 5, 3), 1);
+    for (const auto& [numero, n] : std::vector<std::pair<int, int>>{{1, 2}, {3, 1}, {2, 2}, {1, 1}, {2, 1}})
+        linea("Albaranes de Venta", numero, n, "A1", "Tornillo", numero * 10 + n, 1);
+    CriteriosLineas c;
+    c.tipo = "Ventas";
+    c.albaranes = true;
+    const ResultadoLineas r = ejecuta_listado_lineas(*bd, perfil_articulos(c));
+    QStringList vistas;
+    for (const FilaLineas& f : r.filas)
+        if (f.clase == ClaseFilaLineas::Linea) vistas << f.textos[1] + "/" + f.textos[5];
+    EXPECT_EQ(vistas, QStringList({"3/31,00", "2/21,00", "2/22,00", "1/11,00", "1/12,00"}));
+
+    cabecera("Albaranes de Compra", 9, QDate(2024, 5, 1), 7);
+    cabecera("Albaranes de Compra", 4, QDate(2024, 5, 1), 7);
+    for (const auto& [numero, n] : std::vector<std::pair<int, int>>{{9, 2}, {4, 1}, {9, 1}})
+        linea("Albaranes de Compra", numero, n, "A1", "Tornillo", numero * 10 + n, 1, 0, "[Obra]", {10});
+    CriteriosLineas o;
+    o.tipo = "Compras";
+    vistas.clear();
+    for (const FilaLineas& f : ejecuta_listado_lineas(*bd, perfil_obras(o)).filas)
+        if (f.clase == ClaseFilaLineas::Linea) vistas << f.textos[1] + "/" + f.textos[6];
+    EXPECT_EQ(vistas, QStringList({"4/41,00", "9/91,00", "9/92,00"}));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

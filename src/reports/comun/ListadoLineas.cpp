@@ -386,6 +386,127 @@ struct MedidasArticulo {
     }
 };
 
+// The lines of a run kept compact: each value in 8 bytes and a tag (numbers and dates as
+// themselves, each text once in the run's pool, anything else aside), a line in about 140 bytes
+// where its QVariants took over 450, and read back as the very values the query gave.
+class AlmacenLineas {
+public:
+    static constexpr int Campos = 14;
+    enum Marca : quint8 { Nulo, Int, Largo, Doble, Texto, Fecha, Otro };
+    struct Linea {
+        std::uint64_t dato[Campos];
+        quint8 marca[Campos];
+        double servido = 0;
+    };
+
+    void guarda(QVariant&& v, std::uint64_t& dato, quint8& marca) {
+        switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                marca = Nulo;
+                dato = 0;
+                return;
+            case QMetaType::Int:
+                marca = Int;
+                dato = static_cast<std::uint64_t>(static_cast<qint64>(v.toInt()));
+                return;
+            case QMetaType::LongLong:
+                marca = Largo;
+                dato = static_cast<std::uint64_t>(v.toLongLong());
+                return;
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                marca = Doble;
+                std::memcpy(&dato, &d, sizeof dato);
+                return;
+            }
+            case QMetaType::QDate: {
+                const QDate f = v.toDate();
+                if (f.isValid()) {
+                    marca = Fecha;
+                    dato = static_cast<std::uint64_t>(f.toJulianDay());
+                    return;
+                }
+                break;
+            }
+            case QMetaType::QString: {
+                QString t = v.toString();
+                auto it = indice_.constFind(t);
+                if (it == indice_.constEnd()) {
+                    it = indice_.insert(t, static_cast<quint32>(textos_.size()));
+                    textos_.push_back(std::move(t));
+                }
+                marca = Texto;
+                dato = *it;
+                return;
+            }
+            default:
+                break;
+        }
+        marca = Otro;
+        dato = otros_.size();
+        otros_.push_back(std::move(v));
+    }
+    QVariant lee(std::uint64_t dato, quint8 marca) const {
+        switch (marca) {
+            case Nulo: return {};
+            case Int: return QVariant(static_cast<int>(static_cast<qint64>(dato)));
+            case Largo: return QVariant(static_cast<qlonglong>(dato));
+            case Doble: {
+                double d;
+                std::memcpy(&d, &dato, sizeof d);
+                return QVariant(d);
+            }
+            case Fecha: return QVariant(QDate::fromJulianDay(static_cast<qint64>(dato)));
+            case Texto: return QVariant(textos_[static_cast<std::size_t>(dato)]);
+            default: return otros_[static_cast<std::size_t>(dato)];
+        }
+    }
+    // SQLite's order of two stored values: Null first, then numbers by value, then texts.
+    int compara(const Linea& a, const Linea& b, int campo) const {
+        const quint8 ma = a.marca[campo], mb = b.marca[campo];
+        const auto rango = [](quint8 m) { return m == Nulo ? 0 : (m == Int || m == Largo || m == Doble) ? 1 : m == Texto ? 2 : 3; };
+        const int ra = rango(ma), rb = rango(mb);
+        if (ra != rb) return ra < rb ? -1 : 1;
+        if (ra == 0) return 0;
+        const std::uint64_t da = a.dato[campo], db = b.dato[campo];
+        if (ra == 1) {
+            if (ma != Doble && mb != Doble) {
+                const auto ia = static_cast<qint64>(da), ib = static_cast<qint64>(db);
+                return ia < ib ? -1 : ia > ib ? 1 : 0;
+            }
+            const double xa = numero(da, ma), xb = numero(db, mb);
+            return xa < xb ? -1 : xa > xb ? 1 : 0;
+        }
+        if (ra == 2) {
+            const int c = textos_[static_cast<std::size_t>(da)].compare(textos_[static_cast<std::size_t>(db)]);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        return 0;
+    }
+
+private:
+    static double numero(std::uint64_t dato, quint8 marca) {
+        if (marca == Doble) {
+            double d;
+            std::memcpy(&d, &dato, sizeof d);
+            return d;
+        }
+        return static_cast<double>(static_cast<qint64>(dato));
+    }
+    std::vector<QString> textos_;
+    QHash<QString, quint32> indice_;
+    std::vector<QVariant> otros_;
+};
+
+// The order of a profile's lines within a group as the engine sorts them itself: number (up or
+// down), then line. Any other order is left to the query.
+enum class OrdenLineas { Consulta, NumeroLinea, NumeroDescendenteLinea };
+OrdenLineas orden_lineas(const QString& orden) {
+    if (orden == QLatin1String("M.[Numero], M.[Linea]")) return OrdenLineas::NumeroLinea;
+    if (orden == QLatin1String("M.[Numero] DESC, M.[Linea]")) return OrdenLineas::NumeroDescendenteLinea;
+    return OrdenLineas::Consulta;
+}
+
 bool no_cero(double v) {
     return std::abs(v) > 1e-9;
 }
@@ -662,9 +783,12 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
     // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
     struct LineasBloque {
-        std::deque<LineaLeida> lineas;  // never moved once read
+        std::vector<AlmacenLineas::Linea> lineas;
         std::vector<int> cubo, inicio, orden;
     };
+    AlmacenLineas almacen;
+    // Sorting the lines of each group here costs a fraction of the query's own sort of every line.
+    const OrdenLineas orden = orden_lineas(p.orden);
     const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
@@ -680,9 +804,11 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                                p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
                                bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
                                p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase,
-                               con_servido ? QStringLiteral("M.[Linea]") : QStringLiteral("NULL"));
+                               con_servido || orden != OrdenLineas::Consulta ? QStringLiteral("M.[Linea]")
+                                                                             : QStringLiteral("NULL"));
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-        sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
+        sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+        if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
         LineasBloque& destino = lineas[b];
         qint64 leidas = 0;
         const auto lectura = [&](qint64 n) {
@@ -695,22 +821,12 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                 lectura(leidas);
                 mira_parada();
             }
-            LineaLeida& l = destino.lineas.emplace_back();
-            l.numero = std::move(f[1]);
-            l.linea = std::move(f[2]);
-            l.articulo = clave_articulo ? f[0] : std::move(f[3]);
-            l.descripcion = std::move(f[4]);
-            l.cantidad = std::move(f[5]);
-            l.precio = std::move(f[6]);
-            l.descuento = std::move(f[7]);
-            l.importe = std::move(f[8]);
-            l.fecha = std::move(f[9]);
-            l.tercero = std::move(f[10]);
-            l.moneda = std::move(f[11]);
-            l.obra = std::move(f[12]);
-            l.lote = std::move(f[13]);
-            l.caducidad = std::move(f[14]);
             destino.cubo.push_back(cubo_de(f[0]));
+            if (clave_articulo) f[3] = f[0];
+            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
+            // The stored fields follow LineaLeida's order: the query's columns from the second.
+            for (int k = 0; k < AlmacenLineas::Campos; ++k)
+                almacen.guarda(std::move(f[static_cast<std::size_t>(k) + 1]), l.dato[k], l.marca[k]);
         });
         total_lineas += destino.lineas.size();
         if (avance) {
@@ -729,18 +845,40 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                 destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
                     static_cast<int>(i);
         }
+        if (orden != OrdenLineas::Consulta) {
+            const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
+            const auto antes = [&](int a, int b) {
+                const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
+                const AlmacenLineas::Linea& y = destino.lineas[static_cast<std::size_t>(b)];
+                const int n = almacen.compara(x, y, 0);
+                if (n != 0) return baja ? n > 0 : n < 0;
+                return almacen.compara(x, y, 1) < 0;
+            };
+            for (std::size_t c = 0; c + 1 < destino.inicio.size(); ++c)
+                std::stable_sort(destino.orden.begin() + destino.inicio[c], destino.orden.begin() + destino.inicio[c + 1], antes);
+        }
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
+            std::vector<LineaLeida> leidas(destino.lineas.size());
             std::vector<LineaLeida*> todas;
-            for (LineaLeida& l : destino.lineas) todas.push_back(&l);
+            for (std::size_t i = 0; i < leidas.size(); ++i) {
+                const AlmacenLineas::Linea& c = destino.lineas[i];
+                leidas[i].numero = almacen.lee(c.dato[0], c.marca[0]);
+                leidas[i].linea = almacen.lee(c.dato[1], c.marca[1]);
+                leidas[i].articulo = almacen.lee(c.dato[2], c.marca[2]);
+                leidas[i].cantidad = almacen.lee(c.dato[4], c.marca[4]);
+                todas.push_back(&leidas[i]);
+            }
             reparte_servidos(todas, s);
+            for (std::size_t i = 0; i < leidas.size(); ++i) destino.lineas[i].servido = leidas[i].servido;
         }
     }
     r.filas.reserve(total_lineas + grupos.size() + 2);
 
     TextosRepetidos textos;
     TextosLinea x;
+    LineaLeida l;  // the line being listed, read back from the store
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
         while (textos.size() < p.columnas) textos << QString();
@@ -761,7 +899,13 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             const BloqueLineas& bl = p.bloques[b];
             const LineasBloque& lb = lineas[b];
             for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
-                const LineaLeida& l = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                QVariant* const campos[AlmacenLineas::Campos] = {&l.numero, &l.linea, &l.articulo, &l.descripcion,
+                                                                 &l.cantidad, &l.precio, &l.descuento, &l.importe,
+                                                                 &l.fecha, &l.tercero, &l.moneda, &l.obra,
+                                                                 &l.lote, &l.caducidad};
+                for (int k = 0; k < AlmacenLineas::Campos; ++k) *campos[k] = almacen.lee(c.dato[k], c.marca[k]);
+                l.servido = c.servido;
                 const auto moneda = tipo_moneda(l.moneda);
                 x.numero = formatea(l.numero);
                 x.fecha = textos(l.fecha);
