@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace tarnex::informes {
 
@@ -310,12 +311,38 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
     }
 }
 
-// Quantities, prices, discounts, amounts and dates repeat from line to line: each value is
-// written once per run and kind of figure.
+// Quantities, prices, discounts, amounts, dates and document numbers repeat from line to line:
+// each value is written once per run and kind of figure, and a figure that the sums add is read
+// back from its text once too.
 class TextosRepetidos {
 public:
     QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
     QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
+        const Hecho* h = busca(v, tipo);
+        return h ? h->texto : formatea(v, tipo);
+    }
+    // The text and the number it reads back as (`a_doble` of the text).
+    std::pair<QString, double> con_valor(const QVariant& v, std::optional<int> tipo) {
+        Hecho* h = busca(v, tipo);
+        if (!h) {
+            QString t = formatea(v, tipo);
+            const double d = a_doble(t);
+            return {std::move(t), d};
+        }
+        if (!h->con_valor) {
+            h->valor = a_doble(h->texto);
+            h->con_valor = true;
+        }
+        return {h->texto, h->valor};
+    }
+
+private:
+    struct Hecho {
+        QString texto;
+        double valor = 0;
+        bool con_valor = false;
+    };
+    Hecho* busca(const QVariant& v, std::optional<int> tipo) {
         std::uint64_t bits;
         qint64 clase;
         switch (v.typeId()) {
@@ -329,23 +356,27 @@ public:
                 bits = static_cast<std::uint64_t>(v.toDate().toJulianDay());
                 clase = Fecha;
                 break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                if (tipo) return nullptr;
+                bits = static_cast<std::uint64_t>(v.toLongLong());
+                clase = v.typeId() == QMetaType::Int ? Entero : Largo;
+                break;
             default:
-                return formatea(v, tipo);
+                return nullptr;
         }
         const std::pair<std::uint64_t, qint64> clave{bits, clase};
-        auto it = hechos_.constFind(clave);
-        if (it != hechos_.constEnd()) return *it;
-        QString t = formatea(v, tipo);
+        auto it = hechos_.find(clave);
+        if (it != hechos_.end()) return &*it;
         if (hechos_.size() >= 1 << 16) hechos_.clear();
-        hechos_.insert(clave, t);
-        return t;
+        return &*hechos_.insert(clave, Hecho{formatea(v, tipo)});
     }
-
-private:
     // Beyond any kind of figure.
     static constexpr qint64 SinTipo = qint64(1) << 40;
     static constexpr qint64 Fecha = qint64(1) << 41;
-    QHash<std::pair<std::uint64_t, qint64>, QString> hechos_;
+    static constexpr qint64 Entero = qint64(1) << 42;
+    static constexpr qint64 Largo = qint64(1) << 43;
+    QHash<std::pair<std::uint64_t, qint64>, Hecho> hechos_;
 };
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
@@ -428,23 +459,25 @@ public:
                 }
                 break;
             }
-            case QMetaType::QString: {
-                QString t = v.toString();
-                auto it = indice_.constFind(t);
-                if (it == indice_.constEnd()) {
-                    it = indice_.insert(t, static_cast<quint32>(textos_.size()));
-                    textos_.push_back(std::move(t));
-                }
+            case QMetaType::QString:
                 marca = Texto;
-                dato = *it;
+                dato = indice_texto(v.toString());
                 return;
-            }
             default:
                 break;
         }
         marca = Otro;
         dato = otros_.size();
         otros_.push_back(std::move(v));
+    }
+    // The text's place in the pool, the same for the same text.
+    quint32 indice_texto(QString t) {
+        auto it = indice_.constFind(t);
+        if (it == indice_.constEnd()) {
+            it = indice_.insert(t, static_cast<quint32>(textos_.size()));
+            textos_.push_back(std::move(t));
+        }
+        return *it;
     }
     QVariant lee(std::uint64_t dato, quint8 marca) const {
         switch (marca) {
@@ -787,6 +820,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
         std::vector<int> cubo, inicio, orden;
     };
     AlmacenLineas almacen;
+    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
     // Sorting the lines of each group here costs a fraction of the query's own sort of every line.
     const OrdenLineas orden = orden_lineas(p.orden);
     const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
@@ -796,16 +830,30 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
-        QString sql = QStringLiteral(
-                          "SELECT %1, M.[Numero], %8, %2, %3, M.[Cantidad], M.[Precio], "
-                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%4], "
-                          "C.[Moneda], %5, %6 FROM [Lineas %7] AS M LEFT JOIN [Cabecera %7] AS C ON M.[Numero] = C.[Numero]")
-                          .arg(p.clave_lineas, clave_articulo ? QStringLiteral("NULL") : QStringLiteral("M.[Articulo]"),
-                               p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
-                               bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
-                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase,
-                               con_servido || orden != OrdenLineas::Consulta ? QStringLiteral("M.[Linea]")
-                                                                             : QStringLiteral("NULL"));
+        // The key, then the fields that this report reads, in LineaLeida's order; the others stay Null.
+        struct Columna {
+            int campo;
+            QString expresion;
+        };
+        std::vector<Columna> columnas{{0, QStringLiteral("M.[Numero]")}};
+        if (con_servido || orden != OrdenLineas::Consulta) columnas.push_back({1, QStringLiteral("M.[Linea]")});
+        if (!clave_articulo) columnas.push_back({2, QStringLiteral("M.[Articulo]")});
+        if (p.con_descripcion) columnas.push_back({3, QStringLiteral("M.[Descripcion]")});
+        columnas.push_back({4, QStringLiteral("M.[Cantidad]")});
+        columnas.push_back({5, QStringLiteral("M.[Precio]")});
+        columnas.push_back({6, QStringLiteral("M.[Descuento]")});
+        columnas.push_back({7, QStringLiteral("M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0)")});
+        columnas.push_back({8, QStringLiteral("C.[Fecha]")});
+        columnas.push_back({9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)});
+        columnas.push_back({10, QStringLiteral("C.[Moneda]")});
+        if (p.con_obra) columnas.push_back({11, QStringLiteral("M.[Obra]")});
+        if (p.con_lote) {
+            columnas.push_back({12, QStringLiteral("M.[Lote]")});
+            columnas.push_back({13, QStringLiteral("M.[Caducidad]")});
+        }
+        QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+        for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+        sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
         if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
@@ -821,12 +869,25 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                 lectura(leidas);
                 mira_parada();
             }
-            destino.cubo.push_back(cubo_de(f[0]));
-            if (clave_articulo) f[3] = f[0];
             AlmacenLineas::Linea& l = destino.lineas.emplace_back();
-            // The stored fields follow LineaLeida's order: the query's columns from the second.
-            for (int k = 0; k < AlmacenLineas::Campos; ++k)
-                almacen.guarda(std::move(f[static_cast<std::size_t>(k) + 1]), l.dato[k], l.marca[k]);
+            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
+            std::fill(std::begin(l.dato), std::end(l.dato), 0);
+            if (clave_articulo && !p.clave_numerica && f[0].typeId() == QMetaType::QString) {
+                // The article code is the key: its place in the pool finds its bucket too.
+                const quint32 i = almacen.indice_texto(f[0].toString());
+                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(f[0]);
+                destino.cubo.push_back(cubo_de_texto[i]);
+                l.marca[2] = AlmacenLineas::Texto;
+                l.dato[2] = i;
+            } else {
+                destino.cubo.push_back(cubo_de(f[0]));
+                if (clave_articulo) almacen.guarda(std::move(f[0]), l.dato[2], l.marca[2]);
+            }
+            for (std::size_t k = 0; k < columnas.size(); ++k) {
+                const int campo = columnas[k].campo;
+                almacen.guarda(std::move(f[k + 1]), l.dato[campo], l.marca[campo]);
+            }
         });
         total_lineas += destino.lineas.size();
         if (avance) {
@@ -879,6 +940,9 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     TextosRepetidos textos;
     TextosLinea x;
     LineaLeida l;  // the line being listed, read back from the store
+    AlmacenLineas::Linea anterior;  // what `l` holds now
+    std::fill(std::begin(anterior.marca), std::end(anterior.marca), AlmacenLineas::Nulo);
+    std::fill(std::begin(anterior.dato), std::end(anterior.dato), 0);
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
         while (textos.size() < p.columnas) textos << QString();
@@ -904,15 +968,22 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                                                                  &l.cantidad, &l.precio, &l.descuento, &l.importe,
                                                                  &l.fecha, &l.tercero, &l.moneda, &l.obra,
                                                                  &l.lote, &l.caducidad};
-                for (int k = 0; k < AlmacenLineas::Campos; ++k) *campos[k] = almacen.lee(c.dato[k], c.marca[k]);
+                // Lines of a group share most of their values: only what changed is read back.
+                for (int k = 0; k < AlmacenLineas::Campos; ++k)
+                    if (c.dato[k] != anterior.dato[k] || c.marca[k] != anterior.marca[k]) {
+                        *campos[k] = almacen.lee(c.dato[k], c.marca[k]);
+                        anterior.dato[k] = c.dato[k];
+                        anterior.marca[k] = c.marca[k];
+                    }
                 l.servido = c.servido;
                 const auto moneda = tipo_moneda(l.moneda);
-                x.numero = formatea(l.numero);
+                x.numero = textos(l.numero);
                 x.fecha = textos(l.fecha);
-                x.cantidad = textos(l.cantidad, 3);
+                double valor_cantidad, valor_importe;
+                std::tie(x.cantidad, valor_cantidad) = textos.con_valor(l.cantidad, 3);
                 x.precio = textos(l.precio, moneda);
                 x.descuento = textos(l.descuento, 4);
-                x.importe = textos(l.importe, moneda);
+                std::tie(x.importe, valor_importe) = textos.con_valor(l.importe, moneda);
                 QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
@@ -928,8 +999,8 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                     fila(std::move(celdas), ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
-                const double q = a_doble(x.cantidad) * bl.signo;
-                const double a = a_doble(x.importe) * bl.signo;
+                const double q = valor_cantidad * bl.signo;
+                const double a = valor_importe * bl.signo;
                 s_cant += q;
                 cant += q;
                 s_imp += a;
