@@ -246,3 +246,40 @@ TEST_F(ListadoLineasPrueba, LasLineasDeUnGrupoVanPorNumeroYLinea) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Handed on as they are made, the rows are the same rows in the same order, and the result keeps
+// none of them; its sums stay.
+TEST_F(ListadoLineasPrueba, LasFilasEntregadasSonLasMismasYElResultadoNoLasGuarda) {
+    {
+        Transaccion t(*bd);
+        for (int n = 1; n <= 300; ++n) {
+            cabecera("Albaranes de Venta", n, QDate(2024, 5, 1 + n % 28), 1);
+            for (int l = 1; l <= 10; ++l)
+                linea("Albaranes de Venta", n, l, l % 2 ? "A1" : "A2", "Tornillo", l, 1.5);
+        }
+        t.confirma();
+    }
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES ('A2','Tuerca')");
+    CriteriosLineas c;
+    c.tipo = "Ventas";
+    c.albaranes = true;
+    const ResultadoLineas entero = ejecuta(perfil_articulos(c));
+    std::vector<QStringList> entregadas;
+    int lotes = 0;
+    const ResultadoLineas r = ejecuta_listado_lineas(*bd, perfil_articulos(c), nullptr, [&](std::vector<FilaLineas>& filas) {
+        ++lotes;
+        for (FilaLineas& f : filas) entregadas.push_back(std::move(f.textos));
+    });
+    EXPECT_TRUE(r.filas.empty());
+    EXPECT_GT(lotes, 1);
+    ASSERT_EQ(entregadas.size(), entero.filas.size());
+    for (std::size_t i = 0; i < entregadas.size(); ++i) EXPECT_EQ(entregadas[i], entero.filas[i].textos) << i;
+    EXPECT_EQ(r.suma_importe, entero.suma_importe);
+    EXPECT_EQ(r.documentos_listados, 3000);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

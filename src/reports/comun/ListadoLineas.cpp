@@ -752,7 +752,8 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     return p;
 }
 
-ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance) {
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance,
+                                       const EntregaFilasLineas& entrega) {
     ResultadoLineas r;
     // The bar: the lines read by the share of their table's rows, then the groups written.
     if (avance) avance->fija_total(PasosLineas);
@@ -935,7 +936,14 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             for (std::size_t i = 0; i < leidas.size(); ++i) destino.lineas[i].servido = leidas[i].servido;
         }
     }
-    r.filas.reserve(total_lineas + grupos.size() + 2);
+    // Handed on in batches of about this many rows, each after a whole group.
+    constexpr std::size_t FilasPorEntrega = 2000;
+    const auto entrega_lote = [&](bool final) {
+        if (!entrega || r.filas.empty() || (!final && r.filas.size() < FilasPorEntrega)) return;
+        entrega(r.filas);
+        r.filas.clear();
+    };
+    r.filas.reserve(entrega ? FilasPorEntrega * 2 : total_lineas + grupos.size() + 2);
 
     TextosRepetidos textos;
     TextosLinea x;
@@ -1041,6 +1049,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             }
             ++r.filas_subtotal;
         }
+        entrega_lote(false);
     }
     if (avance) avance->fija_hecho(PasosLineas);
 
@@ -1070,6 +1079,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     for (int i = 0; i < p.columnas; ++i) cuenta << QString();
     cuenta[p.col_cuenta] = QStringLiteral("Documentos listados: ") + QString::number(r.documentos_listados);
     fila(cuenta, ClaseFilaLineas::Cuenta);
+    entrega_lote(true);
     return r;
 }
 
