@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QSizePolicy>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
