@@ -1179,6 +1179,7 @@ set(FUENTES_exchange
 set(FUENTES_reports
     src/reports/VentanasInformes.cpp
     src/reports/VentanasInformes.h
+    src/reports/comun/AvanceFilas.h
     src/reports/comun/ListadoLineas.cpp
     src/reports/comun/ListadoLineas.h
     src/reports/comun/ModeloInforme.cpp

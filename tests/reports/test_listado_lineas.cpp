@@ -211,3 +211,75 @@ TEST_F(ListadoLineasPrueba, LotesYCaducidades) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Within a group the lines come by number (down in the line selections, up in the works report),
+// then by line, whatever order they were stored in.
+TEST_F(ListadoLineasPrueba, LasLineasDeUnGrupoVanPorNumeroYLinea) {
+    cabecera("Albaranes de Venta", 1, QDate(2024, 5, 1), 1);
+    cabecera("Albaranes de Venta", 2, QDate(2024, 5, 2), 1);
+    cabecera("Albaranes de Venta", 3, QDate(2024, 5, 3), 1);
+    for (const auto& [numero, n] : std::vector<std::pair<int, int>>{{1, 2}, {3, 1}, {2, 2}, {1, 1}, {2, 1}})
+        linea("Albaranes de Venta", numero, n, "A1", "Tornillo", numero * 10 + n, 1);
+    CriteriosLineas c;
+    c.tipo = "Ventas";
+    c.albaranes = true;
+    const ResultadoLineas r = ejecuta_listado_lineas(*bd, perfil_articulos(c));
+    QStringList vistas;
+    for (const FilaLineas& f : r.filas)
+        if (f.clase == ClaseFilaLineas::Linea) vistas << f.textos[1] + "/" + f.textos[5];
+    EXPECT_EQ(vistas, QStringList({"3/31,00", "2/21,00", "2/22,00", "1/11,00", "1/12,00"}));
+
+    cabecera("Albaranes de Compra", 9, QDate(2024, 5, 1), 7);
+    cabecera("Albaranes de Compra", 4, QDate(2024, 5, 1), 7);
+    for (const auto& [numero, n] : std::vector<std::pair<int, int>>{{9, 2}, {4, 1}, {9, 1}})
+        linea("Albaranes de Compra", numero, n, "A1", "Tornillo", numero * 10 + n, 1, 0, "[Obra]", {10});
+    CriteriosLineas o;
+    o.tipo = "Compras";
+    vistas.clear();
+    for (const FilaLineas& f : ejecuta_listado_lineas(*bd, perfil_obras(o)).filas)
+        if (f.clase == ClaseFilaLineas::Linea) vistas << f.textos[1] + "/" + f.textos[6];
+    EXPECT_EQ(vistas, QStringList({"4/41,00", "9/91,00", "9/92,00"}));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Handed on as they are made, the rows are the same rows in the same order, and the result keeps
+// none of them; its sums stay.
+TEST_F(ListadoLineasPrueba, LasFilasEntregadasSonLasMismasYElResultadoNoLasGuarda) {
+    {
+        Transaccion t(*bd);
+        for (int n = 1; n <= 300; ++n) {
+            cabecera("Albaranes de Venta", n, QDate(2024, 5, 1 + n % 28), 1);
+            for (int l = 1; l <= 10; ++l)
+                linea("Albaranes de Venta", n, l, l % 2 ? "A1" : "A2", "Tornillo", l, 1.5);
+        }
+        t.confirma();
+    }
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES ('A2','Tuerca')");
+    CriteriosLineas c;
+    c.tipo = "Ventas";
+    c.albaranes = true;
+    const ResultadoLineas entero = ejecuta(perfil_articulos(c));
+    std::vector<QStringList> entregadas;
+    int lotes = 0;
+    const ResultadoLineas r = ejecuta_listado_lineas(*bd, perfil_articulos(c), nullptr, [&](std::vector<FilaLineas>& filas) {
+        ++lotes;
+        for (FilaLineas& f : filas) entregadas.push_back(std::move(f.textos));
+    });
+    EXPECT_TRUE(r.filas.empty());
+    EXPECT_GT(lotes, 1);
+    ASSERT_EQ(entregadas.size(), entero.filas.size());
+    for (std::size_t i = 0; i < entregadas.size(); ++i) EXPECT_EQ(entregadas[i], entero.filas[i].textos) << i;
+    EXPECT_EQ(r.suma_importe, entero.suma_importe);
+    EXPECT_EQ(r.documentos_listados, 3000);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

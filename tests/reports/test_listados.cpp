@@ -171,6 +171,32 @@ TEST_F(Listados, LaConsultaLigaLosValoresPorElTipoDelCampo) {
     EXPECT_EQ(lista(q, f).listados, 1);
 }
 
+// The first page comes straight from the query, before the ids of the whole listing; the ids
+// read after it go on where the page ended. Should a record come in at the head meanwhile, it is
+// still listed, and no record of the page is listed twice.
+TEST_F(Listados, LaPrimeraPaginaSaleAntesQueLasClavesYNadaSeRepite) {
+    for (int i = 10; i <= 60; i += 10) cliente(i, QStringLiteral("C%1").arg(i));
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+    d.orden1 = d.orden2 = "Codigo";
+    const ConsultaListado c = construye_consulta(d, bd->definicion_tabla("Clientes"));
+    for (bool cambia : {false, true}) {
+        LecturaListado l(*bd, c);
+        QStringList vistos;
+        const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[0].toString(); };
+        l.lee(2, anota);
+        EXPECT_EQ(vistos, QStringList({"10", "20"}));
+        EXPECT_FALSE(l.total_conocido());
+        EXPECT_FALSE(l.fin());
+        if (cambia) cliente(5, "C5");
+        while (!l.fin()) l.lee(2, anota);
+        EXPECT_EQ(l.total(), cambia ? 7 : 6);
+        EXPECT_EQ(vistos, cambia ? QStringList({"10", "20", "5", "30", "40", "50", "60"})
+                                 : QStringList({"10", "20", "30", "40", "50", "60"}));
+        EXPECT_EQ(l.leidos(), vistos.size());
+    }
+}
+
 TEST_F(Listados, SiNoAceptaLasPalabrasDeVerdadYFalso) {
     DefCampo sn("Facturado", TipoCampo::SiNo);
     for (const char* t : {"No", "Falso", "False", "0", "Off"}) EXPECT_EQ(valor_rango(sn, t, false).toInt(), 0) << t;

@@ -416,6 +416,35 @@ TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
     EXPECT_LT(mayor, 100.0) << tramos.size() << " slices";
 }
 
+// The first slice puts the first page on screen before the ids of the whole listing are read
+// (the bar busy until their count is known); the listing then ends whole, in its order.
+TEST_F(VentanaListados, LaPrimeraPaginaSaleEnElPrimerTramo) {
+    clientes(3000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.show();
+    auto* pasos = v.findChild<QTimer*>("pasosListado");
+    auto* barra = v.findChild<QProgressBar*>("pbListados");
+    int tramos = 0, filas_primero = -1, maximo_primero = -1;
+    // Connected after the window's own slice: it sees what that slice left.
+    QObject::connect(pasos, &QTimer::timeout, &v, [&] {
+        if (++tramos > 1) return;
+        filas_primero = v.rejilla()->rowCount();
+        maximo_primero = barra->maximum();
+    });
+    muestra(v);
+    EXPECT_GT(filas_primero, 0);
+    EXPECT_LT(filas_primero, 3000);
+    EXPECT_EQ(maximo_primero, 0);
+    EXPECT_GT(tramos, 2);
+    ASSERT_EQ(v.rejilla()->rowCount(), 3000);
+    int razon = -1;
+    for (int c = 0; c < v.rejilla()->columnCount(); ++c)
+        if (v.rejilla()->titulo(c) == "Razon Social") razon = c;
+    for (int f : {0, filas_primero - 1, filas_primero, 2999})
+        EXPECT_EQ(v.rejilla()->texto(f, razon), QStringLiteral("Cliente %1 SL").arg(f + 1)) << f;
+}
+
 TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
     clientes(3000);
     frmListados& v = abre({{"Tabla", "Clientes"}});

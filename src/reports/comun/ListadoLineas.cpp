@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace tarnex::informes {
 
@@ -310,12 +311,38 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
     }
 }
 
-// Quantities, prices, discounts, amounts and dates repeat from line to line: each value is
-// written once per run and kind of figure.
+// Quantities, prices, discounts, amounts, dates and document numbers repeat from line to line:
+// each value is written once per run and kind of figure, and a figure that the sums add is read
+// back from its text once too.
 class TextosRepetidos {
 public:
     QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
     QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
+        const Hecho* h = busca(v, tipo);
+        return h ? h->texto : formatea(v, tipo);
+    }
+    // The text and the number it reads back as (`a_doble` of the text).
+    std::pair<QString, double> con_valor(const QVariant& v, std::optional<int> tipo) {
+        Hecho* h = busca(v, tipo);
+        if (!h) {
+            QString t = formatea(v, tipo);
+            const double d = a_doble(t);
+            return {std::move(t), d};
+        }
+        if (!h->con_valor) {
+            h->valor = a_doble(h->texto);
+            h->con_valor = true;
+        }
+        return {h->texto, h->valor};
+    }
+
+private:
+    struct Hecho {
+        QString texto;
+        double valor = 0;
+        bool con_valor = false;
+    };
+    Hecho* busca(const QVariant& v, std::optional<int> tipo) {
         std::uint64_t bits;
         qint64 clase;
         switch (v.typeId()) {
@@ -329,23 +356,27 @@ public:
                 bits = static_cast<std::uint64_t>(v.toDate().toJulianDay());
                 clase = Fecha;
                 break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                if (tipo) return nullptr;
+                bits = static_cast<std::uint64_t>(v.toLongLong());
+                clase = v.typeId() == QMetaType::Int ? Entero : Largo;
+                break;
             default:
-                return formatea(v, tipo);
+                return nullptr;
         }
         const std::pair<std::uint64_t, qint64> clave{bits, clase};
-        auto it = hechos_.constFind(clave);
-        if (it != hechos_.constEnd()) return *it;
-        QString t = formatea(v, tipo);
+        auto it = hechos_.find(clave);
+        if (it != hechos_.end()) return &*it;
         if (hechos_.size() >= 1 << 16) hechos_.clear();
-        hechos_.insert(clave, t);
-        return t;
+        return &*hechos_.insert(clave, Hecho{formatea(v, tipo)});
     }
-
-private:
     // Beyond any kind of figure.
     static constexpr qint64 SinTipo = qint64(1) << 40;
     static constexpr qint64 Fecha = qint64(1) << 41;
-    QHash<std::pair<std::uint64_t, qint64>, QString> hechos_;
+    static constexpr qint64 Entero = qint64(1) << 42;
+    static constexpr qint64 Largo = qint64(1) << 43;
+    QHash<std::pair<std::uint64_t, qint64>, Hecho> hechos_;
 };
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
@@ -385,6 +416,129 @@ struct MedidasArticulo {
         return *this;
     }
 };
+
+// The lines of a run kept compact: each value in 8 bytes and a tag (numbers and dates as
+// themselves, each text once in the run's pool, anything else aside), a line in about 140 bytes
+// where its QVariants took over 450, and read back as the very values the query gave.
+class AlmacenLineas {
+public:
+    static constexpr int Campos = 14;
+    enum Marca : quint8 { Nulo, Int, Largo, Doble, Texto, Fecha, Otro };
+    struct Linea {
+        std::uint64_t dato[Campos];
+        quint8 marca[Campos];
+        double servido = 0;
+    };
+
+    void guarda(QVariant&& v, std::uint64_t& dato, quint8& marca) {
+        switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                marca = Nulo;
+                dato = 0;
+                return;
+            case QMetaType::Int:
+                marca = Int;
+                dato = static_cast<std::uint64_t>(static_cast<qint64>(v.toInt()));
+                return;
+            case QMetaType::LongLong:
+                marca = Largo;
+                dato = static_cast<std::uint64_t>(v.toLongLong());
+                return;
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                marca = Doble;
+                std::memcpy(&dato, &d, sizeof dato);
+                return;
+            }
+            case QMetaType::QDate: {
+                const QDate f = v.toDate();
+                if (f.isValid()) {
+                    marca = Fecha;
+                    dato = static_cast<std::uint64_t>(f.toJulianDay());
+                    return;
+                }
+                break;
+            }
+            case QMetaType::QString:
+                marca = Texto;
+                dato = indice_texto(v.toString());
+                return;
+            default:
+                break;
+        }
+        marca = Otro;
+        dato = otros_.size();
+        otros_.push_back(std::move(v));
+    }
+    // The text's place in the pool, the same for the same text.
+    quint32 indice_texto(QString t) {
+        auto it = indice_.constFind(t);
+        if (it == indice_.constEnd()) {
+            it = indice_.insert(t, static_cast<quint32>(textos_.size()));
+            textos_.push_back(std::move(t));
+        }
+        return *it;
+    }
+    QVariant lee(std::uint64_t dato, quint8 marca) const {
+        switch (marca) {
+            case Nulo: return {};
+            case Int: return QVariant(static_cast<int>(static_cast<qint64>(dato)));
+            case Largo: return QVariant(static_cast<qlonglong>(dato));
+            case Doble: {
+                double d;
+                std::memcpy(&d, &dato, sizeof d);
+                return QVariant(d);
+            }
+            case Fecha: return QVariant(QDate::fromJulianDay(static_cast<qint64>(dato)));
+            case Texto: return QVariant(textos_[static_cast<std::size_t>(dato)]);
+            default: return otros_[static_cast<std::size_t>(dato)];
+        }
+    }
+    // SQLite's order of two stored values: Null first, then numbers by value, then texts.
+    int compara(const Linea& a, const Linea& b, int campo) const {
+        const quint8 ma = a.marca[campo], mb = b.marca[campo];
+        const auto rango = [](quint8 m) { return m == Nulo ? 0 : (m == Int || m == Largo || m == Doble) ? 1 : m == Texto ? 2 : 3; };
+        const int ra = rango(ma), rb = rango(mb);
+        if (ra != rb) return ra < rb ? -1 : 1;
+        if (ra == 0) return 0;
+        const std::uint64_t da = a.dato[campo], db = b.dato[campo];
+        if (ra == 1) {
+            if (ma != Doble && mb != Doble) {
+                const auto ia = static_cast<qint64>(da), ib = static_cast<qint64>(db);
+                return ia < ib ? -1 : ia > ib ? 1 : 0;
+            }
+            const double xa = numero(da, ma), xb = numero(db, mb);
+            return xa < xb ? -1 : xa > xb ? 1 : 0;
+        }
+        if (ra == 2) {
+            const int c = textos_[static_cast<std::size_t>(da)].compare(textos_[static_cast<std::size_t>(db)]);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        return 0;
+    }
+
+private:
+    static double numero(std::uint64_t dato, quint8 marca) {
+        if (marca == Doble) {
+            double d;
+            std::memcpy(&d, &dato, sizeof d);
+            return d;
+        }
+        return static_cast<double>(static_cast<qint64>(dato));
+    }
+    std::vector<QString> textos_;
+    QHash<QString, quint32> indice_;
+    std::vector<QVariant> otros_;
+};
+
+// The order of a profile's lines within a group as the engine sorts them itself: number (up or
+// down), then line. Any other order is left to the query.
+enum class OrdenLineas { Consulta, NumeroLinea, NumeroDescendenteLinea };
+OrdenLineas orden_lineas(const QString& orden) {
+    if (orden == QLatin1String("M.[Numero], M.[Linea]")) return OrdenLineas::NumeroLinea;
+    if (orden == QLatin1String("M.[Numero] DESC, M.[Linea]")) return OrdenLineas::NumeroDescendenteLinea;
+    return OrdenLineas::Consulta;
+}
 
 bool no_cero(double v) {
     return std::abs(v) > 1e-9;
@@ -598,7 +752,8 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     return p;
 }
 
-ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance) {
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance,
+                                       const EntregaFilasLineas& entrega) {
     ResultadoLineas r;
     // The bar: the lines read by the share of their table's rows, then the groups written.
     if (avance) avance->fija_total(PasosLineas);
@@ -662,9 +817,13 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
     // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
     struct LineasBloque {
-        std::deque<LineaLeida> lineas;  // never moved once read
+        std::vector<AlmacenLineas::Linea> lineas;
         std::vector<int> cubo, inicio, orden;
     };
+    AlmacenLineas almacen;
+    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
+    // Sorting the lines of each group here costs a fraction of the query's own sort of every line.
+    const OrdenLineas orden = orden_lineas(p.orden);
     const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
@@ -672,17 +831,33 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
-        QString sql = QStringLiteral(
-                          "SELECT %1, M.[Numero], %8, %2, %3, M.[Cantidad], M.[Precio], "
-                          "M.[Descuento], M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0), C.[Fecha], C.[%4], "
-                          "C.[Moneda], %5, %6 FROM [Lineas %7] AS M LEFT JOIN [Cabecera %7] AS C ON M.[Numero] = C.[Numero]")
-                          .arg(p.clave_lineas, clave_articulo ? QStringLiteral("NULL") : QStringLiteral("M.[Articulo]"),
-                               p.con_descripcion ? QStringLiteral("M.[Descripcion]") : QStringLiteral("NULL"),
-                               bl.campo_tercero, p.con_obra ? QStringLiteral("M.[Obra]") : QStringLiteral("NULL"),
-                               p.con_lote ? QStringLiteral("M.[Lote], M.[Caducidad]") : QStringLiteral("NULL, NULL"), bl.clase,
-                               con_servido ? QStringLiteral("M.[Linea]") : QStringLiteral("NULL"));
+        // The key, then the fields that this report reads, in LineaLeida's order; the others stay Null.
+        struct Columna {
+            int campo;
+            QString expresion;
+        };
+        std::vector<Columna> columnas{{0, QStringLiteral("M.[Numero]")}};
+        if (con_servido || orden != OrdenLineas::Consulta) columnas.push_back({1, QStringLiteral("M.[Linea]")});
+        if (!clave_articulo) columnas.push_back({2, QStringLiteral("M.[Articulo]")});
+        if (p.con_descripcion) columnas.push_back({3, QStringLiteral("M.[Descripcion]")});
+        columnas.push_back({4, QStringLiteral("M.[Cantidad]")});
+        columnas.push_back({5, QStringLiteral("M.[Precio]")});
+        columnas.push_back({6, QStringLiteral("M.[Descuento]")});
+        columnas.push_back({7, QStringLiteral("M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0)")});
+        columnas.push_back({8, QStringLiteral("C.[Fecha]")});
+        columnas.push_back({9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)});
+        columnas.push_back({10, QStringLiteral("C.[Moneda]")});
+        if (p.con_obra) columnas.push_back({11, QStringLiteral("M.[Obra]")});
+        if (p.con_lote) {
+            columnas.push_back({12, QStringLiteral("M.[Lote]")});
+            columnas.push_back({13, QStringLiteral("M.[Caducidad]")});
+        }
+        QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+        for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+        sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
         if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-        sql += QStringLiteral(" WHERE 1=1") + p.condiciones + QStringLiteral(" ORDER BY ") + p.orden;
+        sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+        if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
         LineasBloque& destino = lineas[b];
         qint64 leidas = 0;
         const auto lectura = [&](qint64 n) {
@@ -695,22 +870,25 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                 lectura(leidas);
                 mira_parada();
             }
-            LineaLeida& l = destino.lineas.emplace_back();
-            l.numero = std::move(f[1]);
-            l.linea = std::move(f[2]);
-            l.articulo = clave_articulo ? f[0] : std::move(f[3]);
-            l.descripcion = std::move(f[4]);
-            l.cantidad = std::move(f[5]);
-            l.precio = std::move(f[6]);
-            l.descuento = std::move(f[7]);
-            l.importe = std::move(f[8]);
-            l.fecha = std::move(f[9]);
-            l.tercero = std::move(f[10]);
-            l.moneda = std::move(f[11]);
-            l.obra = std::move(f[12]);
-            l.lote = std::move(f[13]);
-            l.caducidad = std::move(f[14]);
-            destino.cubo.push_back(cubo_de(f[0]));
+            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
+            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
+            std::fill(std::begin(l.dato), std::end(l.dato), 0);
+            if (clave_articulo && !p.clave_numerica && f[0].typeId() == QMetaType::QString) {
+                // The article code is the key: its place in the pool finds its bucket too.
+                const quint32 i = almacen.indice_texto(f[0].toString());
+                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(f[0]);
+                destino.cubo.push_back(cubo_de_texto[i]);
+                l.marca[2] = AlmacenLineas::Texto;
+                l.dato[2] = i;
+            } else {
+                destino.cubo.push_back(cubo_de(f[0]));
+                if (clave_articulo) almacen.guarda(std::move(f[0]), l.dato[2], l.marca[2]);
+            }
+            for (std::size_t k = 0; k < columnas.size(); ++k) {
+                const int campo = columnas[k].campo;
+                almacen.guarda(std::move(f[k + 1]), l.dato[campo], l.marca[campo]);
+            }
         });
         total_lineas += destino.lineas.size();
         if (avance) {
@@ -729,18 +907,50 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                 destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
                     static_cast<int>(i);
         }
+        if (orden != OrdenLineas::Consulta) {
+            const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
+            const auto antes = [&](int a, int b) {
+                const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
+                const AlmacenLineas::Linea& y = destino.lineas[static_cast<std::size_t>(b)];
+                const int n = almacen.compara(x, y, 0);
+                if (n != 0) return baja ? n > 0 : n < 0;
+                return almacen.compara(x, y, 1) < 0;
+            };
+            for (std::size_t c = 0; c + 1 < destino.inicio.size(); ++c)
+                std::stable_sort(destino.orden.begin() + destino.inicio[c], destino.orden.begin() + destino.inicio[c + 1], antes);
+        }
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
+            std::vector<LineaLeida> leidas(destino.lineas.size());
             std::vector<LineaLeida*> todas;
-            for (LineaLeida& l : destino.lineas) todas.push_back(&l);
+            for (std::size_t i = 0; i < leidas.size(); ++i) {
+                const AlmacenLineas::Linea& c = destino.lineas[i];
+                leidas[i].numero = almacen.lee(c.dato[0], c.marca[0]);
+                leidas[i].linea = almacen.lee(c.dato[1], c.marca[1]);
+                leidas[i].articulo = almacen.lee(c.dato[2], c.marca[2]);
+                leidas[i].cantidad = almacen.lee(c.dato[4], c.marca[4]);
+                todas.push_back(&leidas[i]);
+            }
             reparte_servidos(todas, s);
+            for (std::size_t i = 0; i < leidas.size(); ++i) destino.lineas[i].servido = leidas[i].servido;
         }
     }
-    r.filas.reserve(total_lineas + grupos.size() + 2);
+    // Handed on in batches of about this many rows, each after a whole group.
+    constexpr std::size_t FilasPorEntrega = 2000;
+    const auto entrega_lote = [&](bool final) {
+        if (!entrega || r.filas.empty() || (!final && r.filas.size() < FilasPorEntrega)) return;
+        entrega(r.filas);
+        r.filas.clear();
+    };
+    r.filas.reserve(entrega ? FilasPorEntrega * 2 : total_lineas + grupos.size() + 2);
 
     TextosRepetidos textos;
     TextosLinea x;
+    LineaLeida l;  // the line being listed, read back from the store
+    AlmacenLineas::Linea anterior;  // what `l` holds now
+    std::fill(std::begin(anterior.marca), std::end(anterior.marca), AlmacenLineas::Nulo);
+    std::fill(std::begin(anterior.dato), std::end(anterior.dato), 0);
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
         while (textos.size() < p.columnas) textos << QString();
@@ -761,14 +971,27 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             const BloqueLineas& bl = p.bloques[b];
             const LineasBloque& lb = lineas[b];
             for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
-                const LineaLeida& l = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
+                QVariant* const campos[AlmacenLineas::Campos] = {&l.numero, &l.linea, &l.articulo, &l.descripcion,
+                                                                 &l.cantidad, &l.precio, &l.descuento, &l.importe,
+                                                                 &l.fecha, &l.tercero, &l.moneda, &l.obra,
+                                                                 &l.lote, &l.caducidad};
+                // Lines of a group share most of their values: only what changed is read back.
+                for (int k = 0; k < AlmacenLineas::Campos; ++k)
+                    if (c.dato[k] != anterior.dato[k] || c.marca[k] != anterior.marca[k]) {
+                        *campos[k] = almacen.lee(c.dato[k], c.marca[k]);
+                        anterior.dato[k] = c.dato[k];
+                        anterior.marca[k] = c.marca[k];
+                    }
+                l.servido = c.servido;
                 const auto moneda = tipo_moneda(l.moneda);
-                x.numero = formatea(l.numero);
+                x.numero = textos(l.numero);
                 x.fecha = textos(l.fecha);
-                x.cantidad = textos(l.cantidad, 3);
+                double valor_cantidad, valor_importe;
+                std::tie(x.cantidad, valor_cantidad) = textos.con_valor(l.cantidad, 3);
                 x.precio = textos(l.precio, moneda);
                 x.descuento = textos(l.descuento, 4);
-                x.importe = textos(l.importe, moneda);
+                std::tie(x.importe, valor_importe) = textos.con_valor(l.importe, moneda);
                 QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
@@ -784,8 +1007,8 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                     fila(std::move(celdas), ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
-                const double q = a_doble(x.cantidad) * bl.signo;
-                const double a = a_doble(x.importe) * bl.signo;
+                const double q = valor_cantidad * bl.signo;
+                const double a = valor_importe * bl.signo;
                 s_cant += q;
                 cant += q;
                 s_imp += a;
@@ -826,6 +1049,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             }
             ++r.filas_subtotal;
         }
+        entrega_lote(false);
     }
     if (avance) avance->fija_hecho(PasosLineas);
 
@@ -855,6 +1079,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     for (int i = 0; i < p.columnas; ++i) cuenta << QString();
     cuenta[p.col_cuenta] = QStringLiteral("Documentos listados: ") + QString::number(r.documentos_listados);
     fila(cuenta, ClaseFilaLineas::Cuenta);
+    entrega_lote(true);
     return r;
 }
 

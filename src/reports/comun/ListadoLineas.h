@@ -133,15 +133,19 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c);
 PerfilLineas perfil_lotes(const CriteriosLineas& c);
 
 // The steps of a report's Avance: the lines read take the first `PasosLectura`, the groups
-// written the rest up to `PasosLineas`; a window that then shows the rows goes on to
-// `PasosInforme`.
+// written (and shown, when a window takes the rows as they are made) the rest up to `PasosLineas`.
 constexpr qint64 PasosLectura = 500;
 constexpr qint64 PasosLineas = 800;
-constexpr qint64 PasosInforme = 1000;
+
+// Rows handed on as they are made, a batch at a time, in their order; the batch may be moved from.
+using EntregaFilasLineas = std::function<void(std::vector<FilaLineas>& filas)>;
 
 // Runs a profile; throws the data layer's error on a failure. With `avance` it moves with the
 // lines read and the groups written, and takes the user's stop at once (ProcesoCancelado: a
-// report only reads).
-ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance = nullptr);
+// report only reads). With `entrega` every row goes to it as soon as its batch is made and the
+// result keeps none (`filas` empty), so a window shows the rows while the rest are made and the
+// whole listing is never held twice; the sums and counts are the result's as ever.
+ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance = nullptr,
+                                       const EntregaFilasLineas& entrega = {});
 
 }  // namespace tarnex::informes

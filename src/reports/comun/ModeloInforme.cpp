@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QIcon>
 #include <QStyle>
+#include <algorithm>
 
 namespace tarnex::informes {
 
@@ -195,7 +196,10 @@ int ModeloInforme::agrega_filas(const std::vector<QStringList>& filas, const std
     for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
     if (indices.empty()) indices.push_back(0);
     beginInsertRows({}, desde, desde + static_cast<int>(filas.size()) - 1);
-    filas_.reserve(filas_.size() + filas.size());
+    // Grown by half at least: rows come a batch at a time, and room made for each batch alone
+    // moved every row already held at every batch.
+    if (filas_.capacity() < filas_.size() + filas.size())
+        filas_.reserve(std::max(filas_.size() + filas.size(), filas_.capacity() + filas_.capacity() / 2));
     for (std::size_t i = 0; i < filas.size(); ++i)
         filas_.push_back(compone(filas[i], indices[i % indices.size()], siguiente_++));
     endInsertRows();

@@ -26,7 +26,9 @@
 #include <QCheckBox>
 #include <QSizePolicy>
 #include <QDateEdit>
-#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -283,6 +285,11 @@ CriteriosLineas VentanaLineas::criterios() const {
     return c;
 }
 
+namespace {
+// Pieces of rows made and not yet in the grid: the worker waits beyond these.
+constexpr int PiezasEnCamino = 4;
+}  // namespace
+
 void VentanaLineas::muestra_listado() {
     if (!carga_correcta() || ocupado()) return;
     RejillaInforme* g = ui->gridListados;
@@ -298,9 +305,27 @@ void VentanaLineas::muestra_listado() {
         o.texto = QStringLiteral("Leyendo las líneas ...");
         o.lectura = true;
         const bool completo = ejecuta_en_fondo(this, [&](Avance& a) {
-            ResultadoLineas r = ejecuta_listado_lineas(base_datos_empresa(), p, &a);
-            a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
-            llena(r, a);
+            // The rows reach the grid as each batch is made, the interface thread putting one batch
+            // in while the worker makes the next: the whole listing is never held twice.
+            QSemaphore libres(PiezasEnCamino);
+            // Whatever way the run ends, no piece is left to land in the grid after it.
+            const auto espera_piezas = qScopeGuard([&] {
+                libres.acquire(PiezasEnCamino);
+                libres.release(PiezasEnCamino);
+            });
+            bool primeras = true;
+            const ResultadoLineas r =
+                ejecuta_listado_lineas(base_datos_empresa(), p, &a, [&](std::vector<FilaLineas>& filas) {
+                    if (primeras) a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
+                    primeras = false;
+                    llena(filas, a, libres);
+                });
+            en_interfaz([&] {
+                pon_suma(50, r.suma_cantidad);
+                pon_suma(51, r.suma_importe);
+                pon_suma(60, r.suma_servido);
+                pon_suma(61, r.suma_pendiente);
+            });
         }, o);
         if (!completo) {
             // A report only reads: a stop leaves the grid empty, nothing half-listed.
@@ -312,46 +337,46 @@ void VentanaLineas::muestra_listado() {
     });
 }
 
-void VentanaLineas::llena(ResultadoLineas& r, Avance& avance) {
-    RejillaInforme* g = ui->gridListados;
-    const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
-    const std::size_t total = r.filas.size();
+void VentanaLineas::llena(std::vector<FilaLineas>& filas, Avance& avance, QSemaphore& libres) {
+    const std::size_t total = filas.size();
     std::size_t hechas = 0;
-    std::size_t lote = 500;
+    // A big group comes as one batch: it goes in pieces that keep the interface thread short.
+    constexpr std::size_t Pieza = 2000;
     while (hechas < total) {
         if (avance.para()) throw ProcesoCancelado{};
-        const std::size_t hasta = std::min(total, hechas + lote);
-        std::vector<QStringList> textos;
-        textos.reserve(hasta - hechas);
+        const std::size_t hasta = std::min(total, hechas + Pieza);
+        struct PiezaFilas {
+            std::vector<QStringList> textos;
+            std::vector<std::pair<std::vector<int>, std::vector<int>>> marcas;  // bold, larger
+        };
+        auto pieza = std::make_shared<PiezaFilas>();
+        pieza->textos.reserve(hasta - hechas);
+        pieza->marcas.reserve(hasta - hechas);
         // Each row's texts go into the grid and are let go: the rows are not held twice.
-        for (std::size_t i = hechas; i < hasta; ++i) textos.push_back(std::move(r.filas[i].textos));
-        qint64 ms = 0;
-        // Each batch is short on the interface thread; between two, the window is the user's.
-        en_interfaz([&] {
-            QElapsedTimer reloj;
-            reloj.start();
-            const int desde = g->rowCount();
-            g->agrega_filas(textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
-            for (std::size_t i = hechas; i < hasta; ++i) {
-                const FilaLineas& f = r.filas[i];
-                const int k = desde + static_cast<int>(i - hechas);
-                for (int c : f.negrita) g->pon_negrita(k, c);
-                for (int c : f.grandes) g->agranda(k, c, 2);
-            }
-            ms = reloj.elapsed();
-        });
+        for (std::size_t i = hechas; i < hasta; ++i) {
+            pieza->textos.push_back(std::move(filas[i].textos));
+            pieza->marcas.emplace_back(std::move(filas[i].negrita), std::move(filas[i].grandes));
+        }
         hechas = hasta;
-        avance.fija_hecho(PasosLineas + (PasosInforme - PasosLineas) * static_cast<qint64>(hechas) /
-                                            static_cast<qint64>(total));
-        // The next batch sized to about 20 ms at this pace.
-        lote = std::clamp<std::size_t>(ms > 0 ? lote * 20 / static_cast<std::size_t>(ms) : lote * 2, 100, 20000);
+        // A few pieces at most wait for the interface thread, which puts them in in their order.
+        libres.acquire();
+        QPointer<RejillaInforme> g = ui->gridListados;
+        QMetaObject::invokeMethod(
+            g,
+            [g, pieza, &avance, &libres] {
+                const auto suelta = qScopeGuard([&] { libres.release(); });
+                if (!g || avance.cancelada()) return;
+                const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
+                const int desde = g->rowCount();
+                g->agrega_filas(pieza->textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
+                for (std::size_t i = 0; i < pieza->marcas.size(); ++i) {
+                    const int k = desde + static_cast<int>(i);
+                    for (int c : pieza->marcas[i].first) g->pon_negrita(k, c);
+                    for (int c : pieza->marcas[i].second) g->agranda(k, c, 2);
+                }
+            },
+            Qt::QueuedConnection);
     }
-    en_interfaz([&] {
-        pon_suma(50, r.suma_cantidad);
-        pon_suma(51, r.suma_importe);
-        pon_suma(60, r.suma_servido);
-        pon_suma(61, r.suma_pendiente);
-    });
 }
 
 void VentanaLineas::termina() {

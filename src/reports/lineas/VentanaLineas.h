@@ -16,6 +16,7 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QSemaphore;
 class QToolButton;
 
 namespace Ui {
@@ -99,8 +100,9 @@ protected:
 private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
-    // Called on the run's worker: the rows into the grid a batch at a time on the interface thread.
-    void llena(ResultadoLineas& r, Avance& avance);
+    // Called on the run's worker with each batch the engine makes: its rows go to the grid on the
+    // interface thread a piece at a time, each piece taking one of `libres` until it is in.
+    void llena(std::vector<FilaLineas>& filas, Avance& avance, QSemaphore& libres);
     void termina();
     void pon_suma(int i, const QString& texto);
     void exporta(int formato);

@@ -158,6 +158,8 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
     c.sql_claves = QStringLiteral("SELECT rowid FROM ") + corchetes(def.Nombre) + filtro + orden;
     c.sql_filas = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                   corchetes(def.Nombre) + QStringLiteral(" WHERE rowid IN (");
+    c.sql_primeras = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                     corchetes(def.Nombre) + filtro + orden + QStringLiteral(" LIMIT ");
 
     // The grid's columns.
     const bool asociados = d.asociados;

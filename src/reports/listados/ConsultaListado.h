@@ -34,6 +34,9 @@ struct ConsultaListado {
     // the columns of a batch of them, up to "IN (" (the marks of the ids and ")" follow).
     QString sql_claves;
     QString sql_filas;
+    // The first records with their ids, in the listing's order, up to " LIMIT " (the count
+    // follows): the first page shows before every id is read.
+    QString sql_primeras;
     std::vector<ColumnaListado> columnas;
     int campos_consulta = 0;   // columns that come from the query
     QString clave;             // the table's first field

@@ -477,31 +477,67 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
 LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd) {
     if (c.sql_claves.isEmpty()) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     sql_filas_ = c.sql_filas;
-    bd.recorre_consulta(c.sql_claves, c.valores, [this](std::vector<QVariant>& f) { ids_.push_back(f[0].toLongLong()); });
+    sql_claves_ = c.sql_claves;
+    sql_primeras_ = c.sql_primeras;
+    valores_ = c.valores;
+}
+
+void LecturaListado::lee_claves() {
+    bd_.recorre_consulta(sql_claves_, valores_, [this](std::vector<QVariant>& f) { ids_.push_back(f[0].toLongLong()); });
+    claves_ = true;
+    // The first page was the head of the same order: the batches go on after it. Should the file
+    // have changed in between, every id from the first that differs is read, and those already
+    // handed are left out there.
+    std::size_t iguales = 0;
+    while (iguales < primeras_.size() && iguales < ids_.size() && ids_[iguales] == primeras_[iguales]) ++iguales;
+    siguiente_ = static_cast<long>(iguales);
+    if (iguales == primeras_.size()) primeras_.clear();
 }
 
 void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
-    const long hasta = std::min<long>(total(), siguiente_ + std::max(1, n));
+    if (!pagina_) {
+        pagina_ = true;
+        if (!sql_primeras_.isEmpty()) {
+            bd_.recorre_consulta(sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](std::vector<QVariant>& f) {
+                primeras_.push_back(f[0].toLongLong());
+                f.erase(f.begin());
+                ++leidos_;
+                registro(f);
+            });
+            return;
+        }
+    }
+    if (!claves_) {
+        lee_claves();
+        return;
+    }
+    const long hasta = std::min<long>(static_cast<long>(ids_.size()), siguiente_ + std::max(1, n));
     if (siguiente_ >= hasta) return;
     QVariantList ids;
     QStringList marcas;
     QHash<qint64, int> posicion;
     for (long i = siguiente_; i < hasta; ++i) {
-        ids << ids_[static_cast<std::size_t>(i)];
+        const qint64 id = ids_[static_cast<std::size_t>(i)];
+        if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
+        posicion.insert(id, static_cast<int>(i - siguiente_));
+        ids << id;
         marcas << QStringLiteral("?");
-        posicion.insert(ids_[static_cast<std::size_t>(i)], static_cast<int>(i - siguiente_));
     }
     // The batch comes back in id order: each record goes to its place in the listing's order.
     std::vector<std::vector<QVariant>> lote(static_cast<std::size_t>(hasta - siguiente_));
-    bd_.recorre_consulta(sql_filas_ + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), ids, [&](std::vector<QVariant>& f) {
-        const auto it = posicion.constFind(f[0].toLongLong());
-        if (it == posicion.constEnd()) return;
-        f.erase(f.begin());
-        lote[static_cast<std::size_t>(*it)] = std::move(f);
-    });
+    if (!ids.isEmpty())
+        bd_.recorre_consulta(sql_filas_ + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), ids, [&](std::vector<QVariant>& f) {
+            const auto it = posicion.constFind(f[0].toLongLong());
+            if (it == posicion.constEnd()) return;
+            f.erase(f.begin());
+            lote[static_cast<std::size_t>(*it)] = std::move(f);
+        });
     siguiente_ = hasta;
     for (const auto& f : lote)
-        if (!f.empty()) registro(f);
+        if (!f.empty()) {
+            ++leidos_;
+            registro(f);
+        }
 }
 
 ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,

@@ -91,25 +91,37 @@ private:
     std::unique_ptr<Estado> e_;
 };
 
-// The records of a listing's query read a batch at a time: first their row ids in the listing's
-// order (one number each), then the records of each batch by id. Nothing stays open between two
-// batches, so a window can go back to its event loop between them.
+// The records of a listing's query read a batch at a time: the first page straight from the
+// query, then every row id in the listing's order (one number each), then the records of each
+// batch by id. Nothing stays open between two batches, so a window can go back to its event loop
+// between them, and the first rows show before the ids of the whole listing are read.
 class LecturaListado {
 public:
-    // Reads the ids. Throws ErrorTarnex when the query cannot run.
+    // Throws ErrorTarnex when the listing has no query.
     LecturaListado(BaseDatos& bd, const ConsultaListado& c);
-    long total() const { return static_cast<long>(ids_.size()); }
-    long leidos() const { return siguiente_; }
-    bool fin() const { return siguiente_ >= total(); }
-    // The next `n` records, each handed to `registro` in order; a record gone since the ids were
-    // read is skipped.
+    // Known once the ids are read; until then the records read so far.
+    long total() const { return claves_ ? static_cast<long>(ids_.size()) : leidos_; }
+    bool total_conocido() const { return claves_; }
+    long leidos() const { return leidos_; }
+    bool fin() const { return claves_ && siguiente_ >= static_cast<long>(ids_.size()); }
+    // The next `n` records, each handed to `registro` in order. The first call reads the first
+    // page; the next one reads the ids, then goes on after the records already handed (a record
+    // gone since the ids were read is skipped, one already handed is not handed again). Throws
+    // ErrorTarnex when the query cannot run.
     void lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro);
 
 private:
+    void lee_claves();
+
     BaseDatos& bd_;
-    QString sql_filas_;
+    QString sql_filas_, sql_claves_, sql_primeras_;
+    QVariantList valores_;
     std::vector<qint64> ids_;
+    std::vector<qint64> primeras_;  // the ids of the first page
+    bool claves_ = false;
+    bool pagina_ = false;
     long siguiente_ = 0;
+    long leidos_ = 0;
 };
 
 // Fills the rows from the recordset (positioned anywhere; it is read from its first record).

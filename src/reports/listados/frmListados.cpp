@@ -445,7 +445,8 @@ void frmListados::llena_rejilla() {
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
     g->modelo()->agrega_columnas(columnas);
     for (std::size_t k = 0; k < m->anchos.size(); ++k) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
-    ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m->lectura->total())));
+    // The count is known once the first page is on screen and the ids are read: a busy bar till then.
+    ui->pbListados->setRange(0, 0);
     ui->pbListados->setValue(0);
     ui->pbListados->show();
     marcha_ = std::move(m);
@@ -468,14 +469,21 @@ void frmListados::paso_listado() {
             const bool primeras = m.lectura->leidos() == 0;
             while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0)) {
                 const qint64 antes = reloj.nsecsElapsed();
+                const long antes_leidos = m.lectura->leidos();
                 m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
-                // The next batch sized to take about a quarter of a slice at this pace.
-                const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / m.lote;
+                // The next batch sized to take about a quarter of a slice at this pace (the call
+                // that reads the ids hands no record and sizes nothing).
+                const long hechos = m.lectura->leidos() - antes_leidos;
+                if (hechos <= 0) continue;
+                const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / static_cast<double>(hechos);
                 m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
             }
         }
         agrega_filas(filas);
-        ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
+        if (m.lectura->total_conocido()) {
+            ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m.lectura->total())));
+            ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
+        }
         if (m.lectura->fin()) termina_listado();
     } catch (const std::exception& e) {
         cancela_listado();

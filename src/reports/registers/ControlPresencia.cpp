@@ -79,6 +79,7 @@ void elimina_motivo(BaseDatos& bd, const QString& elemento) {
 }  // namespace tarnex::informes
 
 #include "core/base/EstadoPrograma.h"
+#include "reports/comun/AvanceFilas.h"
 #include "core/text/Formato.h"
 
 #include <QTimeZone>
@@ -95,7 +96,7 @@ double horas_control(const QDateTime& entrada, const QDateTime& salida) {
 }
 
 std::vector<FilaControl> informe_control(BaseDatos& bd, const QDate& desde, const QDate& hasta, qint32 empleado,
-                                         const QString& accion) {
+                                         const QString& accion, Avance* avance) {
     QString sql = QStringLiteral(
         "SELECT C.[ID], C.[accion], E.[Nombre], C.[fecha], C.[Hora], C.[Observaciones], C.[Personal] "
         "FROM [Empleados] AS E INNER JOIN [ControlPersonal] AS C ON E.[Codigo] = C.[Personal] "
@@ -115,7 +116,9 @@ std::vector<FilaControl> informe_control(BaseDatos& bd, const QDate& desde, cons
     // The open entry: its employee code and moment; paired by code, so namesakes never pair.
     std::optional<std::pair<qint32, QDateTime>> entrada;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    AvanceFilas pasos(avance);
+    pasos.suma_total(rs->RecordCount());
+    for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         const QString a = rs->valor(1).toString();
         const QDate f = rs->valor(3).toDate();
         const QTime h = rs->valor(4).toDateTime().time();

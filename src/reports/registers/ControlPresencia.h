@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -59,9 +60,9 @@ struct FilaControl {
 // The events of the range (both days included) for one employee (0: all) and one action (empty:
 // both), by employee, date and time, each exit after its employee's entry carrying the hours
 // between them (whole minute boundaries passed, dates included), then "--------" and the total
-// when it is above 0.
+// when it is above 0. With `avance` it moves with the events done and takes the user's stop.
 std::vector<FilaControl> informe_control(BaseDatos& bd, const QDate& desde, const QDate& hasta, qint32 empleado,
-                                         const QString& accion);
+                                         const QString& accion, Avance* avance = nullptr);
 // Hours between two moments as the report counts them.
 double horas_control(const QDateTime& entrada, const QDateTime& salida);
 

@@ -1,8 +1,10 @@
 #include "reports/registers/FrmInformeControlPersonal.h"
 
+#include "core/base/Avance.h"
 #include "core/base/Reloj.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
 #include "reports/registers/ControlPresencia.h"
@@ -55,19 +57,50 @@ RejillaInforme* FrmInformeControlPersonal::rejilla() const { return ui->msfInfor
 
 void FrmInformeControlPersonal::CargarConsulta() {
     if (cargando_) return;
+    // A choice changed while the events are read: read again once this reading has ended.
+    if (ocupado_) {
+        otra_vez_ = true;
+        return;
+    }
+    ocupado_ = true;
+    do {
+        otra_vez_ = false;
+        lee_consulta();
+    } while (otra_vez_);
+    ocupado_ = false;
+}
+
+void FrmInformeControlPersonal::lee_consulta() {
     RejillaInforme* g = ui->msfInforme;
     aplica_formato(g, QStringLiteral("<ID|<Accion|<Nombre|<fecha|<Hora|>Calculo|<Observaciones"),
                    {1, 1000, 2500, 1100, 1000, 800, 5900});
     try {
         const QString estado = ui->cmbEstado->currentText();
-        const auto filas = informe_control(base_datos_empresa(), ui->txtFechaInicio->date(), ui->txtFechaFin->date(),
-                                           ui->cmbCamareros->currentData().toInt(),
-                                           estado == QLatin1String("Entradas / Salidas") ? QString() : estado);
-        for (const FilaControl& f : filas) {
-            const QColor fondo = f.total ? kNegro : f.textos[1] == QLatin1String("Salida") ? kGranate : kVerde;
-            const int i = g->agrega_fila(f.textos, fondo);
-            g->fija_color_texto(i, Qt::white);
+        const QDate desde = ui->txtFechaInicio->date(), hasta = ui->txtFechaFin->date();
+        const qint32 empleado = ui->cmbCamareros->currentData().toInt();
+        const QString accion = estado == QLatin1String("Entradas / Salidas") ? QString() : estado;
+        // Read on a worker under the progress panel, which counts the events done; «Cancelar» or
+        // Escape stops it at once and leaves the grid empty.
+        std::vector<FilaControl> filas;
+        OpcionesEjecucion o;
+        o.lectura = true;
+        if (!ejecuta_en_fondo(this, [&](Avance& a) {
+                filas = informe_control(base_datos_empresa(), desde, hasta, empleado, accion, &a);
+            }, o))
+            return;
+        // Into the grid in one change: row by row, a long range would hold the window again.
+        std::vector<QStringList> textos;
+        std::vector<EstiloCelda> estilos;
+        textos.reserve(filas.size());
+        estilos.reserve(filas.size());
+        for (FilaControl& f : filas) {
+            EstiloCelda e;
+            e.fondo = f.total ? kNegro : f.textos[1] == QLatin1String("Salida") ? kGranate : kVerde;
+            e.texto = Qt::white;
+            estilos.push_back(e);
+            textos.push_back(std::move(f.textos));
         }
+        g->modelo()->agrega_filas(textos, estilos);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -25,8 +25,11 @@ public:
     RejillaInforme* rejilla() const;
 
 private:
+    void lee_consulta();
     Ui::FrmInformeControlPersonal* ui;
     bool cargando_ = true;
+    bool ocupado_ = false;
+    bool otra_vez_ = false;
 };
 
 }  // namespace tarnex::informes

@@ -91,8 +91,8 @@ std::vector<double> HistoricoPolicia::anchos() const {
     return {1390, 4420, 1500, 3250, 980, 980};
 }
 
-ResultadoRegistro HistoricoPolicia::consulta(const CriteriosRegistro& c) const {
-    return registro_reciclaje(base_datos_empresa(), c);
+ResultadoRegistro HistoricoPolicia::consulta(const CriteriosRegistro& c, Avance* avance) const {
+    return registro_reciclaje(base_datos_empresa(), c, avance);
 }
 
 void HistoricoPolicia::iniciarColumnas() {
@@ -119,7 +119,7 @@ void HistoricoPolicia::Cargar_Consulta() {
         ui->txtTotal->clear();
         const CriteriosRegistro c = criterios();
         ResultadoRegistro r;
-        if (!lee_en_fondo([&](Avance&) { r = consulta(c); }, ui->Progreso)) return;
+        if (!lee_en_fondo([&](Avance& a) { r = consulta(c, &a); }, ui->Progreso)) return;
         const QColor fondo = ui->gridListados->palette().base().color();
         ui->gridListados->agrega_filas(r.filas, fondo, fondo);
         ui->txtTotal->setText(r.total);
@@ -162,8 +162,8 @@ bool historicoPoliciaAgrupado::prepara() {
     return true;
 }
 
-ResultadoRegistro historicoPoliciaAgrupado::consulta(const CriteriosRegistro& c) const {
-    return registro_agrupado(base_datos_empresa(), c, c.articulo);
+ResultadoRegistro historicoPoliciaAgrupado::consulta(const CriteriosRegistro& c, Avance* avance) const {
+    return registro_agrupado(base_datos_empresa(), c, c.articulo, avance);
 }
 
 HistoricoAsesoria::HistoricoAsesoria(QWidget* parent) : HistoricoPolicia(parent) {
@@ -193,8 +193,8 @@ void HistoricoAsesoria::iniciarColumnas() {
     }
 }
 
-ResultadoRegistro HistoricoAsesoria::consulta(const CriteriosRegistro& c) const {
-    return registro_asesoria(base_datos_empresa(), c);
+ResultadoRegistro HistoricoAsesoria::consulta(const CriteriosRegistro& c, Avance* avance) const {
+    return registro_asesoria(base_datos_empresa(), c, avance);
 }
 
 }  // namespace tarnex::informes

@@ -38,7 +38,7 @@ protected:
     bool compra() const { return documento_ == QLatin1String("Compra"); }
     virtual QString formato() const;
     virtual std::vector<double> anchos() const;
-    virtual ResultadoRegistro consulta(const CriteriosRegistro& c) const;
+    virtual ResultadoRegistro consulta(const CriteriosRegistro& c, Avance* avance) const;
     virtual ImpresionRejilla impresion() const;
     // The table of the first article box and the field its label shows.
     virtual QString tabla_articulo() const { return QStringLiteral("Articulos"); }
@@ -60,7 +60,7 @@ protected:
     bool prepara() override;
     QString formato() const override { return formato_agrupado(); }
     std::vector<double> anchos() const override { return {1390, 4420, 980, 980}; }
-    ResultadoRegistro consulta(const CriteriosRegistro& c) const override;
+    ResultadoRegistro consulta(const CriteriosRegistro& c, Avance* avance) const override;
     QString tabla_articulo() const override { return QStringLiteral("Familias"); }
     QString nombre_articulo() const override { return QStringLiteral("Nombre"); }
 };
@@ -76,7 +76,7 @@ public:
 protected:
     QString formato() const override { return formato_asesoria(compra()); }
     std::vector<double> anchos() const override { return {1200, 1300, 900, 6350, 1500, 1500}; }
-    ResultadoRegistro consulta(const CriteriosRegistro& c) const override;
+    ResultadoRegistro consulta(const CriteriosRegistro& c, Avance* avance) const override;
 };
 
 }  // namespace tarnex::informes

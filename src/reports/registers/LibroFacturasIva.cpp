@@ -4,6 +4,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "reports/comun/AvanceFilas.h"
 
 namespace tarnex::informes {
 
@@ -13,15 +14,17 @@ QString plano(double v) {
     return formatea(v, std::nullopt, 0, false);
 }
 
-void lee(BaseDatos& bd, const QString& clase, const QDate& desde, const QDate& hasta, const CodigosConta& k,
-         std::vector<FilaFacturaIva>& r) {
-    auto rs = bd.OpenRecordset(
+std::unique_ptr<Recordset> abre(BaseDatos& bd, const QString& clase, const QDate& desde, const QDate& hasta) {
+    return bd.OpenRecordset(
         QStringLiteral("SELECT C.[Numero], C.[Fecha], T.[Codigo], T.[Razon Social], T.[NIF], T.[Intracomunitario], "
                        "T.[Codigo Postal], T.[Pais] FROM [Cabecera %1] AS C LEFT JOIN [Clientes] AS T ON C.[Cliente] = T.[Codigo] "
                        "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? ORDER BY C.[Numero]")
             .arg(clase),
         TipoRecordset::Dinamico, {desde, hasta.addDays(1)});
-    for (; !rs->Eof(); rs->MoveNext()) {
+}
+
+void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas& pasos, std::vector<FilaFacturaIva>& r) {
+    for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         const qint32 numero = rs->valor(0).toInt();
         const bool existe = !rs->valor(2).isNull();
         auto campo = [&](int i) { return existe ? formatea(rs->valor(i)) : marca_no_existe(); };
@@ -45,10 +48,16 @@ void lee(BaseDatos& bd, const QString& clase, const QDate& desde, const QDate& h
 }  // namespace
 
 std::vector<FilaFacturaIva> libro_facturas_iva(BaseDatos& bd, const QDate& desde, const QDate& hasta,
-                                               const CodigosConta& codigos) {
+                                               const CodigosConta& codigos, Avance* avance) {
+    const QString facturas = QStringLiteral("Facturas de Venta"), rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+    // Both lists are read first, so the steps are every invoice of the book.
+    auto rs_facturas = abre(bd, facturas, desde, hasta);
+    auto rs_rectificativas = abre(bd, rectificativas, desde, hasta);
+    AvanceFilas pasos(avance);
+    pasos.suma_total(rs_facturas->RecordCount() + rs_rectificativas->RecordCount());
     std::vector<FilaFacturaIva> r;
-    lee(bd, QStringLiteral("Facturas de Venta"), desde, hasta, codigos, r);
-    lee(bd, QStringLiteral("Facturas Rectificativas de Venta"), desde, hasta, codigos, r);
+    lee(rs_facturas.get(), facturas, codigos, pasos, r);
+    lee(rs_rectificativas.get(), rectificativas, codigos, pasos, r);
     return r;
 }
 

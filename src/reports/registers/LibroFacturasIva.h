@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -31,8 +32,9 @@ inline QString formato_libro_iva() {
                           "intracomunitaria |C.C. | C.P.|Pais");
 }
 
-// Invoices by number, then rectifying invoices by number, each totalled once.
+// Invoices by number, then rectifying invoices by number, each totalled once. With `avance` it
+// moves with the invoices done and takes the user's stop between them.
 std::vector<FilaFacturaIva> libro_facturas_iva(BaseDatos& bd, const QDate& desde, const QDate& hasta,
-                                               const CodigosConta& codigos);
+                                               const CodigosConta& codigos, Avance* avance = nullptr);
 
 }  // namespace tarnex::informes

@@ -4,6 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "reports/comun/AvanceFilas.h"
 
 namespace tarnex::informes {
 
@@ -23,7 +24,7 @@ void condicion_articulos(const CriteriosRegistro& c, const QString& campo, QStri
     }
 }
 
-ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c) {
+ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c, Avance* avance) {
     const QString clase = c.compra ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
     const QString campo = c.compra ? QStringLiteral("Proveedor") : QStringLiteral("Cliente");
     const QString maestro = c.compra ? QStringLiteral("Proveedores") : QStringLiteral("Clientes");
@@ -41,7 +42,9 @@ ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c) 
     ResultadoRegistro r;
     const int moneda = estado().MonedaPrincipal;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    AvanceFilas pasos(avance);
+    pasos.suma_total(rs->RecordCount());
+    for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         const double cantidad = rs->valor(4).toDouble(), total = rs->valor(5).toDouble();
         QStringList f{rs->valor(0).toDate().toString(QStringLiteral("dd/MM/yyyy")), formatea(rs->valor(1)),
                       formatea(rs->valor(2)), formatea(rs->valor(3)),
@@ -66,7 +69,8 @@ ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c) 
     return r;
 }
 
-ResultadoRegistro registro_agrupado(BaseDatos& bd, const CriteriosRegistro& c, const QString& familia) {
+ResultadoRegistro registro_agrupado(BaseDatos& bd, const CriteriosRegistro& c, const QString& familia,
+                                    Avance* avance) {
     const QString clase = c.compra ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
     QString sql = QStringLiteral("SELECT A.[Referencia], L.[Descripcion], SUM(L.[Cantidad]) AS cantiad, "
                                  "SUM(L.[Cantidad] * L.[Precio]) AS total FROM [Cabecera %1] AS C "
@@ -83,7 +87,9 @@ ResultadoRegistro registro_agrupado(BaseDatos& bd, const CriteriosRegistro& c, c
     ResultadoRegistro r;
     const int moneda = estado().MonedaPrincipal;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    AvanceFilas pasos(avance);
+    pasos.suma_total(rs->RecordCount());
+    for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         const double cantidad = rs->valor(2).toDouble(), total = rs->valor(3).toDouble();
         r.filas.push_back({formatea(rs->valor(0)), formatea(rs->valor(1)),
                            formatea(Redondear(cantidad, 2), std::nullopt, 0, false), formatea(total, moneda)});
@@ -102,7 +108,7 @@ QString formato_asesoria(bool compra) {
            QStringLiteral("|^DNI/NIF|Total");
 }
 
-ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c) {
+ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c, Avance* avance) {
     const QString clase = c.compra ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
     const QString campo = c.compra ? QStringLiteral("Proveedor") : QStringLiteral("Cliente");
     const QString maestro = c.compra ? QStringLiteral("Proveedores") : QStringLiteral("Clientes");
@@ -122,7 +128,9 @@ ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c) {
     ResultadoRegistro r;
     const int moneda = estado().MonedaPrincipal;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    AvanceFilas pasos(avance);
+    pasos.suma_total(rs->RecordCount());
+    for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         const double total = calcula_totales_documento(rs->valor(0).toInt(), clase).Total;
         r.filas.push_back({formatea(rs->valor(0)), rs->valor(1).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                            formatea(rs->valor(2)), formatea(rs->valor(3)), formatea(rs->valor(4)),

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -31,17 +32,19 @@ struct ResultadoRegistro {
 
 // The grid's format string of the direction and totals switch.
 QString formato_registro(bool compra, bool ocultar_totales);
-ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c);
+// With `avance`, each of these moves with the rows done and takes the user's stop.
+ResultadoRegistro registro_reciclaje(BaseDatos& bd, const CriteriosRegistro& c, Avance* avance = nullptr);
 
 // Summed by article and line description, lines of articles of `Articulos` only; `familia` empty
 // takes every family. Sums are always shown.
-ResultadoRegistro registro_agrupado(BaseDatos& bd, const CriteriosRegistro& c, const QString& familia);
+ResultadoRegistro registro_agrupado(BaseDatos& bd, const CriteriosRegistro& c, const QString& familia,
+                                    Avance* avance = nullptr);
 inline QString formato_agrupado() {
     return QStringLiteral("<Referencia |<Descripcion|Cantidad|Total");
 }
 // One row per delivery note with its total as the document totals compute it (one computation
 // per note); the article boxes keep the notes holding such a line.
-ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c);
+ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c, Avance* avance = nullptr);
 QString formato_asesoria(bool compra);
 
 // The article condition shared by the registers: appended to `sql` with its values.

@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
+#include "reports/comun/AvanceFilas.h"
 
 #include <QHash>
 
@@ -71,7 +72,10 @@ void seccion(BaseDatos& bd, const CriteriosLotes& c, const QString& titulo, cons
 
 }  // namespace
 
-std::vector<QStringList> trazabilidad_lotes(BaseDatos& bd, const CriteriosLotes& c) {
+std::vector<QStringList> trazabilidad_lotes(BaseDatos& bd, const CriteriosLotes& c, Avance* avance) {
+    // Each section is one grouped query: the steps are the five queries.
+    AvanceFilas pasos(avance);
+    pasos.suma_total(5);
     std::vector<QStringList> r;
     r.push_back({QStringLiteral("En Stock"), QStringLiteral("Lote"), QStringLiteral("Caducidad"), QStringLiteral("Unidades")});
     QString sql = QStringLiteral("SELECT [Articulo], [Cantidad], [Lote], [Caducidad] FROM [Articulos por Lotes] WHERE [Articulo] = ?");
@@ -89,15 +93,20 @@ std::vector<QStringList> trazabilidad_lotes(BaseDatos& bd, const CriteriosLotes&
     }
     r.push_back({Blanco, Blanco, Blanco, QStringLiteral("-------")});
     r.push_back({Blanco, Blanco, QStringLiteral("Total"), plano(total)});
+    pasos.paso();
     const QString cli = QStringLiteral("Cliente"), pro = QStringLiteral("Proveedor");
     seccion(bd, c, QStringLiteral("VENTAS"), cli, QStringLiteral("Clientes"),
             {QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta")}, 1, r);
+    pasos.paso();
     seccion(bd, c, QStringLiteral("VENTAS REC"), cli, QStringLiteral("Clientes"), {QStringLiteral("Facturas Rectificativas de Venta")},
             -1, r);
+    pasos.paso();
     seccion(bd, c, QStringLiteral("COMPRAS"), pro, QStringLiteral("Proveedores"),
             {QStringLiteral("Albaranes de Compra"), QStringLiteral("Facturas de Compra")}, 1, r);
+    pasos.paso();
     seccion(bd, c, QStringLiteral("COMPRAS Rec"), pro, QStringLiteral("Proveedores"),
             {QStringLiteral("Facturas Rectificativas de Compra")}, -1, r);
+    pasos.paso();
     return r;
 }
 

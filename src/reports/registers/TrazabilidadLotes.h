@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -27,7 +28,8 @@ inline QString formato_lotes() {
     return QStringLiteral("<Cliente|>Lote|>Caducidad |>Unidades");
 }
 
-// The grid's rows below its header.
-std::vector<QStringList> trazabilidad_lotes(BaseDatos& bd, const CriteriosLotes& c);
+// The grid's rows below its header. With `avance` it moves with the five sections read (stock,
+// then each document section) and takes the user's stop between them.
+std::vector<QStringList> trazabilidad_lotes(BaseDatos& bd, const CriteriosLotes& c, Avance* avance = nullptr);
 
 }  // namespace tarnex::informes

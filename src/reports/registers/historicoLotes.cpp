@@ -95,7 +95,7 @@ void historicoLotes::Cargar_Consulta() {
     ejecuta([this, c] {
         aplica_formato(ui->gridListados, formato_lotes(), {5000, 1500, 1500, 1500});
         std::vector<QStringList> filas;
-        if (!lee_en_fondo([&](Avance&) { filas = trazabilidad_lotes(base_datos_empresa(), c); })) return;
+        if (!lee_en_fondo([&](Avance& a) { filas = trazabilidad_lotes(base_datos_empresa(), c, &a); })) return;
         const QColor fondo = ui->gridListados->palette().base().color();
         ui->gridListados->agrega_filas(filas, fondo, fondo);
     });

@@ -98,7 +98,7 @@ void informeFacturaLineas::Cargar_Consulta() {
         k.total_suma = ui->chk_totalSuma->isChecked();
         const QDate desde = ui->txtFechaInicio->date(), hasta = ui->txtFechaFin->date();
         std::vector<FilaFacturaIva> filas;
-        if (!lee_en_fondo([&](Avance&) { filas = libro_facturas_iva(base_datos_empresa(), desde, hasta, k); })) return;
+        if (!lee_en_fondo([&](Avance& a) { filas = libro_facturas_iva(base_datos_empresa(), desde, hasta, k, &a); })) return;
         filas_ = std::move(filas);
         std::vector<QStringList> textos;
         textos.reserve(filas_.size());

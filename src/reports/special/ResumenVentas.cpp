@@ -1,9 +1,11 @@
 #include "reports/special/ResumenVentas.h"
 
+#include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tarnex::informes {
 
@@ -52,10 +54,13 @@ const std::array<ResumenTipo, 4>& tipos_resumen() {
     return t;
 }
 
-std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, bool omitir) {
+std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, bool omitir, Avance* avance) {
     auto r = tipos_resumen();
     const QDate inicio(fecha.year(), 1, 1), fin(fecha.year() + 1, 1, 1);
+    if (avance) avance->fija_total(PasosPorTipoResumen * static_cast<qint64>(r.size()));
+    qint64 tipos_hechos = 0;
     for (ResumenTipo& t : r) {
+        if (avance && avance->para()) throw ProcesoCancelado{};
         // One pass over headers and their lines, in document order; periods compared as dates.
         auto rs = bd.OpenRecordset(
             QStringLiteral("SELECT C.[Numero], C.[Fecha], C.[Descuento PP], C.[Retencion], L.[Numero], L.[Articulo], "
@@ -64,6 +69,8 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
                            "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? ORDER BY C.[Numero], L.[Linea]")
                 .arg(t.tipo),
             TipoRecordset::Dinamico, {inicio, fin});
+        const qint64 filas = rs->RecordCount(), base_pasos = tipos_hechos * PasosPorTipoResumen;
+        qint64 fila = 0;
         bool primero = true;
         QVariant numero;
         double retencion = 0, base_doc = 0;
@@ -75,7 +82,11 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
             if (en_mes) t.mes.total -= ret;
             if (en_dia) t.dia.total -= ret;
         };
-        for (; !rs->Eof(); rs->MoveNext()) {
+        for (; !rs->Eof(); rs->MoveNext(), ++fila) {
+            if (avance) {
+                if (avance->para()) throw ProcesoCancelado{};
+                avance->fija_hecho(base_pasos + fila * PasosPorTipoResumen / std::max<qint64>(filas, 1));
+            }
             if (primero || rs->valor(0) != numero) {
                 cierra();
                 primero = false;
@@ -111,6 +122,7 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
             if (en_dia) suma(t.dia);
         }
         cierra();
+        if (avance) avance->fija_hecho(++tipos_hechos * PasosPorTipoResumen);
     }
     return r;
 }

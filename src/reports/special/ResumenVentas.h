@@ -8,6 +8,7 @@
 #include <array>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -27,8 +28,11 @@ struct ResumenTipo {
 // The kinds in their order, with their box index.
 const std::array<ResumenTipo, 4>& tipos_resumen();
 
-// `omitir` leaves delivery-note reference lines ("ALBARAN…" at zero base) unexpanded.
-std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, bool omitir);
+// `omitir` leaves delivery-note reference lines ("ALBARAN…" at zero base) unexpanded. With
+// `avance` it moves 100 steps per kind (the kind's rows read, in their share) and takes the
+// user's stop at once (ProcesoCancelado: the summary only reads).
+constexpr qint64 PasosPorTipoResumen = 100;
+std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, bool omitir, Avance* avance = nullptr);
 
 // "1.234,50"; with `porcentaje` a trailing "%".
 QString formato_resumen(double valor, bool porcentaje);

@@ -1,5 +1,6 @@
 #include "reports/special/frmParteDiario.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -9,6 +10,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "reports/special/ParteDiarioLibro.h"
@@ -23,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <atomic>
 
 namespace tarnex::informes {
 
@@ -101,33 +105,59 @@ void frmParteDiario::pinta_porcentajes(int indice) {
 }
 
 void frmParteDiario::cmdMostrar_Click() {
+    if (ocupado_) return;
+    ocupado_ = true;
+    const QDate fecha = ui->TxtFecha->date();
+    const bool omitir = ui->chkOmitir->isChecked();
+    // The four kinds are read on a worker, the general bar following the kinds and the other the
+    // rows of the kind being read; the boxes are written only when the whole summary is in, so a
+    // stop (the panel's «Cancelar» or Escape) leaves the last figures as they were.
+    std::array<ResumenTipo, 4> resumen;
+    std::atomic<Avance*> en_curso{nullptr};
+    QTimer filas;
+    filas.setInterval(50);
+    connect(&filas, &QTimer::timeout, this, [&] {
+        if (const Avance* a = en_curso.load()) ui->pbListados->setValue(static_cast<int>(a->hecho() % PasosPorTipoResumen));
+    });
+    ui->pbListados->setRange(0, 100);
+    ui->pbListados->setValue(0);
     ui->pbListados->show();
-    ui->pbListadosGeneral->show();
-    ui->pbListadosGeneral->setValue(0);
+    filas.start();
+    bool completo = false;
     try {
-        const auto resumen = resumen_ventas(base_datos_empresa(), ui->TxtFecha->date(), ui->chkOmitir->isChecked());
-        int hecho = 0;
-        for (const ResumenTipo& t : resumen) {
-            const CifrasPeriodo* cifras[] = {&t.dia, &t.mes, &t.anyo};
-            for (int p = 2; p >= 0; --p) {
-                const QString per = QString::fromLatin1(kPeriodos[p]);
-                const CifrasPeriodo& c = *cifras[p];
-                caja(QStringLiteral("Cantidad"), per, t.indice)->setText(QString::number(c.cantidad));
-                caja(QStringLiteral("Cantidades"), per, t.indice)->setText(Formato(c.total, false));
-                caja(QStringLiteral("Bases"), per, t.indice)->setText(Formato(c.bases, false));
-                if (t.indice < 2) continue;
-                caja(QStringLiteral("Costes"), per, t.indice)->setText(Formato(c.costes, false));
-                caja(QStringLiteral("Beneficios"), per, t.indice)->setText(Formato(c.bases - c.costes, false));
-                caja(QStringLiteral("Porcentaje"), per, t.indice)->setText(porcentaje_resumen(c));
-            }
-            if (t.indice >= 2) pinta_porcentajes(t.indice);
-            ui->pbListadosGeneral->setValue(++hecho * 25);
-        }
+        OpcionesEjecucion o;
+        o.barra = ui->pbListadosGeneral;
+        o.lectura = true;
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            en_curso = &a;
+            resumen = resumen_ventas(base_datos_empresa(), fecha, omitir, &a);
+        }, o);
     } catch (const std::exception& e) {
+        filas.stop();
+        ui->pbListados->hide();
+        ocupado_ = false;
         muestra_error(e);
+        return;
     }
+    filas.stop();
     ui->pbListados->hide();
-    ui->pbListadosGeneral->hide();
+    ocupado_ = false;
+    if (!completo) return;
+    for (const ResumenTipo& t : resumen) {
+        const CifrasPeriodo* cifras[] = {&t.dia, &t.mes, &t.anyo};
+        for (int p = 2; p >= 0; --p) {
+            const QString per = QString::fromLatin1(kPeriodos[p]);
+            const CifrasPeriodo& c = *cifras[p];
+            caja(QStringLiteral("Cantidad"), per, t.indice)->setText(QString::number(c.cantidad));
+            caja(QStringLiteral("Cantidades"), per, t.indice)->setText(Formato(c.total, false));
+            caja(QStringLiteral("Bases"), per, t.indice)->setText(Formato(c.bases, false));
+            if (t.indice < 2) continue;
+            caja(QStringLiteral("Costes"), per, t.indice)->setText(Formato(c.costes, false));
+            caja(QStringLiteral("Beneficios"), per, t.indice)->setText(Formato(c.bases - c.costes, false));
+            caja(QStringLiteral("Porcentaje"), per, t.indice)->setText(porcentaje_resumen(c));
+        }
+        if (t.indice >= 2) pinta_porcentajes(t.indice);
+    }
     carga_rejilla_parte();
 }
 

@@ -41,6 +41,7 @@ private:
     QLineEdit* caja(const QString& columna, const QString& periodo, int indice) const;
     void pinta_porcentajes(int indice);
     Ui::frmParteDiario* ui;
+    bool ocupado_ = false;
 };
 
 }  // namespace tarnex::informes

@@ -2,6 +2,7 @@
 #include "core/codec/ClaveSegura.h"
 #include "BaseDatosPrueba.h"
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/registers/FrmInformeControlPersonal.h"
 #include <QDateEdit>
@@ -12,7 +13,9 @@
 #include "schema/EdicionEsquema.h"
 #include "ui/controls/TamletButton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QDialog>
 #include <QTimer>
 #include <QLabel>
@@ -292,6 +295,53 @@ TEST_F(ControlPresencia, ReportWindowReloadsOnEveryChoiceAndPrints) {
     EXPECT_TRUE(texto.contains("HISTÓRICO DE LOG")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("CORRESPONDIENTE ENTRE LAS FECHAS 01/03/2024 Y 30/03/2024"));
     EXPECT_TRUE(texto.contains("5,50"));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+QProgressBar* barra_panel() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmProgreso" && t->isVisible()) return t->findChild<QProgressBar*>("pbProgreso");
+    return nullptr;
+}
+
+// A month of many clock events: the report reads them on a worker under the panel, whose bar
+// follows the events done; a stop leaves the grid empty, as it leaves the file.
+TEST_F(ControlPresencia, ALongMonthReadsOffTheInterfaceAndAStopShowsNothing) {
+    reloj(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
+    registra_evento(*bd, "Entrada", 3, QDateTime(QDate(2024, 3, 1), QTime(8, 0)), "");
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                "INSERT INTO [ControlPersonal] ([accion],[Personal],[fecha],[Hora],[Observaciones]) "
+                "SELECT CASE i % 2 WHEN 1 THEN 'Salida' ELSE 'Entrada' END, 3 + i % 2, "
+                "date(C.[fecha], '+' || (i % 28) || ' days'), C.[Hora], 'x' FROM n, [ControlPersonal] AS C");
+    const qint64 antes = bd->OpenRecordset("SELECT COUNT(*) FROM [ControlPersonal]", TipoRecordset::Dinamico)->valor(0).toLongLong();
+    std::unique_ptr<informes::FrmInformeControlPersonal> v(
+        static_cast<informes::FrmInformeControlPersonal*>(crea_ventana("FrmInformeControlPersonal")));
+    v->setAttribute(Qt::WA_DeleteOnClose, false);
+    v->show();
+    ASSERT_GT(v->rejilla()->rowCount(), 60000);
+    {
+        EscapeEnEjecucion escape(nullptr, 1);
+        v->CargarConsulta();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(v->rejilla()->rowCount(), 0);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(bd->OpenRecordset("SELECT COUNT(*) FROM [ControlPersonal]", TipoRecordset::Dinamico)->valor(0).toLongLong(), antes);
+
+    comprueba_ejecucion_viva([&] { v->CargarConsulta(); }, barra_panel,
+                             [&] { return static_cast<QWidget*>(v->findChild<QComboBox*>("cmbEstado")); });
+    EXPECT_GT(v->rejilla()->rowCount(), 60000);
+    for (int i : {0, 1, 30000}) {
+        auto* g = v->rejilla();
+        EXPECT_EQ(g->fondo(i, 1), g->texto(i, 1) == "Salida" ? QColor(128, 0, 0) : QColor(0, 128, 0)) << i;
+        EXPECT_EQ(g->color_texto(i, 1), QColor(Qt::white)) << i;
+    }
+    EXPECT_TRUE(v->findChild<QComboBox*>("cmbEstado")->isEnabled());
 }
 
 }  // namespace

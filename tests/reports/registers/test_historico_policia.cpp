@@ -1,6 +1,7 @@
 #include "../DatosLineas.h"
 #include "ImpresionPdf.h"
 #include "RespuestaInterfaz.h"
+#include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/base/Reloj.h"
 #include "core/platform/modRutinasAPI.h"
@@ -16,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -254,6 +257,34 @@ TEST_F(Reciclaje, ALongRegisterReadsOffTheInterfaceAndStopsAtOnce) {
     EXPECT_LT(r.hueco_maximo_ms, 500);
     EXPECT_GT(v->rejilla()->rowCount(), 40000);
     EXPECT_TRUE(v->findChild<QLineEdit*>("txtProvee")->isEnabled());
+
+    // The window's own bar follows the lines done.
+    comprueba_ejecucion_viva([&] { v->Cargar_Consulta(); }, [&] { return v->findChild<QProgressBar*>("Progreso"); },
+                             [&] { return static_cast<QWidget*>(v->findChild<QLineEdit*>("txtProvee")); });
+    EXPECT_GT(v->rejilla()->rowCount(), 40000);
+}
+
+// Each register's steps are the rows of its result, all of them done at its end; a stop asked
+// before is taken at the first row.
+TEST_F(Reciclaje, EachRegisterStepsThroughItsRowsAndTakesTheStop) {
+    const CriteriosRegistro c = marzo(false);
+    const struct {
+        const char* nombre;
+        std::function<informes::ResultadoRegistro(Avance*)> corre;
+        qint64 filas;
+    } casos[] = {{"lines", [&](Avance* a) { return informes::registro_reciclaje(*bd, c, a); }, 3},
+                 {"grouped", [&](Avance* a) { return informes::registro_agrupado(*bd, c, {}, a); }, 3},
+                 {"adviser", [&](Avance* a) { return informes::registro_asesoria(*bd, c, a); }, 1}};
+    for (const auto& k : casos) {
+        Avance a;
+        const informes::ResultadoRegistro r = k.corre(&a);
+        EXPECT_EQ(a.total(), k.filas) << k.nombre;
+        EXPECT_EQ(a.hecho(), k.filas) << k.nombre;
+        EXPECT_EQ(r.filas.size(), static_cast<size_t>(k.filas) + 2) << k.nombre;
+        Avance parada;
+        parada.cancela();
+        EXPECT_THROW(k.corre(&parada), ProcesoCancelado) << k.nombre;
+    }
 }
 
 }  // namespace

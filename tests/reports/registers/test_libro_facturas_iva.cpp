@@ -1,4 +1,5 @@
 #include "../DatosLineas.h"
+#include "core/base/Avance.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/comun/RejillaInforme.h"
@@ -46,6 +47,17 @@ TEST_F(LibroIva, RowsPerRateWithCodes) {
     filas = informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), k);
     EXPECT_EQ(filas[0].textos[8], "121");
     EXPECT_EQ(filas[1].textos[8], "55");
+}
+
+// The steps are the invoices and rectifying invoices of the range, both read first.
+TEST_F(LibroIva, StepsThroughEveryInvoiceAndTakesTheStop) {
+    Avance a;
+    EXPECT_EQ(informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), {}, &a).size(), 3u);
+    EXPECT_EQ(a.total(), 3);
+    EXPECT_EQ(a.hecho(), 3);
+    Avance parada;
+    parada.cancela();
+    EXPECT_THROW(informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), {}, &parada), ProcesoCancelado);
 }
 
 TEST_F(LibroIva, WindowSettingsAndStoredVersions) {

@@ -1,4 +1,5 @@
 #include "../DatosLineas.h"
+#include "core/base/Avance.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/registers/TrazabilidadLotes.h"
@@ -70,6 +71,17 @@ TEST_F(Lotes, SectionsGroupedByPartyLotAndExpiry) {
     c = anyo();
     c.articulo = "A1' OR '1'='1";
     EXPECT_EQ(informes::trazabilidad_lotes(*bd, c).size(), 4u);
+}
+
+// The steps are the five grouped queries; a stop asked before is taken after the first.
+TEST_F(Lotes, StepsThroughTheSectionsAndTakesTheStop) {
+    Avance a;
+    EXPECT_EQ(informes::trazabilidad_lotes(*bd, anyo(), &a).size(), 17u);
+    EXPECT_EQ(a.total(), 5);
+    EXPECT_EQ(a.hecho(), 5);
+    Avance parada;
+    parada.cancela();
+    EXPECT_THROW(informes::trazabilidad_lotes(*bd, anyo(), &parada), ProcesoCancelado);
 }
 
 TEST_F(Lotes, WindowChecksItsBoxes) {

@@ -1,6 +1,7 @@
 #include "../DatosLineas.h"
 #include "BaseDatosPrueba.h"
 #include "ImpresionPdf.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/special/ParteDiarioLibro.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -223,6 +225,43 @@ TEST_F(VentanaParte, MailNeedsItsRightAndCarriesTheWorkbook) {
     EXPECT_EQ(adjunto, frmParteDiario::ruta_libro());
     EXPECT_EQ(direccion, "empresa@example.com");
     EXPECT_TRUE(QFile::exists(adjunto));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A year of many invoices: the summary reads on a worker, its general bar following the kinds;
+// a stop (Escape) leaves the boxes and the print grid as they were.
+TEST_F(VentanaParte, ALongYearReadsOffTheInterfaceAndAStopKeepsTheLastFigures) {
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                "INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                "SELECT 2410000 + i, date('2024-01-01', '+' || (i % 360) || ' days'), 1, 2 FROM n");
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                "INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[Articulo],[Descripcion],[Cantidad],[Precio],"
+                "[Descuento],[IVA],[RE],[Coste]) SELECT C.[Numero], i, 'A1', 'Tornillo', 1, 1, 0, 21, 0, 0 "
+                "FROM n, [Cabecera Facturas de Venta] AS C WHERE C.[Numero] > 2410000");
+    ventana->show();
+    {
+        EscapeEnEjecucion escape(ventana.get(), 1);
+        ventana->cmdMostrar_Click();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    EXPECT_EQ(caja("txtCantidadAnyo(4)")->text(), "0");
+    EXPECT_EQ(ventana->gridListados->rowCount(), 0);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_FALSE(ventana->findChild<QWidget*>("pbListados")->isVisible());
+
+    comprueba_ejecucion_viva([&] { ventana->cmdMostrar_Click(); },
+                             [&] { return ventana->findChild<QProgressBar*>("pbListadosGeneral"); },
+                             [&] { return static_cast<QWidget*>(ventana->findChild<QDateEdit*>("TxtFecha")); });
+    EXPECT_EQ(caja("txtCantidadAnyo(4)")->text(), "30002");
+    EXPECT_EQ(caja("txtBasesAnyo(4)")->text(), "90.300,00");
+    EXPECT_EQ(ventana->gridListados->rowCount(), 17);
+    EXPECT_FALSE(ventana->findChild<QWidget*>("pbListadosGeneral")->isVisible());
+    EXPECT_TRUE(ventana->findChild<QWidget*>("cmdMostrar")->isEnabled());
 }
 
 }  // namespace
