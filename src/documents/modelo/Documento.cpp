@@ -111,6 +111,12 @@ QString texto_columna(Recordset& rs, const char* columna) {
     return rs.posicion_campo(n) >= 0 ? rs.valor(n).toString() : QString();
 }
 
+// A column's number, or 0 when the table lacks it.
+double numero_columna(Recordset& rs, const char* columna) {
+    const QString n = QString::fromUtf8(columna);
+    return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
+}
+
 }  // namespace
 
 Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double signo) {
@@ -132,10 +138,7 @@ Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double sign
 
 LineaDocumento linea_de_fila(Recordset& rs) {
     const auto texto = [&](const char* c) { return texto_columna(rs, c); };
-    const auto num = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs.posicion_campo(n) >= 0 ? rs.valor(n).toDouble() : 0.0;
-    };
+    const auto num = [&](const char* c) { return numero_columna(rs, c); };
     LineaDocumento l;
     l.articulo = texto("Articulo");
     l.descripcion = texto("Descripcion");

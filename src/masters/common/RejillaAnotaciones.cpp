@@ -222,8 +222,7 @@ void RejillaAnotaciones::corta_descripcion(int fila) {
 
 void RejillaAnotaciones::item_cambiado(QTableWidgetItem* item) {
     if (llenando_) return;
-    if (item->column() == 1 && item->text().size() > LargoDescripcionAnotacion)
-        escribe_descripcion(item->row(), item->text());
+    if (item->column() == 1) corta_descripcion(item->row());
     emit cambiado();
 }
 

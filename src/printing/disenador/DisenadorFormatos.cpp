@@ -184,7 +184,7 @@ void DisenadorFormatos::construye_editores() {
     txtEdit->setMaxLength(reglas_.largo_editor);
     editor_texto_->fija_minimo(QSize(40, txtEdit->sizeHint().height() + 4));
     connect(txtEdit, &QLineEdit::textChanged, this, [this] {
-        if (!mostrando_ && Pic1->isVisible()) marca_modificado();
+        if (!mostrando_ && editor_texto_->abierta()) marca_modificado();
     });
 
     const auto lista = [this](const char* nombre, const char* accesible) {
@@ -742,7 +742,7 @@ int DisenadorFormatos::indice_lista(const QComboBox* lista) const {
 }
 
 bool DisenadorFormatos::editor_visible() const {
-    if (Pic1->isVisible()) return true;
+    if (editor_texto_->abierta()) return true;
     for (const QComboBox* c : {comCampo, comFuente, comAlineacion, comSiNo, comColor})
         if (c->isVisible()) return true;
     return false;
@@ -750,7 +750,7 @@ bool DisenadorFormatos::editor_visible() const {
 
 void DisenadorFormatos::oculta_editores() {
     if (!Pic1) return;
-    Pic1->hide();
+    editor_texto_->cierra();
     for (QComboBox* c : {comCampo, comFuente, comAlineacion, comSiNo, comColor}) c->hide();
     avance_ = false;
 }
@@ -793,7 +793,6 @@ void DisenadorFormatos::abre_texto(QTableWidget* g, int tecla) {
     const int columna = g->currentColumn();
     if (columna == 1 && !reglas_.con_texto.contains(celda(g, fila, 0))) return;
     const int largo = columna == 1 ? 0 : reglas_.largo_editor;
-    rejilla_texto_ = g;
     // A blank, Enter or Backspace opens the cell's text; another key replaces it.
     if (tecla >= 0 && tecla <= 32)
         editor_texto_->abre(g, g->model()->index(fila, columna), celda(g, fila, columna), -1, largo);
@@ -802,7 +801,7 @@ void DisenadorFormatos::abre_texto(QTableWidget* g, int tecla) {
 }
 
 void DisenadorFormatos::rejilla_deja_celda(QTableWidget* g, int fila, int columna) {
-    if (!Pic1->isVisible() || rejilla_texto_ != g) return;
+    if (!editor_texto_->abierta() || editor_texto_->vista() != g) return;
     if (fila >= 0 && columna >= 0) {
         const QString t = txtEdit->text();
         // Left by moving, a "Texto" goes whole: the save keeps its length.
@@ -810,7 +809,7 @@ void DisenadorFormatos::rejilla_deja_celda(QTableWidget* g, int fila, int column
                    columna_numero(columna) ? texto_celda_numero(t)
                                            : (columna == 1 ? t.left(reglas_.largo_texto) : t));
     }
-    Pic1->hide();
+    editor_texto_->cierra();
 }
 
 // A "Texto" written back: kept to its length, or on over new rows below.
@@ -868,7 +867,7 @@ void DisenadorFormatos::rejilla_recibe_foco(QTableWidget* g) {
             tras_escribir_campo(g, fila);
             columna = 0;
         }
-    } else if (Pic1->isVisible() && rejilla_texto_ == g) {
+    } else if (editor_texto_->abierta() && editor_texto_->vista() == g) {
         const QString t = txtEdit->text();
         if (columna == 1)
             escribe_texto(g, fila, t);
@@ -910,11 +909,12 @@ void DisenadorFormatos::tecla_lista(QComboBox* lista, QKeyEvent* e, bool& consum
 }
 
 void DisenadorFormatos::tecla_texto(QKeyEvent* e, bool& consumida) {
-    QTableWidget* g = rejilla_texto_ ? rejilla_texto_.data() : rejilla_visible();
+    auto* g = qobject_cast<QTableWidget*>(editor_texto_->vista());
+    if (!g) g = rejilla_visible();
     const int k = e->key();
     if (k == Qt::Key_Escape) {
         consumida = true;
-        Pic1->hide();
+        editor_texto_->cierra();
         g->setFocus();
         return;
     }

@@ -216,7 +216,6 @@ private:
         int columna = 0;
     };
     std::array<EstadoLista, 5> listas_{};
-    QPointer<QTableWidget> rejilla_texto_;   // the grid the text editor was opened on
 };
 
 }  // namespace tarnex

@@ -48,8 +48,8 @@ CajaCelda::CajaCelda(QWidget* capa, const Forma& forma) : QObject(capa), forma_(
         f.setBold(true);
         caja_->setFont(f);
     }
-    caja_->hide();
-    if (marco_) caja_->show();
+    // Framed, the box shows with its frame.
+    if (!marco_) caja_->hide();
 }
 
 QWidget* CajaCelda::exterior() const {
