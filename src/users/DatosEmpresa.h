@@ -13,6 +13,33 @@ class Recordset;
 
 enum class TipoCampoEmpresa { Texto, Entero, CodigoPostal };
 
+// The company fields by name; the value is the index the windows' controls carry (`bdCampo(24)`).
+enum CampoDatosEmpresa : int {
+    CampoCodigo = 0,
+    CampoNombre = 1,
+    CampoRazonSocial = 2,
+    CampoDomicilio = 3,
+    CampoCodigoPostal = 4,
+    CampoPoblacion = 5,
+    CampoProvincia = 6,
+    CampoPais = 7,
+    CampoTelefono1 = 8,
+    CampoTelefono2 = 9,
+    CampoFax = 10,
+    CampoCorreo = 11,
+    CampoWeb = 12,
+    CampoNif = 13,
+    CampoAfiliacion = 14,
+    CampoRegistroMercantil = 15,
+    CampoObservaciones = 16,
+    CampoApellido1 = 17,
+    CampoApellido2 = 18,
+    CampoNombreFiscal = 19,
+    CampoImagen = 24,
+    CampoActividad = 27,
+    CampoEjercicio = 28,
+};
+
 struct CampoEmpresa {
     int indice;           // the field's index in the window
     const char* rotulo;   // its caption

@@ -63,7 +63,7 @@ FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* pad
         w->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
         w->setAccessibleName(QString::fromUtf8(c.rotulo));
         e->setBuddy(w);
-        if (c.indice == 0 || c.indice == 1) {
+        if (c.indice == CampoCodigo || c.indice == CampoNombre) {
             QFont f = w->font();
             f.setBold(true);
             w->setFont(f);
@@ -77,15 +77,15 @@ FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* pad
         }
         auto* celda = new QHBoxLayout;
         celda->addWidget(w);
-        if (c.indice == 11 || c.indice == 12 || c.indice == 24) {
+        if (c.indice == CampoCorreo || c.indice == CampoWeb || c.indice == CampoImagen) {
             auto* b = new QToolButton(this);
             b->setFocusPolicy(Qt::NoFocus);
-            if (c.indice == 11) {
+            if (c.indice == CampoCorreo) {
                 b->setObjectName(QStringLiteral("btnEmail"));
                 b->setText(QStringLiteral("@"));
                 b->setToolTip(QStringLiteral("Envía un e-mail a la dirección indicada"));
                 connect(b, &QToolButton::clicked, this, &FichaEmpresa::correo);
-            } else if (c.indice == 12) {
+            } else if (c.indice == CampoWeb) {
                 b->setObjectName(QStringLiteral("btnWeb"));
                 b->setText(QStringLiteral("www"));
                 b->setToolTip(QStringLiteral("Abre la página web indicada"));
@@ -95,7 +95,7 @@ FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* pad
                 b->setText(QStringLiteral("..."));
                 b->setToolTip(QStringLiteral("Busca un archivo de imagen"));
                 connect(b, &QToolButton::clicked, this, [this] {
-                    auto* campo = static_cast<QLineEdit*>(campos_.at(24));
+                    auto* campo = static_cast<QLineEdit*>(campos_.at(CampoImagen));
                     const QString f = QFileDialog::getOpenFileName(
                         this, QStringLiteral("Abrir imagen"), campo->text(),
                         QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg *.png)"));
@@ -112,7 +112,7 @@ FichaEmpresa::FichaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* pad
                 borrar->setFocusPolicy(Qt::NoFocus);
                 borrar->setToolTip(QStringLiteral("Elimina el archivo de imagen"));
                 connect(borrar, &QToolButton::clicked, this, [this] {
-                    static_cast<QLineEdit*>(campos_.at(24))->clear();
+                    static_cast<QLineEdit*>(campos_.at(CampoImagen))->clear();
                     muestra_imagen();
                 });
                 b = borrar;
@@ -172,7 +172,7 @@ void FichaEmpresa::habilita(bool si) {
 }
 
 void FichaEmpresa::muestra_imagen() {
-    const QString ruta = texto_campo(campo(24));
+    const QString ruta = texto_campo(campo(CampoImagen));
     QPixmap p;
     if (!ruta.isEmpty()) p.load(ruta);
     imagen_->setPixmap(p);
@@ -184,8 +184,8 @@ void FichaEmpresa::correo() {
         return;
     }
     auto& e = estado();
-    e.CorreoDestinatario = texto_campo(campo(1));
-    e.CorreoDireccion = texto_campo(campo(11));
+    e.CorreoDestinatario = texto_campo(campo(CampoNombre));
+    e.CorreoDireccion = texto_campo(campo(CampoCorreo));
     e.CorreoAdjunto.clear();
     if (ventana_registrada(QStringLiteral("frmCorreos"))) {
         QWidget* w = crea_ventana(QStringLiteral("frmCorreos"));
@@ -195,7 +195,7 @@ void FichaEmpresa::correo() {
 }
 
 void FichaEmpresa::web() {
-    QString destino = texto_campo(campo(12));
+    QString destino = texto_campo(campo(CampoWeb));
     if (destino.isEmpty())
         destino = GetSetting(QStringLiteral("Instalación"), QStringLiteral("WebFabricante"));
     if (!destino.isEmpty()) abre_asociado(destino, QStringLiteral("open"));
@@ -203,17 +203,20 @@ void FichaEmpresa::web() {
 
 bool FichaEmpresa::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
-        if (o == campo(4) &&
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) == QLatin1String("Si"))
-            provincia_de_codigo_postal(static_cast<QLineEdit*>(campo(4)), campo(6));
-        if (o == campo(13) &&
-            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarNIF")) == QLatin1String("Si"))
-            comprueba_letra_nif(static_cast<QLineEdit*>(campo(13)));
-        if (o == campo(24)) muestra_imagen();
+        if (o == campo(CampoCodigoPostal) &&
+            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarProvincia")) ==
+                QLatin1String("Si"))
+            provincia_de_codigo_postal(static_cast<QLineEdit*>(campo(CampoCodigoPostal)),
+                                       campo(CampoProvincia));
+        if (o == campo(CampoNif) &&
+            GetSetting(QStringLiteral("Opciones"), QStringLiteral("ComprobarNIF")) ==
+                QLatin1String("Si"))
+            comprueba_letra_nif(static_cast<QLineEdit*>(campo(CampoNif)));
+        if (o == campo(CampoImagen)) muestra_imagen();
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == campo(11)) correo();
-        if (o == campo(12)) web();
+        if (o == campo(CampoCorreo)) correo();
+        if (o == campo(CampoWeb)) web();
     }
     return QWidget::eventFilter(o, e);
 }

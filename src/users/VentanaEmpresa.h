@@ -20,9 +20,6 @@ public:
     Q_INVOKABLE void limpia_todo() override;
 
 protected:
-    // Fields of the record by name.
-    enum Campo { CampoCodigo = 0, CampoNombre = 1, CampoEjercicio = 28 };
-
     VentanaEmpresa(const std::vector<CampoEmpresa>& campos, QWidget* padre);
 
     // The company row; the window reads it from its own file.

@@ -512,8 +512,8 @@ TEST_F(EnlaceHojas, A3RegisterNumberPassesSixteenBits) {
     }
     DatosEnlace d;
     d.programa = ProgramaEnlace::A3;
-    d.campo[1] = QStringLiteral("430");
-    d.campo[6] = QStringLiteral("8");
+    d.campo[DatosEnlace::CuentaClientes] = QStringLiteral("430");
+    d.campo[DatosEnlace::NivelSubcuenta] = QStringLiteral("8");
     d.inicio = d.fin = QDate(2024, 3, 15);
     const auto h = hoja_libro_iva(d, true);
     ASSERT_TRUE(h.has_value());

@@ -14,10 +14,10 @@ protected:
     // A screen of a new "Facturas de Venta" format 7.
     static PantallaFormato pantalla_base() {
         PantallaFormato p;
-        p.campo(0) = "7";
-        p.campo(1) = "Factura A4";
+        p.campo(CampoCodigo) = "7";
+        p.campo(CampoDescripcion) = "Factura A4";
         p.fichero = "Facturas de Venta";
-        p.campo(2) = "21";
+        p.campo(CampoAncho) = "21";
         for (Banda b : Bandas) p.banda(b).push_back(FilaBanda{});
         return p;
     }
@@ -82,27 +82,46 @@ TEST_F(ModeloFormatos, ScreenTextsConvertToTheirColumns) {
         {"Si es Yes", [](auto& p) { p.banda(Banda::Cabecera)[0][7] = "Si"; }, "item:Negrita", true},
         {"si es No", [](auto& p) { p.banda(Banda::Cabecera)[0][7] = "si"; }, "item:Negrita", false},
         {"No es No", [](auto& p) { p.banda(Banda::Cabecera)[0][8] = "No"; }, "item:Cursiva", false},
-        {"vacio es No", [](auto& p) { p.banda(Banda::Cabecera)[0][9] = ""; }, "item:Subrayado", false},
+        {"vacio es No", [](auto& p) { p.banda(Banda::Cabecera)[0][9] = ""; }, "item:Subrayado",
+         false},
         {"tamaño vacio", [](auto& p) { p.banda(Banda::Cabecera)[0][6] = ""; }, "item:Tamaño", 0},
-        {"Campo a 25", [&](auto& p) { p.banda(Banda::Cabecera)[0][0] = largo; }, "item:Campo", largo.left(25)},
-        {"Texto a 255", [&](auto& p) { p.banda(Banda::Cabecera)[0][1] = largo; }, "item:Texto", largo.left(255)},
-        {"Alineacion a 10", [&](auto& p) { p.banda(Banda::Cabecera)[0][4] = largo; }, "item:Alineacion", largo.left(10)},
-        {"Fuente a 25", [&](auto& p) { p.banda(Banda::Cabecera)[0][5] = largo; }, "item:Fuente", largo.left(25)},
-        {"palabra en medida", [](auto& p) { p.banda(Banda::Cabecera)[0][3] = "doce"; }, "item:Vertical", 0.0},
-        {"TextoObserva a 20", [&](auto& p) { p.campo(15) = largo; }, "TextoObserva", largo.left(20)},
-        {"Ancho palabra", [](auto& p) { p.campo(2) = "ancho"; }, "Ancho", 0.0},
-        {"Alto vacio", [](auto& p) { p.campo(3) = ""; }, "Alto", 0.0},
-        {"Ancho con coma", [](auto& p) { p.campo(2) = "29,7"; }, "Ancho", 29.7},
+        {"Campo a 25", [&](auto& p) { p.banda(Banda::Cabecera)[0][0] = largo; }, "item:Campo",
+         largo.left(25)},
+        {"Texto a 255", [&](auto& p) { p.banda(Banda::Cabecera)[0][1] = largo; }, "item:Texto",
+         largo.left(255)},
+        {"Alineacion a 10", [&](auto& p) { p.banda(Banda::Cabecera)[0][4] = largo; },
+         "item:Alineacion", largo.left(10)},
+        {"Fuente a 25", [&](auto& p) { p.banda(Banda::Cabecera)[0][5] = largo; }, "item:Fuente",
+         largo.left(25)},
+        {"palabra en medida", [](auto& p) { p.banda(Banda::Cabecera)[0][3] = "doce"; },
+         "item:Vertical", 0.0},
+        {"TextoObserva a 20", [&](auto& p) { p.campo(CampoTextoObserva) = largo; }, "TextoObserva",
+         largo.left(20)},
+        {"Ancho palabra", [](auto& p) { p.campo(CampoAncho) = "ancho"; }, "Ancho", 0.0},
+        {"Alto vacio", [](auto& p) { p.campo(CampoAlto) = ""; }, "Alto", 0.0},
+        {"Ancho con coma", [](auto& p) { p.campo(CampoAncho) = "29,7"; }, "Ancho", 29.7},
         {"Detalle en presupuesto",
          [](auto& p) {
              p.fichero = "Presupuestos de Venta";
              p.opcion(Opcion::Detalle) = {1, false};
          },
          "Detalle", false},
-        {"casilla gris", [](auto& p) { p.opcion(Opcion::Tamano) = {2, true}; }, "Pagina Predeterminada", false},
-        {"casilla marcada", [](auto& p) { p.opcion(Opcion::Solo1) = {1, true}; }, "Cabecera Solo Pagina 1", true},
-        {"Detalle en factura", [](auto& p) { p.opcion(Opcion::Detalle) = {1, true}; }, "Detalle", true},
-        {"corte qr", [](auto& p) { p.campo(19) = "35"; }, "urlQrCorte", 35},
+        {"casilla gris",
+         [](auto& p) {
+             p.opcion(Opcion::Tamano) = {2, true};
+         },
+         "Pagina Predeterminada", false},
+        {"casilla marcada",
+         [](auto& p) {
+             p.opcion(Opcion::Solo1) = {1, true};
+         },
+         "Cabecera Solo Pagina 1", true},
+        {"Detalle en factura",
+         [](auto& p) {
+             p.opcion(Opcion::Detalle) = {1, true};
+         },
+         "Detalle", true},
+        {"corte qr", [](auto& p) { p.campo(CampoQrCorte) = "35"; }, "urlQrCorte", 35},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -152,7 +171,7 @@ TEST_F(ModeloFormatos, StoredValuesShowInTheirDisplayForm) {
     } casos[] = {{21.0, "21"}, {1500.0, "1.500"}, {29.7, "29,7"}, {0.0, "0"}};
     for (const Caso& c : casos) {
         bd->Execute("UPDATE [Formatos Impresion Documentos] SET [Ancho] = ?", {c.ancho});
-        EXPECT_EQ(pantalla_de_formato(*lee_formato(*bd, 7)).campo(2), c.visto);
+        EXPECT_EQ(pantalla_de_formato(*lee_formato(*bd, 7)).campo(CampoAncho), c.visto);
     }
     EXPECT_EQ(texto_medida("2,50"), "2,5");
     EXPECT_EQ(texto_medida("-"), "0");
@@ -164,9 +183,9 @@ TEST_F(ModeloFormatos, StoredValuesShowInTheirDisplayForm) {
     bd->Execute("UPDATE [Formatos Impresion Documentos] SET [urlQrCorte] = NULL, "
                 "[urlQrSize] = NULL, [urlQrmargen] = NULL, [Detalle] = 1");
     PantallaFormato p = pantalla_de_formato(*lee_formato(*bd, 7));
-    EXPECT_EQ(p.campo(19), "35");
-    EXPECT_EQ(p.campo(17), "100");
-    EXPECT_EQ(p.campo(18), "2");
+    EXPECT_EQ(p.campo(CampoQrCorte), "35");
+    EXPECT_EQ(p.campo(CampoQrTamano), "100");
+    EXPECT_EQ(p.campo(CampoQrMargen), "2");
     EXPECT_EQ(p.banda(Banda::Pie)[0][12], "Negro");   // an empty colour
     EXPECT_TRUE(p.opcion(Opcion::Detalle).activa);
     EXPECT_EQ(p.opcion(Opcion::Detalle).valor, 1);

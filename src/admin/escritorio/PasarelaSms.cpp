@@ -104,9 +104,11 @@ std::optional<QString> saldo_xml(const QByteArray& respuesta) {
 }
 
 std::optional<QString> saldo_texto(const QByteArray& respuesta) {
-    const QStringList campos = QString::fromUtf8(respuesta).split(QLatin1Char('|'));
-    if (campos.size() < 4) return std::nullopt;
-    return campos[3];
+    // code|text|account|balance
+    constexpr int PosicionSaldo = 3;
+    const QStringList partes = QString::fromUtf8(respuesta).split(QLatin1Char('|'));
+    if (partes.size() <= PosicionSaldo) return std::nullopt;
+    return partes[PosicionSaldo];
 }
 
 QByteArray obtiene_url(const QString& direccion) {

@@ -133,11 +133,14 @@ void frmUtiSMS::cuenta() {
     }
     const QString t = txtTexto->toPlainText();
     const CuentaSms c = cuenta_sms(t);
-    etiCampo[10]->setText(QString::number(c.mensajes) + QStringLiteral(" mensajes SMS"));
-    etiCampo[9]->setText(QString::number(c.caracteres) + QStringLiteral(" caracteres SMS"));
-    etiCampo[8]->setText(QString::number(c.restantes) + QStringLiteral(" caracteres SMS restantes"));
-    etiCampo[7]->setText(QString::number(c.total) + QStringLiteral(" caracteres totales"));
-    etiCampo[6]->setText(QString::number(LargoTextoSms - c.total) + QStringLiteral(" caracteres totales restantes"));
+    etiCampo[EtiMensajes]->setText(QString::number(c.mensajes) + QStringLiteral(" mensajes SMS"));
+    etiCampo[EtiCaracteres]->setText(QString::number(c.caracteres) +
+                                     QStringLiteral(" caracteres SMS"));
+    etiCampo[EtiRestantes]->setText(QString::number(c.restantes) +
+                                    QStringLiteral(" caracteres SMS restantes"));
+    etiCampo[EtiTotales]->setText(QString::number(c.total) + QStringLiteral(" caracteres totales"));
+    etiCampo[EtiTotalesRestantes]->setText(QString::number(LargoTextoSms - c.total) +
+                                           QStringLiteral(" caracteres totales restantes"));
     cmdGuardar->setEnabled(!t.isEmpty());
 }
 
@@ -223,7 +226,7 @@ void frmUtiSMS::actualiza_saldo() {
     ultimo_saldo_ = ahora();
     try {
         if (const auto s = consulta_saldo_sms(txtUsuario->text(), txtContrasena->text(), pasarela_xml_)) {
-            etiCampo[11]->setText(QStringLiteral("Saldo SMS: ") + *s);
+            etiCampo[EtiSaldo]->setText(QStringLiteral("Saldo SMS: ") + *s);
             opciones::renueva_contrasena_sms(txtContrasena->text());
         }
     } catch (const std::exception&) {

@@ -46,6 +46,15 @@ public:
 
     QPlainTextEdit* txtTexto = nullptr;  // bdCampo(1)
     QLineEdit *txtUsuario = nullptr, *txtContrasena = nullptr, *txtRemitente = nullptr;
+    // The counters' labels by the number in their names (`etiCampo(10)`).
+    enum Contador : int {
+        EtiTotalesRestantes = 6,
+        EtiTotales = 7,
+        EtiRestantes = 8,
+        EtiCaracteres = 9,
+        EtiMensajes = 10,
+        EtiSaldo = 11
+    };
     QLabel* etiCampo[12] = {};
     QTableWidget* gridDestinatarios = nullptr;
     EditorCelda* txtDestinatarios = nullptr;

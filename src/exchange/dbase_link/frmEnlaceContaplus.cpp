@@ -98,10 +98,10 @@ frmEnlaceContaplus::~frmEnlaceContaplus() {
 
 void frmEnlaceContaplus::monta() {
     ui->setupUi(this);
-    QLineEdit* c[13] = {ui->bdCampo0, ui->bdCampo1,  ui->bdCampo2,  ui->bdCampo3, ui->bdCampo4,
-                        ui->bdCampo5, ui->bdCampo6,  ui->bdCampo7,  ui->bdCampo8, ui->bdCampo9,
-                        ui->bdCampo10, ui->bdCampo11, ui->bdCampo12};
-    for (int i = 0; i < 13; ++i) {
+    QLineEdit* c[Campos] = {ui->bdCampo0,  ui->bdCampo1,  ui->bdCampo2, ui->bdCampo3, ui->bdCampo4,
+                            ui->bdCampo5,  ui->bdCampo6,  ui->bdCampo7, ui->bdCampo8, ui->bdCampo9,
+                            ui->bdCampo10, ui->bdCampo11, ui->bdCampo12};
+    for (int i = 0; i < Campos; ++i) {
         campos_[i] = c[i];
         c[i]->installEventFilter(this);
     }
@@ -118,9 +118,9 @@ void frmEnlaceContaplus::monta() {
             [this] { panel_->setText(QStringLiteral("  F4 Buscar ") + ui->comFichero->currentText()); });
     for (QPushButton* b : {ui->btnBuscar10, ui->btnBuscar11, ui->btnBuscar12, ui->btnAbrir0})
         b->setFocusPolicy(Qt::NoFocus);
-    connect(ui->btnBuscar10, &QPushButton::clicked, this, [this] { btnBuscar_Click(10); });
-    connect(ui->btnBuscar11, &QPushButton::clicked, this, [this] { btnBuscar_Click(11); });
-    connect(ui->btnBuscar12, &QPushButton::clicked, this, [this] { btnBuscar_Click(12); });
+    connect(ui->btnBuscar10, &QPushButton::clicked, this, [this] { btnBuscar_Click(Desde); });
+    connect(ui->btnBuscar11, &QPushButton::clicked, this, [this] { btnBuscar_Click(Hasta); });
+    connect(ui->btnBuscar12, &QPushButton::clicked, this, [this] { btnBuscar_Click(FormaPago); });
     connect(ui->btnAbrir0, &QPushButton::clicked, this, &frmEnlaceContaplus::btnAbrir_Click);
     connect(ui->btnProcesar, &QPushButton::clicked, this, &frmEnlaceContaplus::btnProcesar_Click);
     connect(ui->btnSalir, &QPushButton::clicked, this, &frmEnlaceContaplus::btnSalir_Click);
@@ -169,7 +169,7 @@ void frmEnlaceContaplus::carga_cuentas() {
         pinta(this, QPalette::Window, e.ColorVentana);
         for (QGroupBox* g : {ui->fraDatos, ui->fraCuentas, ui->fraCarpeta, ui->fraSeleccion})
             pinta(g, QPalette::Window, e.ColorVentana);
-        for (int i = 0; i <= 11; ++i) pinta(campos_[i], QPalette::Base, e.ColorDatos);
+        for (int i = 0; i <= Hasta; ++i) pinta(campos_[i], QPalette::Base, e.ColorDatos);
         pinta(ui->comFichero, QPalette::Base, e.ColorDatos);
         pinta(ui->comFichero, QPalette::Button, e.ColorDatos);
     }
@@ -177,14 +177,15 @@ void frmEnlaceContaplus::carga_cuentas() {
     ui->comFichero->addItems({kVentas, kCompras, kRecibos, kPagos});
     ui->comFichero->setCurrentIndex(0);
     comFichero_Click();
-    for (int i = 0; i <= 9; ++i) {
+    for (int i = 0; i <= SubcuentaTesoreria; ++i) {
         const QString v = GetSetting(kSeccion, QString::fromLatin1(kAjustes[i].clave));
         campos_[i]->setText(v.isEmpty() ? defecto(i) : v);
     }
 }
 
 void frmEnlaceContaplus::guarda_cuentas() {
-    for (int i = 0; i <= 9; ++i) SaveSetting(kSeccion, QString::fromLatin1(kAjustes[i].clave), campos_[i]->text());
+    for (int i = 0; i <= SubcuentaTesoreria; ++i)
+        SaveSetting(kSeccion, QString::fromLatin1(kAjustes[i].clave), campos_[i]->text());
 }
 
 void frmEnlaceContaplus::limpia_panel_fichero() {
@@ -192,7 +193,7 @@ void frmEnlaceContaplus::limpia_panel_fichero() {
 }
 
 QLineEdit* frmEnlaceContaplus::campo(int indice) const {
-    return indice >= 0 && indice <= 12 ? campos_[indice] : nullptr;
+    return indice >= 0 && indice < Campos ? campos_[indice] : nullptr;
 }
 
 QLabel* frmEnlaceContaplus::etiqueta_nombre(int indice) const {
@@ -213,7 +214,7 @@ QString frmEnlaceContaplus::texto_panel() const {
 }
 
 int frmEnlaceContaplus::indice_de(const QObject* objeto) const {
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < Campos; ++i)
         if (campos_[i] == objeto) return i;
     return -1;
 }
@@ -227,7 +228,7 @@ void frmEnlaceContaplus::comFichero_Click() {
 
 void frmEnlaceContaplus::entra_campo(int indice) {
     selecciona_texto(campos_[indice]);
-    if ((indice == 10 || indice == 11) && !contabilidad_) timerBuscar->start();
+    if ((indice == Desde || indice == Hasta) && !contabilidad_) timerBuscar->start();
 }
 
 QString frmEnlaceContaplus::descripcion_numero(const QString& numero) const {
@@ -255,11 +256,11 @@ QString frmEnlaceContaplus::descripcion_numero(const QString& numero) const {
 
 void frmEnlaceContaplus::sale_campo(int indice) {
     try {
-        if (indice == 6) {
-            const QString t = campos_[6]->text();
+        if (indice == Nivel) {
+            const QString t = campos_[Nivel]->text();
             if (!t.isEmpty()) {
                 const int limite = static_cast<int>(a_doble(t));
-                for (int i = 7; i <= 9; ++i) {
+                for (int i = SubcuentaVentas; i <= SubcuentaTesoreria; ++i) {
                     delete campos_[i]->validator();
                     if (limite > 0) {
                         if (campos_[i]->text().size() <= limite) campos_[i]->setMaxLength(limite);
@@ -270,16 +271,16 @@ void frmEnlaceContaplus::sale_campo(int indice) {
                     }
                 }
             }
-        } else if (indice == 10 || indice == 11) {
+        } else if (indice == Desde || indice == Hasta) {
             const QString n = campos_[indice]->text();
             etiqueta_nombre(indice)->setText(n.isEmpty() ? QString() : descripcion_numero(n));
             if (!contabilidad_) {
                 timerBuscar->stop();
                 limpia_panel_fichero();
             }
-        } else if (indice == 12) {
-            comprueba_codigo(campos_[12], 12, ui->etiNombre12, QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"),
-                             true);
+        } else if (indice == FormaPago) {
+            comprueba_codigo(campos_[FormaPago], FormaPago, ui->etiNombre12,
+                             QStringLiteral("Formas de Pago"), QStringLiteral("Nombre"), true);
         }
     } catch (const std::exception&) {
         // A look-up that fails leaves the description as it is.
@@ -287,8 +288,9 @@ void frmEnlaceContaplus::sale_campo(int indice) {
 }
 
 void frmEnlaceContaplus::btnBuscar_Click(int indice) {
-    Busqueda b = indice == 12 ? Busqueda{QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"), QStringLiteral("Nombre")}
-                              : busqueda_de(ui->comFichero->currentText());
+    Busqueda b = indice == FormaPago ? Busqueda{QStringLiteral("Formas de Pago"),
+                                                QStringLiteral("Codigo"), QStringLiteral("Nombre")}
+                                     : busqueda_de(ui->comFichero->currentText());
     if (indice != 12 && (b.tabla == kRecibos || b.tabla == kPagos)) {
         // The number column is the key as the company file names it.
         const QString clave = campo_clave_tabla(b.tabla);
@@ -298,8 +300,9 @@ void frmEnlaceContaplus::btnBuscar_Click(int indice) {
 }
 
 void frmEnlaceContaplus::btnAbrir_Click() {
-    const QString c = buscar_carpeta(campos_[0]->text(), this, QStringLiteral("Seleccione una carpeta:"));
-    if (!c.isEmpty()) campos_[0]->setText(QDir::toNativeSeparators(c));
+    const QString c =
+        buscar_carpeta(campos_[Carpeta]->text(), this, QStringLiteral("Seleccione una carpeta:"));
+    if (!c.isEmpty()) campos_[Carpeta]->setText(QDir::toNativeSeparators(c));
 }
 
 void frmEnlaceContaplus::btnSalir_Click() {
@@ -309,31 +312,31 @@ void frmEnlaceContaplus::btnSalir_Click() {
 PeticionEnlace frmEnlaceContaplus::peticion() const {
     PeticionEnlace p;
     p.tipo = ui->comFichero->currentText();
-    p.carpeta = campos_[0]->text();
+    p.carpeta = campos_[Carpeta]->text();
     CuentasEnlace& c = p.cuentas;
-    c.Clientes = campos_[1]->text();
-    c.Proveedores = campos_[2]->text();
-    c.IvaRepercutido = campos_[3]->text();
-    c.IvaSoportado = campos_[4]->text();
-    c.Recargo = campos_[5]->text();
-    c.Nivel = campos_[6]->text();
-    c.Ventas = campos_[7]->text();
-    c.Compras = campos_[8]->text();
-    c.Tesoreria = campos_[9]->text();
-    p.desde = campos_[10]->text();
-    p.hasta = campos_[11]->text();
-    if (!contabilidad_) p.forma_pago = campos_[12]->text();
+    c.Clientes = campos_[CuentaClientes]->text();
+    c.Proveedores = campos_[CuentaProveedores]->text();
+    c.IvaRepercutido = campos_[IvaRepercutido]->text();
+    c.IvaSoportado = campos_[IvaSoportado]->text();
+    c.Recargo = campos_[Recargo]->text();
+    c.Nivel = campos_[Nivel]->text();
+    c.Ventas = campos_[SubcuentaVentas]->text();
+    c.Compras = campos_[SubcuentaCompras]->text();
+    c.Tesoreria = campos_[SubcuentaTesoreria]->text();
+    p.desde = campos_[Desde]->text();
+    p.hasta = campos_[Hasta]->text();
+    if (!contabilidad_) p.forma_pago = campos_[FormaPago]->text();
     return p;
 }
 
 void frmEnlaceContaplus::btnProcesar_Click() {
     const QString titulo = windowTitle();
-    if (campo_obligatorio(campos_[10], ui->etiCampo10, titulo)) return;
-    if (campo_obligatorio(campos_[11], ui->etiCampo11, titulo)) return;
-    if (campos_[0]->text().trimmed().isEmpty()) {
+    if (campo_obligatorio(campos_[Desde], ui->etiCampo10, titulo)) return;
+    if (campo_obligatorio(campos_[Hasta], ui->etiCampo11, titulo)) return;
+    if (campos_[Carpeta]->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Carpeta de Enlace. Campo a rellenar obligatorio."), Botones::Aceptar, Icono::Informacion,
                titulo);
-        campos_[0]->setFocus();
+        campos_[Carpeta]->setFocus();
         return;
     }
     if (MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta, titulo) != Respuesta::Si)

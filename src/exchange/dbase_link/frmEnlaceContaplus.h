@@ -68,7 +68,24 @@ private:
     int indice_de(const QObject* objeto) const;
 
     Ui::frmEnlaceContaplus* ui;
-    QLineEdit* campos_[13]{};
+    // The boxes by the number in their names (`bdCampo7`).
+    enum Campo : int {
+        Carpeta = 0,
+        CuentaClientes = 1,
+        CuentaProveedores = 2,
+        IvaRepercutido = 3,
+        IvaSoportado = 4,
+        Recargo = 5,
+        Nivel = 6,
+        SubcuentaVentas = 7,
+        SubcuentaCompras = 8,
+        SubcuentaTesoreria = 9,
+        Desde = 10,
+        Hasta = 11,
+        FormaPago = 12,
+        Campos = 13
+    };
+    QLineEdit* campos_[Campos]{};
     QLabel* panel_ = nullptr;
     QTimer* timerBuscar = nullptr;
     const bool contabilidad_;

@@ -144,11 +144,14 @@ std::optional<HojaExportacion> hoja_terceros(const DatosEnlace& d, bool clientes
     if (clientes && d.a3()) h.titulos = h.titulos.mid(0, 42);
     auto rs = abre(clientes ? QStringLiteral("SELECT * FROM Clientes") : QStringLiteral("SELECT * FROM Proveedores"));
     if (rs->Eof()) return std::nullopt;
-    const QString& prefijo = d.campo[clientes ? 1 : 2];
+    const QString& prefijo =
+        d.campo[clientes ? DatosEnlace::CuentaClientes : DatosEnlace::CuentaProveedores];
     for (; !rs->Eof(); rs->MoveNext()) {
         std::vector<Celda> r(static_cast<std::size_t>(clientes ? 44 : 43));
         try {
-            r[0] = Celda::de_codigo(calSubcu(prefijo, rs->valor(QStringLiteral("Codigo")).toString(), d.campo[6]));
+            r[0] =
+                Celda::de_codigo(calSubcu(prefijo, rs->valor(QStringLiteral("Codigo")).toString(),
+                                          d.campo[DatosEnlace::NivelSubcuenta]));
         } catch (const ErrorTarnex&) {
             // The ContaSol clients file leaves out a client whose code does not fit; the others stop.
             if (!clientes || d.a3()) throw;
@@ -182,11 +185,13 @@ std::optional<HojaExportacion> hoja_proveedores(const DatosEnlace& d) {
 
 std::optional<HojaExportacion> hoja_maestros(const DatosEnlace& d) {
     HojaExportacion h = HojaExportacion::de_cabecera(QStringLiteral("CODIGO|NOMBRE"));
-    for (const auto& [tabla, prefijo] : {std::pair{QStringLiteral("Clientes"), d.campo[1]},
-                                         std::pair{QStringLiteral("Proveedores"), d.campo[2]}}) {
+    for (const auto& [tabla, prefijo] :
+         {std::pair{QStringLiteral("Clientes"), d.campo[DatosEnlace::CuentaClientes]},
+          std::pair{QStringLiteral("Proveedores"), d.campo[DatosEnlace::CuentaProveedores]}}) {
         auto rs = abre(QStringLiteral("SELECT Codigo, [Razon Social] FROM %1").arg(tabla));
         for (; !rs->Eof(); rs->MoveNext())
-            h.filas.push_back({Celda::de_codigo(calSubcu(prefijo, rs->valor(0).toString(), d.campo[6])),
+            h.filas.push_back({Celda::de_codigo(calSubcu(prefijo, rs->valor(0).toString(),
+                                                         d.campo[DatosEnlace::NivelSubcuenta])),
                                Celda::de_campo(rs->valor(1))});
     }
     if (h.filas.empty()) return std::nullopt;
@@ -204,8 +209,10 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
                             parte, tabla));
     if (rs->Eof()) return std::nullopt;
     const Terceros terceros = lee_terceros(cobrar ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
-    const QString& prefijo = d.campo[cobrar ? 1 : 2];
-    const Celda cuenta = Celda::de_codigo(d.campo[cobrar ? 7 : 9]);
+    const QString& prefijo =
+        d.campo[cobrar ? DatosEnlace::CuentaClientes : DatosEnlace::CuentaProveedores];
+    const Celda cuenta = Celda::de_codigo(
+        d.campo[cobrar ? DatosEnlace::SubcuentaVentas : DatosEnlace::SubcuentaTesoreria]);
     const Celda dia = Celda::de_fecha(hoy);
     for (; !rs->Eof(); rs->MoveNext()) {
         std::vector<Celda> r(18);
@@ -213,7 +220,7 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
         const Celda vencimiento = fecha(rs->valor(4));
         r[0] = Celda::de_valor_numerico(rs->valor(0));
         r[1] = vencimiento;
-        r[2] = subcuenta(prefijo, codigo, d.campo[6]);
+        r[2] = subcuenta(prefijo, codigo, d.campo[DatosEnlace::NivelSubcuenta]);
         r[3] = de_tercero(terceros, codigo, &Tercero::razon, 50);
         r[4] = Celda::de_campo(rs->valor(2), 50);
         r[5] = Celda::de_valor_numerico(rs->valor(3));
@@ -246,7 +253,7 @@ double total(const TotalesDocumento& t, const char* nombre, bool formateado) {
 
 std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
     HojaExportacion h = HojaExportacion::de_cabecera(kCabeceraApuntes);
-    const QString& nivel = d.campo[6];
+    const QString& nivel = d.campo[DatosEnlace::NivelSubcuenta];
     for (const QString& tipo : {kVentas, kCompras}) {
         const bool venta = tipo == kVentas;
         auto rs = facturas_del_periodo(d, tipo);
@@ -259,15 +266,19 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 h.filas.push_back({num(1), dia, num(0), num(++orden), cuenta, {}, Celda::de_texto(comentario + QString::number(n)),
                                    num(n), num(debe), num(haber), Celda::de_texto(QStringLiteral("E")), num(0)});
             };
-            const Celda iva = Celda::de_codigo(calSubcu(d.campo[venta ? 3 : 4], QStringLiteral("1"), nivel));
+            const Celda iva = Celda::de_codigo(
+                calSubcu(d.campo[venta ? DatosEnlace::IvaRepercutido : DatosEnlace::IvaSoportado],
+                         QStringLiteral("1"), nivel));
             if (venta) {
                 const QString c = QStringLiteral("Ntra. Fra. Num:");
-                apunte(subcuenta(d.campo[1], rs->valor(2), nivel), c, total(t, "Total", d.a3()), 0);
+                apunte(subcuenta(d.campo[DatosEnlace::CuentaClientes], rs->valor(2), nivel), c,
+                       total(t, "Total", d.a3()), 0);
                 apunte(iva, c, 0, total(t, "Importe IVA", d.a3()));
                 const double re = total(t, "Importe RE", d.a3());
                 // Both links credit the surcharge, so that the entry balances.
                 if (re != 0) apunte(iva, c, 0, re);
-                apunte(Celda::de_codigo(d.campo[7]), c, 0, total(t, "Base Imponible", d.a3()));
+                apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaVentas]), c, 0,
+                       total(t, "Base Imponible", d.a3()));
                 // The client pays the total net of its withholding: the withheld part is debited
                 // to 473 (withholdings borne), or the entry would not balance.
                 const double retencion = total(t, "Importe Retencion", true);
@@ -275,17 +286,20 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                     apunte(Celda::de_codigo(calSubcu(QStringLiteral("473"), QStringLiteral("1"), nivel)), c, retencion, 0);
             } else {
                 const QString c = QStringLiteral("Su Fra. Num: ");
-                apunte(subcuenta(d.campo[2], rs->valor(2), nivel), c, 0,
-                       total(t, "Total", d.a3()));
+                apunte(subcuenta(d.campo[DatosEnlace::CuentaProveedores], rs->valor(2), nivel), c,
+                       0, total(t, "Total", d.a3()));
                 apunte(iva, c, total(t, "Importe IVA", d.a3()), 0);
                 // The supplier's total carries the surcharge: debited on the VAT sub-account, as
                 // a sale credits it, so that the entry balances.
                 const double re = total(t, "Importe RE", d.a3());
                 if (re != 0) apunte(iva, c, re, 0);
-                apunte(Celda::de_codigo(d.campo[8]), c, total(t, "Base Imponible", d.a3()), 0);
+                apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaCompras]), c,
+                       total(t, "Base Imponible", d.a3()), 0);
                 const double retencion = total(t, "Importe Retencion", true);
                 // A rectifying invoice's withholding is negative and must be booked as well.
-                if (retencion != 0) apunte(Celda::de_codigo(d.campo[10]), QStringLiteral("Su Fra. Num:"), 0, retencion);
+                if (retencion != 0)
+                    apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaRetenciones]),
+                           QStringLiteral("Su Fra. Num:"), 0, retencion);
             }
         }
     }
@@ -316,7 +330,9 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         r[1] = num(1);
         const Celda dia = fecha(rs->valor(1));
         r[2] = dia;
-        r[3] = subcuenta(d.campo[repercutido ? 1 : 2], parte, d.campo[6]);
+        r[3] = subcuenta(
+            d.campo[repercutido ? DatosEnlace::CuentaClientes : DatosEnlace::CuentaProveedores],
+            parte, d.campo[DatosEnlace::NivelSubcuenta]);
         r[4] = num(n);
         r[5] = repercutido ? Celda::de_campo(rs->valor(3))
                            : de_tercero(terceros, parte, &Tercero::razon);
@@ -375,8 +391,12 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
 
 std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
     bool ok1 = false, ok2 = false;
-    const qint32 desde = d.campo[ventas ? 11 : 13].trimmed().toInt(&ok1);
-    const qint32 hasta = d.campo[ventas ? 12 : 14].trimmed().toInt(&ok2);
+    const qint32 desde =
+        d.campo[ventas ? DatosEnlace::VentasDesde : DatosEnlace::ComprasDesde].trimmed().toInt(
+            &ok1);
+    const qint32 hasta =
+        d.campo[ventas ? DatosEnlace::VentasHasta : DatosEnlace::ComprasHasta].trimmed().toInt(
+            &ok2);
     if (!ok1 || !ok2) return std::nullopt;
     const QString tipo = ventas ? kVentas : kCompras;
     auto rs = abre(QStringLiteral("SELECT * FROM [Cabecera %1] WHERE Numero BETWEEN ? AND ?").arg(tipo), {desde, hasta});
@@ -397,12 +417,15 @@ std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
             const double base = redondea(t.BasesIVA[i], decimales);
             const double cuota = redondea(t.CuotasIVA[i], decimales);
             if (ventas) {
-                h.filas.push_back({dia, num(n), de_tercero(terceros, parte, &Tercero::nif),
-                                   Celda::de_campo(rs->valor(QStringLiteral("Codigo Postal"))),
-                                   Celda::de_campo(rs->valor(QStringLiteral("Razon Social"))),
-                                   parte.isNull() ? Celda{}
-                                                  : Celda::de_codigo(rellenarSub(d.campo[1], parte.toString(), d.campo[6])),
-                                   num(base), num(t.TiposIVA[i]), num(cuota), num(total_factura), observaciones});
+                h.filas.push_back(
+                    {dia, num(n), de_tercero(terceros, parte, &Tercero::nif),
+                     Celda::de_campo(rs->valor(QStringLiteral("Codigo Postal"))),
+                     Celda::de_campo(rs->valor(QStringLiteral("Razon Social"))),
+                     parte.isNull() ? Celda{}
+                                    : Celda::de_codigo(rellenarSub(
+                                          d.campo[DatosEnlace::CuentaClientes], parte.toString(),
+                                          d.campo[DatosEnlace::NivelSubcuenta])),
+                     num(base), num(t.TiposIVA[i]), num(cuota), num(total_factura), observaciones});
             } else {
                 const double porcentaje = rs->valor(QStringLiteral("Retencion")).toDouble();
                 const double retencion = base * porcentaje / 100;

@@ -16,8 +16,26 @@ enum class ProgramaEnlace { ContaSol, A3 };
 
 struct DatosEnlace {
     ProgramaEnlace programa = ProgramaEnlace::ContaSol;
-    // bdCampo 0 to 14: folder, prefixes 1-5, level 6, sub-accounts 7-10, A3 number ranges 11-14.
-    QString campo[15];
+    // The window's boxes, by the number in their names (`bdCampo7`).
+    enum Campo : int {
+        Carpeta = 0,
+        CuentaClientes = 1,
+        CuentaProveedores = 2,
+        IvaRepercutido = 3,
+        IvaSoportado = 4,
+        RecargoEquivalencia = 5,
+        NivelSubcuenta = 6,
+        SubcuentaVentas = 7,
+        SubcuentaCompras = 8,
+        SubcuentaTesoreria = 9,
+        SubcuentaRetenciones = 10,
+        VentasDesde = 11,
+        VentasHasta = 12,
+        ComprasDesde = 13,
+        ComprasHasta = 14,
+        Campos = 15
+    };
+    QString campo[Campos];
     QDate inicio, fin;
     bool codigo_alternativo = false;  // "Usar Codigo Alternativo." (ContaSol)
     bool a3() const { return programa == ProgramaEnlace::A3; }

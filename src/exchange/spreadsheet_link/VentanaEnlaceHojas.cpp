@@ -189,7 +189,8 @@ void VentanaEnlaceHojas::carga_cuentas() {
 
 void VentanaEnlaceHojas::guarda_cuentas() {
     const QString seccion = programa_ == ProgramaEnlace::A3 ? QStringLiteral("a3") : QStringLiteral("ContaSol");
-    for (int i = 0; i <= 10; ++i) SaveSetting(seccion, QString::fromLatin1(kAjustes[i].clave), campos_[i]->text());
+    for (int i = 0; i <= DatosEnlace::SubcuentaRetenciones; ++i)
+        SaveSetting(seccion, QString::fromLatin1(kAjustes[i].clave), campos_[i]->text());
     if (programa_ == ProgramaEnlace::ContaSol)
         SaveSetting(seccion, QStringLiteral("chkCodigoAlternativo"),
                     ui->chkCodigoAlternativo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -205,7 +206,7 @@ void VentanaEnlaceHojas::closeEvent(QCloseEvent* evento) {
 }
 
 QLineEdit* VentanaEnlaceHojas::campo(int indice) const {
-    return indice >= 0 && indice <= 14 ? campos_[indice] : nullptr;
+    return indice >= 0 && indice < DatosEnlace::Campos ? campos_[indice] : nullptr;
 }
 
 QLabel* VentanaEnlaceHojas::etiqueta_nombre(int indice) const {
@@ -220,7 +221,7 @@ QCheckBox* VentanaEnlaceHojas::opcion(int indice) const {
 DatosEnlace VentanaEnlaceHojas::datos() const {
     DatosEnlace d;
     d.programa = programa_;
-    for (int i = 0; i <= 14; ++i) d.campo[i] = campos_[i]->text();
+    for (int i = 0; i < DatosEnlace::Campos; ++i) d.campo[i] = campos_[i]->text();
     d.inicio = ui->txtFechaInicio->date();
     d.fin = ui->txtFechaFin->date();
     d.codigo_alternativo = programa_ == ProgramaEnlace::ContaSol && ui->chkCodigoAlternativo->isChecked();
@@ -228,7 +229,7 @@ DatosEnlace VentanaEnlaceHojas::datos() const {
 }
 
 QString VentanaEnlaceHojas::calSubcu(const QString& prefijo, const QString& codigo) const {
-    return tarnex::calSubcu(prefijo, codigo, campos_[6]->text());
+    return tarnex::calSubcu(prefijo, codigo, campos_[DatosEnlace::NivelSubcuenta]->text());
 }
 
 bool VentanaEnlaceHojas::eventFilter(QObject* objeto, QEvent* evento) {
@@ -306,8 +307,9 @@ void VentanaEnlaceHojas::btnBuscar_Click(int indice) {
 }
 
 void VentanaEnlaceHojas::btnAbrir_Click() {
-    const QString c = buscar_carpeta(campos_[0]->text(), this, QStringLiteral("Seleccione una carpeta:"));
-    if (!c.isEmpty()) campos_[0]->setText(QDir::toNativeSeparators(c));
+    const QString c = buscar_carpeta(campos_[DatosEnlace::Carpeta]->text(), this,
+                                     QStringLiteral("Seleccione una carpeta:"));
+    if (!c.isEmpty()) campos_[DatosEnlace::Carpeta]->setText(QDir::toNativeSeparators(c));
 }
 
 void VentanaEnlaceHojas::cmdExit_Click() {
@@ -372,7 +374,7 @@ void VentanaEnlaceHojas::CmdGenerar_Click() {
     // What the exports take from the window is read here; the run goes off the interface, the
     // frame's bar and label moved at each export, «Cancelar» (or Escape) taken between two.
     const DatosEnlace d = datos();
-    const QString carpeta = campos_[0]->text();
+    const QString carpeta = campos_[DatosEnlace::Carpeta]->text();
     const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
     std::vector<bool> elegidas;
     for (std::size_t i = 0; i < pasos.size(); ++i) elegidas.push_back(opciones_[i]->isChecked());
@@ -419,7 +421,7 @@ void VentanaEnlaceHojas::exporta(const QString& fichero,
     if (en_marcha_) return;
     en_marcha_ = true;
     const DatosEnlace d = datos();
-    const QString carpeta = campos_[0]->text();
+    const QString carpeta = campos_[DatosEnlace::Carpeta]->text();
     const bool escribe = !(programa_ == ProgramaEnlace::ContaSol && ver_rejilla_);
     OpcionesEjecucion o;
     o.texto = QStringLiteral("Leyendo los datos ...");
@@ -521,7 +523,7 @@ void frm_a3::cmdListadosCompra_Click() {
 }
 
 QString frm_a3::rellenarSub(const QString& prefijo, const QString& codigo) const {
-    return tarnex::rellenarSub(prefijo, codigo, campos_[6]->text());
+    return tarnex::rellenarSub(prefijo, codigo, campos_[DatosEnlace::NivelSubcuenta]->text());
 }
 
 }  // namespace tarnex

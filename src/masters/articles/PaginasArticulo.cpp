@@ -483,10 +483,10 @@ private:
     // "TOTAL:" becomes the chosen sale price, and its price with tax follows.
     void ajusta_precio() {
         const int tarifa = comComposicion->currentIndex() + 1;
-        QLineEdit* caja = v_->campo(14 + tarifa);
+        QLineEdit* caja = v_->campo(caja_articulo::Pvp1 - 1 + tarifa);
         if (!caja) return;
         caja->setText(etiTotal->text());
-        v_->sale_campo(14 + tarifa);
+        v_->sale_campo(caja_articulo::Pvp1 - 1 + tarifa);
         if (cambiado) cambiado();
     }
 

@@ -668,7 +668,7 @@ QString frmArticulos::texto_con_impuesto(int caja_con) const {
     double base;
     if (caja_con >= 60 && caja_con <= 68) {
         const int tarifa = caja_con - 59;
-        base = a_simple(texto(14 + tarifa));
+        base = a_simple(texto(caja_articulo::Pvp1 - 1 + tarifa));
         if (descuento_al_salir_precio(texto(79 + tarifa)))
             base = precio_simple(precio_neto(base, a_simple(texto(79 + tarifa))));
     } else {
@@ -678,7 +678,7 @@ QString frmArticulos::texto_con_impuesto(int caja_con) const {
 }
 
 void frmArticulos::muestra_con_impuesto(int tarifa, bool aplica_descuento) {
-    double base = a_simple(texto(14 + tarifa));
+    double base = a_simple(texto(caja_articulo::Pvp1 - 1 + tarifa));
     if (aplica_descuento) base = precio_simple(precio_neto(base, a_simple(texto(79 + tarifa))));
     pon_texto(59 + tarifa, formatea(QVariant(precio_con_impuesto(base, tasa_impuesto(texto(caja_articulo::TipoImpuesto)))),
                                     estado().MonedaPrincipal));
@@ -725,14 +725,15 @@ void frmArticulos::ajusta_precio() {
         MsgBox(QString::fromUtf8(MensajeMargenComercial), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }
-    pon_texto(14 + tarifa, formatea(QVariant(*precio), estado().MonedaPrincipal));
-    sale_campo(14 + tarifa);
+    pon_texto(caja_articulo::Pvp1 - 1 + tarifa,
+              formatea(QVariant(*precio), estado().MonedaPrincipal));
+    sale_campo(caja_articulo::Pvp1 - 1 + tarifa);
 }
 
 void frmArticulos::actualiza_pvp(int tarifa, const QString& valor) {
     if (tarifa < 1 || tarifa > 9) return;
-    pon_texto(14 + tarifa, valor);
-    sale_campo(14 + tarifa);
+    pon_texto(caja_articulo::Pvp1 - 1 + tarifa, valor);
+    sale_campo(caja_articulo::Pvp1 - 1 + tarifa);
 }
 
 // --- Options ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // characteristics), the detail pages 2 to 9 built through one hook each, the list tab and the
 // quick search, and a read-only view of another company's article.
 
+#include "masters/articles/LogicaArticulos.h"
 #include "masters/articles/PaginaArticulo.h"
 #include "masters/common/VentanaMaestro.h"
 
@@ -71,7 +72,7 @@ protected:
     QVariantMap lee_campos() const override;
     void habilita_todo(bool activo) override;
     void valores_nuevos() override;
-    QLineEdit* campo_codigo() const override { return campo(0); }
+    QLineEdit* campo_codigo() const override { return campo(caja_articulo::Referencia); }
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
     void lista_guardado(const QVariantMap& valores) override;

@@ -69,7 +69,7 @@ void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
         if (!mostrando_) marca_modificado();
     });
     // The up-down steps the length within 1-40.
-    QLineEdit* e25 = etiquetas_ ? bdCampo[25] : nullptr;
+    QLineEdit* e25 = etiquetas_ ? bdCampo[CajaLongitudDescripcion] : nullptr;
     for (int paso : {1, -1}) {
         auto* b = ficha->findChild<QToolButton*>(paso > 0 ? QStringLiteral("updownCampo25Arriba")
                                                           : QStringLiteral("updownCampo25Abajo"));

@@ -46,6 +46,8 @@ protected:
     void imprime_registro() override;
 
 private:
+    // The label formats' description length box (`bdCampo25`).
+    static constexpr std::size_t CajaLongitudDescripcion = 25;
     void construye_cabecera(QWidget* ficha);
     void construye_botones();
     // The code of the stored format the preview and test print act on, after the save question;

@@ -190,7 +190,8 @@ void frmEtiquetas::fija_lienzo(LienzoEtiquetas f) {
 
 QStringList frmEtiquetas::lineas() const {
     QStringList l;
-    for (int i = 6; i <= 9; ++i) l << (campo(i) ? campo(i)->text() : QString());
+    for (int i = CampoPrimeraLinea; i <= CampoUltimaLinea; ++i)
+        l << (campo(i) ? campo(i)->text() : QString());
     return l;
 }
 
@@ -251,7 +252,7 @@ void frmEtiquetas::abre_opciones() {
 }
 
 void frmEtiquetas::imprime_libres() {
-    const int copias = a_entero(campo(0)->text());
+    const int copias = a_entero(campo(CampoCopias)->text());
     if (copias < 1) return;
     std::unique_ptr<impresion::Lienzo> lienzo;
     if (lienzo_prueba()) {
@@ -269,9 +270,10 @@ void frmEtiquetas::imprime_libres() {
         return;
     }
     try {
-        impresion::imprime_etiquetas_libres(*lienzo, lineas(), copias,
-                                            static_cast<int>(std::lround(a_doble(campo(3)->text()))),
-                                            static_cast<int>(std::lround(a_doble(campo(4)->text()))));
+        impresion::imprime_etiquetas_libres(
+            *lienzo, lineas(), copias,
+            static_cast<int>(std::lround(a_doble(campo(CampoFila)->text()))),
+            static_cast<int>(std::lround(a_doble(campo(CampoColumna)->text()))));
     } catch (const std::exception& e) {
         muestra_error(e);
     }

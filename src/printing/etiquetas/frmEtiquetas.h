@@ -42,6 +42,14 @@ public:
     Q_INVOKABLE void busca_recibo(int campo);
     QLabel* etiNombre(int i) const;
 
+    // The boxes by the number in their names (`bdCampo(3)`).
+    enum Campo : int {
+        CampoCopias = 0,
+        CampoFila = 3,
+        CampoColumna = 4,
+        CampoPrimeraLinea = 6,
+        CampoUltimaLinea = 9,
+    };
     QLineEdit* campo(int i) const;
     // The four text lines of a free label.
     QStringList lineas() const;

@@ -96,9 +96,9 @@ PantallaFormato pantalla_de_formato(const FormatoDocumento& f) {
     const auto qr = [&](int i, const char* defecto) {
         if (f.valor(columna_campo(i)).isNull()) p.campo(i) = QString::fromLatin1(defecto);
     };
-    qr(19, "35");
-    qr(17, "100");
-    qr(18, "2");
+    qr(CampoQrCorte, "35");
+    qr(CampoQrTamano, "100");
+    qr(CampoQrMargen, "2");
     p.fichero = f.fichero();
 
     const TipoDocumento* tipo = tipo_documento(p.fichero);
@@ -175,20 +175,22 @@ std::vector<ElementoFormato> elementos_de_filas(const std::vector<FilaBanda>& fi
 FormatoDocumento formato_de_pantalla(const PantallaFormato& p) {
     FormatoDocumento f;
     QVariantMap& r = f.fila;
-    r.insert(QStringLiteral("Codigo"), a_largo(p.campo(0)));
-    r.insert(QStringLiteral("Descripcion"), p.campo(1).left(longitud_campo(1)));
+    r.insert(QStringLiteral("Codigo"), a_largo(p.campo(CampoCodigo)));
+    r.insert(QStringLiteral("Descripcion"),
+             p.campo(CampoDescripcion).left(longitud_campo(CampoDescripcion)));
     r.insert(QStringLiteral("Fichero"), p.fichero);
-    for (int i = 2; i <= 14; ++i) {
+    for (int i = CampoAncho; i <= CampoImagen3Vertical; ++i) {
         if (campo_medida(i))
             r.insert(columna_campo(i), a_simple(p.campo(i)));
         else
             r.insert(columna_campo(i), p.campo(i).left(longitud_campo(i)));
     }
-    r.insert(QStringLiteral("TextoObserva"), p.campo(15).left(LargoTextoObserva));
+    r.insert(QStringLiteral("TextoObserva"), p.campo(CampoTextoObserva).left(LargoTextoObserva));
     r.insert(QStringLiteral("urlQrCorte"),
-             static_cast<int>(std::clamp(redondea(a_simple(p.campo(19)), 0), -32768.0, 32767.0)));
-    r.insert(QStringLiteral("urlQrSize"), a_simple(p.campo(17)));
-    r.insert(QStringLiteral("urlQrmargen"), a_simple(p.campo(18)));
+             static_cast<int>(
+                 std::clamp(redondea(a_simple(p.campo(CampoQrCorte)), 0), -32768.0, 32767.0)));
+    r.insert(QStringLiteral("urlQrSize"), a_simple(p.campo(CampoQrTamano)));
+    r.insert(QStringLiteral("urlQrmargen"), a_simple(p.campo(CampoQrMargen)));
     for (int o = 0; o < Opciones; ++o) {
         const auto op = static_cast<Opcion>(o);
         const Casilla& c = p.opcion(op);

@@ -15,8 +15,23 @@
 
 namespace tarnex::formatos {
 
-// The header fields by index (there is no 16), with the column each one holds.
+// The header fields by index (there is no 16), with the column each one holds; the index is the
+// one the designer's controls carry (`bdCampo(15)`).
 constexpr int CamposCabecera = 20;
+enum CampoFormato : int {
+    CampoCodigo = 0,
+    CampoDescripcion = 1,
+    CampoAncho = 2,
+    CampoAlto = 3,
+    CampoAltoCabecera = 4,
+    CampoAltoPie = 5,
+    CampoImagen1 = 6,
+    CampoImagen3Vertical = 14,  // the last of the three pictures' fields
+    CampoTextoObserva = 15,
+    CampoQrTamano = 17,
+    CampoQrMargen = 18,
+    CampoQrCorte = 19,
+};
 // The column of field `indice`, empty for 16.
 QString columna_campo(int indice);
 // Maximum length of each field.

@@ -25,10 +25,12 @@ std::unique_ptr<Recordset> abre(BaseDatos& bd, const QString& clase, const QDate
 
 void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas& pasos, std::vector<FilaFacturaIva>& r) {
     for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
-        const qint32 numero = rs->valor(0).toInt();
-        const bool existe = !rs->valor(2).isNull();
+        // The columns in the order `abre` selects them.
+        enum { Numero, Fecha, Cliente, RazonSocial, Nif, Intracomunitario, CodigoPostal, Pais };
+        const qint32 numero = rs->valor(Numero).toInt();
+        const bool existe = !rs->valor(Cliente).isNull();
         auto campo = [&](int i) { return existe ? formatea(rs->valor(i)) : marca_no_existe(); };
-        const bool intra = existe && rs->valor(5).toBool();
+        const bool intra = existe && rs->valor(Intracomunitario).toBool();
         const TotalesDocumento t = calcula_totales_documento(numero, clase);
         const QString total = formatea(t.Total, formato::TotalDocumento);
         for (int i = 1; i <= 5; ++i) {
@@ -36,10 +38,19 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
             FilaFacturaIva f;
             f.tipo = clase;
             f.numero = numero;
-            f.textos = {QString::number(numero), rs->valor(1).toDate().toString(QStringLiteral("dd/MM/yyyy")), campo(3),
-                        campo(4), plano(t.TiposIVA[i]), plano(t.BasesIVA[i]), plano(t.CuotasIVA[i]), plano(t.CuotasRE[i]),
+            f.textos = {QString::number(numero),
+                        rs->valor(Fecha).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                        campo(RazonSocial),
+                        campo(Nif),
+                        plano(t.TiposIVA[i]),
+                        plano(t.BasesIVA[i]),
+                        plano(t.CuotasIVA[i]),
+                        plano(t.CuotasRE[i]),
                         k.total_suma ? plano(Redondear(t.BasesIVA[i] + t.CuotasIVA[i], 2)) : total,
-                        intra ? k.intra_cod : k.comuni_cod, intra ? k.intra_cc : k.comuni_cc, campo(6), campo(7)};
+                        intra ? k.intra_cod : k.comuni_cod,
+                        intra ? k.intra_cc : k.comuni_cc,
+                        campo(CodigoPostal),
+                        campo(Pais)};
             r.push_back(std::move(f));
         }
     }

@@ -33,7 +33,7 @@ frmDescuentosSucesivos::frmDescuentosSucesivos(QWidget* padre)
         l->setContentsMargins(2, 0, 4, 0);
     }
     // Wide enough for the longest percentage the field takes.
-    for (std::size_t i = 1; i <= 5; ++i) {
+    for (std::size_t i = PrimerDescuento; i < PrimerDescuento + Descuentos; ++i) {
         QLineEdit* campo = bdCampo[i];
         campo->setFixedWidth(
             std::max(twips(900), campo->fontMetrics().horizontalAdvance(QStringLiteral("-100,000")) + 14));
@@ -56,25 +56,27 @@ void frmDescuentosSucesivos::showEvent(QShowEvent* e) {
     if (cargado_) return;
     cargado_ = true;
     inicializa_formulario();
-    bdCampo[1]->setFocus();
+    bdCampo[PrimerDescuento]->setFocus();
 }
 
 void frmDescuentosSucesivos::inicializa_formulario() {
     centra_formulario(this, true);
-    for (int i = 1; i <= 5; ++i) bdCampo[static_cast<std::size_t>(i)]->clear();
+    for (std::size_t i = PrimerDescuento; i < PrimerDescuento + Descuentos; ++i)
+        bdCampo[i]->clear();
     for (QLabel* l : etiImportes)
         if (l) l->clear();
-    etiImportes[10]->setText(Bruto);
-    etiImportes[11]->setText(Lineales);
+    etiImportes[ImporteBruto]->setText(Bruto);
+    etiImportes[ImporteLineales]->setText(Lineales);
     calcula_descuentos();
 }
 
 void frmDescuentosSucesivos::calcula_descuentos() {
     std::array<QString, 5> d;
-    for (std::size_t i = 0; i < 5; ++i) d[i] = bdCampo[i + 1]->text();
-    const auto r = descuentos::calcula(etiImportes[10]->text(), etiImportes[11]->text(), d);
-    etiImportes[12]->setText(r.suma);
-    for (std::size_t i = 0; i < 5; ++i) etiImportes[i + 1]->setText(r.tras[i]);
+    for (std::size_t i = 0; i < 5; ++i) d[i] = bdCampo[i + PrimerDescuento]->text();
+    const auto r = descuentos::calcula(etiImportes[ImporteBruto]->text(),
+                                       etiImportes[ImporteLineales]->text(), d);
+    etiImportes[ImporteSuma]->setText(r.suma);
+    for (std::size_t i = 0; i < 5; ++i) etiImportes[i + PrimerDescuento]->setText(r.tras[i]);
 }
 
 void frmDescuentosSucesivos::sale_de_campo(QLineEdit* campo) {
@@ -86,8 +88,9 @@ void frmDescuentosSucesivos::Aceptar() {
     // A click leaves the focus in its field: that field counts as left.
     if (auto* campo = qobject_cast<QLineEdit*>(focusWidget())) sale_de_campo(campo);
     std::array<QString, 5> d;
-    for (std::size_t i = 0; i < 5; ++i) d[i] = bdCampo[i + 1]->text();
-    const auto importes = descuentos::calcula(etiImportes[10]->text(), etiImportes[11]->text(), d);
+    for (std::size_t i = 0; i < 5; ++i) d[i] = bdCampo[i + PrimerDescuento]->text();
+    const auto importes = descuentos::calcula(etiImportes[ImporteBruto]->text(),
+                                              etiImportes[ImporteLineales]->text(), d);
     const auto resultado = descuentos::equivalente(importes);
     if (!resultado) {
         MsgBox(QStringLiteral("La suma es cero: no se puede calcular un descuento equivalente."),

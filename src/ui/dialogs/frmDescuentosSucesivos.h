@@ -51,6 +51,10 @@ private:
     bool cargado_ = false;
 
     std::unique_ptr<Ui::frmDescuentosSucesivos> ui_;
+    // The five discounts typed, and the amount after each, by the number in their names.
+    static constexpr std::size_t PrimerDescuento = 1, Descuentos = 5;
+    // The amounts shown beside them.
+    static constexpr std::size_t ImporteBruto = 10, ImporteLineales = 11, ImporteSuma = 12;
     std::array<QLineEdit*, 6> bdCampo{};        // 1 to 5
     std::array<QLabel*, 13> etiImportes{};      // 1 to 5, 10 to 12
     QToolButton *btnAceptar, *btnCancelar;
