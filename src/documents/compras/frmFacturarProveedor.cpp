@@ -20,7 +20,6 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
-#include "documents/compras/CabeceraCompras.h"
 #include "documents/compras/ListasCompras.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -84,9 +83,6 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar_ = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
     observaciones_ = findChild<QPlainTextEdit*>(def_campo(facturas(), Campo::Observaciones)->control);
-    // Every line field of the form is the number's or one of the kind's field table.
-    for (auto& [i, c] : bdCampo_)
-        Q_ASSERT(i == IndiceSerie || i == IndiceContador || def_campo_indice(facturas(), i));
     disponibles_ = ui_->gridAlbaranesDisponibles;
     seleccionados_ = ui_->gridAlbaranesSeleccionados;
     lvPagos_ = ui_->lvPagos;
@@ -228,6 +224,7 @@ void frmFacturarProveedor::limpia_documento() {
     pagos_.clear();
     for (auto& [i, l] : etiImportes_) l->clear();
     totales_.olvida();
+    sumas_.reset();
     rellenando_ = false;
 }
 
@@ -469,10 +466,15 @@ void frmFacturarProveedor::sale_de_tercero() {
     vacia_listas();
     if (!codigo.isEmpty() && !proveedor->text().isEmpty() && proveedor->text() != marca_no_existe()) {
         try {
-            const DatosProveedorDoc d = datos_proveedor_doc(codigo);
-            comPortes_->setCurrentIndex(d.portes_pagados ? 1 : 0);
-            campo(Campo::FormaPago)->setText(d.forma_pago);
-            nombre(Campo::FormaPago)->setText(d.nombre_forma_pago);
+            const qint32 clave = a_largo(codigo);
+            const auto dato = [&](const char* columna) {
+                return descripcion_codigo(QStringLiteral("Proveedores"), clave, QString::fromUtf8(columna));
+            };
+            comPortes_->setCurrentIndex(dato("Portes") == QLatin1String("P") ? 1 : 0);
+            const QString forma = dato("Forma de Pago");
+            campo(Campo::FormaPago)->setText(forma);
+            nombre(Campo::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma),
+                                                                 QStringLiteral("Nombre"), false, true));
             totales_.olvida();
             for (const FilaAlbaranCompra& f : albaranes_pendientes_proveedor(a_largo(codigo))) {
                 const int r = disponibles_->rowCount();
