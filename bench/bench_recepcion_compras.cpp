@@ -115,18 +115,18 @@ BENCHMARK(BM_VentanaAgregarTodos200Albaranes)->Unit(benchmark::kMillisecond);
 
 void BM_Registra200Albaranes(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
-    RegistroFactura r;
-    r.serie = QStringLiteral("23");
-    r.fecha = QStringLiteral("15-03-2024");
-    r.proveedor = QStringLiteral("7");
-    r.forma_pago = QStringLiteral("1");
-    for (int n = 1; n <= Notas; ++n) r.albaranes.push_back(QString::number(2300000 + n));
+    std::vector<qint32> notas;
+    for (int n = 1; n <= Notas; ++n) notas.push_back(2300000 + n);
+    Documento r = factura_de_albaranes(0, notas);
+    r.fecha = QDate(2024, 3, 15);
+    r.tercero = 7;
+    r.forma_pago = 1;
     static qint32 contador = 0;
     for (auto _ : s) {
         s.PauseTiming();
         estado().BaseDatosEmpresa->Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = 0, "
                                                           "[Documento] = '' WHERE [Proveedor] = 7"));
-        r.contador = QStringLiteral("%1").arg(++contador, 5, 10, QLatin1Char('0'));
+        r.numero = Documento::compone(23, ++contador);
         s.ResumeTiming();
         const ResultadoRegistro x = registra_albaranes(r);
         if (x.tipo != ResultadoRegistro::Hecho) {

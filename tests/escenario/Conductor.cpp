@@ -494,27 +494,24 @@ qint32 Conductor::registra_albaranes_compra(qint32 proveedor, const QString& for
     try {
         const auto filas = albaranes_pendientes_proveedor(proveedor);
         if (filas.empty()) return 0;
-        RegistroFactura r;
-        r.serie = hoy().toString(QStringLiteral("yy"));
-        r.contador = siguiente_numero(QStringLiteral("Cabecera Facturas de Compra"), 0, r.serie.toInt());
-        r.fecha = texto_fecha(hoy());
-        r.proveedor = QString::number(proveedor);
-        r.su_factura = QStringLiteral("P%1-%2").arg(proveedor).arg(r.contador);
-        r.forma_pago = forma_pago;
+        const QString serie = hoy().toString(QStringLiteral("yy"));
+        const QString contador = siguiente_numero(QStringLiteral("Cabecera Facturas de Compra"), 0, serie.toInt());
         std::vector<qint32> numeros;
-        for (const FilaAlbaranCompra& f : filas) {
-            r.albaranes.push_back(f[0]);
-            numeros.push_back(f[0].toInt());
-        }
+        for (const FilaAlbaranCompra& f : filas) numeros.push_back(f[0].toInt());
+        Documento d = factura_de_albaranes(Documento::compone(serie.toInt(), contador.toInt()), numeros);
+        d.fecha = hoy();
+        d.tercero = proveedor;
+        d.su_numero = QStringLiteral("P%1-%2").arg(proveedor).arg(contador);
+        d.forma_pago = forma_pago.toInt();
         TotalesAlbaranes totales;
         const auto sumas = sumas_albaranes(numeros, totales);
-        r.pagos = plan_pagos_registro(forma_pago, r.fecha, r.proveedor, sumas[8]);
-        const ResultadoRegistro res = registra_albaranes(r);
+        d.vencimientos = plan_pagos_registro(d, sumas ? sumas->total : 0);
+        const ResultadoRegistro res = registra_albaranes(d);
         if (res.tipo != ResultadoRegistro::Hecho) {
             if (error) *error = res.mensaje;
             return 0;
         }
-        return numero_registro(r);
+        return d.numero;
     } catch (const std::exception& e) {
         if (error) *error = QString::fromUtf8(e.what());
         return 0;

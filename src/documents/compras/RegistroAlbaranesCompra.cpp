@@ -8,6 +8,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -29,10 +30,6 @@ std::function<void()>& fallo_prueba() {
 
 QString siete(qint32 n) {
     return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-}
-
-double suma(const QString& etiqueta, double valor) {
-    return a_doble(etiqueta) + valor;
 }
 
 }  // namespace
@@ -67,10 +64,11 @@ const TotalesDocumento& TotalesAlbaranes::de(qint32 albaran) {
     return *it;
 }
 
-std::array<QString, 9> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales) {
-    std::array<QString, 9> e;
-    if (albaranes.empty()) return e;
+std::optional<SumasAlbaranes> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales) {
+    if (albaranes.empty()) return std::nullopt;
     const int moneda = estado().MonedaPrincipal;
+    const int decimales = moneda == formato::Pesetas ? estado().DecPesetas : estado().DecEuros;
+    SumasAlbaranes e;
     for (const qint32 n : albaranes) {
         const TotalesDocumento& t = totales.de(n);
         double iva = 0, re = 0;
@@ -81,14 +79,15 @@ std::array<QString, 9> sumas_albaranes(const std::vector<qint32>& albaranes, Tot
             double r = v;
             return a_moneda_principal(v, t.MonedaDocumento, r) ? r : v;
         };
-        // Each step adds to the label as shown, as the sums were always kept.
-        e[2] = formatea(suma(e[2], principal(t.SumaNeto)), moneda);
-        e[3] = formatea(suma(e[3], principal(t.BaseImponible)), moneda);
-        e[4] = formatea(suma(e[4], principal(iva)), moneda);
-        e[5] = formatea(suma(e[5], principal(re)), moneda);
-        e[6] = formatea(suma(e[6], principal(t.ImporteGastos)), moneda);
-        e[7] = formatea(suma(e[7], principal(t.ImportePortes)), moneda);
-        e[8] = formatea(suma(e[8], principal(t.Total)), moneda);
+        // Each step adds to the sum as its label shows it, as the sums were always kept.
+        const auto suma = [&](double& a, double v) { a = redondea(a + principal(v), decimales); };
+        suma(e.neto, t.SumaNeto);
+        suma(e.base, t.BaseImponible);
+        suma(e.iva, iva);
+        suma(e.re, re);
+        suma(e.gastos, t.ImporteGastos);
+        suma(e.portes, t.ImportePortes);
+        suma(e.total, t.Total);
     }
     return e;
 }
@@ -99,44 +98,41 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
     return formatea(s, estado().MonedaPrincipal);
 }
 
-std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
-                                                const QString& proveedor, const QString& total) {
-    if (a_largo(forma_pago) == 0 || a_doble(total) == 0 || !es_fecha(fecha)) return {};
-    return filas_pagos(plan_pagos_compra(a_largo(forma_pago), a_fecha(fecha), a_largo(proveedor), total,
-                                         QStringLiteral("Pagos a Proveedores")),
-                       estado().MonedaPrincipal);
+std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total) {
+    if (d.forma_pago == 0 || total == 0 || !d.fecha.isValid()) return {};
+    return plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, formatea(total, estado().MonedaPrincipal),
+                             QStringLiteral("Pagos a Proveedores"));
 }
 
-qint32 numero_registro(const RegistroFactura& r) {
-    return a_largo(r.serie + r.contador);
+Documento factura_de_albaranes(qint32 numero, const std::vector<qint32>& albaranes) {
+    Documento d(ServicioDocumentos::clase(TipoFacturas));
+    d.numero = numero;
+    for (const qint32 a : albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    return d;
 }
 
 void fija_fallo_prueba_registro(std::function<void()> f) {
     fallo_prueba() = std::move(f);
 }
 
-ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
-    const qint32 numero = numero_registro(r);
-    const ClaseDocumento& facturas = ServicioDocumentos::clase(TipoFacturas);
+ResultadoRegistro registra_albaranes(const Documento& d) {
+    std::vector<qint32> albaranes;
+    for (const LineaDocumento& l : d.lineas)
+        if (l.es_albaran()) albaranes.push_back(l.albaran());
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     // Another copy of the program may have registered a note since the list was read.
-    for (const QString& a : r.albaranes) {
-        if (a.trimmed().isEmpty()) continue;
+    for (const qint32 a : albaranes) {
         const QVariant f = bd.valor_consulta(
-            QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] WHERE [Numero] = ?"),
-            {a_largo(a)});
+            QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] WHERE [Numero] = ?"), {a});
         if (f.toBool())
             return {ResultadoRegistro::AlbaranFacturado,
-                    QStringLiteral("El albarán nº ") + a + QStringLiteral(" ya está facturado."), {}};
+                    QStringLiteral("El albarán nº ") + siete(a) + QStringLiteral(" ya está facturado."), {}};
     }
 
     // The notes are marked first: the invoice that takes them, its reference lines and its
     // payments then land in the document service's one save.
-    const QString documento = QStringLiteral("En Factura Compra nº ") + r.serie + r.contador;
-    std::vector<qint32> albaranes;
-    for (const QString& a : r.albaranes)
-        if (!a.trimmed().isEmpty()) albaranes.push_back(a_largo(a));
+    const QString documento = QStringLiteral("En Factura Compra nº ") + siete(d.numero);
     for (const qint32 a : albaranes)
         EscrituraSellada(TipoAlbaranes, a, [&] {
             bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
@@ -144,26 +140,16 @@ ResultadoRegistro registra_albaranes(const RegistroFactura& r) {
                        {true, documento, a});
         });
 
-    Documento d(facturas);
-    d.numero = numero;
-    d.fecha = a_fecha(r.fecha);
-    d.tercero = a_largo(r.proveedor);
-    d.su_numero = r.su_factura;
-    d.observaciones = r.observaciones;
-    d.forma_pago = a_largo(r.forma_pago);
-    d.transportista = r.transportista;
-    d.portes_debidos = r.portes_debidos;
+    Documento factura = d;
     // The plan shown came from the notes' totals, each rounded on its own; the invoice totals its
     // notes' lines together, which may differ by a cent: the last payment takes the difference.
-    d.planificar_vencimientos = false;
-    for (const FilaPagoCompra& f : r.pagos) d.vencimientos.push_back(pago_de_fila(f));
-    for (const qint32 a : albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    factura.planificar_vencimientos = false;
     OpcionesGuardado o;
     o.ajusta_vencimientos = true;
-    o.descripcion_vencimientos = QStringLiteral("Pago Factura Compra nº ") + r.serie + QLatin1Char('/') + r.contador +
-                                 QStringLiteral(" del ") + r.fecha;
+    o.descripcion_vencimientos = QStringLiteral("Pago Factura Compra nº ") + texto_serie(d) + QLatin1Char('/') +
+                                 texto_contador(d) + QStringLiteral(" del ") + formatea(QVariant(d.fecha));
     o.fallo_prueba = fallo_prueba();
-    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), d, true, o);
+    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), factura, true, o);
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste)
         return {ResultadoRegistro::NumeroExiste, guardado.texto, guardado};
     if (!guardado.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, guardado.texto);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -33,28 +34,24 @@ private:
     QHash<qint32, TotalesDocumento> cache_;
 };
 
-// Labels 2 to 8 under the selected list ("Suma Neto:" ... "TOTAL:"), index 0 unused; all empty
-// for no notes.
-std::array<QString, 9> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales);
+// The sums of a choice of notes in the main currency, for the labels under the selected list
+// ("Suma Neto:" ... "TOTAL:"). Each grows note by note, rounded at every step to the main
+// currency's decimals, as its label shows it.
+struct SumasAlbaranes {
+    double neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+};
+// Nothing for no notes.
+std::optional<SumasAlbaranes> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales);
 // "Suma:" of the available list: the sum of its "Importe" texts.
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas);
 
-// One instalment as the payments list shows it: number, due date, amount, state, bank, bank
-// address, entity, branch, DC, account, IBAN.
-using FilaPagoCompra = std::array<QString, 11>;
+// The payments of invoice `d` planned from its payment method, date and supplier and the total
+// `total` of its notes; none without a method, a date or a total.
+std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total);
 
-// The payments of the invoice planned from its payment method, date, supplier and total.
-std::vector<FilaPagoCompra> plan_pagos_registro(const QString& forma_pago, const QString& fecha,
-                                                const QString& proveedor, const QString& total);
-
-struct RegistroFactura {
-    QString serie, contador;  // the invoice number's texts
-    QString fecha;            // "dd-mm-yyyy"
-    QString proveedor, su_factura, observaciones, forma_pago, transportista;
-    bool portes_debidos = true;
-    std::vector<QString> albaranes;  // selected notes, "Num." texts in list order
-    std::vector<FilaPagoCompra> pagos;
-};
+// The purchase invoice of a register: a new "Facturas de Compra" of number `numero`, with one
+// "ALBARAN" reference line per note in `albaranes`, in their order.
+Documento factura_de_albaranes(qint32 numero, const std::vector<qint32>& albaranes);
 
 struct ResultadoRegistro {
     enum Tipo { Hecho, NumeroExiste, AlbaranFacturado } tipo = Hecho;
@@ -63,13 +60,11 @@ struct ResultadoRegistro {
     ResultadoDocumento rechazo;
 };
 
-// The invoice number (series + counter) as a whole number.
-qint32 numero_registro(const RegistroFactura& r);
-
 // One transaction: refuses a taken number or a note invoiced meanwhile (nothing written);
-// otherwise the header, the reference lines, the notes' `Facturado` and `Documento`, and the
-// payments numbered after the highest stored. An error rolls back and reaches the caller.
-ResultadoRegistro registra_albaranes(const RegistroFactura& r);
+// otherwise the header, the reference lines of `d`, the notes' `Facturado` and `Documento`, and
+// the payments of `d.vencimientos` (the plan shown, brought to the invoice's own total) numbered
+// after the highest stored. An error rolls back and reaches the caller.
+ResultadoRegistro registra_albaranes(const Documento& d);
 
 // Tests: runs inside the transaction after the notes were marked.
 void fija_fallo_prueba_registro(std::function<void()> f);

@@ -21,8 +21,9 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/compras/ListasCompras.h"
-#include "documents/compras/VentanaCompras.h"
+#include "documents/compras/PagosCompras.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -59,13 +60,12 @@ QString contador_nuevo(const QString& serie) {
     return ServicioDocumentos::contador_nuevo(base_datos_empresa(), facturas(), a_largo(serie));
 }
 const QString Sustantivo = QStringLiteral("Factura de Compra");
-// The form's fields, numbered as the purchase field table numbers them.
-constexpr int Serie = IndiceSerie, Contador = IndiceContador;
-int Fecha() { return indice_compras(Campo::Fecha); }
-int SuFactura() { return indice_compras(Campo::SuNumero); }
-int Proveedor() { return indice_compras(Campo::Tercero); }
-int FormaPago() { return indice_compras(Campo::FormaPago); }
-int Transportista() { return indice_compras(Campo::Transportista); }
+
+// A control of the form beside field `indice` ("etiNombre(4)" for "bdCampo(4)").
+template <class T>
+T* control(const QWidget* w, const char* prefijo, int indice) {
+    return w->findChild<T*>(QStringLiteral("%1(%2)").arg(QLatin1String(prefijo)).arg(indice));
+}
 
 QString relleno(const QString& texto, int digitos) {
     return QStringLiteral("%1").arg(a_largo(texto), digitos, 10, QLatin1Char('0'));
@@ -79,7 +79,6 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     restaura_nombres_indexados(this);
     setAttribute(Qt::WA_DeleteOnClose);
     bdCampo_ = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
-    etiCampo_ = controles_indexados<QLabel>(this, QStringLiteral("etiCampo"));
     etiNombre_ = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar_ = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
@@ -116,11 +115,20 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     for (QWidget* c : findChildren<QWidget*>()) c->installEventFilter(this);
     for (auto& [i, c] : bdCampo_) {
         connect(c, &QLineEdit::textChanged, this, [this] { marca_cambio(); });
-        connect(c, &QLineEdit::editingFinished, this, [this, i] { sale_campo(i); });
+        if (i == IndiceSerie)
+            connect(c, &QLineEdit::editingFinished, this, [this] { sale_serie(); });
+        else if (i == IndiceContador)
+            connect(c, &QLineEdit::editingFinished, this, [this] { sale_contador(); });
+        else if (const CampoTabla* f = def_campo_indice(facturas(), i))
+            connect(c, &QLineEdit::editingFinished, this, [this, f] {
+                if (!rellenando_) sale_de_campo(*this, f->campo);
+            });
     }
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { marca_cambio(); });
     connect(comPortes_, qOverload<int>(&QComboBox::activated), this, [this] { marca_cambio(); });
-    for (auto& [i, b] : btnBuscar_) connect(b, &QToolButton::clicked, this, [this, i] { busca(i); });
+    for (Campo c : {Campo::Tercero, Campo::FormaPago})
+        connect(control<QToolButton>(this, "btnBuscar", def_campo(facturas(), c)->indice), &QToolButton::clicked, this,
+                [this, c] { busca(c); });
     connect(ui_->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
     connect(ui_->btnAgregarTodos, &QPushButton::clicked, this, [this] { agregar_todos(); });
     connect(ui_->btnQuitar, &QPushButton::clicked, this, [this] { quitar(); });
@@ -130,7 +138,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     for (QTableWidget* g : {disponibles_, seleccionados_})
         connect(g, &QTableWidget::currentCellChanged, this, [this] { refresca(); });
     connect(ui_->tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
-        QWidget* w = t == 0 ? static_cast<QWidget*>(campo(SuFactura())) : lvPagos_;
+        QWidget* w = t == 0 ? static_cast<QWidget*>(campo(Campo::SuNumero)) : lvPagos_;
         if (w->isEnabled()) w->setFocus();
     });
     auto atajo = [this](QKeySequence k, auto f) {
@@ -216,6 +224,7 @@ void frmFacturarProveedor::limpia_documento() {
     pagos_.clear();
     for (auto& [i, l] : etiImportes_) l->clear();
     totales_.olvida();
+    sumas_.reset();
     rellenando_ = false;
 }
 
@@ -227,8 +236,8 @@ void frmFacturarProveedor::vacia_listas() {
 void frmFacturarProveedor::marca_cambio() {
     if (rellenando_ || creando_ || cambiado_) return;
     cambiado_ = true;
-    campo(Serie)->setEnabled(false);
-    campo(Contador)->setEnabled(false);
+    serie()->setEnabled(false);
+    contador()->setEnabled(false);
 }
 
 // --- Commands -------------------------------------------------------------------------------------
@@ -240,45 +249,60 @@ void frmFacturarProveedor::anadir() {
         return;
     }
     habilita(true);
-    QString serie = campo(Serie)->text();
-    if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
+    QString texto_serie = serie()->text();
+    if (texto_serie.isEmpty()) texto_serie = hoy().toString(QStringLiteral("yyyy")).right(2);
     vacia_listas();
     limpia_documento();
     rellenando_ = true;
-    campo(Serie)->setText(serie);
+    serie()->setText(texto_serie);
     creando_ = true;
     cambiado_ = false;
-    campo(Serie)->setEnabled(true);
-    campo(Contador)->setEnabled(true);
+    serie()->setEnabled(true);
+    contador()->setEnabled(true);
     try {
-        campo(Contador)->setText(contador_nuevo(serie));
+        contador()->setText(contador_nuevo(texto_serie));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
-    campo(Fecha())->setText(formatea(QVariant(hoy())));
+    Documento nuevo(facturas());
+    nuevo.fecha = hoy();
+    campo(Campo::Fecha)->setText(texto_campo(nuevo, Campo::Fecha));
     ui_->etiMoneda->setText(texto_moneda_);
     comPortes_->setCurrentIndex(0);
     rellenando_ = false;
     ui_->tabFichero->setCurrentIndex(0);
-    campo(Serie)->setFocus();
+    serie()->setFocus();
     refresca();
 }
 
-RegistroFactura frmFacturarProveedor::pantalla() const {
-    RegistroFactura r;
-    r.serie = campo(Serie)->text();
-    r.contador = campo(Contador)->text();
-    r.fecha = campo(Fecha())->text();
-    r.proveedor = campo(Proveedor())->text();
-    r.su_factura = campo(SuFactura())->text();
-    r.observaciones = observaciones_->toPlainText();
-    r.forma_pago = campo(FormaPago())->text();
-    r.transportista = campo(Transportista())->text();
-    r.portes_debidos = comPortes_->currentIndex() == 0;
+Documento frmFacturarProveedor::cabecera() const {
+    Documento d(facturas());
+    d.numero = Documento::compone(a_largo(serie()->text()), a_largo(contador()->text()));
+    for (const CampoTabla& f : campos_documento(facturas()))
+        if (const QLineEdit* e = campo(f.campo)) {
+            // A date still as typed wrong reads as no date; its field's exit has told the user.
+            if (f.conversion == ConversionCampo::Fecha && !es_fecha(e->text())) continue;
+            d.fija(f.campo, convierte_campo(e->text(), f.conversion));
+        }
+    d.observaciones = observaciones_->toPlainText();
+    d.portes_debidos = comPortes_->currentIndex() == 0;
+    return d;
+}
+
+std::vector<qint32> frmFacturarProveedor::seleccionados() const {
+    std::vector<qint32> r;
     for (int f = 0; f < seleccionados_->rowCount(); ++f)
-        r.albaranes.push_back(seleccionados_->item(f, 0) ? seleccionados_->item(f, 0)->text() : QString());
-    r.pagos = pagos_;
+        if (const QTableWidgetItem* it = seleccionados_->item(f, 0)) r.push_back(a_largo(it->text()));
     return r;
+}
+
+Documento frmFacturarProveedor::documento() const {
+    Documento d = cabecera();
+    for (const qint32 a : seleccionados()) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    // The invoice keeps the plan the user saw.
+    d.vencimientos = pagos_;
+    d.planificar_vencimientos = false;
+    return d;
 }
 
 bool frmFacturarProveedor::registrar() {
@@ -289,35 +313,42 @@ bool frmFacturarProveedor::registrar() {
         return false;
     }
     const QString titulo = windowTitle();
-    QLabel* numero = etiCampo_.at(Contador);
-    if (campo_obligatorio(campo(Serie), numero, titulo) || campo_obligatorio(campo(Contador), numero, titulo) ||
-        campo_obligatorio(campo(Fecha()), etiCampo_.at(Fecha()), titulo) ||
-        campo_obligatorio(campo(Proveedor()), etiCampo_.at(Proveedor()), titulo))
+    // Series and counter are both told by the number's caption.
+    QLabel* numero = control<QLabel>(this, "etiCampo", IndiceContador);
+    if (campo_obligatorio(serie(), numero, titulo) || campo_obligatorio(contador(), numero, titulo) ||
+        campo_obligatorio(campo(Campo::Fecha), etiqueta(Campo::Fecha), titulo) ||
+        campo_obligatorio(campo(Campo::Tercero), etiqueta(Campo::Tercero), titulo))
         return false;
-    if (seleccionados_->rowCount() == 0) {
+    const Documento d = documento();
+    // A date that is no date is told as leaving the field tells it; nothing is written.
+    if (!d.fecha.isValid()) {
+        comprueba_fecha(campo(Campo::Fecha));
+        campo(Campo::Fecha)->setFocus();
+        return false;
+    }
+    if (d.lineas.empty()) {
         MsgBox(QStringLiteral("No hay ningún albarán de compra seleccionado para registrar."), Botones::Aceptar,
                Icono::Informacion, titulo);
         return false;
     }
-    const RegistroFactura r = pantalla();
     ResultadoRegistro hecho;
     try {
-        hecho = registra_albaranes(r);
+        hecho = registra_albaranes(d);
     } catch (const std::exception& e) {
         muestra_error(e);
         return false;
     }
     if (hecho.tipo == ResultadoRegistro::NumeroExiste) {
         muestra_numero_tomado(hecho.rechazo);
-        campo(Serie)->setFocus();
+        serie()->setFocus();
         return false;
     }
     if (hecho.tipo == ResultadoRegistro::AlbaranFacturado) {
         MsgBox(hecho.mensaje, Botones::Aceptar, Icono::Informacion, titulo);
         return false;
     }
-    MsgBox(QStringLiteral("Factura de Compra nº ") + r.serie + etiCampo_.at(Serie)->text() + r.contador +
-               QStringLiteral(" creada correctamente."),
+    MsgBox(QStringLiteral("Factura de Compra nº ") + texto_serie(d) + control<QLabel>(this, "etiCampo", IndiceSerie)->text() +
+               texto_contador(d) + QStringLiteral(" creada correctamente."),
            Botones::Aceptar, Icono::Informacion, titulo);
     vacia_listas();
     limpia_documento();
@@ -325,7 +356,7 @@ bool frmFacturarProveedor::registrar() {
     creando_ = cambiado_ = false;
     refresca();
     try {
-        escribe_log(QStringLiteral("CREACION"), Sustantivo, QStringLiteral("N. ") + r.serie + r.contador);
+        escribe_log(QStringLiteral("CREACION"), Sustantivo, QStringLiteral("N. ") + texto_serie(d) + texto_contador(d));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -336,7 +367,9 @@ bool frmFacturarProveedor::registrar() {
 void frmFacturarProveedor::muestra_numero_tomado(const ResultadoDocumento& r) {
     MsgBox(r.texto, Botones::Aceptar, Icono::Informacion, windowTitle());
     rellenando_ = true;
-    campo(Contador)->setText(QStringLiteral("%1").arg(r.siguiente % 100000, 5, 10, QLatin1Char('0')));
+    Documento siguiente(facturas());
+    siguiente.numero = r.siguiente;
+    contador()->setText(texto_contador(siguiente));
     rellenando_ = false;
 }
 
@@ -365,78 +398,83 @@ void frmFacturarProveedor::salir() {
 
 // --- Fields ---------------------------------------------------------------------------------------
 
-void frmFacturarProveedor::sale_campo(int i) {
-    if (rellenando_) return;
-    if (i == Serie) {
-        if (!creando_) return;
-        try {
-            const QString serie = relleno(campo(Serie)->text(), 2);
-            rellenando_ = true;
-            campo(Contador)->setText(contador_nuevo(serie));
-            campo(Serie)->setText(serie);
-            rellenando_ = false;
-        } catch (const std::exception& e) {
-            rellenando_ = false;
-            muestra_error(e);
-        }
-    } else if (i == Contador) {
-        if (!creando_) return;
+const ClaseDocumento* frmFacturarProveedor::clase_cabecera() const { return &facturas(); }
+
+QLineEdit* frmFacturarProveedor::campo(Campo c) const {
+    const CampoTabla* f = def_campo(facturas(), c);
+    return f ? findChild<QLineEdit*>(f->control) : nullptr;
+}
+
+QLabel* frmFacturarProveedor::etiqueta(Campo c) const {
+    const CampoTabla* f = def_campo(facturas(), c);
+    return f ? control<QLabel>(this, "etiCampo", f->indice) : nullptr;
+}
+
+QLabel* frmFacturarProveedor::nombre_de_campo(Campo c) const { return nombre(c); }
+
+QLabel* frmFacturarProveedor::nombre(Campo c) const {
+    const CampoTabla* f = def_campo(facturas(), c);
+    return f ? control<QLabel>(this, "etiNombre", f->indice) : nullptr;
+}
+
+QLineEdit* frmFacturarProveedor::serie() const { return bdCampo_.at(IndiceSerie); }
+QLineEdit* frmFacturarProveedor::contador() const { return bdCampo_.at(IndiceContador); }
+
+CabeceraEnEdicion::Reglas frmFacturarProveedor::reglas() const {
+    Reglas r;
+    // The supplier's warnings come at every exit of its field; the window offers no quick
+    // creation of a missing supplier or payment method.
+    r.avisos_de_tercero = true;
+    r.alta_de_codigos = false;
+    return r;
+}
+
+void frmFacturarProveedor::sale_serie() {
+    if (rellenando_ || !creando_) return;
+    try {
+        const QString texto = relleno(serie()->text(), 2);
         rellenando_ = true;
-        campo(Contador)->setText(relleno(campo(Contador)->text(), 5));
+        contador()->setText(contador_nuevo(texto));
+        serie()->setText(texto);
         rellenando_ = false;
-        try {
-            const qint32 n = a_largo(campo(Serie)->text() + campo(Contador)->text());
-            if (const auto r = ServicioDocumentos::rechaza_numero(base_datos_empresa(), facturas(), n)) {
-                muestra_numero_tomado(*r);
-                campo(Contador)->setFocus();
-            }
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-    } else if (i == Fecha()) {
-        comprueba_fecha(campo(Fecha()));
-        if (creando_ || cambiado_) calcula_pagos();
-    } else if (i == Proveedor()) {
-        sale_proveedor();
-    } else if (i == FormaPago()) {
-        comprueba_codigo(campo(FormaPago()), FormaPago(), etiNombre_.at(FormaPago()), QStringLiteral("Formas de Pago"),
-                         QStringLiteral("Nombre"), false);
-        if (creando_ || cambiado_) calcula_pagos();
+    } catch (const std::exception& e) {
+        rellenando_ = false;
+        muestra_error(e);
     }
 }
 
-void frmFacturarProveedor::sale_proveedor() {
-    QLabel* nombre = etiNombre_.at(Proveedor());
-    comprueba_codigo(campo(Proveedor()), Proveedor(), nombre, QStringLiteral("Proveedores"),
-                     QStringLiteral("Razon Social"), false);
-    const QString codigo = campo(Proveedor())->text().trimmed();
-    vacia_listas();
-    if (!codigo.isEmpty() && !nombre->text().isEmpty() && nombre->text() != marca_no_existe()) {
-        const QString titulo = QStringLiteral("Proveedor ") + codigo + QStringLiteral(". ") + nombre->text();
-        const QString aviso = descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Aviso"));
-        if (!aviso.isEmpty()) MsgBox(QStringLiteral("AVISO: ") + aviso, Botones::Aceptar, Icono::Informacion, titulo);
-        if (estado().AvisoRiesgo) {
-            const double saldo = a_simple(valor_campo_calculado(QStringLiteral("Proveedores"), a_largo(codigo),
-                                                                QStringLiteral("Saldo Actual")));
-            const double riesgo =
-                a_simple(descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Riesgo")));
-            if (saldo > riesgo)
-                MsgBox(QStringLiteral("Riesgo máximo superado.") + QLatin1Char('\n') +
-                           QStringLiteral("Riesgo máximo del proveedor: ") +
-                           formatea(riesgo, estado().MonedaPrincipal) + QLatin1Char('\n') +
-                           QStringLiteral("Saldo actual del proveedor: ") + formatea(saldo, estado().MonedaPrincipal),
-                       Botones::Aceptar, Icono::Informacion, titulo);
+void frmFacturarProveedor::sale_contador() {
+    if (rellenando_ || !creando_) return;
+    rellenando_ = true;
+    contador()->setText(relleno(contador()->text(), 5));
+    rellenando_ = false;
+    try {
+        if (const auto r = ServicioDocumentos::rechaza_numero(base_datos_empresa(), facturas(), cabecera().numero)) {
+            muestra_numero_tomado(*r);
+            contador()->setFocus();
         }
-        const bool pagados =
-            descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Portes")) ==
-            QLatin1String("P");
-        comPortes_->setCurrentIndex(pagados ? 1 : 0);
-        const QString forma =
-            descripcion_codigo(QStringLiteral("Proveedores"), a_largo(codigo), QStringLiteral("Forma de Pago"));
-        campo(FormaPago())->setText(forma);
-        etiNombre_.at(FormaPago())->setText(
-            descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma), QStringLiteral("Nombre"), false, true));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+// What the window takes from the supplier, once the field-exit rule looked it up and warned: the
+// carriage and payment method of its terms, and its pending notes.
+void frmFacturarProveedor::sale_de_tercero() {
+    QLabel* proveedor = nombre(Campo::Tercero);
+    const QString codigo = campo(Campo::Tercero)->text().trimmed();
+    vacia_listas();
+    if (!codigo.isEmpty() && !proveedor->text().isEmpty() && proveedor->text() != marca_no_existe()) {
         try {
+            const qint32 clave = a_largo(codigo);
+            const auto dato = [&](const char* columna) {
+                return descripcion_codigo(QStringLiteral("Proveedores"), clave, QString::fromUtf8(columna));
+            };
+            comPortes_->setCurrentIndex(dato("Portes") == QLatin1String("P") ? 1 : 0);
+            const QString forma = dato("Forma de Pago");
+            campo(Campo::FormaPago)->setText(forma);
+            nombre(Campo::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma),
+                                                                 QStringLiteral("Nombre"), false, true));
             totales_.olvida();
             for (const FilaAlbaranCompra& f : albaranes_pendientes_proveedor(a_largo(codigo))) {
                 const int r = disponibles_->rowCount();
@@ -452,22 +490,22 @@ void frmFacturarProveedor::sale_proveedor() {
         }
     } else {
         comPortes_->setCurrentIndex(0);
-        campo(FormaPago())->clear();
-        etiNombre_.at(FormaPago())->clear();
+        campo(Campo::FormaPago)->clear();
+        nombre(Campo::FormaPago)->clear();
     }
     refresca();
 }
 
-void frmFacturarProveedor::busca(int i) {
+void frmFacturarProveedor::busca(Campo c) {
     if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
         muestra_sin_permiso();
         return;
     }
-    if (i == Proveedor())
-        buscar_codigo(campo(i), etiNombre_.at(i), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
+    if (c == Campo::Tercero)
+        buscar_codigo(campo(c), nombre(c), QStringLiteral("Proveedores"), QStringLiteral("Codigo"),
                       QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
-    else if (i == FormaPago())
-        buscar_codigo(campo(i), etiNombre_.at(i), QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"),
+    else if (c == Campo::FormaPago)
+        buscar_codigo(campo(c), nombre(c), QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"),
                       QStringLiteral("Nombre"), true, QString());
 }
 
@@ -528,30 +566,36 @@ void frmFacturarProveedor::refresca() {
 }
 
 void frmFacturarProveedor::calcula_totales() {
-    std::vector<qint32> notas;
-    for (int f = 0; f < seleccionados_->rowCount(); ++f)
-        if (seleccionados_->item(f, 0)) notas.push_back(a_largo(seleccionados_->item(f, 0)->text()));
-    const std::array<QString, 9> e = sumas_albaranes(notas, totales_);
-    for (int i = 2; i <= 8; ++i) etiImportes_.at(i)->setText(e[static_cast<std::size_t>(i)]);
+    sumas_ = sumas_albaranes(seleccionados(), totales_);
+    const int moneda = estado().MonedaPrincipal;
+    const auto muestra = [&](int etiqueta, double SumasAlbaranes::*valor) {
+        etiImportes_.at(etiqueta)->setText(sumas_ ? formatea((*sumas_).*valor, moneda) : QString());
+    };
+    muestra(2, &SumasAlbaranes::neto);
+    muestra(3, &SumasAlbaranes::base);
+    muestra(4, &SumasAlbaranes::iva);
+    muestra(5, &SumasAlbaranes::re);
+    muestra(6, &SumasAlbaranes::gastos);
+    muestra(7, &SumasAlbaranes::portes);
+    muestra(8, &SumasAlbaranes::total);
     calcula_pagos();
 }
 
 void frmFacturarProveedor::calcula_pagos() {
-    pagos_ = plan_pagos_registro(campo(FormaPago())->text(), campo(Fecha())->text(), campo(Proveedor())->text(),
-                                 etiImportes_.at(8)->text());
+    const double total = sumas_ ? sumas_->total : 0;
+    pagos_ = plan_pagos_registro(cabecera(), total);
+    const int moneda = estado().MonedaPrincipal;
     lvPagos_->clear();
     double suma = 0;
-    for (const FilaPagoCompra& p : pagos_) {
+    for (const FilaPago& p : filas_pagos(pagos_, moneda)) {
         QStringList textos;
         for (const QString& t : p) textos << t;
         auto* it = new QTreeWidgetItem(lvPagos_, textos);
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        suma += a_doble(p[2]);
     }
-    etiImportes_.at(9)->setText(pagos_.empty() ? QString() : formatea(suma, estado().MonedaPrincipal));
-    etiImportes_.at(10)->setText(pagos_.empty() ? QString()
-                                                : formatea(a_doble(etiImportes_.at(8)->text()) - suma,
-                                                           estado().MonedaPrincipal));
+    for (const Vencimiento& v : pagos_) suma += v.importe;
+    etiImportes_.at(9)->setText(pagos_.empty() ? QString() : formatea(suma, moneda));
+    etiImportes_.at(10)->setText(pagos_.empty() ? QString() : formatea(total - suma, moneda));
 }
 
 void frmFacturarProveedor::abre_albaran(QTableWidget* g) {
@@ -571,8 +615,8 @@ void frmFacturarProveedor::showEvent(QShowEvent* e) {
 bool frmFacturarProveedor::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F4 && (o == campo(Proveedor()) || o == campo(FormaPago()))) {
-            busca(o == campo(Proveedor()) ? Proveedor() : FormaPago());
+        if (k->key() == Qt::Key_F4 && (o == campo(Campo::Tercero) || o == campo(Campo::FormaPago))) {
+            busca(o == campo(Campo::Tercero) ? Campo::Tercero : Campo::FormaPago);
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -580,7 +624,7 @@ bool frmFacturarProveedor::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
-            if (o == campo(Contador) || (o == campo(Fecha()) && !creando_)) cancelar();
+            if (o == contador() || (o == campo(Campo::Fecha) && !creando_)) cancelar();
             return true;
         }
     }

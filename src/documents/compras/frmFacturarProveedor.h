@@ -2,16 +2,19 @@
 
 // "Registrar Albaranes de un Proveedor": one new purchase invoice for a supplier out of that
 // supplier's pending delivery notes, with its payments planned from the total. The window only
-// creates: after a register it empties itself and waits for the next "&Añadir". What it writes
-// and sums is RegistroAlbaranesCompra's.
+// creates: after a register it empties itself and waits for the next "&Añadir". Its header is a
+// purchase invoice's, bound to the model through the kind's field table; leaving a header field
+// runs the one field-exit rule. What it writes and sums is RegistroAlbaranesCompra's.
 
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventana/SalidaCampo.h"
 
 #include <QString>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -29,7 +32,7 @@ namespace tarnex {
 
 class ACPRibbon;
 
-class frmFacturarProveedor : public QWidget {
+class frmFacturarProveedor : public QWidget, public CabeceraEnEdicion {
     Q_OBJECT
     Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
 
@@ -52,34 +55,53 @@ public:
     bool creando() const { return creando_; }
     bool cambiado() const { return cambiado_; }
     ACPRibbon* ribbon() const { return ribbon_; }
+    // The invoice on screen as the model: its number, header, one reference line per selected
+    // note and the payments planned.
+    Documento documento() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    // CabeceraEnEdicion
+    const ClaseDocumento* clase_cabecera() const override;
+    QLineEdit* control_de(Campo c) const override { return campo(c); }
+    QLabel* nombre_de_campo(Campo c) const override;
+    bool en_edicion() const override { return creando_ || cambiado_; }
+    Reglas reglas() const override;
+    void sale_de_tercero() override;
+    void cambian_condiciones() override { calcula_pagos(); }
+
     void construye_ribbon();
     void configura_listas();
     void limpia_documento();
     void vacia_listas();
     void habilita(bool si);
     void marca_cambio();
-    void sale_campo(int indice);
-    void sale_proveedor();
-    void busca(int indice);
+    void sale_serie();
+    void sale_contador();
+    void busca(Campo c);
     void mueve(QTableWidget* origen, QTableWidget* destino);
     void refresca();
     void calcula_totales();
     void calcula_pagos();
     void abre_albaran(QTableWidget* g);
     void muestra_numero_tomado(const ResultadoDocumento& r);
-    RegistroFactura pantalla() const;
-    QLineEdit* campo(int i) const { return bdCampo_.at(i); }
+    // The header fields as the model reads them (number, header, carriage), without lines or plan.
+    Documento cabecera() const;
+    std::vector<qint32> seleccionados() const;
+    // The controls of a model field, placed by the kind's field table; null where the form has none.
+    QLineEdit* campo(Campo c) const;
+    QLabel* etiqueta(Campo c) const;
+    QLabel* nombre(Campo c) const;
+    QLineEdit* serie() const;
+    QLineEdit* contador() const;
 
     std::unique_ptr<Ui::frmFacturarProveedor> ui_;
     ACPRibbon* ribbon_ = nullptr;
     std::map<int, QLineEdit*> bdCampo_;
-    std::map<int, QLabel*> etiCampo_, etiNombre_, etiImportes_;
+    std::map<int, QLabel*> etiNombre_, etiImportes_;
     std::map<int, QToolButton*> btnBuscar_;
     QPlainTextEdit* observaciones_ = nullptr;
     QTableWidget* disponibles_ = nullptr;
@@ -88,7 +110,8 @@ private:
     QComboBox* comPortes_ = nullptr;
 
     TotalesAlbaranes totales_;
-    std::vector<FilaPagoCompra> pagos_;
+    std::optional<SumasAlbaranes> sumas_;
+    std::vector<Vencimiento> pagos_;
     QString texto_moneda_;
     bool creando_ = false;
     bool cambiado_ = false;

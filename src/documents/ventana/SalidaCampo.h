@@ -18,6 +18,13 @@ public:
     struct Reglas {
         bool obra_da_cliente = true;              // leaving the work copies the work's client
         bool provincia_por_codigo_postal = false; // the postal code sets the province ("ComprobarProvincia")
+        // Leaving the party field looks its code up here (name label, missing mark), rebuilds the
+        // terms while editing and shows the party's warning note and the risk warning, every time
+        // the field is left; `sale_de_tercero` then takes what the window takes from the party.
+        // Off, `sale_de_tercero` does all of it.
+        bool avisos_de_tercero = false;
+        // A missing party or payment-method code offers its quick creation.
+        bool alta_de_codigos = true;
     };
 
     virtual ~CabeceraEnEdicion() = default;

@@ -11,6 +11,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/compras/frmFacturarProveedor.h"
+#include "documents/modelo/CamposDocumento.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -65,9 +66,13 @@ protected:
         QCoreApplication::processEvents();
         return *w;
     }
+    static const ClaseDocumento& facturas() { return *clase_documento(documentos::FacturasCompra); }
     QLineEdit* campo(int i) { return w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); }
-    // A field by its model name, numbered as the purchase field table numbers it.
-    QLineEdit* campo(Campo c) { return campo(indice_compras(c)); }
+    // A field by its model name, where the purchase field table places it, and the name beside it.
+    QLineEdit* campo(Campo c) { return w->findChild<QLineEdit*>(def_campo(facturas(), c)->control); }
+    QString nombre(Campo c) {
+        return w->findChild<QLabel*>(QStringLiteral("etiNombre(%1)").arg(def_campo(facturas(), c)->indice))->text();
+    }
     QString etiqueta(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
     QTableWidget* lista(const char* nombre) { return w->findChild<QTableWidget*>(nombre); }
     QStringList numeros(const char* nombre) {
@@ -167,15 +172,16 @@ TEST_F(RegistroAlbaranes, PaymentsAddUpToTheInvoiceWhenTheNotesRoundApart) {
     fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Céntimos"}, {"Forma de Pago", 5}});
     for (qint32 n : {2400021, 2400022})
         documento("Albaranes de Compra", n, V{{"Proveedor", 9}, {"Fecha", QDate(2024, 3, 1)}}, {{"A1", 1, 0.125, 0, 21, 0}});
-    RegistroFactura r;
-    r.serie = "24";
-    r.contador = "00030";
-    r.fecha = "15-03-2024";
-    r.proveedor = "9";
-    r.forma_pago = "5";
-    r.albaranes = {"2400021", "2400022"};
-    r.pagos = plan_pagos_registro(r.forma_pago, r.fecha, r.proveedor, "0,32");
-    ASSERT_EQ(registra_albaranes(r).tipo, ResultadoRegistro::Hecho);
+    Documento d = factura_de_albaranes(2400030, {2400021, 2400022});
+    d.fecha = QDate(2024, 3, 15);
+    d.tercero = 9;
+    d.forma_pago = 5;
+    TotalesAlbaranes totales;
+    const auto sumas = sumas_albaranes({2400021, 2400022}, totales);
+    ASSERT_TRUE(sumas);
+    EXPECT_DOUBLE_EQ(sumas->total, 0.32);
+    d.vencimientos = plan_pagos_registro(d, sumas->total);
+    ASSERT_EQ(registra_albaranes(d).tipo, ResultadoRegistro::Hecho);
     EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toDouble(), 0.31, 1e-6);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toInt(), 3);
 }
@@ -191,6 +197,7 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
     const Caso casos[] = {
         {"no number", [this] { campo(IndiceContador)->clear(); }, "Número:. Campo a rellenar obligatorio."},
         {"no supplier", [this] { campo(Campo::Tercero)->clear(); }, "Proveedor:. Campo a rellenar obligatorio."},
+        {"a date that is no date", [this] { escribe(Campo::Fecha, "31-02-2024"); }, "Fecha incorrecta."},
         {"no note", [this] { w->quitar_todos(); }, "No hay ningún albarán de compra seleccionado para registrar."},
         {"number taken meanwhile",
          [this] { documento("Facturas de Compra", 2400012, V{{"Proveedor", 8}}, {}); }, "Este número ya existe."},
@@ -206,9 +213,12 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
         prepara();
         elige("2400003");
         elige("2400005");
+        msg.limpia();
         c.prepara();
         EXPECT_FALSE(w->registrar());
         EXPECT_EQ(msg.ultimo().texto, c.mensaje);
+        // A refusal is told in its own words, never as a failure.
+        for (const QString& t : msg.textos_mostrados()) EXPECT_FALSE(t.startsWith("Se ha producido")) << t.toStdString();
         EXPECT_TRUE(valor("SELECT 1 FROM [Lineas Facturas de Compra]").isNull());
         EXPECT_TRUE(valor("SELECT 1 FROM [Pagos a Proveedores] WHERE [Numero] > 157").isNull());
         EXPECT_TRUE(valor("SELECT 1 FROM [Cabecera Albaranes de Compra] WHERE [Documento] <> ''").isNull());
@@ -221,15 +231,12 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
 // The invoice and its payments land in one save: a failure once both are written leaves
 // neither, nor the notes' marks; the same register without it leaves all three.
 TEST_F(RegistroAlbaranes, TheInvoiceAndItsPaymentsLandTogetherOrNotAtAll) {
-    RegistroFactura r;
-    r.serie = "24";
-    r.contador = "00012";
-    r.fecha = "15-03-2024";
-    r.proveedor = "7";
-    r.forma_pago = "5";
-    r.albaranes = {"2400003"};
-    r.pagos = plan_pagos_registro(r.forma_pago, r.fecha, r.proveedor, "121,00");
-    ASSERT_EQ(r.pagos.size(), 3u);
+    Documento r = factura_de_albaranes(2400012, {2400003});
+    r.fecha = QDate(2024, 3, 15);
+    r.tercero = 7;
+    r.forma_pago = 5;
+    r.vencimientos = plan_pagos_registro(r, 121);
+    ASSERT_EQ(r.vencimientos.size(), 3u);
     const auto escrito = [this] {
         return QStringList{valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400012").toString(),
                            valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toString(),
@@ -322,12 +329,71 @@ TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
     delete nota;
 }
 
+// Leaving the supplier field fills the header from the supplier and warns at every exit, the same
+// code again included; a code that names no supplier takes back what it brought. The header then
+// reads back typed in the model.
+TEST_F(RegistroAlbaranes, LeavingTheSupplierFillsTheHeaderAndWarnsEveryTime) {
+    registra_documentos();
+    estado().AvisoRiesgo = true;
+    bd().Execute("UPDATE [Proveedores] SET [Aviso] = 'Paga tarde', [Portes] = 'P', [Riesgo] = 100 WHERE [Codigo] = 7");
+    // Supplier 7 is owed an invoice of 121,00 of another series.
+    documento("Facturas de Compra", 2300001, V{{"Proveedor", 7}, {"Fecha", QDate(2023, 5, 1)}}, {{"A1", 1, 100, 0, 21, 0}});
+    const QStringList avisos{"AVISO: Paga tarde",
+                             "Riesgo máximo superado.\nRiesgo máximo del proveedor: 100,00\nSaldo actual del proveedor: 121,00"};
+    abre();
+    w->anadir();
+    msg.limpia();
+    escribe(Campo::Tercero, "7");
+    EXPECT_EQ(msg.textos_mostrados(), avisos);
+    EXPECT_EQ(msg.ultimo().titulo, "Proveedor 7. Suministros Siete");
+    EXPECT_EQ(nombre(Campo::Tercero), "Suministros Siete");
+    EXPECT_EQ(campo(Campo::FormaPago)->text(), "5");
+    EXPECT_EQ(nombre(Campo::FormaPago), "30-60-90");
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
+
+    elige("2400003");
+    msg.limpia();
+    escribe(Campo::Tercero, "7");
+    EXPECT_EQ(msg.textos_mostrados(), avisos);
+    EXPECT_TRUE(numeros("gridAlbaranesSeleccionados").isEmpty());
+    EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400003", "2400005", "2400007"}));
+
+    msg.limpia();
+    escribe(Campo::Tercero, "77");
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    EXPECT_EQ(nombre(Campo::Tercero), " ¡¡ NO EXISTE !! ");
+    EXPECT_TRUE(campo(Campo::FormaPago)->text().isEmpty());
+    EXPECT_TRUE(nombre(Campo::FormaPago).isEmpty());
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Debidos");
+    EXPECT_TRUE(numeros("gridAlbaranesDisponibles").isEmpty());
+
+    escribe(Campo::Tercero, "7");
+    elige("2400005");
+    campo(Campo::SuNumero)->setText("S-9");
+    campo(Campo::Transportista)->setText("Norte");
+    const Documento d = w->documento();
+    EXPECT_EQ(d.numero, 2400012);
+    EXPECT_EQ(d.fecha, QDate(2024, 3, 15));
+    EXPECT_EQ(d.tercero, 7);
+    EXPECT_EQ(d.forma_pago, 5);
+    EXPECT_EQ(d.su_numero, "S-9");
+    EXPECT_EQ(d.transportista, "Norte");
+    EXPECT_FALSE(d.portes_debidos);
+    EXPECT_EQ(d.lineas, std::vector<LineaDocumento>{LineaDocumento::de_albaran(2400005)});
+    double plan = 0;
+    for (const Vencimiento& v : d.vencimientos) plan += v.importe;
+    EXPECT_EQ(d.vencimientos.size(), 3u);
+    EXPECT_NEAR(plan, 60.5, 1e-9);
+}
+
 TEST_F(RegistroAlbaranes, ANoteInPesetasCountsInEurosInTheTotals) {
     documento("Albaranes de Compra", 2400010, V{{"Proveedor", 7}, {"Moneda", 1}}, {{"A1", 1, 16638.6, 0, 21, 0}});
     TotalesAlbaranes totales;
     const auto e = sumas_albaranes({2400003, 2400010}, totales);
-    EXPECT_EQ(e[2], "200,00");
-    EXPECT_EQ(e[8], "242,00");
+    ASSERT_TRUE(e);
+    EXPECT_DOUBLE_EQ(e->neto, 200);
+    EXPECT_DOUBLE_EQ(e->total, 242);
+    EXPECT_FALSE(sumas_albaranes({}, totales));
 }
 
 TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {
@@ -375,10 +441,10 @@ TEST_F(RegistroAlbaranes, TwoCopiesRegisteringOneNoteMakeOneInvoiceReferToIt) {
     QPointer<frmFacturarProveedor> otra = new frmFacturarProveedor;
     otra->show();
     otra->anadir();
-    auto* proveedor = otra->findChild<QLineEdit*>("bdCampo(4)");
+    auto* proveedor = otra->findChild<QLineEdit*>(def_campo(facturas(), Campo::Tercero)->control);
     proveedor->setText("7");
     emit proveedor->editingFinished();
-    otra->findChild<QLineEdit*>("bdCampo(0)")->setText("00013");
+    otra->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(IndiceContador))->setText("00013");
     otra->findChild<QTableWidget*>("gridAlbaranesDisponibles")->setCurrentCell(0, 0);
     otra->agregar();
     ASSERT_TRUE(otra->registrar());

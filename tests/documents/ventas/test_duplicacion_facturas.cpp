@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,10 @@ namespace tarnex::pruebas {
 namespace {
 
 using V = QVariantMap;
+// The captions of the window's three fields.
+constexpr const char* Factura = "Num. Factura:";
+constexpr const char* Desde = "Desde Cliente:";
+constexpr const char* Hasta = "Hasta Cliente:";
 
 class DuplicarFacturas : public PruebaDocumentos {
 protected:
@@ -217,17 +222,29 @@ protected:
         w.reset();
         DuplicarFacturas::TearDown();
     }
-    QLineEdit* campo(int i) { return w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); }
-    QLabel* nombre(int i) { return w->findChild<QLabel*>(QStringLiteral("etiNombre(%1)").arg(i)); }
+    // A field as the user finds it, by the caption of its label.
+    QLineEdit* campo(const char* rotulo) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == QLatin1String(rotulo) && l->buddy()) return qobject_cast<QLineEdit*>(l->buddy());
+        ADD_FAILURE() << "no field " << rotulo;
+        return nullptr;
+    }
+    // The name shown beside that field, in its row of the form.
+    QLabel* nombre(const char* rotulo) {
+        auto* capa = w->findChild<QGridLayout*>("capaCampos");
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        capa->getItemPosition(capa->indexOf(campo(rotulo)), &fila, &columna, &filas, &columnas);
+        return qobject_cast<QLabel*>(capa->itemAtPosition(fila, columna + 1)->widget());
+    }
     QComboBox* lista(const char* n) { return w->findChild<QComboBox*>(n); }
-    void sal(int i) {
+    void sal(const char* rotulo) {
         QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(campo(i), &e);
+        QCoreApplication::sendEvent(campo(rotulo), &e);
     }
     void rellena(const char* f, const char* d, const char* h) {
-        campo(1)->setText(f);
-        campo(5)->setText(d);
-        campo(6)->setText(h);
+        campo(Factura)->setText(f);
+        campo(Desde)->setText(d);
+        campo(Hasta)->setText(h);
     }
     std::unique_ptr<frmDuplicarFacturas> w;
 };
@@ -240,29 +257,29 @@ TEST_F(VentanaDuplicar, ListsAndSummaryShowWhatIsStored) {
     EXPECT_EQ(lista("comFormatoImpresion")->currentText(), "3 - Factura A4");
     EXPECT_EQ(lista("comFormatoImpresion")->itemText(1), "7 - Otra");
 
-    campo(1)->setText("2400001");
-    sal(1);
-    EXPECT_TRUE(nombre(1)->text().startsWith("Fecha: 04-05-2026\nCliente: 9 - Fuera\nImporte: "));
+    campo(Factura)->setText("2400001");
+    sal(Factura);
+    EXPECT_TRUE(nombre(Factura)->text().startsWith("Fecha: 04-05-2026\nCliente: 9 - Fuera\nImporte: "));
     bd().Execute("DELETE FROM [Clientes] WHERE [Codigo] = 9");
-    sal(1);
-    EXPECT_TRUE(nombre(1)->text().contains("Cliente: 9 -  ¡¡ NO EXISTE !! \n"));
-    campo(1)->clear();
-    sal(1);
-    EXPECT_EQ(nombre(1)->text(), " ¡¡ NO EXISTE !! ");
+    sal(Factura);
+    EXPECT_TRUE(nombre(Factura)->text().contains("Cliente: 9 -  ¡¡ NO EXISTE !! \n"));
+    campo(Factura)->clear();
+    sal(Factura);
+    EXPECT_EQ(nombre(Factura)->text(), " ¡¡ NO EXISTE !! ");
 
-    campo(5)->setText("2");
-    sal(5);
-    EXPECT_EQ(nombre(5)->text(), "Beta SA");
+    campo(Desde)->setText("2");
+    sal(Desde);
+    EXPECT_EQ(nombre(Desde)->text(), "Beta SA");
     msg.responde(Respuesta::No);
-    campo(6)->setText("44");
-    sal(6);
+    campo(Hasta)->setText("44");
+    sal(Hasta);
     EXPECT_EQ(msg.ultimo().texto, "El código 44 no existe.\n¿Desea darlo de alta?");
-    EXPECT_EQ(nombre(6)->text(), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(nombre(Hasta)->text(), " ¡¡ NO EXISTE !! ");
     // Letters never reach the client fields.
     QString letra = "a";
     int pos = 0;
-    EXPECT_EQ(campo(5)->validator()->validate(letra, pos), QValidator::Invalid);
-    EXPECT_EQ(campo(1)->validator(), nullptr);
+    EXPECT_EQ(campo(Desde)->validator()->validate(letra, pos), QValidator::Invalid);
+    EXPECT_EQ(campo(Factura)->validator(), nullptr);
 }
 
 TEST_F(VentanaDuplicar, ProcesarChecksRightFieldsAndConfirmation) {
@@ -283,7 +300,7 @@ TEST_F(VentanaDuplicar, ProcesarChecksRightFieldsAndConfirmation) {
     msg.responde(Respuesta::No);
     w->procesar();
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"¿Confirma el inicio del proceso?"});
-    EXPECT_EQ(campo(5)->text(), "1");
+    EXPECT_EQ(campo(Desde)->text(), "1");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 2);
 
     msg.limpia();
@@ -295,7 +312,7 @@ TEST_F(VentanaDuplicar, ProcesarChecksRightFieldsAndConfirmation) {
     EXPECT_EQ(msg.registro()[3].texto,
               "Factura nº 2500010\npara el cliente 3 - Gamma CB\ncreada correctamente.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 5);
-    for (int i : {1, 5, 6}) EXPECT_TRUE(campo(i)->text().isEmpty());
+    for (const char* i : {Factura, Desde, Hasta}) EXPECT_TRUE(campo(i)->text().isEmpty());
     EXPECT_EQ(lista("comOpcionesImpresion")->currentText(), "No");
 }
 

@@ -10,6 +10,7 @@
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/frmEmisionFPeriodica.h"
 #include "documents/ventas/frmFacPeriodica.h"
 #include "ui/controls/ACPRibbon.h"
@@ -97,8 +98,11 @@ protected:
     void teclea_linea(const QString& codigo, const QString& cantidad) {
         pruebas::teclea_linea(w->rejilla()->lineas(), codigo, cantidad);
     }
-    QLineEdit* campo(int i) { return w->campo(i); }
-    void sale(int i) { sale_de(campo(i)); }
+    // A header field by its model name, where the template's field table places it.
+    QLineEdit* campo(Campo c) { return w->campo(def_campo(*clase_documento(documentos::Periodicas), c)->indice); }
+    QLineEdit* serie() { return w->campo(IndiceSerie); }
+    QLineEdit* contador() { return w->campo(IndiceContador); }
+    void sale(Campo c) { sale_de(campo(c)); }
     QString importe(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
     QString ultima_linea_log() {
         QFile f(ruta("LOG"));
@@ -119,12 +123,12 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     EXPECT_EQ(pestanas->tabText(3), "&Periocidad");
 
     w->anadir();
-    EXPECT_EQ(campo(24)->text(), "25");
-    EXPECT_EQ(campo(0)->text(), "00001");
-    EXPECT_EQ(campo(1)->text(), "15-01-2025");
+    EXPECT_EQ(serie()->text(), "25");
+    EXPECT_EQ(contador()->text(), "00001");
+    EXPECT_EQ(campo(Campo::Fecha)->text(), "15-01-2025");
     EXPECT_EQ(w->periocidad()->currentText(), "Mes");
-    EXPECT_EQ(campo(25)->text(), "1");
-    EXPECT_EQ(campo(26)->text(), "15-02-2025");
+    EXPECT_EQ(campo(Campo::Frecuencia)->text(), "1");
+    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-02-2025");
     EXPECT_TRUE(w->activo()->isChecked());
     EXPECT_TRUE(w->marco_estado()->isEnabled());
     EXPECT_EQ(w->findChild<QComboBox*>("comAplicar")->currentText(), "Total");
@@ -135,8 +139,8 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     EXPECT_EQ(msg.ultimo().texto, "Cliente:. Campo a rellenar obligatorio.");
     EXPECT_TRUE(w->creando());
 
-    campo(4)->setText("7");
-    sale(4);
+    campo(Campo::Tercero)->setText("7");
+    sale(Campo::Tercero);
     w->rejilla()->lineas().fija_cursor(1, 0);
     teclea_linea("A", "10");
     w->rejilla()->lineas().nuevo_articulo();
@@ -165,10 +169,10 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     // Shown again in a new window: the same lines, periodicity and totals.
     const QStringList fila1 = w->rejilla()->modelo().fila(1);
     abre();
-    EXPECT_EQ(campo(0)->text(), "00001");
+    EXPECT_EQ(contador()->text(), "00001");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(w->periocidad()->currentText(), "Año");
-    EXPECT_EQ(campo(26)->text(), "15-02-2025");
+    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-02-2025");
     EXPECT_EQ(importe(1), "125,00");
     EXPECT_EQ(importe(2), "5,00");
     EXPECT_EQ(importe(4), "120,00");
@@ -179,7 +183,7 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     w->activo()->click();
     EXPECT_TRUE(w->modificado());
     EXPECT_FALSE(w->marco_estado()->isEnabled());
-    EXPECT_FALSE(campo(24)->isEnabled());
+    EXPECT_FALSE(serie()->isEnabled());
     msg.responde(Respuesta::Cancelar);
     w->pregunta_guardar();
     EXPECT_EQ(msg.ultimo().texto,
@@ -205,8 +209,8 @@ TEST_F(VentanaPeriodica, LinesArePricedFromTheClientCopiedIntoTheHeader) {
                           {"Impuestos", c.impuestos}});
         abre();
         w->anadir();
-        campo(4)->setText(QString::number(cliente));
-        sale(4);
+        campo(Campo::Tercero)->setText(QString::number(cliente));
+        sale(Campo::Tercero);
         w->rejilla()->lineas().fija_cursor(1, 0);
         teclea_linea("T", "1");
         const ModeloLineas& m = w->rejilla()->modelo();
@@ -222,7 +226,7 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
     bd().Execute("UPDATE [Lineas Facturas de Venta Periodicas] SET [Articulo] = 'ALBARAN2400007' "
                  "WHERE [Numero] = 2500007 AND [Linea] = 2");
     abre();
-    ASSERT_EQ(campo(0)->text(), "00007");
+    ASSERT_EQ(contador()->text(), "00007");
 
     // Lines standing for delivery notes: a change of the lines is refused, the header saves.
     w->rejilla()->lineas().fija_cursor(1, col::Cantidad);
@@ -233,7 +237,7 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
     EXPECT_EQ(msg.ultimo().texto, "Imposible modificar una factura hecha a partir de albaranes.");
     EXPECT_TRUE(w->modificado());
     w->cancelar();
-    campo(5)->setText("Cuota anual");
+    campo(Campo::Observaciones)->setText("Cuota anual");
     w->guardar();
     EXPECT_FALSE(w->modificado());
     EXPECT_EQ(valor("SELECT [Observaciones] FROM [Cabecera Facturas de Venta Periodicas] WHERE [Numero] = 2500007").toString(),
@@ -243,7 +247,7 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
 
     // An active template needs its unit: without one it would never fall due.
     w->periocidad()->setCurrentIndex(-1);
-    campo(5)->setText("sin periodo");
+    campo(Campo::Observaciones)->setText("sin periodo");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Periocidad:. Campo a rellenar obligatorio.");
     EXPECT_TRUE(w->modificado());
@@ -251,8 +255,8 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
     EXPECT_EQ(w->periocidad()->currentText(), "Mes");
 
     // A next date that is no date.
-    campo(26)->setText("31-02-2025");
-    sale(26);
+    campo(Campo::FechaSiguiente)->setText("31-02-2025");
+    sale(Campo::FechaSiguiente);
     EXPECT_EQ(msg.ultimo().texto, "Fecha incorrecta.");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Fecha incorrecta.");
@@ -262,19 +266,19 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
 
     // A number taken meanwhile.
     w->anadir();
-    ASSERT_EQ(campo(0)->text(), "00008");
-    campo(4)->setText("7");
-    sale(4);
+    ASSERT_EQ(contador()->text(), "00008");
+    campo(Campo::Tercero)->setText("7");
+    sale(Campo::Tercero);
     plantilla(2500008, QDate(2025, 2, 1));
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
-    EXPECT_EQ(campo(0)->text(), "00009");
+    EXPECT_EQ(contador()->text(), "00009");
     w->cancelar();
 
     // Without "C73" a stored template is not changed.
     estado().UsuarioActual = "luis";
     w->primero();
-    campo(5)->setText("otra");
+    campo(Campo::Observaciones)->setText("otra");
     w->guardar();
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual luis no tiene acceso a esta opción.");
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta Periodicas] WHERE [Observaciones] = 'otra'").toInt(), 0);
@@ -283,7 +287,7 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
 TEST_F(VentanaPeriodica, DeleteAsksAndTakesTheRowOutOfTheList) {
     for (int n = 1; n <= 3; ++n) plantilla(2400000 + n, QDate(2025, 2, 1));
     abre();
-    ASSERT_EQ(campo(0)->text(), "00003");
+    ASSERT_EQ(contador()->text(), "00003");
     w->findChild<QTabWidget*>("tabLista")->setCurrentIndex(1);
     ASSERT_EQ(w->lista()->topLevelItemCount(), 3);
     msg.responde(Respuesta::Si);
@@ -301,12 +305,12 @@ TEST_F(VentanaPeriodica, CtrlIPrintsTheStoredTemplateOnly) {
     registra_ventana("frmImprimirDocumentos", [] { return new ImpresionFalsa; });
     ImpresionFalsa::vistas().clear();
     abre(true);
-    QTest::keyClick(campo(5), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(ImpresionFalsa::vistas(), QStringList{"Cabecera Facturas de Venta Periodicas|2400003"});
 
     // A new template cannot be printed before it is stored.
     w->anadir();
-    QTest::keyClick(campo(5), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(campo(Campo::Observaciones), Qt::Key_I, Qt::ControlModifier);
     ASSERT_GE(msg.registro().size(), 2u);
     EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto, "Cliente:. Campo a rellenar obligatorio.");
     EXPECT_EQ(msg.ultimo().texto, "No existe ningun Factura de Venta Periodicas activa.\nDebe de guardar la "
