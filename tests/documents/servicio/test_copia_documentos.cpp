@@ -164,11 +164,14 @@ TEST_F(CopiaDoc, AFailureHalfWayLeavesTheDestinationUntouched) {
 }
 
 // A document whose seals held in its own company holds them here, though the copy took this
-// company's defaults; one changed outside the program there still shows as changed here.
+// company's defaults; one changed outside the program there, or joined here by a line it did not
+// bring, shows as changed.
 TEST_F(CopiaDoc, SealsHoldAfterTheCopyAndATamperedDocumentStaysVisible) {
     const QString tipo = QStringLiteral("Albaranes de Venta");
     const qint32 sano = guarda_en_origen(tipo, 3);
     const qint32 tocado = guarda_en_origen(tipo, 2);
+    const qint32 con_huerfana = guarda_en_origen(tipo, 1);
+    fila("Lineas Albaranes de Venta", {{"Numero", con_huerfana}, {"Linea", 9}, {"Articulo", "A"}, {"Cantidad", 1}});
     en_la_empresa_origen([&] {
         // A Null where this company has a default, sealed as the source stores it.
         base_datos_empresa().Execute("UPDATE [Cabecera Albaranes de Venta] SET Moneda = NULL WHERE Numero = ?", {sano});
@@ -180,10 +183,11 @@ TEST_F(CopiaDoc, SealsHoldAfterTheCopyAndATamperedDocumentStaysVisible) {
 
     OpcionesCopia o;
     o.salta_existentes = o.vacios_por_defecto = o.reemplaza_lineas = true;
-    EXPECT_EQ(ServicioDocumentos::copia_documentos(*origen, bd(), clase(tipo), "1", {}, o), 2);
+    EXPECT_EQ(ServicioDocumentos::copia_documentos(*origen, bd(), clase(tipo), "1", {}, o), 3);
     EXPECT_FALSE(valor("SELECT Moneda FROM [Cabecera Albaranes de Venta] WHERE Numero = ?", {sano}).isNull());
     EXPECT_EQ(SelloHashDocumento(tipo, sano, false), "Emitida");
     EXPECT_EQ(SelloHashDocumento(tipo, tocado, false), "Modificada");
+    EXPECT_NE(SelloHashDocumento(tipo, con_huerfana, false), "Emitida");
     // The seal is this company's: a later change shows.
     bd().Execute("UPDATE [Lineas Albaranes de Venta] SET Cantidad = 8 WHERE Numero = ? AND Linea = 1", {sano});
     EXPECT_EQ(SelloHashDocumento(tipo, sano, false), "Modificada");
