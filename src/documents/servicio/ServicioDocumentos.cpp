@@ -4,6 +4,7 @@
 #include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
@@ -14,6 +15,10 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/AjustesTbai.h"
+#include "schema/ImportaTabla.h"
+
+#include <map>
+#include <memory>
 
 namespace tarnex {
 
@@ -75,6 +80,99 @@ std::vector<Vencimiento> lee_vencimientos(BaseDatos& bd, const ClaseDocumento& c
     return r;
 }
 
+// One table of a copy between two files: the destination opened as a table once, and the
+// columns paired and the texts checked on the first reading of the source, for the whole run.
+class TablaCopia {
+public:
+    TablaCopia(BaseDatos& origen, BaseDatos& destino, const QString& tabla, long* no_validos)
+        : origen_(origen), def_o_(origen.definicion_tabla(tabla)), def_d_(destino.definicion_tabla(tabla)),
+          marcas_(ControlTextos::marcas(def_o_, def_d_)), no_validos_(no_validos),
+          destino_(destino.OpenRecordset(def_d_.Nombre, TipoRecordset::Tabla)) {}
+
+    // The source rows after `resto` (WHERE ... ORDER BY ...), with the marks the text check reads.
+    std::unique_ptr<Recordset> lee(const QString& resto, const QVariantList& parametros) {
+        auto rs = origen_.OpenRecordset(
+            QStringLiteral("SELECT *%1 FROM %2 %3").arg(marcas_, cita_identificador(def_o_.Nombre), resto),
+            TipoRecordset::Dinamico, parametros);
+        if (!preparada_) {
+            columnas_ = columnas_comunes(*rs, *destino_);
+            control_.prepara(*rs, def_o_, def_d_, no_validos_);
+            preparada_ = true;
+        }
+        return rs;
+    }
+    void comprueba(const Recordset& fila) { control_.comprueba(fila); }
+    Recordset& destino() { return *destino_; }
+    const std::vector<std::pair<int, int>>& columnas() const { return columnas_; }
+    bool con_hash() const { return def_d_.posicion_campo(QStringLiteral("hash")) >= 0; }
+    const QString& nombre() const { return def_d_.Nombre; }
+
+private:
+    BaseDatos& origen_;
+    DefTabla def_o_, def_d_;
+    QString marcas_;
+    long* no_validos_;
+    std::unique_ptr<Recordset> destino_;
+    std::vector<std::pair<int, int>> columnas_;
+    ControlTextos control_;
+    bool preparada_ = false;
+};
+
+// The seals of one stored document in `bd` as the row seal computes them: whether every row
+// holds its own, and the seals of the rows that do not (lines first, in line order: the header's
+// ends with theirs).
+struct SellosDocumento {
+    bool validos = true;
+    int lineas = 0;
+    std::vector<std::pair<qint64, QString>> lineas_por_sellar;
+    std::optional<std::pair<qint64, QString>> cabecera_por_sellar;
+};
+
+SellosDocumento lee_sellos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    SellosDocumento r;
+    QString cola;
+    {
+        LecturaSellos lin(bd, clase.tabla_lineas(), QStringLiteral("WHERE [Numero] = ? ORDER BY [Linea]"), {numero});
+        while (lin.siguiente()) {
+            ++r.lineas;
+            const QString sello = lin.sello();
+            cola += sello;
+            if (!lin.con_hash() || lin.guardado() != sello) {
+                r.validos = false;
+                r.lineas_por_sellar.emplace_back(lin.rowid(), sello);
+            }
+        }
+    }
+    LecturaSellos cab(bd, clase.tabla_cabecera(), QStringLiteral("WHERE [Numero] = ?"), {numero});
+    if (!cab.siguiente()) {
+        r.validos = false;
+        return r;
+    }
+    const QString sello = cab.sello(cola);
+    if (!cab.con_hash() || cab.guardado() != sello) {
+        r.validos = false;
+        r.cabecera_por_sellar.emplace(cab.rowid(), sello);
+    }
+    return r;
+}
+
+// The seal of one dues row picked by its key: whether it holds, and the seal it should carry.
+std::pair<bool, std::pair<qint64, QString>> lee_sello_fila(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                                          const QVariant& valor) {
+    LecturaSellos l(bd, tabla, QStringLiteral("WHERE %1 = ?").arg(cita_identificador(clave)), {valor});
+    if (!l.siguiente()) return {false, {}};
+    const QString sello = l.sello();
+    return {l.con_hash() && l.guardado() == sello, {l.rowid(), sello}};
+}
+
+void escribe_sello(BaseDatos& bd, const QString& tabla, const std::pair<qint64, QString>& fila) {
+    bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla)),
+               {fila.second, fila.first});
+}
+
+bool vacio(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
 
 }  // namespace
 
@@ -242,6 +340,120 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     }
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero);
+}
+
+long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
+                                          const QString& condicion, const QVariantList& parametros,
+                                          const OpcionesCopia& o) {
+    if (clase.lineas_trabajo)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
+    Transaccion tr(destino);
+    TablaCopia cabeceras(origen, destino, clase.tabla_cabecera(), o.textos_no_validos);
+    auto fuente = cabeceras.lee(QStringLiteral("WHERE (%1) ORDER BY [Numero]").arg(condicion), parametros);
+    if (fuente->Eof()) {
+        tr.confirma();
+        return 0;
+    }
+    std::optional<TablaCopia> lineas;
+    if (!clase.indice_lineas.isEmpty()) lineas.emplace(origen, destino, clase.tabla_lineas(), o.textos_no_validos);
+    std::optional<TablaCopia> vencimientos;
+    QString clave_vencimientos, resto_vencimientos;
+    if (!clase.tabla_vencimientos.isEmpty()) {
+        vencimientos.emplace(origen, destino, clase.tabla_vencimientos, o.textos_no_validos);
+        clave_vencimientos = campo_clave_tabla(clase.tabla_vencimientos);
+        if (clave_vencimientos.isEmpty()) clave_vencimientos = QStringLiteral("Numero");
+        resto_vencimientos = QStringLiteral("WHERE [Factura] = ?%1 ORDER BY %2")
+                                 .arg(filtro_rectificativa(origen, clase.tabla_vencimientos, clase.rectificativa),
+                                      cita_identificador(clave_vencimientos));
+    }
+    // Seals are read and written only where the destination keeps them; client receipts carry
+    // seals of their own.
+    const bool sella = clase.sellado && cabeceras.con_hash();
+    const bool sella_recibos = vencimientos && vencimientos->con_hash() &&
+                               clase.tabla_vencimientos == QLatin1String("Recibos de Clientes");
+    Recordset& cab_d = cabeceras.destino();
+    const int pos_numero = fuente->posicion_campo(QStringLiteral("Numero"));
+    const long total = fuente->RecordCount();
+    long pasados = 0;
+    long copiados = 0;
+    for (; !fuente->Eof(); fuente->MoveNext()) {
+        if (o.progreso) o.progreso(static_cast<int>(100 * pasados++ / total));
+        const QVariant numero = fuente->valor(pos_numero);
+        if (o.salta_existentes) {
+            cab_d.Seek(QStringLiteral("="), numero);
+            if (!cab_d.NoMatch()) continue;  // an existing document stays, lines included
+        }
+        const qint32 n = numero.toInt();
+        // Read before anything is written: whether the source's rows hold their seals.
+        const bool sellos_origen = sella && lee_sellos(origen, clase, n).validos;
+        cabeceras.comprueba(*fuente);
+        cab_d.AddNew();
+        if (o.vacios_por_defecto) {
+            for (const auto& [d, f] : cabeceras.columnas()) {
+                const QVariant v = fuente->valor(f);
+                if (!vacio(v)) cab_d.fija(d, v);
+            }
+            cab_d.Update();
+        } else {
+            copia_fila(*fuente, cab_d, cabeceras.columnas());
+        }
+        ++copiados;
+        int lineas_copiadas = 0;
+        if (lineas) {
+            auto filas = lineas->lee(QStringLiteral("WHERE [Numero] = ? ORDER BY [Linea]"), {numero});
+            Recordset& lin_d = lineas->destino();
+            const int pos_linea = filas->posicion_campo(QStringLiteral("Linea"));
+            for (; !filas->Eof(); filas->MoveNext(), ++lineas_copiadas) {
+                lineas->comprueba(*filas);
+                bool existe = false;
+                if (o.reemplaza_lineas) {
+                    lin_d.Seek(QStringLiteral("="), QVariantList{numero, filas->valor(pos_linea)});
+                    existe = !lin_d.NoMatch();
+                }
+                if (existe)
+                    lin_d.Edit();
+                else
+                    lin_d.AddNew();
+                copia_fila(*filas, lin_d, lineas->columnas());
+            }
+        }
+        if (vencimientos) {
+            auto filas = vencimientos->lee(resto_vencimientos, {numero});
+            const int pos_clave = filas->posicion_campo(clave_vencimientos);
+            std::vector<QVariant> recibos_sellados;
+            for (; !filas->Eof(); filas->MoveNext()) {
+                vencimientos->comprueba(*filas);
+                const QVariant clave = filas->valor(pos_clave);
+                if (sella_recibos && lee_sello_fila(origen, clase.tabla_vencimientos, clave_vencimientos, clave).first)
+                    recibos_sellados.push_back(clave);
+                vencimientos->destino().AddNew();
+                copia_fila(*filas, vencimientos->destino(), vencimientos->columnas());
+            }
+            for (const QVariant& clave : recibos_sellados) {
+                const auto [holds, fila] = lee_sello_fila(destino, vencimientos->nombre(), clave_vencimientos, clave);
+                if (!holds) escribe_sello(destino, vencimientos->nombre(), fila);
+            }
+        }
+        if (sellos_origen) {
+            // Sealed as this company stores the document: the source's seals were made over the
+            // source's columns. Lines the destination had already under the number are not the
+            // source's document and are left unsealed.
+            const SellosDocumento s = lee_sellos(destino, clase, n);
+            if (s.lineas == lineas_copiadas) {
+                for (const auto& fila : s.lineas_por_sellar) escribe_sello(destino, clase.tabla_lineas(), fila);
+                if (s.cabecera_por_sellar) escribe_sello(destino, clase.tabla_cabecera(), *s.cabecera_por_sellar);
+            }
+        }
+        if (o.fallo_prueba) o.fallo_prueba(n);
+    }
+    tr.confirma();
+    return copiados;
+}
+
+bool ServicioDocumentos::copia_documento(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
+                                         qint32 numero, const OpcionesCopia& opciones) {
+    return copia_documentos(origen, destino, clase, QStringLiteral("[Numero] = ?"), {numero}, opciones) == 1;
 }
 
 void ServicioDocumentos::anuncia_conversion(const ResultadoDocumento& r, const ClaseDocumento& destino) {

@@ -10,6 +10,7 @@
 #include "documents/modelo/Documento.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -82,6 +83,24 @@ public:
     virtual QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) const;
 };
 
+// How stored documents of another company's file are copied as they stand, column by column for
+// the columns both files share. The defaults add every document, its lines and its dues as new
+// rows: a number the destination holds already stops the copy with the data layer's error.
+struct OpcionesCopia {
+    // A number the destination holds already is left alone, its lines and dues included.
+    bool salta_existentes = false;
+    // A Null or empty header field keeps the new row's default.
+    bool vacios_por_defecto = false;
+    // A line of the same number in the destination is written over instead of added.
+    bool reemplaza_lineas = false;
+    // When given, counts the texts copied whose bytes were not valid UTF-8 (they land with U+FFFD).
+    long* textos_no_validos = nullptr;
+    // Percent of the source's documents passed, 0 to 99, before each one.
+    std::function<void(int)> progreso;
+    // Runs inside the transaction once a document is written (tests force a failure there).
+    std::function<void(qint32 numero)> fallo_prueba;
+};
+
 class ServicioDocumentos {
 public:
     // The document of that kind and number as stored in `bd`, or nothing.
@@ -129,6 +148,22 @@ public:
     // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
     static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                         const ClaseDocumento& destino, qint32 numero_destino = 0);
+    // Copies the documents of the kind that `condicion` picks in `origen` (SQL over the header's
+    // columns, `parametros` bound) into `destino`, in the order of their numbers, each with its
+    // lines in line order and, where the kind has them, its dues: nothing is numbered, no stock
+    // moves and no version is stored. A text that cannot be copied (a BLOB, a NUL byte) stops the
+    // copy with the error that names it. In a kind that seals, a document whose seals held in
+    // `origen` is sealed again as `destino` stores it; any other keeps the seals it brought, so a
+    // change made outside the program shows in both files. One transaction of `destino` (inside
+    // the caller's, when one is open): on an error nothing of the copy stays. Gives the documents
+    // copied; `origen` is only read.
+    static long copia_documentos(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
+                                 const QString& condicion, const QVariantList& parametros,
+                                 const OpcionesCopia& opciones = {});
+    // The same for the one document of that number: true when it was copied.
+    static bool copia_documento(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase, qint32 numero,
+                                const OpcionesCopia& opciones = {});
+
     // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe
     // un ... con ese código."), a refusal's text, or the question "Nuevo Documento" that offers
     // to open the new document.

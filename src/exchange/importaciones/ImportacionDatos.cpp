@@ -1,5 +1,6 @@
 #include "exchange/importaciones/ImportacionDatos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
@@ -9,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -189,22 +191,15 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
     if (!confirma(titulo) || !origen_legible(origen)) return false;
     long no_validos = 0;
     const bool hecho = en_transaccion(origen, [&](BaseDatos& src, BaseDatos& dst) {
-        static const char* const albaranes[] = {"Albaranes de Venta", "Albaranes de Compra"};
         int paso = 0;
         const int pasos = 8;
-        for (const char* a : albaranes) {
+        // Delivery notes not invoiced yet, each with its lines, added as they are stored.
+        OpcionesCopia copia;
+        copia.textos_no_validos = &no_validos;
+        for (const QString& tipo : {documentos::AlbaranesVenta, documentos::AlbaranesCompra}) {
             if (progreso) progreso(100 * paso++ / pasos);
-            const QString cabecera = QStringLiteral("Cabecera ") + QString::fromUtf8(a);
-            const QString lineas = QStringLiteral("Lineas ") + QString::fromUtf8(a);
-            auto notas = src.OpenRecordset(
-                QStringLiteral("SELECT [Numero] FROM %1 WHERE NOT COALESCE([Facturado], 0)")
-                    .arg(cita_identificador(src.definicion_tabla(cabecera).Nombre)));
-            for (; !notas->Eof(); notas->MoveNext()) {
-                const QVariant numero = notas->valor(0);
-                anade_filas(src, dst, cabecera, QStringLiteral("[Numero] = ?"), {numero}, &no_validos);
-                anade_filas(src, dst, lineas, QStringLiteral("[Numero] = ? ORDER BY [Linea]"), {numero},
-                            &no_validos);
-            }
+            ServicioDocumentos::copia_documentos(src, dst, ServicioDocumentos::clase(tipo),
+                                                 QStringLiteral("NOT COALESCE([Facturado], 0)"), {}, copia);
         }
         static const char* const pendientes[] = {"Recibos de Clientes",      "Pagos a Empleados",
                                                  "Pagos a Proveedores",      "Pagos a Representantes",
@@ -254,60 +249,17 @@ long importa_documentos(const PeticionDocumentos& p) {
     if (!confirma(p.titulo) || !origen_legible(p.origen)) return -1;
     long cuenta = 0;
     long no_validos = 0;
+    // An existing document stays, lines included; a Null or empty header field keeps the new
+    // row's default; a line of the same number in this company is written over.
+    OpcionesCopia copia;
+    copia.salta_existentes = true;
+    copia.vacios_por_defecto = true;
+    copia.reemplaza_lineas = true;
+    copia.textos_no_validos = &no_validos;
+    copia.progreso = p.progreso;
     const bool hecho = en_transaccion(p.origen, [&](BaseDatos& src, BaseDatos& dst) {
-        const DefTabla cab_o = src.definicion_tabla(QStringLiteral("Cabecera ") + p.tipo);
-        const DefTabla lin_o = src.definicion_tabla(QStringLiteral("Lineas ") + p.tipo);
-        const DefTabla cab_d = dst.definicion_tabla(QStringLiteral("Cabecera ") + p.tipo);
-        const DefTabla lin_d = dst.definicion_tabla(QStringLiteral("Lineas ") + p.tipo);
-        auto cabeceras = src.OpenRecordset(
-            QStringLiteral("SELECT *%1 FROM %2 WHERE [Numero] BETWEEN ? AND ? ORDER BY [Numero]")
-                .arg(ControlTextos::marcas(cab_o, cab_d), cita_identificador(cab_o.Nombre)),
-            TipoRecordset::Dinamico, {desde, hasta});
-        if (cabeceras->Eof()) return;
-        auto destino = dst.OpenRecordset(cab_d.Nombre, TipoRecordset::Tabla);
-        auto lineas_d = dst.OpenRecordset(lin_d.Nombre, TipoRecordset::Tabla);
-        const auto columnas = columnas_comunes(*cabeceras, *destino);
-        ControlTextos control, control_l;
-        control.prepara(*cabeceras, cab_o, cab_d, &no_validos);
-        const QString marcas_l = ControlTextos::marcas(lin_o, lin_d);
-        const int pos_numero = cabeceras->posicion_campo(QStringLiteral("Numero"));
-        const long n = cabeceras->RecordCount();
-        long i = 0;
-        std::vector<std::pair<int, int>> columnas_l;
-        for (; !cabeceras->Eof(); cabeceras->MoveNext()) {
-            if (p.progreso) p.progreso(static_cast<int>(100 * i++ / n));
-            const QVariant numero = cabeceras->valor(pos_numero);
-            destino->Seek(QStringLiteral("="), numero);
-            if (!destino->NoMatch()) continue;  // an existing document stays, lines included
-            control.comprueba(*cabeceras);
-            destino->AddNew();
-            // A Null or empty header field keeps the new row's default.
-            for (const auto& [d, o] : columnas) {
-                const QVariant v = cabeceras->valor(o);
-                if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) continue;
-                destino->fija(d, v);
-            }
-            destino->Update();
-            ++cuenta;
-            auto lineas = src.OpenRecordset(
-                QStringLiteral("SELECT *%1 FROM %2 WHERE [Numero] = ? ORDER BY [Linea]")
-                    .arg(marcas_l, cita_identificador(lin_o.Nombre)),
-                TipoRecordset::Dinamico, {numero});
-            if (columnas_l.empty()) {
-                columnas_l = columnas_comunes(*lineas, *lineas_d);
-                control_l.prepara(*lineas, lin_o, lin_d, &no_validos);
-            }
-            const int pos_linea = lineas->posicion_campo(QStringLiteral("Linea"));
-            for (; !lineas->Eof(); lineas->MoveNext()) {
-                control_l.comprueba(*lineas);
-                lineas_d->Seek(QStringLiteral("="), QVariantList{numero, lineas->valor(pos_linea)});
-                if (lineas_d->NoMatch())
-                    lineas_d->AddNew();
-                else
-                    lineas_d->Edit();
-                copia_fila(*lineas, *lineas_d, columnas_l);
-            }
-        }
+        cuenta = ServicioDocumentos::copia_documentos(src, dst, ServicioDocumentos::clase(p.tipo),
+                                                      QStringLiteral("[Numero] BETWEEN ? AND ?"), {desde, hasta}, copia);
     });
     if (!hecho) return -1;
     finalizada(p.resumen, p.tipo, cuenta, p.titulo, no_validos);
