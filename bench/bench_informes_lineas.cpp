@@ -136,8 +136,14 @@ void BM_SeleccionPorArticulo(benchmark::State& s) {
     for (auto _ : s) {
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_articulos(c)).filas.size());
+        // The rows kept as a report grid takes them: batches of text indexes.
+        std::vector<LoteLineas> lotes;
+        ejecuta_listado_lineas_por_lotes(*bd, perfil_articulos(c), nullptr,
+                                         [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
         if (escaneo_ms > 0) s.counters["razon"] = static_cast<double>(t.nsecsElapsed()) / 1e6 / escaneo_ms;
+        std::size_t filas = 0;
+        for (const LoteLineas& l : lotes) filas += l.filas();
+        s.counters["filas"] = static_cast<double>(filas);
     }
     s.counters["pico_mb"] = pico_mb();
 }
