@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 
@@ -382,6 +383,7 @@ private:
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
 struct MedidasArticulo {
+    QVariantList grupo;  // the last group's row, held
     QVariant referencia_leida, talla_leida, peso_leido;
     QVariant referencia;  // the code as text, as the names are looked up
     bool lleno = false;
@@ -400,7 +402,11 @@ struct MedidasArticulo {
     }
     // The group's row of the outer set: [Referencia], [Talla], [Peso].
     MedidasArticulo& de(const QVariantList& g) {
+        // The lines of a group come with the very same list: held here, its values cannot have
+        // changed while its data is the same.
+        if (lleno && !g.isEmpty() && g.constData() == grupo.constData() && g.size() == grupo.size()) return *this;
         const QVariant r = g.value(0), t = g.value(1), pe = g.value(2);
+        grupo = g;
         if (lleno && igual(r, referencia_leida) && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
         referencia_leida = r;
         referencia = r.toString();
@@ -470,6 +476,53 @@ public:
         marca = Otro;
         dato = otros_.size();
         otros_.push_back(std::move(v));
+    }
+    // A column of the query, taken by its type.
+    void guarda(const FilaConsulta& f, int columna, std::uint64_t& dato, quint8& marca) {
+        qint64 n = 0;
+        double d = 0;
+        QString t;
+        switch (f.lee(columna, n, d, t)) {
+            case FilaConsulta::Nulo:
+                marca = Nulo;
+                dato = 0;
+                return;
+            case FilaConsulta::Entero:
+                // As a recordset gives it: an Int when it fits, else a Long.
+                marca = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? Int : Largo;
+                dato = static_cast<std::uint64_t>(n);
+                return;
+            case FilaConsulta::Doble:
+                marca = Doble;
+                std::memcpy(&dato, &d, sizeof dato);
+                return;
+            case FilaConsulta::Fecha:
+                marca = Fecha;
+                dato = static_cast<std::uint64_t>(n);
+                return;
+            case FilaConsulta::Texto:
+                marca = Texto;
+                dato = indice_texto(std::move(t));
+                return;
+            case FilaConsulta::Otro:
+                break;
+        }
+        guarda(f.valor(columna), dato, marca);
+    }
+    // What FilaConsulta::lee gave, as the QVariant a recordset gives.
+    static QVariant valor(const FilaConsulta& f, int columna, FilaConsulta::Clase clase, qint64 n, double d, QString t) {
+        switch (clase) {
+            case FilaConsulta::Nulo: return {};
+            case FilaConsulta::Entero:
+                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                    return QVariant(static_cast<int>(n));
+                return QVariant(static_cast<qlonglong>(n));
+            case FilaConsulta::Doble: return QVariant(d);
+            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(n));
+            case FilaConsulta::Texto: return QVariant(std::move(t));
+            case FilaConsulta::Otro: break;
+        }
+        return f.valor(columna);
     }
     // The text's place in the pool, the same for the same text.
     quint32 indice_texto(QString t) {
@@ -941,7 +994,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             if (filas_tablas > 0)
                 avance->fija_hecho(PasosLectura * std::min(leidas_antes + n, filas_tablas) / filas_tablas);
         };
-        bd.recorre_consulta(sql, p.parametros, [&](std::vector<QVariant>& f) {
+        recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
             // A report only reads: a stop is taken at once, every few hundred lines.
             if (avance && (++leidas & 255) == 0) {
                 lectura(leidas);
@@ -950,21 +1003,26 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             AlmacenLineas::Linea& l = destino.lineas.emplace_back();
             std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
             std::fill(std::begin(l.dato), std::end(l.dato), 0);
-            if (clave_articulo && !p.clave_numerica && f[0].typeId() == QMetaType::QString) {
+            qint64 n = 0;
+            double d = 0;
+            QString t;
+            const FilaConsulta::Clase clave = f.lee(0, n, d, t);
+            if (clave_articulo && !p.clave_numerica && clave == FilaConsulta::Texto) {
                 // The article code is the key: its place in the pool finds its bucket too.
-                const quint32 i = almacen.indice_texto(f[0].toString());
+                const quint32 i = almacen.indice_texto(t);
                 if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
-                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(f[0]);
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(t));
                 destino.cubo.push_back(cubo_de_texto[i]);
                 l.marca[2] = AlmacenLineas::Texto;
                 l.dato[2] = i;
             } else {
-                destino.cubo.push_back(cubo_de(f[0]));
-                if (clave_articulo) almacen.guarda(std::move(f[0]), l.dato[2], l.marca[2]);
+                QVariant v = AlmacenLineas::valor(f, 0, clave, n, d, std::move(t));
+                destino.cubo.push_back(cubo_de(v));
+                if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
             }
             for (std::size_t k = 0; k < columnas.size(); ++k) {
                 const int campo = columnas[k].campo;
-                almacen.guarda(std::move(f[k + 1]), l.dato[campo], l.marca[campo]);
+                almacen.guarda(f, static_cast<int>(k + 1), l.dato[campo], l.marca[campo]);
             }
         });
         if (avance) {
