@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include "comun/EmpresaMedida.h"
@@ -53,6 +55,13 @@ constexpr int ArticulosLote = 2000;
 const char* const Clases[] = {"Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta",
                               "Notas de Venta"};
 
+// With TARNEX_BENCH_COPIA set, the company filled once is kept in that folder (one file per size)
+// and copied in by the next processes, which then skip the filling.
+QString copia_guardada() {
+    const QString d = qEnvironmentVariable("TARNEX_BENCH_COPIA");
+    return d.isEmpty() ? QString() : QDir(d).filePath(QStringLiteral("lineas_%1.MDB").arg(LineasPorClase));
+}
+
 BaseDatos* prepara() {
     static std::shared_ptr<BaseDatos> bd = [] {
         auto b = abre_empresa_plantilla();
@@ -60,6 +69,20 @@ BaseDatos* prepara() {
         moneda_euros();
         estado().MonedaPrincipal = 2;
         estado().ModoBActivo = true;
+        const QString copia = copia_guardada();
+        if (!copia.isEmpty() && QFile::exists(copia)) {
+            const QString ruta = b->Name();
+            estado().BaseDatosEmpresa.reset();
+            b.reset();
+            // Written over in place: a connection still open on the file sees the new content.
+            QFile de(copia), a(ruta);
+            if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly | QIODevice::Truncate)) return b;
+            while (!de.atEnd()) a.write(de.read(1 << 22));
+            a.close();
+            b = BaseDatos::abre(estado().FicheroEmpresa);
+            estado().BaseDatosEmpresa = b;
+            return b;
+        }
         Transaccion tr(*b);
         for (int a = 1; a <= Articulos; ++a)
             b->Execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Stock],[Talla],[Peso]) "
@@ -100,6 +123,11 @@ BaseDatos* prepara() {
                             QStringLiteral("L-%1").arg(l)});
         }
         tr.confirma();
+        if (!copia.isEmpty()) {
+            QDir().mkpath(QFileInfo(copia).absolutePath());
+            QFile::remove(copia);
+            QFile::copy(b->Name(), copia);
+        }
         return b;
     }();
     return bd.get();
@@ -136,8 +164,14 @@ void BM_SeleccionPorArticulo(benchmark::State& s) {
     for (auto _ : s) {
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(ejecuta_listado_lineas(*bd, perfil_articulos(c)).filas.size());
+        // The rows kept as a report grid takes them: batches of text indexes.
+        std::vector<LoteLineas> lotes;
+        ejecuta_listado_lineas_por_lotes(*bd, perfil_articulos(c), nullptr,
+                                         [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
         if (escaneo_ms > 0) s.counters["razon"] = static_cast<double>(t.nsecsElapsed()) / 1e6 / escaneo_ms;
+        std::size_t filas = 0;
+        for (const LoteLineas& l : lotes) filas += l.filas();
+        s.counters["filas"] = static_cast<double>(filas);
     }
     s.counters["pico_mb"] = pico_mb();
 }

@@ -2,6 +2,7 @@
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/FilaConsulta.h"
 
 #include <QDate>
 #include <sqlite3.h>
@@ -48,6 +49,53 @@ TEST_F(DatosRecordsets, WhetherAResultCanBeEditedComesFromTheStatement) {
         EXPECT_EQ(rs->Campos() > 0, true) << sql;
     }
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 2);
+}
+
+// Taken by type without a QVariant, odd stored values included: each column gives the value the
+// row-at-a-time reading gives, of the same type.
+TEST_F(DatosRecordsets, RowsReadByTypeGiveTheValuesOfTheRowsReadOneAtATime) {
+    auto bd = crea_empresa();
+    bd->Execute("CREATE TABLE Raros (T VARCHAR(20), M LONGTEXT, B TINYINT, E SMALLINT, L INTEGER, S FLOAT, "
+                "D DOUBLE, C CURRENCY, F DATETIME, SN BOOLEAN, X BLOB)");
+    bd->Execute("INSERT INTO Raros VALUES ('uno', 'largo', 7, -3, 5000000000, 1.5, 2.25, 1.23456, '2024-03-05', 1, "
+                "x'0102')");
+    bd->Execute("INSERT INTO Raros VALUES (12, x'41', '8', 2.5, 'abc', '1,5', 'x', 3, '2024-03-05 10:20:30', 'si', 'b')");
+    bd->Execute("INSERT INTO Raros VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ' 2024-03-05', NULL, NULL)");
+    for (const char* f : {"'2024-02-30'", "'0000-01-01'", "45000.5", "'2024-3-05x'", "'20240305'", "'10:20'"})
+        bd->Execute(QStringLiteral("INSERT INTO Raros (F, L) VALUES (%1, -2147483649)").arg(QLatin1String(f)));
+    const QString sql = "SELECT T, M, B, E, L, S, D, C, F, SN, X, L + 1, S * 2, T || 'x' FROM Raros";
+    std::vector<std::vector<QVariant>> esperadas;
+    bd->recorre_consulta(sql, {}, [&](std::vector<QVariant>& f) { esperadas.push_back(f); });
+    std::size_t fila = 0;
+    int por_tipo = 0;
+    recorre_consulta_directa(*bd, sql, {}, [&](const FilaConsulta& f) {
+        ASSERT_LT(fila, esperadas.size());
+        ASSERT_EQ(static_cast<std::size_t>(f.columnas()), esperadas[fila].size());
+        for (int c = 0; c < f.columnas(); ++c) {
+            qint64 n = 0;
+            double d = 0;
+            QString t;
+            QVariant v;
+            switch (f.lee(c, n, d, t)) {
+                case FilaConsulta::Nulo: break;
+                case FilaConsulta::Entero:
+                    v = n == static_cast<int>(n) ? QVariant(static_cast<int>(n)) : QVariant(static_cast<qlonglong>(n));
+                    break;
+                case FilaConsulta::Doble: v = d; break;
+                case FilaConsulta::Texto: v = t; break;
+                case FilaConsulta::Fecha: v = QDate::fromJulianDay(n); break;
+                case FilaConsulta::Otro: v = f.valor(c); --por_tipo; break;
+            }
+            ++por_tipo;
+            const QVariant& e = esperadas[fila][static_cast<std::size_t>(c)];
+            EXPECT_EQ(v.typeId(), e.typeId()) << fila << "," << c;
+            EXPECT_EQ(v, e) << fila << "," << c;
+        }
+        ++fila;
+    });
+    EXPECT_EQ(fila, esperadas.size());
+    // The first row, all plain values, comes by type but for its Yes/No and binary fields.
+    EXPECT_GE(por_tipo, 12);
 }
 
 TEST_F(DatosRecordsets, RowsReadOneAtATimeComeTypedAsARecordsetGivesThem) {

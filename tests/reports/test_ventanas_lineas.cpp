@@ -9,7 +9,9 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/modSelImprimir.h"
+#include "ui/controls/impresion/modRutinas34.h"
 #include "reports/comun/RejillaInforme.h"
+#include "reports/comun/SalidaRejilla.h"
 #include "reports/lineas/VentanaLineas.h"
 #include "reports/lineas/frmVariacionStock.h"
 
@@ -361,6 +363,90 @@ TEST_F(VentanasLineas, SalidasDeLaSeleccion) {
     EXPECT_TRUE(html.contains("2 - Uno &amp; &lt;Dos&gt;")) << html.toStdString();
     EXPECT_FALSE(html.contains("<Dos>"));
     for (const QString& f : abiertos) QFile::remove(f);
+}
+
+// The window's grid keeps each cell as an index into the run's texts; what it shows, sorts,
+// writes and exports is what the engine's rows of texts give in a grid of text rows.
+TEST_F(VentanasLineas, LaRejillaDeLineasExportaLoMismoQueLasFilasDeTexto) {
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES ('A2','Tuerca')");
+    bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (2,'Uno & <Dos>')");
+    for (int n = 1; n <= 7; ++n) {
+        const char* clase = n % 3 ? "Facturas de Venta" : "Facturas Rectificativas de Venta";
+        cabecera(clase, 2400000 + n, QDate(2024, 3, n), n % 2 + 1);
+        linea(clase, 2400000 + n, 1, n % 2 ? "A1" : "A2", "Tornillo", n, 1.25 * n, n % 4);
+        linea(clase, 2400000 + n, 2, "A1", "Tornillo", 2, 3);
+    }
+    VentanaLineas& v = abre("frmSeleccionVentas", {{"tipo", "Ventas"}});
+    v.findChild<QCheckBox*>("chk_Facturas_Rectificativas")->setChecked(true);
+    // A second run starts a new list of texts.
+    v.muestra_listado();
+    v.muestra_listado();
+    informes::RejillaInforme& g = *v.rejilla();
+
+    informes::RejillaInforme texto;
+    for (int c = 0; c < g.columnCount(); ++c) texto.agrega_columna(g.titulo(c), g.ancho(c), g.alineacion(c), false);
+    const informes::ResultadoLineas r =
+        informes::ejecuta_listado_lineas(*bd, informes::perfil_articulos([&] {
+                                             informes::CriteriosLineas c = v.criterios();
+                                             c.tipo = "Ventas";
+                                             return c;
+                                         }()));
+    const qint32 bgr = estado().ColorVentana;
+    const QColor ventana(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    for (const informes::FilaLineas& f : r.filas) {
+        const int k = texto.rowCount();
+        texto.agrega_filas({f.textos}, Qt::white, ventana);
+        for (int c : f.negrita) texto.pon_negrita(k, c);
+        for (int c : f.grandes) texto.agranda(k, c, 2);
+    }
+    ASSERT_EQ(g.rowCount(), static_cast<int>(r.filas.size()));
+    ASSERT_GT(g.rowCount(), 8);
+    auto exporta = [&](informes::RejillaInforme& rejilla, informes::FormatoSalida formato) {
+        abiertos.clear();
+        EXPECT_TRUE(informes::exporta_rejilla_informe(&rejilla, "comparada", formato));
+        QFile f(informes::ruta_salida("comparada", formato));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray datos = f.readAll();
+        f.close();
+        f.remove();
+        return datos;
+    };
+    auto iguales = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        for (const auto formato : {informes::FormatoSalida::Texto, informes::FormatoSalida::Web}) {
+            const QByteArray a = exporta(g, formato), b = exporta(texto, formato);
+            EXPECT_FALSE(a.isEmpty());
+            EXPECT_EQ(a, b);
+        }
+        for (int f = 0; f < g.rowCount(); ++f)
+            for (int c = 0; c < g.columnCount(); ++c) {
+                ASSERT_EQ(g.texto(f, c), texto.texto(f, c)) << f << "," << c;
+                ASSERT_EQ(g.fuente(f, c), texto.fuente(f, c)) << f << "," << c;
+                ASSERT_EQ(g.fondo(f, c), texto.fondo(f, c)) << f << "," << c;
+            }
+    };
+    iguales("as listed");
+    EXPECT_TRUE(exporta(g, informes::FormatoSalida::Texto).contains("Uno & <Dos>"));
+    texto.fija_filas_cierre(2);
+    // The sort's direction follows the program's memory of the last column sorted: both grids go
+    // through the same clicks from the same memory.
+    for (informes::RejillaInforme* rejilla : {&g, &texto}) {
+        direccion_orden_rejilla(99);
+        for (int c : {1, 1, 8, 3}) rejilla->ordena(c);
+    }
+    iguales("sorted");
+    // A cell written, then a cell beyond those the rows were given, then columns cut.
+    for (informes::RejillaInforme* rejilla : {&g, &texto}) {
+        rejilla->fija_texto(0, 4, "Otro");
+        rejilla->fija_texto(1, 3, "Tornillo");
+        rejilla->agrega_columna("Nueva", 500, 1, false);
+        rejilla->fija_texto(2, rejilla->columnCount() - 1, "Al final");
+        rejilla->setColumnCount(6);
+        rejilla->setColumnCount(8);
+    }
+    EXPECT_EQ(g.texto(0, 4), "Otro");
+    EXPECT_EQ(g.texto(2, 7), "");
+    iguales("written");
 }
 
 TEST_F(VentanasLineas, DetalleDeLotesDeCompras) {

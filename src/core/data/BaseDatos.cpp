@@ -1,8 +1,11 @@
 #include "core/data/BaseDatos.h"
+#include "core/data/FilaConsulta.h"
 
 #include "core/data/ConexionSqlite.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +107,102 @@ void BaseDatos::recorre_consulta(const QString& sql, const QVariantList& paramet
         valores.resize(tipos.size());
         for (std::size_t i = 0; i < tipos.size(); ++i) valores[i] = s.valor(static_cast<int>(i), tipos[i].tipo);
         fila(valores);
+    }
+}
+
+namespace {
+QString texto_de_columna(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
+}
+}  // namespace
+
+void recorre_consulta_directa(BaseDatos& bd, const QString& sql, const QVariantList& parametros,
+                              const std::function<void(const FilaConsulta& fila)>& fila) {
+    const auto& c = bd.conexion();
+    Sentencia s(*c, sql, bd.SoloLectura());
+    s.enlaza_libres(parametros);
+    const auto tipos = detalle::tipos_columnas(*c, s.st(), sql);
+    const FilaConsulta f(s.st(), tipos);
+    while (s.paso()) fila(f);
+}
+
+FilaConsulta::FilaConsulta(void* st, const std::vector<detalle::TipoColumna>& tipos)
+    : st_(st), tipos_(tipos), columnas_(static_cast<int>(tipos.size())) {}
+
+QVariant FilaConsulta::valor(int columna) const {
+    if (columna < 0 || columna >= columnas_) return {};
+    return detalle::lee_valor(static_cast<sqlite3_stmt*>(st_), columna, tipos_[static_cast<std::size_t>(columna)].tipo);
+}
+
+FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
+    if (c < 0 || c >= columnas_) return Nulo;
+    auto* st = static_cast<sqlite3_stmt*>(st_);
+    const TipoCampo tipo = tipos_[static_cast<std::size_t>(c)].tipo;
+    // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
+    // is Otro.
+    const int clase = sqlite3_column_type(st, c);
+    if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? Otro : Nulo;
+    switch (tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            if (clase == SQLITE_BLOB) return Otro;
+            texto = texto_de_columna(st, c);
+            return Texto;
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+            if (clase == SQLITE_INTEGER) {
+                entero = sqlite3_column_int64(st, c);
+                return Entero;
+            }
+            if (clase == SQLITE_FLOAT) {
+                doble = sqlite3_column_double(st, c);
+                return Doble;
+            }
+            return Otro;
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda:
+            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return Otro;
+            doble = sqlite3_column_double(st, c);
+            if (tipo == TipoCampo::Moneda) doble = redondea(doble, 4);
+            return Doble;
+        case TipoCampo::FechaHora: {
+            // "yyyy-MM-dd" and nothing around it; a time, spaces or anything odd go the long way.
+            if (clase != SQLITE_TEXT || sqlite3_column_bytes(st, c) != 10) return Otro;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            if (!p) return Otro;
+            const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
+            for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+                if (!digito(i)) return Otro;
+            if (p[4] != '-' || p[7] != '-') return Otro;
+            const auto n = [p](int i, int k) {
+                int r = 0;
+                for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
+                return r;
+            };
+            const QDate d(n(0, 4), n(5, 2), n(8, 2));
+            if (!d.isValid()) return Otro;
+            entero = d.toJulianDay();
+            return Fecha;
+        }
+        case TipoCampo::Desconocido:
+            if (clase == SQLITE_INTEGER) {
+                entero = sqlite3_column_int64(st, c);
+                return Entero;
+            }
+            if (clase == SQLITE_FLOAT) {
+                doble = sqlite3_column_double(st, c);
+                return Doble;
+            }
+            if (clase == SQLITE_TEXT) {
+                texto = texto_de_columna(st, c);
+                return Texto;
+            }
+            return Otro;
+        default:
+            return Otro;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace tarnex::informes {
 
@@ -381,6 +383,7 @@ private:
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
 struct MedidasArticulo {
+    QVariantList grupo;  // the last group's row, held
     QVariant referencia_leida, talla_leida, peso_leido;
     QVariant referencia;  // the code as text, as the names are looked up
     bool lleno = false;
@@ -399,7 +402,11 @@ struct MedidasArticulo {
     }
     // The group's row of the outer set: [Referencia], [Talla], [Peso].
     MedidasArticulo& de(const QVariantList& g) {
+        // The lines of a group come with the very same list: held here, its values cannot have
+        // changed while its data is the same.
+        if (lleno && !g.isEmpty() && g.constData() == grupo.constData() && g.size() == grupo.size()) return *this;
         const QVariant r = g.value(0), t = g.value(1), pe = g.value(2);
+        grupo = g;
         if (lleno && igual(r, referencia_leida) && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
         referencia_leida = r;
         referencia = r.toString();
@@ -469,6 +476,53 @@ public:
         marca = Otro;
         dato = otros_.size();
         otros_.push_back(std::move(v));
+    }
+    // A column of the query, taken by its type.
+    void guarda(const FilaConsulta& f, int columna, std::uint64_t& dato, quint8& marca) {
+        qint64 n = 0;
+        double d = 0;
+        QString t;
+        switch (f.lee(columna, n, d, t)) {
+            case FilaConsulta::Nulo:
+                marca = Nulo;
+                dato = 0;
+                return;
+            case FilaConsulta::Entero:
+                // As a recordset gives it: an Int when it fits, else a Long.
+                marca = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? Int : Largo;
+                dato = static_cast<std::uint64_t>(n);
+                return;
+            case FilaConsulta::Doble:
+                marca = Doble;
+                std::memcpy(&dato, &d, sizeof dato);
+                return;
+            case FilaConsulta::Fecha:
+                marca = Fecha;
+                dato = static_cast<std::uint64_t>(n);
+                return;
+            case FilaConsulta::Texto:
+                marca = Texto;
+                dato = indice_texto(std::move(t));
+                return;
+            case FilaConsulta::Otro:
+                break;
+        }
+        guarda(f.valor(columna), dato, marca);
+    }
+    // What FilaConsulta::lee gave, as the QVariant a recordset gives.
+    static QVariant valor(const FilaConsulta& f, int columna, FilaConsulta::Clase clase, qint64 n, double d, QString t) {
+        switch (clase) {
+            case FilaConsulta::Nulo: return {};
+            case FilaConsulta::Entero:
+                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                    return QVariant(static_cast<int>(n));
+                return QVariant(static_cast<qlonglong>(n));
+            case FilaConsulta::Doble: return QVariant(d);
+            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(n));
+            case FilaConsulta::Texto: return QVariant(std::move(t));
+            case FilaConsulta::Otro: break;
+        }
+        return f.valor(columna);
     }
     // The text's place in the pool, the same for the same text.
     quint32 indice_texto(QString t) {
@@ -752,8 +806,85 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     return p;
 }
 
+namespace {
+
+// The texts of a run's rows, each given an index once. The cells come mostly from the run's own
+// stores of texts (names, figures, dates), which hand the same text over and over: such a text is
+// found by where its characters live before it is looked up by its characters. The keys of
+// `por_texto_` hold every text listed, so no listed text's characters are freed and reused.
+class ListaTextos {
+public:
+    quint32 indice(const QString& t) {
+        if (t.isEmpty()) return 0;
+        const QChar* d = t.constData();
+        Hueco& h = huecos_[(reinterpret_cast<quintptr>(d) >> 4) & (Huecos - 1)];
+        if (h.datos == d && h.largo == t.size()) return h.indice;
+        quint32 i;
+        auto p = por_dato_.constFind(d);
+        if (p != por_dato_.constEnd() && p->second == t.size()) {
+            i = p->first;
+        } else {
+            auto it = por_texto_.constFind(t);
+            if (it != por_texto_.constEnd()) return *it;
+            i = siguiente_++;
+            nuevos_.push_back(t);
+            por_texto_.insert(t, i);
+            por_dato_.insert(d, {i, t.size()});
+        }
+        h = {d, t.size(), i};
+        return i;
+    }
+    // The texts listed since the last call, in their order.
+    std::vector<QString> toma_nuevos() { return std::exchange(nuevos_, {}); }
+    quint32 siguiente() const { return siguiente_; }
+
+private:
+    struct Hueco {
+        const QChar* datos = nullptr;
+        qsizetype largo = 0;
+        quint32 indice = 0;
+    };
+    static constexpr std::size_t Huecos = 4096;
+    std::vector<Hueco> huecos_ = std::vector<Hueco>(Huecos);
+    QHash<QString, quint32> por_texto_;
+    QHash<const QChar*, std::pair<quint32, qsizetype>> por_dato_;
+    std::vector<QString> nuevos_;
+    quint32 siguiente_ = 1;
+};
+
+}  // namespace
+
 ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance,
                                        const EntregaFilasLineas& entrega) {
+    std::vector<QString> textos{QString()};
+    std::vector<FilaLineas> filas;
+    ResultadoLineas r = ejecuta_listado_lineas_por_lotes(bd, p, avance, [&](LoteLineas& l) {
+        textos.insert(textos.end(), l.textos.begin(), l.textos.end());
+        const auto columnas = static_cast<std::size_t>(l.columnas);
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < l.filas(); ++i) {
+            FilaLineas f;
+            f.clase = l.clases[i];
+            f.textos.reserve(l.columnas);
+            for (std::size_t c = 0; c < columnas; ++c) f.textos << textos[l.celdas[i * columnas + c]];
+            if (m < l.marcas.size() && l.marcas[m].fila == static_cast<int>(i)) {
+                f.negrita = std::move(l.marcas[m].negrita);
+                f.grandes = std::move(l.marcas[m].grandes);
+                ++m;
+            }
+            filas.push_back(std::move(f));
+        }
+        if (entrega) {
+            entrega(filas);
+            filas.clear();
+        }
+    });
+    if (!entrega) r.filas = std::move(filas);
+    return r;
+}
+
+ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLineas& p, Avance* avance,
+                                                 const EntregaLoteLineas& entrega) {
     ResultadoLineas r;
     // The bar: the lines read by the share of their table's rows, then the groups written.
     if (avance) avance->fija_total(PasosLineas);
@@ -828,7 +959,6 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
     std::vector<LineasBloque> lineas(p.bloques.size());
-    std::size_t total_lineas = 0;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
         // The key, then the fields that this report reads, in LineaLeida's order; the others stay Null.
@@ -864,7 +994,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             if (filas_tablas > 0)
                 avance->fija_hecho(PasosLectura * std::min(leidas_antes + n, filas_tablas) / filas_tablas);
         };
-        bd.recorre_consulta(sql, p.parametros, [&](std::vector<QVariant>& f) {
+        recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
             // A report only reads: a stop is taken at once, every few hundred lines.
             if (avance && (++leidas & 255) == 0) {
                 lectura(leidas);
@@ -873,24 +1003,28 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             AlmacenLineas::Linea& l = destino.lineas.emplace_back();
             std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
             std::fill(std::begin(l.dato), std::end(l.dato), 0);
-            if (clave_articulo && !p.clave_numerica && f[0].typeId() == QMetaType::QString) {
+            qint64 n = 0;
+            double d = 0;
+            QString t;
+            const FilaConsulta::Clase clave = f.lee(0, n, d, t);
+            if (clave_articulo && !p.clave_numerica && clave == FilaConsulta::Texto) {
                 // The article code is the key: its place in the pool finds its bucket too.
-                const quint32 i = almacen.indice_texto(f[0].toString());
+                const quint32 i = almacen.indice_texto(t);
                 if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
-                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(f[0]);
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(t));
                 destino.cubo.push_back(cubo_de_texto[i]);
                 l.marca[2] = AlmacenLineas::Texto;
                 l.dato[2] = i;
             } else {
-                destino.cubo.push_back(cubo_de(f[0]));
-                if (clave_articulo) almacen.guarda(std::move(f[0]), l.dato[2], l.marca[2]);
+                QVariant v = AlmacenLineas::valor(f, 0, clave, n, d, std::move(t));
+                destino.cubo.push_back(cubo_de(v));
+                if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
             }
             for (std::size_t k = 0; k < columnas.size(); ++k) {
                 const int campo = columnas[k].campo;
-                almacen.guarda(std::move(f[k + 1]), l.dato[campo], l.marca[campo]);
+                almacen.guarda(f, static_cast<int>(k + 1), l.dato[campo], l.marca[campo]);
             }
         });
-        total_lineas += destino.lineas.size();
         if (avance) {
             leidas_antes += filas_tabla[b];
             lectura(0);
@@ -938,12 +1072,21 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     }
     // Handed on in batches of about this many rows, each after a whole group.
     constexpr std::size_t FilasPorEntrega = 2000;
+    ListaTextos lista;
+    LoteLineas lote;
+    lote.columnas = p.columnas;
     const auto entrega_lote = [&](bool final) {
-        if (!entrega || r.filas.empty() || (!final && r.filas.size() < FilasPorEntrega)) return;
-        entrega(r.filas);
-        r.filas.clear();
+        if (lote.clases.empty() || (!final && lote.clases.size() < FilasPorEntrega)) return;
+        lote.textos = lista.toma_nuevos();
+        if (entrega) entrega(lote);
+        lote = LoteLineas{};
+        lote.columnas = p.columnas;
+        lote.primer_texto = lista.siguiente();
+        lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
+        lote.clases.reserve(FilasPorEntrega * 2);
     };
-    r.filas.reserve(entrega ? FilasPorEntrega * 2 : total_lineas + grupos.size() + 2);
+    lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
+    lote.clases.reserve(FilasPorEntrega * 2);
 
     TextosRepetidos textos;
     TextosLinea x;
@@ -952,10 +1095,13 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
     std::fill(std::begin(anterior.marca), std::end(anterior.marca), AlmacenLineas::Nulo);
     std::fill(std::begin(anterior.dato), std::end(anterior.dato), 0);
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
-    auto fila = [&](QStringList textos, ClaseFilaLineas clase) -> FilaLineas& {
-        while (textos.size() < p.columnas) textos << QString();
-        r.filas.push_back({std::move(textos), clase, {}, {}});
-        return r.filas.back();
+    // A row's cells into the batch, up to the report's columns; returns its place in the batch.
+    auto fila = [&](const QStringList& textos, ClaseFilaLineas clase) {
+        const qsizetype n = std::min<qsizetype>(textos.size(), p.columnas);
+        for (qsizetype i = 0; i < n; ++i) lote.celdas.push_back(lista.indice(textos[i]));
+        for (qsizetype i = n; i < p.columnas; ++i) lote.celdas.push_back(0);
+        lote.clases.push_back(clase);
+        return static_cast<int>(lote.clases.size() - 1);
     };
     const bool pedidos_en_columnas = p.col_servido >= 0;
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
@@ -1004,7 +1150,7 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
                     }
                 }
                 if (!p.solo_subtotales || bl.filas_siempre) {
-                    fila(std::move(celdas), ClaseFilaLineas::Linea);
+                    fila(celdas, ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
                 const double q = valor_cantidad * bl.signo;
@@ -1035,18 +1181,20 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             t[p.col_subtotal] = p.nombre_grupo(g);
             t[p.col_cantidad] = formatea(s_cant, 3);
             t[p.col_importe] = formatea(s_imp, principal);
-            FilaLineas& f = fila(t, ClaseFilaLineas::Subtotal);
+            LoteLineas::Marcas f;
             f.negrita.push_back(0);
             if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
             if (pedidos_en_columnas) {
-                f.textos[p.col_servido] = formatea(s_serv, 3);
-                f.textos[p.col_pendiente] = formatea(s_pend, 3);
+                t[p.col_servido] = formatea(s_serv, 3);
+                t[p.col_pendiente] = formatea(s_pend, 3);
             } else if (p.col_litros >= 0) {
-                f.textos[p.col_litros] = formatea(s_lit, 3);
-                f.textos[p.col_peso] = formatea(s_peso, 3);
+                t[p.col_litros] = formatea(s_lit, 3);
+                t[p.col_peso] = formatea(s_peso, 3);
                 f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
                 f.grandes = {p.col_litros, p.col_peso};
             }
+            f.fila = fila(t, ClaseFilaLineas::Subtotal);
+            lote.marcas.push_back(std::move(f));
             ++r.filas_subtotal;
         }
         entrega_lote(false);
@@ -1069,12 +1217,14 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
         t[p.col_litros] = formatea(lit, 3);
         t[p.col_peso] = formatea(peso, 3);
     }
-    FilaLineas& sumas = fila(t, ClaseFilaLineas::Sumas);
+    LoteLineas::Marcas sumas;
     for (int i = 0; i < p.columnas; ++i)
-        if (!sumas.textos[i].isEmpty()) {
+        if (!t[i].isEmpty()) {
             sumas.negrita.push_back(i);
             sumas.grandes.push_back(i);
         }
+    sumas.fila = fila(t, ClaseFilaLineas::Sumas);
+    lote.marcas.push_back(std::move(sumas));
     QStringList cuenta;
     for (int i = 0; i < p.columnas; ++i) cuenta << QString();
     cuenta[p.col_cuenta] = QStringLiteral("Documentos listados: ") + QString::number(r.documentos_listados);

@@ -140,6 +140,26 @@ constexpr qint64 PasosLineas = 800;
 // Rows handed on as they are made, a batch at a time, in their order; the batch may be moved from.
 using EntregaFilasLineas = std::function<void(std::vector<FilaLineas>& filas)>;
 
+// A batch of rows as a grid keeps them: each cell an index into the run's list of texts, which
+// grows batch by batch. Index 0 is the empty text; a batch brings the texts that its rows are the
+// first to use, the first of them at index `primer_texto`. A million lines share a few hundred
+// thousand texts (documents, dates, names, figures), so a row costs four bytes a cell.
+struct LoteLineas {
+    int columnas = 0;
+    quint32 primer_texto = 1;
+    std::vector<QString> textos;
+    std::vector<quint32> celdas;  // `columnas` a row
+    std::vector<ClaseFilaLineas> clases;
+    // The rows with cells in bold or larger, in their order.
+    struct Marcas {
+        int fila = 0;
+        std::vector<int> negrita, grandes;
+    };
+    std::vector<Marcas> marcas;
+    std::size_t filas() const { return clases.size(); }
+};
+using EntregaLoteLineas = std::function<void(LoteLineas& lote)>;
+
 // Runs a profile; throws the data layer's error on a failure. With `avance` it moves with the
 // lines read and the groups written, and takes the user's stop at once (ProcesoCancelado: a
 // report only reads). With `entrega` every row goes to it as soon as its batch is made and the
@@ -147,5 +167,9 @@ using EntregaFilasLineas = std::function<void(std::vector<FilaLineas>& filas)>;
 // whole listing is never held twice; the sums and counts are the result's as ever.
 ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Avance* avance = nullptr,
                                        const EntregaFilasLineas& entrega = {});
+// The same with the rows in batches of text indexes (what a report grid keeps), each batch handed
+// to `entrega` as soon as it is made; the result keeps no row.
+ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLineas& p, Avance* avance,
+                                                 const EntregaLoteLineas& entrega);
 
 }  // namespace tarnex::informes

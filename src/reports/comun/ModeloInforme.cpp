@@ -12,6 +12,7 @@ namespace tarnex::informes {
 
 ModeloInforme::ModeloInforme(QObject* padre) : QAbstractTableModel(padre) {
     estilos_.push_back(EstiloCelda{});
+    textos_.emplace_back();
 }
 
 int ModeloInforme::rowCount(const QModelIndex& padre) const {
@@ -68,6 +69,11 @@ void ModeloInforme::vacia() {
     beginResetModel();
     columnas_.clear();
     filas_.clear();
+    filas_texto_.clear();
+    celdas_.clear();
+    textos_.resize(1);
+    indice_textos_.clear();
+    traduccion_.clear();
     estilos_.resize(1);
     estilos_celda_.clear();
     siguiente_ = 0;
@@ -78,7 +84,7 @@ int ModeloInforme::agrega_columna(const QString& titulo, int alineacion, bool su
     const int c = columnCount();
     beginInsertColumns({}, c, c);
     columnas_.push_back(Columna{titulo, alineacion, suma, 0});
-    for (Fila& f : filas_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
+    for (FilaTexto& f : filas_texto_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
     endInsertColumns();
     return c;
 }
@@ -89,7 +95,7 @@ void ModeloInforme::agrega_columnas(const std::vector<NuevaColumna>& nuevas) {
     beginInsertColumns({}, c, c + static_cast<int>(nuevas.size()) - 1);
     for (const NuevaColumna& n : nuevas) {
         columnas_.push_back(Columna{n.titulo, n.alineacion, n.suma, 0});
-        for (Fila& f : filas_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
+        for (FilaTexto& f : filas_texto_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
     }
     endInsertColumns();
 }
@@ -103,11 +109,14 @@ void ModeloInforme::fija_columnas(int n) {
     }
     beginRemoveColumns({}, n, antes - 1);
     columnas_.resize(static_cast<std::size_t>(n));
-    for (Fila& f : filas_) {
+    for (FilaTexto& f : filas_texto_) {
         const quint32 corte = n > 0 ? f.fin[static_cast<std::size_t>(n - 1)] : 0;
         f.datos.truncate(static_cast<qsizetype>(corte));
         f.fin.resize(static_cast<std::size_t>(n));
     }
+    // Cells cut off stay gone if columns come back.
+    for (Fila& f : filas_)
+        if (f.indexada) f.celdas = static_cast<quint16>(std::min<int>(f.celdas, n));
     endRemoveColumns();
 }
 
@@ -144,6 +153,15 @@ void ModeloInforme::vacia_filas() {
     beginResetModel();
     filas_.clear();
     filas_.shrink_to_fit();
+    filas_texto_.clear();
+    filas_texto_.shrink_to_fit();
+    celdas_.clear();
+    celdas_.shrink_to_fit();
+    textos_.resize(1);
+    textos_.shrink_to_fit();
+    indice_textos_.clear();
+    traduccion_.clear();
+    traduccion_.shrink_to_fit();
     estilos_celda_.clear();
     siguiente_ = 0;
     endResetModel();
@@ -160,7 +178,7 @@ void ModeloInforme::fija_filas(int n) {
         return;
     }
     beginInsertRows({}, antes, n - 1);
-    for (int i = antes; i < n; ++i) filas_.push_back(compone({}, 0, siguiente_++));
+    for (int i = antes; i < n; ++i) filas_.push_back(fila_texto({}, 0, siguiente_++));
     endInsertRows();
 }
 
@@ -172,8 +190,8 @@ quint16 ModeloInforme::indice_estilo(const EstiloCelda& e) {
     return static_cast<quint16>(estilos_.size() - 1);
 }
 
-ModeloInforme::Fila ModeloInforme::compone(const QStringList& textos, quint16 estilo, qint32 origen) const {
-    Fila f;
+ModeloInforme::FilaTexto ModeloInforme::compone(const QStringList& textos) const {
+    FilaTexto f;
     const int n = columnCount();
     qsizetype largo = 0;
     for (int c = 0; c < n && c < textos.size(); ++c) largo += textos[c].size();
@@ -184,9 +202,28 @@ ModeloInforme::Fila ModeloInforme::compone(const QStringList& textos, quint16 es
         f.fin.push_back(static_cast<quint32>(f.datos.size()));
     }
     f.datos.squeeze();
+    return f;
+}
+
+ModeloInforme::Fila ModeloInforme::fila_texto(const QStringList& textos, quint16 estilo, qint32 origen) {
+    Fila f;
+    f.indice = static_cast<quint32>(filas_texto_.size());
+    filas_texto_.push_back(compone(textos));
     f.estilo = estilo;
     f.origen = origen;
     return f;
+}
+
+quint32 ModeloInforme::interna(const QString& texto) {
+    if (texto.isEmpty()) return 0;
+    if (indice_textos_.isEmpty())
+        for (std::size_t i = 1; i < textos_.size(); ++i) indice_textos_.insert(textos_[i], static_cast<quint32>(i));
+    auto it = indice_textos_.constFind(texto);
+    if (it != indice_textos_.constEnd()) return *it;
+    const auto i = static_cast<quint32>(textos_.size());
+    textos_.push_back(texto);
+    indice_textos_.insert(texto, i);
+    return i;
 }
 
 int ModeloInforme::agrega_filas(const std::vector<QStringList>& filas, const std::vector<EstiloCelda>& estilos) {
@@ -196,12 +233,53 @@ int ModeloInforme::agrega_filas(const std::vector<QStringList>& filas, const std
     for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
     if (indices.empty()) indices.push_back(0);
     beginInsertRows({}, desde, desde + static_cast<int>(filas.size()) - 1);
-    // Grown by half at least: rows come a batch at a time, and room made for each batch alone
-    // moved every row already held at every batch.
-    if (filas_.capacity() < filas_.size() + filas.size())
-        filas_.reserve(std::max(filas_.size() + filas.size(), filas_.capacity() + filas_.capacity() / 2));
+    crece(filas_, filas.size());
+    crece(filas_texto_, filas.size());
     for (std::size_t i = 0; i < filas.size(); ++i)
-        filas_.push_back(compone(filas[i], indices[i % indices.size()], siguiente_++));
+        filas_.push_back(fila_texto(filas[i], indices[i % indices.size()], siguiente_++));
+    endInsertRows();
+    return desde;
+}
+
+int ModeloInforme::agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
+                                          const std::vector<quint32>& celdas, int columnas,
+                                          const std::vector<EstiloCelda>& estilos) {
+    const int desde = rowCount();
+    if (primer_texto <= 1) traduccion_.assign(1, 0);
+    // A list fed out of its order has lost texts: what it points at past them reads empty.
+    traduccion_.resize(std::max<quint32>(primer_texto, 1), 0);
+    crece(traduccion_, textos.size());
+    for (const QString& t : textos) {
+        if (t.isEmpty()) {
+            traduccion_.push_back(0);
+            continue;
+        }
+        traduccion_.push_back(static_cast<quint32>(textos_.size()));
+        textos_.push_back(t);
+        if (!indice_textos_.isEmpty()) indice_textos_.insert(t, traduccion_.back());
+    }
+    if (columnas <= 0 || celdas.size() < static_cast<std::size_t>(columnas)) return desde;
+    const std::size_t n = celdas.size() / static_cast<std::size_t>(columnas);
+    const auto ancho = static_cast<quint16>(std::min(columnas, 0xFFFF));
+    std::vector<quint16> indices;
+    for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
+    if (indices.empty()) indices.push_back(0);
+    beginInsertRows({}, desde, desde + static_cast<int>(n) - 1);
+    crece(filas_, n);
+    crece(celdas_, n * ancho);
+    for (std::size_t i = 0; i < n; ++i) {
+        Fila f;
+        f.indice = static_cast<quint32>(celdas_.size());
+        f.celdas = ancho;
+        f.indexada = true;
+        f.estilo = indices[i % indices.size()];
+        f.origen = siguiente_++;
+        for (int c = 0; c < ancho; ++c) {
+            const quint32 k = celdas[i * static_cast<std::size_t>(columnas) + static_cast<std::size_t>(c)];
+            celdas_.push_back(k < traduccion_.size() ? traduccion_[k] : 0);
+        }
+        filas_.push_back(f);
+    }
     endInsertRows();
     return desde;
 }
@@ -212,7 +290,10 @@ int ModeloInforme::agrega_fila(const QStringList& textos, const EstiloCelda& est
 
 QString ModeloInforme::texto(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
-    const Fila& f = filas_[static_cast<std::size_t>(fila)];
+    const Fila& g = filas_[static_cast<std::size_t>(fila)];
+    if (g.indexada)
+        return columna < g.celdas ? textos_[celdas_[g.indice + static_cast<quint32>(columna)]] : QString();
+    const FilaTexto& f = filas_texto_[g.indice];
     const quint32 desde = columna == 0 ? 0 : f.fin[static_cast<std::size_t>(columna - 1)];
     return f.datos.mid(desde, f.fin[static_cast<std::size_t>(columna)] - desde);
 }
@@ -220,9 +301,21 @@ QString ModeloInforme::texto(int fila, int columna) const {
 void ModeloInforme::fija_texto(int fila, int columna, const QString& texto) {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return;
     Fila& f = filas_[static_cast<std::size_t>(fila)];
-    QStringList t;
-    for (int c = 0; c < columnCount(); ++c) t << (c == columna ? texto : this->texto(fila, c));
-    f = compone(t, f.estilo, f.origen);
+    if (f.indexada && columna < f.celdas) {
+        celdas_[f.indice + static_cast<quint32>(columna)] = interna(texto);
+    } else {
+        QStringList t;
+        for (int c = 0; c < columnCount(); ++c) t << (c == columna ? texto : this->texto(fila, c));
+        if (f.indexada) {
+            // A cell beyond those the row holds: the row becomes a row of texts.
+            f.indexada = false;
+            f.celdas = 0;
+            f.indice = static_cast<quint32>(filas_texto_.size());
+            filas_texto_.push_back(compone(t));
+        } else {
+            filas_texto_[f.indice] = compone(t);
+        }
+    }
     emit dataChanged(index(fila, columna), index(fila, columna));
 }
 

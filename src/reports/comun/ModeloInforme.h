@@ -1,15 +1,19 @@
 #pragma once
 
-// The rows of a report grid, kept compact: each row is one text holding all its cells and the end
-// of each cell, with the index of its look (background, text colour, bold, larger) in a small
-// shared table. A listing of 60,000 records with a hundred columns costs tens of megabytes where
-// an item per cell cost gigabytes. Print, exports and the screen read the same rows.
+// The rows of a report grid, kept compact, each with the index of its look (background, text
+// colour, bold, larger) in a small shared table. A row is either one text holding all its cells
+// and the end of each cell (listings: a record's texts rarely repeat), or one index per cell into
+// the model's list of texts (line reports: a million lines share a few hundred thousand texts, so
+// a row costs four bytes a cell). A listing of 60,000 records with a hundred columns costs tens of
+// megabytes where an item per cell cost gigabytes. Print, exports and the screen read the same
+// rows.
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace tarnex::informes {
@@ -57,6 +61,13 @@ public:
     // Rows at the end, each with its look; returns the index of the first.
     int agrega_filas(const std::vector<QStringList>& filas, const std::vector<EstiloCelda>& estilos);
     int agrega_fila(const QStringList& textos, const EstiloCelda& estilo);
+    // Rows at the end whose cells are indexes into a list of texts that grows batch by batch:
+    // index 0 of the list is the empty text, `textos` are its texts from index `primer_texto` on
+    // (1 starts a new list), `celdas` holds `columnas` indexes a row, and the looks go as in
+    // agrega_filas. Returns the index of the first row.
+    int agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
+                               const std::vector<quint32>& celdas, int columnas,
+                               const std::vector<EstiloCelda>& estilos);
     QString texto(int fila, int columna) const;
     void fija_texto(int fila, int columna, const QString& texto);
     EstiloCelda estilo(int fila, int columna) const;
@@ -77,20 +88,40 @@ private:
         bool suma = false;
         int marca = 0;
     };
-    struct Fila {
+    // A row of texts: all its cells in one text and the end of each.
+    struct FilaTexto {
         QString datos;
-        std::vector<quint32> fin;  // the end of each cell in `datos`
+        std::vector<quint32> fin;
+    };
+    struct Fila {
+        quint32 indice = 0;   // its FilaTexto, or its first cell in `celdas_`
         quint16 estilo = 0;
+        quint16 celdas = 0;   // cells held in `celdas_` (indexed rows)
         qint32 origen = 0;
+        bool indexada = false;
     };
     quint16 indice_estilo(const EstiloCelda& e);
-    Fila compone(const QStringList& textos, quint16 estilo, qint32 origen) const;
+    FilaTexto compone(const QStringList& textos) const;
+    Fila fila_texto(const QStringList& textos, quint16 estilo, qint32 origen);
+    // The index of a text in `textos_`, added when it is not there.
+    quint32 interna(const QString& texto);
+    template <class T>
+    static void crece(std::vector<T>& v, std::size_t mas) {
+        // Grown by half at least: rows come a batch at a time, and room made for each batch
+        // alone moved every row already held at every batch.
+        if (v.capacity() < v.size() + mas) v.reserve(std::max(v.size() + mas, v.capacity() + v.capacity() / 2));
+    }
     static quint64 clave(int fila, int columna) {
         return (static_cast<quint64>(static_cast<quint32>(fila)) << 32) | static_cast<quint32>(columna);
     }
 
     std::vector<Columna> columnas_;
     std::vector<Fila> filas_;
+    std::vector<FilaTexto> filas_texto_;
+    std::vector<quint32> celdas_;     // the cells of the indexed rows
+    std::vector<QString> textos_;     // the texts they point at; 0 is the empty text
+    QHash<QString, quint32> indice_textos_;  // made when a cell of an indexed row is written
+    std::vector<quint32> traduccion_;  // index in the list being fed -> index in `textos_`
     std::vector<EstiloCelda> estilos_;
     QHash<quint64, quint16> estilos_celda_;  // the few cells that differ from their row
     QFont fuente_;

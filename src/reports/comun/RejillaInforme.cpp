@@ -83,6 +83,16 @@ void RejillaInforme::agrega_filas(const std::vector<QStringList>& filas, const Q
     else modelo_->agrega_filas(filas, {b, a});
 }
 
+int RejillaInforme::agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
+                                           const std::vector<quint32>& celdas, int columnas,
+                                           const QColor& primero, const QColor& segundo) {
+    EstiloCelda a, b;
+    a.fondo = primero;
+    b.fondo = segundo;
+    if (rowCount() % 2 == 0) return modelo_->agrega_filas_indexadas(primer_texto, textos, celdas, columnas, {a, b});
+    return modelo_->agrega_filas_indexadas(primer_texto, textos, celdas, columnas, {b, a});
+}
+
 QFont RejillaInforme::fuente(int fila, int columna) const {
     const QVariant v = modelo_->data(modelo_->index(fila, columna), Qt::FontRole);
     return v.isValid() ? v.value<QFont>() : font();

@@ -34,8 +34,13 @@ public:
     // points larger when asked (subtotal and total rows); returns its index (0 is the first row
     // below the header).
     int agrega_fila(const QStringList& textos, const QColor& fondo, bool negrita = false, int mas_puntos = 0);
-    // Many rows at once, their backgrounds alternating from `primero`.
+    // Many rows at once, their backgrounds alternating, `primero` on the rows at even places.
     void agrega_filas(const std::vector<QStringList>& filas, const QColor& primero, const QColor& segundo);
+    // The same for rows of text indexes (ModeloInforme::agrega_filas_indexadas); returns the
+    // index of the first.
+    int agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
+                               const std::vector<quint32>& celdas, int columnas, const QColor& primero,
+                               const QColor& segundo);
     // Rows at the end that sorting leaves where they are.
     void fija_filas_cierre(int n) { cierre_ = n; }
     int filas_cierre() const { return cierre_; }

@@ -315,10 +315,10 @@ void VentanaLineas::muestra_listado() {
             });
             bool primeras = true;
             const ResultadoLineas r =
-                ejecuta_listado_lineas(base_datos_empresa(), p, &a, [&](std::vector<FilaLineas>& filas) {
+                ejecuta_listado_lineas_por_lotes(base_datos_empresa(), p, &a, [&](LoteLineas& lote) {
                     if (primeras) a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
                     primeras = false;
-                    llena(filas, a, libres);
+                    llena(lote, a, libres);
                 });
             en_interfaz([&] {
                 pon_suma(50, r.suma_cantidad);
@@ -337,25 +337,36 @@ void VentanaLineas::muestra_listado() {
     });
 }
 
-void VentanaLineas::llena(std::vector<FilaLineas>& filas, Avance& avance, QSemaphore& libres) {
-    const std::size_t total = filas.size();
-    std::size_t hechas = 0;
+void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres) {
+    const std::size_t total = lote.filas();
+    const auto columnas = static_cast<std::size_t>(lote.columnas);
+    // The texts after this batch's: the pieces after the first bring none.
+    const quint32 tras = lote.primer_texto + static_cast<quint32>(lote.textos.size());
+    std::size_t hechas = 0, marca = 0;
     // A big group comes as one batch: it goes in pieces that keep the interface thread short.
     constexpr std::size_t Pieza = 2000;
     while (hechas < total) {
         if (avance.para()) throw ProcesoCancelado{};
         const std::size_t hasta = std::min(total, hechas + Pieza);
         struct PiezaFilas {
-            std::vector<QStringList> textos;
-            std::vector<std::pair<std::vector<int>, std::vector<int>>> marcas;  // bold, larger
+            quint32 primer_texto = 1;
+            std::vector<QString> textos;
+            std::vector<quint32> celdas;
+            std::vector<LoteLineas::Marcas> marcas;  // rows counted from the piece's first
         };
         auto pieza = std::make_shared<PiezaFilas>();
-        pieza->textos.reserve(hasta - hechas);
-        pieza->marcas.reserve(hasta - hechas);
-        // Each row's texts go into the grid and are let go: the rows are not held twice.
-        for (std::size_t i = hechas; i < hasta; ++i) {
-            pieza->textos.push_back(std::move(filas[i].textos));
-            pieza->marcas.emplace_back(std::move(filas[i].negrita), std::move(filas[i].grandes));
+        if (hechas == 0) {
+            pieza->primer_texto = lote.primer_texto;
+            pieza->textos = std::move(lote.textos);
+        } else {
+            pieza->primer_texto = tras;
+        }
+        pieza->celdas.assign(lote.celdas.begin() + static_cast<std::ptrdiff_t>(hechas * columnas),
+                             lote.celdas.begin() + static_cast<std::ptrdiff_t>(hasta * columnas));
+        for (; marca < lote.marcas.size() && static_cast<std::size_t>(lote.marcas[marca].fila) < hasta; ++marca) {
+            LoteLineas::Marcas m = std::move(lote.marcas[marca]);
+            m.fila -= static_cast<int>(hechas);
+            pieza->marcas.push_back(std::move(m));
         }
         hechas = hasta;
         // A few pieces at most wait for the interface thread, which puts them in in their order.
@@ -363,16 +374,16 @@ void VentanaLineas::llena(std::vector<FilaLineas>& filas, Avance& avance, QSemap
         QPointer<RejillaInforme> g = ui->gridListados;
         QMetaObject::invokeMethod(
             g,
-            [g, pieza, &avance, &libres] {
+            [g, pieza, columnas = lote.columnas, &avance, &libres] {
                 const auto suelta = qScopeGuard([&] { libres.release(); });
                 if (!g || avance.cancelada()) return;
-                const QColor blanco(Qt::white), ventana = color_vb(estado().ColorVentana);
-                const int desde = g->rowCount();
-                g->agrega_filas(pieza->textos, desde % 2 == 0 ? blanco : ventana, desde % 2 == 0 ? ventana : blanco);
-                for (std::size_t i = 0; i < pieza->marcas.size(); ++i) {
-                    const int k = desde + static_cast<int>(i);
-                    for (int c : pieza->marcas[i].first) g->pon_negrita(k, c);
-                    for (int c : pieza->marcas[i].second) g->agranda(k, c, 2);
+                // The first row white, the next ones alternating with the window's colour.
+                const int desde = g->agrega_filas_indexadas(pieza->primer_texto, pieza->textos, pieza->celdas, columnas,
+                                                            Qt::white, color_vb(estado().ColorVentana));
+                for (const LoteLineas::Marcas& m : pieza->marcas) {
+                    const int k = desde + m.fila;
+                    for (int c : m.negrita) g->pon_negrita(k, c);
+                    for (int c : m.grandes) g->agranda(k, c, 2);
                 }
             },
             Qt::QueuedConnection);

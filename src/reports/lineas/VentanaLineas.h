@@ -102,7 +102,7 @@ private:
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
     // Called on the run's worker with each batch the engine makes: its rows go to the grid on the
     // interface thread a piece at a time, each piece taking one of `libres` until it is in.
-    void llena(std::vector<FilaLineas>& filas, Avance& avance, QSemaphore& libres);
+    void llena(LoteLineas& lote, Avance& avance, QSemaphore& libres);
     void termina();
     void pon_suma(int i, const QString& texto);
     void exporta(int formato);

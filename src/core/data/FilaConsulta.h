@@ -1,0 +1,48 @@
+#pragma once
+
+// Reading a query's rows by type: for a report that steps over a million rows and keeps their
+// values in its own compact form, a QVariant made and unmade for every cell costs more than the
+// value itself.
+
+#include "core/data/BaseDatos.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace tarnex {
+
+namespace detalle {
+struct TipoColumna;
+}
+
+class FilaConsulta;
+
+// The rows of a query read one at a time as BaseDatos::recorre_consulta reads them (the same
+// values), each column taken by type when `fila` asks for it.
+void recorre_consulta_directa(BaseDatos& bd, const QString& sql, const QVariantList& parametros,
+                              const std::function<void(const FilaConsulta& fila)>& fila);
+
+// A row of recorre_consulta_directa: each column taken straight from the statement by
+// its field type, with no QVariant where it reads as a whole number, a double, a date or a text.
+class FilaConsulta {
+public:
+    enum Clase : quint8 { Otro, Nulo, Entero, Doble, Texto, Fecha };
+    int columnas() const { return columnas_; }
+    // What a column reads as: Entero in `entero`, Doble in `doble` (an amount to four decimals),
+    // Fecha as its Julian day in `entero`, Texto in `texto`; Otro: `valor` gives it.
+    Clase lee(int columna, qint64& entero, double& doble, QString& texto) const;
+    // The column as a recordset gives it.
+    QVariant valor(int columna) const;
+
+private:
+    friend void recorre_consulta_directa(BaseDatos&, const QString&, const QVariantList&,
+                                         const std::function<void(const FilaConsulta&)>&);
+    FilaConsulta(void* st, const std::vector<detalle::TipoColumna>& tipos);
+    void* st_;
+    const std::vector<detalle::TipoColumna>& tipos_;
+    int columnas_;
+};
+
+}  // namespace tarnex
