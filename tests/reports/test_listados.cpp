@@ -197,6 +197,26 @@ TEST_F(Listados, LaPrimeraPaginaSaleAntesQueLasClavesYNadaSeRepite) {
     }
 }
 
+// The batches come in the listing's order whatever the order the records were stored in, and a
+// record deleted after the ids were read is passed over.
+TEST_F(Listados, LosLotesSiguenElOrdenDelListadoYSaltanLoBorrado) {
+    const char* nombres[] = {"F", "B", "D", "A", "E", "C"};
+    for (int i = 0; i < 6; ++i) cliente(i + 1, nombres[i]);
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+    d.orden1 = d.orden2 = "Razon Social";
+    LecturaListado l(*bd, construye_consulta(d, bd->definicion_tabla("Clientes")));
+    QStringList vistos;
+    const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[1].toString(); };
+    l.lee(2, anota);
+    l.lee(2, anota);  // the ids
+    ASSERT_TRUE(l.total_conocido());
+    bd->Execute("DELETE FROM [Clientes] WHERE [Codigo] = 3");
+    while (!l.fin()) l.lee(3, anota);
+    EXPECT_EQ(vistos, QStringList({"A", "B", "C", "E", "F"}));
+    EXPECT_EQ(l.leidos(), 5);
+}
+
 TEST_F(Listados, SiNoAceptaLasPalabrasDeVerdadYFalso) {
     DefCampo sn("Facturado", TipoCampo::SiNo);
     for (const char* t : {"No", "Falso", "False", "0", "Off"}) EXPECT_EQ(valor_rango(sn, t, false).toInt(), 0) << t;

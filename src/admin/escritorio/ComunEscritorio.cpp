@@ -89,7 +89,7 @@ void exporta_lista(QTableWidget* lista, const QString& base, const QString& exte
     const QString f = base + QLatin1Char('.') + extension;
     bool hecho = false;
     if (extension == QLatin1String("xlsx")) hecho = exporta_rejilla_excel(f, lista);
-    else if (extension == QLatin1String("odt")) hecho = exporta_rejilla_odf(f, lista);
+    else if (extension == QLatin1String("odt")) hecho = exporta_rejilla_odf(f, lista) == ExportacionOdf::Hecha;
     else if (extension == QLatin1String("txt")) hecho = exporta_rejilla_texto(lista, f, QStringLiteral("\t"));
     else if (extension == QLatin1String("htm")) hecho = exporta_rejilla_html(f, lista);
     if (hecho) abre_asociado(f);

@@ -286,7 +286,9 @@ void RejillaLineasArticulo::exporta_documento(const QString& ref) {
     QString nombre = nombre_fichero_exportacion(op_.prefijo_fichero, ref);
     nombre.replace(QStringLiteral(".xlsx"), QStringLiteral(".odt"));
     const QString ruta = ruta_programa(nombre);
-    if (!exporta_rejilla_odf(ruta, grid_)) {
+    const ExportacionOdf r = exporta_rejilla_odf(ruta, grid_);
+    if (r == ExportacionOdf::Cancelada) return;
+    if (r == ExportacionOdf::Fallida) {
         MsgBox(QStringLiteral("No se ha podido escribir el documento ") + ruta, Botones::Aceptar, Icono::Critico);
         return;
     }

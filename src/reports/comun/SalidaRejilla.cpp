@@ -84,12 +84,14 @@ bool exporta_rejilla_informe(QTableView* grid, const QString& titulo, FormatoSal
     bool hecho = false;
     switch (formato) {
     case FormatoSalida::Excel: hecho = exporta_rejilla_excel(ruta, grid); break;
-    case FormatoSalida::Word:
+    case FormatoSalida::Word: {
+        const ExportacionOdf r = exporta_rejilla_odf(ruta, grid);
         // The document writer says nothing of its own when it fails.
-        if (!exporta_rejilla_odf(ruta, grid))
+        if (r == ExportacionOdf::Fallida)
             throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida en archivo"));
-        hecho = true;
+        hecho = r == ExportacionOdf::Hecha;
         break;
+    }
     case FormatoSalida::Texto: hecho = exporta_rejilla_texto(grid, ruta, QStringLiteral("\t")); break;
     case FormatoSalida::Web: hecho = exporta_rejilla_html(ruta, grid); break;
     }

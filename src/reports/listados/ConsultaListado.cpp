@@ -156,10 +156,17 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
     c.sql = sql + orden;
     // The same order as the whole query, so that an index of the sort field serves it alike.
     c.sql_claves = QStringLiteral("SELECT rowid FROM ") + corchetes(def.Nombre) + filtro + orden;
-    c.sql_filas = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                  corchetes(def.Nombre) + QStringLiteral(" WHERE rowid IN (");
-    c.sql_primeras = QStringLiteral("SELECT rowid,") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                     corchetes(def.Nombre) + filtro + orden + QStringLiteral(" LIMIT ");
+    // A batch: its ids as one JSON array, walked in its order (the array is the outer loop),
+    // each record found by its id; every column named with its table, so that none is taken for
+    // a column of the array's walk.
+    const QString tabla = corchetes(def.Nombre);
+    QStringList calificadas;
+    for (const QString& col : columnas_sql) calificadas << tabla + QLatin1Char('.') + col;
+    c.sql_filas = QStringLiteral("SELECT ") + calificadas.join(QLatin1Char(',')) + QLatin1Char(',') + tabla +
+                  QStringLiteral(".rowid FROM json_each(?) AS lote_ids CROSS JOIN ") + tabla + QStringLiteral(" ON ") +
+                  tabla + QStringLiteral(".rowid = lote_ids.value");
+    c.sql_primeras = QStringLiteral("SELECT ") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(",rowid FROM ") +
+                     tabla + filtro + orden + QStringLiteral(" LIMIT ");
 
     // The grid's columns.
     const bool asociados = d.asociados;

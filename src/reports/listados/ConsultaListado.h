@@ -31,10 +31,10 @@ struct ConsultaListado {
     QString sql;
     QVariantList valores;
     // The same records by row id: their ids in the listing's order (bound with `valores`), and
-    // the columns of a batch of them, up to "IN (" (the marks of the ids and ")" follow).
+    // the columns of a batch of them, then the id, its one value the ids as a JSON array.
     QString sql_claves;
     QString sql_filas;
-    // The first records with their ids, in the listing's order, up to " LIMIT " (the count
+    // The first records, then their ids, in the listing's order, up to " LIMIT " (the count
     // follows): the first page shows before every id is read.
     QString sql_primeras;
     std::vector<ColumnaListado> columnas;

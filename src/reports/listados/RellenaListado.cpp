@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 
 namespace tarnex::listados {
@@ -155,18 +157,70 @@ struct RellenoListado::Estado {
         return a;
     }
     QHash<char16_t, double> anchos_letra;
+    // The letters of the first 256 codes straight by their code (-1: not measured yet).
+    std::array<double, 256> anchos_latinas = [] {
+        std::array<double, 256> a{};
+        a.fill(-1);
+        return a;
+    }();
+    double ancho_letra(char16_t c) {
+        if (c < 256) {
+            double& a = anchos_latinas[c];
+            if (a < 0) a = ancho_impreso(QString(QChar(c)), fuente_texto);
+            return a;
+        }
+        auto it = anchos_letra.constFind(c);
+        if (it == anchos_letra.constEnd()) it = anchos_letra.insert(c, ancho_impreso(QString(QChar(c)), fuente_texto));
+        return *it;
+    }
     // A line's width as the sum of its letters' widths, each measured once: kerning only narrows
     // a line, so the column is never too narrow for it, and tens of thousands of distinct texts
     // are not laid out one by one.
     double ancho_letras(const QString& t) {
         double r = 0;
-        for (const QChar ch : t) {
-            auto it = anchos_letra.constFind(ch.unicode());
-            if (it == anchos_letra.constEnd())
-                it = anchos_letra.insert(ch.unicode(), ancho_impreso(QString(ch), fuente_texto));
-            r += *it;
-        }
+        for (const QChar ch : t) r += ancho_letra(ch.unicode());
         return r + 283.5;
+    }
+    // A column's last value that was not a text, with its text and the number that text reads
+    // back as: defaults and repeated amounts are formatted once, not at every record.
+    struct Formateado {
+        QVariant valor;
+        QString texto;
+        double numero = 0;
+    };
+    std::vector<Formateado> formateados;
+    // Only the kinds of value compared cheaply are kept; a text costs nothing to format.
+    static bool recordable(const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+        case QMetaType::QDate: return !v.isNull();
+        default: return false;
+        }
+    }
+    template <class T>
+    static bool mismo(const QVariant& a, const QVariant& b) {
+        return *static_cast<const T*>(a.constData()) == *static_cast<const T*>(b.constData());
+    }
+    const Formateado* formateado(int k, const QVariant& v) const {
+        const Formateado& f = formateados[static_cast<std::size_t>(k)];
+        if (!f.valor.isValid() || f.valor.typeId() != v.typeId() || !recordable(v)) return nullptr;
+        bool igual = false;
+        switch (v.typeId()) {
+        case QMetaType::Int: igual = mismo<int>(f.valor, v); break;
+        case QMetaType::LongLong: igual = mismo<qlonglong>(f.valor, v); break;
+        // The same bits: -0 and 0 are not taken for each other.
+        case QMetaType::Double: igual = std::memcmp(f.valor.constData(), v.constData(), sizeof(double)) == 0; break;
+        case QMetaType::Bool: igual = mismo<bool>(f.valor, v); break;
+        case QMetaType::QDate: igual = mismo<QDate>(f.valor, v); break;
+        default: break;
+        }
+        return igual ? &f : nullptr;
+    }
+    void recuerda(int k, const QVariant& v, const QString& texto, double numero = 0) {
+        if (recordable(v)) formateados[static_cast<std::size_t>(k)] = {v, texto, numero};
     }
     double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
@@ -185,6 +239,7 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.ncol = static_cast<int>(c.columnas.size());
     e.sumas.assign(static_cast<std::size_t>(e.ncol), 0.0);
     e.ultimo.assign(static_cast<std::size_t>(e.ncol), {QString(), -1.0});
+    e.formateados.resize(static_cast<std::size_t>(e.ncol));
     for (const ColumnaListado& col : c.columnas)
         e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
                                     : e.ancho(col.nombre));
@@ -271,6 +326,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     fila(0);
     std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
     std::vector<std::pair<int, double>> crece;  // column, wanted width
+    crece.reserve(static_cast<std::size_t>(ncol));
     auto valor = [&](int k) -> const QVariant& {
         static const QVariant nulo;
         return k < static_cast<int>(valores.size()) ? valores[static_cast<std::size_t>(k)] : nulo;
@@ -287,8 +343,14 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
         bool crecer = true;
         switch (plan.clase) {
         case Clase::Suma:
-            texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
-            sumas[static_cast<std::size_t>(k)] = a_doble(texto);
+            if (const auto* f = e.formateado(k, v)) {
+                texto = f->texto;
+                sumas[static_cast<std::size_t>(k)] = f->numero;
+            } else {
+                texto = formatea(v, col.cantidad ? formato::Cantidades : moneda);
+                sumas[static_cast<std::size_t>(k)] = a_doble(texto);
+                e.recuerda(k, v, texto, sumas[static_cast<std::size_t>(k)]);
+            }
             break;
         case Clase::Detalle: {
             const Busqueda* b = plan.busqueda;
@@ -323,7 +385,14 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
             continue;
         }
-        case Clase::Texto: texto = formatea(v); break;
+        case Clase::Texto:
+            if (const auto* f = e.formateado(k, v)) {
+                texto = f->texto;
+            } else {
+                texto = formatea(v);
+                e.recuerda(k, v, texto);
+            }
+            break;
         }
         if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
         fila(0)[k] = std::move(texto);
@@ -499,8 +568,8 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
             bd_.recorre_consulta(sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](std::vector<QVariant>& f) {
-                primeras_.push_back(f[0].toLongLong());
-                f.erase(f.begin());
+                primeras_.push_back(f.back().toLongLong());
+                f.pop_back();
                 ++leidos_;
                 registro(f);
             });
@@ -513,27 +582,48 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
     }
     const long hasta = std::min<long>(static_cast<long>(ids_.size()), siguiente_ + std::max(1, n));
     if (siguiente_ >= hasta) return;
-    QVariantList ids;
-    QStringList marcas;
+    QByteArray json = "[";
     QHash<qint64, int> posicion;
+    int en_lote = 0;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
         if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
-        posicion.insert(id, static_cast<int>(i - siguiente_));
-        ids << id;
-        marcas << QStringLiteral("?");
+        posicion.insert(id, en_lote++);
+        if (json.size() > 1) json += ',';
+        json += QByteArray::number(id);
     }
-    // The batch comes back in id order: each record goes to its place in the listing's order.
-    std::vector<std::vector<QVariant>> lote(static_cast<std::size_t>(hasta - siguiente_));
-    if (!ids.isEmpty())
-        bd_.recorre_consulta(sql_filas_ + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), ids, [&](std::vector<QVariant>& f) {
-            const auto it = posicion.constFind(f[0].toLongLong());
-            if (it == posicion.constEnd()) return;
-            f.erase(f.begin());
-            lote[static_cast<std::size_t>(*it)] = std::move(f);
-        });
+    json += ']';
     siguiente_ = hasta;
-    for (const auto& f : lote)
+    if (en_lote == 0) return;
+    // The records come in the batch's order and go on as they come. Should one come out of that
+    // order, or one be missing (gone since the ids were read), the records after it wait for
+    // their turn.
+    int turno = 0;
+    std::vector<std::vector<QVariant>> esperan;
+    auto entrega = [&](const std::vector<QVariant>& f) {
+        ++leidos_;
+        registro(f);
+        ++turno;
+    };
+    auto entrega_esperan = [&] {
+        while (turno < static_cast<int>(esperan.size()) && !esperan[static_cast<std::size_t>(turno)].empty()) {
+            std::vector<QVariant> f = std::move(esperan[static_cast<std::size_t>(turno)]);
+            entrega(f);
+        }
+    };
+    bd_.recorre_consulta(sql_filas_, {QString::fromLatin1(json)}, [&](std::vector<QVariant>& f) {
+        const auto it = posicion.constFind(f.back().toLongLong());
+        if (it == posicion.constEnd() || *it < turno) return;
+        f.pop_back();
+        if (*it == turno) {
+            entrega(f);
+            entrega_esperan();
+            return;
+        }
+        if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
+        esperan[static_cast<std::size_t>(*it)] = std::move(f);
+    });
+    for (const auto& f : esperan)
         if (!f.empty()) {
             ++leidos_;
             registro(f);

@@ -398,6 +398,9 @@ namespace {
 // A slice of the run stays well under what the eye takes for a stall.
 constexpr int MsPorPaso = 40;
 constexpr int PrimerLote = 32;
+// The rows read go into the grid a few times a second, not at every slice: each change of the
+// grid paints its whole view again, which cost as much as reading the rows.
+constexpr int MsEntreVolcados = 200;
 }  // namespace
 
 // The run of a listing between two slices.
@@ -410,6 +413,8 @@ struct frmListados::Marcha {
     std::vector<double> anchos;
     int cierre = 0;
     int lote = PrimerLote;
+    std::vector<FilaListado> pendientes;  // read, not yet in the grid
+    QElapsedTimer volcado;                // since the rows last went into the grid
 };
 
 void frmListados::muestra_listado() {
@@ -459,8 +464,10 @@ void frmListados::paso_listado() {
     Marcha& m = *marcha_;
     QElapsedTimer reloj;
     reloj.start();
-    std::vector<FilaListado> filas;
+    std::vector<FilaListado>& filas = m.pendientes;
     try {
+        // The rows of the last slices go into the grid first, inside this slice's time.
+        if (!filas.empty() && m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados) vuelca();
         {
             // One lock and one memory of the engines for the slice; nothing is held between slices.
             TransaccionLectura lectura(base_datos_empresa());
@@ -479,7 +486,8 @@ void frmListados::paso_listado() {
                 m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
             }
         }
-        agrega_filas(filas);
+        // The first rows go on screen at once.
+        if (!m.volcado.isValid() && !filas.empty()) vuelca();
         if (m.lectura->total_conocido()) {
             ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m.lectura->total())));
             ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
@@ -489,6 +497,12 @@ void frmListados::paso_listado() {
         cancela_listado();
         muestra_error(e);
     }
+}
+
+void frmListados::vuelca() {
+    if (!marcha_) return;
+    agrega_filas(marcha_->pendientes);
+    marcha_->volcado.start();
 }
 
 void frmListados::agrega_filas(std::vector<FilaListado>& filas) {
@@ -515,6 +529,7 @@ void frmListados::agrega_filas(std::vector<FilaListado>& filas) {
 void frmListados::termina_listado() {
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
+    vuelca();
     std::vector<FilaListado> cierre;
     m.relleno->cierra(cierre);
     agrega_filas(cierre);
@@ -536,7 +551,8 @@ void frmListados::termina_listado() {
 
 void frmListados::cancela_listado() {
     if (!marcha_) return;
-    // A listing only reads: it stops at once, with the rows already shown.
+    // A listing only reads: it stops at once, with the rows already read.
+    vuelca();
     const QString contador = marcha_->relleno->contador();
     marcha_.reset();
     pasos_->stop();

@@ -90,6 +90,7 @@ private:
     struct Marcha;
     void llena_rejilla();
     void paso_listado();
+    void vuelca();  // the rows read so far into the grid
     void agrega_filas(std::vector<FilaListado>& filas);
     void termina_listado();
     void bloquea(bool si);

@@ -1,9 +1,11 @@
 #include "reports/registers/FrmInformeMahou.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/EnvioFtp.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
 #include "reports/registers/InformeCervecera.h"
@@ -124,23 +126,39 @@ void FrmInformeMahou::CargarConsulta() {
 
     QStringList lineas;
     for (int i = 0; i < ui->List1->count(); ++i) lineas << ui->List1->item(i)->text();
+    const ParametrosCervecera p{ui->txtFechaInicio->date(), ui->txtFechaFin->date(),
+                                ui->txtCodigoProveedorMahou->text(), ui->txtSerieMahou->text(),
+                                ui->txtConcesionario->text()};
+    // The lines are read and the files written on a worker with its own connection, under the
+    // progress panel; the list takes the status lines handed back. A stop keeps the files that
+    // were there before.
+    QPointer<FrmInformeMahou> yo(this);
     FicherosCervecera f;
+    bool completo = true;
+    QStringList hechas = lineas;
     try {
-        f = genera_ficheros_cervecera(base_datos_empresa(),
-                                      {ui->txtFechaInicio->date(), ui->txtFechaFin->date(),
-                                       ui->txtCodigoProveedorMahou->text(), ui->txtSerieMahou->text(),
-                                       ui->txtConcesionario->text()},
-                                      lineas);
+        OpcionesEjecucion o;
+        o.texto = QStringLiteral("Creando Informes.");
+        o.lectura = true;
+        completo = ejecuta_en_fondo(this, [&](Avance& a) {
+            f = genera_ficheros_cervecera(base_datos_empresa(), p, hechas, &a);
+        }, o);
+        if (completo) lineas = hechas;
     } catch (const std::exception& e) {
         f = {};
         f.error = QString::fromUtf8(e.what());
+        lineas = hechas;
         lineas << QStringLiteral(" Error: ") + f.error;
     }
+    if (!yo) return;
+    if (!completo) lineas << QLatin1Char(' ') + mensaje_cancelado(QStringLiteral("No se han generado los ficheros."));
     ui->List1->clear();
     ui->List1->addItems(lineas);
     ui->List1->scrollToBottom();
 
-    if (!enviar) {
+    if (!completo) {
+        // Stopped: nothing made, nothing sent.
+    } else if (!enviar) {
         agrega(QStringLiteral(" Informes Generados en: ") +
                QDir::toNativeSeparators(QDir(estado().CarpetaPrograma).filePath(QStringLiteral("uve")) + QLatin1Char('/')));
     } else if (f.ruta_ventas.isEmpty() && f.error.isEmpty()) {
@@ -155,7 +173,6 @@ void FrmInformeMahou::CargarConsulta() {
         // The lines reach the window through an object of this frame, which outlives the worker:
         // the window itself may go with the main window while the upload runs.
         QObject receptor;
-        QPointer<FrmInformeMahou> yo(this);
         bool enviado = false;
         QThread* hilo = QThread::create([&receptor, &enviado, yo, destino, f] {
             enviado = sube_informe_uve(destino, f, [&receptor, yo](const QString& l, bool es_estado) {

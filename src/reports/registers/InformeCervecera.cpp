@@ -1,5 +1,6 @@
 #include "reports/registers/InformeCervecera.h"
 
+#include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/Ansi.h"
 #include "core/data/BaseDatos.h"
@@ -38,7 +39,8 @@ QString texto_cervecera(QString t) {
     return t;
 }
 
-FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCervecera& p, QStringList& estado) {
+FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCervecera& p, QStringList& estado,
+                                            Avance* avance) {
     FicherosCervecera r;
     std::vector<qint32> codigos;
     for (const QString& c : p.proveedores.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -62,7 +64,13 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
     QSet<qint32> vistos;
     size_t escritos = 0;
     const int decimales = tarnex::estado().DecEuros;
-    for (qint32 codigo : codigos) {
+    if (avance) avance->fija_total(static_cast<qint64>(codigos.size()));
+    for (size_t k = 0; k < codigos.size(); ++k) {
+        const qint32 codigo = codigos[k];
+        if (avance) {
+            if (avance->para()) break;
+            avance->fija_hecho(static_cast<qint64>(k));
+        }
         QVariantList ps{p.desde, p.hasta.addDays(1), codigo};
         if (con_serie) ps << serie * 100000 << serie * 100000 + 99999;
         auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
@@ -178,6 +186,13 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
             puntos.write(a_ansi(campos.join(QLatin1Char(';')) + QLatin1Char(';') + kCrLf));
         }
     }
+    // Stopped: neither file is committed, and what was there before stays.
+    if (avance && avance->para()) {
+        r.ruta_ventas.clear();
+        r.ruta_puntos.clear();
+        return r;
+    }
+    if (avance) avance->fija_hecho(static_cast<qint64>(codigos.size()));
     // The points-of-sale file is kept only beside its sales lines file; an uncommitted one is dropped.
     if (!r.ruta_ventas.isEmpty() && (!ventas.commit() || !puntos.commit())) {
         r.error = QStringLiteral("No se pueden escribir los ficheros");

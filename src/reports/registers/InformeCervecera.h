@@ -9,6 +9,7 @@
 #include <QStringList>
 
 namespace tarnex {
+class Avance;
 class BaseDatos;
 }
 
@@ -27,8 +28,10 @@ struct FicherosCervecera {
 };
 
 // Writes both files when some line matches; the status lines go to `estado` (emptied when the
-// first rows arrive).
-FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCervecera& p, QStringList& estado);
+// first rows arrive). With an `avance`, it counts the supplier codes done and, stopped, keeps
+// neither file (the ones written before stay).
+FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCervecera& p, QStringList& estado,
+                                            Avance* avance = nullptr);
 
 // A number as the files write it: " 24 ", " 3,6 ", "-2 ".
 QString numero_cervecera(double v);

@@ -7,6 +7,7 @@
 #include "reports/registers/FrmInformeMahou.h"
 #include "reports/registers/InformeUve.h"
 #include "ui/controls/TamletButton.h"
+#include "RespuestaInterfaz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,6 +198,42 @@ TEST_F(Uve, NothingIsSentWithoutFilesOrWithSendingOff) {
         EXPECT_EQ(subidos(), QStringList());
         w->close();
     }
+}
+
+// A long month is read on a worker with the window alive; a stop (Escape) keeps the files
+// of the run before and sends nothing.
+TEST_F(Uve, ALongMonthIsMadeOffTheInterfaceAndAStopKeepsTheFilesBefore) {
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO [Cabecera Albaranes de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                "SELECT 2410000 + i, date('2024-03-01', '+' || (i % 28) || ' days'), 42, 2 FROM n");
+    bd->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                "INSERT INTO [Lineas Albaranes de Venta] ([Numero],[Linea],[Articulo],[Descripcion],[Cantidad],"
+                "[Precio],[Descuento]) SELECT C.[Numero], i, 'CE', 'Cerveza', 2, 1.5, 0 "
+                "FROM n, [Cabecera Albaranes de Venta] AS C WHERE C.[Numero] > 2410000");
+    const QString ventas = carpeta() + "/uve/0334567A.CSV";
+    auto w = abre();
+    hijo<QCheckBox>(w, "chkNoEnviar")->setChecked(true);
+    const auto r = mide_respuesta([&] { w->CargarConsulta(); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(lineas(w).last().startsWith(" Informes Generados en: ")) << lineas(w).join('|').toStdString();
+    const QByteArray antes = lee(ventas);
+    EXPECT_EQ(antes.count("\r\n"), 60001);
+
+    // The next run stopped, over a month that would write other lines.
+    bd->Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 5");
+    {
+        EscapeEnEjecucion escape(w, 1);
+        w->CargarConsulta();
+        EXPECT_EQ(escape.ejecuciones(), 1);
+    }
+    const QStringList l = lineas(w);
+    EXPECT_EQ(l.last(), " Proceso cancelado. No se han generado los ficheros.") << l.join('|').toStdString();
+    EXPECT_EQ(lee(ventas), antes);
+    EXPECT_EQ(QDir(carpeta() + "/uve").entryList(QDir::Files), QStringList({"0334567A.CSV", "0334567C.CSV"}));
+    EXPECT_TRUE(hijo<TamletButton>(w, "cmdProcesar")->isEnabled());
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(Uve, SettingsLoadWithDefaultsAndThePasswordIsStoredEncrypted) {

@@ -496,16 +496,46 @@ bool exporta_rejilla_html(const QString& ruta, QTableView* grid) {
     }
 }
 
-bool exporta_rejilla_odf(const QString& ruta, QTableView* grid) {
-    QTextDocument doc;
-    QTextCursor cursor(&doc);
-    VistaRejilla v(grid);
-    const int filas = v.Rows();
-    QTextTable* tabla = cursor.insertTable(filas, std::max(1, v.Cols()));
-    for (int c = 0; c < v.Cols(); ++c)
-        for (int r = 0; r < filas; ++r) tabla->cellAt(r, c).firstCursorPosition().insertText(v.TextMatrix(r, c));
-    QTextDocumentWriter escritor(ruta, "odf");
-    return escritor.write(&doc);
+ExportacionOdf exporta_rejilla_odf(const QString& ruta, QTableView* grid) {
+    if (!grid || ruta.isEmpty()) return ExportacionOdf::Fallida;
+    // The document is made on the worker and written beside the old file, which it replaces
+    // only when whole.
+    const QString parcial = ruta + QStringLiteral(".parcial");
+    bool escrito = false;
+    try {
+        if (!exporta_en_fondo(grid, ruta, [&](VistaRejilla& v, Avance& a) {
+                QTextDocument doc;
+                QTextCursor cursor(&doc);
+                const qint32 filas = v.Rows();
+                QTextTable* tabla = cursor.insertTable(filas, std::max(1, v.Cols()));
+                for (qint32 r = 0; r < filas; ++r) {
+                    for (qint32 c = 0; c < v.Cols(); ++c)
+                        tabla->cellAt(r, c).firstCursorPosition().insertText(v.TextMatrix(r, c));
+                    fila_hecha(a, r);
+                }
+                QFile::remove(parcial);
+                QTextDocumentWriter escritor(parcial, "odf");
+                escrito = escritor.write(&doc);
+            })) {
+            QFile::remove(parcial);
+            return ExportacionOdf::Cancelada;
+        }
+    } catch (...) {
+        QFile::remove(parcial);
+        throw;
+    }
+    if (!escrito) {
+        QFile::remove(parcial);
+        return ExportacionOdf::Fallida;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(parcial.toStdU16String()),
+                            std::filesystem::path(ruta.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(parcial);
+        return ExportacionOdf::Fallida;
+    }
+    return ExportacionOdf::Hecha;
 }
 
 }  // namespace tarnex

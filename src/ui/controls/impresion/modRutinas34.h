@@ -41,8 +41,11 @@ bool exporta_rejilla_excel(const QString& ruta, QTableView* grid);
 bool exporta_rejilla_texto(QTableView* grid, const QString& ruta, const QString& separador);
 // The whole grid as an HTML page with one coloured table; texts are escaped.
 bool exporta_rejilla_html(const QString& ruta, QTableView* grid);
-// The grid as a word-processor table (ODF): the heading row, then every row.
-bool exporta_rejilla_odf(const QString& ruta, QTableView* grid);
+// The grid as a word-processor table (ODF): the heading row, then every row, made on a worker
+// with the window alive and written under a partial name until whole. Stopped, it has told the
+// stop and kept the file that was there; failed, it has said nothing (the caller tells it).
+enum class ExportacionOdf { Hecha, Cancelada, Fallida };
+ExportacionOdf exporta_rejilla_odf(const QString& ruta, QTableView* grid);
 
 // The date a text denotes when it has exactly three parts separated by "-" or "/" (a QDate, or a
 // QDateTime when it also holds a time); otherwise the text itself.

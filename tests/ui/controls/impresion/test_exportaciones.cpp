@@ -122,6 +122,50 @@ TEST_F(Exportaciones, SpreadsheetRefusesAnEmptyPathAndReportsAFolderItCannotWrit
     EXPECT_TRUE(msg.ultimo().texto.startsWith("75 - "));
 }
 
+TEST_F(Exportaciones, WordProcessorTableIsMadeOffTheWindowAndAStopKeepsTheOldFile) {
+    QTableWidget g;
+    llena_rejilla(g, {"A", "B"}, 20000);
+    g.item(0, 1)->setText("Pérez & <Cía>");
+    const QString ruta = this->ruta("grande.odt");
+    const auto r = mide_respuesta([&] { ASSERT_EQ(exporta_rejilla_odf(ruta, &g), ExportacionOdf::Hecha); });
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_EQ(r.en_interfaz, 0);
+    EXPECT_LT(r.hueco_maximo_ms, 500);
+    // The table read back from the document: its rows, and the texts of the first and last.
+    const QByteArray salida = ejecuta(
+        "python3", {"-c",
+                    "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                    "t = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'\n"
+                    "p = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p'\n"
+                    "raiz = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))\n"
+                    "texto = lambda c: ''.join(''.join(x.itertext()) for x in c.iter(p))\n"
+                    "filas = [[texto(c) for c in f.iter(t + 'table-cell')] for f in raiz.iter(t + 'table-row')]\n"
+                    "print(len(filas), filas[0], filas[1], filas[-1], sep='|')",
+                    ruta});
+    EXPECT_EQ(QString::fromUtf8(salida).trimmed(),
+              "20001|['A', 'B']|['F0001C0', 'Pérez & <Cía>']|['F20000C0', 'F20000C1']");
+    EXPECT_TRUE(msg.registro().empty());
+
+    // Stopped as it begins: the document written before stays whole, with nothing beside it.
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        EscapeEnEjecucion escape(&g, 1);
+        EXPECT_EQ(exporta_rejilla_odf(ruta, &g), ExportacionOdf::Cancelada);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. No se ha generado el fichero grande.odt."}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(ruta + ".parcial"));
+
+    // A folder that is not there: a failure the caller tells, with nothing left behind.
+    msg.limpia();
+    EXPECT_EQ(exporta_rejilla_odf(this->ruta("no/existe/grande.odt"), &g), ExportacionOdf::Fallida);
+    EXPECT_TRUE(msg.registro().empty());
+}
+
 TEST_F(Exportaciones, TextFileQuotesFieldsThatWouldSplit) {
     QTableWidget g(2, 3);
     g.setHorizontalHeaderLabels({"Uno", "Dos", "Tres"});
