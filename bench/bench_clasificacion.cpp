@@ -20,7 +20,7 @@
 
 #include <QDate>
 #include <QDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 #include "comun/EmpresaMedida.h"
@@ -164,10 +164,10 @@ BENCHMARK(BM_AcumuladosArticuloDosFicheros)->Unit(benchmark::kMillisecond);
 void BM_ListaPartesTipo(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     frmTiposTrabajos f;
-    auto* lista = f.findChild<QTreeWidget*>(QStringLiteral("lvDocumentos"));
+    auto* lista = f.findChild<QTreeView*>(QStringLiteral("lvDocumentos"));
     for (auto _ : s) {
         f.calcula_documentos();
-        if (!lista || lista->topLevelItemCount() != Partes) s.SkipWithError("unexpected rows");
+        if (!lista || lista->model()->rowCount() != Partes) s.SkipWithError("unexpected rows");
     }
 }
 BENCHMARK(BM_ListaPartesTipo)->Unit(benchmark::kMillisecond);

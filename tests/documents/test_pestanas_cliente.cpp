@@ -2,6 +2,7 @@
 // frmClientes with the real totals engine behind core's hook and scripted messages.
 
 #include "EmpresaDocumentos.h"
+#include "VistasPrueba.h"
 
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -23,7 +24,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -95,22 +98,14 @@ protected:
         EXPECT_TRUE(w) << nombre;
         return w;
     }
-    QTreeWidget* lista(const char* nombre) { return hijo<QTreeWidget>(nombre); }
-    QStringList cabecera(QTreeWidget* l) {
-        QStringList r;
-        for (int c = 0; c < l->columnCount(); ++c) r << l->headerItem()->text(c);
-        return r;
-    }
-    QStringList fila_lista(QTreeWidget* l, int i) {
-        QStringList r;
-        for (int c = 0; c < l->columnCount(); ++c) r << l->topLevelItem(i)->text(c);
-        return r;
-    }
+    QTreeView* lista(const char* nombre) { return hijo<QTreeView>(nombre); }
+    QStringList cabecera(QTreeView* l) { return prueba::cabeceras(l); }
+    QStringList fila_lista(QTreeView* l, int i) { return prueba::fila(l, i); }
     // Caption -> one column of the statistics list.
     QMap<QString, QString> columna(int c) {
         QMap<QString, QString> r;
-        QTreeWidget* l = lista("lvEstadisticas");
-        for (int i = 0; i < l->topLevelItemCount(); ++i) r[l->topLevelItem(i)->text(0)] = l->topLevelItem(i)->text(c);
+        QTreeView* l = lista("lvEstadisticas");
+        for (int i = 0; i < prueba::filas(l); ++i) r[prueba::texto(l, i, 0)] = prueba::texto(l, i, c);
         return r;
     }
     void elige(const char* combo, const QString& texto) {
@@ -127,9 +122,9 @@ TEST_F(PestanasCliente, StatisticsPerWorkWithRangeAndPassword) {
     abre(4);
     f5();
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
-    QTreeWidget* l = lista("lvEstadisticas");
+    QTreeView* l = lista("lvEstadisticas");
     EXPECT_EQ(cabecera(l), QStringList({"Obra", "[Todos]", "1. Obra Uno", "2. Obra Dos"}));
-    ASSERT_EQ(l->topLevelItemCount(), 9);
+    ASSERT_EQ(prueba::filas(l), 9);
     struct Caso {
         const char* fila;
         const char* todos;
@@ -157,7 +152,7 @@ TEST_F(PestanasCliente, StatisticsPerWorkWithRangeAndPassword) {
 
     // A range holds both end days; receipts go by their due date. Any change empties the list.
     hijo<QCheckBox>("chkFecha(1)")->setChecked(true);
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     hijo<QLineEdit>("texFecha(2)")->setText("10-01-2026");
     hijo<QLineEdit>("texFecha(3)")->setText("19-01-2026");
     f5();
@@ -181,12 +176,12 @@ TEST_F(PestanasCliente, StatisticsPerWorkWithRangeAndPassword) {
     f5();
     EXPECT_EQ(msg.respuestas_pendientes(), 0u);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
-    EXPECT_GT(lista("lvAcumulados")->topLevelItemCount(), 0);
+    EXPECT_GT(prueba::filas(lista("lvAcumulados")), 0);
 
     // A filter of one tab empties that tab alone.
     hijo<QCheckBox>("chkIncluir(1)")->setChecked(true);
-    EXPECT_EQ(lista("lvAcumulados")->topLevelItemCount(), 0);
-    EXPECT_EQ(l->topLevelItemCount(), 9);
+    EXPECT_EQ(prueba::filas(lista("lvAcumulados")), 0);
+    EXPECT_EQ(prueba::filas(l), 9);
 
     // A client without works: "Obra" and "[Todos]" alone, and a work list of "[Todos]".
     bd().Execute("DELETE FROM Obras WHERE Cliente = 1");
@@ -203,7 +198,7 @@ TEST_F(PestanasCliente, AccumulatedMonthsFromTheFirstInvoiceWithChartAndWorkFilt
     factura(4, QDate(2026, 3, 2), 500, 0, {});
     abre(5);
     f5();
-    QTreeWidget* l = lista("lvAcumulados");
+    QTreeView* l = lista("lvAcumulados");
     EXPECT_EQ(cabecera(l), QStringList({"Mes y Año", "Nº Facturas", "Importe Facturas", "Nº Recibos",
                                         "Importe Recibos "}));
     const QStringList esperadas[] = {
@@ -214,7 +209,7 @@ TEST_F(PestanasCliente, AccumulatedMonthsFromTheFirstInvoiceWithChartAndWorkFilt
         {"Suma", "3", "181,00", "1", "30,00"},
         {"Media Mensual", "0,75", "45,25", "0,25", "7,50"},
     };
-    ASSERT_EQ(l->topLevelItemCount(), 6);
+    ASSERT_EQ(prueba::filas(l), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(fila_lista(l, i), esperadas[i]) << i;
 
     // The chart: one point per month row, the column the data list names.
@@ -228,10 +223,10 @@ TEST_F(PestanasCliente, AccumulatedMonthsFromTheFirstInvoiceWithChartAndWorkFilt
 
     // A work clears the figures; the next computation keeps it and starts at its first invoice.
     elige("comObra(0)", "1. Obra Uno");
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     f5();
     EXPECT_EQ(hijo<QComboBox>("comObra(0)")->currentText(), "1. Obra Uno");
-    ASSERT_EQ(l->topLevelItemCount(), 4);
+    ASSERT_EQ(prueba::filas(l), 4);
     EXPECT_EQ(fila_lista(l, 0), QStringList({"enero 2026", "1", "121,00", "1", "30,00"}));
     EXPECT_EQ(fila_lista(l, 3), QStringList({"Media Mensual", "0,5", "60,50", "0,5", "15,00"}));
     EXPECT_EQ(hijo<QComboBox>("comAcumulados1")->currentText(), "Facturas de Venta");
@@ -242,10 +237,10 @@ TEST_F(PestanasCliente, DocumentsBalanceSelectionKindsAndWorks) {
               {{"A1", 1, 30, 0, 0, 0}});
     abre(6);
     f5();
-    QTreeWidget* l = lista("lvDocumentos");
+    QTreeView* l = lista("lvDocumentos");
     EXPECT_EQ(cabecera(l), QStringList({"Documento", "Numero", "Fecha", "Obra", "Importe"}));
     // Kinds in list order, numbers descending; pending receipts are listed and counted.
-    ASSERT_EQ(l->topLevelItemCount(), 6);
+    ASSERT_EQ(prueba::filas(l), 6);
     EXPECT_EQ(fila_lista(l, 0), QStringList({"Albaranes de Venta", "7", "01-02-2026", "9 -  ¡¡ NO EXISTE !! ", "30,00"}));
     EXPECT_EQ(fila_lista(l, 1), QStringList({"Facturas de Venta", "3", "20-11-2025", "", "10,00"}));
     EXPECT_EQ(fila_lista(l, 3), QStringList({"Facturas de Venta", "1", "10-01-2026", "1 - Obra Uno", "121,00"}));
@@ -261,7 +256,7 @@ TEST_F(PestanasCliente, DocumentsBalanceSelectionKindsAndWorks) {
     };
     for (const Sel& s : {Sel{{3, 4}, "101,00"}, Sel{{0}, "0,00"}, Sel{{1, 4, 5}, "-40,00"}}) {
         l->clearSelection();
-        for (int i : s.filas) l->topLevelItem(i)->setSelected(true);
+        prueba::selecciona(l, s.filas);
         EXPECT_EQ(seleccion->text(), s.valor);
     }
 
@@ -269,7 +264,7 @@ TEST_F(PestanasCliente, DocumentsBalanceSelectionKindsAndWorks) {
     elige("comTipDocumentos", "Albaranes de Venta");
     EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Suma:");
     EXPECT_EQ(hijo<QLabel>("Label51")->text(), "Suma Seleccionados:");
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     f5();
     EXPECT_EQ(saldo->text(), "30,00");
 
@@ -279,15 +274,95 @@ TEST_F(PestanasCliente, DocumentsBalanceSelectionKindsAndWorks) {
     elige("comObra(1)", "2. Obra Dos");
     f5();
     EXPECT_EQ(hijo<QComboBox>("comObra(1)")->currentText(), "2. Obra Dos");
-    ASSERT_EQ(l->topLevelItemCount(), 1);
+    ASSERT_EQ(prueba::filas(l), 1);
     EXPECT_EQ(fila_lista(l, 0)[1], "2");
     hijo<QCheckBox>("chkFecha(0)")->setChecked(true);
     hijo<QLineEdit>("texFecha(0)")->setText("01-01-2026");
     hijo<QLineEdit>("texFecha(1)")->setText("04-02-2026");
     f5();
-    ASSERT_EQ(l->topLevelItemCount(), 1);
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "[Ninguno]");
+    ASSERT_EQ(prueba::filas(l), 1);
+    EXPECT_EQ(prueba::texto(l, 0, 0), "[Ninguno]");
     EXPECT_EQ(saldo->text(), "0,00");
+}
+
+// A document window as the registry opens it: what the list handed it.
+class DocumentoAbierto : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
+public:
+    static QList<DocumentoAbierto*>& abiertos() {
+        static QList<DocumentoAbierto*> r;
+        return r;
+    }
+    DocumentoAbierto() { abiertos() << this; }
+    ~DocumentoAbierto() override { abiertos().removeAll(this); }
+    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
+    bool RefrescoBlanco = false;
+};
+
+TEST_F(PestanasCliente, DocumentSumsToTheCentFollowTheirRowsThroughASortAndADoubleClickOpensTheRow) {
+    // Amounts whose cents a text round trip or a float would lose: 33,33 and 0,01 more.
+    factura(4, QDate(2026, 2, 10), 33.33, 0, {});
+    factura(5, QDate(2026, 2, 11), 0.01, 0, {});
+    abre(6);
+    f5();
+    QTreeView* l = lista("lvDocumentos");
+    ASSERT_EQ(prueba::filas(l), 7);
+    EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "164,34");   // 131 + 33,33 + 0,01
+
+    auto fila_de = [&](const QString& tipo, const QString& numero) {
+        for (int i = 0; i < prueba::filas(l); ++i)
+            if (prueba::texto(l, i, 0) == tipo && prueba::texto(l, i, 1) == numero) return i;
+        return -1;
+    };
+    const int cuatro = fila_de("Facturas de Venta", "4");
+    const int cinco = fila_de("Facturas de Venta", "5");
+    const int recibo = fila_de("Recibos de Clientes", "2");
+    ASSERT_GE(std::min({cuatro, cinco, recibo}), 0);
+    prueba::selecciona(l, {cuatro, cinco, recibo});
+    EXPECT_EQ(hijo<QLabel>("etiNombre(51)")->text(), "13,34");   // 33,33 + 0,01 - 20
+
+    // A click on "Importe" sorts by what it shows; the selection stays on the same documents.
+    QHeaderView* cabecera = l->header();
+    QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                      QPoint(cabecera->sectionViewportPosition(4) + 5, cabecera->height() / 2));
+    QStringList importes;
+    for (int i = 0; i < prueba::filas(l); ++i) importes << prueba::texto(l, i, 4);
+    EXPECT_EQ(importes, QStringList({"0,01", "10,00", "121,00", "20,00", "30,00", "33,33", "50,00"}));
+    EXPECT_TRUE(cabecera->isSortIndicatorShown());
+    QStringList elegidas;
+    for (const QModelIndex& i : l->selectionModel()->selectedRows())
+        elegidas << prueba::texto(l, i.row(), 0) + ' ' + prueba::texto(l, i.row(), 1);
+    elegidas.sort();
+    EXPECT_EQ(elegidas, QStringList({"Facturas de Venta 4", "Facturas de Venta 5", "Recibos de Clientes 2"}));
+    prueba::selecciona(l, {fila_de("Facturas de Venta", "4"), fila_de("Recibos de Clientes", "2")});
+    EXPECT_EQ(hijo<QLabel>("etiNombre(51)")->text(), "13,33");
+
+    // A double click opens the row's document by its number and kind, in the open company.
+    registra_ventana("frmFacVentas", [] { return new DocumentoAbierto; });
+    const int fila = fila_de("Facturas de Venta", "4");
+    const QRect celda = l->visualRect(l->model()->index(fila, 0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    ASSERT_EQ(DocumentoAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    DocumentoAbierto* d = DocumentoAbierto::abiertos().front();
+    EXPECT_EQ(d->CodigoBusqueda, "4");
+    EXPECT_EQ(d->NombreDocumento, "Facturas de Venta");
+    EXPECT_EQ(d->FicheroMDB, "");
+    delete d;
+
+    // Nothing found: the "[Ninguno]" row opens nothing.
+    hijo<QCheckBox>("chkFecha(0)")->setChecked(true);
+    hijo<QLineEdit>("texFecha(0)")->setText("01-01-2030");
+    f5();
+    ASSERT_EQ(prueba::fila(l, 0).first(), "[Ninguno]");
+    prueba::hace_actual(l, 0);
+    QTest::keyClick(l, Qt::Key_Return);
+    EXPECT_TRUE(DocumentoAbierto::abiertos().isEmpty());
 }
 
 TEST_F(PestanasCliente, OtherCompaniesAddTheirFiguresAndNameTheirRows) {
@@ -310,10 +385,10 @@ TEST_F(PestanasCliente, OtherCompaniesAddTheirFiguresAndNameTheirRows) {
     hijo<QCheckBox>("chkIncluir(2)")->setChecked(true);
     elige("comTipDocumentos", "Facturas de Venta");
     f5();
-    QTreeWidget* l = lista("lvDocumentos");
-    ASSERT_EQ(l->columnCount(), 6);
+    QTreeView* l = lista("lvDocumentos");
+    ASSERT_EQ(prueba::columnas(l), 6);
     QStringList empresas;
-    for (int i = 0; i < l->topLevelItemCount(); ++i) empresas << l->topLevelItem(i)->text(5);
+    for (int i = 0; i < prueba::filas(l); ++i) empresas << prueba::texto(l, i, 5);
     EXPECT_EQ(empresas.filter("(02.MDB)").size(), 1);
     EXPECT_EQ(empresas.filter("(01.MDB)").size(), 3);
     EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "281,00");
@@ -343,20 +418,20 @@ TEST_F(PestanasCliente, SeriesBAddsNotesAndCollectionsToEveryTab) {
                                           {"Importe", importe}, {"Moneda", 2}, {"Estado", estado_}});
     abre(4);
     f5();
-    QTreeWidget* l = lista("lvEstadisticas");
-    ASSERT_EQ(l->topLevelItemCount(), 13);
+    QTreeView* l = lista("lvEstadisticas");
+    ASSERT_EQ(prueba::filas(l), 13);
     auto col = columna(1);
     EXPECT_EQ(col["Saldo Actual"], "166,00");   // 181 + 20 - 30 - 5
     EXPECT_EQ(col["Nº Total Notas"], "1");
     EXPECT_EQ(col["Importe Total Cobros de Notas"], "5,00");
-    EXPECT_EQ(l->topLevelItem(9)->text(0), "Fecha Ultima Factura");
+    EXPECT_EQ(prueba::texto(l, 9, 0), "Fecha Ultima Factura");
 
     ventana->pestanas()->setCurrentIndex(5);
     f5();
     l = lista("lvAcumulados");
-    EXPECT_EQ(l->columnCount(), 9);
-    EXPECT_EQ(l->headerItem()->text(8), "Importe Cobros de Notas");
-    EXPECT_EQ(l->topLevelItem(0)->text(0), "octubre 2025");
+    EXPECT_EQ(prueba::columnas(l), 9);
+    EXPECT_EQ(prueba::cabeceras(l).value(8), "Importe Cobros de Notas");
+    EXPECT_EQ(prueba::texto(l, 0, 0), "octubre 2025");
     EXPECT_EQ(hijo<QComboBox>("comAcumulados1")->count(), 4);
     elige("comAcumulados1", "Cobros de Notas");
     EXPECT_EQ(hijo<GraficoAcumulados>("graAcumulados")->valores(), QVector<double>({0, 0, 0, 5, 0}));
@@ -368,3 +443,5 @@ TEST_F(PestanasCliente, SeriesBAddsNotesAndCollectionsToEveryTab) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_pestanas_cliente.moc"

@@ -39,7 +39,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -199,18 +199,13 @@ void frmRepresentantes::prepara_alta_rapida() {
 
 void frmRepresentantes::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    lvEstadisticas->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
     const bool modo_b = estado().ModoBActivo;
-    QList<QTreeWidgetItem*> filas;
-    for (const QString& etiqueta : filas_estadisticas_representante(modo_b)) {
-        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
-        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    filas_estadisticas(filas_estadisticas_representante(modo_b));
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         const QStringList v = estadisticas_representante(codigo, f, ficheros, modo_b);
-        for (int i = 0; i < filas.size() && i < v.size(); ++i) filas[i]->setText(1, v[i]);
+        for (int i = 0; i < v.size(); ++i) modelo_estadisticas_->pon_texto(i, 1, v[i]);
     });
     ajusta_columnas(lvEstadisticas);
     lvEstadisticas->setFocus();
@@ -227,15 +222,13 @@ void frmRepresentantes::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
     const bool otras = chkIncluir[2]->isChecked();
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                         QStringLiteral("% Comisión"), QStringLiteral("Importe"), QStringLiteral("Imp. Total")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
-    lvDocumentos->setHeaderLabels(columnas);
-    const int anchos[] = {1800, 850, 1050, 1000, 1200, 1200, 3000};
-    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-    for (int c : {1, 3, 4, 5}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    ajusta_cabeceras(lvDocumentos);
+    columnas_documentos({{QStringLiteral("Documento")},
+                         {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Fecha"), FormatoColumna::Valor},
+                         {QStringLiteral("% Comisión"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Importe"), FormatoColumna::Importe, true},
+                         {QStringLiteral("Imp. Total"), FormatoColumna::Importe, true}},
+                        {1800, 850, 1050, 1000, 1200, 1200}, otras);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
     const qint32 codigo = a_largo(codigo_en_pantalla());
@@ -245,22 +238,9 @@ void frmRepresentantes::calcula_documentos() {
         QMap<QString, QString> empresas;
         for (const FilaDocumentoRep& d : documentos_representante(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
             const double signo = signo_documento_representante(d.tipo, todos);
-            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha),
-                               d.comision.isNull() ? QString() : formatea(d.comision),
-                               texto_importe_monedas(QVariant(d.importe)), texto_importe_monedas(QVariant(d.total))};
-            if (otras) {
-                const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
-                if (!empresas.contains(fichero))
-                    empresas.insert(fichero,
-                                    datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
-                textos << empresas.value(fichero);
-            }
-            auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
-            for (int c : {1, 3, 4, 5}) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            // The row keeps its company file as data, not re-read from the "Empresa" text.
-            fila->setData(0, Qt::UserRole, d.fichero);
             // Right after loading, the first row stands for the selection, counted as a click counts it.
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            anade_documento({d.tipo, d.numero, d.fecha, d.comision, d.importe, d.total}, d.fichero, otras,
+                            signo * d.importe, empresas);
             saldo += signo * d.importe;
         }
     });
@@ -270,10 +250,9 @@ void frmRepresentantes::calcula_documentos() {
 void frmRepresentantes::suma_seleccion_documentos() { suma_seleccion(4, signo_documento_representante); }
 
 void frmRepresentantes::abre_documento() {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila) return;
-    const QString tipo = fila->text(0);
-    if (tipo == QLatin1String("[Ninguno]")) return;
+    const int fila = fila_actual(lvDocumentos);
+    if (modelo_documentos_->es_ninguno(fila)) return;
+    const QString tipo = modelo_documentos_->tipo(fila);
     // The right of the main window's command for that window.
     if (!permiso(tipo == kPagos ? QStringLiteral("C91") : entidad().derecho_maestros)) return;
     abre_fila_documento(ventana_documento_representante(tipo));

@@ -33,7 +33,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -232,21 +233,13 @@ bool VentanaClasificacion::comprueba_obligatorios(bool) {
 
 namespace {
 
-constexpr auto Derecha = Qt::AlignRight | Qt::AlignVCenter;
-
-void columnas_lista(QTreeWidget* l, const QStringList& cabeceras, const QList<int>& anchos) {
-    l->setColumnCount(static_cast<int>(cabeceras.size()));
-    l->setHeaderLabels(cabeceras);
-    for (int c = 0; c < cabeceras.size(); ++c) {
+// The captions and rows of a list of figures, the columns after the first to the right, each
+// `anchos` twips wide (0 leaves it as it is).
+void columnas_lista(QTreeView* l, ModeloFiguras* m, const QStringList& cabeceras, const QList<int>& anchos,
+                    std::vector<QStringList> filas = {}) {
+    m->fija_derecha(cabeceras, std::move(filas));
+    for (int c = 0; c < cabeceras.size(); ++c)
         if (c < anchos.size() && anchos[c] > 0) l->setColumnWidth(c, twips(anchos[c]));
-        if (c > 0) l->headerItem()->setTextAlignment(c, Derecha);
-    }
-}
-
-QTreeWidgetItem* fila_derecha(QTreeWidget* l, const QStringList& textos) {
-    auto* f = new QTreeWidgetItem(l, textos);
-    for (int c = 1; c < l->columnCount(); ++c) f->setTextAlignment(c, Derecha);
-    return f;
 }
 
 }  // namespace
@@ -262,7 +255,9 @@ void VentanaClasificacion::prepara_estadisticas() {
     est_->setupUi(pestana_est_);
     pestana_est_->setObjectName(QStringLiteral("tabEstadisticas"));
     const QString cabecera = es_tipos() ? QStringLiteral(" ") : QString();
-    columnas_lista(est_->lvEstadisticas, {cabecera, cabecera}, {2000, 2000});
+    figuras_est_ = new ModeloFiguras(this);
+    est_->lvEstadisticas->setModel(figuras_est_);
+    columnas_lista(est_->lvEstadisticas, figuras_est_, {cabecera, cabecera}, {2000, 2000});
     connect(est_->toolEstadisticasActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_estadisticas);
     connect(est_->toolEstadisticasImprimir, &QToolButton::clicked, this, [this] { imprime_estadisticas(false); });
     connect(est_->toolEstadisticasImprimirSeleccion, &QToolButton::clicked, this, [this] { imprime_estadisticas(true); });
@@ -304,7 +299,9 @@ void VentanaClasificacion::prepara_acumulados() {
         for (int i = 0; i < 4; ++i) anchos << 1100 << 2300;
         break;
     }
-    columnas_lista(acu_->lvAcumulados, columnas, anchos);
+    figuras_acu_ = new ModeloFiguras(this);
+    acu_->lvAcumulados->setModel(figuras_acu_);
+    columnas_lista(acu_->lvAcumulados, figuras_acu_, columnas, anchos);
     acu_->comAcumulados1->addItems(datos);
     acu_->comAcumulados2->addItems(GraficoAcumulados::tipos());
     connect(acu_->toolAcumuladosActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_acumulados);
@@ -325,11 +322,17 @@ void VentanaClasificacion::prepara_documentos() {
     doc_->setupUi(pestana_doc_);
     pestana_doc_->setObjectName(QStringLiteral("tabDocumentos"));
     doc_->comTipDocumentos->addItems({QStringLiteral("[Todos]"), QStringLiteral("Partes de Trabajo")});
-    QTreeWidget* l = doc_->lvDocumentos;
-    l->header()->setSectionsClickable(true);
-    connect(l->header(), &QHeaderView::sectionClicked, this, [l](int c) { ordenar_columna_lista(l, c); });
-    connect(l, &QTreeWidget::itemDoubleClicked, this, &VentanaClasificacion::abre_documento);
-    connect(l, &QTreeWidget::itemSelectionChanged, this, &VentanaClasificacion::suma_seleccion);
+    QTreeView* l = doc_->lvDocumentos;
+    documentos_ = new ModeloDocumentos(this);
+    // The captions before the first load.
+    documentos_->fija_columnas({{QStringLiteral("Documento")},
+                                {QStringLiteral("Numero")},
+                                {QStringLiteral("Fecha/Vencimiento")},
+                                {QStringLiteral("Importe")}});
+    l->setModel(documentos_);
+    ordena_al_pulsar(l, documentos_);
+    connect(l, &QTreeView::doubleClicked, this, &VentanaClasificacion::abre_documento);
+    connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, this, &VentanaClasificacion::suma_seleccion);
     connect(doc_->toolDocumentosActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_documentos);
     connect(doc_->toolDocumentosVer, &QToolButton::clicked, this, &VentanaClasificacion::abre_documento);
     connect(doc_->toolDocumentosImprimir, &QToolButton::clicked, this, [this] { imprime_documentos(false); });
@@ -356,7 +359,7 @@ void VentanaClasificacion::prepara_documentos() {
 
 void VentanaClasificacion::limpia_estadisticas() {
     if (!est_) return;
-    est_->lvEstadisticas->clear();
+    figuras_est_->quita_filas();
     const bool fechas = est_->chkFecha1->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{est_->etiFecha2, est_->etiFecha3, est_->texFecha2, est_->texFecha3})
         w->setEnabled(fechas);
@@ -365,8 +368,7 @@ void VentanaClasificacion::limpia_estadisticas() {
 void VentanaClasificacion::calcula_estadisticas() {
     if (!hay_registros() || creando()) return;
     if (es_tipos() && !comprueba_contrasena_opcion(0, windowTitle())) return;
-    QTreeWidget* l = est_->lvEstadisticas;
-    l->clear();
+    QTreeView* l = est_->lvEstadisticas;
     const bool b = estado().ModoBActivo;
     QStringList filas;
     switch (descriptor_.clase) {
@@ -374,9 +376,10 @@ void VentanaClasificacion::calcula_estadisticas() {
     case ClaseClasificacion::Familias: filas = filas_estadisticas_familia(b); break;
     case ClaseClasificacion::Zonas: filas = filas_estadisticas_tercero(tercero_clientes(), b); break;
     }
+    std::vector<QStringList> textos;
+    for (const QString& f : filas) textos.push_back({f});
+    figuras_est_->fija(figuras_est_->cabeceras(), std::move(textos));
     if (!es_tipos() && b) l->setColumnWidth(0, twips(2300));
-    QList<QTreeWidgetItem*> items;
-    for (const QString& f : filas) items << fila_derecha(l, {f});
     const qint32 codigo = a_largo(texto(Campo::Codigo));
     const bool otras = est_->chkIncluir0->isChecked();
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
@@ -390,7 +393,7 @@ void VentanaClasificacion::calcula_estadisticas() {
             v = estadisticas_tercero(tercero_clientes(), selector_zona(codigo), f, ficheros, b);
             break;
         }
-        for (int i = 0; i < items.size() && i < v.size(); ++i) items[i]->setText(1, v[i]);
+        for (int i = 0; i < v.size(); ++i) figuras_est_->pon_texto(i, 1, v[i]);
     });
     l->setFocus();
 }
@@ -406,8 +409,7 @@ void VentanaClasificacion::imprime_estadisticas(bool seleccion) {
 
 void VentanaClasificacion::limpia_acumulados() {
     if (!acu_) return;
-    acu_->lvAcumulados->clear();
-    acu_->lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+    figuras_acu_->quita_filas();
     acu_->graAcumulados->pon_puntos({}, {});
 }
 
@@ -427,7 +429,7 @@ void VentanaClasificacion::calcula_acumulados() {
             filas = acumulados_tercero(tercero_clientes(), selector_zona(codigo), ficheros, b, hoy());
             break;
         }
-        for (const QStringList& f : filas) fila_derecha(acu_->lvAcumulados, f);
+        figuras_acu_->anade(std::move(filas));
     });
     dibuja_grafico();
     if (acu_->lvAcumulados->isVisible()) acu_->lvAcumulados->setFocus();
@@ -440,7 +442,7 @@ void VentanaClasificacion::dibuja_grafico() {
     const int columna = es_tipos() ? p + 1 : 2 * p + 2;
     QStringList etiquetas;
     QVector<double> valores;
-    puntos_acumulados(acu_->lvAcumulados, columna, etiquetas, valores);
+    puntos_acumulados(*figuras_acu_, columna, etiquetas, valores);
     acu_->graAcumulados->pon_puntos(etiquetas, valores);
 }
 
@@ -460,7 +462,7 @@ void VentanaClasificacion::imprime_acumulados(bool seleccion) {
 
 void VentanaClasificacion::limpia_documentos() {
     if (!doc_) return;
-    doc_->lvDocumentos->clear();
+    documentos_->vacia();
     doc_->etiNombre50->clear();
     doc_->etiNombre51->clear();
     const bool fechas = doc_->chkFecha0->isChecked();
@@ -472,62 +474,59 @@ void VentanaClasificacion::calcula_documentos() {
     if (!doc_ || !hay_registros() || creando()) return;
     if (!comprueba_contrasena_opcion(0, windowTitle())) return;
     limpia_documentos();
-    QTreeWidget* l = doc_->lvDocumentos;
+    QTreeView* l = doc_->lvDocumentos;
     const bool otras = doc_->chkIncluir2->isChecked();
     const bool dual = estado().MonedaDual;
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                         QStringLiteral("Empleado"), QStringLiteral("Importe")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    columnas_lista(l, columnas, {1800, 850, 1050, 2100, dual ? 2100 : 1100, 3000});
-    for (int c : {2, 3, 5})
-        if (c < columnas.size()) l->headerItem()->setTextAlignment(c, Qt::AlignLeft);
+    std::vector<ColumnaDocumentos> columnas{{QStringLiteral("Documento")},
+                                            {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                                            {QStringLiteral("Fecha"), FormatoColumna::Valor},
+                                            {QStringLiteral("Empleado")},
+                                            {QStringLiteral("Importe"), FormatoColumna::Importe, true}};
+    if (otras) columnas.push_back({QStringLiteral("Empresa")});
+    const QList<int> anchos{1800, 850, 1050, 2100, dual ? 2100 : 1100, 3000};
+    documentos_->fija_columnas(std::move(columnas));
+    for (int c = 0; c < documentos_->columnCount(); ++c) l->setColumnWidth(c, twips(anchos[c]));
     const qint32 codigo = a_largo(texto(Campo::Codigo));
     double saldo = 0;
-    QList<QTreeWidgetItem*> filas;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         const FiltroFechas f = rango_figuras(doc_->chkFecha0->isChecked(), doc_->texFecha0->text(), doc_->texFecha1->text());
         QHash<QString, QString> empresas;
         for (const FilaParteTipo& e : documentos_tipo_trabajo(codigo, f, ficheros)) {
             const FilaDocumento& d = e.fila;
-            QStringList textos{d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), e.empleado,
-                               texto_importe_monedas(QVariant(d.importe))};
+            QVariantList valores{d.tipo, d.numero, d.fecha, e.empleado, d.importe};
             if (otras) {
                 const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
                 if (!empresas.contains(fichero))
                     empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + ' ', true, 0));
-                textos << empresas.value(fichero);
+                valores << empresas.value(fichero);
             }
-            auto* fila = new QTreeWidgetItem(textos);
-            fila->setTextAlignment(1, Derecha);
-            fila->setTextAlignment(4, Derecha);
-            fila->setData(0, Qt::UserRole, d.importe);
-            fila->setData(1, Qt::UserRole, d.fichero);
             // Until the user selects, the first row stands for the selection.
-            if (filas.isEmpty()) doc_->etiNombre51->setText(formatea(d.importe, estado().MonedaPrincipal));
-            filas << fila;
+            if (documentos_->rowCount() == 0) doc_->etiNombre51->setText(formatea(d.importe, estado().MonedaPrincipal));
+            documentos_->anade({valores, d.fichero});
             saldo += d.importe;
         }
     });
-    l->addTopLevelItems(filas);
     doc_->etiNombre50->setText(formatea(saldo, estado().MonedaPrincipal));
-    if (l->topLevelItemCount() == 0) new QTreeWidgetItem(l, QStringList{QStringLiteral("[Ninguno]")});
+    if (documentos_->rowCount() == 0) documentos_->anade_ninguno();
     l->setFocus();
 }
 
 void VentanaClasificacion::suma_seleccion() {
     double suma = 0;
-    for (QTreeWidgetItem* f : doc_->lvDocumentos->selectedItems()) suma += f->data(0, Qt::UserRole).toDouble();
+    for (int f : filas_seleccionadas(doc_->lvDocumentos))
+        if (!documentos_->es_ninguno(f)) suma += documentos_->valor(f, 4).toDouble();
     doc_->etiNombre51->setText(formatea(suma, estado().MonedaPrincipal));
 }
 
 void VentanaClasificacion::abre_documento() {
     if (!doc_) return;
-    QTreeWidgetItem* f = doc_->lvDocumentos->currentItem();
-    if (!f || f->text(0) == QLatin1String("[Ninguno]") || f->text(1).isEmpty()) return;
+    const int f = fila_actual(doc_->lvDocumentos);
+    if (documentos_->es_ninguno(f) || documentos_->valor(f, 1).isNull()) return;
     // The right of the main window's command for work reports.
     if (!permiso(QStringLiteral("C51"))) return;
     // Another company's report opens read-only in its own file.
-    abrir_formulario(QStringLiteral("frmPartesTrabajo"), f->text(1), QString(), f->data(1, Qt::UserRole).toString());
+    abrir_formulario(QStringLiteral("frmPartesTrabajo"), documentos_->valor(f, 1).toString(), QString(),
+                     documentos_->fila(f).fichero);
 }
 
 void VentanaClasificacion::imprime_documentos(bool seleccion) {

@@ -9,7 +9,6 @@
 #include "masters/common/VentanaCamposNumerados.h"
 
 class QTreeView;
-class QTreeWidget;
 
 namespace Ui {
 class frmClasificacion;
@@ -21,6 +20,8 @@ class PestanaDocumentos;
 
 namespace tarnex {
 
+class ModeloDocumentos;
+class ModeloFiguras;
 class ModeloTextos;
 
 class VentanaClasificacion : public VentanaCamposNumerados {
@@ -91,6 +92,9 @@ private:
     QWidget* pestana_est_ = nullptr;
     QWidget* pestana_acu_ = nullptr;
     QWidget* pestana_doc_ = nullptr;
+    ModeloFiguras* figuras_est_ = nullptr;
+    ModeloFiguras* figuras_acu_ = nullptr;
+    ModeloDocumentos* documentos_ = nullptr;
     // The accumulations' columns follow series-B mode as it was when the window opened.
     bool modo_b_columnas_ = false;
 };

@@ -48,6 +48,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -206,20 +208,22 @@ void frmClientes::construye() {
     };
     // " &5. Estadísticas".
     QHBoxLayout* barra = nullptr;
-    QWidget* est = pagina_analisis(lvEstadisticas, "lvEstadisticas", "toolEstadisticas", [this] { calcula_estadisticas(); },
+    QWidget* est = pagina_analisis(lvEstadisticas, modelo_estadisticas_, "lvEstadisticas", "toolEstadisticas",
+                                   [this] { calcula_estadisticas(); },
                                    [this](bool sel) { imprime_pestana(lvEstadisticas, sel); }, barra);
     barra->addSpacing(12);
     rango(est, barra, 1, 2, 3, [this] { limpia_estadisticas(); });
     barra->addSpacing(12);
     incluir(est, barra, 0, [this] { limpia_estadisticas(); });
     barra->addStretch();
-    lvEstadisticas->setHeaderLabels({QStringLiteral("Obra"), QStringLiteral("[Todos]")});
+    modelo_estadisticas_->fija({QStringLiteral("Obra"), QStringLiteral("[Todos]")}, {});
     lvEstadisticas->setColumnWidth(0, twips(2000));
     lvEstadisticas->setColumnWidth(1, twips(2000));
     tabFichero->addTab(est, QStringLiteral(" &5. Estadísticas"));
 
     // "&6. Acumulados": the list, or the chart of one of its amount columns.
-    QWidget* acu = pagina_analisis(lvAcumulados, "lvAcumulados", "toolAcumulados", [this] { calcula_acumulados(); },
+    QWidget* acu = pagina_analisis(lvAcumulados, modelo_acumulados_, "lvAcumulados", "toolAcumulados",
+                                   [this] { calcula_acumulados(); },
                                    [this](bool sel) { imprime_pestana(lvAcumulados, sel); }, barra);
     {
         auto* tGrafico = herramienta(acu, "toolAcumuladosGrafico", QStringLiteral("Gráfico"));
@@ -252,7 +256,8 @@ void frmClientes::construye() {
     tabFichero->addTab(acu, QStringLiteral("&6. Acumulados"));
 
     // "&7. Documentos".
-    QWidget* documentos = pagina_analisis(lvDocumentos, "lvDocumentos", "toolDocumentos", [this] { calcula_documentos(); },
+    QWidget* documentos = pagina_analisis(lvDocumentos, modelo_documentos_, "lvDocumentos", "toolDocumentos",
+                                          [this] { calcula_documentos(); },
                                    [this](bool sel) { imprime_pestana(lvDocumentos, sel); }, barra);
     {
         auto* tVer = herramienta(documentos, "toolDocumentosVer", QStringLiteral("Ver Documento"));
@@ -271,11 +276,10 @@ void frmClientes::construye() {
         auto* saldos = fila_saldos(documentos, 100, 12);
         saldos->insertStretch(0);
         static_cast<QVBoxLayout*>(documentos->layout())->addLayout(saldos);
-        lvDocumentos->header()->setSectionsClickable(true);
-        connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-                [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
-        connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmClientes::filtra_documentos);
-        connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmClientes::abre_documento);
+        ordena_al_pulsar(lvDocumentos, modelo_documentos_);
+        connect(lvDocumentos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &frmClientes::filtra_documentos);
+        connect(lvDocumentos, &QTreeView::doubleClicked, this, &frmClientes::abre_documento);
     }
     tabFichero->addTab(documentos, QStringLiteral("&7. Documentos"));
 
@@ -440,7 +444,7 @@ void frmClientes::limpia_analisis() {
 }
 
 void frmClientes::limpia_acumulados() {
-    lvAcumulados->clear();
+    modelo_acumulados_->quita_filas();
     graAcumulados->pon_puntos({}, {});
 }
 
@@ -473,24 +477,17 @@ void frmClientes::calcula_estadisticas() {
     const bool modo_b = estado().ModoBActivo;
     const TerceroAnalisis& t = tercero_clientes();
     // The columns: every work together, then each work of the client.
-    lvEstadisticas->clear();
     const QStringList obras = obras_tercero(a_largo(codigo_en_pantalla()));
     QStringList cab{QStringLiteral("Obra"), QStringLiteral("[Todos]")};
     cab << obras;
-    lvEstadisticas->setColumnCount(static_cast<int>(cab.size()));
-    lvEstadisticas->setHeaderLabels(cab);
+    std::vector<QStringList> filas;
+    for (const QString& r : filas_estadisticas_tercero(t, modo_b)) filas.push_back({r});
+    modelo_estadisticas_->fija_derecha(cab, std::move(filas));
     lvEstadisticas->setColumnWidth(0, twips(modo_b ? 2300 : 2000));
     std::vector<std::optional<qint32>> columnas;
     for (int c = 1; c < cab.size(); ++c) {
         lvEstadisticas->setColumnWidth(c, twips(2000));
-        lvEstadisticas->headerItem()->setTextAlignment(c, Qt::AlignRight);
         columnas.push_back(obra_de_entrada(cab[c]));
-    }
-    QList<QTreeWidgetItem*> filas;
-    for (const QString& r : filas_estadisticas_tercero(t, modo_b)) {
-        auto* it = new QTreeWidgetItem(lvEstadisticas, {r});
-        for (int c = 1; c < cab.size(); ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        filas << it;
     }
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
@@ -498,8 +495,8 @@ void frmClientes::calcula_estadisticas() {
         // Each company file's figures are shown as they come: a later failure leaves them.
         estadisticas_tercero(t, codigo, columnas, f, ficheros, modo_b, [&](const std::vector<QStringList>& valores) {
             for (std::size_t c = 0; c < valores.size(); ++c)
-                for (int i = 0; i < filas.size() && i < valores[c].size(); ++i)
-                    filas[i]->setText(static_cast<int>(c) + 1, valores[c][i]);
+                for (int i = 0; i < modelo_estadisticas_->rowCount() && i < valores[c].size(); ++i)
+                    modelo_estadisticas_->pon_texto(i, static_cast<int>(c) + 1, valores[c][i]);
         });
     });
     ajusta_columnas(lvEstadisticas);
@@ -509,15 +506,10 @@ void frmClientes::calcula_estadisticas() {
 void frmClientes::inicializa_acumulados() {
     const bool modo_b = estado().ModoBActivo;
     const TerceroAnalisis& t = tercero_clientes();
-    lvAcumulados->clear();
     const QStringList cab = columnas_acumulados_tercero(t, modo_b);
-    lvAcumulados->setColumnCount(static_cast<int>(cab.size()));
-    lvAcumulados->setHeaderLabels(cab);
+    modelo_acumulados_->fija_derecha(cab, {});
     lvAcumulados->setColumnWidth(0, twips(1800));
-    for (int c = 1; c < cab.size(); ++c) {
-        lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
-        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    }
+    for (int c = 1; c < cab.size(); ++c) lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
     ajusta_cabeceras(lvAcumulados);
     comAcumulados1->clear();
     comAcumulados1->addItems(t.datos_grafico.mid(0, modo_b ? 4 : 2));
@@ -537,10 +529,7 @@ void frmClientes::calcula_acumulados() {
     const std::optional<qint32> obra = obra_de_entrada(comObra[0]->currentText());
     const bool modo_b = estado().ModoBActivo;
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : acumulados_tercero(tercero_clientes(), codigo, obra, ficheros, modo_b, hoy())) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+        modelo_acumulados_->anade(acumulados_tercero(tercero_clientes(), codigo, obra, ficheros, modo_b, hoy()));
     });
     ajusta_columnas(lvAcumulados);
     pon_puntos_grafico();
@@ -559,15 +548,12 @@ void frmClientes::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
     const bool otras = chkIncluir[2]->isChecked();
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                         QStringLiteral("Obra"), QStringLiteral("Importe")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
-    lvDocumentos->setHeaderLabels(columnas);
-    const int anchos[] = {1800, 850, 1050, 2100, estado().MonedaDual ? 2100 : 1100, 3000};
-    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-    lvDocumentos->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    lvDocumentos->headerItem()->setTextAlignment(4, Qt::AlignRight);
+    columnas_documentos({{QStringLiteral("Documento")},
+                         {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Fecha"), FormatoColumna::Valor},
+                         {QStringLiteral("Obra")},
+                         {QStringLiteral("Importe"), FormatoColumna::Importe, true}},
+                        {1800, 850, 1050, 2100, estado().MonedaDual ? 2100 : 1100}, otras);
     carga_lista_obras(1);
     const TerceroAnalisis& t = tercero_clientes();
     const QString tipo = comTipDocumentos->currentText();
@@ -588,8 +574,7 @@ void frmClientes::calcula_documentos() {
                                                        true, true));
                 texto_obra = obras.value(k);
             }
-            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), texto_obra}, otras, 4,
-                            empresas);
+            anade_documento({d.tipo, d.numero, d.fecha, texto_obra, d.importe}, d.fichero, otras, d.importe, empresas);
             saldo += signo_documento(t, d.tipo, todos) * d.importe;
         }
     });
@@ -597,21 +582,16 @@ void frmClientes::calcula_documentos() {
 }
 
 void frmClientes::filtra_documentos() {
-    if (lvDocumentos->columnCount() < 5) return;
-    const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
-    double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo_documento(tercero_clientes(), f->text(0), todos) * a_doble(quita_parentesis(f->text(4)));
-    muestra_saldo(caja::SaldoSeleccionados, v);
+    suma_seleccion(4, [](const QString& tipo, bool todos) { return signo_documento(tercero_clientes(), tipo, todos); });
 }
 
 void frmClientes::abre_documento() {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila || fila->text(0) == QLatin1String("[Ninguno]")) return;
-    abre_fila_documento(formulario_de_documento(fila->text(0)));
+    const int fila = fila_actual(lvDocumentos);
+    if (modelo_documentos_->es_ninguno(fila)) return;
+    abre_fila_documento(formulario_de_documento(modelo_documentos_->tipo(fila)));
 }
 
-void frmClientes::imprime_pestana(QTreeWidget* lista, bool seleccion) {
+void frmClientes::imprime_pestana(QTreeView* lista, bool seleccion) {
     const QString cliente = codigo_y_nombre();
     QString titulo, subtitulo;
     if (lista == lvEstadisticas) {

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTreeView;
 class QTreeWidget;
 
 namespace tarnex {
@@ -49,7 +50,7 @@ private:
     void muestra_grafico(bool grafico);
     void filtra_documentos();
     void abre_documento() override;
-    void imprime_pestana(QTreeWidget* lista, bool seleccion);
+    void imprime_pestana(QTreeView* lista, bool seleccion);
     void abre_documento_nuevo(const QString& ventana, const QString& documento);
 
     QComboBox* cmbTipoDocumento = nullptr;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex {
@@ -15,6 +16,17 @@ QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& 
     l->setRootIsDecorated(false);
     l->setColumnCount(static_cast<int>(columnas.size()));
     l->setHeaderLabels(columnas);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setAllColumnsShowFocus(true);
+    l->setAccessibleName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QTreeView* nueva_vista(QWidget* padre, const char* nombre, QAbstractItemModel* modelo) {
+    auto* l = new QTreeView(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setRootIsDecorated(false);
+    l->setModel(modelo);
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setAllColumnsShowFocus(true);
     l->setAccessibleName(QString::fromLatin1(nombre));

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QKeyEvent;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -14,6 +16,8 @@ namespace tarnex {
 
 // A flat, multi-select list with the given column captions.
 QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas);
+// The same list as a view over `modelo`.
+QTreeView* nueva_vista(QWidget* padre, const char* nombre, QAbstractItemModel* modelo);
 
 // A tool button whose caption doubles as tooltip and accessible name.
 QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& texto);

@@ -10,7 +10,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -122,16 +122,22 @@ void GraficoAcumulados::ajusta_etiquetas() {
     if (x->labelsAngle() != angulo) x->setLabelsAngle(angulo);
 }
 
-void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,
+void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringList& etiquetas,
                        QVector<double>& valores) {
     etiquetas.clear();
     valores.clear();
-    const int filas = lista->topLevelItemCount() - 2;
+    const int filas = modelo.rowCount() - 2;
     for (int i = 0; i < filas; ++i) {
-        const QTreeWidgetItem* f = lista->topLevelItem(i);
-        etiquetas << f->text(0);
-        valores << a_doble(quita_parentesis(f->text(columna)));
+        etiquetas << modelo.index(i, 0).data().toString();
+        valores << a_doble(quita_parentesis(modelo.index(i, columna).data().toString()));
     }
+}
+
+void puntos_acumulados(const QAbstractItemView* lista, int columna, QStringList& etiquetas,
+                       QVector<double>& valores) {
+    if (const QAbstractItemModel* m = lista->model()) return puntos_acumulados(*m, columna, etiquetas, valores);
+    etiquetas.clear();
+    valores.clear();
 }
 
 }  // namespace tarnex

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
-class QTreeWidget;
+class QAbstractItemModel;
+class QAbstractItemView;
 
 namespace tarnex {
 
@@ -36,10 +37,13 @@ private:
     QVector<double> valores_;
 };
 
-// The points of the month rows of a list of accumulated figures: every row but the last two
+// The points of the month rows of a model of accumulated figures: every row but the last two
 // ("Suma" and "Media Mensual"), with the number of the column `columna` (the text in front of a
 // bracketed amount in the other currency).
-void puntos_acumulados(const QTreeWidget* lista, int columna, QStringList& etiquetas,
+void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringList& etiquetas,
+                       QVector<double>& valores);
+// The same from the model a list shows.
+void puntos_acumulados(const QAbstractItemView* lista, int columna, QStringList& etiquetas,
                        QVector<double>& valores);
 
 }  // namespace tarnex

@@ -1,17 +1,114 @@
 #pragma once
 
-// Column widths of the lists of the analysis tabs: widths given in twips, and captions and
-// figures that are never cut.
+// The lists of the analysis tabs (statistics, accumulated figures, documents) as views over
+// models: figures already written as texts in the shared text model, documents as typed rows
+// written only when shown. And their column widths: given in twips, never cutting a caption or
+// a figure.
 
-class QTreeWidget;
+#include "ui/controls/ModeloTextos.h"
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+class QTreeView;
 
 namespace tarnex {
 
 // Twips in pixels at the usual 96 dots per inch.
 constexpr int twips(int t) { return t * 96 / 1440; }
 // Every column at least as wide as its caption.
-void ajusta_cabeceras(QTreeWidget* lista);
+void ajusta_cabeceras(QTreeView* lista);
 // Every column at least as wide as its caption and what it shows; the widths given stay a minimum.
-void ajusta_columnas(QTreeWidget* lista);
+void ajusta_columnas(QTreeView* lista);
+
+// Figures as texts whose right-hand columns carry their captions to the right too.
+class ModeloFiguras : public ModeloTextos {
+    Q_OBJECT
+public:
+    using ModeloTextos::ModeloTextos;
+
+    // The captions of the columns `columnas` go to the right.
+    void cabeceras_derecha(const QSet<int>& columnas) { cabeceras_derecha_ = columnas; }
+    // New captions and rows; from the column `desde` on, cells and captions to the right.
+    void fija_derecha(const QStringList& cabeceras, std::vector<QStringList> filas, int desde = 1);
+
+    QStringList cabeceras() const;
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+
+private:
+    QSet<int> cabeceras_derecha_;
+};
+
+// How a column of the documents list writes its value.
+enum class FormatoColumna {
+    Texto,    // as it is
+    Valor,    // the program's formatter: a number, a date, a percentage
+    Importe,  // an amount, with the other currency when both are shown
+};
+
+struct ColumnaDocumentos {
+    QString cabecera;
+    FormatoColumna formato = FormatoColumna::Texto;
+    bool derecha = false;  // cells and caption to the right
+};
+
+// One row of the documents list: its values by column (the kind, the number, the date, the
+// amounts as numbers, names as texts) and the company file it came from (empty for the open one).
+struct FilaDocumentos {
+    QVariantList valores;
+    QString fichero;
+};
+
+// The documents of a master's analysis tab. A click on a caption sorts by what the column shows,
+// as text, ascending, or descending when it was ascending (the rows that compare alike keep their
+// order); the other columns lose their mark.
+class ModeloDocumentos : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // New columns and no rows.
+    void fija_columnas(std::vector<ColumnaDocumentos> columnas);
+    // No rows; the columns stay.
+    void vacia();
+    void anade(FilaDocumentos fila);
+    // The row that says the list found nothing: "[Ninguno]" in the first column.
+    void anade_ninguno();
+    // True for the "[Ninguno]" row (and past the end): nothing to open or add.
+    bool es_ninguno(int fila) const;
+
+    const FilaDocumentos& fila(int i) const { return filas_[size_t(i)]; }
+    QVariant valor(int fila, int columna) const;
+    // The kind of the row's document, the text of its first column.
+    QString tipo(int fila) const { return valor(fila, 0).toString(); }
+    QString texto(int fila, int columna) const;
+    const ColumnaDocumentos& columna(int c) const { return columnas_[size_t(c)]; }
+
+    void ordena_columna(int columna);
+    int marca_orden(int columna) const { return columna == columna_ ? (orden_ == Qt::AscendingOrder ? 1 : 2) : 0; }
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+    void sort(int columna, Qt::SortOrder orden) override;
+
+private:
+    std::vector<ColumnaDocumentos> columnas_;
+    std::vector<FilaDocumentos> filas_;
+    int columna_ = -1;
+    Qt::SortOrder orden_ = Qt::AscendingOrder;
+};
+
+// A click on a caption of `vista` sorts `modelo` by that column, and the caption shows the mark.
+void ordena_al_pulsar(QTreeView* vista, ModeloDocumentos* modelo);
+// The rows of the view's selection, in the order the view shows them.
+std::vector<int> filas_seleccionadas(const QTreeView* vista);
+// The row of the view's current index, -1 with none.
+int fila_actual(const QTreeView* vista);
 
 }  // namespace tarnex

@@ -62,7 +62,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -70,6 +69,9 @@ namespace tarnex {
 VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
     : VentanaMaestro(entidad, parent) {
     lee_nombres_moneda(nombre_moneda_principal_, nombre_moneda_secundaria_);
+    modelo_estadisticas_ = new ModeloFiguras(this);
+    modelo_acumulados_ = new ModeloFiguras(this);
+    modelo_documentos_ = new ModeloDocumentos(this);
 }
 
 // --- Building ----------------------------------------------------------------------------------
@@ -209,7 +211,8 @@ void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda
     bdBusqueda->setAccessibleName(etiBusqueda->text());
 }
 
-QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre, const char* prefijo,
+QWidget* VentanaTercero::pagina_analisis(QTreeView*& lista, QAbstractItemModel* modelo, const char* nombre,
+                                         const char* prefijo,
                                          const std::function<void()>& calcula,
                                          const std::function<void(bool)>& imprime,
                                          QHBoxLayout*& barra) {
@@ -223,13 +226,13 @@ QWidget* VentanaTercero::pagina_analisis(QTreeWidget*& lista, const char* nombre
     barra->addWidget(herramienta(caja_barra, p + QStringLiteral("Imprimir"), QStringLiteral("Imprimir")));
     barra->addWidget(herramienta(caja_barra, p + QStringLiteral("ImprimirSeleccion"), QStringLiteral("Imprimir Selección")));
     vl->addWidget(caja_barra);
-    lista = nueva_lista(pagina, nombre, {});
+    lista = nueva_vista(pagina, nombre, modelo);
     vl->addWidget(lista, 1);
     conecta_analisis(pagina, prefijo, lista, calcula, imprime);
     return pagina;
 }
 
-void VentanaTercero::conecta_analisis(QWidget* pagina, const char* prefijo, QTreeWidget* lista,
+void VentanaTercero::conecta_analisis(QWidget* pagina, const char* prefijo, QTreeView* lista,
                                       const std::function<void()>& calcula,
                                       const std::function<void(bool)>& imprime) {
     const QString p = QString::fromLatin1(prefijo);
@@ -295,6 +298,9 @@ QWidget* VentanaTercero::pagina_estadisticas(const QString& titulo, int ancho_et
     Ui::PaginaEstadisticasTercero ui;
     QWidget* est = pagina_de_formulario(ui);
     lvEstadisticas = ui.lvEstadisticas;
+    // Two columns without captions until a window names them, the figures to the right.
+    modelo_estadisticas_->fija_derecha({QString(), QString()}, {});
+    lvEstadisticas->setModel(modelo_estadisticas_);
     conecta_analisis(
         est, "toolEstadisticas", lvEstadisticas, [this] { calcula_estadisticas(); },
         [this, titulo](bool sel) {
@@ -312,7 +318,7 @@ QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringL
     Ui::PaginaDocumentosTercero ui;
     QWidget* doc = pagina_de_formulario(ui);
     lvDocumentos = ui.lvDocumentos;
-    lvDocumentos->setColumnCount(0);  // each window names its own columns
+    lvDocumentos->setModel(modelo_documentos_);  // each window names its own columns
     conecta_analisis(
         doc, "toolDocumentos", lvDocumentos, [this] { calcula_documentos(); },
         [this, titulo, rango_impreso](bool sel) {
@@ -329,10 +335,9 @@ QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringL
     conecta_tipos_documentos();
     conecta_rango_fechas(doc, 0, 0, 1, false, [this] { limpia_documentos(); });
     conecta_incluir_empresas(doc, 2, false, [this] { limpia_documentos(); });
-    connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento(); });
-    connect(lvDocumentos, &QTreeWidget::itemClicked, this, seleccion);
-    connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+    connect(lvDocumentos, &QTreeView::doubleClicked, this, [this] { abre_documento(); });
+    connect(lvDocumentos, &QTreeView::clicked, this, seleccion);
+    ordena_al_pulsar(lvDocumentos, modelo_documentos_);
     registra_saldos(doc);
     return doc;
 }
@@ -343,6 +348,7 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
     Ui::PaginaAcumuladosTercero ui;
     QWidget* acu = pagina_de_formulario(ui);
     lvAcumulados = ui.lvAcumulados;
+    lvAcumulados->setModel(modelo_acumulados_);
     conecta_analisis(
         acu, "toolAcumulados", lvAcumulados, [this] { calcula_acumulados(); },
         [this, titulo](bool sel) { imprime_analisis(lvAcumulados, titulo + codigo_y_nombre(), {}, sel); });
@@ -350,11 +356,8 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
     QToolButton* tGrafico = ui.toolAcumuladosGrafico;
     habilitables_ << tTabla << tGrafico;
     conecta_incluir_empresas(acu, 1, false, [this] { limpia_acumulados_grafico(); });
-    lvAcumulados->setHeaderLabels(columnas);
-    for (int c = 1; c < lvAcumulados->columnCount() && c < anchos.size(); ++c) {
-        lvAcumulados->setColumnWidth(c, twips(anchos[c]));
-        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    }
+    modelo_acumulados_->fija_derecha(columnas, {});
+    for (int c = 1; c < columnas.size() && c < anchos.size(); ++c) lvAcumulados->setColumnWidth(c, twips(anchos[c]));
     lvAcumulados->setColumnWidth(0, 130);
     ajusta_cabeceras(lvAcumulados);
     comAcumulados1 = ui.comAcumulados1;
@@ -395,13 +398,9 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
 void VentanaTercero::muestra_acumulados(
     const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras) {
     if (!puede_analizar()) return;
-    lvAcumulados->clear();
-    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& f : figuras(ficheros)) {
-            auto* fila = new QTreeWidgetItem(lvAcumulados, f);
-            for (int c = 1; c < f.size(); ++c) fila->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
-    });
+    modelo_acumulados_->quita_filas();
+    ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(),
+                     [&](const QStringList& ficheros) { modelo_acumulados_->anade(figuras(ficheros)); });
     ajusta_columnas(lvAcumulados);
     dibuja_grafico();
     (graAcumulados && graAcumulados->isVisible() ? static_cast<QWidget*>(graAcumulados) : lvAcumulados)->setFocus();
@@ -427,8 +426,7 @@ void VentanaTercero::limpia_ventana(const std::function<void()>& general) {
 }
 
 void VentanaTercero::limpia_acumulados_grafico() {
-    lvAcumulados->clear();
-    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+    modelo_acumulados_->quita_filas();
     dibuja_grafico();
 }
 
@@ -873,7 +871,7 @@ void VentanaTercero::pestana_elegida(int indice) {
         rejilla_->rejilla()->setFocus();
         return;
     }
-    for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
+    for (QTreeView* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
         if (!pagina || !pagina->isAncestorOf(l)) continue;
         if (!hay_registros()) return;
         if (l == lvAcumulados && graAcumulados && graAcumulados->isVisible()) graAcumulados->setFocus();
@@ -885,7 +883,7 @@ void VentanaTercero::pestana_elegida(int indice) {
 }
 
 void VentanaTercero::limpia_estadisticas() {
-    lvEstadisticas->clear();
+    modelo_estadisticas_->quita_filas();
     if (!chkFecha[1]) return;
     for (int i : {2, 3}) {
         etiFecha[i]->setEnabled(chkFecha[1]->isChecked());
@@ -897,7 +895,7 @@ void VentanaTercero::pon_puntos_grafico() {
     QStringList etiquetas;
     QVector<double> valores;
     const int i = std::max(0, comAcumulados1->currentIndex());
-    puntos_acumulados(lvAcumulados, i < columnas_grafico_.size() ? columnas_grafico_[i] : 2 * i + 2, etiquetas, valores);
+    puntos_acumulados(*modelo_acumulados_, i < columnas_grafico_.size() ? columnas_grafico_[i] : 2 * i + 2, etiquetas, valores);
     graAcumulados->pon_puntos(etiquetas, valores);
 }
 
@@ -907,37 +905,52 @@ void VentanaTercero::muestra_saldo(int indice, double valor) {
     l->setToolTip(texto_otra_moneda(a_simple(l->text())));
 }
 
-QTreeWidgetItem* VentanaTercero::anade_documento(const FilaDocumento& d, QStringList textos, bool otras,
-                                                  int col_importe, QMap<QString, QString>& empresas) {
-    textos << texto_importe_monedas(QVariant(d.importe));
+void VentanaTercero::columnas_documentos(std::vector<ColumnaDocumentos> columnas, const QList<int>& anchos,
+                                         bool otras) {
+    if (otras) columnas.push_back({QStringLiteral("Empresa")});
+    const int n = static_cast<int>(columnas.size());
+    modelo_documentos_->fija_columnas(std::move(columnas));
+    for (int c = 0; c < n; ++c) lvDocumentos->setColumnWidth(c, twips(c + 1 < n || !otras ? anchos.value(c) : 3000));
+    ajusta_cabeceras(lvDocumentos);
+}
+
+void VentanaTercero::anade_documento(QVariantList valores, const QString& fichero, bool otras, double primera,
+                                     QMap<QString, QString>& empresas) {
     if (otras) {
-        const QString fichero = d.fichero.isEmpty() ? estado().FicheroEmpresa : d.fichero;
-        if (!empresas.contains(fichero))
-            empresas.insert(fichero, datos_empresa_fichero(QStringLiteral(" IN ") + fichero + QLatin1Char(' '), true, 0));
-        textos << empresas.value(fichero);
+        const QString f = fichero.isEmpty() ? estado().FicheroEmpresa : fichero;
+        if (!empresas.contains(f))
+            empresas.insert(f, datos_empresa_fichero(QStringLiteral(" IN ") + f + QLatin1Char(' '), true, 0));
+        while (valores.size() + 1 < modelo_documentos_->columnCount()) valores << QVariant();
+        valores << empresas.value(f);
     }
-    auto* fila = new QTreeWidgetItem(lvDocumentos, textos);
-    fila->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    fila->setTextAlignment(col_importe, Qt::AlignRight | Qt::AlignVCenter);
-    // The row keeps its company file as data, not re-read from the "Empresa" text.
-    fila->setData(0, Qt::UserRole, d.fichero);
-    if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, d.importe);
-    return fila;
+    // The row keeps its company file, not re-read from the "Empresa" text.
+    modelo_documentos_->anade({std::move(valores), fichero});
+    if (modelo_documentos_->rowCount() == 1) muestra_saldo(caja::SaldoSeleccionados, primera);
+}
+
+void VentanaTercero::filas_estadisticas(const QStringList& titulos) {
+    std::vector<QStringList> filas;
+    filas.reserve(static_cast<std::size_t>(titulos.size()));
+    for (const QString& t : titulos) filas.push_back({t});
+    modelo_estadisticas_->fija(modelo_estadisticas_->cabeceras(), std::move(filas));
 }
 
 void VentanaTercero::suma_seleccion(int columna,
                                     const std::function<double(const QString& tipo, bool todos)>& signo) {
+    if (columna >= modelo_documentos_->columnCount()) return;
     const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
     double v = 0;
-    for (QTreeWidgetItem* f : lvDocumentos->selectedItems())
-        v += signo(f->text(0), todos) * a_doble(quita_parentesis(f->text(columna)));
+    for (int f : filas_seleccionadas(lvDocumentos)) {
+        if (modelo_documentos_->es_ninguno(f)) continue;
+        v += signo(modelo_documentos_->tipo(f), todos) * modelo_documentos_->valor(f, columna).toDouble();
+    }
     muestra_saldo(caja::SaldoSeleccionados, v);
 }
 
 void VentanaTercero::cierra_documentos(double saldo) {
     muestra_saldo(caja::Saldo, saldo);
-    if (lvDocumentos->topLevelItemCount() == 0) {
-        new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
+    if (modelo_documentos_->rowCount() == 0) {
+        modelo_documentos_->anade_ninguno();
         muestra_saldo(caja::SaldoSeleccionados, 0);
     }
     ajusta_columnas(lvDocumentos);
@@ -945,19 +958,20 @@ void VentanaTercero::cierra_documentos(double saldo) {
 }
 
 void VentanaTercero::abre_fila_documento(const QString& ventana) {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila || ventana.isEmpty()) return;
-    const QString fichero = fila->data(0, Qt::UserRole).toString();
+    const int fila = fila_actual(lvDocumentos);
+    if (modelo_documentos_->es_ninguno(fila) || ventana.isEmpty()) return;
+    const QString fichero = modelo_documentos_->fila(fila).fichero;
     try {
         if (!ventana_registrada(ventana)) return muestra_ventana_no_disponible();
-        abrir_formulario(ventana, fila->text(1), fila->text(0), fichero, true);
+        abrir_formulario(ventana, modelo_documentos_->valor(fila, 1).toString(), modelo_documentos_->tipo(fila),
+                         fichero, true);
     } catch (...) {
         muestra_error();
     }
 }
 
 void VentanaTercero::limpia_documentos() {
-    lvDocumentos->clear();
+    modelo_documentos_->vacia();
     for (int i : {caja::Saldo, caja::SaldoSeleccionados}) {
         nombres_.value(i)->clear();
         nombres_.value(i)->setToolTip({});
@@ -981,7 +995,7 @@ FiltroFechas VentanaTercero::filtro(int chk, int desde, int hasta) const {
     return f;
 }
 
-void VentanaTercero::imprime_analisis(QTreeWidget* lista, const QString& titulo, const QString& subtitulo,
+void VentanaTercero::imprime_analisis(QTreeView* lista, const QString& titulo, const QString& subtitulo,
                                       bool seleccion) {
     try {
         imprime_lista(lista, titulo, seleccion, subtitulo, {}, {}, {}, true, true, false);
@@ -1020,7 +1034,7 @@ bool VentanaTercero::tecla_propia(QKeyEvent* e) {
             }
             // The figures are those of the stored record: the save question first.
             QWidget* pagina = tabFichero->currentWidget();
-            for (QTreeWidget* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
+            for (QTreeView* l : {lvEstadisticas, lvAcumulados, lvDocumentos}) {
                 if (!pagina->isAncestorOf(l)) continue;
                 if (!exige_guardado()) return true;
                 if (l == lvEstadisticas) calcula_estadisticas();

@@ -7,6 +7,7 @@
 #include "masters/common/CampoFicha.h"
 #include "masters/common/CamposTercero.h"
 #include "masters/common/FigurasTercero.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/VentanaMaestro.h"
 
 #include <QHash>
@@ -26,8 +27,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace tarnex {
 
@@ -59,9 +58,12 @@ public:
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
     QTreeView* lista() const { return lvLista; }
     ModeloListaMaestro* modelo_lista() const { return modelo_lista_; }
-    QTreeWidget* estadisticas() const { return lvEstadisticas; }
-    QTreeWidget* acumulados() const { return lvAcumulados; }
-    QTreeWidget* documentos() const { return lvDocumentos; }
+    QTreeView* estadisticas() const { return lvEstadisticas; }
+    QTreeView* acumulados() const { return lvAcumulados; }
+    QTreeView* documentos() const { return lvDocumentos; }
+    ModeloFiguras* modelo_estadisticas() const { return modelo_estadisticas_; }
+    ModeloFiguras* modelo_acumulados() const { return modelo_acumulados_; }
+    ModeloDocumentos* modelo_documentos() const { return modelo_documentos_; }
     QTabWidget* pestanas() const { return tabFichero; }
     RejillaAnotaciones* anotaciones() const { return rejilla_; }
     bool anotaciones_cargadas() const { return anotaciones_cargadas_; }
@@ -140,8 +142,8 @@ protected:
     int caja_de(const char* columna) const;
     // The list of records and the quick search box, with their labels.
     void crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda);
-    // An analysis page: its buttons bar (update, print, print selection) and its list.
-    QWidget* pagina_analisis(QTreeWidget*& lista, const char* nombre, const char* prefijo,
+    // An analysis page: its buttons bar (update, print, print selection) and its list over `modelo`.
+    QWidget* pagina_analisis(QTreeView*& lista, QAbstractItemModel* modelo, const char* nombre, const char* prefijo,
                              const std::function<void()>& calcula,
                              const std::function<void(bool seleccion)>& imprime,
                              QHBoxLayout*& barra);
@@ -202,7 +204,7 @@ protected:
     void registra_saldos(QWidget* pagina);
     // An analysis page's buttons (update, print, print selection: `prefijo` and the command)
     // connected, and its list among the controls enabled with the record.
-    void conecta_analisis(QWidget* pagina, const char* prefijo, QTreeWidget* lista,
+    void conecta_analisis(QWidget* pagina, const char* prefijo, QTreeView* lista,
                           const std::function<void()>& calcula, const std::function<void(bool seleccion)>& imprime);
     // The annotations tab, its print title beginning with `palabra`.
     void crea_rejilla(qint32 color_ventana, qint32 color_datos, const QString& palabra);
@@ -252,12 +254,16 @@ protected:
     // The chart from the amount column chosen in comAcumulados1.
     void pon_puntos_grafico();
     void muestra_saldo(int indice, double valor);
-    // A row of the documents tab (its company named when `otras`); the first row's amount is
-    // the selection's balance until the user selects.
-    QTreeWidgetItem* anade_documento(const FilaDocumento& d, QStringList textos, bool otras, int col_importe,
-                                     QMap<QString, QString>& empresas);
-    // The figure of the selected rows into etiNombre(51): each row's main-currency amount of
-    // column `columna`, by the sign `signo` gives its kind ("[Todos]" shown or not).
+    // The documents tab's columns, each `anchos` twips wide, and "Empresa" after them when `otras`.
+    void columnas_documentos(std::vector<ColumnaDocumentos> columnas, const QList<int>& anchos, bool otras);
+    // A row of the documents tab: its values by column, then its company's name when `otras`;
+    // `primera` (the first row's amount as it counts) is the selection's balance until the user selects.
+    void anade_documento(QVariantList valores, const QString& fichero, bool otras, double primera,
+                         QMap<QString, QString>& empresas);
+    // The statistics list: one row per caption, under the captions it has, its figures to come.
+    void filas_estadisticas(const QStringList& titulos);
+    // The figure of the selected rows into etiNombre(51): each row's amount of column `columna`,
+    // by the sign `signo` gives its kind ("[Todos]" shown or not).
     void suma_seleccion(int columna, const std::function<double(const QString& tipo, bool todos)>& signo);
     // The balance, "[Ninguno]" for an empty list, widths and focus.
     void cierra_documentos(double saldo);
@@ -267,7 +273,7 @@ protected:
     void limpia_documentos();
     bool puede_analizar();
     FiltroFechas filtro(int chk, int desde, int hasta) const;
-    void imprime_analisis(QTreeWidget* lista, const QString& titulo, const QString& subtitulo,
+    void imprime_analisis(QTreeView* lista, const QString& titulo, const QString& subtitulo,
                           bool seleccion);
     // The statistics' date range as its print subtitle, empty when not filtered.
     QString rango_estadisticas() const;
@@ -287,9 +293,12 @@ protected:
     QComboBox* comImpuestos = nullptr;
     QComboBox* comPortes = nullptr;
     QLabel* imagen_ = nullptr;
-    QTreeWidget* lvEstadisticas = nullptr;
-    QTreeWidget* lvAcumulados = nullptr;
-    QTreeWidget* lvDocumentos = nullptr;
+    QTreeView* lvEstadisticas = nullptr;
+    QTreeView* lvAcumulados = nullptr;
+    QTreeView* lvDocumentos = nullptr;
+    ModeloFiguras* modelo_estadisticas_ = nullptr;
+    ModeloFiguras* modelo_acumulados_ = nullptr;
+    ModeloDocumentos* modelo_documentos_ = nullptr;
     GraficoAcumulados* graAcumulados = nullptr;
     QComboBox* comAcumulados1 = nullptr;
     QComboBox* comAcumulados2 = nullptr;

@@ -37,7 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QCheckBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 namespace tarnex {
@@ -204,30 +204,19 @@ void frmEmpleados::columnas_estadisticas() {
     } catch (...) {
         muestra_error();
     }
-    lvEstadisticas->setColumnCount(static_cast<int>(cabeceras.size()));
-    lvEstadisticas->setHeaderLabels(cabeceras);
-    for (int c = 0; c < cabeceras.size(); ++c) {
-        lvEstadisticas->setColumnWidth(c, twips(2000));
-        if (c > 0) lvEstadisticas->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    }
+    modelo_estadisticas_->fija_derecha(cabeceras, {});
+    for (int c = 0; c < cabeceras.size(); ++c) lvEstadisticas->setColumnWidth(c, twips(2000));
 }
 
 void frmEmpleados::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    lvEstadisticas->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
-    QList<QTreeWidgetItem*> filas;
-    for (const QString& etiqueta : filas_estadisticas_empleado()) {
-        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta});
-        for (int c = 1; c < lvEstadisticas->columnCount(); ++c)
-            filas.back()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    filas_estadisticas(filas_estadisticas_empleado());
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         const std::vector<QStringList> v = estadisticas_empleado(codigo, f, ficheros, obras_);
         for (std::size_t c = 0; c < v.size(); ++c)
-            for (int i = 0; i < filas.size() && i < v[c].size(); ++i)
-                filas[i]->setText(static_cast<int>(c) + 1, v[c][i]);
+            for (int i = 0; i < v[c].size(); ++i) modelo_estadisticas_->pon_texto(i, static_cast<int>(c) + 1, v[c][i]);
     });
     lvEstadisticas->setFocus();
 }
@@ -266,14 +255,12 @@ void frmEmpleados::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
     const bool otras = chkIncluir[2]->isChecked();
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                         QStringLiteral("Obra"), QStringLiteral("Importe")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
-    lvDocumentos->setHeaderLabels(columnas);
-    const int anchos[] = {1800, 850, 1050, 2100, 1100, 3000};
-    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-    for (int c : {1, 4}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    columnas_documentos({{QStringLiteral("Documento")},
+                         {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Fecha"), FormatoColumna::Valor},
+                         {QStringLiteral("Obra")},
+                         {QStringLiteral("Importe"), FormatoColumna::Importe, true}},
+                        {1800, 850, 1050, 2100, 1100}, otras);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == QLatin1String("[Todos]");
     const qint32 codigo = a_largo(codigo_en_pantalla());
@@ -285,9 +272,9 @@ void frmEmpleados::calcula_documentos() {
         for (const FilaDocumentoEmp& e : documentos_empleado(codigo, tipo, obra, f, ficheros)) {
             const FilaDocumento& d = e.fila;
             const double signo = signo_documento_empleado(d.tipo, todos);
-            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), e.obra}, otras, 4, empresas);
             // Right after loading, the first row stands for the selection, counted as a click counts it.
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            anade_documento({d.tipo, d.numero, d.fecha, e.obra, d.importe}, d.fichero, otras, signo * d.importe,
+                            empresas);
             saldo += signo * d.importe;
         }
     });
@@ -295,10 +282,9 @@ void frmEmpleados::calcula_documentos() {
 }
 
 void frmEmpleados::abre_documento() {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila) return;
-    const QString tipo = fila->text(0);
-    if (tipo == QLatin1String("[Ninguno]")) return;
+    const int fila = fila_actual(lvDocumentos);
+    if (modelo_documentos_->es_ninguno(fila)) return;
+    const QString tipo = modelo_documentos_->tipo(fila);
     // The right of the main window's command for that window.
     const QString ventana = ventana_documento_empleado(tipo);
     const QString derecho = ventana == QLatin1String("frmRecibosPagos")    ? QStringLiteral("C91")

@@ -45,7 +45,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -129,11 +129,10 @@ void frmProveedores::construye() {
     // 6. Documentos.
     QWidget* doc = pagina_documentos(QStringLiteral("Documentos del Proveedor: "), tipos_documentos_proveedor(modo_b),
                                      false, [this] { filtra_documentos(); });
-    lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Numero"),
-                                   QStringLiteral("Fecha"), QStringLiteral("Importe")});
-    const int anchos_doc[] = {1800, 850, 1050, 1200};
-    for (int c = 0; c < 4; ++c) lvDocumentos->setColumnWidth(c, twips(anchos_doc[c]));
-    ajusta_cabeceras(lvDocumentos);
+    // The captions before the first load, all of them on the left.
+    columnas_documentos({{QStringLiteral("Documento")}, {QStringLiteral("Numero")}, {QStringLiteral("Fecha")},
+                         {QStringLiteral("Importe")}},
+                        {1800, 850, 1050, 1200}, false);
     tabFichero->addTab(doc, QStringLiteral("&6. Documentos"));
 
     // 7. Anotaciones, then the window.
@@ -224,21 +223,16 @@ QWidget* frmProveedores::foco_pestana(int indice) const {
 
 void frmProveedores::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    lvEstadisticas->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
     // The captions first; each company file's figures are shown as they come.
     const bool modo_b = estado().ModoBActivo;
-    QList<QTreeWidgetItem*> filas;
-    for (const QString& etiqueta : filas_estadisticas_tercero(tercero_proveedores(), modo_b)) {
-        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
-        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    filas_estadisticas(filas_estadisticas_tercero(tercero_proveedores(), modo_b));
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         estadisticas_tercero(tercero_proveedores(), codigo, {std::nullopt}, f, ficheros, modo_b,
                              [&](const std::vector<QStringList>& valores) {
-                                 for (int i = 0; i < filas.size() && i < valores.front().size(); ++i)
-                                     filas[i]->setText(1, valores.front()[i]);
+                                 for (int i = 0; i < valores.front().size(); ++i)
+                                     modelo_estadisticas_->pon_texto(i, 1, valores.front()[i]);
                              });
     });
     ajusta_columnas(lvEstadisticas);
@@ -262,16 +256,11 @@ void frmProveedores::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
     const bool otras = chkIncluir[2]->isChecked();
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                         QStringLiteral("Importe")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
-    lvDocumentos->setHeaderLabels(columnas);
-    const int anchos[] = {1800, 850, 1050, 1200, 3000};
-    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-    lvDocumentos->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    lvDocumentos->headerItem()->setTextAlignment(3, Qt::AlignRight);
-    ajusta_cabeceras(lvDocumentos);
+    columnas_documentos({{QStringLiteral("Documento")},
+                         {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Fecha"), FormatoColumna::Valor},
+                         {QStringLiteral("Importe"), FormatoColumna::Importe, true}},
+                        {1800, 850, 1050, 1200}, otras);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
     const qint32 codigo = a_largo(codigo_en_pantalla());
@@ -280,7 +269,7 @@ void frmProveedores::calcula_documentos() {
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
         QMap<QString, QString> empresas;
         for (const FilaDocumento& d : documentos_proveedor(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
-            anade_documento(d, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha)}, otras, 3, empresas);
+            anade_documento({d.tipo, d.numero, d.fecha, d.importe}, d.fichero, otras, d.importe, empresas);
             saldo += signo_documento(d.tipo, todos) * d.importe;
         }
     });
@@ -292,10 +281,10 @@ void frmProveedores::filtra_documentos() {
 }
 
 void frmProveedores::abre_documento() {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila) return;
+    const int fila = fila_actual(lvDocumentos);
+    if (fila < 0) return;
     if (!permiso(entidad().derecho_maestros)) return;
-    abre_fila_documento(ventana_documento_compra(fila->text(0)));
+    abre_fila_documento(ventana_documento_compra(modelo_documentos_->tipo(fila)));
 }
 
 // --- Links ---------------------------------------------------------------------------------------

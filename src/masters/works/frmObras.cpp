@@ -38,7 +38,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -106,7 +106,7 @@ void frmObras::construye() {
     // 2. Estadísticas.
     tabFichero->addTab(pagina_estadisticas(QStringLiteral("Estadísticas de la obra : "), 3000),
                        QStringLiteral("&2. Estadísticas"));
-    lvEstadisticas->setHeaderLabels({QStringLiteral("Concepto"), QStringLiteral("Importe")});
+    modelo_estadisticas_->fija_derecha({QStringLiteral("Concepto"), QStringLiteral("Importe")}, {});
     lvEstadisticas->setColumnWidth(1, twips(2300));
 
     // 3. Acumulados: amounts 2300 twips wide; entry n of the data list charts column n.
@@ -211,18 +211,13 @@ void frmObras::prepara_alta_rapida() {
 
 void frmObras::calcula_estadisticas() {
     if (!puede_analizar()) return;
-    lvEstadisticas->clear();
     const qint32 codigo = a_largo(codigo_en_pantalla());
     const FiltroFechas f = filtro(1, 2, 3);
     const bool modo_b = estado().ModoBActivo;
-    QList<QTreeWidgetItem*> filas;
-    for (const QString& etiqueta : filas_estadisticas_obra(modo_b)) {
-        filas << new QTreeWidgetItem(lvEstadisticas, {etiqueta, QString()});
-        filas.back()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    filas_estadisticas(filas_estadisticas_obra(modo_b));
     ejecuta_analisis(windowTitle(), chkIncluir[0]->isChecked(), [&](const QStringList& ficheros) {
         const QStringList v = estadisticas_obra(codigo, f, ficheros, modo_b);
-        for (int i = 0; i < filas.size() && i < v.size(); ++i) filas[i]->setText(1, v[i]);
+        for (int i = 0; i < v.size(); ++i) modelo_estadisticas_->pon_texto(i, 1, v[i]);
     });
     lvEstadisticas->setFocus();
 }
@@ -238,15 +233,12 @@ void frmObras::calcula_documentos() {
     if (!puede_analizar()) return;
     limpia_documentos();
     const bool otras = chkIncluir[2]->isChecked();
-    QStringList columnas{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha/Vencimiento"),
-                         QStringLiteral("Cliente/Proveedor"), QStringLiteral("Importe")};
-    if (otras) columnas << QStringLiteral("Empresa");
-    lvDocumentos->setColumnCount(static_cast<int>(columnas.size()));
-    lvDocumentos->setHeaderLabels(columnas);
-    const int anchos[] = {1800, 850, 1600, 2100, estado().MonedaDual ? 2100 : 1100, 3000};
-    for (int c = 0; c < columnas.size(); ++c) lvDocumentos->setColumnWidth(c, twips(anchos[c]));
-    for (int c : {1, kColImporte}) lvDocumentos->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    ajusta_cabeceras(lvDocumentos);
+    columnas_documentos({{QStringLiteral("Documento")},
+                         {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                         {QStringLiteral("Fecha/Vencimiento"), FormatoColumna::Valor},
+                         {QStringLiteral("Cliente/Proveedor")},
+                         {QStringLiteral("Importe"), FormatoColumna::Importe, true}},
+                        {1800, 850, 1600, 2100, estado().MonedaDual ? 2100 : 1100}, otras);
     const QString tipo = comTipDocumentos->currentText();
     const bool todos = tipo == kTodos;
     const qint32 codigo = a_largo(codigo_en_pantalla());
@@ -256,11 +248,9 @@ void frmObras::calcula_documentos() {
         QMap<QString, QString> empresas;
         for (const FilaDocumentoObra& d : documentos_obra(codigo, tipo, f, ficheros, estado().ModoBActivo)) {
             const double signo = signo_documento_obra(d.tipo, todos);
-            FilaDocumento base{d.tipo, d.numero, d.fecha, d.importe, d.fichero};
-            anade_documento(base, {d.tipo, formatea(QVariant(d.numero)), formatea(d.fecha), d.tercero}, otras,
-                            kColImporte, empresas);
             // Right after loading, the first row stands for the selection, counted as a click counts it.
-            if (lvDocumentos->topLevelItemCount() == 1) muestra_saldo(caja::SaldoSeleccionados, signo * d.importe);
+            anade_documento({d.tipo, d.numero, d.fecha, d.tercero, d.importe}, d.fichero, otras, signo * d.importe,
+                            empresas);
             saldo += signo * d.importe;
         }
     });
@@ -270,10 +260,9 @@ void frmObras::calcula_documentos() {
 void frmObras::suma_seleccion_documentos() { suma_seleccion(kColImporte, signo_documento_obra); }
 
 void frmObras::abre_documento() {
-    QTreeWidgetItem* fila = lvDocumentos->currentItem();
-    if (!fila) return;
-    const QString tipo = fila->text(0);
-    if (tipo == QLatin1String("[Ninguno]")) return;
+    const int fila = fila_actual(lvDocumentos);
+    if (modelo_documentos_->es_ninguno(fila)) return;
+    const QString tipo = modelo_documentos_->tipo(fila);
     // The right of the main window's command for that window.
     const QString derecho = derecho_documento_obra(tipo);
     if (!derecho.isEmpty() && !permiso(derecho)) return;

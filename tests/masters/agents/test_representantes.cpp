@@ -1,4 +1,5 @@
 #include "PruebaRepresentantes.h"
+#include "VistasPrueba.h"
 
 #include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
@@ -33,7 +34,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -264,21 +265,20 @@ TEST_F(FigurasRepresentantes, DocumentsBalanceSubtractsEveryPaymentAndTheSelecti
     pago(3, 30, "Pagado", 8);
     frmRepresentantes& v = en(7);
     v.calcula_documentos();
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 3);
+    ASSERT_EQ(prueba::filas(v.documentos()), 3);
     EXPECT_EQ(v.nombre(50)->text(), "60,00");
-    EXPECT_EQ(v.documentos()->topLevelItem(0)->text(4), "100,00");
-    EXPECT_EQ(v.documentos()->topLevelItem(0)->text(5), "1.000,00");
-    QTreeWidgetItem* pagado = v.documentos()->topLevelItem(2);
-    ASSERT_EQ(pagado->text(0), "Pagos a Representantes");
-    v.documentos()->clearSelection();
-    pagado->setSelected(true);
+    EXPECT_EQ(prueba::texto(v.documentos(), 0, 4), "100,00");
+    EXPECT_EQ(prueba::texto(v.documentos(), 0, 5), "1.000,00");
+    const int pagado = 2;
+    ASSERT_EQ(prueba::texto(v.documentos(), pagado, 0), "Pagos a Representantes");
+    prueba::selecciona(v.documentos(), {pagado});
     v.suma_seleccion_documentos();
     EXPECT_EQ(v.nombre(51)->text(), "-30,00");
 
     // Without the right of the payments window its rows do not open.
     derechos({"C51", "C52", "C53", "C54"});
     msg.limpia();
-    v.documentos()->setCurrentItem(pagado);
+    prueba::hace_actual(v.documentos(), pagado);
     v.abre_documento();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"El usuario actual PEPE no tiene acceso a esta opción."}));
     derechos(derechos_usuario());
@@ -289,8 +289,8 @@ TEST_F(FigurasRepresentantes, DocumentsBalanceSubtractsEveryPaymentAndTheSelecti
 
     base_datos_empresa().Execute("DELETE FROM [Pagos a Representantes]");
     rep->calcula_documentos();
-    ASSERT_EQ(rep->documentos()->topLevelItemCount(), 1);
-    EXPECT_EQ(rep->documentos()->topLevelItem(0)->text(0), "[Ninguno]");
+    ASSERT_EQ(prueba::filas(rep->documentos()), 1);
+    EXPECT_EQ(prueba::texto(rep->documentos(), 0, 0), "[Ninguno]");
 }
 
 TEST_F(FigurasRepresentantes, ThePasswordIsAskedOnceAndOtherCompaniesAreNamedWhenSkipped) {
@@ -310,14 +310,14 @@ TEST_F(FigurasRepresentantes, ThePasswordIsAskedOnceAndOtherCompaniesAreNamedWhe
     msg.responde_texto("mala");
     pulsa_en(Qt::Key_F5);
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
-    EXPECT_EQ(v.estadisticas()->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(v.estadisticas()), 0);
 
     msg.limpia();
     msg.responde_texto("clave");
     pulsa_en(Qt::Key_F5);
-    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
-    EXPECT_EQ(v.estadisticas()->topLevelItem(1)->text(1), "1");
-    EXPECT_EQ(v.estadisticas()->topLevelItem(0)->text(1), "10,00");
+    ASSERT_EQ(prueba::filas(v.estadisticas()), 9);
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 1, 1), "1");
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 0, 1), "10,00");
 
     // No further question for any tab of this run, and nothing written to the settings.
     msg.limpia();
@@ -328,8 +328,8 @@ TEST_F(FigurasRepresentantes, ThePasswordIsAskedOnceAndOtherCompaniesAreNamedWhe
     EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
     EXPECT_EQ(msg.respuestas_pendientes(), 0u);
     EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd0").isEmpty());
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 2);
-    EXPECT_EQ(v.documentos()->topLevelItem(1)->data(0, Qt::UserRole).toString(), "02.MDB");
+    ASSERT_EQ(prueba::filas(v.documentos()), 2);
+    EXPECT_EQ(v.modelo_documentos()->fila(1).fichero, "02.MDB");
     EXPECT_EQ(v.nombre(50)->text(), "30,00");
 }
 
@@ -392,7 +392,7 @@ TEST_F(FigurasRepresentantes, TheStatisticsPrintNamesTheAgentAndTheRange) {
     v.findChild<QLineEdit*>("texFecha(2)")->setText("01-01-2024");
     v.findChild<QLineEdit*>("texFecha(3)")->setText("31-12-2024");
     v.calcula_estadisticas();
-    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
+    ASSERT_EQ(prueba::filas(v.estadisticas()), 9);
     msg.limpia();
     v.findChild<QToolButton*>("toolEstadisticasImprimir")->click();
     QApplication::processEvents();
@@ -415,8 +415,8 @@ TEST_F(FigurasRepresentantes, AnotherCompanysRowOpensFromItsOwnFile) {
     frmRepresentantes& v = en(7);
     v.findChild<QCheckBox*>("chkIncluir(2)")->setChecked(true);
     v.calcula_documentos();
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 1);
-    v.documentos()->setCurrentItem(v.documentos()->topLevelItem(0));
+    ASSERT_EQ(prueba::filas(v.documentos()), 1);
+    prueba::hace_actual(v.documentos(), 0);
     v.abre_documento();
     ASSERT_EQ(Documento::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
     Documento* d = Documento::abiertos().front();
@@ -433,9 +433,9 @@ TEST_F(FigurasRepresentantes, PaymentsChartTheirAmountsAndADualCurrencyCellChart
     pago(1, 40, "Pagado");
     frmRepresentantes& v = en(7);
     v.calcula_acumulados();
-    ASSERT_EQ(v.acumulados()->topLevelItemCount(), 5);   // January to March, Suma, Media Mensual
-    EXPECT_TRUE(v.acumulados()->topLevelItem(0)->text(2).startsWith("100,00 ("))
-        << v.acumulados()->topLevelItem(0)->text(2).toStdString();
+    ASSERT_EQ(prueba::filas(v.acumulados()), 5);   // January to March, Suma, Media Mensual
+    EXPECT_TRUE(prueba::texto(v.acumulados(), 0, 2).startsWith("100,00 ("))
+        << prueba::texto(v.acumulados(), 0, 2).toStdString();
     v.findChild<QToolButton*>("toolAcumuladosGrafico")->click();
     auto* grafico = v.findChild<GraficoAcumulados*>("graAcumulados");
     ASSERT_NE(grafico, nullptr);

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "VistasPrueba.h"
 #include "../suppliers/PruebaProveedores.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
@@ -35,7 +36,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -462,16 +463,16 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
                  "Moneda) VALUES (21, '2024-02-01', 3, 7, 40, 2.5, 2), (22, '2024-03-20', 3, 7, 25, 2, 2)");
     auto& v = abre("frmTiposTrabajos", "3");
     ASSERT_EQ(v.linea(0)->text(), "3");
-    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    QTreeView* est = hijo<QTreeView>("lvEstadisticas");
     pestana("tabEstadisticas");
-    EXPECT_EQ(est->headerItem()->text(0), " ");
+    EXPECT_EQ(prueba::cabeceras(est).value(0), " ");
 
     // A wrong entry refuses once, whatever has the focus.
     est->setFocus();
     msg.responde_texto("mala");
     teclea(Qt::Key_F5);
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
-    EXPECT_EQ(est->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(est), 0);
 
     msg.limpia();
     msg.responde_texto("clave");
@@ -484,13 +485,13 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
     // The other tabs of this run ask no more.
     msg.limpia();
     pestana("tabDocumentos");
-    QTreeWidget* docs = hijo<QTreeWidget>("lvDocumentos");
+    QTreeView* docs = hijo<QTreeView>("lvDocumentos");
     docs->setFocus();
     teclea(Qt::Key_F5);
     EXPECT_TRUE(msg.registro().empty());
     EXPECT_EQ(columna(docs, 1), QStringList({"22", "21"}));
-    EXPECT_EQ(docs->topLevelItem(0)->text(3), "7 - Ana");
-    EXPECT_EQ(docs->topLevelItem(0)->text(4), "50,00");
+    EXPECT_EQ(prueba::texto(docs, 0, 3), "7 - Ana");
+    EXPECT_EQ(prueba::texto(docs, 0, 4), "50,00");
     EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Saldo:");
     EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "150,00");
     EXPECT_EQ(hijo<QLabel>("etiNombre51")->text(), "50,00");
@@ -510,13 +511,13 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
     tipos->activated(1);
     EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Suma:");
     EXPECT_EQ(hijo<QLabel>("Label51")->text(), "Suma Seleccionados:");
-    EXPECT_EQ(docs->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(docs), 0);
     v.calcula_documentos();
     EXPECT_EQ(hijo<QLabel>("etiNombre50")->text(), "150,00");
 
     pestana("tabAcumulados");
     v.calcula_acumulados();
-    QTreeWidget* acu = hijo<QTreeWidget>("lvAcumulados");
+    QTreeView* acu = hijo<QTreeView>("lvAcumulados");
     EXPECT_EQ(columna(acu, 0), QStringList({"febrero 2024", "marzo 2024", "Suma", "Media Mensual"}));
     EXPECT_EQ(columna(acu, 1), QStringList({"1", "1", "2", "1"}));
     EXPECT_EQ(columna(acu, 2), QStringList({"100,00", "50,00", "150,00", "75,00"}));
@@ -529,9 +530,9 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
     docs->setFocus();
     teclea(Qt::Key_PageDown);
     EXPECT_EQ(v.linea(0)->text(), "4");
-    EXPECT_EQ(docs->topLevelItemCount(), 0);
-    EXPECT_EQ(acu->topLevelItemCount(), 0);
-    EXPECT_EQ(est->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(docs), 0);
+    EXPECT_EQ(prueba::filas(acu), 0);
+    EXPECT_EQ(prueba::filas(est), 0);
     EXPECT_TRUE(grafico->valores().isEmpty());
     v.calcula_documentos();
     EXPECT_EQ(columna(docs, 0), QStringList({"[Ninguno]"}));
@@ -565,19 +566,19 @@ TEST_F(Clasificacion, AnotherCompanysReportOpensInItsOwnFile) {
         otra->Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte], Fecha, [Tipo de Trabajo]) VALUES (5, '2024-03-01', 3)");
     }
     auto& v = abre("frmTiposTrabajos", "3");
-    QTreeWidget* docs = hijo<QTreeWidget>("lvDocumentos");
+    QTreeView* docs = hijo<QTreeView>("lvDocumentos");
     v.calcula_documentos();
     ASSERT_EQ(columna(docs, 0), QStringList({"[Ninguno]"}));
-    docs->setCurrentItem(docs->topLevelItem(0));
+    prueba::hace_actual(docs, 0);
     v.abre_documento();
     EXPECT_TRUE(ParteAbierto::abiertos().isEmpty());
 
     hijo<QCheckBox>("chkIncluir2")->click();
     v.calcula_documentos();
-    ASSERT_EQ(docs->columnCount(), 6);
+    ASSERT_EQ(prueba::columnas(docs), 6);
     ASSERT_EQ(columna(docs, 1), QStringList({"5"}));
-    EXPECT_EQ(docs->topLevelItem(0)->text(5), "2 - Otra (02.MDB)");
-    docs->setCurrentItem(docs->topLevelItem(0));
+    EXPECT_EQ(prueba::texto(docs, 0, 5), "2 - Otra (02.MDB)");
+    prueba::hace_actual(docs, 0);
     docs->setFocus();
     teclea(Qt::Key_Return);
     ASSERT_EQ(ParteAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
@@ -598,19 +599,19 @@ TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
                  "VALUES (1, 1, 'T1', 1, 10, 0), (2, 1, 'T1', 5, 10, 0)");
     auto& v = abre("frmFamilias", "5");
     pestana("tabEstadisticas");
-    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    QTreeView* est = hijo<QTreeView>("lvEstadisticas");
     EXPECT_EQ(hijo<QTabWidget>("tabFichero")->tabText(2), "&3. Estadisticas");
 
     // Ticking the range empties the list, enables the dates and goes to "Desde".
     v.calcula_estadisticas();
     EXPECT_TRUE(msg.registro().empty());  // families never ask
-    ASSERT_EQ(est->topLevelItemCount(), 7);
+    ASSERT_EQ(prueba::filas(est), 7);
     auto* rango = hijo<QCheckBox>("chkFecha1");
     auto* desde = hijo<QLineEdit>("texFecha2");
     auto* hasta = hijo<QLineEdit>("texFecha3");
     rango->click();
     QApplication::processEvents();
-    EXPECT_EQ(est->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(est), 0);
     EXPECT_TRUE(hasta->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), desde);
 
@@ -618,7 +619,7 @@ TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
     v.calcula_estadisticas();
     ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Se ha producido el error nº 13."));
-    ASSERT_EQ(est->topLevelItemCount(), 7);
+    ASSERT_EQ(prueba::filas(est), 7);
     EXPECT_EQ(columna(est, 1), QStringList(7, QString()));
 
     // Leaving the field (offscreen windows get no focus-out) rewrites the typed digits.
@@ -629,8 +630,8 @@ TEST_F(Clasificacion, AFamilysStatisticsTakeARangeAndPrintIt) {
     msg.limpia();
     v.calcula_estadisticas();
     EXPECT_TRUE(msg.registro().empty());
-    EXPECT_EQ(est->topLevelItem(1)->text(1), "1,00");
-    EXPECT_EQ(est->topLevelItem(5)->text(1), "31-12-2024");
+    EXPECT_EQ(prueba::texto(est, 1, 1), "1,00");
+    EXPECT_EQ(prueba::texto(est, 5, 1), "31-12-2024");
     const QString pdf = imprime_pdf(hijo<QToolButton>("toolEstadisticasImprimir"));
     EXPECT_TRUE(pdf.contains("Estadísticas de la familia : 5 - Tornillos")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("Desde 01-01-2024 Hasta 31-12-2024")) << pdf.toStdString();
@@ -655,13 +656,13 @@ TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
     }
     auto& v = abre("frmZonas", "2");
     pestana("tabAcumulados");
-    QTreeWidget* acu = hijo<QTreeWidget>("lvAcumulados");
+    QTreeView* acu = hijo<QTreeView>("lvAcumulados");
     QStringList cabeceras;
-    for (int i = 0; i < acu->columnCount(); ++i) cabeceras << acu->headerItem()->text(i);
+    for (int i = 0; i < prueba::columnas(acu); ++i) cabeceras << prueba::cabeceras(acu).value(i);
     EXPECT_EQ(cabeceras, QStringList({"Mes y Año", "Nº Facturas", "Importe Facturas", "Nº Recibos", "Importe Recibos "}));
     teclea(Qt::Key_F5);
-    ASSERT_EQ(acu->topLevelItemCount(), 5);
-    EXPECT_EQ(acu->topLevelItem(4)->text(1), "0,666666666666667");
+    ASSERT_EQ(prueba::filas(acu), 5);
+    EXPECT_EQ(prueba::texto(acu, 4, 1), "0,666666666666667");
     auto* datos = hijo<QComboBox>("comAcumulados1");
     auto* grafico = hijo<GraficoAcumulados>("graAcumulados");
     EXPECT_EQ(grafico->valores(), QVector<double>({1210, 605, 0}));
@@ -682,20 +683,20 @@ TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
 
     // Every company that may be read, the open one once; the protected one named.
     hijo<QCheckBox>("chkIncluir1")->click();
-    EXPECT_EQ(acu->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(acu), 0);
     msg.limpia();
     v.calcula_acumulados();
     ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
-    EXPECT_EQ(acu->topLevelItem(3)->text(1), "4");
-    EXPECT_EQ(acu->topLevelItem(3)->text(2), "3.630,00");
+    EXPECT_EQ(prueba::texto(acu, 3, 1), "4");
+    EXPECT_EQ(prueba::texto(acu, 3, 2), "3.630,00");
 
     // The statistics list keeps its own box.
     pestana("tabEstadisticas");
     msg.limpia();
     v.calcula_estadisticas();
     EXPECT_TRUE(msg.registro().empty());
-    QTreeWidget* est = hijo<QTreeWidget>("lvEstadisticas");
+    QTreeView* est = hijo<QTreeView>("lvEstadisticas");
     EXPECT_EQ(columna(est, 1), QStringList({"605,00", "2", "1.815,00", "1", "1.210,00", "20-02-2024", "605,00",
                                             "05-01-2024", "1.210,00"}));
 }

@@ -1,4 +1,5 @@
 #include "../suppliers/PruebaProveedores.h"
+#include "VistasPrueba.h"
 
 #include "BaseDatosPrueba.h"
 
@@ -24,7 +25,7 @@
 #include <QTest>
 #include <QTabWidget>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -277,19 +278,19 @@ TEST_F(Empleados, StatisticsGroupTheEmployeesWorkByWork) {
     frmEmpleados& v = abre();
     ASSERT_TRUE(v.registro().busca(7));
     v.muestra_registro();
-    QTreeWidget* l = v.findChild<QTreeWidget*>("lvEstadisticas");
+    QTreeView* l = v.findChild<QTreeView*>("lvEstadisticas");
     ASSERT_TRUE(l);
     // The company's work 0 ("none") has its column before the others.
-    ASSERT_EQ(l->columnCount(), 5);
-    EXPECT_EQ(l->headerItem()->text(1), "[Todos]");
-    EXPECT_EQ(l->headerItem()->text(2), "0 - [Sin Seleccionar]");
-    EXPECT_EQ(l->headerItem()->text(3), "1 - Reforma");
-    EXPECT_EQ(l->headerItem()->text(4), "2 - Nave");
+    ASSERT_EQ(prueba::columnas(l), 5);
+    EXPECT_EQ(prueba::cabeceras(l).value(1), "[Todos]");
+    EXPECT_EQ(prueba::cabeceras(l).value(2), "0 - [Sin Seleccionar]");
+    EXPECT_EQ(prueba::cabeceras(l).value(3), "1 - Reforma");
+    EXPECT_EQ(prueba::cabeceras(l).value(4), "2 - Nave");
     v.calcula_estadisticas();
     auto fila = [&](const QString& etiqueta) {
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == etiqueta)
-                return QStringList{l->topLevelItem(i)->text(1), l->topLevelItem(i)->text(3), l->topLevelItem(i)->text(4)};
+        for (int i = 0; i < prueba::filas(l); ++i)
+            if (prueba::texto(l, i, 0) == etiqueta)
+                return QStringList{prueba::texto(l, i, 1), prueba::texto(l, i, 3), prueba::texto(l, i, 4)};
         ADD_FAILURE() << etiqueta.toStdString();
         return QStringList{};
     };
@@ -314,13 +315,13 @@ TEST_F(Empleados, MonthlyFiguresRunFromTheFirstReportAndFollowTheWork) {
     ASSERT_TRUE(v.registro().busca(7));
     v.muestra_registro();
     v.calcula_acumulados();
-    QTreeWidget* l = v.findChild<QTreeWidget*>("lvAcumulados");
+    QTreeView* l = v.findChild<QTreeView*>("lvAcumulados");
     ASSERT_TRUE(l);
     auto filas = [&] {
         QStringList r;
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        for (int i = 0; i < prueba::filas(l); ++i) {
             QStringList f;
-            for (int c = 0; c < 5; ++c) f << l->topLevelItem(i)->text(c);
+            for (int c = 0; c < 5; ++c) f << prueba::texto(l, i, c);
             r << f.join('|');
         }
         return r;
@@ -334,7 +335,7 @@ TEST_F(Empleados, MonthlyFiguresRunFromTheFirstReportAndFollowTheWork) {
     ASSERT_EQ(obra->itemText(3), "2 - Nave");
     obra->setCurrentIndex(3);
     emit obra->activated(3);
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     v.calcula_acumulados();
     EXPECT_EQ(filas().mid(0, 2), QStringList({"febrero 2024|1|60,00|0|0,00", "marzo 2024|0|0,00|0|0,00"}));
 }
@@ -345,14 +346,14 @@ TEST_F(Empleados, DocumentsListEveryKindOnceWithTheirBalance) {
     ASSERT_TRUE(v.registro().busca(7));
     v.muestra_registro();
     v.calcula_documentos();
-    QTreeWidget* l = v.findChild<QTreeWidget*>("lvDocumentos");
+    QTreeView* l = v.findChild<QTreeView*>("lvDocumentos");
     ASSERT_TRUE(l);
     QStringList filas;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        filas << l->topLevelItem(i)->text(0) + " " + l->topLevelItem(i)->text(1);
+    for (int i = 0; i < prueba::filas(l); ++i)
+        filas << prueba::texto(l, i, 0) + " " + prueba::texto(l, i, 1);
     EXPECT_EQ(filas, QStringList({"Partes de Trabajo 2", "Partes de Trabajo 1", "Pagos a Empleados 2",
                                   "Pagos a Empleados 1", "Partes de Asistencia 11", "Partes de Asistencia 10"}));
-    EXPECT_EQ(l->topLevelItem(0)->text(3), "2 - Nave");
+    EXPECT_EQ(prueba::texto(l, 0, 3), "2 - Nave");
     auto saldo = [&](const char* nombre) {
         const QLabel* e = v.findChild<QLabel*>(nombre);
         return e ? e->text() : QString("?");

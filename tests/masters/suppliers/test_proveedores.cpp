@@ -1,4 +1,5 @@
 #include "PruebaProveedores.h"
+#include "VistasPrueba.h"
 
 #include "BaseDatosPrueba.h"
 
@@ -28,7 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -406,7 +407,7 @@ TEST_F(Proveedores, AnalysisTabsAskThePasswordAndNeedTheTotalsEngine) {
     msg.responde_texto("mala");
     pulsa(Qt::Key_F5);
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Contraseña incorrecta. Acceso denegado."}));
-    EXPECT_EQ(v.estadisticas()->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(v.estadisticas()), 0);
 
     msg.limpia();
     msg.responde_texto("clave");
@@ -418,11 +419,11 @@ TEST_F(Proveedores, AnalysisTabsAskThePasswordAndNeedTheTotalsEngine) {
     instala_motor_prueba();
     msg.limpia();
     v.calcula_estadisticas();
-    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 9);
-    EXPECT_EQ(v.estadisticas()->topLevelItem(0)->text(0), "Saldo Actual");
-    EXPECT_EQ(v.estadisticas()->topLevelItem(1)->text(0), "Nº Total Facturas");
-    EXPECT_EQ(v.estadisticas()->topLevelItem(1)->text(1), "0");
-    EXPECT_EQ(v.estadisticas()->topLevelItem(5)->text(1), "");
+    ASSERT_EQ(prueba::filas(v.estadisticas()), 9);
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 0, 0), "Saldo Actual");
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 1, 0), "Nº Total Facturas");
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 1, 1), "0");
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 5, 1), "");
     EXPECT_TRUE(GetSetting("Opciones", "UltimaPwd0").isEmpty());
 }
 
@@ -456,11 +457,11 @@ TEST_F(FigurasProveedores, DocumentsBalanceCountsInvoicesLessPaymentsAndLeavesOr
     factura("Facturas Rectificativas de Compra", 1, QDate(2026, 5, 3), -20);
     frmProveedores& v = abre_proveedores();
     v.calcula_documentos();
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 4);
+    ASSERT_EQ(prueba::filas(v.documentos()), 4);
     // The rectifying invoice, negative as stored, lowers the balance.
     EXPECT_EQ(v.nombre(50)->text(), "40,00");
     EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Saldo:");
-    v.documentos()->topLevelItem(0)->setSelected(true);   // the order
+    prueba::selecciona(v.documentos(), {0});   // the order
     v.filtra_documentos();
     EXPECT_EQ(v.nombre(51)->text(), "0,00");
 
@@ -468,7 +469,7 @@ TEST_F(FigurasProveedores, DocumentsBalanceCountsInvoicesLessPaymentsAndLeavesOr
     auto* tipos = v.findChild<QComboBox*>("comTipDocumentos");
     tipos->setCurrentText("Pedidos a Proveedores");
     emit tipos->activated(tipos->currentIndex());
-    EXPECT_EQ(v.documentos()->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(v.documentos()), 0);
     EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Suma:");
     v.calcula_documentos();
     EXPECT_EQ(v.nombre(50)->text(), "500,00");
@@ -476,8 +477,8 @@ TEST_F(FigurasProveedores, DocumentsBalanceCountsInvoicesLessPaymentsAndLeavesOr
     // A supplier without documents.
     base_datos_empresa().Execute("DELETE FROM [Cabecera Pedidos a Proveedores]");
     v.calcula_documentos();
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 1);
-    EXPECT_EQ(v.documentos()->topLevelItem(0)->text(0), "[Ninguno]");
+    ASSERT_EQ(prueba::filas(v.documentos()), 1);
+    EXPECT_EQ(prueba::texto(v.documentos(), 0, 0), "[Ninguno]");
 }
 
 TEST_F(FigurasProveedores, StatisticsCountPaidPaymentsAndTheFirstAndLastInvoice) {
@@ -549,8 +550,8 @@ TEST_F(FigurasProveedores, OtherCompaniesAreReadOnlyWhenTheirPasswordWasGiven) {
     v.calcula_documentos();
     ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
-    ASSERT_EQ(v.documentos()->topLevelItemCount(), 2);
-    EXPECT_EQ(v.documentos()->topLevelItem(1)->data(0, Qt::UserRole).toString(), "02.MDB");
+    ASSERT_EQ(prueba::filas(v.documentos()), 2);
+    EXPECT_EQ(v.modelo_documentos()->fila(1).fichero, "02.MDB");
     EXPECT_EQ(v.nombre(50)->text(), "130,00");
 }
 

@@ -1,4 +1,5 @@
 #include "../suppliers/PruebaProveedores.h"
+#include "VistasPrueba.h"
 
 #include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
@@ -34,7 +35,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -324,23 +326,23 @@ TEST_F(FigurasObras, DocumentsBalanceAndSelectionFollowOneSignRule) {
         "INSERT INTO Gastos ([Numero Gasto], Fecha, Obra, Importe, Moneda) VALUES (1, '2024-02-01', 7, 5, 2)");
     frmObras& v = en(7);
     v.calcula_documentos();
-    QTreeWidget* l = v.documentos();
-    ASSERT_EQ(l->topLevelItemCount(), 4);
+    QTreeView* l = v.documentos();
+    ASSERT_EQ(prueba::filas(l), 4);
     EXPECT_EQ(v.nombre(50)->text(), "700,00");
     // The delivery note comes first and counts as a click counts it: nothing.
-    ASSERT_EQ(l->topLevelItem(0)->text(0), "Albaranes de Venta");
+    ASSERT_EQ(prueba::texto(l, 0, 0), "Albaranes de Venta");
     EXPECT_EQ(v.nombre(51)->text(), "0,00");
     l->clearSelection();
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0).startsWith("Facturas")) l->topLevelItem(i)->setSelected(true);
+    for (int i = 0; i < prueba::filas(l); ++i)
+        if (prueba::texto(l, i, 0).startsWith("Facturas")) l->selectionModel()->select(l->model()->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     v.suma_seleccion_documentos();
     EXPECT_EQ(v.nombre(51)->text(), "700,00");
 
     // An expense row needs the treasury right to open.
     derechos({"C51", "C52", "C53", "C54"});
     msg.limpia();
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0) == "Gastos") l->setCurrentItem(l->topLevelItem(i));
+    for (int i = 0; i < prueba::filas(l); ++i)
+        if (prueba::texto(l, i, 0) == "Gastos") prueba::hace_actual(l, i);
     v.abre_documento();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"El usuario actual PEPE no tiene acceso a esta opción."}));
 }
@@ -370,8 +372,8 @@ TEST_F(FigurasObras, F5ComputesOnceAndOtherCompaniesAreNamedWhenSkipped) {
     v.calcula_estadisticas();
     ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.textos_mostrados()[0].contains("03.MDB"));
-    ASSERT_EQ(v.estadisticas()->topLevelItemCount(), 24);
-    EXPECT_EQ(v.estadisticas()->topLevelItem(0)->text(1), "0,00");
+    ASSERT_EQ(prueba::filas(v.estadisticas()), 24);
+    EXPECT_EQ(prueba::texto(v.estadisticas(), 0, 1), "0,00");
 }
 
 TEST_F(FigurasObras, TheAccumulationsPrintNamesTheWork) {
@@ -385,8 +387,8 @@ TEST_F(FigurasObras, TheAccumulationsPrintNamesTheWork) {
     const auto impresoras = lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
     frmObras& v = en(7);
     v.calcula_acumulados();
-    ASSERT_EQ(v.acumulados()->topLevelItemCount(), 4);   // February, March, Suma, Media Mensual
-    EXPECT_EQ(v.acumulados()->columnCount(), 10);
+    ASSERT_EQ(prueba::filas(v.acumulados()), 4);   // February, March, Suma, Media Mensual
+    EXPECT_EQ(prueba::columnas(v.acumulados()), 10);
     msg.limpia();
     v.findChild<QToolButton*>("toolAcumuladosImprimir")->click();
     QApplication::processEvents();
