@@ -207,13 +207,11 @@ public:
 
     // False when the number is taken.
     bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f) const {
-        std::unique_ptr<Recordset> rs;
-        if (abre_cabecera(bd, d, true, rs, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes) !=
-            Apertura::Abierta)
+        std::vector<std::pair<QString, QVariant>> propias;
+        if (!f.realizado_por.isEmpty()) propias.emplace_back(QStringLiteral("Realizado por"), f.realizado_por);
+        if (!inserta_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
+                              propias))
             return false;
-        if (!f.realizado_por.isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), f.realizado_por);
-        rs->Update();
-        rs.reset();
         // Lines left under the number without their header go.
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
         inserta_lineas(bd, tabla_lineas_, d.numero, d.lineas);
