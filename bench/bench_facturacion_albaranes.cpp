@@ -8,7 +8,8 @@
 // receipts and note marks the program wrote, written back with the sqlite3 C API in the same
 // transactions (one per invoice), rollback journal and default synchronous as the program's
 // connection. Counters: `desnuda_s` (yardstick wall time), `desnuda_cpu_s`, `razon` (program /
-// yardstick, wall), `razon_cpu`.
+// yardstick, wall), `razon_cpu`, and `hueco_max_ms`, the longest gap between two ticks of a 10 ms
+// timer on the interface thread during the walk (the answers to its messages are immediate).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -20,7 +21,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -241,12 +244,27 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         QElapsedTimer reloj;
         const double cpu0 = cpu_proceso_ms();
         reloj.start();
+        qint64 hueco = 0;
         {
             frmFacturarTodo w;
             w.carga();
             w.findChild<QComboBox*>(QStringLiteral("comOpcionesImpresion"))->setCurrentText(QStringLiteral("No"));
+            // The interface thread's longest time away from its event loop, as a 10 ms timer sees it.
+            QElapsedTimer sonda;
+            qint64 ultimo = 0;
+            QTimer tic;
+            tic.setInterval(10);
+            tic.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tic, &QTimer::timeout, [&] {
+                const qint64 ahora = sonda.elapsed();
+                hueco = std::max(hueco, ahora - ultimo);
+                ultimo = ahora;
+            });
+            sonda.start();
+            tic.start();
             w.iniciar();
             while (!m.terminado) w.facturar();
+            hueco = std::max(hueco, sonda.elapsed() - ultimo);
         }
         const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         const double programa_cpu = cpu_proceso_ms() - cpu0;
@@ -271,6 +289,7 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         s.counters["programa_cpu_s"] = programa_cpu / 1e3;
         s.counters["razon"] = programa_ms / desnuda_ms;
         s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+        s.counters["hueco_max_ms"] = static_cast<double>(hueco);
         s.counters["synchronous"] = d.synchronous();
         s.ResumeTiming();
     }

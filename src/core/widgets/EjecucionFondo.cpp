@@ -91,6 +91,11 @@ void fija_vigia_ejecuciones(std::function<void(bool)> v) {
     vigia() = std::move(v);
 }
 
+void avisa_vigia_ejecucion() {
+    std::lock_guard<std::mutex> b(cerrojo_vigia());
+    if (vigia()) vigia()(QThread::currentThread() != qApp->thread());
+}
+
 bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                       const OpcionesEjecucion& o) {
     Avance avance;

@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
@@ -11,6 +12,9 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+
+#include <algorithm>
+#include <map>
 
 namespace tarnex {
 
@@ -203,13 +207,11 @@ public:
 
     // False when the number is taken.
     bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f) const {
-        std::unique_ptr<Recordset> rs;
-        if (abre_cabecera(bd, d, true, rs, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes) !=
-            Apertura::Abierta)
+        std::vector<std::pair<QString, QVariant>> propias;
+        if (!f.realizado_por.isEmpty()) propias.emplace_back(QStringLiteral("Realizado por"), f.realizado_por);
+        if (!inserta_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
+                              propias))
             return false;
-        if (!f.realizado_por.isEmpty()) fija_si_hay(*rs, QStringLiteral("Realizado por"), f.realizado_por);
-        rs->Update();
-        rs.reset();
         // Lines left under the number without their header go.
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
         inserta_lineas(bd, tabla_lineas_, d.numero, d.lineas);
@@ -230,10 +232,13 @@ public:
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
         if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
-        if (!f_.marca.isEmpty())
+        if (!f_.marca.isEmpty()) {
+            std::vector<qint32> notas;
             for (const LineaDocumento& l : d.lineas)
-                if (l.es_albaran() && !marca_albaran_facturado(bd, l.albaran(), f_.marca))
-                    return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(l.albaran()));
+                if (l.es_albaran()) notas.push_back(l.albaran());
+            if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca))
+                return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
+        }
         if (fallo_prueba) fallo_prueba();
         escribe_vencimientos(bd, d);
         // Sealed as it is made, so that issuing it later keeps the seal.
@@ -291,6 +296,95 @@ bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto
                                {true, texto, albaran});
     });
     return cambiadas > 0;
+}
+
+namespace {
+
+std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qint32>& albaranes, const QString& texto) {
+    // The notes' rows read once for all of them, as the seal reads them: the lines' seals make
+    // each header's tail; a note whose every seal held is resealed, its header alone.
+    QStringList huecos;
+    QVariantList numeros;
+    for (qint32 n : albaranes) {
+        huecos << QStringLiteral("?");
+        numeros << n;
+    }
+    const QString en = huecos.join(QStringLiteral(", "));
+    auto columna_hash = [](const FilasLeidas& f) {
+        for (int i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    auto posicion = [](const FilasLeidas& f, const char* c) {
+        for (int i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    struct Nota {
+        QString lineas;
+        bool sellada = true;
+    };
+    std::map<qint32, Nota> notas;
+    {
+        const FilasLeidas l = lee_filas(
+            bd, QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] IN (%1) ORDER BY [Numero], [Linea]")
+                    .arg(en),
+            numeros);
+        const int h = columna_hash(l), pn = posicion(l, "Numero");
+        for (const auto& fila : l.filas) {
+            Nota& n = notas[fila[static_cast<std::size_t>(pn)].toInt()];
+            const QString sello = sello_valores(fila, h, {});
+            n.lineas += sello;
+            if (h < 0 || fila[static_cast<std::size_t>(h)].toString() != sello) n.sellada = false;
+        }
+    }
+    const QString sql_cabeceras = QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Numero] IN (%1)").arg(en);
+    std::vector<qint32> por_sellar;
+    {
+        const FilasLeidas c = lee_filas(bd, sql_cabeceras, numeros);
+        const int h = columna_hash(c), pn = posicion(c, "Numero");
+        for (const auto& fila : c.filas) {
+            const qint32 numero = fila[static_cast<std::size_t>(pn)].toInt();
+            Nota& n = notas[numero];
+            if (n.sellada && h >= 0 && fila[static_cast<std::size_t>(h)].toString() == sello_valores(fila, h, n.lineas))
+                por_sellar.push_back(numero);
+        }
+    }
+    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
+    // (the caller's transaction then rolls back).
+    for (qint32 n : albaranes)
+        if (bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ? AND ") +
+                           kAlbaranPendiente,
+                       {true, texto, n}) == 0)
+            return n;
+    if (!por_sellar.empty()) {
+        const FilasLeidas c = lee_filas(bd, sql_cabeceras, numeros);
+        const int h = columna_hash(c), pn = posicion(c, "Numero");
+        for (const auto& fila : c.filas) {
+            const qint32 numero = fila[static_cast<std::size_t>(pn)].toInt();
+            if (std::find(por_sellar.begin(), por_sellar.end(), numero) == por_sellar.end()) continue;
+            const QString sello = sello_valores(fila, h, notas[numero].lineas);
+            if (fila[static_cast<std::size_t>(h)].toString() != sello)
+                bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [hash] = ? WHERE [Numero] = ?"),
+                           {sello, numero});
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vector<qint32>& albaranes,
+                                                 const QString& texto) {
+    // In blocks, in the invoice's order, so that no statement binds too many values.
+    constexpr std::size_t Bloque = 400;
+    for (std::size_t i = 0; i < albaranes.size(); i += Bloque) {
+        const std::vector<qint32> bloque(albaranes.begin() + static_cast<std::ptrdiff_t>(i),
+                                         albaranes.begin() + static_cast<std::ptrdiff_t>(std::min(albaranes.size(), i + Bloque)));
+        if (const auto no = marca_bloque_albaranes(bd, bloque, texto)) return no;
+    }
+    return std::nullopt;
 }
 
 // --- Documents served from a customer order ------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "documents/ventas/FacturasVentas.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tarnex {
 
@@ -42,6 +44,11 @@ std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f)
 // Marks a delivery note invoiced with `texto` (resealed when its seal held), only while it is
 // still pending; false when it is not. In the caller's transaction.
 bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
+// The same for the notes of one invoice, their rows read for the seals once for all of them:
+// none when every note was marked, else the first that was no longer pending (the caller's
+// transaction must then roll back, as some notes before it are marked).
+std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vector<qint32>& albaranes,
+                                                 const QString& texto);
 
 // --- Documents served from a customer order ------------------------------------------------------
 // Serving an order stores the new delivery note, invoice or rectifying invoice through the

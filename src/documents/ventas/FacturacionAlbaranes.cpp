@@ -19,6 +19,9 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarnex {
 
 namespace {
@@ -52,6 +55,32 @@ QVariantList valores(const std::vector<qint32>& v) {
 
 // --- Pending notes and their totals ----------------------------------------------------------------
 
+namespace {
+
+// What the lists and the totals take of a note's totals.
+void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
+    a.suma_neto = nombrado(t, "Suma Neto");
+    a.base = nombrado(t, "Base Imponible");
+    a.iva = nombrado(t, "Importe IVA");
+    a.re = nombrado(t, "Importe RE");
+    a.gastos = nombrado(t, "Gastos");
+    a.portes = nombrado(t, "Portes");
+    a.total = a_doble(total_nombrado(t, QStringLiteral("Total"), true));
+    if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
+    a.importe = formatea(a.total, moneda);
+}
+
+// A number of a row as the totals engine reads it: Null or text that is no number count as 0.
+double numero_de(const QVariant& v) {
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+}  // namespace
+
 std::vector<AlbaranPendiente> albaranes_pendientes(qint32 cliente, bool por_fecha) {
     std::vector<AlbaranPendiente> r;
     auto rs = base_datos_empresa().OpenRecordset(
@@ -69,17 +98,7 @@ std::vector<AlbaranPendiente> albaranes_pendientes(qint32 cliente, bool por_fech
         a.entrega_cuenta = rs->valor(5).toDouble();
         a.retencion = rs->valor(6).toDouble();
         // One run of the engine gives every total the lists and the totals need.
-        const TotalesDocumento t = calcula_totales_documento(a.numero, TipoAlbaran);
-        a.suma_neto = nombrado(t, "Suma Neto");
-        a.base = nombrado(t, "Base Imponible");
-        a.iva = nombrado(t, "Importe IVA");
-        a.re = nombrado(t, "Importe RE");
-        a.gastos = nombrado(t, "Gastos");
-        a.portes = nombrado(t, "Portes");
-        a.total = a_doble(total_nombrado(t, QStringLiteral("Total"), true));
-        int moneda = rs->valor(3).toInt();
-        if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
-        a.importe = formatea(a.total, moneda);
+        con_totales(a, calcula_totales_documento(a.numero, TipoAlbaran), rs->valor(3).toInt());
         r.push_back(std::move(a));
     }
     return r;
@@ -288,6 +307,186 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     }
     tr.confirma();
     return r;
+}
+
+// --- The walk's thread and its notes ----------------------------------------------------------------
+
+HiloPaseo::HiloPaseo() : hilo_([this] { bucle(); }) {}
+
+HiloPaseo::~HiloPaseo() {
+    {
+        std::unique_lock<std::mutex> b(cerrojo_);
+        // A step still going ends first.
+        aviso_.wait(b, [this] { return hecho_; });
+        fin_ = true;
+    }
+    aviso_.notify_all();
+    hilo_.join();
+}
+
+void HiloPaseo::bucle() {
+    std::unique_lock<std::mutex> b(cerrojo_);
+    for (;;) {
+        aviso_.wait(b, [this] { return fin_ || pendiente_; });
+        if (!pendiente_) break;
+        pendiente_ = false;
+        std::function<void()> trabajo = std::move(trabajo_), al_acabar = std::move(al_acabar_);
+        b.unlock();
+        std::exception_ptr fallo;
+        try {
+            trabajo();
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        b.lock();
+        fallo_ = fallo;
+        hecho_ = true;
+        aviso_.notify_all();
+        if (al_acabar) {
+            b.unlock();
+            al_acabar();
+            b.lock();
+        }
+    }
+    b.unlock();
+    // The walk's own connection ends with its thread.
+    suelta_base_datos_empresa_hilo();
+}
+
+void HiloPaseo::lanza(std::function<void()> trabajo, std::function<void()> al_acabar) {
+    std::lock_guard<std::mutex> b(cerrojo_);
+    trabajo_ = std::move(trabajo);
+    al_acabar_ = std::move(al_acabar);
+    pendiente_ = true;
+    hecho_ = false;
+    aviso_.notify_all();
+}
+
+void HiloPaseo::espera() {
+    std::unique_lock<std::mutex> b(cerrojo_);
+    aviso_.wait(b, [this] { return hecho_; });
+    if (std::exception_ptr f = std::exchange(fallo_, nullptr)) std::rethrow_exception(f);
+}
+
+void HiloPaseo::ejecuta(std::function<void()> trabajo) {
+    lanza(std::move(trabajo));
+    espera();
+}
+
+PendientesPaseo::PendientesPaseo() {
+    BaseDatos& bd = base_datos_empresa();
+    try {
+        // Read under one shared lock, so that headers and lines are of the same moment.
+        TransaccionLectura lectura(bd);
+        version_ = bd.valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
+        struct Nota {
+            AlbaranPendiente a;
+            CabeceraTotales cab;
+            int moneda = 0;
+            std::vector<QString> articulos;
+            std::vector<LineaTotales> lineas;
+        };
+        std::map<qint32, Nota> notas;
+        std::vector<std::pair<qint32, qint32>> orden;  // client, note, in the walk's order
+        {
+            LecturaConsulta rs(bd,
+                               QStringLiteral("SELECT [Numero], [Fecha], [Obra], [Moneda], [Pagado], [EntregaCuenta], "
+                                              "[Retencion], [Cliente], [Descuento PP], [Gastos], [Portes], "
+                                              "[Aplicar Comision], [Comision] FROM [Cabecera Albaranes de Venta] "
+                                              "WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
+                                   .arg(Pendiente));
+            while (rs.siguiente()) {
+                Nota n;
+                AlbaranPendiente& a = n.a;
+                a.numero = rs.valor(0).toInt();
+                a.texto_numero = siete(a.numero);
+                a.fecha = formatea(rs.valor(1));
+                a.obra = formatea(rs.valor(2));
+                n.moneda = rs.valor(3).toInt();
+                a.pagado = rs.valor(4).toBool();
+                a.entrega_cuenta = rs.valor(5).toDouble();
+                a.retencion = rs.valor(6).toDouble();
+                n.cab.tipo = TipoAlbaran;
+                n.cab.moneda = static_cast<qint32>(numero_de(rs.valor(3)));
+                n.cab.retencion = numero_de(rs.valor(6));
+                n.cab.descuento_pp = numero_de(rs.valor(8));
+                n.cab.gastos = numero_de(rs.valor(9));
+                n.cab.portes = numero_de(rs.valor(10));
+                n.cab.aplicar_comision = rs.valor(11).isNull() ? QString() : rs.valor(11).toString();
+                n.cab.comision = numero_de(rs.valor(12));
+                orden.emplace_back(rs.valor(7).toInt(), a.numero);
+                notas.emplace(a.numero, std::move(n));
+            }
+        }
+        {
+            LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
+                                                  "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
+                                                  "FROM [Lineas Albaranes de Venta] AS L "
+                                                  "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
+                                                  "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
+                                                  "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
+            while (rs.siguiente()) {
+                auto it = notas.find(rs.valor(0).toInt());
+                if (it == notas.end()) continue;
+                it->second.articulos.push_back(rs.valor(1).isNull() ? QString() : rs.valor(1).toString());
+                it->second.lineas.push_back({{}, numero_de(rs.valor(2)), numero_de(rs.valor(3)), numero_de(rs.valor(4)),
+                                             numero_de(rs.valor(5)), numero_de(rs.valor(6)), numero_de(rs.valor(7))});
+            }
+        }
+        for (const auto& [c, numero] : orden) {
+            Nota& n = notas.at(numero);
+            TotalesDocumento t;
+            if (n.cab.moneda == 0) {
+                // A note without its currency is totalled as stored (the engine takes no currency
+                // then), not in the main one.
+                t = calcula_totales_documento(numero, TipoAlbaran);
+            } else {
+                for (std::size_t i = 0; i < n.lineas.size(); ++i) n.lineas[i].articulo = n.articulos[i];
+                t = calcula_totales_documento(n.cab, n.lineas);
+            }
+            con_totales(n.a, t, n.moneda);
+            por_cliente_[c].push_back(std::move(n.a));
+        }
+    } catch (const ErrorTarnex&) {
+        // A file whose notes lack a field the read names: each client is read as the walk reads it.
+        por_cliente_.clear();
+        valido_ = false;
+    }
+}
+
+bool PendientesPaseo::vigente() {
+    if (valido_ && base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong() != version_) {
+        por_cliente_.clear();
+        valido_ = false;
+    }
+    return valido_;
+}
+
+std::optional<qint32> PendientesPaseo::cliente(std::optional<qint32> por_encima) {
+    if (!vigente()) return cliente_pendiente(por_encima);
+    auto it = por_encima ? por_cliente_.upper_bound(*por_encima) : por_cliente_.begin();
+    if (it == por_cliente_.end()) return std::nullopt;
+    return it->first;
+}
+
+std::vector<AlbaranPendiente> PendientesPaseo::notas(qint32 cliente) {
+    if (!vigente()) return albaranes_pendientes(cliente, true);
+    auto it = por_cliente_.find(cliente);
+    return it == por_cliente_.end() ? std::vector<AlbaranPendiente>{} : it->second;
+}
+
+qint64 PendientesPaseo::clientes() {
+    if (!vigente()) return clientes_pendientes();
+    return static_cast<qint64>(por_cliente_.size());
+}
+
+void PendientesPaseo::facturadas(qint32 cliente, const std::vector<qint32>& notas) {
+    auto it = por_cliente_.find(cliente);
+    if (!valido_ || it == por_cliente_.end()) return;
+    std::erase_if(it->second, [&](const AlbaranPendiente& a) {
+        return std::find(notas.begin(), notas.end(), a.numero) != notas.end();
+    });
+    if (it->second.empty()) por_cliente_.erase(it);
 }
 
 std::optional<qint32> cliente_pendiente(std::optional<qint32> por_encima) {

@@ -11,9 +11,14 @@
 
 #include <QDate>
 #include <QString>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace tarnex {
@@ -106,6 +111,60 @@ private:
     TipoFacVentas tipo_;
     bool general_;
     std::function<void()> fallo_prueba_;
+};
+
+// One worker thread for a whole walk over all clients, keeping its own connection to the company
+// file from one step to the next: a thread and a connection opened for every invoice cost more
+// than a small invoice itself.
+class HiloPaseo {
+public:
+    HiloPaseo();
+    // Ends the thread; its connection goes with it.
+    ~HiloPaseo();
+    HiloPaseo(const HiloPaseo&) = delete;
+    HiloPaseo& operator=(const HiloPaseo&) = delete;
+
+    // Starts `trabajo` on the walk's thread; `al_acabar` runs there once it has ended.
+    void lanza(std::function<void()> trabajo, std::function<void()> al_acabar = {});
+    // Waits for the work started last; an exception of the work is thrown again here.
+    void espera();
+    // Both.
+    void ejecuta(std::function<void()> trabajo);
+
+private:
+    void bucle();
+
+    std::mutex cerrojo_;
+    std::condition_variable aviso_;
+    std::function<void()> trabajo_, al_acabar_;
+    bool pendiente_ = false, hecho_ = true, fin_ = false;
+    std::exception_ptr fallo_;
+    std::thread hilo_;
+};
+
+// The pending notes of every client, read for a walk in one forward read ordered by client (the
+// headers, then the lines, each note totalled from its rows). Used on the walk's own thread
+// only. Kept while no other connection has changed the file since (SQLite's data version); once
+// one has, every client is read afresh, as the walk would without it.
+class PendientesPaseo {
+public:
+    PendientesPaseo();
+
+    // The lowest client code with pending notes, above `por_encima` when given.
+    std::optional<qint32> cliente(std::optional<qint32> por_encima);
+    // The client's pending notes by date, then number, as albaranes_pendientes gives them.
+    std::vector<AlbaranPendiente> notas(qint32 cliente);
+    // How many clients have pending notes.
+    qint64 clientes();
+    // The client's notes this walk has just invoiced on its connection.
+    void facturadas(qint32 cliente, const std::vector<qint32>& notas);
+
+private:
+    bool vigente();
+
+    std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
+    qint64 version_ = 0;
+    bool valido_ = true;
 };
 
 // The lowest client code with pending notes, above `por_encima` when given.

@@ -1,5 +1,7 @@
 #include "documents/ventas/LogicaVentas.h"
 
+#include "core/data/FilasPreparadas.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -140,6 +142,40 @@ LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Document
         if (escrito) fija_si_hay(*rs, f.columna, d.valor(f.campo));
     }
     return Apertura::Abierta;
+}
+
+bool LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+                                    const std::vector<std::pair<QString, QVariant>>& propias) const {
+    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {d.numero})
+             .isNull())
+        return false;
+    // The same values, in the same order of setting, as abre_cabecera gives the recordset: a
+    // field set again keeps the last value.
+    QStringList columnas;
+    QVariantList valores;
+    auto fija = [&](const QString& c, const QVariant& v) {
+        if (!tabla_tiene_campo(bd, tabla_cabecera_, c)) return;
+        for (int i = 0; i < columnas.size(); ++i)
+            if (columnas[i].compare(c, Qt::CaseInsensitive) == 0) {
+                valores[i] = v;
+                return;
+            }
+        columnas << c;
+        valores << v;
+    };
+    fija(kNumero, d.numero);
+    fija(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+    fija(QStringLiteral("Aplicar Comision"), d.aplicar_comision);
+    fija(QStringLiteral("Realizado por"), estado().UsuarioActual);
+    fija(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    for (const CampoTabla& f : campos_documento(*d.clase)) {
+        const bool escrito = escritos == CamposEscritos::Todos || campo_comun(f.campo) ||
+                             (escritos == CamposEscritos::ComunesConEntregas && f.campo == Campo::EntregaCuenta);
+        if (escrito) fija(f.columna, d.valor(f.campo));
+    }
+    for (const auto& [c, v] : propias) fija(c, v);
+    InsercionFilas(bd, tabla_cabecera_, columnas).inserta(valores);
+    return true;
 }
 
 std::vector<LineaDocVentas> LogicaVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {

@@ -90,6 +90,11 @@ protected:
     // columns and updates.
     Apertura abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo, std::unique_ptr<Recordset>& rs,
                            CamposEscritos escritos = CamposEscritos::Todos) const;
+    // A new header row of `d.numero` with what abre_cabecera and `propias` (set after it) write,
+    // in one prepared insert of the columns the table has, with no recordset; false when the
+    // number is taken.
+    bool inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+                          const std::vector<std::pair<QString, QVariant>>& propias) const;
     std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
     // The stored lines replaced by the screen's.
     void reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;

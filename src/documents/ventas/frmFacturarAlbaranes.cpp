@@ -25,6 +25,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/frmProgreso.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -42,6 +43,8 @@
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -64,10 +67,6 @@ constexpr int IndicePendiente = 122;
 // The label beside the date that names the currency.
 constexpr int IndiceNombreMoneda = 1;
 const QString Derecho = QStringLiteral("C72");
-// From so many notes on, an invoice of the walk takes long enough to be felt and is written on a
-// worker; a smaller one is written in a few milliseconds, less than starting a worker and its
-// connection costs.
-constexpr std::size_t NotasEnFondo = 40;
 
 struct Columna {
     const char* titulo;
@@ -83,6 +82,61 @@ const Columna ColumnasRecibos[] = {{"Num.", 550, Qt::AlignLeft},          {"Venc
 
 int pixeles(int twips) {
     return (twips * 96 + 720) / 1440;
+}
+
+// While a step of the walk runs on its thread, the user's input reaches only «Cancelar Proceso»
+// (and the panel, when one shows); Escape anywhere in the window asks for the stop, and closing
+// the window asks for it too and waits.
+class FiltroPaso : public QObject {
+public:
+    FiltroPaso(QWidget* ventana, QWidget* parar, Avance& avance) : ventana_(ventana), parar_(parar), avance_(avance) {}
+    void fija_panel(QWidget* panel) { panel_ = panel; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || !ventana_) return false;
+        if (panel_ && (w == panel_ || panel_->isAncestorOf(w))) return false;
+        if (w != ventana_ && !ventana_->isAncestorOf(w)) return false;
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) avance_.cancela();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return !(parar_ && (w == parar_ || parar_->isAncestorOf(w)));
+        case QEvent::Close:
+            if (w != ventana_->window()) return false;
+            avance_.cancela();
+            evento->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> ventana_, parar_, panel_;
+    Avance& avance_;
+};
+
+// Disables every control of the window but the stop button and what holds it.
+void desactiva_salvo(QWidget* w, const QWidget* parar, std::vector<QPointer<QWidget>>& hechos) {
+    for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || c == parar) continue;
+        if (c->isAncestorOf(parar)) {
+            desactiva_salvo(c, parar, hechos);
+        } else if (!c->testAttribute(Qt::WA_ForceDisabled)) {
+            c->setEnabled(false);
+            hechos.emplace_back(c);
+        }
+    }
 }
 
 bool permitido() {
@@ -547,8 +601,14 @@ void frmFacturarAlbaranes::sale_de_cliente() {
                        QStringLiteral("\nSaldo actual del cliente: ") + d.riesgo_superado->second,
                    Botones::Aceptar, Icono::Informacion, titulo_cliente);
         copia_cliente(d);
-        // Every pending note of the client goes straight into the all-clients invoice.
-        std::vector<AlbaranPendiente> l = albaranes_pendientes(c, general_);
+        // Every pending note of the client goes straight into the all-clients invoice; the walk
+        // read them on its own thread just before.
+        std::vector<AlbaranPendiente> l;
+        if (general_ && notas_leidas_ && notas_leidas_->first == c)
+            l = std::move(notas_leidas_->second);
+        else
+            l = albaranes_pendientes(c, general_);
+        notas_leidas_.reset();
         disponibles_.clear();
         seleccionados_.clear();
         (general_ ? seleccionados_ : disponibles_) = std::move(l);
@@ -751,7 +811,7 @@ bool frmFacturarAlbaranes::generar() {
     return hecho;
 }
 
-bool frmFacturarAlbaranes::escribe() {
+bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     if (!logica_ || ocupado_) return false;
     if (!nuevo_ && !modificado_) return false;
     if (nuevo_) {
@@ -773,22 +833,62 @@ bool frmFacturarAlbaranes::escribe() {
         ~Libera() { b = false; }
     } libera{ocupado_};
     try {
-        if (numero_guardado(numero)) {
+        FacturacionAlbaranes::Resultado r;
+        qint32 copias = 0;
+        const FacturaDeAlbaranes f = factura();
+        if (general_) {
+            // The all-clients window writes on the walk's thread, on its own connection, and
+            // reads there the next client too: the window stays alive, and «Cancelar Proceso» (or
+            // Escape) pressed meanwhile ends the walk once this invoice has landed whole.
+            enum class Paso { Escrita, Tomado, Vacia, Retencion } paso = Paso::Escrita;
+            const bool vacia = seleccionados_.empty(), retencion = totales_.retencion_distinta;
+            const ClaseDocumento& c = clase();
+            const bool seguir = en_paseo([&](Avance& avance) {
+                avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
+                if (!base_datos_empresa()
+                         .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(c.tabla_cabecera()),
+                                         {numero})
+                         .isNull())
+                    paso = Paso::Tomado;
+                else if (vacia)
+                    paso = Paso::Vacia;
+                else if (retencion)
+                    paso = Paso::Retencion;
+                if (paso != Paso::Escrita) return;
+                r = logica_->genera_factura(f);
+                if (r.rechazo.isEmpty()) {
+                    if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
+                    copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
+                                                         QStringLiteral("Copias")));
+                }
+                if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
+            }, true);
+            if (!seguir) paro_pedido_ = true;
+            if (paso == Paso::Tomado) {
+                muestra_numero_tomado(ServicioDocumentos::numero_tomado(base_datos_empresa(), clase(), numero));
+                return false;
+            }
+            if (paso == Paso::Vacia) {
+                MsgBox(QStringLiteral("No hay ningún albarán seleccionado para facturar."), Botones::Aceptar,
+                       Icono::Informacion, titulo());
+                return false;
+            }
+            if (paso == Paso::Retencion) {
+                MsgBox(texto_retencion_distinta(), Botones::Aceptar, Icono::Informacion, titulo());
+                return false;
+            }
+        } else if (numero_guardado(numero)) {
             muestra_numero_tomado(ServicioDocumentos::numero_tomado(base_datos_empresa(), clase(), numero));
             return false;
-        }
-        if (seleccionados_.empty()) {
+        } else if (seleccionados_.empty()) {
             MsgBox(QStringLiteral("No hay ningún albarán seleccionado para facturar."), Botones::Aceptar,
                    Icono::Informacion, titulo());
             return false;
-        }
-        if (totales_.retencion_distinta) {
+        } else if (totales_.retencion_distinta) {
             MsgBox(texto_retencion_distinta(), Botones::Aceptar, Icono::Informacion, titulo());
             return false;
         }
-        const FacturaDeAlbaranes f = factura();
         const bool por_articulo = !general_ && ui->chkArticulo->isChecked();
-        FacturacionAlbaranes::Resultado r;
         if (por_articulo) {
             // One document per article may be many: they are made off the interface, on the
             // run's own connection, and «Cancelar» (or Escape) between two of them undoes the run.
@@ -800,19 +900,11 @@ bool frmFacturarAlbaranes::escribe() {
                        Icono::Informacion, titulo());
                 return false;
             }
-        } else if (general_ && seleccionados_.size() >= NotasEnFondo) {
-            // A big invoice of the walk is written off the interface, on the run's own connection:
-            // the window stays alive, and «Cancelar Proceso» (or Escape) pressed meanwhile ends the
-            // walk once this invoice has landed whole.
-            OpcionesEjecucion o;
-            o.escribe = true;
-            o.parar = ui->btnCancelar;
-            ejecuta_en_fondo(this, [&](Avance& avance) {
-                r = logica_->genera_factura(f);
-                if (avance.cancelada()) paro_pedido_ = true;
-            }, o);
-        } else {
+        } else if (!general_) {
             r = logica_->genera_factura(f);
+            if (r.rechazo.isEmpty())
+                copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
+                                                     QStringLiteral("Copias")));
         }
         if (!r.rechazo.isEmpty()) {
             // Taken meanwhile: the service's refusal offers the next number.
@@ -824,8 +916,6 @@ bool frmFacturarAlbaranes::escribe() {
         }
         // Stored: from here on only the announcement, the printing and the log.
         if (general_ && paseo_en_curso_) paseo_facturados_.insert(f.documento.tercero);
-        qint32 copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
-                                                    QStringLiteral("Copias")));
         if (copias <= 0) copias = 1;
         termina();
         if (por_articulo) {
@@ -969,24 +1059,117 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
     ui->btnNoFacturar->setEnabled(mostrando);
 }
 
-void frmFacturarAlbaranes::muestra_cliente(qint32 c) {
+void frmFacturarAlbaranes::muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas) {
     botones_paseo(true);
     if (!nuevo_) empieza();
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     campo(Campo::Tercero)->setText(QString::number(c));
+    notas_leidas_.emplace(c, std::move(notas));
     tarnex::sale_de_campo(*this, Campo::Tercero);
+    notas_leidas_.reset();
+}
+
+bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe) {
+    if (!hilo_paseo_) hilo_paseo_ = std::make_unique<HiloPaseo>();
+    // Meanwhile «Cancelar Proceso» only asks for the stop: the walk's thread is in use.
+    const bool ocupado = ocupado_;
+    ocupado_ = true;
+    struct Restaura {
+        bool& b;
+        bool v;
+        ~Restaura() { b = v; }
+    } restaura{ocupado_, ocupado};
+
+    Avance avance;
+    avance.fija_total(paseo_clientes_);
+    avance.fija_hecho(static_cast<qint64>(paseo_facturados_.size()));
+    QPushButton* parar = ui->btnCancelar;
+    const bool parar_activo = parar->isEnabled();
+    parar->setEnabled(true);
+    const QMetaObject::Connection con = connect(parar, &QPushButton::clicked, parar, [&avance] { avance.cancela(); });
+    FiltroPaso filtro(this, parar, avance);
+    qApp->installEventFilter(&filtro);
+    // Most steps take a few milliseconds: the panel and the disabled controls come only for one
+    // that is felt, so that the window does not flicker at every client.
+    std::unique_ptr<frmProgreso> panel;
+    std::vector<QPointer<QWidget>> desactivados;
+    QTimer refresco;
+    refresco.setInterval(50);
+    connect(&refresco, &QTimer::timeout, this, [&] {
+        if (!panel) {
+            panel = std::make_unique<frmProgreso>(this, titulo(), avance.texto(), avance);
+            panel->setWindowModality(Qt::NonModal);
+            filtro.fija_panel(panel.get());
+            panel->show();
+            desactiva_salvo(this, parar, desactivados);
+            refresco.setInterval(50);
+        }
+        panel->refresca();
+    });
+    refresco.start(150);
+
+    if (escribe) marca_escritura_fondo(true);
+    QEventLoop bucle;
+    QPointer<QEventLoop> fin(&bucle);
+    hilo_paseo_->lanza(
+        [&trabajo, &avance] {
+            avisa_vigia_ejecucion();
+            trabajo(avance);
+        },
+        [fin] { QMetaObject::invokeMethod(fin, &QEventLoop::quit, Qt::QueuedConnection); });
+    bucle.exec();
+    std::exception_ptr fallo;
+    try {
+        hilo_paseo_->espera();
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    if (escribe) marca_escritura_fondo(false);
+    refresco.stop();
+    qApp->removeEventFilter(&filtro);
+    for (auto& w : desactivados)
+        if (w) w->setEnabled(true);
+    disconnect(con);
+    parar->setEnabled(parar_activo);
+    if (panel) {
+        panel.reset();
+        activateWindow();
+    }
+    if (fallo) std::rethrow_exception(fallo);
+    return !avance.cancelada();
+}
+
+frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optional<qint32> por_encima) {
+    // Only on the walk's thread.
+    Siguiente s;
+    if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
+    s.cliente = pendientes_->cliente(por_encima);
+    if (s.cliente) s.notas = pendientes_->notas(*s.cliente);
+    return s;
+}
+
+void frmFacturarAlbaranes::muestra_siguiente(Siguiente s) {
+    if (!s.cliente) {
+        acaba_paseo();
+        MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
+        return;
+    }
+    muestra_cliente(*s.cliente, std::move(s.notas));
 }
 
 void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
     try {
-        const std::optional<qint32> c = cliente_pendiente(por_encima);
-        if (!c) {
-            acaba_paseo();
-            MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
+        Siguiente s;
+        const bool seguir = en_paseo([&](Avance& avance) {
+            avance.fija_texto(QStringLiteral("Buscando el siguiente cliente con albaranes pendientes"));
+            s = lee_siguiente(por_encima);
+        }, false);
+        if (!seguir || paro_pedido_) {
+            cancelar_proceso();
             return;
         }
-        muestra_cliente(*c);
+        muestra_siguiente(std::move(s));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -1001,25 +1184,44 @@ void frmFacturarAlbaranes::iniciar() {
     }
     botones_paseo(false);
     try {
-        const std::optional<qint32> c = cliente_pendiente(std::nullopt);
-        if (!c) {
+        // A walk started again from its first client (Skip with no client shown) keeps its count.
+        const bool nuevo_paseo = !paseo_en_curso_;
+        Siguiente s;
+        qint64 clientes = 0;
+        // The pending notes of every client read afresh for a new walk.
+        if (nuevo_paseo) pendientes_.reset();
+        const bool seguir = en_paseo([&](Avance& avance) {
+            avance.fija_texto(QStringLiteral("Buscando los albaranes pendientes de facturar"));
+            s = lee_siguiente(std::nullopt);
+            clientes = pendientes_->clientes();
+        }, false);
+        if (!seguir || paro_pedido_) {
+            // Stopped while the notes were read: nothing was shown, nothing written.
+            if (nuevo_paseo) acaba_paseo();
+            else cancelar_proceso();
+            return;
+        }
+        if (!s.cliente) {
+            if (nuevo_paseo) acaba_paseo();
             MsgBox(QStringLiteral("No hay ningún albarán pendiente de facturar."), Botones::Aceptar, Icono::Informacion,
                    titulo());
             return;
         }
-        // A walk started again from its first client (Skip with no client shown) keeps its count.
-        if (!paseo_en_curso_) {
+        if (nuevo_paseo) {
             paseo_en_curso_ = true;
-            paseo_clientes_ = clientes_pendientes();
+            paseo_clientes_ = clientes;
             paseo_facturados_.clear();
         }
-        muestra_cliente(*c);
+        muestra_cliente(*s.cliente, std::move(s.notas));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
 }
 
 void frmFacturarAlbaranes::acaba_paseo() {
+    // The walk's thread and its connection end with it.
+    hilo_paseo_.reset();
+    pendientes_.reset();
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();
@@ -1040,7 +1242,8 @@ bool frmFacturarAlbaranes::derecho_facturar() {
 void frmFacturarAlbaranes::facturar() {
     if (!logica_ || ocupado_) return;
     if (!derecho_facturar()) return;
-    escribe();
+    std::optional<Siguiente> s;
+    escribe(&s);
     if (paro_pedido_) {
         // Stopped while the invoice was being written: it stands whole, and the walk ends here.
         cancelar_proceso();
@@ -1048,7 +1251,9 @@ void frmFacturarAlbaranes::facturar() {
     }
     cancelar();
     botones_paseo(false);
-    siguiente_cliente(std::nullopt);
+    // The invoice's step read the next client already; a check that stopped it did not.
+    if (s) muestra_siguiente(std::move(*s));
+    else siguiente_cliente(std::nullopt);
 }
 
 void frmFacturarAlbaranes::no_facturar() {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,17 +130,30 @@ private:
     // Starts an invoice without asking anything (the walk and the client window's command).
     void empieza();
     FacturaDeAlbaranes factura() const;
-    // generar once the right is settled.
-    bool escribe();
+    // generar once the right is settled. In the all-clients window the invoice is written on the
+    // walk's thread; with `siguiente`, that same step also reads the client the walk shows next.
+    struct Siguiente {
+        std::optional<qint32> cliente;
+        std::vector<AlbaranPendiente> notas;
+    };
+    bool escribe(std::optional<Siguiente>* siguiente = nullptr);
+    // Runs `trabajo` on the walk's thread (started at the first need), the window alive meanwhile
+    // and «Cancelar Proceso» (or Escape) asking for the stop; false when the stop was asked.
+    bool en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe);
+    // Reads on the walk's thread the lowest client with pending notes (above `por_encima`) and
+    // its notes.
+    Siguiente lee_siguiente(std::optional<qint32> por_encima);
     // The refusal of a taken number: told, the next free counter shown, the series focused.
     void muestra_numero_tomado(const ResultadoDocumento& r);
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
     void termina();
     // The walk.
     void botones_paseo(bool mostrando);
-    void muestra_cliente(qint32 c);
+    void muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
+    // The client the walk's thread read, or the end of the walk.
+    void muestra_siguiente(Siguiente s);
     // The walk has ended (its last client, or the user's stop): no count is kept any more.
     void acaba_paseo();
     // The right to invoice, asked of the users file once per walk.
@@ -176,6 +190,11 @@ private:
     QString derecho_paseo_;
     // The user asked to stop the walk while its invoice was being written.
     bool paro_pedido_ = false;
+    // The walk's thread with its own connection, and what it read of the pending notes; the
+    // notes of the client being shown, read there, for the client field's leaving code.
+    std::unique_ptr<PendientesPaseo> pendientes_;
+    std::unique_ptr<HiloPaseo> hilo_paseo_;
+    std::optional<std::pair<qint32, std::vector<AlbaranPendiente>>> notas_leidas_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

@@ -41,6 +41,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <memory>
+#include <thread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -602,11 +603,12 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
 }
 
-// The walk's big invoices are written off the interface thread on the run's own connection, the
-// window alive meanwhile; an Escape while one is written ends the walk once that invoice stands
-// whole, with what was done told, and the other clients' notes left pending.
+// Every step of the walk, its start and small invoices included, reads and writes off the
+// interface thread on the walk's own connection, the window alive meanwhile; an Escape while an
+// invoice is written ends the walk once that invoice stands whole, with what was done told, and
+// the other clients' notes left pending.
 TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWholeInvoices) {
-    constexpr int Clientes = 5, Notas = 40;
+    constexpr int Clientes = 5, Notas = 3;
     for (int c = 1; c <= Clientes; ++c) {
         cliente(100 + c, 2);
         for (int k = 0; k < Notas; ++k) albaran(2600000 + c * 100 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
@@ -614,12 +616,12 @@ TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWhole
     abre(true);
     w->show();
     w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
-    w->iniciar();
-    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "101");
     const RespuestaInterfaz r = mide_respuesta([&] {
+        w->iniciar();
+        EXPECT_EQ(w->campo(Campo::Tercero)->text(), "101");
         for (int i = 0; i < 2; ++i) w->facturar();
     });
-    EXPECT_EQ(r.ejecuciones, 2);
+    EXPECT_EQ(r.ejecuciones, 3);
     EXPECT_EQ(r.en_interfaz, 0);
     EXPECT_LT(r.hueco_maximo_ms, 500);
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "103");
@@ -645,6 +647,78 @@ TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWhole
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 0").toInt(),
               (Clientes - 3) * Notas);
+}
+
+// The walk reads every client's pending notes once: each note as the per-client read gives it
+// (texts, amounts, currency, paid, advance, withholding, expenses, carriage, discounts, a note
+// without currency), clients in numeric order; once another connection has changed the file, each
+// client is read afresh.
+TEST_F(FacturacionAlbaranesTest, TheWalksOneReadGivesTheNotesAsEachClientsRead) {
+    for (int c : {4, 9, 10}) cliente(c, 2);
+    albaran(2600001, 9, {{"A1", 3, 10.005, 12.5, 21, 5.2}, {"A2", 1.5, 7.1, 0, 10, 0}},
+            {{"Moneda", 2}, {"Gastos", 3.333}, {"Portes", 1.25}, {"Descuento PP", 2}, {"Obra", 7}});
+    albaran(2600002, 9, {{"A1", 1, 99.99, 0, 4, 0}},
+            {{"Moneda", 2}, {"Pagado", true}, {"Fecha", QDate(2026, 3, 1)}});
+    albaran(2600003, 10, {{"A3", 2, 0.335, 0, 21, 0}}, {{"Moneda", 2}, {"EntregaCuenta", 20}, {"Retencion", 15}});
+    albaran(2600004, 4, {{"A3", 2, 1.005, 0, 21, 0}});  // no currency
+    albaran(2600005, 4, {{"A3", 1, 1, 0, 21, 0}}, {{"Moneda", 1}});
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Fecha] = '2026-03-01' WHERE [Numero] = 2600002");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Moneda] = NULL WHERE [Numero] = 2600004");
+    auto texto = [](const std::vector<AlbaranPendiente>& l) {
+        QStringList r;
+        for (const AlbaranPendiente& a : l)
+            r << QStringList{a.texto_numero, a.fecha, a.obra, a.importe, QString::number(a.suma_neto, 'g', 17),
+                             QString::number(a.base, 'g', 17), QString::number(a.iva, 'g', 17),
+                             QString::number(a.re, 'g', 17), QString::number(a.gastos, 'g', 17),
+                             QString::number(a.portes, 'g', 17), QString::number(a.total, 'g', 17),
+                             a.pagado ? "pagado" : "-", QString::number(a.entrega_cuenta),
+                             QString::number(a.retencion)}
+                     .join(" | ");
+        return r;
+    };
+    PendientesPaseo p;
+    EXPECT_EQ(p.clientes(), 3);
+    EXPECT_EQ(p.cliente(std::nullopt), 4);
+    EXPECT_EQ(p.cliente(9), 10);
+    EXPECT_EQ(p.cliente(10), std::nullopt);
+    for (int c : {4, 9, 10}) {
+        SCOPED_TRACE(c);
+        const QStringList leidas = texto(p.notas(c));
+        EXPECT_EQ(leidas, texto(albaranes_pendientes(c, true)));
+        EXPECT_FALSE(leidas.isEmpty());
+    }
+    EXPECT_EQ(texto(p.notas(9)).value(0).left(7), "2600002");  // by date first
+
+    // Another connection adds a note and invoices one: the walk sees both.
+    std::thread([&] {
+        BaseDatos& otra = base_datos_empresa();  // a thread's own connection
+        documento(otra, "Albaranes de Venta", 2600006, {{"Cliente", 5}, {"Facturado", false}}, {{"A1", 1, 5, 0, 21, 0}});
+        otra.Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2600003");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    EXPECT_EQ(p.cliente(4), 5);
+    EXPECT_EQ(p.cliente(9), std::nullopt);
+    EXPECT_EQ(p.clientes(), 3);
+    EXPECT_EQ(texto(p.notas(5)), texto(albaranes_pendientes(5, true)));
+}
+
+// A note whose rows were changed outside the program keeps showing it once invoiced: only the
+// notes whose seals held are sealed again with their mark.
+TEST_F(FacturacionAlbaranesTest, OnlyNotesWhoseSealHeldAreResealedWhenInvoiced) {
+    cliente(3, 2);
+    for (qint32 n : {2600001, 2600002, 2600003}) albaran(n, 3, {{"A1", 1, 10, 0, 21, 0}, {"A2", 2, 5, 0, 21, 0}});
+    bd().Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 9 WHERE [Numero] = 2600002 AND [Linea] = 2");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Obra] = 4 WHERE [Numero] = 2600003");
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    w->facturar();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Documento] = 'En Factura nº 2600001'")
+                  .toInt(),
+              3);
+    EXPECT_EQ(SelloHashDocumento("Albaranes de Venta", 2600001, false), "Emitida");
+    EXPECT_EQ(SelloHashDocumento("Albaranes de Venta", 2600002, false), "Modificada");
+    EXPECT_EQ(SelloHashDocumento("Albaranes de Venta", 2600003, false), "Modificada");
 }
 
 // Granted once in a walk, the right to invoice holds to its end for that user; a new walk asks again.
