@@ -218,7 +218,10 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     for (int f = 1; f < m.filas(); ++f) {
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
-        const bool fila_pp = perfil.filas_pronto_pago && descripcion.startsWith(marca_pp);
+        // (Its first letter tells most lines apart before the whole mark is compared.)
+        const bool fila_pp = perfil.filas_pronto_pago &&
+                             (marca_pp.isEmpty() || (!descripcion.isEmpty() && descripcion.front() == marca_pp.front() &&
+                                                     descripcion.startsWith(marca_pp)));
         const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
         const double tipo = cifra(m, f, k.iva);
 
