@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QFileInfo>
@@ -49,21 +50,33 @@ QString nombre_tabla(BaseDatos& bd, const QString& tabla) {
 
 const QString kFormatos = QStringLiteral("Formatos Impresion Documentos");
 
-// A dependent table as one import uses it: its names, its definition and its destination cursor,
-// read once for every master row.
+// The column of a dependent table's rows that gives the place of their master row in the master
+// table's order (1 for the first master row read).
+const QString kPadre = QStringLiteral("#padre");
+
+// A dependent table as one import uses it: its definitions, every source row of the table read
+// once, in the order of their master rows, and what writes them.
 struct TablaDependiente {
-    QString sql;  // the source rows of one parent
-    DefTabla def_d;
-    std::unique_ptr<Recordset> destino;
-    std::vector<std::pair<int, int>> columnas;
-    QList<int> clave;  // source positions of the destination's key fields
-    int pos_padre = -1;
     bool preparada = false;
+    DefTabla def_d;
     // Read once: a source table without rows has none for any parent, and a destination table
     // without rows when the import began has none for a parent the import has not yet reached
     // (each master row is reached once).
     bool origen_vacio = false;
     bool destino_vacio = false;
+    std::unique_ptr<Recordset> filas;  // the source rows, with their master row's place
+    int pos_orden = -1;                // of kPadre in `filas`
+    std::unique_ptr<Recordset> destino;  // the destination table, to find and change a row
+    std::vector<std::pair<int, int>> columnas;
+    QList<int> clave;  // source positions of the destination's key fields
+    // A source row may meet a destination row only when the destination had rows, or when the
+    // source's own key is not the destination's (two source rows may then share a key there).
+    bool busca_siempre = false;
+    int pos_padre = -1;
+    // New rows: the paired columns; where the parent is among them (-1: not paired, and then a
+    // renumbered row is written with the parent after them).
+    std::unique_ptr<InsercionFilas> inserta, inserta_con_padre;
+    int valor_padre = -1;
     ControlTextos control;
 };
 
@@ -73,31 +86,72 @@ struct Importacion {
     const OpcionesImportacion& op;
     long importados = 0;
     std::map<const Dependiente*, TablaDependiente> dependientes;
+    // The master table's name, its key field and its rows' order, for the dependents' read.
+    QString maestra, campo_clave, orden_maestra;
 };
 
-// The dependent rows of one master row. `nuevo_padre` is the master's new code when the master
-// was added under one ("Añadir" of formats): its rows are then all added under it.
-void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant& padre,
-                        const QVariant& nuevo_padre) {
+bool vacia(BaseDatos& bd, const QString& tabla) {
+    return !bd.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(cita_identificador(tabla)))
+                .toBool();
+}
+
+void prepara_dependiente(Importacion& im, const Dependiente& dep, TablaDependiente& t) {
     BaseDatos& src = im.src;
     BaseDatos& dst = im.dst;
-    TablaDependiente& t = im.dependientes[&dep];
+    t.preparada = true;
     const QString campo = QString::fromUtf8(dep.campo_padre);
-    DefTabla def_o;
-    if (t.sql.isEmpty()) {
-        def_o = src.definicion_tabla(QString::fromUtf8(dep.tabla));
-        t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
-        t.sql = QStringLiteral("SELECT *%1 FROM %2 WHERE %3 = ?")
-                    .arg(ControlTextos::marcas(def_o, t.def_d), cita_identificador(def_o.Nombre),
-                         cita_identificador(campo));
-        if (*dep.orden) t.sql += QStringLiteral(" ORDER BY ") + QString::fromUtf8(dep.orden);
-        const auto vacia = [](BaseDatos& bd, const QString& tabla) {
-            return !bd.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(cita_identificador(tabla)))
-                        .toBool();
-        };
-        t.origen_vacio = vacia(src, def_o.Nombre);
-        t.destino_vacio = vacia(dst, t.def_d.Nombre);
+    const DefTabla def_o = src.definicion_tabla(QString::fromUtf8(dep.tabla));
+    t.def_d = dst.definicion_tabla(QString::fromUtf8(dep.tabla));
+    t.origen_vacio = vacia(src, def_o.Nombre);
+    t.destino_vacio = vacia(dst, t.def_d.Nombre);
+    if (t.origen_vacio) return;
+    // Every row of the table that has a master row, each with its master's place, so that the
+    // rows of one master are read in step with the masters (the parent compared as
+    // `[parent] = ?` compared it, under the dependent field's own collation).
+    QString sql = QStringLiteral(
+                      "SELECT *%1 FROM %2 AS d JOIN (SELECT %3 AS [#clave], row_number() OVER (ORDER BY %4) AS %5 "
+                      "FROM %6) AS m ON d.%7 = m.[#clave] ORDER BY m.%5")
+                      .arg(ControlTextos::marcas(def_o, t.def_d), cita_identificador(def_o.Nombre),
+                           cita_identificador(im.campo_clave), im.orden_maestra, cita_identificador(kPadre),
+                           cita_identificador(im.maestra), cita_identificador(campo));
+    sql += *dep.orden ? QStringLiteral(", ") + QString::fromUtf8(dep.orden) : QStringLiteral(", d.rowid");
+    t.filas = src.OpenRecordset(sql, TipoRecordset::Dinamico);
+    if (t.filas->Eof()) {
+        t.origen_vacio = true;
+        t.filas.reset();
+        return;
     }
+    t.pos_orden = t.filas->posicion_campo(kPadre);
+    t.destino = dst.OpenRecordset(t.def_d.Nombre, TipoRecordset::Tabla);
+    t.columnas = columnas_comunes(*t.filas, *t.destino);
+    t.pos_padre = t.destino->posicion_campo(campo);
+    t.control.prepara(*t.filas, def_o, t.def_d, im.op.textos_no_validos);
+    if (t.def_d.primer_indice())
+        for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << t.filas->posicion_campo(c);
+    QStringList clave_o, clave_d;
+    if (def_o.primer_indice()) clave_o = def_o.primer_indice()->Campos;
+    if (t.def_d.primer_indice()) clave_d = t.def_d.primer_indice()->Campos;
+    t.busca_siempre = clave_o.join(QChar(1)).compare(clave_d.join(QChar(1)), Qt::CaseInsensitive) != 0;
+    QStringList nombres;
+    for (const auto& [d, o] : t.columnas) {
+        if (d == t.pos_padre) t.valor_padre = static_cast<int>(nombres.size());
+        nombres << t.destino->Campo(d).Nombre;
+    }
+    t.inserta = std::make_unique<InsercionFilas>(dst, t.def_d.Nombre, nombres);
+    if (t.valor_padre < 0 && t.pos_padre >= 0)
+        t.inserta_con_padre = std::make_unique<InsercionFilas>(
+            dst, t.def_d.Nombre, nombres << t.destino->Campo(t.pos_padre).Nombre);
+}
+
+// The dependent rows of the master row at place `orden` of the master table. `nuevo_padre` is the
+// master's new code when the master was added under one ("Añadir" of formats): its rows are then
+// all added under it. The rows of the masters skipped before it are passed over.
+void copia_dependientes(Importacion& im, const Dependiente& dep, long orden, const QVariant& padre,
+                        const QVariant& nuevo_padre) {
+    BaseDatos& dst = im.dst;
+    TablaDependiente& t = im.dependientes[&dep];
+    if (!t.preparada) prepara_dependiente(im, dep, t);
+    const QString campo = QString::fromUtf8(dep.campo_padre);
     const bool renumera = nuevo_padre.isValid();
     if (!im.op.conserva_dependientes && !renumera && !t.destino_vacio) {
         // The destination's rows of this parent give way to the source's: a format is never left
@@ -107,36 +161,35 @@ void copia_dependientes(Importacion& im, const Dependiente& dep, const QVariant&
                     {padre});
     }
     if (t.origen_vacio) return;
-    auto filas = src.OpenRecordset(t.sql, TipoRecordset::Dinamico, {padre});
-    if (filas->Eof()) return;
-    if (!t.preparada) {
-        t.preparada = true;
-        t.destino = dst.OpenRecordset(t.def_d.Nombre, TipoRecordset::Tabla);
-        t.columnas = columnas_comunes(*filas, *t.destino);
-        t.pos_padre = t.destino->posicion_campo(campo);
-        t.control.prepara(*filas, def_o.Nombre.isEmpty() ? src.definicion_tabla(QString::fromUtf8(dep.tabla)) : def_o,
-                          t.def_d, im.op.textos_no_validos);
-        if (t.def_d.primer_indice())
-            for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << filas->posicion_campo(c);
-    }
+    Recordset& filas = *t.filas;
+    while (!filas.Eof() && filas.valor(t.pos_orden).toLongLong() < orden) filas.MoveNext();
     Recordset& destino = *t.destino;
-    const bool busca = im.op.conserva_dependientes && !renumera && !t.clave.isEmpty() && !t.clave.contains(-1);
-    for (; !filas->Eof(); filas->MoveNext()) {
+    const bool busca = im.op.conserva_dependientes && !renumera && !t.clave.isEmpty() &&
+                       !t.clave.contains(-1) && (!t.destino_vacio || t.busca_siempre);
+    QVariantList valores;
+    for (; !filas.Eof() && filas.valor(t.pos_orden).toLongLong() == orden; filas.MoveNext()) {
         bool existe = false;
         if (busca) {
-            QVariantList valores;
-            for (int c : t.clave) valores << filas->valor(c);
+            valores.clear();
+            for (int c : t.clave) valores << filas.valor(c);
             destino.Seek(QStringLiteral("="), valores);
             existe = !destino.NoMatch();
         }
-        t.control.comprueba(*filas);
-        if (existe)
+        t.control.comprueba(filas);
+        if (existe) {
             destino.Edit();
-        else
-            destino.AddNew();
-        for (const auto& [d, o] : t.columnas) destino.fija(d, filas->valor(o));
-        if (renumera) destino.fija(t.pos_padre, nuevo_padre);
-        destino.Update();
+            for (const auto& [d, o] : t.columnas) destino.fija(d, filas.valor(o));
+            destino.Update();
+            continue;
+        }
+        valores.clear();
+        for (const auto& par : t.columnas) valores << filas.valor(par.second);
+        if (renumera && t.valor_padre < 0 && t.inserta_con_padre) {
+            t.inserta_con_padre->inserta(valores << nuevo_padre);
+            continue;
+        }
+        if (renumera && t.valor_padre >= 0) valores[t.valor_padre] = nuevo_padre;
+        t.inserta->inserta(valores);
     }
 }
 
@@ -207,14 +260,19 @@ void importa(Importacion& im, const QString& tabla) {
     const DefTabla def_d = dst.definicion_tabla(tabla);
     QString sql = QStringLiteral("SELECT *%1 FROM %2")
                       .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre));
-    if (def_o.primer_indice())
-        sql += QStringLiteral(" ORDER BY %1 ASC")
-                   .arg(cita_identificador(def_o.primer_indice()->Campos.front()));
-    auto filas = src.OpenRecordset(sql);
-    if (filas->Eof()) return;
     const Principal* principal = nullptr;
     for (const Principal& p : principales())
         if (tabla == QLatin1String(p.tabla)) principal = &p;
+    // A master table's rows are read in an order its dependents' read can repeat.
+    QString orden;
+    if (def_o.primer_indice())
+        orden = QStringLiteral("%1 ASC").arg(cita_identificador(def_o.primer_indice()->Campos.front()));
+    if (principal) orden += orden.isEmpty() ? QStringLiteral("rowid") : QStringLiteral(", rowid");
+    if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
+    auto filas = src.OpenRecordset(sql);
+    if (filas->Eof()) return;
+    im.maestra = def_o.Nombre;
+    im.orden_maestra = orden;
 
     auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
     const auto columnas = columnas_comunes(*filas, *destino);
@@ -244,6 +302,20 @@ void importa(Importacion& im, const QString& tabla) {
                        : 0;
     // The dependent rows hang from the master's key.
     const int pos_padre = clave.isEmpty() ? -1 : clave.front();
+    if (!clave.isEmpty()) im.campo_clave = def_d.primer_indice()->Campos.front();
+    // New rows are written through one statement; a row overwritten goes through the table.
+    QStringList nombres;
+    int pos_codigo = -1;
+    for (const auto& [d, o] : columnas) {
+        if (destino->Campo(d).Nombre.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0) pos_codigo = static_cast<int>(nombres.size());
+        nombres << destino->Campo(d).Nombre;
+    }
+    if (anade_formatos && pos_codigo < 0) {
+        pos_codigo = static_cast<int>(nombres.size());
+        nombres << QStringLiteral("Codigo");
+    }
+    std::unique_ptr<InsercionFilas> altas;
+    QVariantList valores_alta;
     const long n = filas->RecordCount();
     long i = 0;
     for (; !filas->Eof(); filas->MoveNext()) {
@@ -280,22 +352,28 @@ void importa(Importacion& im, const QString& tabla) {
             // Equal in every column: overwriting changes nothing.
         } else {
             if (!solo_precios) control.comprueba(*filas);
-            if (alta)
-                destino->AddNew();
-            else
+            if (anade_formatos) nuevo_codigo = ultimo + i;
+            if (alta) {
+                // (solo_precios never adds a row.)
+                if (!altas) altas = std::make_unique<InsercionFilas>(dst, def_d.Nombre, nombres);
+                valores_alta.clear();
+                for (const auto& par : columnas) valores_alta << filas->valor(par.second);
+                if (anade_formatos) {
+                    if (pos_codigo < valores_alta.size()) valores_alta[pos_codigo] = nuevo_codigo;
+                    else valores_alta << nuevo_codigo;
+                }
+                altas->inserta(valores_alta);
+            } else {
                 destino->Edit();
-            for (const auto& [d, o] : solo_precios ? precios : columnas)
-                destino->fija(d, filas->valor(o));
-            if (anade_formatos) {
-                nuevo_codigo = ultimo + i;
-                destino->fija(QStringLiteral("Codigo"), nuevo_codigo);
+                for (const auto& [d, o] : solo_precios ? precios : columnas)
+                    destino->fija(d, filas->valor(o));
+                destino->Update();
             }
-            destino->Update();
         }
         ++im.importados;
         if (principal)
             for (const Dependiente& d : principal->dependientes)
-                copia_dependientes(im, d, filas->valor(pos_padre), nuevo_codigo);
+                copia_dependientes(im, d, i, filas->valor(pos_padre), nuevo_codigo);
     }
 }
 

@@ -2,6 +2,10 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
 using namespace tarnex;
 
 class Estado : public pruebas::PruebaTarnex {};
@@ -37,6 +41,40 @@ TEST_F(Estado, SettingNamesMatchWhateverTheirLetterCase) {
     // Values keep their case: only names are folded.
     SaveSetting("Opciones", "ModoB", "si");
     EXPECT_EQ(GetSetting("Opciones", "modob"), "si");
+}
+
+// Another copy of the program, or a hand edit, changes the settings file behind this process's
+// back: the new values are read within moments, a removed file reads as no settings at all.
+TEST_F(Estado, SettingsChangedOutsideTheProgramAreSeen) {
+    SaveSetting("Opciones", "ModoB", "No");
+    SaveSetting("Opciones", "Copias", "5");
+    ASSERT_EQ(GetSetting("Opciones", "ModoB"), "No");
+    const QString fichero = AlmacenConfiguracion(titulo_programa()).fichero();
+
+    auto espera = [](const QString& seccion, const QString& clave, const QString& esperado) {
+        QElapsedTimer t;
+        t.start();
+        while (GetSetting(seccion, clave, "ausente") != esperado && t.elapsed() < 5000)
+            QThread::msleep(20);
+        return GetSetting(seccion, clave, "ausente");
+    };
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[OPCIONES]\nmodob=Otra copia\n[tBai]\nActivar=1\n");
+    }
+    EXPECT_EQ(espera("Opciones", "ModoB", "Otra copia"), "Otra copia");
+    EXPECT_EQ(GetSetting("tbai", "activar"), "1");
+    EXPECT_EQ(GetSetting("Opciones", "Copias", "ausente"), "ausente");
+    // A write of this program goes on from what the other one left.
+    SaveSetting("Opciones", "Copias", "7");
+    EXPECT_EQ(GetSetting("Opciones", "ModoB"), "Otra copia");
+    EXPECT_EQ(AlmacenConfiguracion(titulo_programa()).claves("Opciones"),
+              QStringList({"Copias", "modob"}));
+
+    ASSERT_TRUE(QFile::remove(fichero));
+    EXPECT_EQ(espera("Opciones", "ModoB", "ausente"), "ausente");
+    EXPECT_EQ(GetSetting("Opciones", "Copias", "ausente"), "ausente");
 }
 
 TEST_F(Estado, ProgramPathsAreAbsoluteInsideTheProgramFolder) {

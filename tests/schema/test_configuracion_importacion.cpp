@@ -211,6 +211,53 @@ TEST_F(Importacion, AnArticlesDependentRowsFollowIt) {
     EXPECT_TRUE(msg.textos_mostrados().empty());
 }
 
+// Each dependent row goes with its own article whatever order the rows were stored in, its
+// reference matched without regard to letter case; a row whose article the source lacks stays
+// behind, and so do the rows of an article the run leaves as it was.
+TEST_F(Importacion, DependentRowsFindTheirOwnArticle) {
+    auto o = abre("ORIGEN.MDB");
+    for (const char* r : {"B", "a", "C", "D"})
+        o->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, 'x')", {r});
+    const std::pair<const char*, int> codigos[] = {{"C", 1}, {"c", 2}, {"X", 1}, {"a", 1}, {"B", 1}};
+    for (const auto& [r, l] : codigos)
+        o->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES (?, ?, ?)",
+                   {r, l, QStringLiteral("%1%2").arg(r).arg(l)});
+    o->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio) VALUES ('D', 1, 7)");
+    struct Caso {
+        Sobreescribir modo;
+        bool usuario;
+        long importados;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {Sobreescribir::Si, false, 4, {"a:a1", "B:B1", "C:C1", "c:c2"}},
+        {Sobreescribir::No, true, 3, {"a:a1", "B:B-d", "C:C1", "c:c2"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        {
+            auto d = abre("01.MDB");
+            for (const char* t : {"Articulos", "Articulos por Codigos de Barras", "Precios Venta"})
+                d->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+            d->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('B', 'y')");
+            d->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES ('B', 1, 'B-d')");
+        }
+        OpcionesImportacion op;
+        op.modo = c.modo;
+        op.conserva_dependientes = c.usuario;
+        ASSERT_EQ(importa_tabla("ORIGEN.MDB", "01.MDB", "Articulos", op), c.importados);
+        auto d = abre("01.MDB");
+        QStringList filas;
+        auto rs = d->OpenRecordset("SELECT Articulo, [Codigo Barras] FROM [Articulos por Codigos de Barras] "
+                                   "ORDER BY Articulo, [Codigo Barras]");
+        for (; !rs->Eof(); rs->MoveNext()) filas << rs->valor(0).toString() + ":" + rs->valor(1).toString();
+        EXPECT_EQ(filas, c.codigos);
+        EXPECT_EQ(d->valor_consulta("SELECT group_concat(Articulo || ':' || CAST(Precio AS INTEGER)) FROM [Precios Venta]")
+                      .toString(),
+                  "D:7");
+    }
+}
+
 TEST_F(Importacion, DamagedSourceShowsItsMessageAndLeavesTheDestination) {
     {
         QFile f(ruta("ROTO.MDB"));

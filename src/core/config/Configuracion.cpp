@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -66,16 +67,41 @@ Huella huella(const QString& fichero) {
 #endif
 }
 
-// Settings read again and again (the totals engine asks two for every document it totals) are
-// kept per file as long as the file is as it was when they were read; every write of this
-// program forgets its file's.
+// A section or value name that matches without regard to letter case, hashed and compared
+// without making a lower-case copy.
+struct NombreSinCaso {
+    QString texto;
+    bool operator==(const NombreSinCaso& o) const {
+        return texto.compare(o.texto, Qt::CaseInsensitive) == 0;
+    }
+};
+
+size_t qHash(const NombreSinCaso& n, size_t semilla = 0) {
+    size_t h = semilla ^ 0x9e3779b97f4a7c15ull;
+    for (const QChar c : n.texto) h = (h ^ c.toCaseFolded().unicode()) * 0x100000001b3ull;
+    return h;
+}
+
+using ValoresSeccion = QHash<NombreSinCaso, QString>;
+
+// Every settings file this process reads is held whole in memory. The program's own writes load
+// it again at once; a change by anyone else (another copy of the program, a hand edit) is noticed
+// by looking at the file's identity, size and time, at most once per short interval. A file
+// watcher would need an event loop on whichever thread reads first, and settings are read from
+// worker threads and before the application object exists; the check costs one stat.
+constexpr qint64 IntervaloRevision = 500;  // ms
+
 struct MemoriaAjustes {
     struct Fichero {
         Huella huella;
-        QHash<QString, QVariant> valores;  // "section\x1Fkey" in lower case -> value (invalid: absent)
+        QElapsedTimer revisado;  // since the file was last looked at
+        QHash<NombreSinCaso, ValoresSeccion> secciones;
     };
     QMutex cerrojo;
     QHash<QString, Fichero> ficheros;
+    // The path of each title's file under the settings folder of `generacion`.
+    quint64 generacion = 0, generacion_rutas = ~0ull;
+    QHash<QString, QString> rutas;
 };
 
 MemoriaAjustes& memoria_ajustes() {
@@ -83,15 +109,54 @@ MemoriaAjustes& memoria_ajustes() {
     return m;
 }
 
-void olvida_ajustes(const QString& fichero) {
+// Reads the whole file into `e`. Where two names differ only in letter case the first one the
+// file lists is the one read, as a single lookup by name found it.
+void carga(const QString& fichero, MemoriaAjustes::Fichero& e) {
+    for (int intento = 0;; ++intento) {
+        const Huella antes = huella(fichero);
+        e.secciones.clear();
+        if (antes.identidad != -1 || antes.tamano != -1) {
+            QSettings s(fichero, QSettings::IniFormat);
+            auto lee_grupo = [&](const QString& grupo) {
+                ValoresSeccion& v = e.secciones[NombreSinCaso{grupo}];
+                for (const QString& k : s.childKeys()) {
+                    const NombreSinCaso n{k};
+                    if (!v.contains(n)) v.insert(n, s.value(k).toString());
+                }
+            };
+            lee_grupo({});
+            for (const QString& g : s.childGroups()) {
+                if (e.secciones.contains(NombreSinCaso{g})) continue;
+                s.beginGroup(g);
+                lee_grupo(g);
+                s.endGroup();
+            }
+        }
+        // Read again if the file changed while it was read (a file that never settles is taken
+        // as it was read, and looked at again at the next check).
+        if (huella(fichero) == antes || intento == 3) {
+            e.huella = antes;
+            e.revisado.start();
+            return;
+        }
+    }
+}
+
+// Loads the file again after this program wrote it.
+void recarga(const QString& fichero) {
     MemoriaAjustes& m = memoria_ajustes();
     const QMutexLocker l(&m.cerrojo);
-    m.ficheros.remove(fichero);
+    carga(fichero, m.ficheros[fichero]);
 }
 
 }  // namespace
 
-void fija_carpeta_configuracion(const QString& carpeta) { carpeta_fijada() = carpeta; }
+void fija_carpeta_configuracion(const QString& carpeta) {
+    MemoriaAjustes& m = memoria_ajustes();
+    const QMutexLocker l(&m.cerrojo);
+    carpeta_fijada() = carpeta;
+    ++m.generacion;
+}
 
 QString carpeta_configuracion() {
     if (!carpeta_fijada().isEmpty()) return carpeta_fijada();
@@ -101,58 +166,64 @@ QString carpeta_configuracion() {
 AlmacenConfiguracion::AlmacenConfiguracion(const QString& titulo) : titulo_(titulo) {}
 
 QString AlmacenConfiguracion::fichero() const {
-    return QDir(carpeta_configuracion()).filePath(titulo_ + ".ini");
+    MemoriaAjustes& m = memoria_ajustes();
+    {
+        const QMutexLocker l(&m.cerrojo);
+        if (m.generacion_rutas == m.generacion) {
+            const auto it = m.rutas.constFind(titulo_);
+            if (it != m.rutas.constEnd()) return *it;
+        }
+    }
+    const QString ruta = QDir(carpeta_configuracion()).filePath(titulo_ + ".ini");
+    const QMutexLocker l(&m.cerrojo);
+    if (m.generacion_rutas != m.generacion) {
+        m.rutas.clear();
+        m.generacion_rutas = m.generacion;
+    }
+    m.rutas.insert(titulo_, ruta);
+    return ruta;
 }
 
 QString AlmacenConfiguracion::lee(const QString& seccion, const QString& clave,
                                   const QString& defecto) const {
     const QString f = fichero();
-    const Huella h = huella(f);
-    const QString nombre = (seccion + QChar(0x1F) + clave).toLower();
     MemoriaAjustes& m = memoria_ajustes();
-    {
-        const QMutexLocker l(&m.cerrojo);
-        auto it = m.ficheros.find(f);
-        if (it != m.ficheros.end() && it->huella == h) {
-            const auto v = it->valores.constFind(nombre);
-            if (v != it->valores.constEnd()) return v->isValid() ? v->toString() : defecto;
-        }
+    const QMutexLocker l(&m.cerrojo);
+    auto it = m.ficheros.find(f);
+    if (it == m.ficheros.end()) {
+        it = m.ficheros.insert(f, {});
+        carga(f, *it);
+    } else if (it->revisado.hasExpired(IntervaloRevision)) {
+        if (huella(f) == it->huella)
+            it->revisado.start();
+        else
+            carga(f, *it);
     }
-    QVariant v;
-    {
-        QSettings s(f, QSettings::IniFormat);
-        v = s.value(clave_guardada(s, seccion, clave));
-    }
-    // Kept only if the file did not change while it was read.
-    if (huella(f) == h) {
-        const QMutexLocker l(&m.cerrojo);
-        MemoriaAjustes::Fichero& e = m.ficheros[f];
-        if (!(e.huella == h)) {
-            e.huella = h;
-            e.valores.clear();
-        }
-        e.valores.insert(nombre, v.isValid() ? QVariant(v.toString()) : QVariant());
-    }
-    return v.isValid() ? v.toString() : defecto;
+    const auto sec = it->secciones.constFind(NombreSinCaso{seccion});
+    if (sec == it->secciones.constEnd()) return defecto;
+    const auto v = sec->constFind(NombreSinCaso{clave});
+    return v == sec->constEnd() ? defecto : *v;
 }
 
 void AlmacenConfiguracion::escribe(const QString& seccion, const QString& clave,
                                    const QString& valor) {
     QDir().mkpath(carpeta_configuracion());
-    olvida_ajustes(fichero());
-    QSettings s(fichero(), QSettings::IniFormat);
-    s.setValue(clave_guardada(s, seccion, clave), valor);
-    s.sync();
-    olvida_ajustes(fichero());
+    {
+        QSettings s(fichero(), QSettings::IniFormat);
+        s.setValue(clave_guardada(s, seccion, clave), valor);
+        s.sync();
+    }
+    recarga(fichero());
 }
 
 void AlmacenConfiguracion::borra(const QString& seccion, const QString& clave) {
     if (!QFileInfo::exists(fichero())) return;
-    olvida_ajustes(fichero());
-    QSettings s(fichero(), QSettings::IniFormat);
-    s.remove(clave.isEmpty() ? seccion_guardada(s, seccion) : clave_guardada(s, seccion, clave));
-    s.sync();
-    olvida_ajustes(fichero());
+    {
+        QSettings s(fichero(), QSettings::IniFormat);
+        s.remove(clave.isEmpty() ? seccion_guardada(s, seccion) : clave_guardada(s, seccion, clave));
+        s.sync();
+    }
+    recarga(fichero());
 }
 
 bool AlmacenConfiguracion::existe() const {

@@ -14,6 +14,8 @@
 #include <QVariantList>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace tarnex {
 
@@ -102,6 +104,58 @@ double como_se_muestra(double v, int tipo) {
     return redondea(v, decimales_formato(tipo));
 }
 
+// The totals labels and the rows of the bases grid are the same figures pass after pass while the
+// user types in a line: each place keeps the last figure it showed and its text, and formats
+// again only when the figure, its kind or the kind's decimals change.
+constexpr int SinTipo = 0;     // `formatea(v)`
+constexpr int TextoPlano = -1;  // `lineas::texto_plano(v)`
+
+class TextosMostrados {
+public:
+    const QString& texto(std::size_t sitio, double v, int tipo) {
+        if (sitio >= sitios_.size()) sitios_.resize(sitio + 1);
+        Sitio& s = sitios_[sitio];
+        const int dec = tipo > 0 ? decimales_formato(tipo) : 0;
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (!s.usado || s.tipo != tipo || s.decimales != dec || s.bits != bits) {
+            s.texto = tipo == TextoPlano ? lineas::texto_plano(v)
+                      : tipo == SinTipo  ? formatea(v)
+                                         : formatea(v, tipo);
+            s.usado = true;
+            s.tipo = tipo;
+            s.decimales = dec;
+            s.bits = bits;
+        }
+        return s.texto;
+    }
+
+private:
+    struct Sitio {
+        bool usado = false;
+        int tipo = 0, decimales = 0;
+        quint64 bits = 0;
+        QString texto;
+    };
+    std::vector<Sitio> sitios_;
+};
+
+// One set per thread: the labels by index, the bases grid by row and column, the surcharge
+// bases looked for in it by their order.
+struct MemoriaTotales {
+    TextosMostrados etiquetas, bases, bases_re;
+};
+
+MemoriaTotales& memoria_totales() {
+    thread_local MemoriaTotales m;
+    return m;
+}
+
+// A value as `a_simple` reads its text back: 0 out of single range.
+double como_simple(double v) {
+    return std::fabs(v) > std::numeric_limits<float>::max() ? 0.0 : v;
+}
+
 }  // namespace
 
 QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t) {
@@ -164,7 +218,10 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     for (int f = 1; f < m.filas(); ++f) {
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
-        const bool fila_pp = perfil.filas_pronto_pago && descripcion.startsWith(marca_pp);
+        // (Its first letter tells most lines apart before the whole mark is compared.)
+        const bool fila_pp = perfil.filas_pronto_pago &&
+                             (marca_pp.isEmpty() || (!descripcion.isEmpty() && descripcion.front() == marca_pp.front() &&
+                                                     descripcion.startsWith(marca_pp)));
         const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
         const double tipo = cifra(m, f, k.iva);
 
@@ -234,77 +291,101 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     }
     const double porcentaje = a_doble(pct);
 
-    t.etiquetas[1] = formatea(bruto, formato::SumasDocumento);
-    t.etiquetas[2] = formatea(dtos, formato::SumasDocumento);
-    t.etiquetas[3] = formatea(importe_pp, formato::SumasDocumento);
-    t.etiquetas[4] = formatea(bruto - dtos - importe_pp, formato::SumasDocumento);
+    // Every figure below is computed from the others as their texts read back
+    // (`como_se_muestra`), so that the document adds up to what it shows, without reading the
+    // texts.
+    MemoriaTotales& textos = memoria_totales();
+    const auto etiqueta = [&](int i, double v, int tipo) {
+        t.etiquetas[static_cast<std::size_t>(i)] = textos.etiquetas.texto(static_cast<std::size_t>(i), v, tipo);
+    };
+    const auto celda_bases = [&](std::size_t fila, std::size_t columna, double v, int tipo) {
+        return textos.bases.texto(fila * 5 + columna, v, tipo);
+    };
+    constexpr int Sumas = formato::SumasDocumento;
+    etiqueta(1, bruto, Sumas);
+    etiqueta(2, dtos, Sumas);
+    etiqueta(3, importe_pp, Sumas);
+    etiqueta(4, bruto - dtos - importe_pp, Sumas);
+    const double neto_mostrado = como_se_muestra(bruto - dtos - importe_pp, Sumas);
 
     double suma_bases = 0, suma_iva = 0, suma_re = 0;
     // The VAT bases as computed and as shown: the total adds them as shown.
     double bases_calculadas = 0, bases_mostradas = 0;
+    const int tipo_cuota = perfil.cuotas_en_moneda ? moneda : TextoPlano;
     const auto cuota = [&](double v) {
-        return perfil.cuotas_en_moneda ? formatea(v, moneda)
-                                       : lineas::texto_plano(Redondear(v, estado().DecTotalDocumento));
+        return perfil.cuotas_en_moneda ? v : Redondear(v, estado().DecTotalDocumento);
+    };
+    const auto cuota_mostrada = [&](double v) {
+        // A plain text keeps 15 significant digits of the rounded figure; past 10^13 it is
+        // made and read.
+        if (perfil.cuotas_en_moneda) return como_se_muestra(v, moneda);
+        const double c = cuota(v);
+        if (!std::isfinite(c)) return 0.0;
+        return std::fabs(c) >= 1e13 ? a_doble(lineas::texto_plano(c)) : c;
     };
     for (Hueco& h : iva) {
         h.base = h.base - h.base * porcentaje / 100;
         if (h.libre()) break;
+        const std::size_t fila = t.bases.size();
         FilaBases b;
-        b.base = formatea(h.base, moneda);
-        suma_bases += a_doble(b.base);
+        b.base = celda_bases(fila, 0, h.base, moneda);
+        const double base_mostrada = como_se_muestra(h.base, moneda);
+        suma_bases += base_mostrada;
         bases_calculadas += h.base;
-        bases_mostradas += a_doble(b.base);
-        b.tipo = formatea(h.tipo);
-        b.cuota = cuota(h.base * h.tipo / 100);
-        suma_iva += a_doble(b.cuota);
+        bases_mostradas += base_mostrada;
+        b.tipo = celda_bases(fila, 1, h.tipo, SinTipo);
+        b.cuota = celda_bases(fila, 2, cuota(h.base * h.tipo / 100), tipo_cuota);
+        suma_iva += cuota_mostrada(h.base * h.tipo / 100);
         t.bases.push_back(b);
     }
+    std::size_t n_re = 0;
     for (Hueco& h : re) {
         h.base = h.base - h.base * porcentaje / 100;
         if (h.libre()) break;
-        const QString base = formatea(h.base, moneda);
-        FilaBases* fila = nullptr;
-        for (FilaBases& b : t.bases)
-            if (b.base == base) {
-                fila = &b;
-                break;
-            }
-        if (fila) {
-            fila->tipo_re = formatea(h.tipo);
-            fila->cuota_re = cuota(h.base * h.tipo / 100);
-            suma_re += a_doble(fila->cuota_re);
+        const QString& base = textos.bases_re.texto(n_re++, h.base, moneda);
+        std::size_t fila = 0;
+        while (fila < t.bases.size() && t.bases[fila].base != base) ++fila;
+        if (fila < t.bases.size()) {
+            FilaBases& b = t.bases[fila];
+            b.tipo_re = celda_bases(fila, 3, h.tipo, SinTipo);
+            b.cuota_re = celda_bases(fila, 4, cuota(h.base * h.tipo / 100), tipo_cuota);
+            suma_re += cuota_mostrada(h.base * h.tipo / 100);
         } else if (h.tipo != 0) {
             FilaBases b;
             if (perfil.base_en_fila_recargo || perfil.suma_base_fila_recargo) b.base = base;
-            if (perfil.suma_base_fila_recargo) suma_bases += a_doble(base);
-            b.tipo_re = formatea(h.tipo);
-            b.cuota_re = formatea(h.base * h.tipo / 100, moneda);
-            suma_re += a_doble(b.cuota_re);
+            if (perfil.suma_base_fila_recargo) suma_bases += como_se_muestra(h.base, moneda);
+            b.tipo_re = celda_bases(fila, 3, h.tipo, SinTipo);
+            b.cuota_re = celda_bases(fila, 4, h.base * h.tipo / 100, moneda);
+            suma_re += como_se_muestra(h.base * h.tipo / 100, moneda);
             t.bases.push_back(b);
         }
     }
-    t.etiquetas[5] = formatea(suma_bases, formato::SumasDocumento);
-    QString retencion = e.retencion;
-    t.etiquetas[13] = retencion_lineas(retencion, t);
-    t.etiquetas[6] = formatea(suma_iva, formato::SumasDocumento);
-    t.etiquetas[7] = formatea(suma_re, formato::SumasDocumento);
+    etiqueta(5, suma_bases, Sumas);
+    const double bases_etiqueta = como_se_muestra(suma_bases, Sumas);
+    // The withholding, in single precision as the header field and the net label read.
+    const double retenido = static_cast<double>(static_cast<float>(a_simple(e.retencion)) *
+                                                static_cast<float>(como_simple(neto_mostrado)) / 100.0f);
+    etiqueta(13, retenido, moneda);
+    etiqueta(6, suma_iva, Sumas);
+    etiqueta(7, suma_re, Sumas);
     // The net with each VAT base rounded as its row shows it, so that the total is the bases
     // plus the taxes that the document shows.
     const double neto_total =
-        a_doble(formatea(bruto - dtos - importe_pp - bases_calculadas + bases_mostradas, formato::SumasDocumento));
-    t.etiquetas[8] = formatea(a_doble(t.etiquetas[6]) + neto_total +
-                                  a_doble(t.etiquetas[7]) + a_doble(e.gastos) + a_doble(e.portes),
-                              formato::TotalDocumento);
+        como_se_muestra(bruto - dtos - importe_pp - bases_calculadas + bases_mostradas, Sumas);
+    double total = como_se_muestra(suma_iva, Sumas) + neto_total + como_se_muestra(suma_re, Sumas) +
+                   a_doble(e.gastos) + a_doble(e.portes);
+    constexpr int Total = formato::TotalDocumento;
     if (!e.sigaus) {
-        t.etiquetas[8] = formatea(a_doble(t.etiquetas[8]) - a_doble(t.etiquetas[13]),
-                                  formato::TotalDocumento);
+        total = como_se_muestra(total, Total) - como_se_muestra(retenido, moneda);
     } else {
-        retencion = formatea(static_cast<double>(levy), moneda);
+        const QString retencion = formatea(static_cast<double>(levy), moneda);
         r.retencion = retencion;
-        t.etiquetas[8] = formatea(a_doble(t.etiquetas[8]) + a_doble(retencion),
-                                  formato::TotalDocumento);
+        total = como_se_muestra(total, Total) + como_se_muestra(static_cast<double>(levy), moneda);
     }
-    t.etiquetas[0] = comision_lineas(e.comision, e.aplicar_comision, t);
+    etiqueta(8, total, Total);
+    const double base_comision =
+        e.aplicar_comision == QLatin1String("Total") ? como_se_muestra(total, Total) : bases_etiqueta;
+    etiqueta(0, a_doble(e.comision) * base_comision / 100, moneda);
     for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[n]);
     return r;
 }

@@ -152,6 +152,39 @@ TEST_F(TotalesLineas, SurchargeWithoutItsOwnBaseGetsARowAtTheEnd) {
     EXPECT_EQ(l->totales().etiqueta(7), "5,20");
 }
 
+// Pass after pass the labels and the bases rows follow what changed: a figure, the decimals of
+// its kind, the rates that make the rows.
+TEST_F(TotalesLineas, EachPassShowsTheFiguresAsTheyAreNow) {
+    lineas();
+    linea(1, {{6, "1"}, {7, "100"}, {11, "21"}});
+    linea(2, {{6, "1"}, {7, "50"}, {11, "10"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 2u);
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "10", "5", "", ""}));
+    EXPECT_EQ(etiquetas({1, 5, 6, 8}), QStringList({"150,00", "150,00", "26,00", "176,00"}));
+
+    estado().DecSumasDocumento = 3;
+    l->calcula_totales();
+    EXPECT_EQ(etiquetas({1, 5, 6, 8}), QStringList({"150,000", "150,000", "26,000", "176,00"}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "", ""}));
+
+    estado().DecSumasDocumento = 2;
+    linea(1, {{11, "10"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 1u);
+    // (The surcharge at no rate shares the one base, so its row shows it.)
+    EXPECT_EQ(bases(0), QStringList({"150,00", "10", "15", "0", "0"}));
+    EXPECT_EQ(etiquetas({5, 6, 8}), QStringList({"150,00", "15,00", "165,00"}));
+
+    linea(2, {{6, "3"}, {11, "21"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 2u);
+    EXPECT_EQ(bases(0), QStringList({"100,00", "10", "10", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"150,00", "21", "31,5", "", ""}));
+    EXPECT_EQ(etiquetas({1, 6, 8}), QStringList({"250,00", "41,50", "291,50"}));
+}
+
 TEST_F(TotalesLineas, SigausLevyGoesIntoFieldTwentySevenAndTheTotal) {
     opcion("Sigaus", "Si");
     fila("Familias", {{"Codigo", 7}, {"Nombre", "Sigaus"}});
