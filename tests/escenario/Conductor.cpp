@@ -16,6 +16,7 @@
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/data/NumeracionDocumentos.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
@@ -178,7 +179,7 @@ bool muestra_factura(frmFacVentas& w, qint32 numero) {
     w.carga();
     w.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return numero_documento(w.campo(24)->text(), w.campo(0)->text()) == numero;
+    return numero_documento(w.campo(IndiceSerie)->text(), w.campo(IndiceContador)->text()) == numero;
 }
 
 }  // namespace
@@ -586,7 +587,7 @@ qint32 teclea_documento(const QString& tipo, qint32 cliente, const std::vector<L
         if (lv.descuento != 0) teclea_celda(l, col::Descuento, QString::number(lv.descuento));
     }
     const std::size_t antes = msg.registro().size();
-    const qint32 numero = numero_documento(w.campo(24)->text(), w.campo(0)->text());
+    const qint32 numero = numero_documento(w.campo(IndiceSerie)->text(), w.campo(IndiceContador)->text());
     if (!w.guardar()) {
         QStringList dicho;
         for (std::size_t i = antes; i < msg.registro().size(); ++i) dicho << msg.registro()[i].texto;

@@ -105,7 +105,7 @@ TEST_F(VentanaDocVentas, UnreadableClientTermsShowTheErrorNotThePreviousRate) {
     EXPECT_EQ(w->tabla_descuento_cliente(), 1);
     EXPECT_EQ(w->impuestos_cliente(), "I");
     // The document itself still shows.
-    EXPECT_EQ(w->findChild<QLineEdit*>("bdCampo(0)")->text(), "00002");
+    EXPECT_EQ(w->campo(IndiceContador)->text(), "00002");
 
     bd().Execute("ALTER TABLE [Clientes Ocultos] RENAME TO [Clientes]");
     w->primero();
@@ -438,7 +438,7 @@ TEST_F(VentanaDocVentas, HeaderFieldsKeepWhatWasTyped) {
     EXPECT_TRUE(msg.registro().empty());
     // A changed code copies the client's data and warns about the risk.
     campo(Campo::Tercero)->setText("7");
-    w->findChild<QLineEdit*>("bdCampo(4)")->setFocus();
+    campo(Campo::Tercero)->setFocus();
     campo(Campo::Tercero)->setText("");
     sale(Campo::Tercero);
     campo(Campo::Tercero)->setFocus();
