@@ -5,7 +5,8 @@
 // number (offering the next); through the writer of the kind's family it moves stock, writes and
 // seals the dues, stores the version and seals header and lines; issuing checks the series' date
 // order and hands the document to the registered TicketBAI service. Windows, runs and imports
-// hand it a typed `Documento`; what differs between kinds is read from the catalogue.
+// hand it a typed `Documento`; the imports from another company's file have it copy the stored
+// documents as they stand. What differs between kinds is read from the catalogue.
 
 #include "documents/modelo/Documento.h"
 
@@ -153,8 +154,9 @@ public:
     // lines in line order and, where the kind has them, its dues: nothing is numbered, no stock
     // moves and no version is stored. A text that cannot be copied (a BLOB, a NUL byte) stops the
     // copy with the error that names it. In a kind that seals, a document whose seals held in
-    // `origen` is sealed again as `destino` stores it; any other keeps the seals it brought, so a
-    // change made outside the program shows in both files. One transaction of `destino` (inside
+    // `origen` is sealed again as `destino` stores it (unless `destino` holds lines under its
+    // number that the copy did not bring); any other keeps the seals it brought, so a change made
+    // outside the program shows in both files. One transaction of `destino` (inside
     // the caller's, when one is open): on an error nothing of the copy stays. Gives the documents
     // copied; `origen` is only read.
     static long copia_documentos(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
