@@ -314,12 +314,14 @@ void VentanaLineas::muestra_listado() {
                 libres.release(PiezasEnCamino);
             });
             bool primeras = true;
+            PiezaLineas pieza;
             const ResultadoLineas r =
                 ejecuta_listado_lineas_por_lotes(base_datos_empresa(), p, &a, [&](LoteLineas& lote) {
                     if (primeras) a.fija_texto(QStringLiteral("Mostrando las líneas ..."));
                     primeras = false;
-                    llena(lote, a, libres);
+                    llena(lote, a, libres, pieza);
                 });
+            envia(pieza, a, libres);
             en_interfaz([&] {
                 pon_suma(50, r.suma_cantidad);
                 pon_suma(51, r.suma_importe);
@@ -337,57 +339,56 @@ void VentanaLineas::muestra_listado() {
     });
 }
 
-void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres) {
+void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, PiezaLineas& pieza) {
     const std::size_t total = lote.filas();
     const auto columnas = static_cast<std::size_t>(lote.columnas);
-    // The texts after this batch's: the pieces after the first bring none.
-    const quint32 tras = lote.primer_texto + static_cast<quint32>(lote.textos.size());
     std::size_t hechas = 0, marca = 0;
-    // A big group comes as one batch: it goes in pieces that keep the interface thread short.
-    constexpr std::size_t Pieza = 2000;
+    pieza.columnas = lote.columnas;
+    // The batch's texts go with its first rows.
+    if (pieza.filas == 0) pieza.primer_texto = lote.primer_texto;
+    pieza.textos.insert(pieza.textos.end(), std::make_move_iterator(lote.textos.begin()),
+                        std::make_move_iterator(lote.textos.end()));
+    lote.textos.clear();
     while (hechas < total) {
         if (avance.para()) throw ProcesoCancelado{};
-        const std::size_t hasta = std::min(total, hechas + Pieza);
-        struct PiezaFilas {
-            quint32 primer_texto = 1;
-            std::vector<QString> textos;
-            std::vector<quint32> celdas;
-            std::vector<LoteLineas::Marcas> marcas;  // rows counted from the piece's first
-        };
-        auto pieza = std::make_shared<PiezaFilas>();
-        if (hechas == 0) {
-            pieza->primer_texto = lote.primer_texto;
-            pieza->textos = std::move(lote.textos);
-        } else {
-            pieza->primer_texto = tras;
-        }
-        pieza->celdas.assign(lote.celdas.begin() + static_cast<std::ptrdiff_t>(hechas * columnas),
-                             lote.celdas.begin() + static_cast<std::ptrdiff_t>(hasta * columnas));
+        const std::size_t hasta = std::min(total, hechas + (PiezaLineas::Filas - pieza.filas));
+        pieza.celdas.insert(pieza.celdas.end(), lote.celdas.begin() + static_cast<std::ptrdiff_t>(hechas * columnas),
+                            lote.celdas.begin() + static_cast<std::ptrdiff_t>(hasta * columnas));
         for (; marca < lote.marcas.size() && static_cast<std::size_t>(lote.marcas[marca].fila) < hasta; ++marca) {
             LoteLineas::Marcas m = std::move(lote.marcas[marca]);
-            m.fila -= static_cast<int>(hechas);
-            pieza->marcas.push_back(std::move(m));
+            m.fila = m.fila - static_cast<int>(hechas) + static_cast<int>(pieza.filas);
+            pieza.marcas.push_back(std::move(m));
         }
+        pieza.filas += hasta - hechas;
         hechas = hasta;
-        // A few pieces at most wait for the interface thread, which puts them in in their order.
-        libres.acquire();
-        QPointer<RejillaInforme> g = ui->gridListados;
-        QMetaObject::invokeMethod(
-            g,
-            [g, pieza, columnas = lote.columnas, &avance, &libres] {
-                const auto suelta = qScopeGuard([&] { libres.release(); });
-                if (!g || avance.cancelada()) return;
-                // The first row white, the next ones alternating with the window's colour.
-                const int desde = g->agrega_filas_indexadas(pieza->primer_texto, pieza->textos, pieza->celdas, columnas,
-                                                            Qt::white, color_vb(estado().ColorVentana));
-                for (const LoteLineas::Marcas& m : pieza->marcas) {
-                    const int k = desde + m.fila;
-                    for (int c : m.negrita) g->pon_negrita(k, c);
-                    for (int c : m.grandes) g->agranda(k, c, 2);
-                }
-            },
-            Qt::QueuedConnection);
+        if (pieza.filas >= PiezaLineas::Filas) envia(pieza, avance, libres);
     }
+}
+
+void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres) {
+    if (pieza.filas == 0) return;
+    auto p = std::make_shared<PiezaLineas>(std::move(pieza));
+    pieza = PiezaLineas{};
+    pieza.columnas = p->columnas;
+    pieza.primer_texto = p->primer_texto + static_cast<quint32>(p->textos.size());
+    // A few pieces at most wait for the interface thread, which puts them in in their order.
+    libres.acquire();
+    QPointer<RejillaInforme> g = ui->gridListados;
+    QMetaObject::invokeMethod(
+        g,
+        [g, p, &avance, &libres] {
+            const auto suelta = qScopeGuard([&] { libres.release(); });
+            if (!g || avance.cancelada()) return;
+            // The first row white, the next ones alternating with the window's colour.
+            const int desde = g->agrega_filas_indexadas(p->primer_texto, p->textos, p->celdas, p->columnas, Qt::white,
+                                                        color_vb(estado().ColorVentana));
+            for (const LoteLineas::Marcas& m : p->marcas) {
+                const int k = desde + m.fila;
+                for (int c : m.negrita) g->pon_negrita(k, c);
+                for (int c : m.grandes) g->agranda(k, c, 2);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void VentanaLineas::termina() {

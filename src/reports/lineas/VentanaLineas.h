@@ -100,9 +100,23 @@ protected:
 private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
-    // Called on the run's worker with each batch the engine makes: its rows go to the grid on the
-    // interface thread a piece at a time, each piece taking one of `libres` until it is in.
-    void llena(LoteLineas& lote, Avance& avance, QSemaphore& libres);
+    // Rows on their way to the grid: the engine's batches are gathered into pieces of about
+    // `Filas` rows, so that the grid takes (and the view lays out and repaints) a piece at a time,
+    // each short enough for the interface thread.
+    struct PiezaLineas {
+        static constexpr std::size_t Filas = 8192;
+        int columnas = 0;
+        quint32 primer_texto = 1;
+        std::vector<QString> textos;
+        std::vector<quint32> celdas;
+        std::vector<LoteLineas::Marcas> marcas;  // rows counted from the piece's first
+        std::size_t filas = 0;
+    };
+    // Called on the run's worker with each batch the engine makes: its rows join `pieza`, and each
+    // whole piece goes to the grid on the interface thread (envia), taking one of `libres` until
+    // it is in.
+    void llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, PiezaLineas& pieza);
+    void envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres);
     void termina();
     void pon_suma(int i, const QString& texto);
     void exporta(int formato);
