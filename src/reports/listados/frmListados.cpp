@@ -478,10 +478,14 @@ void frmListados::paso_listado() {
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
                 m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
-                // The next batch sized to take about a quarter of a slice at this pace (the call
-                // that reads the ids hands no record and sizes nothing).
+                // The next batch sized to take about a quarter of a slice at this pace. The call
+                // that reads the ids hands no record and sizes nothing; on a big table it takes a
+                // slice of its own.
                 const long hechos = m.lectura->leidos() - antes_leidos;
-                if (hechos <= 0) continue;
+                if (hechos <= 0) {
+                    if (reloj.elapsed() >= MsPorPaso / 2) break;
+                    continue;
+                }
                 const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / static_cast<double>(hechos);
                 m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
             }
