@@ -111,3 +111,25 @@ TEST_F(Epigrafe, DuplicateNeedsTheRightToAdd) {
     EXPECT_EQ(valor("SELECT count(*) FROM Epigrafes WHERE num = 8").toInt(), 0);
     EXPECT_TRUE(msg.ultimo().texto.contains("no tiene acceso"));
 }
+
+TEST_F(Epigrafe, AClickedRowShowsItsHeadingAndOneGoneMeanwhileIsTold) {
+    frmEpigrafe w;
+    w.show();
+    QApplication::processEvents();
+    auto* lista = w.findChild<QTreeView*>("lvLista");
+    ASSERT_EQ(columna_de(lista, 0), QStringList({"000000", "000001", "000003"}));
+    pulsa_fila(lista, 1);
+    EXPECT_EQ(w.codigo_mostrado(), 1);
+    EXPECT_EQ(fila_actual(lista), 1);
+    // A changed heading asks first; Cancel keeps it on screen.
+    w.findChild<QPlainTextEdit*>("bdCampo3")->setPlainText("Tocada");
+    msg.responde(Respuesta::Cancelar);
+    pulsa_fila(lista, 2);
+    EXPECT_EQ(w.codigo_mostrado(), 1);
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("bdCampo3")->toPlainText(), "Tocada");
+    msg.responde(Respuesta::No);
+    bd->Execute("DELETE FROM Epigrafes WHERE num = 3");
+    msg.limpia();
+    pulsa_fila(lista, 2);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró la epigrafe 000003 - Reparaciones");
+}
