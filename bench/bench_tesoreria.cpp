@@ -19,7 +19,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -60,7 +60,7 @@ void BM_AbreRecibos(benchmark::State& s) {
     for (auto _ : s) {
         frmRecibosPagos f;
         f.setNombreDocumento(QStringLiteral("Recibos de Clientes"));
-        if (f.lista()->topLevelItemCount() == 0) s.SkipWithError("no list");
+        if (f.lista_lateral()->model()->rowCount() == 0) s.SkipWithError("no list");
     }
 }
 BENCHMARK(BM_AbreRecibos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The activity heading window, offscreen, through its real widgets.
 
 #include "PruebaTbai.h"
+#include "ListaPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "fiscal/tbai/frmEpigrafe.h"
@@ -9,7 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -40,11 +41,10 @@ TEST_F(Epigrafe, OpensOnTheHighestCodeAndKeepsItsList) {
     frmEpigrafe w;
     w.show();
     EXPECT_EQ(w.findChild<QLineEdit*>("bdCampo0")->text(), "3");
-    auto* lista = w.findChild<QTreeWidget*>("lvLista");
-    ASSERT_EQ(lista->topLevelItemCount(), 3);
-    EXPECT_EQ(lista->topLevelItem(1)->text(0), "000001");
-    EXPECT_EQ(lista->topLevelItem(1)->text(1), "Epigrafe Generico a modificar");
-    EXPECT_EQ(lista->currentItem()->text(0), "000003");
+    auto* lista = w.findChild<QTreeView*>("lvLista");
+    ASSERT_EQ(lista->model()->rowCount(), 3);
+    EXPECT_EQ(fila_de(lista, 1), QStringList({"000001", "Epigrafe Generico a modificar"}));
+    EXPECT_EQ(fila_de(lista, fila_actual(lista)).value(0), "000003");
 }
 
 TEST_F(Epigrafe, AddsOnceChecksTheCodeAndLogs) {
@@ -65,14 +65,14 @@ TEST_F(Epigrafe, AddsOnceChecksTheCodeAndLogs) {
     w.guardar();
     EXPECT_EQ(valor("SELECT Epigrafe FROM Epigrafes WHERE num = 4").toString(), QString(15, 'x'));
     EXPECT_TRUE(log().contains("CREACION epigrafe  cod. 4")) << log().toStdString();
-    EXPECT_EQ(w.findChild<QTreeWidget*>("lvLista")->findItems("000004", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(columna_de(w.findChild<QTreeView*>("lvLista"), 0).count("000004"), 1);
 }
 
 TEST_F(Epigrafe, ProtectedAndUsedCodesStay) {
     frmEpigrafe w;
     w.show();
     for (qint32 c : {3, 0}) {
-        w.findChild<QTreeWidget*>("lvLista")->setCurrentItem(nullptr);
+        w.findChild<QTreeView*>("lvLista")->setCurrentIndex({});
         while (w.codigo_mostrado() != c) c == 0 ? w.primero() : w.ultimo();
         msg.limpia();
         w.eliminar();
@@ -110,4 +110,26 @@ TEST_F(Epigrafe, DuplicateNeedsTheRightToAdd) {
     w.duplicar();
     EXPECT_EQ(valor("SELECT count(*) FROM Epigrafes WHERE num = 8").toInt(), 0);
     EXPECT_TRUE(msg.ultimo().texto.contains("no tiene acceso"));
+}
+
+TEST_F(Epigrafe, AClickedRowShowsItsHeadingAndOneGoneMeanwhileIsTold) {
+    frmEpigrafe w;
+    w.show();
+    QApplication::processEvents();
+    auto* lista = w.findChild<QTreeView*>("lvLista");
+    ASSERT_EQ(columna_de(lista, 0), QStringList({"000000", "000001", "000003"}));
+    pulsa_fila(lista, 1);
+    EXPECT_EQ(w.codigo_mostrado(), 1);
+    EXPECT_EQ(fila_actual(lista), 1);
+    // A changed heading asks first; Cancel keeps it on screen.
+    w.findChild<QPlainTextEdit*>("bdCampo3")->setPlainText("Tocada");
+    msg.responde(Respuesta::Cancelar);
+    pulsa_fila(lista, 2);
+    EXPECT_EQ(w.codigo_mostrado(), 1);
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("bdCampo3")->toPlainText(), "Tocada");
+    msg.responde(Respuesta::No);
+    bd->Execute("DELETE FROM Epigrafes WHERE num = 3");
+    msg.limpia();
+    pulsa_fila(lista, 2);
+    EXPECT_EQ(msg.ultimo().texto, "No se encontró la epigrafe 000003 - Reparaciones");
 }

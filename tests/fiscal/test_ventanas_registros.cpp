@@ -1,6 +1,7 @@
 // The windows of the issued records over a company with stored versions.
 
 #include "BaseDatosPrueba.h"
+#include "ListaPrueba.h"
 #include "EmpresaRegistros.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/registros/ConsultasRegistros.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -34,14 +36,14 @@ TEST_F(VentanasRegistros, VersionsListNewestFirstAndTheViewerShowsEachVersionsLi
     GuardarHistoricoDocumento(4, "Facturas de Venta", "Modificacion");
     FrmHistoricoLey ley;
     EXPECT_EQ(ley.windowTitle(), "Historico Transacciones");
-    ASSERT_EQ(ley.lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(ley.lista()->topLevelItem(0)->text(4), "Modificacion");
-    EXPECT_EQ(ley.lista()->topLevelItem(1)->text(1), "PEPE");
+    ASSERT_EQ(ley.lista()->model()->rowCount(), 2);
+    EXPECT_EQ(fila_de(ley.lista(), 0).value(4), "Modificacion");
+    EXPECT_EQ(fila_de(ley.lista(), 1).value(1), "PEPE");
 
     frmHistoricoLeyVisor visor;
-    visor.setNumDocumento(ley.lista()->topLevelItem(1)->data(0, Qt::UserRole).toInt());
+    visor.setNumDocumento(ley.version(1));
     EXPECT_EQ(visor.lineas()->topLevelItemCount(), 3);
-    visor.setNumDocumento(ley.lista()->topLevelItem(0)->data(0, Qt::UserRole).toInt());
+    visor.setNumDocumento(ley.version(0));
     EXPECT_EQ(visor.lineas()->topLevelItemCount(), 2);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
     visor.setNumDocumento(999);
@@ -59,11 +61,11 @@ TEST_F(VentanasRegistros, OperationsLogShowsOnlyTheChangedDocumentOnRequest) {
     bd().Execute("UPDATE [Lineas Albaranes de Venta] SET Precio = 1 WHERE Numero = 3 AND Linea = 1");
     historicoHash h;
     EXPECT_EQ(h.windowTitle(), "LOG DE OPERACIONES");
-    EXPECT_EQ(h.lista()->topLevelItemCount(), 5);
+    EXPECT_EQ(h.lista()->model()->rowCount(), 5);
     h.chkModificadas->setChecked(true);
-    ASSERT_EQ(h.lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(h.lista()->topLevelItem(0)->text(3), "3");
-    EXPECT_EQ(h.lista()->topLevelItem(0)->text(6), "Modificada");
+    ASSERT_EQ(h.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(fila_de(h.lista(), 0).value(3), "3");
+    EXPECT_EQ(fila_de(h.lista(), 0).value(6), "Modificada");
 }
 
 TEST_F(VentanasRegistros, AccessLogFiltersByUser) {
@@ -77,10 +79,10 @@ TEST_F(VentanasRegistros, AccessLogFiltersByUser) {
                      {u, QDateTime(QDate(2026, 6, 1), QTime(9, 0))});
     FrmHistoricoEntrada e;
     EXPECT_EQ(e.windowTitle(), "Historico Acceso Usuarios");
-    EXPECT_EQ(e.lista()->topLevelItemCount(), 3);
+    EXPECT_EQ(e.lista()->model()->rowCount(), 3);
     e.txtUsuario->setText("ana");
     e.carga();
-    EXPECT_EQ(e.lista()->topLevelItemCount(), 2);
+    EXPECT_EQ(columna_de(e.lista(), 1), QStringList({"ana", "ana"}));
 }
 
 TEST_F(VentanasRegistros, SeriesWindowMovesTheDefaultMark) {

@@ -1,4 +1,5 @@
 #include "PruebaArticulos.h"
+#include "ListaPrueba.h"
 
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -21,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -551,8 +552,8 @@ TEST_F(Articulos, KeysMatchTheirShiftStateExactly) {
     pulsa(Qt::Key_F12);
     EXPECT_TRUE(v.lista_cargada());
     EXPECT_EQ(v.pestanas_lista()->currentIndex(), 1);
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
-    EXPECT_EQ(v.lista()->currentItem()->text(0), "A1");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
+    EXPECT_EQ(fila_de(v.lista(), fila_actual(v.lista())).value(0), "A1");
     pulsa(Qt::Key_F11);
     EXPECT_EQ(v.pestanas_lista()->currentIndex(), 0);
     pulsa(Qt::Key_F6);
@@ -569,14 +570,14 @@ TEST_F(Articulos, TheListShowsEveryArticleAndFollowsSavesWithoutTouchingThePendi
     v.campo(1)->setText("Dos cambiado");
     v.carga_lista();
     EXPECT_TRUE(v.modificado());
-    ASSERT_EQ(v.lista()->topLevelItemCount(), 2);
-    QTreeWidgetItem* f = v.lista()->topLevelItem(0);
-    EXPECT_EQ(f->text(2), "3 - Tornilleria");
-    EXPECT_EQ(f->text(3), "4,00");
-    EXPECT_EQ(f->text(5), "12,50");
-    EXPECT_EQ(v.lista()->topLevelItem(1)->text(2), "8 -  ¡¡ NO EXISTE !! ");
+    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
+    const QStringList f = fila_de(v.lista(), 0);
+    EXPECT_EQ(f.value(2), "3 - Tornilleria");
+    EXPECT_EQ(f.value(3), "4,00");
+    EXPECT_EQ(f.value(5), "12,50");
+    EXPECT_EQ(fila_de(v.lista(), 1).value(2), "8 -  ¡¡ NO EXISTE !! ");
     v.guardar();
-    EXPECT_EQ(v.lista()->topLevelItem(1)->text(1), "Dos cambiado");
+    EXPECT_EQ(fila_de(v.lista(), 1).value(1), "Dos cambiado");
 
     // The search box asks before leaving a changed article.
     v.campo(1)->setText("Otra vez");

@@ -1,4 +1,5 @@
 #include "EmpresaFormatos.h"
+#include "ListaPrueba.h"
 
 #include "BaseDatosPrueba.h"
 
@@ -28,7 +29,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using namespace tarnex;
@@ -186,11 +187,9 @@ TEST_F(VentanaFichas, ANewUserLaysOutTheFirstCard) {
     EXPECT_EQ(filas("SELECT COUNT(*) FROM [Formatos Impresion Documentos]"), QStringList({"0"}));
 
     tecla(campo(1), Qt::Key_F12);
-    auto* lista = control<QTreeWidget>("lvLista");
-    ASSERT_EQ(lista->topLevelItemCount(), 1);
-    const QTreeWidgetItem* i = lista->topLevelItem(0);
-    EXPECT_EQ(QStringList({i->text(0), i->text(1), i->text(2)}),
-              QStringList({"0001", "Ficha cliente", "Clientes"}));
+    auto* lista = control<QTreeView>("lvLista");
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(pruebas::fila_de(lista, 0), QStringList({"0001", "Ficha cliente", "Clientes"}));
 }
 
 TEST_F(VentanaFichas, CodesPastFourDigitsStayWhole) {

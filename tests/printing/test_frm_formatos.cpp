@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using namespace tarnex;
@@ -300,7 +300,7 @@ TEST_F(VentanaFormatos, RequestsOfTheOpenerActOnceAndAMissingCodeSaysNothing) {
     w->setProperty("ImportacionHecha", true);
     activa();
     EXPECT_TRUE(w->lista_cargada());
-    EXPECT_EQ(control<QTreeWidget>("lvLista")->topLevelItemCount(), 4);
+    EXPECT_EQ(control<QTreeView>("lvLista")->model()->rowCount(), 4);
     EXPECT_FALSE(w->property("ImportacionHecha").toBool());
     msg.responde(Respuesta::No);
     w->close();

@@ -38,7 +38,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -493,10 +492,9 @@ void VentanaCompras::carga_lista() {
         // The list reads on its own: the record tab's cursor stays where it is.
         for (const FilaListaCompras& f : lista_compras(cursor().bd(), compras_->tipo()))
             filas.push_back({f.numero, f.fecha, f.proveedor, f.su_numero});
-    llena_lista_documentos(lvLista,
-                           {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+    llena_lista_documentos({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
                             palabras_.rotulo_su_numero},
-                           {1000, 1200, 4000, 2500}, filas, Creando ? QString() : codigo_en_pantalla(),
+                           {1000, 1200, 4000, 2500}, std::move(filas), Creando ? QString() : codigo_en_pantalla(),
                            QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
 }
 

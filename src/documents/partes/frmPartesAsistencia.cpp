@@ -41,7 +41,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -595,14 +594,13 @@ void frmPartesAsistencia::mostrar() {
 }
 
 void frmPartesAsistencia::carga_lista() {
-    lvLista->clear();
-    lvLista->setColumnCount(5);
-    lvLista->setHeaderLabels({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
-                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")});
+    const QStringList cabeceras{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                                QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
+    llena_lista(cabeceras, {}, {}, QString());
     if (!HayRegistros || !preparada()) return;
     muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
-    QList<QTreeWidgetItem*> items;
     try {
+        std::vector<QStringList> filas;
         auto rs = cursor().bd().OpenRecordset(
             QStringLiteral("SELECT c.[Numero], c.[Fecha Aviso], c.[Obra], o.[Nombre], c.[Cliente], k.[Razon Social], "
                            "c.[Domicilio Asistencia] FROM [Cabecera Partes de Asistencia] c "
@@ -610,15 +608,15 @@ void frmPartesAsistencia::carga_lista() {
                            "ORDER BY c.[Numero]"),
             TipoRecordset::Dinamico);
         for (; !rs->Eof(); rs->MoveNext())
-            items << new QTreeWidgetItem(QStringList{
-                rs->valor(0).toString(), formatea(rs->valor(1)),
-                formatea(rs->valor(2)) + QStringLiteral(". ") + rs->valor(3).toString(),
-                formatea(rs->valor(4)) + QStringLiteral(". ") + rs->valor(5).toString(), rs->valor(6).toString()});
+            filas.push_back({rs->valor(0).toString(), formatea(rs->valor(1)),
+                             formatea(rs->valor(2)) + QStringLiteral(". ") + rs->valor(3).toString(),
+                             formatea(rs->valor(4)) + QStringLiteral(". ") + rs->valor(5).toString(),
+                             rs->valor(6).toString()});
+        llena_lista(cabeceras, {}, std::move(filas), Creando ? QString() : codigo_en_pantalla());
     } catch (...) {
         oculta_mensaje_espera();
         throw;
     }
-    lvLista->addTopLevelItems(items);
     oculta_mensaje_espera();
 }
 

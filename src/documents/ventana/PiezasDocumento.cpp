@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -98,25 +97,6 @@ QString nombre_en_documento(CursorDocumentos& cursor, const QString& tabla, cons
                        .isNull()
                ? marca_no_existe()
                : formatea(v);
-}
-
-void llena_lista_documentos(QTreeWidget* lista, const QStringList& titulos, const std::vector<int>& anchos,
-                            const std::vector<QStringList>& filas, const QString& actual, const QString& espera) {
-    lista->clear();
-    lista->setColumnCount(static_cast<int>(titulos.size()));
-    lista->setHeaderLabels(titulos);
-    for (std::size_t i = 0; i < anchos.size(); ++i) lista->setColumnWidth(static_cast<int>(i), anchos[i] / 15);
-    if (filas.empty()) return;
-    muestra_mensaje_espera(espera);
-    QList<QTreeWidgetItem*> items;
-    for (const QStringList& f : filas) items << new QTreeWidgetItem(f);
-    lista->addTopLevelItems(items);
-    for (QTreeWidgetItem* i : items)
-        if (!actual.isEmpty() && i->text(0) == actual) {
-            lista->setCurrentItem(i);
-            lista->scrollToItem(i);
-        }
-    oculta_mensaje_espera();
 }
 
 std::optional<bool> tecla_lineas(QKeyEvent* e, RejillaLineas& rejilla, const QPushButton* nuevo,

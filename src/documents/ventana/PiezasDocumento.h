@@ -18,7 +18,6 @@ class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QTreeWidget;
 class QWidget;
 
 namespace tarnex {
@@ -49,11 +48,6 @@ QColor color_alterno(const QWidget* ventana);
 // the missing marker), or from the other company's file the cursor reads.
 QString nombre_en_documento(CursorDocumentos& cursor, const QString& tabla, const QString& clave, qint32 codigo,
                             const QString& columna);
-
-// Fills the list tab: its captions and widths (twips), the rows under the wait message `espera`,
-// the row whose first text is `actual` selected.
-void llena_lista_documentos(QTreeWidget* lista, const QStringList& titulos, const std::vector<int>& anchos,
-                            const std::vector<QStringList>& filas, const QString& actual, const QString& espera);
 
 // The line keys of a document window (Ctrl+N, keypad +, F5: a new line; Ctrl+E: delete it;
 // Ctrl+P: a subtotal line), while `nuevo` / `eliminar` are enabled; read-only, the key is taken

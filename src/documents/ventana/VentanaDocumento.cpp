@@ -12,16 +12,28 @@
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <memory>
 
 namespace tarnex {
 
 VentanaDocumento::VentanaDocumento(QWidget* parent) : VentanaRegistro(parent) {
     construye_pestanas();
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        clic_lista(item, QStringLiteral("No se encontró ") + articulo_definido() + sustantivo());
-    });
+}
+
+QString VentanaDocumento::no_encontrado_en_lista() const {
+    return QStringLiteral("No se encontró ") + articulo_definido() + sustantivo();
+}
+
+void VentanaDocumento::llena_lista_documentos(const QStringList& titulos, const std::vector<int>& anchos,
+                                              std::vector<QStringList> filas, const QString& actual,
+                                              const QString& espera) {
+    if (filas.empty()) {
+        llena_lista(titulos, anchos, {}, actual);
+        return;
+    }
+    muestra_mensaje_espera(espera);
+    llena_lista(titulos, anchos, std::move(filas), actual);
+    oculta_mensaje_espera();
 }
 
 VentanaDocumento::~VentanaDocumento() = default;
@@ -76,15 +88,7 @@ void VentanaDocumento::fin_mostrar() {
     bloquea_numero(true);
     if (SoloLectura) habilita_todo(false);
     estado_ribbon();
-    if (ListaCargada) {
-        const QString texto = codigo_en_pantalla();
-        for (int i = 0; i < lvLista->topLevelItemCount(); ++i)
-            if (lvLista->topLevelItem(i)->text(0) == texto) {
-                lvLista->setCurrentItem(lvLista->topLevelItem(i));
-                lvLista->scrollToItem(lvLista->topLevelItem(i));
-                break;
-            }
-    }
+    if (ListaCargada) marca_codigo_en_lista(codigo_en_pantalla());
     marca_ = cursor_.actual();
 }
 
@@ -220,16 +224,7 @@ bool VentanaDocumento::guarda(bool avisos) {
     case Escritura::Hecha: break;
     }
     tras_escribir();
-    if (ListaCargada) {
-        const QStringList valores = fila_lista();
-        if (!valores.isEmpty()) {
-            if (Creando) {
-                lvLista->addTopLevelItem(new QTreeWidgetItem(valores));
-            } else if (QTreeWidgetItem* i = lvLista->currentItem()) {
-                for (int c = 0; c < valores.size(); ++c) i->setText(c, valores.at(c));
-            }
-        }
-    }
+    if (ListaCargada) pon_en_lista(fila_lista(), Creando);
     HayRegistros = true;
     try {
         cursor_.busca(numero);
@@ -248,6 +243,7 @@ bool VentanaDocumento::guarda(bool avisos) {
 
 bool VentanaDocumento::borra() {
     const qint32 numero = numero_en_pantalla();
+    const QString listado = codigo_en_pantalla();
     try {
         if (rechaza_eliminar(numero)) return false;
         if (MsgBox(pregunta_eliminar(), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
@@ -257,8 +253,7 @@ bool VentanaDocumento::borra() {
         muestra_error();
         return false;
     }
-    if (ListaCargada)
-        if (QTreeWidgetItem* item = lvLista->currentItem()) delete item;
+    if (ListaCargada) quita_de_lista(listado);
     try {
         registra(QStringLiteral("ELIMINACION"), numero);
     } catch (...) {

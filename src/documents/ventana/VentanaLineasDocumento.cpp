@@ -24,7 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 
 namespace tarnex {
 
@@ -228,7 +228,7 @@ bool VentanaLineasDocumento::tecla_propia(QKeyEvent* e) {
                     guardar();
                 return true;
             }
-            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QTreeWidget*>(foco)) return false;
+            if (qobject_cast<QPushButton*>(foco) || qobject_cast<QAbstractItemView*>(foco)) return false;
             if (pagina_ficha()->isAncestorOf(foco)) {
                 focusNextChild();
                 return true;

@@ -40,7 +40,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <set>
 
@@ -573,10 +572,9 @@ void VentanaVentas::carga_lista() {
     if (HayRegistros && preparada())
         for (const auto& f : logica_ventas()->lista(cursor().bd()))
             filas.push_back({f.numero, f.fecha, f.obra, f.cliente, f.domicilio});
-    llena_lista_documentos(lvLista,
-                           {QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+    llena_lista_documentos({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
                             QStringLiteral("Cliente"), QStringLiteral("Domicilio")},
-                           {1000, 1200, 3000, 3000, 3000}, filas, codigo_en_pantalla(),
+                           {1000, 1200, 3000, 3000, 3000}, std::move(filas), codigo_en_pantalla(),
                            QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
 }
 

@@ -11,6 +11,7 @@
 #include "ui_frmHistoricoLeyVisor.h"
 #include "ui_frmSerieFacturas.h"
 #include "ui_historicoHash.h"
+#include "ui/controls/ModeloTextos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex {
@@ -128,10 +130,27 @@ void frmSerieFacturas::guarda_adicional(BaseDatos& bd, const QString& codigo, co
 
 // --- log windows -------------------------------------------------------------------------
 
+namespace {
+
+// The columns of a list of stored document versions.
+QStringList cabeceras_versiones() {
+    return {QStringLiteral("Fecha y hora"), QStringLiteral("Usuario"), QStringLiteral("Documento"),
+            QStringLiteral("Número"), QStringLiteral("Acción"), QStringLiteral("Total")};
+}
+
+}  // namespace
+
 // The shared behaviour of a log window's form: the list, the date filters (none when the window has
 // no dates) and the exit button.
-void VentanaHistorico::prepara(QTreeWidget* lista, QDateEdit* d, QDateEdit* h, QPushButton* salir) {
+void VentanaHistorico::prepara(QTreeView* lista, const QStringList& cabeceras, QDateEdit* d, QDateEdit* h,
+                               QPushButton* salir) {
     lista_ = lista;
+    cabeceras_ = cabeceras;
+    modelo_ = new ModeloTextos(this);
+    modelo_->fija(cabeceras_, {});
+    lista_->setModel(modelo_);
+    lista_->setUniformRowHeights(true);
+    lista_->setAllColumnsShowFocus(true);
     desde = d;
     hasta = h;
     // The lowest date, shown blank, is no filter (a form drops a text that is a lone space).
@@ -143,6 +162,8 @@ void VentanaHistorico::prepara(QTreeWidget* lista, QDateEdit* d, QDateEdit* h, Q
     connect(salir, &QPushButton::clicked, this, &QDialog::accept);
     lista_->setFocus();
 }
+
+void VentanaHistorico::llena(std::vector<QStringList> filas) { modelo_->fija(cabeceras_, std::move(filas)); }
 
 QDate VentanaHistorico::fecha_desde() const {
     return !desde || desde->date() == desde->minimumDate() ? QDate() : desde->date();
@@ -156,18 +177,22 @@ FrmHistoricoEntrada::FrmHistoricoEntrada(QWidget* padre) : VentanaHistorico(padr
     Ui::FrmHistoricoEntrada ui;
     ui.setupUi(this);
     txtUsuario = ui.txtUsuario;
-    prepara(ui.lvLista, ui.txtDesde, ui.txtHasta, ui.cmdSalir);
+    prepara(ui.lvLista,
+            {QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Evento"), QStringLiteral("Acción"),
+             QStringLiteral("Observaciones")},
+            ui.txtDesde, ui.txtHasta, ui.cmdSalir);
     connect(ui.cmdBuscar, &QPushButton::clicked, this, &FrmHistoricoEntrada::carga);
     carga();
 }
 
 void FrmHistoricoEntrada::carga() {
-    lista_->clear();
+    llena({});
     try {
+        std::vector<QStringList> filas;
         for (const AccesoUsuario& a :
              accesos_usuarios(base_datos_empresa(), txtUsuario->text().trimmed(), fecha_desde(), fecha_hasta()))
-            lista_->addTopLevelItem(new QTreeWidgetItem(
-                {texto_fecha(a.fecha), a.usuario, a.evento, a.accion, a.observaciones}));
+            filas.push_back({texto_fecha(a.fecha), a.usuario, a.evento, a.accion, a.observaciones});
+        llena(std::move(filas));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -180,33 +205,37 @@ FrmHistoricoLey::FrmHistoricoLey(QWidget* padre) : VentanaHistorico(padre) {
     cboTipo = ui.cboTipo;
     txtNumero = ui.txtNumero;
     txtNumero->setSpecialValueText(QStringLiteral(" "));  // no number: no filter
-    prepara(ui.lvLista, ui.txtDesde, ui.txtHasta, ui.cmdSalir);
+    prepara(ui.lvLista, cabeceras_versiones(), ui.txtDesde, ui.txtHasta, ui.cmdSalir);
     connect(ui.cmdBuscar, &QPushButton::clicked, this, &FrmHistoricoLey::carga);
-    connect(lista_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* i) { abre_version(lista_->indexOfTopLevelItem(i)); });
+    connect(lista_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { abre_version(i.row()); });
     carga();
 }
 
 void FrmHistoricoLey::carga() {
-    lista_->clear();
+    llena({});
+    ids_.clear();
     try {
+        std::vector<QStringList> filas;
         for (const VersionDocumento& v : versiones_documentos(base_datos_empresa(), cboTipo->currentText(),
                                                               txtNumero->value(), fecha_desde(), fecha_hasta())) {
-            auto* i = new QTreeWidgetItem({texto_fecha(v.fecha), v.usuario, v.tipo, QString::number(v.numero),
-                                           v.accion, importe(v.total)});
-            i->setData(0, Qt::UserRole, v.id);
-            lista_->addTopLevelItem(i);
+            filas.push_back({texto_fecha(v.fecha), v.usuario, v.tipo, QString::number(v.numero), v.accion,
+                             importe(v.total)});
+            ids_.push_back(v.id);
         }
+        llena(std::move(filas));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
 }
 
+int FrmHistoricoLey::version(int fila) const {
+    return fila >= 0 && fila < int(ids_.size()) ? ids_[size_t(fila)] : 0;
+}
+
 void FrmHistoricoLey::abre_version(int fila) {
-    QTreeWidgetItem* i = lista_->topLevelItem(fila);
-    if (!i) return;
+    if (fila < 0 || fila >= int(ids_.size())) return;
     frmHistoricoLeyVisor visor(this);
-    visor.setNumDocumento(i->data(0, Qt::UserRole).toInt());
+    visor.setNumDocumento(version(fila));
     visor.exec();
 }
 
@@ -251,19 +280,22 @@ historicoHash::historicoHash(QWidget* padre) : VentanaHistorico(padre) {
     ui.setupUi(this);
     chkModificadas = ui.chkModificadas;
     // The operations log filters by its one option: it has no dates.
-    prepara(ui.lvLista, nullptr, nullptr, ui.cmdSalir);
+    QStringList cabeceras = cabeceras_versiones();
+    cabeceras << QStringLiteral("Estado");
+    prepara(ui.lvLista, cabeceras, nullptr, nullptr, ui.cmdSalir);
     connect(chkModificadas, &QCheckBox::toggled, this, &historicoHash::carga);
     carga();
 }
 
 void historicoHash::carga() {
-    lista_->clear();
+    llena({});
     try {
+        std::vector<QStringList> filas;
         for (const OperacionComprobada& o : operaciones_comprobadas(base_datos_empresa(), chkModificadas->isChecked()))
-            lista_->addTopLevelItem(new QTreeWidgetItem({texto_fecha(o.version.fecha), o.version.usuario,
-                                                         o.version.tipo, QString::number(o.version.numero),
-                                                         o.version.accion, importe(o.version.total),
-                                                         o.comprobacion}));
+            filas.push_back({texto_fecha(o.version.fecha), o.version.usuario, o.version.tipo,
+                             QString::number(o.version.numero), o.version.accion, importe(o.version.total),
+                             o.comprobacion});
+        llena(std::move(filas));
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -13,9 +13,12 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTreeView;
 class QTreeWidget;
 
 namespace tarnex {
+
+class ModeloTextos;
 
 void registra_ventanas_registros();
 
@@ -47,15 +50,22 @@ class VentanaHistorico : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
-    QTreeWidget* lista() const { return lista_; }
+    QTreeView* lista() const { return lista_; }
+    ModeloTextos* filas() const { return modelo_; }
     // The date filters; none in a log without dates.
     QDateEdit* desde = nullptr;
     QDateEdit* hasta = nullptr;
     Q_INVOKABLE virtual void carga() = 0;
 
 protected:
-    QTreeWidget* lista_ = nullptr;
-    void prepara(QTreeWidget* lista, QDateEdit* desde, QDateEdit* hasta, QPushButton* salir);
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_ = nullptr;
+    QStringList cabeceras_;
+    // The form's list with these columns, its date filters and its exit button.
+    void prepara(QTreeView* lista, const QStringList& cabeceras, QDateEdit* desde, QDateEdit* hasta,
+                 QPushButton* salir);
+    // The rows the filters gave.
+    void llena(std::vector<QStringList> filas);
     QDate fecha_desde() const;
     QDate fecha_hasta() const;
 };
@@ -77,6 +87,11 @@ public:
     void carga() override;
     // The viewer of the version on that row, shown modally.
     void abre_version(int fila);
+    // The stored version a row lists (0 when none).
+    int version(int fila) const;
+
+private:
+    std::vector<int> ids_;  // beside the rows
 };
 
 class frmHistoricoLeyVisor : public QDialog {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -41,7 +40,7 @@ frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
                       boton(O::Buscar, tres), boton(O::Duplicar, tres), boton(O::Ayuda, cuatro),
                       boton(O::Salir, cuatro)});
     ui_->capaVentana->insertWidget(0, widget_ribbon());
-    lvLista = ui_->lvLista;
+    usa_lista(ui_->lvLista, false);
     codigo_ = ui_->bdCampo0;
     codigo_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), codigo_));
     epigrafe_ = ui_->bdCampo1;
@@ -59,9 +58,6 @@ frmEpigrafe::frmEpigrafe(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
         }
         marca_cambio();
     });
-    connect(lvLista, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* it) { clic_lista(it, QStringLiteral("No se encontró la epigrafe ")); });
-
     try {
         carga_lista();
         const auto ultimo = epigrafes::busca(bd(), epigrafes::Posicion::Ultimo);
@@ -95,11 +91,7 @@ void frmEpigrafe::carga_registro() {
     epigrafe_->setText(e->epigrafe);
     descripcion_->setPlainText(e->descripcion);
     mostrando_ = false;
-    const auto filas = lvLista->findItems(seis(actual_), Qt::MatchExactly, 0);
-    if (!filas.isEmpty()) {
-        lvLista->setCurrentItem(filas.first());
-        lvLista->scrollToItem(filas.first());
-    }
+    marca_codigo_en_lista(seis(actual_));
 }
 
 void frmEpigrafe::limpia_todo() {
@@ -116,16 +108,18 @@ void frmEpigrafe::habilita_todo(bool activo) {
         w->setEnabled(activo);
 }
 
+QString frmEpigrafe::no_encontrado_en_lista() const { return QStringLiteral("No se encontró la epigrafe "); }
+
 void frmEpigrafe::carga_lista() {
-    lvLista->clear();
-    for (const auto& [num, descripcion] : epigrafes::lista(bd()))
-        lvLista->addTopLevelItem(new QTreeWidgetItem({seis(num), descripcion}));
+    std::vector<QStringList> filas;
+    for (const auto& [num, descripcion] : epigrafes::lista(bd())) filas.push_back({seis(num), descripcion});
+    // In code order, the heading marked ascending.
+    llena_lista({QStringLiteral("Cod."), QStringLiteral("Descripcion")}, {800, 2000}, std::move(filas),
+                HayRegistros ? seis(actual_) : QString(), 0);
 }
 
 void frmEpigrafe::actualiza_lista(qint32 codigo, const QString& descripcion) {
-    const auto filas = lvLista->findItems(seis(codigo), Qt::MatchExactly, 0);
-    if (filas.isEmpty()) lvLista->addTopLevelItem(new QTreeWidgetItem({seis(codigo), descripcion}));
-    else filas.first()->setText(1, descripcion);
+    pon_en_lista({seis(codigo), descripcion}, fila_en_lista(seis(codigo)) < 0);
 }
 
 QString frmEpigrafe::pregunta_modificaciones() const {
@@ -186,7 +180,7 @@ bool frmEpigrafe::borra() {
                Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
         return false;
     epigrafes::elimina(bd(), codigo);
-    for (QTreeWidgetItem* it : lvLista->findItems(seis(codigo), Qt::MatchExactly, 0)) delete it;
+    quita_de_lista(seis(codigo));
     const auto otro = epigrafes::tras_eliminar(bd(), codigo);
     HayRegistros = otro.has_value();
     actual_ = otro.value_or(0);

@@ -11,7 +11,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QTreeWidget;
 
 namespace Ui {
 class frmEpigrafe;
@@ -56,6 +55,7 @@ protected:
 private:
     std::unique_ptr<Ui::frmEpigrafe> ui_;
     void carga_lista();
+    QString no_encontrado_en_lista() const override;
     void actualiza_lista(qint32 codigo, const QString& descripcion);
     void marca_cambio();
 

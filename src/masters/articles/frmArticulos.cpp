@@ -25,6 +25,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/CampoImagen.h"
 #include "masters/articles/LogicaArticulos.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_PaginaArticuloGeneral.h"
@@ -38,7 +39,6 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -105,17 +105,6 @@ bool filtro_entero(int i) {
 }
 
 // The figures of the list stand right-aligned without a role stored in every row.
-class AlineaDerecha : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
-        QStyledItemDelegate::initStyleOption(o, i);
-        o->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
 }  // namespace
 
 frmArticulos::frmArticulos(QWidget* parent) : VentanaMaestro(entidad_articulos(), parent) {
@@ -200,7 +189,7 @@ void frmArticulos::construye() {
     tabFichero->insertTab(1, pagina_desplazable(varios), QStringLiteral("&2. Varios"));
     tabFichero->setCurrentIndex(0);
     tabLista = marco.tabLista;
-    lvLista = marco.lvLista;
+    usa_lista(marco.lvLista);
     bdBusqueda = marco.bdBusqueda;
     comTipoImpuesto = marco.comTipoImpuesto;
     comTipoArticulo = marco.comTipoArticulo;
@@ -313,12 +302,8 @@ void frmArticulos::construye() {
     construye_paginas();
     connect(tabFichero, &QTabWidget::currentChanged, this, &frmArticulos::pestana_elegida);
 
-    const int anchos[] = {100, 173, 127, 60, 83, 83};  // twips / 15
-    for (int c = 0; c < 6; ++c) lvLista->setColumnWidth(c, anchos[c]);
-    for (int c = 3; c < 6; ++c) lvLista->setItemDelegateForColumn(c, new AlineaDerecha(lvLista));
-    connect(lvLista, &QTreeWidget::itemClicked, this, [this] { clic_lista(); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
+    modelo_lista()->alinea_derecha({3, 4, 5});
+    llena_lista(cabeceras_lista(), anchos_lista(), {}, QString());
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) {
             if (!ListaCargada) carga_lista();
@@ -335,7 +320,7 @@ void frmArticulos::construye() {
     if (ventana != 0)
         estilo += QStringLiteral("frmArticulos, QCheckBox, QGroupBox { background: %1; }").arg(color_rgb(ventana).name());
     if (datos != 0)
-        estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeWidget { background: %1; }").arg(color_rgb(datos).name());
+        estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeView { background: %1; }").arg(color_rgb(datos).name());
     if (!estilo.isEmpty()) setStyleSheet(estilo);
 }
 
@@ -436,14 +421,7 @@ void frmArticulos::despues_de_mostrar() {
 }
 
 void frmArticulos::selecciona_fila_lista() {
-    if (!ListaCargada) return;
-    const auto filas = lvLista->findItems(texto(caja_articulo::Referencia), Qt::MatchFixedString, 0);
-    if (filas.isEmpty()) {
-        lvLista->clearSelection();
-        return;
-    }
-    lvLista->setCurrentItem(filas.first());
-    lvLista->scrollToItem(filas.first());
+    if (ListaCargada) marca_codigo_en_lista(texto(caja_articulo::Referencia));
 }
 
 QVariantMap frmArticulos::lee_campos() const {
@@ -580,29 +558,35 @@ void frmArticulos::lista_guardado(const QVariantMap&) {
     try {
         const QVariantMap fila = registro().lee();
         const QString referencia = fila.value(QStringLiteral("Referencia")).toString();
-        auto filas = lvLista->findItems(referencia, Qt::MatchFixedString, 0);
-        QTreeWidgetItem* f = filas.isEmpty() ? new QTreeWidgetItem(lvLista) : filas.first();
         const QVariant familia = fila.value(QStringLiteral("Familia"));
         const QString nombre_familia = descripcion_codigo(QStringLiteral("Familias"), familia,
                                                           QStringLiteral("Nombre"), true, true);
-        f->setText(0, referencia);
-        f->setText(1, formatea(fila.value(QStringLiteral("Descripcion"))));
-        f->setText(2, nombre_familia);
-        f->setText(3, formatea(QVariant(fila.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades));
-        f->setText(4, formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal));
-        f->setText(5, formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal));
+        pon_en_lista({referencia, formatea(fila.value(QStringLiteral("Descripcion"))), nombre_familia,
+                      formatea(QVariant(fila.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades),
+                      formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal),
+                      formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal)},
+                     fila_en_lista(referencia) < 0);
     } catch (...) {
         muestra_error();
     }
 }
 
-void frmArticulos::lista_eliminado(const QString& codigo) {
-    for (QTreeWidgetItem* f : lvLista->findItems(codigo, Qt::MatchFixedString, 0)) delete f;
+void frmArticulos::lista_eliminado(const QString& codigo) { quita_de_lista(codigo); }
+
+QStringList frmArticulos::cabeceras_lista() {
+    return {QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Familia"),
+            QStringLiteral("Stock"), QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")};
+}
+
+std::vector<int> frmArticulos::anchos_lista() { return {1500, 2600, 1900, 900, 1250, 1250}; }
+
+QString frmArticulos::no_encontrado_en_lista() const {
+    return QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre();
 }
 
 void frmArticulos::carga_lista() {
     ListaCargada = true;
-    lvLista->clear();
+    llena_lista(cabeceras_lista(), anchos_lista(), {}, QString());
     // Read apart from the window's cursor: the shown article and its pending changes stay.
     try {
         // Family names once, then the articles alone.
@@ -618,8 +602,8 @@ void frmArticulos::carga_lista() {
                            "[PVP 1] FROM [Articulos] ORDER BY [Referencia]"));
         if (rs->RecordCount() == 0) return;
         muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + entidad().tabla() + QLatin1Char('.'));
-        QList<QTreeWidgetItem*> filas;
-        filas.reserve(rs->RecordCount());
+        std::vector<QStringList> filas;
+        filas.reserve(size_t(rs->RecordCount()));
         const int moneda = estado().MonedaPrincipal;
         QHash<qint64, QString> familias;   // the family cell of each code, made once
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -630,35 +614,16 @@ void frmArticulos::carga_lista() {
                 const auto n = nombres_familia.constFind(codigo);
                 fam = familias.insert(codigo, t + (n == nombres_familia.cend() ? marca_no_existe() : *n));
             }
-            filas << new QTreeWidgetItem(QStringList{
-                rs->valor(0).toString(), formatea(rs->valor(1)), *fam,
-                formatea(QVariant(rs->valor(3).toDouble()), formato::Cantidades),
-                formatea(QVariant(rs->valor(4).toDouble()), moneda),
-                formatea(QVariant(rs->valor(5).toDouble()), moneda)});
+            filas.push_back({rs->valor(0).toString(), formatea(rs->valor(1)), *fam,
+                             formatea(QVariant(rs->valor(3).toDouble()), formato::Cantidades),
+                             formatea(QVariant(rs->valor(4).toDouble()), moneda),
+                             formatea(QVariant(rs->valor(5).toDouble()), moneda)});
         }
-        lvLista->addTopLevelItems(filas);
-        lvLista->headerItem()->setIcon(0, QIcon());
-        selecciona_fila_lista();
+        // In reference order, the first heading marked ascending.
+        llena_lista(cabeceras_lista(), anchos_lista(), std::move(filas), texto(caja_articulo::Referencia), 0);
         oculta_mensaje_espera();
     } catch (...) {
         oculta_mensaje_espera();
-    }
-}
-
-void frmArticulos::clic_lista() {
-    QTreeWidgetItem* fila = lvLista->currentItem();
-    if (!fila) return;
-    const QString referencia = fila->text(0);
-    const QString descripcion = fila->text(1);
-    if (pregunta_guardar()) return;
-    try {
-        if (registro().busca(referencia)) muestra_registro();
-        else
-            MsgBox(QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre() +
-                       referencia + QStringLiteral(" - ") + descripcion,
-                   Botones::Aceptar, Icono::Informacion, windowTitle());
-    } catch (...) {
-        muestra_error();
     }
 }
 

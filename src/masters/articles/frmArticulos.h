@@ -22,7 +22,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 
 namespace tarnex {
 
@@ -48,14 +47,11 @@ public:
     void sale_campo(int indice);
     // The quick search over the text of bdBusqueda (run when the box is left).
     void busqueda_directa();
-    // A row of the list was clicked.
-    void clic_lista();
 
     QLineEdit* campo(int indice) const { return campos_.value(indice); }
     QString texto(int indice) const;
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
     QLabel* etiqueta(int indice) const { return etiquetas_.value(indice); }
-    QTreeWidget* lista() const { return lvLista; }
     QTabWidget* pestanas() const { return tabFichero; }
     QTabWidget* pestanas_lista() const { return tabLista; }
     QComboBox* tipo_impuesto() const { return comTipoImpuesto; }
@@ -77,6 +73,7 @@ protected:
     bool comprueba_obligatorios(bool duplicando) override;
     void lista_guardado(const QVariantMap& valores) override;
     void lista_eliminado(const QString& codigo) override;
+    QString no_encontrado_en_lista() const override;
     void despues_de_mostrar() override;
     bool tecla_propia(QKeyEvent* e) override;
     bool pagina_para_control(QWidget* foco) const override;
@@ -103,6 +100,9 @@ protected:
     PaginaArticulo* crea_pagina_anotaciones();
 
 private:
+    // The list tab's captions and widths (twips).
+    static QStringList cabeceras_lista();
+    static std::vector<int> anchos_lista();
     void construye();
     void construye_paginas();
     void pestana_elegida(int indice);
@@ -131,7 +131,6 @@ private:
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabLista = nullptr;
     QTabWidget* tabFichero = nullptr;
-    QTreeWidget* lvLista = nullptr;
     QLineEdit* bdBusqueda = nullptr;
     QComboBox* comTipoImpuesto = nullptr;
     QComboBox* CmbEpigrafe = nullptr;

@@ -33,7 +33,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -102,9 +101,6 @@ void DisenadorFormatos::carga(const std::function<void(QWidget*)>& construye) {
         raiz->setContentsMargins(4, 0, 4, 4);
         raiz->setSpacing(4);
         construye(pagina_ficha());
-        connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-            clic_lista(item, QStringLiteral("No se encontró el formato "));
-        });
         construye_editores();
         inicio_rejilla();
         muestra_registro();
@@ -313,7 +309,7 @@ void DisenadorFormatos::carga_registro() {
     for (QTableWidget* g : rejillas_) g->setUpdatesEnabled(false);
     fichero_mostrado_ = f->fichero();
     muestra_formato(*f);
-    if (ListaCargada) selecciona_en_lista(f->codigo());
+    if (ListaCargada) marca_codigo_en_lista(texto_lista(f->codigo()));
     for (QTableWidget* g : rejillas_) g->setUpdatesEnabled(true);
     mostrando_ = false;
 }
@@ -416,7 +412,7 @@ bool DisenadorFormatos::borra() {
     elimina_formato(bd(), familia_, codigo);
     mostrado_ = despues;
     HayRegistros = despues.has_value();
-    if (ListaCargada) quita_de_lista(codigo);
+    if (ListaCargada) quita_de_lista(texto_lista(codigo));
     return true;
 }
 
@@ -487,50 +483,26 @@ QString DisenadorFormatos::duplica() {
 // ------------------------------------------------------------------------------------------
 // The list tab
 
+QString DisenadorFormatos::no_encontrado_en_lista() const { return QStringLiteral("No se encontró el formato "); }
+
 void DisenadorFormatos::carga_lista() {
     ListaCargada = true;
-    lvLista->clear();
-    lvLista->setColumnCount(3);
-    lvLista->setHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descripcion"),
-                              QStringLiteral("Fichero")});
-    const double tpp = twips_por_pixel(this);
-    lvLista->setColumnWidth(0, static_cast<int>(1100 / tpp));
-    lvLista->setColumnWidth(1, static_cast<int>(4000 / tpp));
-    lvLista->setColumnWidth(2, static_cast<int>(3500 / tpp));
+    std::vector<QStringList> filas;
     try {
-        QList<QTreeWidgetItem*> filas;
         for (const ResumenFormato& r : lista_formatos(bd(), familia_))
-            filas << new QTreeWidgetItem({texto_lista(r.codigo), r.descripcion, r.fichero});
-        lvLista->addTopLevelItems(filas);
+            filas.push_back({texto_lista(r.codigo), r.descripcion, r.fichero});
     } catch (const std::exception& e) {
         muestra_error(e);
     }
-    ordenar_columna_lista(lvLista, 0);
-    if (marca_columna(lvLista, 0) != 1) ordenar_columna_lista(lvLista, 0);
-    if (mostrado_) selecciona_en_lista(*mostrado_);
-}
-
-void DisenadorFormatos::selecciona_en_lista(qint32 codigo) {
-    const auto items = lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0);
-    if (items.isEmpty()) return;
-    lvLista->setCurrentItem(items.first());
-    lvLista->scrollToItem(items.first());
-}
-
-void DisenadorFormatos::quita_de_lista(qint32 codigo) {
-    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0)) delete i;
+    // In code order, the heading marked ascending.
+    llena_lista({QStringLiteral("Código"), QStringLiteral("Descripcion"), QStringLiteral("Fichero")},
+                {1100, 4000, 3500}, std::move(filas), mostrado_ ? texto_lista(*mostrado_) : QString(), 0);
 }
 
 void DisenadorFormatos::actualiza_lista(bool nuevo) {
     if (!ListaCargada) return;
     const qint32 codigo = a_largo(bdCampo[CajaCodigo]->text());
-    const QStringList valores = {texto_lista(codigo), bdCampo[CajaDescripcion]->text(), fichero_mostrado_};
-    if (nuevo) {
-        lvLista->addTopLevelItem(new QTreeWidgetItem(valores));
-        return;
-    }
-    for (QTreeWidgetItem* i : lvLista->findItems(texto_lista(codigo), Qt::MatchExactly, 0))
-        for (int c = 0; c < 3; ++c) i->setText(c, valores[c]);
+    pon_en_lista({texto_lista(codigo), bdCampo[CajaDescripcion]->text(), fichero_mostrado_}, nuevo);
 }
 
 // ------------------------------------------------------------------------------------------

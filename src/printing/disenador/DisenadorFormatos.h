@@ -63,6 +63,7 @@ public:
     // Stands on the format shown, or the first when it went, and shows it.
     void muestra_registro() override;
     Q_INVOKABLE void carga_lista() override;
+    QString no_encontrado_en_lista() const override;
 
 protected:
     // --- What a designer supplies -----------------------------------------------------------
@@ -198,8 +199,6 @@ private:
     void imagen_abrir(int indice);
     void imagen_editar(int indice);
     void imagen_borrar(int indice);
-    void selecciona_en_lista(qint32 codigo);
-    void quita_de_lista(qint32 codigo);
     bool es_rejilla(const QObject* o) const;
 
     const formatos::FamiliaFormatos& familia_;

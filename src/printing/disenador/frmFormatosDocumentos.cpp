@@ -41,7 +41,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace tarnex {
 

@@ -135,6 +135,8 @@ Qt::ItemFlags ModeloTextos::flags(const QModelIndex& i) const {
 }
 
 QVariant ModeloTextos::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole && derecha_.contains(seccion))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (o != Qt::Horizontal || rol != Qt::DisplayRole) return {};
     return cabeceras_.value(seccion);
 }

@@ -23,7 +23,7 @@ public:
     void vacia() { fija({}, {}); }
     // No rows; the captions stay.
     void quita_filas() { fija(cabeceras_, {}); }
-    // Columns whose cells go to the right.
+    // Columns whose captions and cells go to the right.
     void alinea_derecha(const QSet<int>& columnas);
     // Columns whose cells show their text as a tip too (a name the column may cut).
     void con_ayuda(const QSet<int>& columnas) { ayuda_ = columnas; }

@@ -3,6 +3,7 @@
 // commands, column widths, and opening it by name as the ribbon does.
 
 #include "../VentanaPrueba.h"
+#include "ListaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -27,7 +28,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -320,15 +321,13 @@ TEST_F(VentanaDocCompras, ListTabNamesTheSuppliersOwnNumber) {
     documento("Albaranes de Compra", 2400004, {{"Fecha", QDate(2024, 3, 2)}, {"Proveedor", 7}}, {});
     abre("Albaranes de Compra", true);
     QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F12);
-    auto* lista = w->findChild<QTreeWidget*>("lvLista");
+    auto* lista = w->findChild<QTreeView*>("lvLista");
     ASSERT_NE(lista, nullptr);
-    EXPECT_EQ(lista->headerItem()->text(3), "Su Nº Albarán:");
-    ASSERT_EQ(lista->topLevelItemCount(), 2);
-    const QTreeWidgetItem* primera = lista->topLevelItem(0);
-    EXPECT_EQ(QStringList({primera->text(0), primera->text(1), primera->text(2), primera->text(3)}),
-              QStringList({"2400003", "01-03-2024", "7. Proveedor Siete", "S-3"}));
+    EXPECT_EQ(cabecera_de(lista, 3), "Su Nº Albarán:");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(fila_de(lista, 0), QStringList({"2400003", "01-03-2024", "7. Proveedor Siete", "S-3"}));
     // The shown document (the last one) is the selected row.
-    EXPECT_EQ(lista->currentItem(), lista->topLevelItem(1));
+    EXPECT_EQ(fila_actual(lista), 1);
 }
 
 TEST_F(VentanaDocCompras, ArticleEntryTakesBarCodesAndTheMinimumPurchase) {

@@ -4,6 +4,7 @@
 // another company's invoice read-only; the window reached by name as the ribbon reaches it.
 
 #include "PruebaCompras.h"
+#include "ListaPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "../VentanaPrueba.h"
 
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -533,22 +535,66 @@ TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     EXPECT_EQ(campo(Campo::SuNumero)->text(), "N-7");
     w->pestanas()->setCurrentIndex(1);
     ASSERT_TRUE(w->lista_cargada());
-    QTreeWidget* l = w->lista();
-    EXPECT_EQ(l->headerItem()->text(3), "Su Nº Nota:");
-    ASSERT_EQ(l->topLevelItemCount(), 2);
-    EXPECT_EQ((QStringList{l->topLevelItem(0)->text(0), l->topLevelItem(0)->text(1), l->topLevelItem(0)->text(2),
-                           l->topLevelItem(0)->text(3)}),
-              (QStringList{"2500002", "08-01-2025", "7. Suministros Siete", "N-7"}));
-    EXPECT_EQ(l->topLevelItem(1)->text(2), "99.  ¡¡ NO EXISTE !! ");
+    QTreeView* l = w->lista();
+    EXPECT_EQ(cabecera_de(l, 3), "Su Nº Nota:");
+    ASSERT_EQ(l->model()->rowCount(), 2);
+    EXPECT_EQ(fila_de(l, 0), (QStringList{"2500002", "08-01-2025", "7. Suministros Siete", "N-7"}));
+    EXPECT_EQ(fila_de(l, 1).value(2), "99.  ¡¡ NO EXISTE !! ");
     // The document on screen is the one selected, and a click shows another.
-    EXPECT_EQ(l->currentItem(), l->topLevelItem(0));
-    emit l->itemClicked(l->topLevelItem(1), 0);
+    EXPECT_EQ(fila_actual(l), 0);
+    emit l->clicked(l->model()->index(1, 0));
     EXPECT_EQ(campo(IndiceContador)->text(), "00003");
     // A number gone meanwhile.
     bd().Execute("DELETE FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500002");
-    emit l->itemClicked(l->topLevelItem(0), 0);
+    emit l->clicked(l->model()->index(0, 0));
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Nota de Compra2500002 - 08-01-2025");
     EXPECT_EQ(campo(IndiceContador)->text(), "00003");
+}
+
+TEST_F(VentanaFacCompras, ListTabKeepsTheHeadingsSortAndFollowsTheShownInvoice) {
+    for (const auto& [numero, su] : std::vector<std::pair<int, QString>>{{2400001, "C"}, {2400002, "A"}, {2400003, "B"}})
+        fila("Cabecera Facturas de Compra",
+             {{"Numero", numero}, {"Fecha", "2024-02-03"}, {"Proveedor", 7}, {"Moneda", 2}, {"Su Factura", su}});
+    abre();
+    w->show();
+    QApplication::processEvents();
+    w->ultimo();
+    w->pestanas()->setCurrentIndex(1);
+    QTreeView* l = w->lista();
+    const auto mostrada = [&] { return campo(IndiceSerie)->text() + campo(IndiceContador)->text(); };
+    const auto marcada = [&] { return fila_de(l, fila_actual(l)).value(0); };
+    EXPECT_EQ(columna_de(l, 0), (QStringList{"2400001", "2400002", "2400003"}));
+    EXPECT_EQ(marcada(), "2400003");
+
+    // A heading sorts by its texts, then the other way; the shown invoice stays the marked row.
+    pulsa_cabecera(l, 3);
+    EXPECT_EQ(columna_de(l, 0), (QStringList{"2400002", "2400003", "2400001"}));
+    EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    pulsa_cabecera(l, 3);
+    EXPECT_EQ(columna_de(l, 0), (QStringList{"2400001", "2400003", "2400002"}));
+    EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(marcada(), "2400003");
+
+    // The keys move the mark only; Enter opens the marked invoice.
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(mostrada(), "2400003");
+    QTest::keyClick(l, Qt::Key_Return);
+    EXPECT_EQ(mostrada(), "2400002");
+    EXPECT_EQ(marcada(), "2400002");
+
+    // A new invoice goes to its place in that order and is marked; deleted, its row goes and the
+    // invoice shown instead is marked.
+    factura_nueva();
+    ASSERT_TRUE(w->guardar());
+    const QString nueva = mostrada();
+    EXPECT_EQ(columna_de(l, 0), (QStringList{nueva, "2400001", "2400003", "2400002"}));
+    EXPECT_EQ(marcada(), nueva);
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    EXPECT_EQ(columna_de(l, 0), (QStringList{"2400001", "2400003", "2400002"}));
+    EXPECT_NE(mostrada(), nueva);
+    EXPECT_EQ(marcada(), mostrada());
 }
 
 TEST_F(VentanaFacCompras, AFailedSaveOrDeleteWritesNothingAndKeepsTheScreen) {

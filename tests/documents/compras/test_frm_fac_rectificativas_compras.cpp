@@ -3,6 +3,7 @@
 // the rule on invoices made from them, and the words of its messages.
 
 #include "PruebaCompras.h"
+#include "ListaPrueba.h"
 #include "../VentanaPrueba.h"
 
 #include "BaseDatosPrueba.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -334,14 +336,12 @@ TEST_F(VentanaRectificativasCompra, MessagesSpeakOfTheRectifyingInvoice) {
     // The list tab: the supplier's number under its own caption; a row gone meanwhile.
     bd().Execute("UPDATE [Cabecera Facturas Rectificativas de Compra] SET [Su Factura] = 'R-1' WHERE [Numero] = 2400001");
     w->pestanas()->setCurrentIndex(1);
-    QTreeWidget* lista = w->lista();
-    EXPECT_EQ(lista->headerItem()->text(3), "Su Nº Factura:");
-    ASSERT_EQ(lista->topLevelItemCount(), 2);
-    EXPECT_EQ((QStringList{lista->topLevelItem(0)->text(0), lista->topLevelItem(0)->text(1),
-                           lista->topLevelItem(0)->text(2), lista->topLevelItem(0)->text(3)}),
-              (QStringList{"2400001", "01-03-2024", "7. Suministros Siete", "R-1"}));
+    QTreeView* lista = w->lista();
+    EXPECT_EQ(cabecera_de(lista, 3), "Su Nº Factura:");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(fila_de(lista, 0), (QStringList{"2400001", "01-03-2024", "7. Suministros Siete", "R-1"}));
     bd().Execute("DELETE FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 2400001");
-    emit lista->itemClicked(lista->topLevelItem(0), 0);
+    emit lista->clicked(lista->model()->index(0, 0));
     EXPECT_EQ(msg.ultimo().texto, "No se encontró la Factura Rectificativa de Compra2400001 - 01-03-2024");
 
     // Opened on a number that is not there.

@@ -3,6 +3,7 @@
 // column widths it shares with the invoice window, and the run issuing what the user selects.
 
 #include "../VentanaPrueba.h"
+#include "ListaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -32,7 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -289,15 +290,14 @@ TEST_F(VentanaPeriodica, DeleteAsksAndTakesTheRowOutOfTheList) {
     abre();
     ASSERT_EQ(contador()->text(), "00003");
     w->findChild<QTabWidget*>("tabLista")->setCurrentIndex(1);
-    ASSERT_EQ(w->lista()->topLevelItemCount(), 3);
+    ASSERT_EQ(w->lista()->model()->rowCount(), 3);
     msg.responde(Respuesta::Si);
     w->eliminar();
     EXPECT_EQ(msg.ultimo().texto,
               "Confirma la eliminación  del Factura de Venta Periodicas\n nº 24/00003 de fecha 15-01-2025");
     EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas de Venta Periodicas] WHERE [Numero] = 2400003").toInt(), 0);
     EXPECT_TRUE(ultima_linea_log().endsWith(";ELIMINACION Factura de Venta Periodicas N. 2400003"));
-    ASSERT_EQ(w->lista()->topLevelItemCount(), 2);
-    for (int i = 0; i < 2; ++i) EXPECT_NE(w->lista()->topLevelItem(i)->text(0), "2400003");
+    EXPECT_EQ(columna_de(w->lista(), 0), (QStringList{"2400001", "2400002"}));
 }
 
 TEST_F(VentanaPeriodica, CtrlIPrintsTheStoredTemplateOnly) {

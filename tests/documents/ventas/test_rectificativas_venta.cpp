@@ -4,6 +4,7 @@
 // series, printing and duplicating, the list and the read-only view.
 
 #include "../lineas/PruebaLineas.h"
+#include "ListaPrueba.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tarnex::pruebas {
@@ -574,14 +576,15 @@ TEST_F(VentanaRectificativasVenta, ListRowsAndARowDeletedElsewhere) {
               {{"Fecha", QDate(2024, 3, 15)}, {"Cliente", 7}, {"Obra", 0}}, {});
     abre();
     w->pestanas()->setCurrentIndex(1);
-    QTreeWidget* lista = w->lista();
-    ASSERT_EQ(lista->topLevelItemCount(), 1);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0).toStdString(), "1300005");
-    EXPECT_EQ(lista->topLevelItem(0)->text(3).toStdString(), "7. Cliente Siete");
+    QTreeView* lista = w->lista();
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    const QStringList fila = fila_de(lista, 0);
+    EXPECT_EQ(fila.value(0).toStdString(), "1300005");
+    EXPECT_EQ(fila.value(3).toStdString(), "7. Cliente Siete");
     // Work 0 is the company's own "none".
-    EXPECT_EQ(lista->topLevelItem(0)->text(2).toStdString(), "0. [Sin Seleccionar]");
+    EXPECT_EQ(fila.value(2).toStdString(), "0. [Sin Seleccionar]");
     bd().Execute("DELETE FROM [" + kTabla + "]");
-    emit lista->itemClicked(lista->topLevelItem(0), 0);
+    emit lista->clicked(lista->model()->index(0, 0));
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "No se encontró la Factura Rectificativa de Venta1300005 - 15-03-2024");
 }
 

@@ -11,6 +11,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -171,18 +172,99 @@ void VentanaRegistro::construye_pestanas() {
     pagina_ficha_->setObjectName(QStringLiteral("tabFicha"));
     auto* pagina_lista = new QWidget(tabLista);
     auto* capa_lista = new QVBoxLayout(pagina_lista);
-    lvLista = new QTreeWidget(pagina_lista);
-    lvLista->setObjectName(QStringLiteral("lvLista"));
-    lvLista->setAccessibleName(QStringLiteral("Lista"));
-    lvLista->setRootIsDecorated(false);
-    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* vista = new QTreeView(pagina_lista);
+    vista->setObjectName(QStringLiteral("lvLista"));
+    vista->setAccessibleName(QStringLiteral("Lista"));
+    usa_lista(vista);
     capa_lista->addWidget(lvLista);
     tabLista->addTab(pagina_ficha_, QStringLiteral("Ficha (F11)"));
     tabLista->addTab(pagina_lista, QStringLiteral("Lista (F12)"));
     capa->addWidget(tabLista, 1);
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) { cambio_pestana(i); });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(lvLista, c); });
+}
+
+void VentanaRegistro::usa_lista(QTreeView* vista, bool ordena) {
+    lvLista = vista;
+    modelo_lista_ = new ModeloTextos(this);
+    lvLista->setRootIsDecorated(false);
+    lvLista->setUniformRowHeights(true);
+    lvLista->setAllColumnsShowFocus(true);
+    lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvLista->setModel(modelo_lista_);
+    if (ordena) {
+        lvLista->header()->setSectionsClickable(true);
+        // A heading click sorts by that column, the current row staying the same record.
+        ordena_al_pulsar(lvLista, modelo_lista_);
+        connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this] {
+            if (lvLista->currentIndex().isValid()) lvLista->scrollTo(lvLista->currentIndex());
+        });
+    }
+    connect(lvLista, &QTreeView::clicked, this, [this](const QModelIndex& i) { abre_de_lista(i, false); });
+    // Enter (and a double click, whose first click already opened the row) opens a row other
+    // than the record on screen.
+    connect(lvLista, &QTreeView::activated, this, [this](const QModelIndex& i) { abre_de_lista(i, true); });
+}
+
+void VentanaRegistro::abre_de_lista(const QModelIndex& i, bool solo_otro) {
+    if (!i.isValid()) return;
+    const QString codigo = modelo_lista_->texto(i.row(), 0);
+    if (solo_otro && !Creando && !Modificado && HayRegistros && codigo == codigo_en_pantalla()) return;
+    clic_lista(codigo, modelo_lista_->texto(i.row(), 1), no_encontrado_en_lista());
+}
+
+int VentanaRegistro::fila_en_lista(const QString& codigo) const {
+    if (!modelo_lista_) return -1;
+    for (int f = 0; f < modelo_lista_->rowCount(); ++f)
+        if (modelo_lista_->texto(f, 0) == codigo) return f;
+    return -1;
+}
+
+void VentanaRegistro::llena_lista(const QStringList& cabeceras, const std::vector<int>& anchos,
+                                  std::vector<QStringList> filas, const QString& actual, int columna_orden) {
+    modelo_lista_->fija(cabeceras, std::move(filas));
+    if (columna_orden >= 0) modelo_lista_->sort(columna_orden, Qt::AscendingOrder);
+    muestra_marca(lvLista, *modelo_lista_);
+    const int dpi = lvLista->logicalDpiX();
+    const double twips_pixel = 1440.0 / (dpi > 0 ? dpi : 96);
+    for (std::size_t c = 0; c < anchos.size(); ++c)
+        lvLista->setColumnWidth(static_cast<int>(c), static_cast<int>(anchos[c] / twips_pixel));
+    marca_codigo_en_lista(actual);
+}
+
+void VentanaRegistro::marca_codigo_en_lista(const QString& codigo) {
+    const int fila = codigo.isEmpty() ? -1 : fila_en_lista(codigo);
+    if (fila < 0) {
+        lvLista->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex i = modelo_lista_->index(fila, 0);
+    lvLista->setCurrentIndex(i);
+    lvLista->scrollTo(i);
+}
+
+void VentanaRegistro::pon_en_lista(const QStringList& fila, bool nueva) {
+    if (fila.isEmpty()) return;
+    const int n = nueva ? -1 : fila_en_lista(fila.first());
+    if (n < 0) {
+        modelo_lista_->anade(fila);
+    } else {
+        // The sort column last, so the row moves once.
+        const int orden = [&] {
+            for (int c = 0; c < modelo_lista_->columnCount(); ++c)
+                if (modelo_lista_->marca_orden(c)) return c;
+            return -1;
+        }();
+        for (int c = 0; c < fila.size(); ++c)
+            if (c != orden) modelo_lista_->pon_texto(n, c, fila.at(c));
+        if (orden >= 0 && orden < fila.size()) modelo_lista_->pon_texto(n, orden, fila.at(orden));
+    }
+    marca_codigo_en_lista(fila.first());
+}
+
+void VentanaRegistro::quita_de_lista(const QString& codigo) {
+    const int fila = fila_en_lista(codigo);
+    if (fila >= 0) modelo_lista_->quita(fila);
 }
 
 void VentanaRegistro::cambio_pestana(int indice) {
@@ -199,10 +281,6 @@ void VentanaRegistro::cambio_pestana(int indice) {
     } else if (QWidget* f = foco_registro()) {
         if (f->isEnabled()) f->setFocus();
     }
-}
-
-void VentanaRegistro::clic_lista(QTreeWidgetItem* item, const QString& no_encontrado) {
-    if (item) clic_lista(item->text(0), item->text(1), no_encontrado);
 }
 
 void VentanaRegistro::clic_lista(const QString& codigo, const QString& nombre, const QString& no_encontrado) {

@@ -15,13 +15,14 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QModelIndex;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloTextos;
 
 // The commands a record window offers on its ribbon and keys.
 enum class OrdenRegistro {
@@ -113,7 +114,11 @@ public:
     // The ribbon as a widget, for the window's layout.
     QWidget* widget_ribbon() const;
     QTabWidget* pestanas() const { return tabLista; }
-    QTreeWidget* lista() const { return lvLista; }
+    // The list tab: a view over the rows of `modelo_lista`, the record's code in the first column.
+    QTreeView* lista() const { return lvLista; }
+    ModeloTextos* modelo_lista() const { return modelo_lista_; }
+    // The row listing that code, -1 when none does.
+    int fila_en_lista(const QString& codigo) const;
 
     // The first change of a shown record: marks it changed, locks the code and offers save and
     // cancel. A new record, one already changed, an empty window or the read-only view stay.
@@ -187,6 +192,9 @@ protected:
     virtual void despues_de_mostrar() {}
     // The list tab's rows, filled the first time it shows.
     virtual void carga_lista() {}
+    // The start of the message of a listed record that is no longer there ("No se encontró el
+    // formato "), followed by the row's code and name.
+    virtual QString no_encontrado_en_lista() const { return QString(); }
 
     // Words of the entity.
     virtual QString pregunta_modificaciones() const = 0;
@@ -270,10 +278,25 @@ protected:
                               bool numerico);
     // Writes the activity-log line of the entity.
     void escribe_log_cambio(const QString& accion, const QString& detalle) const;
-    // The list row of a code was clicked: asks to save, then shows it.
-    void clic_lista(QTreeWidgetItem* item, const QString& no_encontrado);
-    // The same for a row of a model: its code and name as listed.
+    // A listed record was clicked (its code and name as listed): asks to save, then shows it.
     void clic_lista(const QString& codigo, const QString& nombre, const QString& no_encontrado);
+    // --- The list tab ---
+    // The record list is `vista` (a form's, when the window does not build the tabs): it shows
+    // `modelo_lista`, a click or Enter on a row shows its record and, with `ordena`, a heading
+    // click sorts by that column. `construye_pestanas` calls it with its own list.
+    void usa_lista(QTreeView* vista, bool ordena = true);
+    // New captions, widths in twips and rows; sorted by `columna_orden` ascending when given,
+    // else in the order given; the row of `actual` is the current one.
+    void llena_lista(const QStringList& cabeceras, const std::vector<int>& anchos, std::vector<QStringList> filas,
+                     const QString& actual, int columna_orden = -1);
+    // The row of `codigo` becomes the current one and comes into view; with none listed no row is
+    // current.
+    void marca_codigo_en_lista(const QString& codigo);
+    // A saved record's row: added when new, else its texts replaced; it goes to its place in the
+    // order the list is sorted by and becomes the current one.
+    void pon_en_lista(const QStringList& fila, bool nueva);
+    // The row of a deleted record goes.
+    void quita_de_lista(const QString& codigo);
     // Runs the ribbon button of that caption as a click would (its keys call this).
     void pulsa_boton(const QString& caption);
     // Activation runs from the show event itself rather than from the event loop after it.
@@ -286,7 +309,7 @@ protected:
 
     ACPRibbon* ACPRibbon1 = nullptr;
     QTabWidget* tabLista = nullptr;
-    QTreeWidget* lvLista = nullptr;
+    QTreeView* lvLista = nullptr;
     bool Modificado = false;
     bool Creando = false;
     bool HayRegistros = false;
@@ -302,6 +325,10 @@ private:
     void ejecuta(const BotonRegistro& b);
     void cambio_pestana(int indice);
     void navega(Movimiento m);
+    // A row clicked, or entered with the keys.
+    void abre_de_lista(const QModelIndex& fila, bool solo_otro);
+
+    ModeloTextos* modelo_lista_ = nullptr;
 
     QWidget* pagina_ficha_ = nullptr;
     QString alta_rapida_;
