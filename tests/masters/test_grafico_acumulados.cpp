@@ -1,6 +1,7 @@
 #include "PruebaTarnex.h"
 
 #include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -44,6 +45,31 @@ TEST_F(GraficoMeses, MonthNamesShowWholeAndAmountsWithThousands) {
         EXPECT_TRUE(t.contains("50.000")) << t.join('|').toStdString();
         EXPECT_FALSE(t.contains("50000"));
     }
+}
+
+// The points come from the month rows of the list's model, never from the sum and mean rows: the
+// amount in front of the other currency, thousands and cents read back as the list shows them.
+TEST_F(GraficoMeses, PointsAreTheMonthRowsOfTheAccumulatedModel) {
+    ModeloFiguras m;
+    m.fija_derecha({"Mes y Año", "Nº Facturas", "Importe Facturas"},
+                   {{"enero 2026", "2", "1.234,56 (205.413 Pts)"},
+                    {"febrero 2026", "0", "0,00"},
+                    {"marzo 2026", "1", "-0,01"},
+                    {"Suma", "3", "1.234,55"},
+                    {"Media Mensual", "1", "411,52"}});
+    QStringList etiquetas;
+    QVector<double> valores;
+    puntos_acumulados(m, 2, etiquetas, valores);
+    EXPECT_EQ(etiquetas, QStringList({"enero 2026", "febrero 2026", "marzo 2026"}));
+    EXPECT_EQ(valores, QVector<double>({1234.56, 0, -0.01}));
+    puntos_acumulados(m, 1, etiquetas, valores);
+    EXPECT_EQ(valores, QVector<double>({2, 0, 1}));
+
+    // No rows, or the totals alone: no points, and nothing left from before.
+    m.quita_filas();
+    puntos_acumulados(m, 2, etiquetas, valores);
+    EXPECT_TRUE(etiquetas.isEmpty());
+    EXPECT_TRUE(valores.isEmpty());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QMap>
 #include <QStringList>
 #include <QTreeView>
-#include <initializer_list>
 #include <vector>
 
 namespace tarnex::prueba {
@@ -40,13 +39,7 @@ inline QMap<QString, QString> columna_por_titulo(const QAbstractItemView* v, int
     return r;
 }
 
-// Exactly the rows `f` selected, as a click with Ctrl selects them.
-inline void selecciona(QAbstractItemView* v, std::initializer_list<int> f) {
-    v->selectionModel()->clearSelection();
-    for (int i : f)
-        v->selectionModel()->select(v->model()->index(i, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
+// Exactly the rows `f` selected, as clicks with Ctrl select them.
 inline void selecciona(QAbstractItemView* v, const std::vector<int>& f) {
     v->selectionModel()->clearSelection();
     for (int i : f)
