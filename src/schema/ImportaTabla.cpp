@@ -70,7 +70,7 @@ struct TablaDependiente {
     std::vector<std::pair<int, int>> columnas;
     QList<int> clave;  // source positions of the destination's key fields
     // A source row may meet a destination row only when the destination had rows, or when the
-    // source's own key is not the destination's (two source rows may then share a key there).
+    // source's unique key is not the destination's (two source rows may then share a key there).
     bool busca_siempre = false;
     int pos_padre = -1;
     // New rows: the paired columns; where the parent is among them (-1: not paired, and then a
@@ -128,10 +128,13 @@ void prepara_dependiente(Importacion& im, const Dependiente& dep, TablaDependien
     t.control.prepara(*t.filas, def_o, t.def_d, im.op.textos_no_validos);
     if (t.def_d.primer_indice())
         for (const QString& c : t.def_d.primer_indice()->Campos) t.clave << t.filas->posicion_campo(c);
-    QStringList clave_o, clave_d;
-    if (def_o.primer_indice()) clave_o = def_o.primer_indice()->Campos;
-    if (t.def_d.primer_indice()) clave_d = t.def_d.primer_indice()->Campos;
-    t.busca_siempre = clave_o.join(QChar(1)).compare(clave_d.join(QChar(1)), Qt::CaseInsensitive) != 0;
+    // Only a unique key of the source that is the destination's unique key keeps two source rows
+    // from meeting at one destination row.
+    const DefIndice* io = def_o.primer_indice();
+    const DefIndice* id = t.def_d.primer_indice();
+    const auto unica = [](const DefIndice* i) { return i && i->Unico && !i->IgnorarNulos; };
+    t.busca_siempre = !unica(io) || !unica(id) ||
+                      io->Campos.join(QChar(1)).compare(id->Campos.join(QChar(1)), Qt::CaseInsensitive) != 0;
     QStringList nombres;
     for (const auto& [d, o] : t.columnas) {
         if (d == t.pos_padre) t.valor_padre = static_cast<int>(nombres.size());

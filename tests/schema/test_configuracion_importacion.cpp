@@ -222,16 +222,19 @@ TEST_F(Importacion, DependentRowsFindTheirOwnArticle) {
     for (const auto& [r, l] : codigos)
         o->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES (?, ?, ?)",
                    {r, l, QStringLiteral("%1%2").arg(r).arg(l)});
-    o->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio) VALUES ('D', 1, 7)");
+    // Two prices of one client: the table's index is not unique, and a user's import writes the
+    // second over the first as it finds it there.
+    o->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio) VALUES ('D', 1, 7), ('D', 1, 9)");
     struct Caso {
         Sobreescribir modo;
         bool usuario;
         long importados;
         QStringList codigos;
+        const char* precios;
     };
     const Caso casos[] = {
-        {Sobreescribir::Si, false, 4, {"a:a1", "B:B1", "C:C1", "c:c2"}},
-        {Sobreescribir::No, true, 3, {"a:a1", "B:B-d", "C:C1", "c:c2"}},
+        {Sobreescribir::Si, false, 4, {"a:a1", "B:B1", "C:C1", "c:c2"}, "D:7,D:9"},
+        {Sobreescribir::No, true, 3, {"a:a1", "B:B-d", "C:C1", "c:c2"}, "D:9"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.usuario);
@@ -252,9 +255,10 @@ TEST_F(Importacion, DependentRowsFindTheirOwnArticle) {
                                    "ORDER BY Articulo, [Codigo Barras]");
         for (; !rs->Eof(); rs->MoveNext()) filas << rs->valor(0).toString() + ":" + rs->valor(1).toString();
         EXPECT_EQ(filas, c.codigos);
-        EXPECT_EQ(d->valor_consulta("SELECT group_concat(Articulo || ':' || CAST(Precio AS INTEGER)) FROM [Precios Venta]")
+        EXPECT_EQ(d->valor_consulta("SELECT group_concat(p) FROM (SELECT Articulo || ':' || CAST(Precio AS INTEGER) "
+                                    "AS p FROM [Precios Venta] ORDER BY Precio)")
                       .toString(),
-                  "D:7");
+                  c.precios);
     }
 }
 
