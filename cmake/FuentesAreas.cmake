@@ -88,6 +88,7 @@ set(FUENTES_core_data
     src/core/data/Definiciones.h
     src/core/data/DefinicionesTablas.cpp
     src/core/data/ErroresDatos.h
+    src/core/data/FilaConsulta.h
     src/core/data/FilasPreparadas.cpp
     src/core/data/FilasPreparadas.h
     src/core/data/IndiceBusqueda.cpp
