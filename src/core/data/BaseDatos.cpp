@@ -143,6 +143,18 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
     // is Otro.
     const int clase = sqlite3_column_type(st, c);
     if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? Otro : Nulo;
+    // A whole or a real number as stored; anything else is Otro.
+    const auto numero = [&]() -> Clase {
+        if (clase == SQLITE_INTEGER) {
+            entero = sqlite3_column_int64(st, c);
+            return Entero;
+        }
+        if (clase == SQLITE_FLOAT) {
+            doble = sqlite3_column_double(st, c);
+            return Doble;
+        }
+        return Otro;
+    };
     switch (tipo) {
         case TipoCampo::Texto:
         case TipoCampo::Memo:
@@ -152,15 +164,7 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
         case TipoCampo::Byte:
         case TipoCampo::Entero:
         case TipoCampo::Largo:
-            if (clase == SQLITE_INTEGER) {
-                entero = sqlite3_column_int64(st, c);
-                return Entero;
-            }
-            if (clase == SQLITE_FLOAT) {
-                doble = sqlite3_column_double(st, c);
-                return Doble;
-            }
-            return Otro;
+            return numero();
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda:
@@ -188,14 +192,7 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
             return Fecha;
         }
         case TipoCampo::Desconocido:
-            if (clase == SQLITE_INTEGER) {
-                entero = sqlite3_column_int64(st, c);
-                return Entero;
-            }
-            if (clase == SQLITE_FLOAT) {
-                doble = sqlite3_column_double(st, c);
-                return Doble;
-            }
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
             if (clase == SQLITE_TEXT) {
                 texto = texto_de_columna(st, c);
                 return Texto;

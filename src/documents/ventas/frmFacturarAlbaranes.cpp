@@ -162,7 +162,8 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
         ventana_previa_ = ventana_enfocada_;
         ventana_enfocada_ = v;
     });
-    observaciones_ = findChild<QPlainTextEdit*>(QStringLiteral("bdCampo(5)"));
+    if (const CampoTabla* t = def_campo(clase(), Campo::Observaciones))
+        observaciones_ = findChild<QPlainTextEdit*>(t->control);
     etiCampo = controles_indexados<QLabel>(this, QStringLiteral("etiCampo"));
     etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
