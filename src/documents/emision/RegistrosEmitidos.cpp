@@ -251,10 +251,9 @@ namespace {
 // SelloHashDocumento, with the lines' seals handed out (`lineas_leidas`) or, when a header write
 // left the lines as they were, taken from an earlier reading instead of reading the lines again
 // (`lineas_dadas`).
-QString sello_documento(const QString& tipo, qint32 numero, bool escribir, QString* lineas_leidas,
-                        const QString* lineas_dadas) {
+QString sello_documento(BaseDatos& bd, const QString& tipo, qint32 numero, bool escribir,
+                        QString* lineas_leidas, const QString* lineas_dadas) {
     const bool recibo = tipo == QLatin1String("Recibos de Clientes");
-    BaseDatos& bd = base_datos_empresa();
     const QString tabla = recibo ? tipo : cabecera(tipo);
     const QString clave = recibo ? campo_clave_tabla(tipo) : QStringLiteral("Numero");
     const QString tabla_lineas = QStringLiteral("Lineas ") + tipo;
@@ -320,8 +319,12 @@ QString sello_documento(const QString& tipo, qint32 numero, bool escribir, QStri
 }  // namespace
 
 QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir) {
+    return SelloHashDocumento(base_datos_empresa(), tipo, numero, escribir);
+}
+
+QString SelloHashDocumento(BaseDatos& bd, const QString& tipo, qint32 numero, bool escribir) {
     if (!es_tipo_sellado(tipo)) return {};
-    return sello_documento(tipo, numero, escribir, nullptr, nullptr);
+    return sello_documento(bd, tipo, numero, escribir, nullptr, nullptr);
 }
 
 QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::function<void()>& escritura) {
@@ -330,10 +333,12 @@ QString EscrituraSelladaCabecera(const QString& tipo, qint32 numero, const std::
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     QString lineas;
-    const QString antes = sello_documento(tipo, numero, false, &lineas, nullptr);
+    const QString antes =
+        sello_documento(base_datos_empresa(), tipo, numero, false, &lineas, nullptr);
     escritura();
     // Every line's seal held and none was written: the header alone is sealed again.
-    if (antes == QLatin1String("Emitida")) sello_documento(tipo, numero, true, nullptr, &lineas);
+    if (antes == QLatin1String("Emitida"))
+        sello_documento(base_datos_empresa(), tipo, numero, true, nullptr, &lineas);
     tr.confirma();
     return antes;
 }

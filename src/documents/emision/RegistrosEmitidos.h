@@ -16,6 +16,8 @@
 
 namespace tarnex {
 
+class BaseDatos;
+
 // The header of that number is stored and has an issued series.
 bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 
@@ -50,6 +52,8 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
 // empty one; lines without their header are "Modificada", nothing stored "". Any other kind
 // gives "".
 QString SelloHashDocumento(const QString& tipo, qint32 numero, bool escribir);
+// The same on the company file `bd` (a copy's source or destination).
+QString SelloHashDocumento(BaseDatos& bd, const QString& tipo, qint32 numero, bool escribir);
 
 // A program write to the rows of a sealed document (issued number, TicketBAI columns, conversion
 // and invoicing marks, receipt states), in the caller's transaction: `escritura` runs between a

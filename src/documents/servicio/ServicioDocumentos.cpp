@@ -118,56 +118,9 @@ private:
     bool preparada_ = false;
 };
 
-// The seals of one stored document in `bd` as the row seal computes them: whether every row
-// holds its own, and the seals of the rows that do not (lines first, in line order: the header's
-// ends with theirs).
-struct SellosDocumento {
-    bool validos = true;
-    int lineas = 0;
-    std::vector<std::pair<qint64, QString>> lineas_por_sellar;
-    std::optional<std::pair<qint64, QString>> cabecera_por_sellar;
-};
-
-SellosDocumento lee_sellos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
-    SellosDocumento r;
-    QString cola;
-    {
-        LecturaSellos lin(bd, clase.tabla_lineas(), QStringLiteral("WHERE [Numero] = ? ORDER BY [Linea]"), {numero});
-        while (lin.siguiente()) {
-            ++r.lineas;
-            const QString sello = lin.sello();
-            cola += sello;
-            if (!lin.con_hash() || lin.guardado() != sello) {
-                r.validos = false;
-                r.lineas_por_sellar.emplace_back(lin.rowid(), sello);
-            }
-        }
-    }
-    LecturaSellos cab(bd, clase.tabla_cabecera(), QStringLiteral("WHERE [Numero] = ?"), {numero});
-    if (!cab.siguiente()) {
-        r.validos = false;
-        return r;
-    }
-    const QString sello = cab.sello(cola);
-    if (!cab.con_hash() || cab.guardado() != sello) {
-        r.validos = false;
-        r.cabecera_por_sellar.emplace(cab.rowid(), sello);
-    }
-    return r;
-}
-
-// The seal of one dues row picked by its key: whether it holds, and the seal it should carry.
-std::pair<bool, std::pair<qint64, QString>> lee_sello_fila(BaseDatos& bd, const QString& tabla, const QString& clave,
-                                                          const QVariant& valor) {
-    LecturaSellos l(bd, tabla, QStringLiteral("WHERE %1 = ?").arg(cita_identificador(clave)), {valor});
-    if (!l.siguiente()) return {false, {}};
-    const QString sello = l.sello();
-    return {l.con_hash() && l.guardado() == sello, {l.rowid(), sello}};
-}
-
-void escribe_sello(BaseDatos& bd, const QString& tabla, const std::pair<qint64, QString>& fila) {
-    bd.Execute(QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(tabla)),
-               {fila.second, fila.first});
+// Whether the seals of a stored document (or client receipt) of `bd` hold, every row of it.
+bool sellos_validos(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    return SelloHashDocumento(bd, tipo, numero, false) == QLatin1String("Emitida");
 }
 
 bool vacio(const QVariant& v) {
@@ -386,7 +339,7 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
         }
         const qint32 n = numero.toInt();
         // Read before anything is written: whether the source's rows hold their seals.
-        const bool sellos_origen = sella && lee_sellos(origen, clase, n).validos;
+        const bool sellos_origen = sella && sellos_validos(origen, clase.nombre, n);
         cabeceras.comprueba(*fuente);
         cab_d.AddNew();
         if (o.vacios_por_defecto) {
@@ -425,25 +378,27 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
             for (; !filas->Eof(); filas->MoveNext()) {
                 vencimientos->comprueba(*filas);
                 const QVariant clave = filas->valor(pos_clave);
-                if (sella_recibos && lee_sello_fila(origen, clase.tabla_vencimientos, clave_vencimientos, clave).first)
+                if (sella_recibos &&
+                    sellos_validos(origen, clase.tabla_vencimientos, clave.toInt()))
                     recibos_sellados.push_back(clave);
                 vencimientos->destino().AddNew();
                 copia_fila(*filas, vencimientos->destino(), vencimientos->columnas());
             }
-            for (const QVariant& clave : recibos_sellados) {
-                const auto [holds, fila] = lee_sello_fila(destino, vencimientos->nombre(), clave_vencimientos, clave);
-                if (!holds) escribe_sello(destino, vencimientos->nombre(), fila);
-            }
+            for (const QVariant& clave : recibos_sellados)
+                SelloHashDocumento(destino, clase.tabla_vencimientos, clave.toInt(), true);
         }
         if (sellos_origen) {
             // Sealed as this company stores the document: the source's seals were made over the
             // source's columns. Lines the destination had already under the number are not the
             // source's document and are left unsealed.
-            const SellosDocumento s = lee_sellos(destino, clase, n);
-            if (s.lineas == lineas_copiadas) {
-                for (const auto& fila : s.lineas_por_sellar) escribe_sello(destino, clase.tabla_lineas(), fila);
-                if (s.cabecera_por_sellar) escribe_sello(destino, clase.tabla_cabecera(), *s.cabecera_por_sellar);
-            }
+            const int lineas_destino =
+                destino
+                    .valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Numero] = ?")
+                                        .arg(cita_identificador(clase.tabla_lineas())),
+                                    {n})
+                    .toInt();
+            if (lineas_destino == lineas_copiadas)
+                SelloHashDocumento(destino, clase.nombre, n, true);
         }
         if (o.fallo_prueba) o.fallo_prueba(n);
     }
