@@ -260,6 +260,8 @@ set(FUENTES_ui_controls
     src/ui/controls/impresion/ImpresionEnFondo.h
     src/ui/controls/impresion/ImprimeLista.cpp
     src/ui/controls/impresion/ImprimeLista.h
+    src/ui/controls/impresion/LibroXlsx.cpp
+    src/ui/controls/impresion/LibroXlsx.h
     src/ui/controls/impresion/PrinterFlex.cpp
     src/ui/controls/impresion/PrinterFlex.h
     src/ui/controls/impresion/VistaRejilla.cpp

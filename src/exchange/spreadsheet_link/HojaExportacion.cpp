@@ -3,11 +3,11 @@
 #include "core/base/Avance.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "ui/controls/impresion/LibroXlsx.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <cmath>
-#include <filesystem>
-#include <xlsxwriter.h>
 
 namespace tarnex {
 
@@ -15,10 +15,6 @@ namespace {
 
 // The most characters a spreadsheet cell holds.
 constexpr qsizetype kMaxTextoCelda = 32767;
-
-void comprueba(lxw_error e) {
-    if (e != LXW_NO_ERROR) throw ErrorTarnex(errores::ErrorEntradaSalida, QString::fromUtf8(lxw_strerror(e)));
-}
 
 }  // namespace
 
@@ -44,70 +40,54 @@ QString Celda::visible() const {
 }
 
 void escribe_hoja_xlsx(const QString& ruta, const HojaExportacion& hoja, Avance* avance) {
-    const QString parcial = ruta + QStringLiteral(".parcial");
-    lxw_workbook* libro = nullptr;
-    try {
-        const auto columnas = static_cast<lxw_col_t>(hoja.titulos.size());
-        if (hoja.filas.size() + 1 > LXW_ROW_MAX || hoja.titulos.size() > LXW_COL_MAX)
-            throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Los datos no caben en una hoja de cálculo"));
-        QFile::remove(parcial);
-        lxw_workbook_options opciones{};
-        opciones.constant_memory = LXW_TRUE;
-        const QByteArray nombre = QFile::encodeName(parcial);
-        libro = workbook_new_opt(nombre.constData(), &opciones);
-        if (!libro)
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede crear el libro \"%1\"").arg(ruta));
-        lxw_worksheet* h = workbook_add_worksheet(libro, nullptr);
-        lxw_format* formato_fecha = workbook_add_format(libro);
-        format_set_num_format(formato_fecha, "dd/mm/yyyy");
-        QByteArray bytes;
-        auto texto = [&](lxw_row_t f, lxw_col_t c, const QString& t) {
-            // Always a string cell: a leading "=" makes no formula.
-            bytes = t.left(kMaxTextoCelda).toUtf8();
-            comprueba(worksheet_write_string(h, f, c, bytes.constData(), nullptr));
-        };
-        for (lxw_col_t c = 0; c < columnas; ++c)
-            if (!hoja.titulos[c].isEmpty()) texto(0, c, hoja.titulos[c]);
-        lxw_row_t f = 1;
-        if (avance) avance->fija_total(static_cast<qint64>(hoja.filas.size()));
-        for (const std::vector<Celda>& fila : hoja.filas) {
-            if (avance) {
-                avance->fija_hecho(f - 1);
-                if (avance->para()) throw ProcesoCancelado{};
-            }
-            const auto n = std::min<std::size_t>(fila.size(), columnas);
-            for (std::size_t i = 0; i < n; ++i) {
-                const Celda& x = fila[i];
-                const auto c = static_cast<lxw_col_t>(i);
-                switch (x.tipo) {
-                    case Celda::Tipo::Vacia: break;
-                    case Celda::Tipo::Texto: texto(f, c, x.texto); break;
-                    case Celda::Tipo::Numero: comprueba(worksheet_write_number(h, f, c, x.numero, nullptr)); break;
-                    case Celda::Tipo::Fecha: {
-                        lxw_datetime d{};
-                        d.year = x.fecha.year();
-                        d.month = x.fecha.month();
-                        d.day = x.fecha.day();
-                        comprueba(worksheet_write_datetime(h, f, c, &d, formato_fecha));
-                        break;
-                    }
+    const auto columnas = static_cast<lxw_col_t>(hoja.titulos.size());
+    if (hoja.filas.size() + 1 > LXW_ROW_MAX || hoja.titulos.size() > LXW_COL_MAX)
+        throw ErrorTarnex(errores::Desbordamiento,
+                          QStringLiteral("Los datos no caben en una hoja de cálculo"));
+    LibroXlsx libro(ruta);
+    lxw_worksheet* h = libro.hoja();
+    lxw_format* formato_fecha = libro.formato("dd/mm/yyyy");
+    QByteArray bytes;
+    auto texto = [&](lxw_row_t f, lxw_col_t c, const QString& t) {
+        // Always a string cell: a leading "=" makes no formula.
+        bytes = t.left(kMaxTextoCelda).toUtf8();
+        LibroXlsx::comprueba(worksheet_write_string(h, f, c, bytes.constData(), nullptr));
+    };
+    for (lxw_col_t c = 0; c < columnas; ++c)
+        if (!hoja.titulos[c].isEmpty()) texto(0, c, hoja.titulos[c]);
+    lxw_row_t f = 1;
+    if (avance) avance->fija_total(static_cast<qint64>(hoja.filas.size()));
+    for (const std::vector<Celda>& fila : hoja.filas) {
+        if (avance) {
+            avance->fija_hecho(f - 1);
+            if (avance->para()) throw ProcesoCancelado{};
+        }
+        const auto n = std::min<std::size_t>(fila.size(), columnas);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Celda& x = fila[i];
+            const auto c = static_cast<lxw_col_t>(i);
+            switch (x.tipo) {
+                case Celda::Tipo::Vacia:
+                    break;
+                case Celda::Tipo::Texto:
+                    texto(f, c, x.texto);
+                    break;
+                case Celda::Tipo::Numero:
+                    LibroXlsx::comprueba(worksheet_write_number(h, f, c, x.numero, nullptr));
+                    break;
+                case Celda::Tipo::Fecha: {
+                    lxw_datetime d{};
+                    d.year = x.fecha.year();
+                    d.month = x.fecha.month();
+                    d.day = x.fecha.day();
+                    LibroXlsx::comprueba(worksheet_write_datetime(h, f, c, &d, formato_fecha));
+                    break;
                 }
             }
-            ++f;
         }
-        const lxw_error e = workbook_close(libro);
-        libro = nullptr;
-        comprueba(e);
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(parcial.toStdU16String()),
-                                std::filesystem::path(ruta.toStdU16String()), ec);
-        if (ec)
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir el fichero \"%1\"").arg(ruta));
-    } catch (...) {
-        if (libro) workbook_close(libro);
-        QFile::remove(parcial);
-        throw;
+        ++f;
     }
+    libro.pon_en_su_sitio();
 }
 
 }  // namespace tarnex

@@ -1,37 +1,35 @@
 #include "ui/controls/impresion/modRutinas34.h"
 
+#include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/codec/Ansi.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "ui/controls/impresion/ImpresionEnFondo.h"
+#include "ui/controls/impresion/LibroXlsx.h"
 #include "ui/controls/impresion/VistaRejilla.h"
-#include "core/base/Avance.h"
-#include "core/widgets/EjecucionFondo.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
-#include <QTextTable>
+#include <xlsxwriter.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
-#include <QWidget>
-#include <QTextTable>
-#include <QTextDocumentWriter>
-#include <QTextDocument>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
-#include <xlsxwriter.h>
+#include <optional>
 
 namespace tarnex {
 
@@ -263,20 +261,7 @@ bool ceros_a_la_izquierda(const QString& t) {
 }
 
 void comprueba_xlsx(lxw_error e) {
-    if (e != LXW_NO_ERROR)
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QString::fromUtf8(lxw_strerror(e)));
-}
-
-// Replaces the file at `ruta` with the finished one at `hecho`; the old file stays until then.
-void reemplaza(const QString& hecho, const QString& ruta) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(hecho.toStdU16String()),
-                            std::filesystem::path(ruta.toStdU16String()), ec);
-    if (ec) {
-        QFile::remove(hecho);
-        throw ErrorTarnex(errores::ErrorEntradaSalida,
-                          QStringLiteral("No se puede escribir el fichero \"%1\"").arg(ruta));
-    }
+    LibroXlsx::comprueba(e);
 }
 
 void escribe_celda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const QString& t,
@@ -340,8 +325,7 @@ bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
                Icono::Ninguno);
         return false;
     }
-    const QString parcial = ruta + QStringLiteral(".parcial");
-    lxw_workbook* libro = nullptr;
+    std::optional<LibroXlsx> libro;
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));
         bool completo = false;
@@ -350,44 +334,27 @@ bool exporta_rejilla_excel(const QString& ruta, QTableView* grid) {
                 if (v.Rows() > static_cast<qint32>(LXW_ROW_MAX) || v.Cols() > static_cast<qint32>(LXW_COL_MAX))
                     throw ErrorTarnex(errores::Desbordamiento,
                                       QStringLiteral("La rejilla no cabe en una hoja de cálculo"));
-                QFile::remove(parcial);
-                lxw_workbook_options opciones{};
-                opciones.constant_memory = LXW_TRUE;
-                const QByteArray nombre = QFile::encodeName(parcial);
-                libro = workbook_new_opt(nombre.constData(), &opciones);
-                if (!libro)
-                    throw ErrorTarnex(errores::ErrorEntradaSalida,
-                                      QStringLiteral("No se puede crear el libro \"%1\"").arg(ruta));
-                lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-                lxw_format* fecha = workbook_add_format(libro);
-                format_set_num_format(fecha, "dd/mm/yyyy");
-                lxw_format* fecha_hora = workbook_add_format(libro);
-                format_set_num_format(fecha_hora, "dd/mm/yyyy hh:mm:ss");
+                libro.emplace(ruta);
+                lxw_worksheet* hoja = libro->hoja();
+                lxw_format* fecha = libro->formato("dd/mm/yyyy");
+                lxw_format* fecha_hora = libro->formato("dd/mm/yyyy hh:mm:ss");
                 for (qint32 r = 0; r < v.Rows(); ++r) {
                     for (qint32 c = 0; c < v.Cols(); ++c)
                         escribe_celda(hoja, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                       v.TextMatrix(r, c), fecha, fecha_hora);
                     fila_hecha(a, r);
                 }
-                const lxw_error e = workbook_close(libro);
-                libro = nullptr;
-                comprueba_xlsx(e);
+                libro->cierra();
             });
         } catch (const ProcesoCancelado&) {
             completo = false;
         }
-        if (!completo) {
-            // Stopped: the half workbook goes, the old file stays.
-            if (libro) workbook_close(libro);
-            libro = nullptr;
-            QFile::remove(parcial);
-            return false;
-        }
-        reemplaza(parcial, ruta);
+        // Stopped: the half workbook goes with `libro`, the old file stays.
+        if (!completo) return false;
+        libro->pon_en_su_sitio();
         return true;
     } catch (const ErrorTarnex& e) {
-        if (libro) workbook_close(libro);
-        QFile::remove(parcial);
+        libro.reset();
         MsgBox(QString::number(e.numero()) + QStringLiteral(" - ") + e.descripcion(),
                Botones::Aceptar, Icono::Ninguno);
         return false;
