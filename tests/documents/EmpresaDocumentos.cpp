@@ -109,4 +109,22 @@ void PruebaDocumentos::documento(const QString& tipo, qint32 numero, const QVari
     documento(bd(), tipo, numero, cabecera, lineas);
 }
 
+void PruebaDocumentos::prepara_servicio() {
+    reloj(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    estado().UsuarioActual = QStringLiteral("ana");
+    estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
+    estado().CajaRecibos = 1;
+}
+
+void PruebaDocumentos::maestros_servicio(BaseDatos& b) {
+    fila(b, "Articulos", {{"Referencia", "A"}, {"Descripcion", "Artículo A"}, {"Stock", 10.0}});
+    fila(b, "Formas de Pago",
+         {{"Codigo", 2},
+          {"Nombre", "Contado"},
+          {"Numero Pagos", 1},
+          {"Dias Pago 1", 0},
+          {"Porcentaje Pago 1", 100.0}});
+    fila(b, "Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 2}});
+}
+
 }  // namespace tarnex::pruebas

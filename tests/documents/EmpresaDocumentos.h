@@ -38,6 +38,12 @@ protected:
                    const std::vector<Linea>& lineas);
 
     BaseDatos& bd();
+
+    // Where the document service's tests start: 20/03/2026 10:00, user "ana", new receipts
+    // "Pendiente" in box 1; and the masters they sell from, in `bd`: article A with 10 in stock,
+    // payment terms 2 (cash) and client 7 paying by them.
+    void prepara_servicio();
+    void maestros_servicio(BaseDatos& bd);
 };
 
 }  // namespace tarnex::pruebas

@@ -4,7 +4,9 @@
 #include "EmpresaDocumentos.h"
 #include "VistasPrueba.h"
 
+#include <QToolButton>
 #include "BaseDatosPrueba.h"
+#include "DocumentoAbierto.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/codec/ClaveSegura.h"
@@ -13,9 +15,8 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "masters/clients/frmClientes.h"
-#include "masters/suppliers/frmProveedores.h"
-#include <QToolButton>
 #include "masters/common/GraficoAcumulados.h"
+#include "masters/suppliers/frmProveedores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -285,23 +286,7 @@ TEST_F(PestanasCliente, DocumentsBalanceSelectionKindsAndWorks) {
     EXPECT_EQ(saldo->text(), "0,00");
 }
 
-// A document window as the registry opens it: what the list handed it.
-class DocumentoAbierto : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
-    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
-    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
-    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
-public:
-    static QList<DocumentoAbierto*>& abiertos() {
-        static QList<DocumentoAbierto*> r;
-        return r;
-    }
-    DocumentoAbierto() { abiertos() << this; }
-    ~DocumentoAbierto() override { abiertos().removeAll(this); }
-    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
-    bool RefrescoBlanco = false;
-};
+using prueba::DocumentoAbierto;
 
 TEST_F(PestanasCliente, DocumentSumsToTheCentFollowTheirRowsThroughASortAndADoubleClickOpensTheRow) {
     // Amounts whose cents a text round trip or a float would lose: 33,33 and 0,01 more.
@@ -443,5 +428,3 @@ TEST_F(PestanasCliente, SeriesBAddsNotesAndCollectionsToEveryTab) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
-
-#include "test_pestanas_cliente.moc"

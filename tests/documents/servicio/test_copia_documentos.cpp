@@ -21,18 +21,10 @@ class CopiaDoc : public PruebaDocumentos {
 protected:
     void SetUp() override {
         PruebaDocumentos::SetUp();
-        reloj(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-        estado().UsuarioActual = QStringLiteral("ana");
-        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
-        estado().CajaRecibos = 1;
+        prepara_servicio();
         crea_otra_empresa(QStringLiteral("02.MDB"), 2, QStringLiteral("Empresa de Origen"));
         origen = BaseDatos::abre(ruta(QStringLiteral("02.MDB")));
-        for (BaseDatos* b : {&bd(), origen.get()}) {
-            fila(*b, "Articulos", {{"Referencia", "A"}, {"Descripcion", "Artículo A"}, {"Stock", 10.0}});
-            fila(*b, "Formas de Pago", {{"Codigo", 2}, {"Nombre", "Contado"}, {"Numero Pagos", 1},
-                                        {"Dias Pago 1", 0}, {"Porcentaje Pago 1", 100.0}});
-            fila(*b, "Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 2}});
-        }
+        for (BaseDatos* b : {&bd(), origen.get()}) maestros_servicio(*b);
     }
     void TearDown() override {
         origen.reset();

@@ -28,14 +28,8 @@ class ServicioDoc : public PruebaDocumentos {
 protected:
     void SetUp() override {
         PruebaDocumentos::SetUp();
-        reloj(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-        estado().UsuarioActual = QStringLiteral("ana");
-        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
-        estado().CajaRecibos = 1;
-        fila("Articulos", {{"Referencia", "A"}, {"Descripcion", "Artículo A"}, {"Stock", 10.0}});
-        fila("Formas de Pago", {{"Codigo", 2}, {"Nombre", "Contado"}, {"Numero Pagos", 1}, {"Dias Pago 1", 0},
-                                {"Porcentaje Pago 1", 100.0}});
-        fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 2}});
+        prepara_servicio();
+        maestros_servicio(bd());
         fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
         bd().Execute("DELETE FROM [SeriesFacturacion]");
         fila("SeriesFacturacion", {{"SerieE", "F26"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},

@@ -4,18 +4,19 @@
 #include "AjustesPrueba.h"
 #include "BaseDatosPrueba.h"
 
+#include "DocumentoAbierto.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "masters/agents/frmRepresentantes.h"
-#include "masters/clients/frmClientes.h"
-#include "masters/suppliers/frmProveedores.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "masters/agents/frmRepresentantes.h"
+#include "masters/clients/frmClientes.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/RejillaAnotaciones.h"
+#include "masters/suppliers/frmProveedores.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/dialogs/Anotaciones.h"
 
@@ -361,23 +362,7 @@ TEST_F(FigurasRepresentantes, AnnotationsMarkTheAgentAndGoWithTheSave) {
     EXPECT_EQ(cuenta("SELECT count(*) FROM Anotaciones WHERE length(Descripcion) = 10"), 1);
 }
 
-// A document window as abrir_formulario meets it: it keeps what it was handed.
-class Documento : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
-    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
-    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
-    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
-public:
-    static QList<Documento*>& abiertos() {
-        static QList<Documento*> r;
-        return r;
-    }
-    Documento() { abiertos() << this; }
-    ~Documento() override { abiertos().removeAll(this); }
-    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
-    bool RefrescoBlanco = false;
-};
+using prueba::DocumentoAbierto;
 
 TEST_F(FigurasRepresentantes, TheStatisticsPrintNamesTheAgentAndTheRange) {
     factura(1, QDate(2024, 2, 1), 100, 10);
@@ -406,7 +391,7 @@ TEST_F(FigurasRepresentantes, TheStatisticsPrintNamesTheAgentAndTheRange) {
 }
 
 TEST_F(FigurasRepresentantes, AnotherCompanysRowOpensFromItsOwnFile) {
-    registra_ventana("frmFacVentas", [] { return new Documento; });
+    registra_ventana("frmFacVentas", [] { return new DocumentoAbierto; });
     ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
@@ -418,8 +403,9 @@ TEST_F(FigurasRepresentantes, AnotherCompanysRowOpensFromItsOwnFile) {
     ASSERT_EQ(prueba::filas(v.documentos()), 1);
     prueba::hace_actual(v.documentos(), 0);
     v.abre_documento();
-    ASSERT_EQ(Documento::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
-    Documento* d = Documento::abiertos().front();
+    ASSERT_EQ(DocumentoAbierto::abiertos().size(), 1)
+        << msg.textos_mostrados().join("|").toStdString();
+    DocumentoAbierto* d = DocumentoAbierto::abiertos().front();
     EXPECT_EQ(d->CodigoBusqueda, "5");
     EXPECT_EQ(d->NombreDocumento, "Facturas de Venta");
     EXPECT_EQ(d->FicheroMDB, "02.MDB");
@@ -472,5 +458,3 @@ TEST_F(FigurasRepresentantes, AFailedSaveChangesNoTableAndAHeaderSortMarksTheAge
 
 }  // namespace
 }  // namespace tarnex::pruebas
-
-#include "test_representantes.moc"
