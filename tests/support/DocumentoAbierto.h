@@ -1,7 +1,7 @@
 #pragma once
 
-// A document window as the window registry opens it for a list's double click: it keeps what it
-// was handed, and the ones open can be counted and read.
+// A record window (a document, a work report) as the window registry opens it for a list's double
+// click: it keeps what it was handed, and the ones open can be counted and read.
 
 #include <QList>
 #include <QString>

@@ -1,21 +1,22 @@
-#include "BaseDatosPrueba.h"
-#include "VistasPrueba.h"
 #include "../suppliers/PruebaProveedores.h"
+#include "BaseDatosPrueba.h"
+#include "DocumentoAbierto.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "VistasPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
-#include "core/data/TotalesDocumento.h"
-#include "core/text/Formato.h"
-#include "masters/common/GraficoAcumulados.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/TotalesDocumento.h"
+#include "core/text/Formato.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanasNucleo.h"
 #include "masters/RegistroMaestros.h"
 #include "masters/classification/VentanaClasificacion.h"
+#include "masters/common/GraficoAcumulados.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
@@ -540,19 +541,7 @@ TEST_F(Clasificacion, AJobTypeShowsItsReportsFiguresBehindTheOptionPassword) {
 }
 
 // The work-report window as the job types window opens it.
-class ParteAbierto : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
-    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
-public:
-    static QList<ParteAbierto*>& abiertos() {
-        static QList<ParteAbierto*> r;
-        return r;
-    }
-    ParteAbierto() { abiertos() << this; }
-    ~ParteAbierto() override { abiertos().removeAll(this); }
-    QString CodigoBusqueda, FicheroMDB;
-};
+using ParteAbierto = prueba::DocumentoAbierto;
 
 TEST_F(Clasificacion, AnotherCompanysReportOpensInItsOwnFile) {
     figuras();
@@ -703,5 +692,3 @@ TEST_F(Clasificacion, AZoneChartsTheAmountChosenAndNamesTheCompaniesLeftOut) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
-
-#include "test_clasificacion.moc"
