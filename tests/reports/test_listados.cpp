@@ -197,6 +197,36 @@ TEST_F(Listados, LaPrimeraPaginaSaleAntesQueLasClavesYNadaSeRepite) {
     }
 }
 
+// The ids read on their worker give the same listing as those read in place; inside a
+// transaction of the interface (whose changes a second connection would not see) they are read
+// in place, so a record written there and not yet committed is listed too.
+TEST_F(Listados, LasClavesLeidasEnFondoDanElMismoListado) {
+    for (int i = 1; i <= 300; ++i) cliente(i, QStringLiteral("C%1").arg(1000 - i));
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+    d.orden1 = d.orden2 = "Razon Social";
+    const ConsultaListado c = construye_consulta(d, bd->definicion_tabla("Clientes"));
+    for (bool en_transaccion : {false, true}) {
+        if (en_transaccion) {
+            bd->BeginTrans();
+            cliente(301, "C0");
+        }
+        LecturaListado l(*bd, c);
+        l.claves_en_fondo();
+        QStringList vistos;
+        const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[1].toString(); };
+        l.lee(20, anota);
+        while (!l.fin()) l.lee(50, anota);
+        EXPECT_FALSE(l.esperando_claves());
+        QStringList esperados;
+        if (en_transaccion) esperados << "C0";
+        for (int i = 300; i >= 1; --i) esperados << QStringLiteral("C%1").arg(1000 - i);
+        EXPECT_EQ(vistos, esperados) << en_transaccion;
+        EXPECT_EQ(l.total(), esperados.size());
+        if (en_transaccion) bd->Rollback();
+    }
+}
+
 // The batches come in the listing's order whatever the order the records were stored in, and a
 // record deleted after the ids were read is passed over.
 TEST_F(Listados, LosLotesSiguenElOrdenDelListadoYSaltanLoBorrado) {

@@ -19,6 +19,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <cstring>
 #include <cmath>
 
@@ -543,6 +546,14 @@ ResultadoListado rellena_listado(const DefinicionListado& d, const ConsultaLista
     return r;
 }
 
+// The ids read on a worker. A failure there (the file cannot be opened a second time, the query
+// fails) is not the listing's: the ids are then read in place, where a real fault shows.
+struct LecturaListado::Fondo {
+    std::future<std::vector<qint64>> ids;
+    std::atomic<bool> parar{false};
+    bool fallo = false;
+};
+
 LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd) {
     if (c.sql_claves.isEmpty()) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     sql_filas_ = c.sql_filas;
@@ -551,8 +562,49 @@ LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd
     valores_ = c.valores;
 }
 
+LecturaListado::~LecturaListado() {
+    if (fondo_ && fondo_->ids.valid()) {
+        fondo_->parar = true;
+        fondo_->ids.wait();
+    }
+}
+
+void LecturaListado::claves_en_fondo() {
+    if (fondo_ || claves_ || bd_.nivel_transaccion() > 0) return;
+    fondo_ = std::make_unique<Fondo>();
+    Fondo* f = fondo_.get();
+    f->ids = std::async(std::launch::async, [f, fichero = bd_.Name(), sql = sql_claves_, valores = valores_] {
+        std::vector<qint64> ids;
+        try {
+            // The worker's own connection, closed when it ends on this thread.
+            std::shared_ptr<BaseDatos> bd = BaseDatos::abre(fichero, true);
+            bd->interrumpe_si([f] { return f->parar.load(); });
+            bd->recorre_consulta(sql, valores, [&ids](std::vector<QVariant>& fila) { ids.push_back(fila[0].toLongLong()); });
+        } catch (...) {
+            f->fallo = true;
+            ids.clear();
+        }
+        return ids;
+    });
+}
+
+bool LecturaListado::esperando_claves() const {
+    return fondo_ && fondo_->ids.valid() &&
+           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void LecturaListado::lee_claves() {
-    bd_.recorre_consulta(sql_claves_, valores_, [this](std::vector<QVariant>& f) { ids_.push_back(f[0].toLongLong()); });
+    if (fondo_ && fondo_->ids.valid()) {
+        std::vector<qint64> ids = fondo_->ids.get();
+        if (!fondo_->fallo) return toma_claves(std::move(ids));
+    }
+    std::vector<qint64> ids;
+    bd_.recorre_consulta(sql_claves_, valores_, [&ids](std::vector<QVariant>& f) { ids.push_back(f[0].toLongLong()); });
+    toma_claves(std::move(ids));
+}
+
+void LecturaListado::toma_claves(std::vector<qint64> ids) {
+    ids_ = std::move(ids);
     claves_ = true;
     // The first page was the head of the same order: the batches go on after it. Should the file
     // have changed in between, every id from the first that differs is read, and those already

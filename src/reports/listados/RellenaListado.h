@@ -99,6 +99,17 @@ class LecturaListado {
 public:
     // Throws ErrorTarnex when the listing has no query.
     LecturaListado(BaseDatos& bd, const ConsultaListado& c);
+    // Waits for the ids' read when it runs on its worker (stopping it first).
+    ~LecturaListado();
+    LecturaListado(const LecturaListado&) = delete;
+    LecturaListado& operator=(const LecturaListado&) = delete;
+    // Reads the ids on a worker thread, on a connection of its own to the same file, while the
+    // first page is read and shown: on a big table that read is a walk of every page of it, far
+    // longer than a slice of the interface. Not when the file is inside a transaction of this
+    // thread (the worker would not see its changes): the ids are then read in place.
+    void claves_en_fondo();
+    // While the worker reads the ids: the next `lee` would wait for it.
+    bool esperando_claves() const;
     // Known once the ids are read; until then the records read so far.
     long total() const { return claves_ ? static_cast<long>(ids_.size()) : leidos_; }
     bool total_conocido() const { return claves_; }
@@ -112,8 +123,11 @@ public:
 
 private:
     void lee_claves();
+    void toma_claves(std::vector<qint64> ids);
 
     BaseDatos& bd_;
+    struct Fondo;
+    std::unique_ptr<Fondo> fondo_;
     QString sql_filas_, sql_claves_, sql_primeras_;
     QVariantList valores_;
     std::vector<qint64> ids_;

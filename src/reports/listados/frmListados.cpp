@@ -140,6 +140,9 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
     atajo(QKeySequence(Qt::Key_Escape), [this] { cancela_listado(); });
     pasos_ = new QTimer(this);
     pasos_->setObjectName(QStringLiteral("pasosListado"));
+    // Armed again at the end of each slice: at once, or a few milliseconds later while the ids
+    // are still being read on their worker.
+    pasos_->setSingleShot(true);
     connect(pasos_, &QTimer::timeout, this, [this] { paso_listado(); });
     QSizePolicy reserva_boton = ui->cmdCancelar->sizePolicy();
     reserva_boton.setRetainSizeWhenHidden(true);
@@ -395,12 +398,18 @@ void frmListados::busca(int i, bool desde) {
 }
 
 namespace {
-// A slice of the run stays well under what the eye takes for a stall.
-constexpr int MsPorPaso = 40;
+// A slice of the run, with the rows it puts into the grid, stays well under what the eye takes
+// for a stall; the paint after it comes on top.
+constexpr int MsPorPaso = 35;
 constexpr int PrimerLote = 32;
 // The rows read go into the grid a few times a second, not at every slice: each change of the
 // grid paints its whole view again, which cost as much as reading the rows.
 constexpr int MsEntreVolcados = 200;
+// Putting rows into the grid costs about as much as reading them (their texts copied into the
+// grid's storage and the record's own freed): a slice puts in at most this long of them, a piece
+// at a time, and the rest goes in at the next slices.
+constexpr int MsVolcadoPorPaso = 12;
+constexpr std::size_t FilasPorTrozo = 400;
 }  // namespace
 
 // The run of a listing between two slices.
@@ -413,7 +422,10 @@ struct frmListados::Marcha {
     std::vector<double> anchos;
     int cierre = 0;
     int lote = PrimerLote;
-    std::vector<FilaListado> pendientes;  // read, not yet in the grid
+    std::vector<FilaListado> pendientes;  // read, not yet in the grid, from `volcadas` on
+    std::size_t volcadas = 0;
+    bool volcando = false;                // the pending rows are going in, a piece per slice
+    bool cerrada = false;                 // every record read and the closing rows made
     QElapsedTimer volcado;                // since the rows last went into the grid
 };
 
@@ -445,6 +457,7 @@ void frmListados::llena_rejilla() {
     m->c = construye_consulta(d, bd.definicion_tabla(d.Tabla));
     m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
     m->lectura = std::make_unique<LecturaListado>(bd, m->c);
+    m->lectura->claves_en_fondo();
     m->anchos = m->relleno->anchos();
     std::vector<informes::ModeloInforme::NuevaColumna> columnas;
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
@@ -467,7 +480,8 @@ void frmListados::paso_listado() {
     std::vector<FilaListado>& filas = m.pendientes;
     try {
         // The rows of the last slices go into the grid first, inside this slice's time.
-        if (!filas.empty() && m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados) vuelca();
+        if (m.volcando || (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && m.volcadas < filas.size()))
+            m.volcando = !vuelca(MsVolcadoPorPaso);
         {
             // One lock and one memory of the engines for the slice; nothing is held between slices.
             TransaccionLectura lectura(base_datos_empresa());
@@ -475,51 +489,82 @@ void frmListados::paso_listado() {
             // The first rows go on screen after one small batch.
             const bool primeras = m.lectura->leidos() == 0;
             while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0)) {
+                // The first page is on screen; the ids come from the worker.
+                if (m.lectura->leidos() > 0 && m.lectura->esperando_claves()) break;
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
                 m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
-                // The next batch sized to take about a quarter of a slice at this pace. The call
-                // that reads the ids hands no record and sizes nothing; on a big table it takes a
-                // slice of its own.
+                // The next batch sized to take about an eighth of a slice at this pace, so that
+                // the last one ends the slice close to its time. The call that takes the ids
+                // hands no record and sizes nothing.
                 const long hechos = m.lectura->leidos() - antes_leidos;
                 if (hechos <= 0) {
                     if (reloj.elapsed() >= MsPorPaso / 2) break;
                     continue;
                 }
                 const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / static_cast<double>(hechos);
-                m.lote = std::clamp(static_cast<int>(MsPorPaso / 4.0 / std::max(por_registro, 1e-4)), 16, 4000);
+                m.lote = std::clamp(static_cast<int>(MsPorPaso / 8.0 / std::max(por_registro, 1e-4)), 16, 2000);
             }
         }
         // The first rows go on screen at once.
         if (!m.volcado.isValid() && !filas.empty()) vuelca();
         if (m.lectura->total_conocido()) {
-            ui->pbListados->setRange(0, static_cast<int>(std::max<long>(1, m.lectura->total())));
-            ui->pbListados->setValue(static_cast<int>(m.lectura->leidos()));
+            // The bar repaints with the rest of the window after the slice: a bar repainted at
+            // once paints every part of the window changed since the last paint (the grid's rows
+            // just put in) inside the slice.
+            QProgressBar* barra = ui->pbListados;
+            barra->setUpdatesEnabled(false);
+            barra->setRange(0, static_cast<int>(std::max<long>(1, m.lectura->total())));
+            barra->setValue(static_cast<int>(m.lectura->leidos()));
+            barra->setUpdatesEnabled(true);
         }
-        if (m.lectura->fin()) termina_listado();
+        // Every record read, the closing rows (a ranking's kept rows, the dashes and sums) join
+        // the pending ones, which go in over the next slices; then the listing ends.
+        if (m.lectura->fin() && !m.cerrada) {
+            m.relleno->cierra(filas);
+            m.cerrada = true;
+        }
+        if (m.cerrada && !m.volcando) {
+            if (m.volcadas < filas.size()) m.volcando = true;
+            else termina_listado();
+        }
+        // Waiting for the ids, the loop looks again a few milliseconds later rather than spin.
+        if (marcha_) pasos_->start(marcha_->lectura->esperando_claves() ? 5 : 0);
     } catch (const std::exception& e) {
         cancela_listado();
         muestra_error(e);
     }
 }
 
-void frmListados::vuelca() {
-    if (!marcha_) return;
-    agrega_filas(marcha_->pendientes);
-    marcha_->volcado.start();
+bool frmListados::vuelca(int ms) {
+    if (!marcha_) return true;
+    Marcha& m = *marcha_;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (m.volcadas < m.pendientes.size()) {
+        const std::size_t hasta = ms > 0 ? std::min(m.pendientes.size(), m.volcadas + FilasPorTrozo) : m.pendientes.size();
+        agrega_filas(m.pendientes, m.volcadas, hasta);
+        m.volcadas = hasta;
+        if (ms > 0 && reloj.elapsed() >= ms) break;
+    }
+    m.volcado.start();
+    if (m.volcadas < m.pendientes.size()) return false;
+    m.pendientes.clear();
+    m.volcadas = 0;
+    return true;
 }
 
-void frmListados::agrega_filas(std::vector<FilaListado>& filas) {
-    if (filas.empty() || !marcha_) return;
+void frmListados::agrega_filas(std::vector<FilaListado>& filas, std::size_t desde, std::size_t hasta) {
+    if (desde >= hasta || !marcha_) return;
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
     std::vector<QStringList> textos;
-    textos.reserve(filas.size());
-    for (FilaListado& f : filas) {
+    textos.reserve(hasta - desde);
+    for (std::size_t i = desde; i < hasta; ++i) {
+        FilaListado& f = filas[i];
         if (f.clase != ClaseFila::Datos) ++m.cierre;
         textos.push_back(std::move(f.celdas));
     }
-    filas.clear();
     // The first row white, then the window's colour in turn.
     g->agrega_filas(textos, QColor(Qt::white), color_vb(estado().ColorVentana));
     const std::vector<double>& anchos = m.relleno->anchos();
@@ -534,9 +579,6 @@ void frmListados::termina_listado() {
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
     vuelca();
-    std::vector<FilaListado> cierre;
-    m.relleno->cierra(cierre);
-    agrega_filas(cierre);
     g->fija_filas_cierre(m.cierre);
     etiCampo_[5]->setText(m.relleno->contador());
     const bool detalle = m.c.columna_clave >= 0;
@@ -557,6 +599,7 @@ void frmListados::cancela_listado() {
     if (!marcha_) return;
     // A listing only reads: it stops at once, with the rows already read.
     vuelca();
+    ui->gridListados->fija_filas_cierre(marcha_->cierre);
     const QString contador = marcha_->relleno->contador();
     marcha_.reset();
     pasos_->stop();

@@ -86,6 +86,40 @@ TEST_F(FrmBuscar, TheSearchFieldIsFoundWhateverItsLetterCase) {
     EXPECT_EQ(hijo<QComboBox>(f.get(), "comCampoBusqueda")->currentText(), "Razon Social");
 }
 
+// Each column is as wide as its widest text measured whole (kerned pairs, accents, letters past
+// Latin-1, many narrow letters against few wide ones), though most texts are not measured.
+TEST_F(FrmBuscar, ColumnWidthsAreThoseOfTheWidestTextMeasuredWhole) {
+    const QStringList nombres = {"iiiiiiiiiiiiiiii", "AVATAR WAVE", "Tomás Ñúñez", "MMMMMMMM", "",
+                                 "日本語の名前です", "llllllllllllllllllllllll", "To Vo Ta Yo", "Ávila ÑANDÚ",
+                                 "mmmmmmmmmm", "A", "WWWWWWWWWW", "ffffffffffffffffff"};
+    const QStringList poblaciones = {"Ñ", "Valladolid", "Ĳssel Ŧown", "AV", "ñ ñ ñ ñ ñ ñ", "Zaragoza"};
+    for (int i = 0; i < nombres.size(); ++i)
+        bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[Poblacion]) VALUES (?,?,?)",
+                    {i + 1, nombres[i], poblaciones[i % poblaciones.size()]});
+    busqueda::Estado e;
+    e.Tabla = "Clientes";
+    e.Campo1 = "Codigo";
+    e.Campo2 = "Razon Social";
+    e.campos = QStringList{"Codigo", "Razon Social", "Poblacion"};
+    e.campo_busqueda = "Razon Social";
+    for (const QString& familia : {QString("Sans Serif"), QString("Serif"), QString("Monospace")}) {
+        QFont fuente(familia, 11);
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, busqueda::construye_consulta(*bd, e), fuente);
+        ASSERT_EQ(m.rowCount(), nombres.size());
+        const QFontMetrics medida(fuente);
+        for (int c = 0; c < m.columnCount(); ++c) {
+            int esperado = busqueda::ancho_twips(medida, m.headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                                                 .toString()
+                                                                 .remove(QStringLiteral(" ▲")) +
+                                                             QStringLiteral(" ▲"));
+            for (int f = 0; f < m.rowCount(); ++f)
+                esperado = std::max(esperado, busqueda::ancho_twips(medida, m.texto(f, c)));
+            EXPECT_EQ(m.anchos()[static_cast<std::size_t>(c)], esperado) << familia.toStdString() << " " << c;
+        }
+    }
+}
+
 TEST_F(FrmBuscar, AnEmptyResultOffersNoneAndAnEmptyListChoosesNothing) {
     auto f = abre("Clientes", "Codigo", "Razon Social", false);
     EXPECT_EQ(f->modelo()->rowCount(), 0);

@@ -11,11 +11,22 @@
 
 namespace tarnex::busqueda {
 
-int ancho_twips(const QFontMetrics& medida, const QString& texto) {
+namespace {
+
+double puntos_por_pulgada() {
     const QScreen* pantalla = QGuiApplication::primaryScreen();
-    const double ppp = pantalla ? pantalla->logicalDotsPerInchX() : 96.0;
-    const double cm = medida.horizontalAdvance(texto) / ppp * 2.54;
+    return pantalla ? pantalla->logicalDotsPerInchX() : 96.0;
+}
+
+int twips_de(int pixeles, double ppp) {
+    const double cm = pixeles / ppp * 2.54;
     return static_cast<int>((cm + 0.5) * TwipsPorCm);
+}
+
+}  // namespace
+
+int ancho_twips(const QFontMetrics& medida, const QString& texto) {
+    return twips_de(medida.horizontalAdvance(texto), puntos_por_pulgada());
 }
 
 ModeloRegistros::ModeloRegistros(QObject* padre) : QAbstractTableModel(padre) {}
@@ -25,6 +36,7 @@ void ModeloRegistros::vacia() {
     consulta_ = {};
     filas_.clear();
     anchos_.clear();
+    maximo_px_.clear();
     marcas_.clear();
     leidas_ = 0;
     completo_ = true;
@@ -38,11 +50,15 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
     consulta_ = std::move(consulta);
     filas_.clear();
     medida_ = std::make_unique<QFontMetrics>(fuente);
+    ppp_ = puntos_por_pulgada();
+    letras_.fill(-1);
     anchos_.clear();
+    maximo_px_.clear();
     marcas_.clear();
     for (const Columna& c : consulta_.columnas) {
         // Room for the sort mark the caption may carry.
-        anchos_.push_back(ancho_twips(*medida_, c.titulo + QStringLiteral(" ▲")));
+        maximo_px_.push_back(medida_->horizontalAdvance(c.titulo + QStringLiteral(" ▲")));
+        anchos_.push_back(twips_de(maximo_px_.back(), ppp_));
         marcas_.push_back(c.clave ? 1 : 0);
     }
     leidas_ = 0;
@@ -68,11 +84,7 @@ void ModeloRegistros::lee_pagina() {
         Fila f;
         for (std::size_t c = 0; c < consulta_.columnas.size(); ++c) {
             QString t = texto_celda(consulta_, consulta_.columnas[c], *rs);
-            const int ancho = ancho_twips(*medida_, t);
-            if (ancho > anchos_[c]) {
-                anchos_[c] = ancho;
-                anchos = true;
-            }
+            if (mide(c, t)) anchos = true;
             f.textos << std::move(t);
         }
         filas_.push_back(std::move(f));
@@ -85,6 +97,34 @@ void ModeloRegistros::lee_pagina() {
         if (filas_.empty()) filas_.push_back({{Ninguno}, false});
     }
     if (anchos) emit anchos_cambiados();
+}
+
+int ModeloRegistros::letra(char16_t c) {
+    int& a = letras_[c];
+    if (a < 0) a = medida_->horizontalAdvance(QChar(c));
+    return a;
+}
+
+bool ModeloRegistros::mide(std::size_t c, const QString& texto) {
+    if (texto.isEmpty()) return false;
+    int& maximo = maximo_px_[c];
+    qsizetype suma = 0;
+    bool latinas = true;
+    for (QChar l : texto) {
+        if (l.unicode() >= 256) {
+            latinas = false;
+            break;
+        }
+        suma += letra(l.unicode());
+    }
+    if (latinas && suma + texto.size() < maximo) return false;
+    const int ancho = medida_->horizontalAdvance(texto);
+    if (ancho <= maximo) return false;
+    maximo = ancho;
+    const int twips = twips_de(ancho, ppp_);
+    if (twips <= anchos_[c]) return false;
+    anchos_[c] = twips;
+    return true;
 }
 
 void ModeloRegistros::lee_todo() {

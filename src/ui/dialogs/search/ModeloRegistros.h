@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,12 @@ private:
         bool marcada = false;
     };
     void lee_pagina();
+    // Widens column `c` when `texto` is wider than every text it shows so far. A text is
+    // measured only when it could be: the sum of its letters' own widths, with a pixel a letter
+    // to spare for the pairs the font sets closer or apart, is below the widest so far for
+    // most cells of a page, and that needs no shaping of the text.
+    bool mide(std::size_t c, const QString& texto);
+    int letra(char16_t c);
 
     BaseDatos* bd_ = nullptr;
     Consulta consulta_;
@@ -70,6 +77,9 @@ private:
     std::vector<int> anchos_;
     std::vector<int> marcas_;
     std::unique_ptr<QFontMetrics> medida_;
+    double ppp_ = 96.0;               // the screen's dots per inch, read once a search
+    std::vector<int> maximo_px_;      // the widest text of each column, in pixels
+    std::array<int, 256> letras_{};   // the width of each letter below 256 once measured; -1 not yet
     int leidas_ = 0;  // rows of the statement read so far
     bool completo_ = true;
 };
