@@ -257,7 +257,11 @@ private:
     void escribe_vencimientos(BaseDatos& bd, Documento& d) const {
         const EstadoPrograma& e = estado();
         const QString tabla = d.clase->tabla_vencimientos;
-        const double total = a_doble(total_texto(d));
+        // The notes in hand give the same total as reading them again.
+        const double total = a_doble(
+            f_.notas ? total_nombrado(calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas),
+                                      QStringLiteral("Total"), true)
+                     : total_texto(d));
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;

@@ -182,6 +182,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
         QWidget* primero[] = {campo(Campo::RazonSocial), campo(Campo::Representante), campo(Campo::FechaCaducidad),
                               ui->lvRecibos};
+        if (recibos_al_ver_ && ui->tabFichero->widget(pagina) == ui->pagRecibos) planifica_recibos();
         if (pagina >= 0 && pagina < 4 && primero[pagina]->isEnabled()) primero[pagina]->setFocus();
     });
     connect(ui->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
@@ -500,6 +501,13 @@ void frmFacturarAlbaranes::actualiza_comision() {
 
 void frmFacturarAlbaranes::planifica_recibos() {
     if (!logica_) return;
+    // The walk's window plans its receipts preview when its page is shown, not for every client
+    // passed over on the way (the invoice plans its own receipts as it is written).
+    if (general_ && ui->tabFichero->currentWidget() != ui->pagRecibos) {
+        recibos_al_ver_ = true;
+        return;
+    }
+    recibos_al_ver_ = false;
     const qint16 m = estado().MonedaPrincipal;
     try {
         recibos_ = plan_recibos_albaranes(campo(Campo::FormaPago)->text(), campo(Campo::Fecha)->text(),
@@ -836,7 +844,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     try {
         FacturacionAlbaranes::Resultado r;
         qint32 copias = 0;
-        const FacturaDeAlbaranes f = factura();
+        FacturaDeAlbaranes f = factura();
         if (general_) {
             // The all-clients window writes on the walk's thread, on its own connection, and
             // reads there the next client too: the window stays alive, and «Cancelar Proceso» (or
@@ -856,6 +864,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 else if (retencion)
                     paso = Paso::Retencion;
                 if (paso != Paso::Escrita) return;
+                // The walk read the notes already: the invoice's total is made from them.
+                if (pendientes_) f.notas = pendientes_->en_mano();
                 r = logica_->genera_factura(f);
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
