@@ -11,6 +11,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/data/TotalesDocumento.h"
@@ -136,6 +137,17 @@ void desactiva_salvo(QWidget* w, const QWidget* parar, std::vector<QPointer<QWid
             c->setEnabled(false);
             hechos.emplace_back(c);
         }
+    }
+}
+
+// The copies the client's record asks for, as its field reads; 0 when it cannot be read.
+qint32 copias_cliente(qint32 cliente) {
+    try {
+        const FilasLeidas f = lee_filas(base_datos_empresa(),
+                                        QStringLiteral("SELECT [Copias] FROM [Clientes] WHERE [Codigo] = ?"), {cliente});
+        return f.filas.empty() ? 0 : a_entero(formatea(f.filas.front().front()));
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 
@@ -425,14 +437,18 @@ void frmFacturarAlbaranes::habilita_campos(bool activo) {
 
 void frmFacturarAlbaranes::limpia_formulario() {
     cargando_campos_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
-    observaciones_->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
+    // Only what shows something: the walk clears the window at every client, twice.
+    for (auto& [i, e] : bdCampo)
+        if (!e->text().isEmpty()) e->clear();
+    if (!observaciones_->document()->isEmpty()) observaciones_->clear();
+    for (auto& [i, l] : etiNombre)
+        if (!l->text().isEmpty()) l->clear();
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
     ui->lvRecibos->clear();
     recibos_.clear();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (auto& [i, l] : etiImportes)
+        if (!l->text().isEmpty()) l->clear();
     totales_ = {};
     cargando_campos_ = false;
 }
@@ -869,8 +885,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 r = logica_->genera_factura(f);
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
-                                                         QStringLiteral("Copias")));
+                    copias = copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
             }, true);
@@ -914,8 +929,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         } else if (!general_) {
             r = logica_->genera_factura(f);
             if (r.rechazo.isEmpty())
-                copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
-                                                     QStringLiteral("Copias")));
+                copias = copias_cliente(f.documento.tercero);
         }
         if (!r.rechazo.isEmpty()) {
             // Taken meanwhile: the service's refusal offers the next number.
