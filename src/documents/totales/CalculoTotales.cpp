@@ -189,7 +189,7 @@ void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
 }
 
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
-             TotalesDocumento& r);
+             TotalesDocumento& r, const NotasEnMano* en_mano = nullptr);
 
 // The header's part once every line is in: the early-payment discount, the rounded bases and
 // quotas, expenses, carriage, withholding or the levy, and the commission.
@@ -257,8 +257,29 @@ void cierra(const Cabecera& cab, const Desglose& t, bool anidado, TotalesDocumen
 }
 
 
+// A reference line's note as its holder gives it: the same sums and roundings as calcula
+// nested on the stored note.
+void calcula_en_mano(const NotaEnMano& m, const QString& tipo, TotalesDocumento& r) {
+    const Desglose t = desglose();
+    if (!es_tipo_documento(tipo)) return;
+    Cabecera cab;
+    cab.moneda = m.cabecera.moneda;
+    cab.descuento_pp = m.cabecera.descuento_pp;
+    cab.gastos = m.cabecera.gastos;
+    cab.portes = m.cabecera.portes;
+    cab.retencion = m.cabecera.retencion;
+    cab.aplicar_comision = m.cabecera.aplicar_comision;
+    cab.comision = m.cabecera.comision;
+    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    for (const LineaTotales& l : m.lineas)
+        suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+                   l.trabajo);
+    cierra(cab, t, true, r);
+}
+
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
-             TotalesDocumento& r) {
+             TotalesDocumento& r, const NotasEnMano* en_mano) {
     const Desglose t = desglose();
     if (!anidado) vacia_desglose(t);
     if (!es_tipo_documento(tipo)) return;
@@ -305,7 +326,11 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
             const QString articulo = texto(*lin, pArticulo);
             if (referencia_albaran(articulo)) {
                 TotalesDocumento nota;
-                calcula(numero_de_linea_albaran(articulo), albaran, true, ambito, nota);
+                const qint32 n = numero_de_linea_albaran(articulo);
+                if (const NotaEnMano* m = en_mano && *en_mano ? (*en_mano)(n) : nullptr)
+                    calcula_en_mano(*m, albaran, nota);
+                else
+                    calcula(n, albaran, true, ambito, nota);
                 suma_albaran(r, nota);
                 continue;
             }
@@ -375,6 +400,18 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
         // The header and the lines (and the notes they name) under one shared lock.
         const TransaccionLectura lectura(ambito.bd());
         calcula(numero, tipo, anidado, ambito, r);
+    } catch (const std::exception&) {
+        // What was computed stands; the engine never reports.
+    }
+    return con_desglose(r);
+}
+
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                           const NotasEnMano& notas) {
+    TotalesDocumento r;
+    try {
+        const TransaccionLectura lectura(ambito.bd());
+        calcula(numero, tipo, false, ambito, r, &notas);
     } catch (const std::exception&) {
         // What was computed stands; the engine never reports.
     }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace tarnex {
@@ -72,6 +73,20 @@ struct LineaTotales {
 // The same sums and roundings as a stored document's, with no read of its lines; a delivery
 // note's reference line adds the stored note's sums. A kind the engine does not total gives zeros.
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const std::vector<LineaTotales>& lineas);
+
+// A delivery note as a run holds it, for the reference lines that name it: its header (`moneda`
+// as stored, 0 when it has none) and its lines in their order, none of them a reference line
+// itself. The lines' `articulo` is not read; `trabajo` is taken as given.
+struct NotaEnMano {
+    CabeceraTotales cabecera;
+    std::vector<LineaTotales> lineas;
+};
+// The note of that number in hand, or nullptr to have it read as stored.
+using NotasEnMano = std::function<const NotaEnMano*(qint32 albaran)>;
+// A stored document's totals, each reference line's note taken from `notas` when it gives one:
+// the same sums and roundings as reading every note, with one read of the header and lines.
+TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                           const NotasEnMano& notas);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

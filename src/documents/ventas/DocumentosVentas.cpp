@@ -7,6 +7,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
@@ -85,13 +86,16 @@ DatosClienteDoc datos_cliente_doc(const QString& codigo) {
     const qint32 clave = a_largo(codigo);
     if (codigo.trimmed().isEmpty()) return d;
     BaseDatos& bd = base_datos_empresa();
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
-                               TipoRecordset::Dinamico, {clave});
-    if (rs->Eof()) return d;
+    // Read forward, typed as a recordset types it: nothing of the record is edited here.
+    const FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), {clave});
+    if (f.filas.empty()) return d;
     d.existe = true;
+    const std::vector<QVariant>& fila = f.filas.front();
     const auto t = [&](const char* c) {
-        const QString n = QString::fromUtf8(c);
-        return rs->posicion_campo(n) >= 0 ? formatea(rs->valor(n)) : QString();
+        const QLatin1String n(c);
+        for (qsizetype i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(n, Qt::CaseInsensitive) == 0) return formatea(fila[static_cast<std::size_t>(i)]);
+        return QString();
     };
     const auto o = [&](const char* envio, const char* propio) {
         const QString v = t(envio);

@@ -257,7 +257,11 @@ private:
     void escribe_vencimientos(BaseDatos& bd, Documento& d) const {
         const EstadoPrograma& e = estado();
         const QString tabla = d.clase->tabla_vencimientos;
-        const double total = a_doble(total_texto(d));
+        // The notes in hand give the same total as reading them again.
+        const double total = a_doble(
+            f_.notas ? total_nombrado(calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas),
+                                      QStringLiteral("Total"), true)
+                     : total_texto(d));
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
@@ -339,31 +343,61 @@ std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qi
         }
     }
     const QString sql_cabeceras = QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Numero] IN (%1)").arg(en);
-    std::vector<qint32> por_sellar;
+    // The headers whose seal held, as read; once marked, each is sealed from the values the mark
+    // writes, in the mark's own statement, when the read tells how those two fields read back (a
+    // yes/no flag and a text).
+    std::map<qint32, std::vector<QVariant>> por_sellar;
+    int pf = -1, pd = -1, h = -1;
     {
-        const FilasLeidas c = lee_filas(bd, sql_cabeceras, numeros);
-        const int h = columna_hash(c), pn = posicion(c, "Numero");
-        for (const auto& fila : c.filas) {
+        FilasLeidas c = lee_filas(bd, sql_cabeceras, numeros);
+        h = columna_hash(c);
+        pf = posicion(c, "Facturado");
+        pd = posicion(c, "Documento");
+        const int pn = posicion(c, "Numero");
+        for (auto& fila : c.filas) {
             const qint32 numero = fila[static_cast<std::size_t>(pn)].toInt();
             Nota& n = notas[numero];
             if (n.sellada && h >= 0 && fila[static_cast<std::size_t>(h)].toString() == sello_valores(fila, h, n.lineas))
-                por_sellar.push_back(numero);
+                por_sellar.emplace(numero, std::move(fila));
         }
+    }
+    bool de_valores = pf >= 0 && pd >= 0;
+    if (de_valores && !por_sellar.empty()) {
+        const DefTabla def = bd.definicion_tabla(QStringLiteral("Cabecera Albaranes de Venta"));
+        const int d = def.posicion_campo(QStringLiteral("Documento"));
+        de_valores = d >= 0 && (def.Campos[static_cast<std::size_t>(d)].Tipo == TipoCampo::Texto ||
+                                def.Campos[static_cast<std::size_t>(d)].Tipo == TipoCampo::Memo);
+        for (const auto& [n, fila] : por_sellar)
+            if (fila[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) de_valores = false;
     }
     // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
     // (the caller's transaction then rolls back).
-    for (qint32 n : albaranes)
-        if (bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, [Documento] = ? "
-                                      "WHERE [Numero] = ? AND ") +
-                           kAlbaranPendiente,
-                       {true, texto, n}) == 0)
-            return n;
-    if (!por_sellar.empty()) {
+    for (qint32 n : albaranes) {
+        long cambiadas = 0;
+        auto it = de_valores ? por_sellar.find(n) : por_sellar.end();
+        if (it != por_sellar.end()) {
+            std::vector<QVariant>& fila = it->second;
+            fila[static_cast<std::size_t>(pf)] = QVariant(true);
+            fila[static_cast<std::size_t>(pd)] = QVariant(texto);
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, sello_valores(fila, h, notas[n].lineas), n});
+        } else {
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, n});
+        }
+        if (cambiadas == 0) return n;
+    }
+    if (!de_valores && !por_sellar.empty()) {
         const FilasLeidas c = lee_filas(bd, sql_cabeceras, numeros);
-        const int h = columna_hash(c), pn = posicion(c, "Numero");
+        const int pn = posicion(c, "Numero");
+        h = columna_hash(c);
         for (const auto& fila : c.filas) {
             const qint32 numero = fila[static_cast<std::size_t>(pn)].toInt();
-            if (std::find(por_sellar.begin(), por_sellar.end(), numero) == por_sellar.end()) continue;
+            if (!por_sellar.count(numero)) continue;
             const QString sello = sello_valores(fila, h, notas[numero].lineas);
             if (fila[static_cast<std::size_t>(h)].toString() != sello)
                 bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [hash] = ? WHERE [Numero] = ?"),

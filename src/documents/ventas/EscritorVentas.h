@@ -6,6 +6,7 @@
 
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -38,6 +39,7 @@ struct FacturaDeNotas {
     double cobrado = 0;
     bool recibos_redondeados = false;
     QString realizado_por;          // over the current user when given
+    NotasEnMano notas;              // the notes in hand for the written total (none: read)
 };
 std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
 

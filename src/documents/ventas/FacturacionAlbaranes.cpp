@@ -15,6 +15,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
@@ -225,6 +226,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     notas.entrega_cuenta = !general_;
     notas.cobrado = general_ ? 0.0 : f.totales.cobrado;
     notas.realizado_por = f.realizado_por;
+    notas.notas = f.notas;
     const ResultadoDocumento r =
         ServicioDocumentos::guarda(bd, *escritor_factura_albaranes(notas), d, true, false, fallo_prueba_);
     if (!r.ok()) return Resultado{{}, r.texto};
@@ -444,12 +446,20 @@ PendientesPaseo::PendientesPaseo() {
                 for (std::size_t i = 0; i < n.lineas.size(); ++i) n.lineas[i].articulo = n.articulos[i];
                 t = calcula_totales_documento(n.cab, n.lineas);
             }
+            // Kept for the invoice's total, unless a line of its own names another note.
+            if (std::none_of(n.articulos.begin(), n.articulos.end(), [](const QString& a) { return es_linea_albaran(a); })) {
+                NotaEnMano& m = en_mano_[numero];
+                m.cabecera = n.cab;
+                m.lineas = std::move(n.lineas);
+                for (LineaTotales& l : m.lineas) l.articulo = {};
+            }
             con_totales(n.a, t, n.moneda);
             por_cliente_[c].push_back(std::move(n.a));
         }
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
         por_cliente_.clear();
+        en_mano_.clear();
         valido_ = false;
     }
 }
@@ -457,6 +467,7 @@ PendientesPaseo::PendientesPaseo() {
 bool PendientesPaseo::vigente() {
     if (valido_ && base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong() != version_) {
         por_cliente_.clear();
+        en_mano_.clear();
         valido_ = false;
     }
     return valido_;
@@ -480,7 +491,22 @@ qint64 PendientesPaseo::clientes() {
     return static_cast<qint64>(por_cliente_.size());
 }
 
+NotasEnMano PendientesPaseo::en_mano() {
+    // The file is looked at once, at the first note asked for: the invoice's transaction then
+    // holds the write lock, so no other connection changes the notes after that.
+    return [this, visto = false, vale = false](qint32 albaran) mutable -> const NotaEnMano* {
+        if (!visto) {
+            visto = true;
+            vale = vigente();
+        }
+        if (!vale) return nullptr;
+        auto it = en_mano_.find(albaran);
+        return it == en_mano_.end() ? nullptr : &it->second;
+    };
+}
+
 void PendientesPaseo::facturadas(qint32 cliente, const std::vector<qint32>& notas) {
+    for (qint32 n : notas) en_mano_.erase(n);
     auto it = por_cliente_.find(cliente);
     if (!valido_ || it == por_cliente_.end()) return;
     std::erase_if(it->second, [&](const AlbaranPendiente& a) {

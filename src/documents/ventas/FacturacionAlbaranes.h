@@ -7,6 +7,7 @@
 // service, each run one transaction; what it announces comes after the commit.
 
 #include "documents/modelo/Documento.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
@@ -72,6 +73,8 @@ struct FacturaDeAlbaranes {
     QString realizado_por;
     std::vector<qint32> albaranes;
     TotalesSeleccion totales;
+    // The notes' headers and lines already in hand, for the invoice's total (none: read).
+    NotasEnMano notas;
 };
 
 class FacturacionAlbaranes {
@@ -158,11 +161,15 @@ public:
     qint64 clientes();
     // The client's notes this walk has just invoiced on its connection.
     void facturadas(qint32 cliente, const std::vector<qint32>& notas);
+    // The notes read, for one invoice's total: nothing once another connection has written the
+    // file. Used within that invoice's transaction, while this object lives.
+    NotasEnMano en_mano();
 
 private:
     bool vigente();
 
     std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
+    std::map<qint32, NotaEnMano> en_mano_;
     qint64 version_ = 0;
     bool valido_ = true;
 };

@@ -280,11 +280,26 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const EstadoPrograma& e = estado();
     const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
     const qint32 cliente = r.cliente;
-    const auto banco_cliente = [&](const char* c) {
-        return descripcion_codigo(QStringLiteral("Clientes"), cliente, QString::fromUtf8(c));
-    };
-    const QString cp = banco_cliente("Codigo Postal Banco"), pob = banco_cliente("Poblacion Banco"),
-                  prov = banco_cliente("Provincia Banco");
+    // The client's bank address, its record sought once; a field that cannot be read gives the
+    // empty text.
+    QString cp, pob, prov;
+    try {
+        auto rs = busca_clave(base_datos_empresa(), QStringLiteral("Clientes"), cliente);
+        if (!rs->NoMatch()) {
+            const auto banco_cliente = [&](const char* c) {
+                try {
+                    return formatea(rs->valor(QString::fromUtf8(c)));
+                } catch (const std::exception&) {
+                    return QString();
+                }
+            };
+            cp = banco_cliente("Codigo Postal Banco");
+            pob = banco_cliente("Poblacion Banco");
+            prov = banco_cliente("Provincia Banco");
+        }
+    } catch (const std::exception&) {
+        // No client record to read: no bank address.
+    }
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;

@@ -11,6 +11,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/data/TotalesDocumento.h"
@@ -139,6 +140,17 @@ void desactiva_salvo(QWidget* w, const QWidget* parar, std::vector<QPointer<QWid
     }
 }
 
+// The copies the client's record asks for, as its field reads; 0 when it cannot be read.
+qint32 copias_cliente(qint32 cliente) {
+    try {
+        const FilasLeidas f = lee_filas(base_datos_empresa(),
+                                        QStringLiteral("SELECT [Copias] FROM [Clientes] WHERE [Codigo] = ?"), {cliente});
+        return f.filas.empty() ? 0 : a_entero(formatea(f.filas.front().front()));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 bool permitido() {
     if (permiso_usuario(estado().UsuarioActual, Derecho)) return true;
     muestra_sin_permiso();
@@ -182,6 +194,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
         QWidget* primero[] = {campo(Campo::RazonSocial), campo(Campo::Representante), campo(Campo::FechaCaducidad),
                               ui->lvRecibos};
+        if (recibos_al_ver_ && ui->tabFichero->widget(pagina) == ui->pagRecibos) planifica_recibos();
         if (pagina >= 0 && pagina < 4 && primero[pagina]->isEnabled()) primero[pagina]->setFocus();
     });
     connect(ui->btnAgregar, &QPushButton::clicked, this, [this] { agregar(); });
@@ -424,14 +437,18 @@ void frmFacturarAlbaranes::habilita_campos(bool activo) {
 
 void frmFacturarAlbaranes::limpia_formulario() {
     cargando_campos_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
-    observaciones_->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
+    // Only what shows something: the walk clears the window at every client, twice.
+    for (auto& [i, e] : bdCampo)
+        if (!e->text().isEmpty()) e->clear();
+    if (!observaciones_->document()->isEmpty()) observaciones_->clear();
+    for (auto& [i, l] : etiNombre)
+        if (!l->text().isEmpty()) l->clear();
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
     ui->lvRecibos->clear();
     recibos_.clear();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (auto& [i, l] : etiImportes)
+        if (!l->text().isEmpty()) l->clear();
     totales_ = {};
     cargando_campos_ = false;
 }
@@ -500,6 +517,13 @@ void frmFacturarAlbaranes::actualiza_comision() {
 
 void frmFacturarAlbaranes::planifica_recibos() {
     if (!logica_) return;
+    // The walk's window plans its receipts preview when its page is shown, not for every client
+    // passed over on the way (the invoice plans its own receipts as it is written).
+    if (general_ && ui->tabFichero->currentWidget() != ui->pagRecibos) {
+        recibos_al_ver_ = true;
+        return;
+    }
+    recibos_al_ver_ = false;
     const qint16 m = estado().MonedaPrincipal;
     try {
         recibos_ = plan_recibos_albaranes(campo(Campo::FormaPago)->text(), campo(Campo::Fecha)->text(),
@@ -836,7 +860,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     try {
         FacturacionAlbaranes::Resultado r;
         qint32 copias = 0;
-        const FacturaDeAlbaranes f = factura();
+        FacturaDeAlbaranes f = factura();
         if (general_) {
             // The all-clients window writes on the walk's thread, on its own connection, and
             // reads there the next client too: the window stays alive, and «Cancelar Proceso» (or
@@ -856,11 +880,12 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 else if (retencion)
                     paso = Paso::Retencion;
                 if (paso != Paso::Escrita) return;
+                // The walk read the notes already: the invoice's total is made from them.
+                if (pendientes_) f.notas = pendientes_->en_mano();
                 r = logica_->genera_factura(f);
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
-                                                         QStringLiteral("Copias")));
+                    copias = copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
             }, true);
@@ -904,8 +929,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         } else if (!general_) {
             r = logica_->genera_factura(f);
             if (r.rechazo.isEmpty())
-                copias = a_entero(descripcion_codigo(QStringLiteral("Clientes"), f.documento.tercero,
-                                                     QStringLiteral("Copias")));
+                copias = copias_cliente(f.documento.tercero);
         }
         if (!r.rechazo.isEmpty()) {
             // Taken meanwhile: the service's refusal offers the next number.

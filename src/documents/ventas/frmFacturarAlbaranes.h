@@ -172,6 +172,8 @@ private:
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
     TotalesSeleccion totales_;
     std::vector<FilaRecibo> recibos_;
+    // The walk's receipts preview waits for its page to be shown.
+    bool recibos_al_ver_ = false;
     QString nombre_moneda_principal_, nombre_moneda_secundaria_;
     bool nuevo_ = false;
     bool modificado_ = false;

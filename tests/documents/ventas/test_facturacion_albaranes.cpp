@@ -16,6 +16,7 @@
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
@@ -230,7 +231,8 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
 }
 
 // The receipts split the invoice's written total, which carries the notes' carriage; the
-// preview gives each instalment its percentage in both windows.
+// preview gives each instalment its percentage in both windows (the all-clients window once its
+// page is shown).
 TEST_F(FacturacionAlbaranesTest, ReceiptsSplitTheWrittenTotal) {
     albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"Portes", 10.0}});
     for (bool general : {false, true}) {
@@ -239,7 +241,12 @@ TEST_F(FacturacionAlbaranesTest, ReceiptsSplitTheWrittenTotal) {
         empieza("30");
         if (!general) w->agregar_todos();
         EXPECT_EQ(importe(8), "131,00");
+        if (general) {
+            EXPECT_EQ(columna_recibos(2), QStringList());
+            w->findChild<QTabWidget*>("tabFichero")->setCurrentIndex(3);
+        }
         EXPECT_EQ(columna_recibos(2), QStringList({"91,70", "39,30"}));
+        EXPECT_EQ(importe(10), "0,00");
     }
     // The all-clients window writes it.
     msg.responde(Respuesta::No);
@@ -700,6 +707,58 @@ TEST_F(FacturacionAlbaranesTest, TheWalksOneReadGivesTheNotesAsEachClientsRead) 
     EXPECT_EQ(p.cliente(9), std::nullopt);
     EXPECT_EQ(p.clientes(), 3);
     EXPECT_EQ(texto(p.notas(5)), texto(albaranes_pendientes(5, true)));
+}
+
+// An invoice's totals made from the notes the walk holds are those read from the stored notes,
+// value for value: each note's own rounding of its lines (pesetas, no currency), its early-payment
+// discount, the levy, equivalence surcharge, cents that round apart per note and together, a sixth
+// rate left out, the invoice's expenses and withholding; a note with a reference line of its own
+// is read. Once another connection has written the file, nothing is taken from hand.
+TEST_F(FacturacionAlbaranesTest, AnInvoicesTotalFromTheNotesInHandIsTheStoredOne) {
+    cliente(4, 2);
+    albaran(2600001, 4, {{"A1", 1, 0.07, 0, 21, 0}, {"A2", 3, 10.005, 12.5, 10, 1.4}},
+            {{"Moneda", 2}, {"Descuento PP", 3}});
+    albaran(2600002, 4, {{"A1", 1, 0.07, 0, 21, 0}, {"A3", 2, 1.5, 0, 4, 0.5, {{"pResiduos", 0.2}}}}, {{"Moneda", 2}});
+    albaran(2600003, 4, {{"A4", 7, 33.335, 0, 21, 0}, {"A5", 1, 2, 0, 5, 0}}, {{"Moneda", 1}});
+    albaran(2600004, 4, {{"A6", 1.5, 0.335, 0, 21, 0}, {"A7", 1, 1, 0, 7.5, 0}});
+    albaran(2600005, 4, {{"A8", 1, 4.44, 0, 2, 0}, {"ALBARAN2600003", 0, 0, 0, 0, 0}}, {{"Moneda", 2}});
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Moneda] = NULL WHERE [Numero] = 2600004");
+    std::vector<Linea> referencias;
+    for (qint32 n = 2600001; n <= 2600005; ++n) referencias.push_back({"ALBARAN" + QString::number(n)});
+    documento("Facturas de Venta", 2600101, {{"Cliente", 4}, {"Moneda", 2}, {"Gastos", 1.005}, {"Portes", 2},
+                                             {"Retencion", 15}},
+              referencias);
+
+    auto cifras = [](const TotalesDocumento& t) {
+        QStringList r;
+        for (double x : {t.SumaBruto, t.DtosLineales, t.PorcentajeDtoPP, t.ImporteDtoPP, t.SumaNeto, t.BaseImponible,
+                         t.ImporteGastos, t.ImportePortes, t.Total, t.ImporteIVA, t.ImporteRE})
+            r << QString::number(x, 'g', 17);
+        for (int i = 1; i <= 5; ++i)
+            for (double x : {t.TiposIVA[i], t.CuotasIVA[i], t.BasesIVA[i], t.TiposRE[i], t.CuotasRE[i], t.BasesRE[i]})
+                r << QString::number(x, 'g', 17);
+        return r.join(" ");
+    };
+    PendientesPaseo p;
+    int dados = 0;
+    NotasEnMano mano = p.en_mano();
+    const NotasEnMano contadas = [&](qint32 n) {
+        const NotaEnMano* m = mano(n);
+        dados += m != nullptr;
+        return m;
+    };
+    const QString leidas = cifras(calcula_totales_documento(2600101, "Facturas de Venta"));
+    EXPECT_EQ(cifras(calcula_totales_documento(2600101, "Facturas de Venta", AmbitoEmpresa(), contadas)), leidas);
+    EXPECT_EQ(dados, 4);  // all but the note that names another
+
+    std::thread([&] {
+        base_datos_empresa().Execute("UPDATE [Lineas Albaranes de Venta] SET [Precio] = 9 WHERE [Numero] = 2600001");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    const NotasEnMano tarde = p.en_mano();
+    EXPECT_EQ(tarde(2600002), nullptr);
+    EXPECT_EQ(cifras(calcula_totales_documento(2600101, "Facturas de Venta", AmbitoEmpresa(), tarde)),
+              cifras(calcula_totales_documento(2600101, "Facturas de Venta")));
 }
 
 // A note whose rows were changed outside the program keeps showing it once invoiced: only the
