@@ -10,6 +10,7 @@
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "ui/controls/ModeloListaPaginada.h"
 #include "documents/servicio/ServicioDocumentos.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,14 @@ BENCHMARK(BM_ConvierteAlbaranEnFactura)->Unit(benchmark::kMillisecond);
 void BM_ListaCienMilAlbaranes(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     const TipoCompras tipo(QStringLiteral("Albaranes de Compra"));
-    for (auto _ : s) benchmark::DoNotOptimize(lista_compras(base_datos_empresa(), tipo));
+    // The first page shown and every row counted, as a view scrolled to the end asks.
+    for (auto _ : s) {
+        ModeloListaPaginada m({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                               QStringLiteral("Su Albaran")});
+        m.carga(base_datos_empresa(), origen_lista_compras(tipo));
+        m.cuenta_todas();
+        benchmark::DoNotOptimize(m.texto(m.rowCount() - 1, 2));
+    }
 }
 BENCHMARK(BM_ListaCienMilAlbaranes)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "ui/controls/ModeloListaPaginada.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,8 +146,12 @@ void BM_ListaDe10000(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
     const TipoCompras t(kTipo);
     for (auto _ : s) {
-        const auto filas = lista_compras(base_datos_empresa(), t);
-        benchmark::DoNotOptimize(filas);
+        // The first page shown and every row counted, as a view scrolled to the end asks.
+        ModeloListaPaginada m({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                               QStringLiteral("Su Factura")});
+        m.carga(base_datos_empresa(), origen_lista_compras(t));
+        m.cuenta_todas();
+        benchmark::DoNotOptimize(m.texto(m.rowCount() - 1, 2));
     }
 }
 BENCHMARK(BM_ListaDe10000)->Unit(benchmark::kMillisecond);

@@ -236,6 +236,8 @@ set(FUENTES_ui_controls
     src/ui/controls/ErroresControles.h
     src/ui/controls/ListaImagenes.cpp
     src/ui/controls/ListaImagenes.h
+    src/ui/controls/ModeloListaPaginada.cpp
+    src/ui/controls/ModeloListaPaginada.h
     src/ui/controls/ModeloRibbon.cpp
     src/ui/controls/ModeloRibbon.h
     src/ui/controls/ModeloTextos.cpp
@@ -278,6 +280,7 @@ set(FUENTES_ui_controls
     src/ui/controls/rejilla/CajaCelda.h
     src/ui/controls/rejilla/EditorCelda.cpp
     src/ui/controls/rejilla/EditorCelda.h
+    src/ui/controls/ventana/ListaPaginada.h
     src/ui/controls/ventana/VentanaRegistro.cpp
     src/ui/controls/ventana/VentanaRegistro.h
 )
@@ -577,7 +580,6 @@ set(FUENTES_masters
     src/masters/common/GraficoAcumulados.h
     src/masters/common/ListasAnalisis.cpp
     src/masters/common/ListasAnalisis.h
-    src/masters/common/ModeloListaMaestro.cpp
     src/masters/common/ModeloListaMaestro.h
     src/masters/common/PaginaAcumuladosTercero.ui
     src/masters/common/PaginaDocumentosTercero.ui

@@ -11,6 +11,7 @@
 #include "masters/articles/LogicaArticulos.h"
 #include "masters/articles/frmArticulos.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/controls/ModeloListaPaginada.h"
 #include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -589,6 +591,37 @@ TEST_F(Articulos, TheListShowsEveryArticleAndFollowsSavesWithoutTouchingThePendi
     v.findChild<QLineEdit*>("bdBusqueda")->setText("Un");
     v.busqueda_directa();
     EXPECT_EQ(v.campo(0)->text(), "A1");
+}
+
+TEST_F(Articulos, TheListReadsAPageAtATimeAndMarksAnArticleFarDown) {
+    // 2000 articles, their descriptions running the other way ("Art 0001" is R2000's).
+    base_datos_empresa().Execute(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2000) "
+        "INSERT INTO Articulos (Referencia, Descripcion, Familia, Stock) "
+        "SELECT printf('R%04d', n), printf('Art %04d', 2001 - n), 0, n FROM s");
+    frmArticulos& v = abre_articulos();
+    v.carga_lista();
+    QTreeView* l = v.lista();
+    auto* m = qobject_cast<ModeloListaPaginada*>(l->model());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(fila_de(l, fila_actual(l)).value(0), v.campo(0)->text());
+    v.ultimo();
+    ASSERT_EQ(v.campo(0)->text(), "R2000");
+    EXPECT_EQ(fila_actual(l), 1999);
+    EXPECT_EQ(fila_de(l, 1999), QStringList({"R2000", "Art 0001", "0 -  ¡¡ NO EXISTE !! ", "2.000,00", "0,00", "0,00"}));
+    // Sorted by description the marked article stays marked, now first; a stock heading sorts
+    // by the stored number, not its text.
+    emit l->header()->sectionClicked(1);
+    EXPECT_EQ(fila_actual(l), 0);
+    emit l->header()->sectionClicked(3);
+    EXPECT_EQ(fila_de(l, 0).value(0), "R0001");
+    EXPECT_EQ(fila_de(l, 9).value(0), "R0010");
+    EXPECT_EQ(fila_actual(l), 1999);
+    // Deleted, its row goes.
+    msg.responde(Respuesta::Si);
+    v.eliminar();
+    EXPECT_EQ(m->rowCount(), 1999);
+    EXPECT_EQ(m->fila_de_texto("R2000"), -1);
 }
 
 TEST_F(Articulos, EpigraphComboSelectsByCodeOrTheFirstEntry) {

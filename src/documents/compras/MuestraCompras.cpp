@@ -7,6 +7,7 @@
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/PerfilLineas.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "ui/controls/ModeloListaPaginada.h"
 
 namespace tarnex {
 
@@ -137,25 +138,25 @@ std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList
     return r;
 }
 
-std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo) {
-    // One pass over the headers with the suppliers' names joined in; the names are the kind's own.
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Proveedor], c.[%1], p.[Razon Social], "
-                                              "p.[Codigo] FROM [%2] c LEFT JOIN [Proveedores] p ON p.[Codigo] = c.[Proveedor] "
-                                              "ORDER BY c.[Numero]")
-                                   .arg(tipo.columna_su_numero(), tipo.tabla_cabecera()),
-                               TipoRecordset::Dinamico);
-    std::vector<FilaListaCompras> filas;
-    while (!rs->Eof()) {
-        FilaListaCompras f;
-        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
-        f.fecha = formatea(rs->valor(1));
-        f.proveedor = formatea(rs->valor(2)) + QStringLiteral(". ") +
-                      (rs->valor(5).isNull() ? marca_no_existe() : formatea(rs->valor(4)));
-        f.su_numero = formatea(rs->valor(3));
-        filas.push_back(std::move(f));
-        rs->MoveNext();
-    }
-    return filas;
+OrigenListaPaginada origen_lista_compras(const TipoCompras& tipo) {
+    OrigenListaPaginada o;
+    o.tabla = tipo.tabla_cabecera();
+    o.campo_clave = QStringLiteral("Numero");
+    o.campo_nombre = QStringLiteral("Fecha");
+    o.ancho_codigo = 7;
+    const QString su_numero = tipo.columna_su_numero();
+    o.campos = {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Proveedor"), su_numero};
+    o.orden_columnas = {QStringLiteral("Fecha"), QStringLiteral("Proveedor"), su_numero};
+    o.union_nombre = {QStringLiteral("Proveedores"), QStringLiteral("Proveedor"), QStringLiteral("Razon Social"),
+                      QStringLiteral("NombreProveedor"), QStringLiteral("CodigoProveedor")};
+    o.columnas = [su_numero](const QVariantMap& f) {
+        const QString proveedor = formatea(f.value(QStringLiteral("Proveedor"))) + QStringLiteral(". ") +
+                                  (f.value(QStringLiteral("CodigoProveedor")).isNull()
+                                       ? marca_no_existe()
+                                       : formatea(f.value(QStringLiteral("NombreProveedor"))));
+        return QStringList{formatea(f.value(QStringLiteral("Fecha"))), proveedor, formatea(f.value(su_numero))};
+    };
+    return o;
 }
 
 }  // namespace tarnex

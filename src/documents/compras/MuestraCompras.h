@@ -15,6 +15,7 @@
 namespace tarnex {
 
 class BaseDatos;
+struct OrigenListaPaginada;
 
 // The words a purchase kind adds to the catalogue's: the caption and column of the supplier's
 // own number, the payments table and its noun in a payment's description.
@@ -44,12 +45,8 @@ std::optional<LineaCompra> linea_de_celdas(const QStringList& celdas);
 // reference line again, its rows are never stored; empty rows are left out.
 std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas);
 
-// A row of the list tab: number (seven digits), date, supplier ("7. Name", or the code and the
-// missing marker), the supplier's own number.
-struct FilaListaCompras {
-    QString numero, fecha, proveedor, su_numero;
-};
-// One pass over the kind's headers with the suppliers' names.
-std::vector<FilaListaCompras> lista_compras(BaseDatos& bd, const TipoCompras& tipo);
+// The rows of the list tab, read a page at a time: number (seven digits), date, supplier ("7.
+// Name", or the code and the missing marker), the supplier's own number.
+OrigenListaPaginada origen_lista_compras(const TipoCompras& tipo);
 
 }  // namespace tarnex

@@ -23,6 +23,8 @@
 #include "documents/ventana/FiltroCabecera.h"
 #include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloListaPaginada.h"
+#include "ui/controls/ventana/ListaPaginada.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_FichaCompras.h"
@@ -487,15 +489,16 @@ void VentanaCompras::etiquetas() {
 // --- List -----------------------------------------------------------------------------------------
 
 void VentanaCompras::carga_lista() {
-    std::vector<QStringList> filas;
-    if (HayRegistros && preparada())
-        // The list reads on its own: the record tab's cursor stays where it is.
-        for (const FilaListaCompras& f : lista_compras(cursor().bd(), compras_->tipo()))
-            filas.push_back({f.numero, f.fecha, f.proveedor, f.su_numero});
-    llena_lista_documentos({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
-                            palabras_.rotulo_su_numero},
-                           {1000, 1200, 4000, 2500}, std::move(filas), Creando ? QString() : codigo_en_pantalla(),
-                           QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+    const QStringList titulos{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                              palabras_.rotulo_su_numero};
+    const std::vector<int> anchos{1000, 1200, 4000, 2500};
+    if (!preparada()) {
+        llena_lista(titulos, anchos, {}, QString());
+        return;
+    }
+    // The list reads on its own, a page at a time: the record tab's cursor stays where it is.
+    pagina_lista(*this, titulos, anchos, cursor().bd(), origen_lista_compras(compras_->tipo()),
+                 Creando ? QString() : codigo_en_pantalla());
 }
 
 // --- Requests of the opener -----------------------------------------------------------------------

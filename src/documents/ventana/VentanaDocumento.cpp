@@ -24,18 +24,6 @@ QString VentanaDocumento::no_encontrado_en_lista() const {
     return QStringLiteral("No se encontró ") + articulo_definido() + sustantivo();
 }
 
-void VentanaDocumento::llena_lista_documentos(const QStringList& titulos, const std::vector<int>& anchos,
-                                              std::vector<QStringList> filas, const QString& actual,
-                                              const QString& espera) {
-    if (filas.empty()) {
-        llena_lista(titulos, anchos, {}, actual);
-        return;
-    }
-    muestra_mensaje_espera(espera);
-    llena_lista(titulos, anchos, std::move(filas), actual);
-    oculta_mensaje_espera();
-}
-
 VentanaDocumento::~VentanaDocumento() = default;
 
 void VentanaDocumento::setCrearConObra(bool v) {

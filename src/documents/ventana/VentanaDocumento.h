@@ -98,10 +98,6 @@ protected:
     // The list row of the screen (empty: the list is left alone).
     virtual QStringList fila_lista() const { return {}; }
     QString no_encontrado_en_lista() const override;
-    // Fills the list tab: its captions and widths (twips), the rows under the wait message
-    // `espera`, the row whose number is `actual` the current one.
-    void llena_lista_documentos(const QStringList& titulos, const std::vector<int>& anchos,
-                                std::vector<QStringList> filas, const QString& actual, const QString& espera);
     // A new document: the fields emptied and filled with the kind's defaults.
     virtual void prepara_alta() = 0;
     // Delete: what the kind refuses (told there), the confirmation question, the delete itself

@@ -12,6 +12,7 @@
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "ui/controls/ModeloListaPaginada.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "masters/articles/MovimientosStock.h"
 
@@ -104,29 +105,32 @@ QString LogicaVentas::siguiente_contador(qint32 serie) const {
     return siguiente_numero(tabla_cabecera_, 0, serie);
 }
 
-std::vector<LogicaVentas::FilaLista> LogicaVentas::lista(BaseDatos& bd) const {
-    std::vector<FilaLista> r;
-    auto rs = bd.OpenRecordset(
-        QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], c.[Cliente], "
-                       "cl.[Razon Social], c.[Domicilio], o.[Codigo], cl.[Codigo] FROM [%1] c "
-                       "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
-                       "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]")
-            .arg(tabla_cabecera_));
-    while (!rs->Eof()) {
-        FilaLista f;
-        f.numero = QStringLiteral("%1").arg(rs->valor(0).toInt(), 7, 10, QLatin1Char('0'));
-        f.fecha = formatea(rs->valor(1));
+OrigenListaPaginada LogicaVentas::origen_lista() const {
+    OrigenListaPaginada o;
+    o.tabla = tabla_cabecera_;
+    o.campo_clave = QStringLiteral("Numero");
+    o.campo_nombre = QStringLiteral("Fecha");
+    o.ancho_codigo = 7;
+    o.campos = {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"),
+                QStringLiteral("Domicilio")};
+    o.orden_columnas = {QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
+    o.union_nombre = {QStringLiteral("Obras"), QStringLiteral("Obra"), QStringLiteral("Nombre"), QStringLiteral("NombreObra"),
+                      QStringLiteral("CodigoObra")};
+    o.otras_uniones = {{QStringLiteral("Clientes"), QStringLiteral("Cliente"), QStringLiteral("Razon Social"),
+                        QStringLiteral("NombreCliente"), QStringLiteral("CodigoCliente")}};
+    o.columnas = [](const QVariantMap& f) {
         // A code with no record reads as the name look-ups read it.
-        const auto nombre = [&](int n, int clave) {
-            return rs->valor(clave).isNull() ? marca_no_existe() : formatea(rs->valor(n));
+        const auto con_nombre = [&](const char* codigo, const char* nombre, const char* clave) {
+            const QString c = QString::fromLatin1(codigo);
+            return formatea(f.value(c)) + QStringLiteral(". ") +
+                   (f.value(QString::fromLatin1(clave)).isNull() ? marca_no_existe()
+                                                                 : formatea(f.value(QString::fromLatin1(nombre))));
         };
-        f.obra = formatea(rs->valor(2)) + QStringLiteral(". ") + nombre(3, 7);
-        f.cliente = formatea(rs->valor(4)) + QStringLiteral(". ") + nombre(5, 8);
-        f.domicilio = formatea(rs->valor(6));
-        r.push_back(std::move(f));
-        rs->MoveNext();
-    }
-    return r;
+        return QStringList{formatea(f.value(QStringLiteral("Fecha"))), con_nombre("Obra", "NombreObra", "CodigoObra"),
+                           con_nombre("Cliente", "NombreCliente", "CodigoCliente"),
+                           formatea(f.value(QStringLiteral("Domicilio")))};
+    };
+    return o;
 }
 
 LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo,

@@ -24,6 +24,7 @@ namespace tarnex {
 
 class BaseDatos;
 class Recordset;
+struct OrigenListaPaginada;
 
 // One line of the grid: the model's line.
 using LineaDocVentas = LineaDocumento;
@@ -37,10 +38,6 @@ struct DocVentasLeido {
 // among the stored lines); the save writes the stored line back in their place.
 using LineasReferencia = std::map<QString, LineaDocVentas>;
 
-// A row of the list tab: number (seven digits), date, work, client, address.
-struct FilaListaVentas {
-    QString numero, fecha, obra, cliente, domicilio;
-};
 
 // The document number of the two number fields: the series text then the counter text, as one
 // whole number (0 when it is not one).
@@ -67,8 +64,9 @@ public:
     void escribe_log(const QString& accion, qint32 numero) const;
     // Next free counter of a series, five digits.
     QString siguiente_contador(qint32 serie) const;
-    using FilaLista = FilaListaVentas;
-    std::vector<FilaLista> lista(BaseDatos& bd) const;
+    // The rows of the list tab, read a page at a time: number (seven digits), date, work and
+    // client ("7. Name", or the code and the missing marker), address.
+    OrigenListaPaginada origen_lista() const;
 
     // Writes `lineas` into `tabla` with one prepared insert of the columns that table has
     // (line numbers from 1).

@@ -24,6 +24,8 @@
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/PiezasDocumento.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloListaPaginada.h"
+#include "ui/controls/ventana/ListaPaginada.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_FichaVentas.h"
@@ -568,14 +570,16 @@ void VentanaVentas::abrir_cliente() {
 // --- List ---------------------------------------------------------------------------------------
 
 void VentanaVentas::carga_lista() {
-    std::vector<QStringList> filas;
-    if (HayRegistros && preparada())
-        for (const auto& f : logica_ventas()->lista(cursor().bd()))
-            filas.push_back({f.numero, f.fecha, f.obra, f.cliente, f.domicilio});
-    llena_lista_documentos({QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
-                            QStringLiteral("Cliente"), QStringLiteral("Domicilio")},
-                           {1000, 1200, 3000, 3000, 3000}, std::move(filas), codigo_en_pantalla(),
-                           QStringLiteral("Actualizando lista de ") + NombreDocumento + QStringLiteral("."));
+    const QStringList titulos{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
+    const std::vector<int> anchos{1000, 1200, 3000, 3000, 3000};
+    if (!preparada()) {
+        llena_lista(titulos, anchos, {}, QString());
+        return;
+    }
+    // Read apart from the record tab's cursor, a page at a time.
+    pagina_lista(*this, titulos, anchos, cursor().bd(), logica_ventas()->origen_lista(),
+                 Creando ? QString() : codigo_en_pantalla());
 }
 
 // --- Requests of the opener ---------------------------------------------------------------------

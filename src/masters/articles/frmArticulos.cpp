@@ -25,6 +25,8 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/CampoImagen.h"
 #include "masters/articles/LogicaArticulos.h"
+#include "ui/controls/ModeloListaPaginada.h"
+#include "ui/controls/ventana/ListaPaginada.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -556,16 +558,9 @@ void frmArticulos::guarda_adicional(BaseDatos& bd, const QString& codigo, const 
 void frmArticulos::lista_guardado(const QVariantMap&) {
     if (!ListaCargada) return;
     try {
-        const QVariantMap fila = registro().lee();
-        const QString referencia = fila.value(QStringLiteral("Referencia")).toString();
-        const QVariant familia = fila.value(QStringLiteral("Familia"));
-        const QString nombre_familia = descripcion_codigo(QStringLiteral("Familias"), familia,
-                                                          QStringLiteral("Nombre"), true, true);
-        pon_en_lista({referencia, formatea(fila.value(QStringLiteral("Descripcion"))), nombre_familia,
-                      formatea(QVariant(fila.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades),
-                      formatea(QVariant(fila.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), estado().MonedaPrincipal),
-                      formatea(QVariant(fila.value(QStringLiteral("PVP 1")).toDouble()), estado().MonedaPrincipal)},
-                     fila_en_lista(referencia) < 0);
+        // The list reads the saved row itself and puts it in its place.
+        const QString referencia = registro().lee().value(QStringLiteral("Referencia")).toString();
+        pon_en_lista({referencia}, fila_en_lista(referencia) < 0);
     } catch (...) {
         muestra_error();
     }
@@ -584,46 +579,43 @@ QString frmArticulos::no_encontrado_en_lista() const {
     return QStringLiteral("No se encontró ") + entidad().el() + entidad().nombre();
 }
 
+OrigenListaPaginada frmArticulos::origen_lista(BaseDatos& bd) {
+    OrigenListaPaginada o;
+    o.tabla = QStringLiteral("Articulos");
+    o.campo_clave = QStringLiteral("Referencia");
+    o.codigo_numerico = false;
+    o.campo_nombre = QStringLiteral("Descripcion");
+    o.campos = {QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Familia"),
+                QStringLiteral("Stock"), QStringLiteral("Ultimo Precio Compra"), QStringLiteral("PVP 1")};
+    o.orden_columnas = {QStringLiteral("Descripcion"), QStringLiteral("Familia"), QStringLiteral("Stock"),
+                        QStringLiteral("Ultimo Precio Compra"), QStringLiteral("PVP 1")};
+    // A company without families lists every family code as missing.
+    if (bd.existe_tabla(QStringLiteral("Familias")))
+        o.union_nombre = {QStringLiteral("Familias"), QStringLiteral("Familia"), QStringLiteral("Nombre"),
+                          QStringLiteral("NombreFamilia"), QStringLiteral("CodigoFamilia")};
+    const int moneda = estado().MonedaPrincipal;
+    o.columnas = [moneda](const QVariantMap& f) {
+        const QString familia = formatea(QVariant(f.value(QStringLiteral("Familia")).toLongLong())) + QStringLiteral(" - ") +
+                                (f.value(QStringLiteral("CodigoFamilia")).isNull()
+                                     ? marca_no_existe()
+                                     : formatea(f.value(QStringLiteral("NombreFamilia"))));
+        return QStringList{formatea(f.value(QStringLiteral("Descripcion"))), familia,
+                           formatea(QVariant(f.value(QStringLiteral("Stock")).toDouble()), formato::Cantidades),
+                           formatea(QVariant(f.value(QStringLiteral("Ultimo Precio Compra")).toDouble()), moneda),
+                           formatea(QVariant(f.value(QStringLiteral("PVP 1")).toDouble()), moneda)};
+    };
+    return o;
+}
+
 void frmArticulos::carga_lista() {
     ListaCargada = true;
-    llena_lista(cabeceras_lista(), anchos_lista(), {}, QString());
-    // Read apart from the window's cursor: the shown article and its pending changes stay.
+    // Read apart from the window's cursor, a page at a time: the shown article and its pending
+    // changes stay. In reference order, the first heading marked ascending.
     try {
-        // Family names once, then the articles alone.
-        QHash<qint64, QString> nombres_familia;
-        if (base_datos_empresa().existe_tabla(QStringLiteral("Familias"))) {
-            auto fam = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Familias]"));
-            if (fam->RecordCount() > 0)
-                for (fam->MoveFirst(); !fam->Eof(); fam->MoveNext())
-                    nombres_familia.insert(fam->valor(0).toLongLong(), formatea(fam->valor(1)));
-        }
-        auto rs = base_datos_empresa().OpenRecordset(
-            QStringLiteral("SELECT [Referencia], [Descripcion], [Familia], [Stock], [Ultimo Precio Compra], "
-                           "[PVP 1] FROM [Articulos] ORDER BY [Referencia]"));
-        if (rs->RecordCount() == 0) return;
-        muestra_mensaje_espera(QStringLiteral("Actualizando lista de ") + entidad().tabla() + QLatin1Char('.'));
-        std::vector<QStringList> filas;
-        filas.reserve(size_t(rs->RecordCount()));
-        const int moneda = estado().MonedaPrincipal;
-        QHash<qint64, QString> familias;   // the family cell of each code, made once
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const qint64 codigo = rs->valor(2).toLongLong();
-            auto fam = familias.find(codigo);
-            if (fam == familias.end()) {
-                const QString t = formatea(QVariant(codigo)) + QStringLiteral(" - ");
-                const auto n = nombres_familia.constFind(codigo);
-                fam = familias.insert(codigo, t + (n == nombres_familia.cend() ? marca_no_existe() : *n));
-            }
-            filas.push_back({rs->valor(0).toString(), formatea(rs->valor(1)), *fam,
-                             formatea(QVariant(rs->valor(3).toDouble()), formato::Cantidades),
-                             formatea(QVariant(rs->valor(4).toDouble()), moneda),
-                             formatea(QVariant(rs->valor(5).toDouble()), moneda)});
-        }
-        // In reference order, the first heading marked ascending.
-        llena_lista(cabeceras_lista(), anchos_lista(), std::move(filas), texto(caja_articulo::Referencia), 0);
-        oculta_mensaje_espera();
+        pagina_lista(*this, cabeceras_lista(), anchos_lista(), base_datos_empresa(), origen_lista(base_datos_empresa()),
+                     texto(caja_articulo::Referencia), {3, 4, 5});
     } catch (...) {
-        oculta_mensaje_espera();
+        muestra_error();
     }
 }
 

@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace tarnex {
 
+struct OrigenListaPaginada;
+
 class frmArticulos : public VentanaMaestro {
     Q_OBJECT
     Q_PROPERTY(QString FicheroMDB READ FicheroMDB WRITE setFicheroMDB)
@@ -62,6 +64,10 @@ public:
     bool solo_lectura() const { return SoloLectura; }
     // The detail page of a tab (2 to 9), or nullptr while it is not built.
     PaginaArticulo* pagina(int tab) const;
+
+    // Where the list tab's rows come from, a page at a time: reference, description, family
+    // ("3 - Name", or the code and the missing marker), stock, last purchase price, first price.
+    static OrigenListaPaginada origen_lista(BaseDatos& bd);
 
 protected:
     void muestra_campos(const QVariantMap& fila) override;

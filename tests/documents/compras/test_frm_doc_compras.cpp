@@ -15,15 +15,18 @@
 #include "documents/compras/frmRecibirPedidos.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloListaPaginada.h"
 #include "BaseDatosPrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QDialog>
 #include <QTest>
@@ -328,6 +331,53 @@ TEST_F(VentanaDocCompras, ListTabNamesTheSuppliersOwnNumber) {
     EXPECT_EQ(fila_de(lista, 0), QStringList({"2400003", "01-03-2024", "7. Proveedor Siete", "S-3"}));
     // The shown document (the last one) is the selected row.
     EXPECT_EQ(fila_actual(lista), 1);
+}
+
+TEST_F(VentanaDocCompras, ListTabReadsAPageAtATimeAndFollowsSavesAndDeletes) {
+    // 3000 notes, their own numbers running the other way ("S03000" first).
+    bd().Execute("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+                 "INSERT INTO [Cabecera Albaranes de Compra] ([Numero], [Fecha], [Proveedor], [Su Albaran]) "
+                 "SELECT 2400000 + n, '2024-03-01', 7, printf('S%05d', 3001 - n) FROM s");
+    abre("Albaranes de Compra", true);
+    // A new note marks nothing: the list opens with its first page and reads on as it scrolls.
+    w->anadir();
+    w->pestanas()->setCurrentIndex(1);
+    QTreeView* lista = w->lista();
+    auto* m = qobject_cast<ModeloListaPaginada*>(lista->model());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->rowCount(), ModeloListaPaginada::Pagina);
+    EXPECT_EQ(fila_de(lista, 0), QStringList({"2400001", "01-03-2024", "7. Proveedor Siete", "S03000"}));
+    QApplication::processEvents();
+    ASSERT_GT(lista->verticalScrollBar()->maximum(), 0);
+    lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+    EXPECT_EQ(m->rowCount(), 3000);
+    EXPECT_EQ(fila_de(lista, 2999).value(0), "2403000");
+
+    // Back on the last note: its row is marked, far past the first page.
+    w->cancelar();
+    EXPECT_EQ(fila_actual(lista), 2999);
+    // Sorted by the supplier's number, the marked note stays marked, now first.
+    emit lista->header()->sectionClicked(3);
+    EXPECT_EQ(lista->header()->sortIndicatorSection(), 3);
+    EXPECT_EQ(fila_actual(lista), 0);
+    EXPECT_EQ(fila_de(lista, 0).value(0), "2403000");
+
+    // Saved with another number of its own, it goes to its place in that order.
+    w->pestanas()->setCurrentIndex(0);
+    campo(Campo::SuNumero)->setText("S99999");
+    emit campo(Campo::SuNumero)->textEdited("S99999");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(fila_actual(lista), 2999);
+    EXPECT_EQ(fila_de(lista, 2999).value(3), "S99999");
+    EXPECT_EQ(fila_de(lista, 0).value(0), "2402999");
+
+    // Deleted, its row goes and the note shown next is marked.
+    msg.responde(Respuesta::Si);
+    w->eliminar();
+    EXPECT_EQ(m->rowCount(), 2999);
+    EXPECT_EQ(campo(IndiceContador)->text(), "02999");
+    EXPECT_EQ(fila_actual(lista), 0);
+    EXPECT_EQ(fila_de(lista, 2998).value(0), "2400001");
 }
 
 TEST_F(VentanaDocCompras, ArticleEntryTakesBarCodesAndTheMinimumPurchase) {

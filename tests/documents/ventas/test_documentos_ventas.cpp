@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/DocumentosVentas.h"
+#include "ui/controls/ModeloListaPaginada.h"
 
 namespace tarnex::pruebas {
 namespace {
@@ -220,12 +221,13 @@ TEST_F(DocVentas, TariffPricesAndList) {
 
     ASSERT_EQ(d.guarda(documento(d, 24, 2, {}), true), DocumentosVentas::Resultado::Hecho);
     ASSERT_EQ(d.guarda(documento(d, 1, 23, {}), true), DocumentosVentas::Resultado::Hecho);
-    const auto l = d.lista(bd());
-    ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].numero, "0100023");
-    EXPECT_EQ(l[0].fecha, "15-03-2024");
-    EXPECT_EQ(l[0].cliente, "7. Cliente Siete");
-    EXPECT_EQ(l[0].domicilio, "Calle Mayor 1");
+    ModeloListaPaginada l({"Num.", "Fecha", "Obra", "Cliente", "Domicilio"});
+    l.carga(bd(), d.origen_lista());
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(l.texto(0, 0), "0100023");
+    EXPECT_EQ(l.texto(0, 1), "15-03-2024");
+    EXPECT_EQ(l.texto(0, 3), "7. Cliente Siete");
+    EXPECT_EQ(l.texto(0, 4), "Calle Mayor 1");
     EXPECT_EQ(d.siguiente_contador(24), "00003");
 }
 

@@ -1,4 +1,5 @@
 #include "ui/controls/ventana/VentanaRegistro.h"
+#include "ui/controls/ventana/ListaPaginada.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
+#include "ui/controls/ModeloListaPaginada.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
@@ -183,6 +185,60 @@ void VentanaRegistro::construye_pestanas() {
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) { cambio_pestana(i); });
 }
 
+namespace {
+
+// The paged list the view shows; none while it shows rows held whole.
+ModeloListaPaginada* paginada(const QTreeView* vista) {
+    return vista ? qobject_cast<ModeloListaPaginada*>(vista->model()) : nullptr;
+}
+
+// The text of a listed cell, whichever model the view shows.
+QString celda(const QTreeView* vista, const ModeloTextos* textos, int fila, int columna) {
+    if (ModeloListaPaginada* p = paginada(vista)) return p->texto(fila, columna);
+    return textos ? textos->texto(fila, columna) : QString();
+}
+
+void pon_anchos(QTreeView* vista, const std::vector<int>& anchos) {
+    const int dpi = vista->logicalDpiX();
+    const double twips_pixel = 1440.0 / (dpi > 0 ? dpi : 96);
+    for (std::size_t c = 0; c < anchos.size(); ++c)
+        vista->setColumnWidth(static_cast<int>(c), static_cast<int>(anchos[c] / twips_pixel));
+}
+
+// The row becomes the current one and comes into view; -1 leaves no row current.
+void marca_fila(QTreeView* vista, int fila) {
+    if (fila < 0) {
+        vista->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex i = vista->model()->index(fila, 0);
+    vista->setCurrentIndex(i);
+    vista->scrollTo(i);
+}
+
+// The key of the current row, empty when none is current.
+QString codigo_actual(const QTreeView* vista, const ModeloTextos* textos) {
+    const QModelIndex i = vista->currentIndex();
+    return i.isValid() ? celda(vista, textos, i.row(), 0) : QString();
+}
+
+}  // namespace
+
+void pagina_lista(VentanaRegistro& ventana, const QStringList& cabeceras, const std::vector<int>& anchos, BaseDatos& bd,
+                  OrigenListaPaginada origen, const QString& actual, const QSet<int>& derecha) {
+    QTreeView* vista = ventana.lista();
+    auto nuevo = std::make_unique<ModeloListaPaginada>(cabeceras, vista);
+    for (int c : derecha) nuevo->alinea_derecha(c);
+    nuevo->carga(bd, std::move(origen));
+    ModeloListaPaginada* anterior = paginada(vista);
+    vista->setModel(nuevo.release());
+    delete anterior;
+    vista->header()->setSortIndicatorShown(true);
+    vista->header()->setSortIndicator(paginada(vista)->columna_orden(), paginada(vista)->orden());
+    pon_anchos(vista, anchos);
+    marca_fila(vista, actual.isEmpty() ? -1 : ventana.fila_en_lista(actual));
+}
+
 void VentanaRegistro::usa_lista(QTreeView* vista, bool ordena) {
     lvLista = vista;
     modelo_lista_ = new ModeloTextos(this);
@@ -194,10 +250,25 @@ void VentanaRegistro::usa_lista(QTreeView* vista, bool ordena) {
     lvLista->setModel(modelo_lista_);
     if (ordena) {
         lvLista->header()->setSectionsClickable(true);
-        // A heading click sorts by that column, the current row staying the same record.
-        ordena_al_pulsar(lvLista, modelo_lista_);
-        connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this] {
-            if (lvLista->currentIndex().isValid()) lvLista->scrollTo(lvLista->currentIndex());
+        // A heading click sorts by that column, the current row staying the same record: in
+        // memory for rows held whole, in SQL by the stored value for a paged list.
+        connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int columna) {
+            ModeloListaPaginada* p = paginada(lvLista);
+            if (!p) {
+                modelo_lista_->ordena_columna(columna);
+                muestra_marca(lvLista, *modelo_lista_);
+                if (lvLista->currentIndex().isValid()) lvLista->scrollTo(lvLista->currentIndex());
+                return;
+            }
+            const QString marcado = codigo_actual(lvLista, modelo_lista_);
+            try {
+                p->sort(columna, p->orden_siguiente(columna));
+            } catch (...) {
+                muestra_error();
+            }
+            lvLista->header()->setSortIndicatorShown(true);
+            lvLista->header()->setSortIndicator(p->columna_orden(), p->orden());
+            marca_codigo_en_lista(marcado);
         });
     }
     connect(lvLista, &QTreeView::clicked, this, [this](const QModelIndex& i) { abre_de_lista(i, false); });
@@ -208,12 +279,20 @@ void VentanaRegistro::usa_lista(QTreeView* vista, bool ordena) {
 
 void VentanaRegistro::abre_de_lista(const QModelIndex& i, bool solo_otro) {
     if (!i.isValid()) return;
-    const QString codigo = modelo_lista_->texto(i.row(), 0);
+    const QString codigo = celda(lvLista, modelo_lista_, i.row(), 0);
     if (solo_otro && !Creando && !Modificado && HayRegistros && codigo == codigo_en_pantalla()) return;
-    clic_lista(codigo, modelo_lista_->texto(i.row(), 1), no_encontrado_en_lista());
+    clic_lista(codigo, celda(lvLista, modelo_lista_, i.row(), 1), no_encontrado_en_lista());
 }
 
 int VentanaRegistro::fila_en_lista(const QString& codigo) const {
+    if (ModeloListaPaginada* p = paginada(lvLista)) {
+        try {
+            return p->fila_de_texto(codigo);
+        } catch (...) {
+            // A list that cannot be read marks nothing.
+            return -1;
+        }
+    }
     if (!modelo_lista_) return -1;
     for (int f = 0; f < modelo_lista_->rowCount(); ++f)
         if (modelo_lista_->texto(f, 0) == codigo) return f;
@@ -222,29 +301,33 @@ int VentanaRegistro::fila_en_lista(const QString& codigo) const {
 
 void VentanaRegistro::llena_lista(const QStringList& cabeceras, const std::vector<int>& anchos,
                                   std::vector<QStringList> filas, const QString& actual, int columna_orden) {
+    if (ModeloListaPaginada* p = paginada(lvLista)) {
+        lvLista->setModel(modelo_lista_);
+        delete p;
+    }
     modelo_lista_->fija(cabeceras, std::move(filas));
     if (columna_orden >= 0) modelo_lista_->sort(columna_orden, Qt::AscendingOrder);
     muestra_marca(lvLista, *modelo_lista_);
-    const int dpi = lvLista->logicalDpiX();
-    const double twips_pixel = 1440.0 / (dpi > 0 ? dpi : 96);
-    for (std::size_t c = 0; c < anchos.size(); ++c)
-        lvLista->setColumnWidth(static_cast<int>(c), static_cast<int>(anchos[c] / twips_pixel));
+    pon_anchos(lvLista, anchos);
     marca_codigo_en_lista(actual);
 }
 
 void VentanaRegistro::marca_codigo_en_lista(const QString& codigo) {
-    const int fila = codigo.isEmpty() ? -1 : fila_en_lista(codigo);
-    if (fila < 0) {
-        lvLista->selectionModel()->clear();
-        return;
-    }
-    const QModelIndex i = modelo_lista_->index(fila, 0);
-    lvLista->setCurrentIndex(i);
-    lvLista->scrollTo(i);
+    marca_fila(lvLista, codigo.isEmpty() ? -1 : fila_en_lista(codigo));
 }
 
 void VentanaRegistro::pon_en_lista(const QStringList& fila, bool nueva) {
     if (fila.isEmpty()) return;
+    if (ModeloListaPaginada* p = paginada(lvLista)) {
+        // The stored rows again, in the same order: the saved one in its place.
+        try {
+            p->recarga();
+        } catch (...) {
+            muestra_error();
+        }
+        marca_codigo_en_lista(fila.first());
+        return;
+    }
     const int n = nueva ? -1 : fila_en_lista(fila.first());
     if (n < 0) {
         modelo_lista_->anade(fila);
@@ -263,6 +346,16 @@ void VentanaRegistro::pon_en_lista(const QStringList& fila, bool nueva) {
 }
 
 void VentanaRegistro::quita_de_lista(const QString& codigo) {
+    if (ModeloListaPaginada* p = paginada(lvLista)) {
+        const QString marcado = codigo_actual(lvLista, modelo_lista_);
+        try {
+            p->recarga();
+        } catch (...) {
+            muestra_error();
+        }
+        if (marcado != codigo) marca_codigo_en_lista(marcado);
+        return;
+    }
     const int fila = fila_en_lista(codigo);
     if (fila >= 0) modelo_lista_->quita(fila);
 }

@@ -1,17 +1,18 @@
-#include "masters/common/ModeloListaMaestro.h"
+#include "ui/controls/ModeloListaPaginada.h"
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tarnex {
 
-ModeloListaMaestro::ModeloListaMaestro(const QStringList& cabeceras, QObject* padre)
+ModeloListaPaginada::ModeloListaPaginada(const QStringList& cabeceras, QObject* padre)
     : QAbstractTableModel(padre), cabeceras_(cabeceras) {}
 
-void ModeloListaMaestro::carga(BaseDatos& bd, OrigenListaMaestro origen) {
+void ModeloListaPaginada::carga(BaseDatos& bd, OrigenListaPaginada origen) {
     bd_ = &bd;
     origen_ = std::move(origen);
     columna_ = 0;
@@ -20,17 +21,17 @@ void ModeloListaMaestro::carga(BaseDatos& bd, OrigenListaMaestro origen) {
     empieza();
 }
 
-void ModeloListaMaestro::recarga() {
+void ModeloListaPaginada::recarga() {
     if (bd_) empieza();
 }
 
-void ModeloListaMaestro::empieza() {
+void ModeloListaPaginada::empieza() {
     beginResetModel();
     paginas_.clear();
     filas_ = 0;
     contadas_ = true;
     struct Reinicio {
-        ModeloListaMaestro* m;
+        ModeloListaPaginada* m;
         ~Reinicio() { m->endResetModel(); }
     } reinicio{this};
     std::vector<Fila> primera = lee_pagina(0);
@@ -41,21 +42,21 @@ void ModeloListaMaestro::empieza() {
     paginas_.insert(0, std::move(primera));
 }
 
-void ModeloListaMaestro::cuenta() const {
+void ModeloListaPaginada::cuenta() const {
     if (contadas_ || !bd_) return;
-    int total = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde()).toInt();
+    int total = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde(false)).toInt();
     if (origen_.limite > 0) total = std::min(total, origen_.limite);
     contadas_ = true;
     if (total <= filas_) return;
-    auto* yo = const_cast<ModeloListaMaestro*>(this);
+    auto* yo = const_cast<ModeloListaPaginada*>(this);
     yo->beginInsertRows({}, filas_, total - 1);
     filas_ = total;
     yo->endInsertRows();
 }
 
-bool ModeloListaMaestro::canFetchMore(const QModelIndex& padre) const { return !padre.isValid() && !contadas_; }
+bool ModeloListaPaginada::canFetchMore(const QModelIndex& padre) const { return !padre.isValid() && !contadas_; }
 
-void ModeloListaMaestro::fetchMore(const QModelIndex& padre) {
+void ModeloListaPaginada::fetchMore(const QModelIndex& padre) {
     if (padre.isValid()) return;
     try {
         cuenta();
@@ -64,47 +65,72 @@ void ModeloListaMaestro::fetchMore(const QModelIndex& padre) {
     }
 }
 
-void ModeloListaMaestro::sort(int columna, Qt::SortOrder orden) {
+void ModeloListaPaginada::sort(int columna, Qt::SortOrder orden) {
     if (columna < 0 || origen_.limite > 0 || (columna > 0 && orden_de(columna).isEmpty())) return;
     columna_ = columna;
     orden_ = orden;
     empieza();
 }
 
-Qt::SortOrder ModeloListaMaestro::orden_siguiente(int columna) const {
+Qt::SortOrder ModeloListaPaginada::orden_siguiente(int columna) const {
     return columna == columna_ && orden_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
-QString ModeloListaMaestro::desde() const {
+std::vector<OrigenListaPaginada::Union> ModeloListaPaginada::uniones() const {
+    std::vector<OrigenListaPaginada::Union> r;
+    if (!origen_.union_nombre.tabla.isEmpty()) r.push_back(origen_.union_nombre);
+    for (const auto& u : origen_.otras_uniones)
+        if (!u.tabla.isEmpty()) r.push_back(u);
+    return r;
+}
+
+// The joined tables are u, u1, u2... in the order given.
+static QString alias_union(size_t n) {
+    return n == 0 ? QStringLiteral("u") : QStringLiteral("u") + QString::number(n);
+}
+
+QString ModeloListaPaginada::desde(bool con_uniones) const {
     // The table is `d`, so that a joined name table cannot make a column ambiguous.
     QString r = QStringLiteral("FROM ") + cita_identificador(origen_.tabla) + QStringLiteral(" AS d");
-    const auto& u = origen_.union_nombre;
-    if (!u.tabla.isEmpty())
-        r += QStringLiteral(" LEFT JOIN %1 AS u ON u.[Codigo] = d.%2")
-                 .arg(cita_identificador(u.tabla), cita_identificador(u.campo_unido));
+    const auto todas = con_uniones ? uniones() : std::vector<OrigenListaPaginada::Union>{};
+    for (size_t n = 0; n < todas.size(); ++n)
+        r += QStringLiteral(" LEFT JOIN %1 AS %3 ON %3.[Codigo] = d.%2")
+                 .arg(cita_identificador(todas[n].tabla), cita_identificador(todas[n].campo_unido), alias_union(n));
     if (!origen_.condicion.isEmpty()) r += QStringLiteral(" WHERE (") + origen_.condicion + QLatin1Char(')');
     return r;
 }
 
-QString ModeloListaMaestro::orden_sql() const {
+QString ModeloListaPaginada::unidos() const {
+    QString r;
+    const auto todas = uniones();
+    for (size_t n = 0; n < todas.size(); ++n) {
+        const auto& u = todas[n];
+        r += QStringLiteral(", %1.%2 AS %3").arg(alias_union(n), cita_identificador(u.campo_nombre), cita_identificador(u.como));
+        if (!u.como_codigo.isEmpty())
+            r += QStringLiteral(", %1.[Codigo] AS %2").arg(alias_union(n), cita_identificador(u.como_codigo));
+    }
+    return r;
+}
+
+QString ModeloListaPaginada::orden_sql() const {
     const QString sentido = orden_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
     if (columna_ > 0)
         return QStringLiteral(" ORDER BY %1%2, %3%2").arg(orden_de(columna_), sentido, clave_sql());
     return QStringLiteral(" ORDER BY ") + clave_sql() + sentido;
 }
 
-QString ModeloListaMaestro::clave_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_clave); }
+QString ModeloListaPaginada::clave_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_clave); }
 
-QString ModeloListaMaestro::orden_de(int columna) const {
+QString ModeloListaPaginada::orden_de(int columna) const {
     QString campo = origen_.orden_columnas.value(columna - 1);
     if (origen_.orden_columnas.isEmpty() && columna == 1) campo = origen_.campo_nombre;
     if (campo.isEmpty()) return {};
     return QStringLiteral("COALESCE(d.%1, '') COLLATE NOCASE").arg(cita_identificador(campo));
 }
 
-QString ModeloListaMaestro::nombre_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_nombre); }
+QString ModeloListaPaginada::nombre_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_nombre); }
 
-std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina) const {
+std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_pagina(int pagina) const {
     std::vector<Fila> r;
     const int desde_fila = pagina * Pagina;
     const int cuantas = origen_.limite > 0 ? std::min(Pagina, origen_.limite - desde_fila) : Pagina;
@@ -114,13 +140,32 @@ std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina)
     const auto clave = [this](const QVariant& v) {
         return origen_.codigo_numerico ? QVariant(v.toLongLong()) : QVariant(v.toString());
     };
+    if (origen_.columnas && !origen_.campos.isEmpty()) {
+        // The fields the window names, then the names joined: the row carries them under those names.
+        QStringList select{clave_sql()};
+        QStringList nombres{origen_.campo_clave};
+        for (const QString& c : origen_.campos)
+            if (c != origen_.campo_clave) {
+                select << QStringLiteral("d.") + cita_identificador(c);
+                nombres << c;
+            }
+        for (const auto& u : uniones()) {
+            nombres << u.como;
+            if (!u.como_codigo.isEmpty()) nombres << u.como_codigo;
+        }
+        bd_->recorre_consulta(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + unidos() + QLatin1Char(' ') +
+                                  desde() + limite,
+                              {cuantas, desde_fila}, [&](std::vector<QVariant>& f) {
+                                  QVariantMap fila;
+                                  for (size_t i = 0; i < f.size() && i < size_t(nombres.size()); ++i)
+                                      fila.insert(nombres.at(qsizetype(i)), f[i]);
+                                  r.push_back({clave(f[0]), origen_.columnas(fila)});
+                              });
+        return r;
+    }
     if (origen_.columnas) {
         // The window makes its columns of the whole row.
-        const auto& u = origen_.union_nombre;
-        const QString unido = u.tabla.isEmpty() ? QString()
-                                                : QStringLiteral(", u.%1 AS %2").arg(cita_identificador(u.campo_nombre),
-                                                                                     cita_identificador(u.como));
-        auto rs = bd_->OpenRecordset(QStringLiteral("SELECT d.*") + unido + QLatin1Char(' ') + desde() + limite,
+        auto rs = bd_->OpenRecordset(QStringLiteral("SELECT d.*") + unidos() + QLatin1Char(' ') + desde() + limite,
                                      TipoRecordset::Dinamico,
                                      {cuantas, desde_fila});
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -136,13 +181,21 @@ std::vector<ModeloListaMaestro::Fila> ModeloListaMaestro::lee_pagina(int pagina)
     return r;
 }
 
-const ModeloListaMaestro::Fila* ModeloListaMaestro::fila(int n) const {
+const ModeloListaPaginada::Fila* ModeloListaPaginada::fila(int n) const {
     if (!bd_ || n < 0 || n >= filas_) return nullptr;
     const int pagina = n / Pagina;
     auto it = paginas_.find(pagina);
     if (it == paginas_.end()) {
         try {
-            it = paginas_.insert(pagina, lee_pagina(pagina));
+            std::vector<Fila> leida = lee_pagina(pagina);
+            // A long scroll keeps the pages near the one read, not every page it passed.
+            while (paginas_.size() >= PaginasGuardadas) {
+                auto lejos = paginas_.begin();
+                for (auto p = paginas_.begin(); p != paginas_.end(); ++p)
+                    if (std::abs(p.key() - pagina) > std::abs(lejos.key() - pagina)) lejos = p;
+                paginas_.erase(lejos);
+            }
+            it = paginas_.insert(pagina, std::move(leida));
         } catch (...) {
             // A page that cannot be read shows empty rows; the next look tries again.
             return nullptr;
@@ -152,14 +205,14 @@ const ModeloListaMaestro::Fila* ModeloListaMaestro::fila(int n) const {
     return i < it->size() ? &(*it)[i] : nullptr;
 }
 
-int ModeloListaMaestro::fila_de_clave(const QVariant& codigo) const {
+int ModeloListaPaginada::fila_de_clave(const QVariant& codigo) const {
     if (!bd_ || codigo.isNull()) return -1;
     cuenta();
     const QString y = origen_.condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
     // The value the list is sorted by, of that record ('' in code order): none when it is not listed.
     const QString valor = columna_ > 0 ? orden_de(columna_) : QStringLiteral("''");
     const QVariant suyo = bd_->valor_consulta(
-        QStringLiteral("SELECT ") + valor + QLatin1Char(' ') + desde() + y + clave_sql() + QStringLiteral(" = ?"),
+        QStringLiteral("SELECT ") + valor + QLatin1Char(' ') + desde(false) + y + clave_sql() + QStringLiteral(" = ?"),
         {codigo});
     if (suyo.isNull()) return -1;
     const QString antes = orden_ == Qt::DescendingOrder ? QStringLiteral(">") : QStringLiteral("<");
@@ -172,16 +225,24 @@ int ModeloListaMaestro::fila_de_clave(const QVariant& codigo) const {
         condicion = clave_sql() + QLatin1Char(' ') + antes + QStringLiteral(" ?");
         p = {codigo};
     }
-    const int fila = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde() + y + condicion, p).toInt();
+    const int fila = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde(false) + y + condicion, p).toInt();
     return fila < filas_ ? fila : -1;
 }
 
-QVariant ModeloListaMaestro::clave(int n) const {
+int ModeloListaPaginada::fila_de_texto(const QString& clave) const {
+    if (clave.isEmpty()) return -1;
+    if (!origen_.codigo_numerico) return fila_de_clave(clave);
+    bool numero = false;
+    const qint64 n = clave.toLongLong(&numero);
+    return numero ? fila_de_clave(n) : -1;
+}
+
+QVariant ModeloListaPaginada::clave(int n) const {
     const Fila* f = fila(n);
     return f ? f->clave : QVariant();
 }
 
-QString ModeloListaMaestro::texto(int n, int columna) const {
+QString ModeloListaPaginada::texto(int n, int columna) const {
     const Fila* f = fila(n);
     if (!f) return {};
     if (columna == 0)
@@ -191,20 +252,20 @@ QString ModeloListaMaestro::texto(int n, int columna) const {
     return f->textos.value(columna - 1);
 }
 
-int ModeloListaMaestro::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
+int ModeloListaPaginada::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
 
-int ModeloListaMaestro::columnCount(const QModelIndex& padre) const {
+int ModeloListaPaginada::columnCount(const QModelIndex& padre) const {
     return padre.isValid() ? 0 : static_cast<int>(cabeceras_.size());
 }
 
-QVariant ModeloListaMaestro::data(const QModelIndex& i, int rol) const {
+QVariant ModeloListaPaginada::data(const QModelIndex& i, int rol) const {
     if (i.isValid() && rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (!i.isValid() || (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole)) return {};
     return texto(i.row(), i.column());
 }
 
-QVariant ModeloListaMaestro::headerData(int seccion, Qt::Orientation o, int rol) const {
+QVariant ModeloListaPaginada::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole && derecha_.contains(seccion))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (o != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= cabeceras_.size()) return {};
