@@ -105,7 +105,7 @@ BENCHMARK(BM_EliminaCompra100LineasDe1000000)->Unit(benchmark::kMillisecond);
 // their prompt-payment rows: what showing it starts from.
 void BM_LeeCompra500LineasCon5Albaranes(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");
-    static const bool hecho = [] {
+    [[maybe_unused]] static const bool hecho = [] {
         BaseDatos& bd = *estado().BaseDatosEmpresa;
         Transaccion tr(bd);
         for (int a = 0; a < 5; ++a) {
