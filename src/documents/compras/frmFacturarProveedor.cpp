@@ -27,6 +27,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
@@ -44,7 +45,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -199,7 +200,8 @@ void frmFacturarProveedor::configura_listas() {
     // The seven digits of a number show whole in any font.
     for (QTableWidget* g : {disponibles_, seleccionados_})
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    RejillaLineas::configura_recibos(lvPagos_);
+    modelo_pagos_ = new ModeloTextos(this);
+    RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_);
 }
 
 // --- State ----------------------------------------------------------------------------------------
@@ -220,7 +222,7 @@ void frmFacturarProveedor::limpia_documento() {
     observaciones_->clear();
     comPortes_->setCurrentIndex(0);
     ui_->etiMoneda->clear();
-    lvPagos_->clear();
+    modelo_pagos_->quita_filas();
     pagos_.clear();
     for (auto& [i, l] : etiImportes_) l->clear();
     totales_.olvida();
@@ -585,14 +587,10 @@ void frmFacturarProveedor::calcula_pagos() {
     const double total = sumas_ ? sumas_->total : 0;
     pagos_ = plan_pagos_registro(cabecera(), total);
     const int moneda = estado().MonedaPrincipal;
-    lvPagos_->clear();
+    std::vector<QStringList> filas;
+    for (const FilaPago& p : filas_pagos(pagos_, moneda)) filas.push_back({p.begin(), p.end()});
+    RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_, std::move(filas));
     double suma = 0;
-    for (const FilaPago& p : filas_pagos(pagos_, moneda)) {
-        QStringList textos;
-        for (const QString& t : p) textos << t;
-        auto* it = new QTreeWidgetItem(lvPagos_, textos);
-        it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    }
     for (const Vencimiento& v : pagos_) suma += v.importe;
     etiImportes_.at(9)->setText(pagos_.empty() ? QString() : formatea(suma, moneda));
     etiImportes_.at(10)->setText(pagos_.empty() ? QString() : formatea(total - suma, moneda));

@@ -22,13 +22,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmFacturarProveedor;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class ACPRibbon;
 
@@ -106,7 +108,8 @@ private:
     QPlainTextEdit* observaciones_ = nullptr;
     QTableWidget* disponibles_ = nullptr;
     QTableWidget* seleccionados_ = nullptr;
-    QTreeWidget* lvPagos_ = nullptr;
+    QTreeView* lvPagos_ = nullptr;
+    ModeloTextos* modelo_pagos_ = nullptr;  // the planned payments, as lvPagos shows them
     QComboBox* comPortes_ = nullptr;
 
     TotalesAlbaranes totales_;

@@ -29,7 +29,6 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 
 namespace Ui {
 class frmFacturarAlbaranes;
@@ -38,6 +37,7 @@ class frmFacturarAlbaranes;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloTextos;
 
 class frmFacturarAlbaranes : public QWidget, public CabeceraEnEdicion {
     Q_OBJECT
@@ -172,6 +172,7 @@ private:
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
     TotalesSeleccion totales_;
     std::vector<FilaRecibo> recibos_;
+    ModeloTextos* modelo_recibos_ = nullptr;  // recibos_ as lvRecibos shows them
     QString nombre_moneda_principal_, nombre_moneda_secundaria_;
     bool nuevo_ = false;
     bool modificado_ = false;

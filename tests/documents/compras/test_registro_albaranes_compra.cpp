@@ -23,7 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -136,11 +136,12 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     elige("2400005");
     EXPECT_EQ(etiqueta(1), "10,00");
     EXPECT_EQ(etiqueta(8), "181,50");
-    auto* pagos = w->findChild<QTreeWidget*>("lvPagos");
-    ASSERT_EQ(pagos->topLevelItemCount(), 3);
+    auto* pagos = w->findChild<QTreeView*>("lvPagos");
+    ASSERT_EQ(pagos->model()->rowCount(), 3);
+    EXPECT_EQ(pagos->model()->headerData(1, Qt::Horizontal).toString(), "Vencimiento");
     QStringList plan;
     for (int i = 0; i < 3; ++i)
-        plan << pagos->topLevelItem(i)->text(1) + " " + pagos->topLevelItem(i)->text(2);
+        plan << pagos->model()->index(i, 1).data().toString() + " " + pagos->model()->index(i, 2).data().toString();
     EXPECT_EQ(plan, QStringList({"14-04-2024 60,49", "14-05-2024 60,49", "13-06-2024 60,52"}));
 
     ASSERT_TRUE(w->registrar());
