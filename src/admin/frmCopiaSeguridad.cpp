@@ -16,6 +16,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 
 #include "ui_frmCopiaSeguridad.h"
@@ -23,7 +24,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -49,14 +50,18 @@ bool confirma(const QString& texto, const QString& titulo) {
     return MsgBox(texto, Botones::SiNo, Icono::Pregunta, titulo) == Respuesta::Si;
 }
 
-QStringList marcadas(const QTreeWidget* lista, int columna) {
+QStringList marcadas(const ModeloTextos& lista, int columna) {
     QStringList r;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* f = lista->topLevelItem(i);
-        if ((f->flags() & Qt::ItemIsUserCheckable) && f->checkState(0) == Qt::Checked) r << f->text(columna);
-    }
+    for (int i = 0; i < lista.rowCount(); ++i)
+        if (lista.marcada(i)) r << lista.texto(i, columna);
     return r;
 }
+
+const QStringList cabeceras_empresas = {QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
+                                        QStringLiteral("Fichero")};
+const QStringList cabeceras_ficheros = {QStringLiteral("Nombre"),    QStringLiteral("Fecha"),
+                                        QStringLiteral("Hora"),      QStringLiteral("Tamaño"),
+                                        QStringLiteral("Comprimido"), QStringLiteral("Ratio")};
 
 }  // namespace
 
@@ -81,10 +86,15 @@ frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui
     }
     for (QLineEdit* e : {ui->bdCampo0, ui->bdCampo1, ui->bdCampo2}) e->installEventFilter(this);
 
-    ui->lvEmpresas->setHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
-                                     QStringLiteral("Fichero")});
-    const int anchos[] = {750, 3700, 700, 1000};
-    for (int i = 0; i < 4; ++i) ui->lvEmpresas->setColumnWidth(i, pixeles(anchos[i]));
+    empresas_ = new ModeloTextos(this);
+    empresas_->con_casillas();
+    empresas_->fija(cabeceras_empresas, {});
+    ui->lvEmpresas->setModel(empresas_);
+    ficheros_ = new ModeloTextos(this);
+    ficheros_->con_casillas();
+    ficheros_->alinea_derecha({3, 4});
+    ui->lvFicheros->setModel(ficheros_);
+    anchos_empresas();
     columnas_archivo();
 
     connect(ui->btnAbrir0, &QPushButton::clicked, this, &frmCopiaSeguridad::elegir_carpeta);
@@ -125,22 +135,26 @@ frmCopiaSeguridad::~frmCopiaSeguridad() {
 void frmCopiaSeguridad::carga_empresas() {
     // Reading each file's company closes the company database; an open one is opened again.
     const bool abierta = estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta();
-    ui->lvEmpresas->clear();
-    for (const FilaBaseEmpresa& f : filas_bases_empresa()) {
-        auto* fila = new QTreeWidgetItem(ui->lvEmpresas, {f.codigo, f.nombre, f.anio, f.fichero});
-        fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
-        fila->setCheckState(0, Qt::Unchecked);
-    }
+    empresas_->quita_filas();
+    std::vector<QStringList> filas;
+    for (const FilaBaseEmpresa& f : filas_bases_empresa()) filas.push_back({f.codigo, f.nombre, f.anio, f.fichero});
+    empresas_->fija(cabeceras_empresas, std::move(filas));
+    anchos_empresas();
     if (abierta && !estado().FicheroEmpresa.isEmpty()) base_datos_empresa();
 }
 
+void frmCopiaSeguridad::anchos_empresas() {
+    const int anchos[] = {750, 3700, 700, 1000};
+    for (int i = 0; i < 4; ++i) ui->lvEmpresas->setColumnWidth(i, pixeles(anchos[i]));
+}
+
 void frmCopiaSeguridad::marca_empresa_abierta() {
-    for (int i = 0; i < ui->lvEmpresas->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* f = ui->lvEmpresas->topLevelItem(i);
-        if (f->text(3) != estado().FicheroEmpresa) continue;
-        f->setCheckState(0, Qt::Checked);
-        ui->lvEmpresas->setCurrentItem(f);
-        ui->lvEmpresas->scrollToItem(f);
+    for (int i = 0; i < empresas_->rowCount(); ++i) {
+        if (empresas_->texto(i, 3) != estado().FicheroEmpresa) continue;
+        empresas_->marca(i, true);
+        const QModelIndex f = empresas_->index(i, 0);
+        ui->lvEmpresas->setCurrentIndex(f);
+        ui->lvEmpresas->scrollTo(f);
         break;
     }
     if (ui->tabFichero->currentIndex() == 0) ui->lvEmpresas->setFocus();
@@ -213,42 +227,34 @@ void frmCopiaSeguridad::elegir_archivo() {
 }
 
 void frmCopiaSeguridad::lista_archivo() {
-    QTreeWidget* l = ui->lvFicheros;
     archivo_listado_ = ui->bdCampo1->text();
     columnas_archivo();
     // A file that is not an archive lists nothing, without a message.
+    std::vector<QStringList> filas;
+    std::vector<bool> restaurables;
     for (const EntradaCopia& e : entradas_copia(ui->bdCampo1->text())) {
-        auto* fila = new QTreeWidgetItem(l, columnas_entrada(e));
-        fila->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        fila->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        filas.push_back(columnas_entrada(e));
         // Only a company file of the program folder may be restored from an archive.
-        if (entrada_restaurable(e.nombre)) {
-            fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
-            fila->setCheckState(0, Qt::Unchecked);
-        } else {
-            fila->setFlags(fila->flags() & ~Qt::ItemIsUserCheckable);
-        }
+        restaurables.push_back(entrada_restaurable(e.nombre));
     }
-    l->sortItems(0, Qt::AscendingOrder);
+    ficheros_->anade(std::move(filas));
+    for (int i = 0; i < int(restaurables.size()); ++i)
+        if (!restaurables[size_t(i)]) ficheros_->quita_casilla(i);
+    ficheros_->sort(0, Qt::AscendingOrder);
 }
 
 void frmCopiaSeguridad::columnas_archivo() {
-    QTreeWidget* l = ui->lvFicheros;
-    l->clear();
-    l->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Hora"),
-                        QStringLiteral("Tamaño"), QStringLiteral("Comprimido"), QStringLiteral("Ratio")});
+    ficheros_->fija(cabeceras_ficheros, {});
     const int anchos[] = {1400, 1150, 700, 1200, 1200, 600};
-    for (int i = 0; i < 6; ++i) l->setColumnWidth(i, pixeles(anchos[i]));
-    l->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    l->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 6; ++i) ui->lvFicheros->setColumnWidth(i, pixeles(anchos[i]));
 }
 
 QStringList frmCopiaSeguridad::marcadas_empresas() const {
-    return marcadas(ui->lvEmpresas, 3);
+    return marcadas(*empresas_, 3);
 }
 
 QStringList frmCopiaSeguridad::marcadas_ficheros() const {
-    return marcadas(ui->lvFicheros, 0);
+    return marcadas(*ficheros_, 0);
 }
 
 void frmCopiaSeguridad::copia_en(const QString& carpeta) {

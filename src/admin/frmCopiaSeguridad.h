@@ -14,6 +14,7 @@ class frmCopiaSeguridad;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloTextos;
 
 class frmCopiaSeguridad : public QWidget {
     Q_OBJECT
@@ -44,12 +45,15 @@ private:
     // Empties the archive list and makes its six columns.
     void columnas_archivo();
     void marca_empresa_abierta();
+    void anchos_empresas();
     // The name and ticks checks, then the question; true to go on.
     bool confirma_copia();
     void copia_en(const QString& carpeta);
     QStringList marcadas_empresas() const;
     QStringList marcadas_ficheros() const;
 
+    ModeloTextos* empresas_ = nullptr;  // the company files, as lvEmpresas shows them
+    ModeloTextos* ficheros_ = nullptr;  // the archive's entries, as lvFicheros shows them
     bool cargada_ = false;
     QString archivo_listado_;
 };

@@ -13,6 +13,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "admin/escritorio/ComunEscritorio.h"
 #include "ui/controls/ACPRibbon.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui_frmGestorDatos.h"
 
 #include <QApplication>
@@ -23,13 +24,19 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
 namespace {
 
 const QString titulo = QStringLiteral("Gestor de Bases de Datos");
+
+enum Columna { Cod, Nombre, Anio, Fichero, Formato };
+
+const QStringList cabeceras_empresas = {QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"),
+                                        QStringLiteral("Fichero"), QStringLiteral("Formato")};
+const QStringList cabeceras_log = {QStringLiteral(" "), QStringLiteral(" ")};
 
 }  // namespace
 
@@ -60,10 +67,13 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
     ui->capaVentana->insertWidget(0, ACPRibbon1);
     cinta_ayuda_salir(ACPRibbon1, this);
 
-    // Widths of the old twips layout at 15 twips a pixel.
-    const int anchos[] = {50, 247, 47, 67, 57};
-    for (int i = 0; i < 5; ++i) lvEmpresas->setColumnWidth(i, anchos[i]);
-    lvLOG->setColumnWidth(0, 367);
+    empresas_ = new ModeloTextos(this);
+    empresas_->fija(cabeceras_empresas, {});
+    lvEmpresas->setModel(empresas_);
+    log_ = new ModeloTextos(this);
+    log_->fija(cabeceras_log, {});
+    lvLOG->setModel(log_);
+    anchos_columnas();
 
     connect(btnEjecutar, &QPushButton::clicked, this, &frmGestorDatos::ejecutar);
     connect(btnReparar, &QPushButton::clicked, this, &frmGestorDatos::reparar);
@@ -91,18 +101,31 @@ frmGestorDatos::~frmGestorDatos() {
     delete ui;
 }
 
+// Widths of the old twips layout at 15 twips a pixel; a refilled list keeps them.
+void frmGestorDatos::anchos_columnas() {
+    const int anchos[] = {50, 247, 47, 67, 57};
+    for (int i = 0; i < 5; ++i) lvEmpresas->setColumnWidth(i, anchos[i]);
+    lvLOG->setColumnWidth(0, 367);
+}
+
 void frmGestorDatos::carga_lista_empresas(bool panel) {
     if (panel) muestra_panel_mensaje(QStringLiteral("Actualizando lista de Bases de Datos."));
-    lvEmpresas->clear();
+    empresas_->quita_filas();
+    std::vector<QStringList> filas;
+    int abierta = -1;
     for (const FilaBaseEmpresa& f : filas_bases_empresa()) {
-        auto* fila = new QTreeWidgetItem(lvEmpresas, {f.codigo, f.nombre, f.anio, f.fichero, f.formato});
-        if (f.fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) {
-            lvEmpresas->setCurrentItem(fila);
-            lvEmpresas->scrollToItem(fila);
-        }
+        if (f.fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) abierta = int(filas.size());
+        filas.push_back({f.codigo, f.nombre, f.anio, f.fichero, f.formato});
+    }
+    empresas_->fija(cabeceras_empresas, std::move(filas));
+    anchos_columnas();
+    if (abierta >= 0) {
+        const QModelIndex i = empresas_->index(abierta, 0);
+        lvEmpresas->setCurrentIndex(i);
+        lvEmpresas->scrollTo(i);
     }
     if (panel) oculta_panel_mensaje();
-    if (lvEmpresas->topLevelItemCount() > 0) lvEmpresas->setFocus();
+    if (empresas_->rowCount() > 0) lvEmpresas->setFocus();
 }
 
 void frmGestorDatos::muestra_panel_mensaje(const QString& texto) {
@@ -150,15 +173,15 @@ bool frmGestorDatos::es_supervisor() const {
 
 void frmGestorDatos::reparar() {
     if (ocupada_) return;  // buttons stay enabled while a run goes on
-    QTreeWidgetItem* fila = lvEmpresas->currentItem();
-    if (!fila) {
+    const QModelIndex fila = lvEmpresas->currentIndex();
+    if (!fila.isValid()) {
         MsgBox(QStringLiteral("Debe seleccionar alguna empresa."), Botones::Aceptar, Icono::Critico, titulo);
         return;
     }
     ocupada_ = true;
-    const QString fichero = fila->text(3);
-    const bool formato_actual = fila->text(4) == QLatin1String("2003");
-    lvLOG->clear();
+    const QString fichero = empresas_->texto(fila.row(), Fichero);
+    const bool formato_actual = empresas_->texto(fila.row(), Formato) == QLatin1String("2003");
+    log_->quita_filas();
     ui->pilaListas->setCurrentWidget(lvLOG);
     muestra_panel_mensaje(QStringLiteral("Reparando Base de Datos"));
     ResultadoOperacion r;
@@ -170,7 +193,9 @@ void frmGestorDatos::reparar() {
         this,
         [&](Avance& a) { r = formato_actual ? repara_base_datos(fichero, &a) : convierte_formato_2003(fichero, &a); },
         o);
-    for (const PasoLog& p : r.pasos) new QTreeWidgetItem(lvLOG, {p.paso, p.resultado});
+    std::vector<QStringList> pasos;
+    for (const PasoLog& p : r.pasos) pasos.push_back({p.paso, p.resultado});
+    log_->anade(std::move(pasos));
     oculta_panel_mensaje();
     if (r.cancelado)
         MsgBox(mensaje_cancelado(formato_actual ? QStringLiteral("No se ha reparado la base de datos.")
@@ -190,12 +215,12 @@ void frmGestorDatos::reparar() {
 void frmGestorDatos::ver_contenido() {
     if (!es_supervisor()) return;
     try {
-        QTreeWidgetItem* fila = lvEmpresas->currentItem();
-        if (!fila) throw ErrorTarnex(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        const QModelIndex fila = lvEmpresas->currentIndex();
+        if (!fila.isValid()) throw ErrorTarnex(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
         mensajes().puntero(Puntero::Espera);
         QWidget* v = crea_ventana_o_avisa(QStringLiteral("frmVerMDB"));
         if (!v) return;
-        fija_propiedad(v, QStringLiteral("NombreMDB"), fila->text(3));
+        fija_propiedad(v, QStringLiteral("NombreMDB"), empresas_->texto(fila.row(), Fichero));
         muestra_ventana(v, false);
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);

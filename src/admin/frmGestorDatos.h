@@ -6,7 +6,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmGestorDatos;
@@ -15,6 +15,7 @@ class frmGestorDatos;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloTextos;
 
 // The company database files of the program folder: repair or conversion of one with a logged
 // run, its contents in the SQL viewer, a new company, the settings folder and a direct command.
@@ -41,8 +42,8 @@ public:
 
     QLineEdit* texComando = nullptr;
     QPushButton* btnEjecutar = nullptr;
-    QTreeWidget* lvEmpresas = nullptr;
-    QTreeWidget* lvLOG = nullptr;
+    QTreeView* lvEmpresas = nullptr;
+    QTreeView* lvLOG = nullptr;
     QPushButton *btnReparar = nullptr, *btnVer = nullptr, *btnCrear = nullptr, *btnLibreria = nullptr,
                 *btnRegedit = nullptr;
     QFrame* picMensaje = nullptr;
@@ -57,8 +58,11 @@ protected:
 private:
     bool es_supervisor() const;
     void centra_panel();
+    void anchos_columnas();
 
     Ui::frmGestorDatos* ui;
+    ModeloTextos* empresas_ = nullptr;  // the company files, as lvEmpresas shows them
+    ModeloTextos* log_ = nullptr;       // the steps of the last run, as lvLOG shows them
     bool ocupada_ = false;  // a repair or a refill is running
     bool centrada_ = false;
     bool cargada_ = false;

@@ -1,5 +1,6 @@
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
+#include "VistasPrueba.h"
 #include "plantilla/PlantillaPrueba.h"
 
 #include "admin/CopiaSeguridad.h"
@@ -31,7 +32,8 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTest>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <memory>
@@ -88,10 +90,18 @@ protected:
         return v;
     }
     static QLineEdit* campo(QWidget& v, const char* nombre) { return v.findChild<QLineEdit*>(nombre); }
-    static QTreeWidget* lista(QWidget& v, const char* nombre) { return v.findChild<QTreeWidget*>(nombre); }
-    static void marca(QTreeWidget* l, const QString& texto, int columna) {
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(columna) == texto) l->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    static QTreeView* lista(QWidget& v, const char* nombre) { return v.findChild<QTreeView*>(nombre); }
+    static bool marcada(const QTreeView* l, int fila) {
+        return l->model()->index(fila, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    // The row's box as the space bar on the current row leaves it.
+    static void pon_marca(QTreeView* l, int fila, bool si) {
+        prueba::hace_actual(l, fila);
+        if (marcada(l, fila) != si) QTest::keyClick(l, Qt::Key_Space);
+    }
+    static void marca(QTreeView* l, const QString& texto, int columna) {
+        for (int i = 0; i < prueba::filas(l); ++i)
+            if (prueba::texto(l, i, columna) == texto) pon_marca(l, i, true);
     }
     // A company file of another content ("Restaurada") in a folder apart, for the archives.
     QString empresa_archivada() {
@@ -144,7 +154,7 @@ TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessW
 
     auto v = abre();
     EXPECT_EQ(campo(*v, "bdCampo2")->text(), "Copia_Tarnex_07032024_0905");
-    ASSERT_EQ(lista(*v, "lvEmpresas")->topLevelItemCount(), 2);
+    ASSERT_EQ(prueba::filas(lista(*v, "lvEmpresas")), 2);
     marca(lista(*v, "lvEmpresas"), "02.MDB", 3);
     campo(*v, "bdCampo0")->setText(destino + "/");
     v->hacer_copia();
@@ -225,8 +235,8 @@ TEST_F(CopiaSeguridad, BackupChecksRunInOrderAndWriteNothing) {
         msg.limpia();
         campo(*v, "bdCampo0")->setText(c.carpeta);
         campo(*v, "bdCampo2")->setText(c.nombre);
-        lista(*v, "lvEmpresas")->topLevelItem(0)->setCheckState(0, c.marcar ? Qt::Checked : Qt::Unchecked);
-        lista(*v, "lvEmpresas")->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        pon_marca(lista(*v, "lvEmpresas"), 0, c.marcar);
+        pon_marca(lista(*v, "lvEmpresas"), 1, false);
         v->hacer_copia();
         EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje});
     }
@@ -475,25 +485,31 @@ TEST_F(CopiaSeguridad, ListsAnyArchiveSortedAndOnlyCompanyEntriesAreTickable) {
     auto v = abre();
     campo(*v, "bdCampo1")->setText(a);
     v->lista_archivo();
-    QTreeWidget* l = lista(*v, "lvFicheros");
-    ASSERT_EQ(l->columnCount(), 6);
-    EXPECT_EQ(l->headerItem()->text(5), "Ratio");
+    QTreeView* l = lista(*v, "lvFicheros");
+    EXPECT_EQ(prueba::cabeceras(l),
+              QStringList({"Nombre", "Fecha", "Hora", "Tamaño", "Comprimido", "Ratio"}));
     QStringList nombres, marcables;
-    for (int i = 0; i < l->topLevelItemCount(); ++i) {
-        nombres << l->topLevelItem(i)->text(0);
-        if (l->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) marcables << l->topLevelItem(i)->text(0);
+    for (int i = 0; i < prueba::filas(l); ++i) {
+        nombres << prueba::texto(l, i, 0);
+        const QModelIndex c = l->model()->index(i, 0);
+        if (c.flags() & Qt::ItemIsUserCheckable) marcables << prueba::texto(l, i, 0);
+        // A name that may not be restored shows no box, and the space bar does not give it one.
+        else EXPECT_FALSE(c.data(Qt::CheckStateRole).isValid()) << i;
+        pon_marca(l, i, true);
+        EXPECT_EQ(marcada(l, i), c.flags().testFlag(Qt::ItemIsUserCheckable)) << i;
     }
     EXPECT_EQ(nombres, QStringList({"../evil.MDB", "01.MDB", "LOG", "USUARIOS.MDB", "sub/02.MDB"}));
     EXPECT_EQ(marcables, QStringList{"01.MDB"});
-    EXPECT_EQ(l->topLevelItem(1)->text(1), "07/03/2024");
-    EXPECT_EQ(l->topLevelItem(1)->text(2), "09:05");
-    EXPECT_EQ(l->topLevelItem(1)->text(3).trimmed().toLongLong(), QFileInfo(f).size());
+    EXPECT_EQ(prueba::texto(l, 1, 1), "07/03/2024");
+    EXPECT_EQ(prueba::texto(l, 1, 2), "09:05");
+    EXPECT_EQ(prueba::texto(l, 1, 3).trimmed().toLongLong(), QFileInfo(f).size());
+    EXPECT_EQ(l->model()->index(1, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 
     // Not an archive: the six columns, no rows and no message.
     campo(*v, "bdCampo1")->setText(ruta("LOG"));
     v->lista_archivo();
-    EXPECT_EQ(l->columnCount(), 6);
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::columnas(l), 6);
+    EXPECT_EQ(prueba::filas(l), 0);
     EXPECT_TRUE(msg.registro().empty());
 
     for (const char* n : {"01.MDB", "ab.mdb"}) EXPECT_TRUE(entrada_restaurable(n)) << n;
@@ -510,8 +526,7 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     auto v = abre();
     campo(*v, "bdCampo1")->setText(a);
     v->lista_archivo();
-    for (int i = 0; i < lista(*v, "lvFicheros")->topLevelItemCount(); ++i)
-        lista(*v, "lvFicheros")->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < prueba::filas(lista(*v, "lvFicheros")); ++i) pon_marca(lista(*v, "lvFicheros"), i, true);
     const QStringList antes = QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     v->restaurar();
 

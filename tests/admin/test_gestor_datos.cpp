@@ -2,6 +2,7 @@
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
+#include "VistasPrueba.h"
 
 #include "admin/VentanasAdmin.h"
 #include "admin/frmGestorDatos.h"
@@ -19,7 +20,7 @@
 #include <QTimer>
 
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <memory>
@@ -52,17 +53,22 @@ TEST_F(GestorDatos, ListsTheCompaniesWithTheOpenOneSelectedAndRepairsIt) {
     pruebas::crea_empresa("02.MDB").reset();
     pruebas::crea_empresa("01.MDB");
     auto v = abre();
-    ASSERT_EQ(v->lvEmpresas->topLevelItemCount(), 2);
-    ASSERT_NE(v->lvEmpresas->currentItem(), nullptr);
-    EXPECT_EQ(v->lvEmpresas->currentItem()->text(3), "01.MDB");
-    EXPECT_EQ(v->lvEmpresas->currentItem()->text(4), "2003");
+    EXPECT_EQ(prueba::cabeceras(v->lvEmpresas), QStringList({"Cod.", "Nombre", "Año", "Fichero", "Formato"}));
+    ASSERT_EQ(prueba::filas(v->lvEmpresas), 2);
+    ASSERT_TRUE(v->lvEmpresas->currentIndex().isValid());
+    EXPECT_EQ(prueba::texto(v->lvEmpresas, v->lvEmpresas->currentIndex().row(), 3), "01.MDB");
+    EXPECT_EQ(prueba::texto(v->lvEmpresas, v->lvEmpresas->currentIndex().row(), 4), "2003");
+    EXPECT_EQ(v->lvEmpresas->columnWidth(1), 247);
 
     v->reparar();
     EXPECT_EQ(msg.ultimo().texto, "La base de datos se reparó con éxito.");
-    EXPECT_EQ(v->lvLOG->topLevelItemCount(), 3);
+    EXPECT_EQ(prueba::filas(v->lvLOG), 3);
     EXPECT_TRUE(v->lvLOG->isHidden());
     EXPECT_TRUE(v->picMensaje->isHidden());
-    EXPECT_EQ(v->lvEmpresas->topLevelItemCount(), 2);
+    // The refilled list keeps its widths and the open company's row.
+    EXPECT_EQ(prueba::filas(v->lvEmpresas), 2);
+    EXPECT_EQ(v->lvEmpresas->columnWidth(1), 247);
+    EXPECT_EQ(prueba::texto(v->lvEmpresas, v->lvEmpresas->currentIndex().row(), 3), "01.MDB");
 }
 
 TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {
@@ -114,10 +120,10 @@ TEST_F(GestorDatos, AStoppedConversionLeavesTheOldFileAsItWas) {
         f.write(viejo);
     }
     auto v = abre();
-    QTreeWidgetItem* fila = v->lvEmpresas->findItems("07.MDB", Qt::MatchExactly, 3).value(0);
-    ASSERT_NE(fila, nullptr);
-    EXPECT_EQ(fila->text(4), "Error");
-    v->lvEmpresas->setCurrentItem(fila);
+    const int fila = prueba::fila_con(v->lvEmpresas, 3, "07.MDB");
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(prueba::texto(v->lvEmpresas, fila, 4), "Error");
+    prueba::hace_actual(v->lvEmpresas, fila);
     EXPECT_EQ(pruebas::cancela_al_avanzar([&] { v->reparar(); },
                                           [&] { return v->findChild<QPushButton*>("cmdCancelar"); }),
               0);
@@ -130,8 +136,8 @@ TEST_F(GestorDatos, AStoppedConversionLeavesTheOldFileAsItWas) {
     // The safety copy is whole when the stop came after it, else it is not there.
     if (QFile::exists(ruta("COPIA_07.MDB"))) EXPECT_EQ(bytes("COPIA_07.MDB"), viejo);
     EXPECT_EQ(QDir(carpeta()).entryList({"CONVIERTE_*", "*.tmp", "*-journal"}, QDir::Files), QStringList());
-    ASSERT_GT(v->lvLOG->topLevelItemCount(), 0);
-    EXPECT_EQ(v->lvLOG->topLevelItem(v->lvLOG->topLevelItemCount() - 1)->text(0), "Proceso cancelado.");
+    ASSERT_GT(prueba::filas(v->lvLOG), 0);
+    EXPECT_EQ(prueba::texto(v->lvLOG, prueba::filas(v->lvLOG) - 1, 0), "Proceso cancelado.");
 }
 
 TEST_F(GestorDatos, TheSupervisorSeesTheChosenFileInTheViewer) {
@@ -139,7 +145,7 @@ TEST_F(GestorDatos, TheSupervisorSeesTheChosenFileInTheViewer) {
     pruebas::crea_empresa("01.MDB");
     auto v = abre();
     estado().UsuarioActual = "SuperVisor";
-    v->lvEmpresas->setCurrentItem(v->lvEmpresas->findItems("02.MDB", Qt::MatchExactly, 3).value(0));
+    prueba::hace_actual(v->lvEmpresas, prueba::fila_con(v->lvEmpresas, 3, "02.MDB"));
     v->ver_contenido();
     QWidget* visor = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace tarnex::pruebas {
 namespace {
@@ -42,13 +41,21 @@ TEST_F(VentanasRegistros, VersionsListNewestFirstAndTheViewerShowsEachVersionsLi
 
     frmHistoricoLeyVisor visor;
     visor.setNumDocumento(ley.version(1));
-    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 3);
+    EXPECT_EQ(visor.lineas()->model()->rowCount(), 3);
+    EXPECT_EQ(cabecera_de(visor.cabecera(), 0), "Campo");
+    EXPECT_TRUE(columna_de(visor.cabecera(), 0).contains("Numero"));
+    // The lines' captions are the stored fields, each cell under its own.
+    int linea = -1;
+    for (int c = 0; c < visor.lineas()->model()->columnCount(); ++c)
+        if (cabecera_de(visor.lineas(), c) == "Linea") linea = c;
+    ASSERT_GE(linea, 0);
+    EXPECT_EQ(columna_de(visor.lineas(), linea), QStringList({"1", "2", "3"}));
     visor.setNumDocumento(ley.version(0));
-    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 2);
+    EXPECT_EQ(visor.lineas()->model()->rowCount(), 2);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
     visor.setNumDocumento(999);
-    EXPECT_EQ(visor.lineas()->topLevelItemCount(), 0);
-    EXPECT_EQ(visor.cabecera()->topLevelItemCount(), 0);
+    EXPECT_EQ(visor.lineas()->model()->rowCount(), 0);
+    EXPECT_EQ(visor.cabecera()->model()->rowCount(), 0);
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"No se encuentra la versión del documento."}));
 }
 

@@ -1,4 +1,5 @@
 #include "DatosLineas.h"
+#include "ListaPrueba.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/lineas/frmVariacionStock.h"
@@ -8,7 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringDecoder>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -37,7 +39,7 @@ protected:
     }
     QStringList fila(int f) const {
         QStringList r;
-        for (int c = 0; c < 6; ++c) r << ventana->lista()->topLevelItem(f)->text(c);
+        for (int c = 0; c < 6; ++c) r << ventana->lista()->model()->index(f, c).data().toString();
         return r;
     }
     std::unique_ptr<frmVariacionStock> ventana;
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(VariacionStock, CadaSumaSeRedondeaComoSeMuestraYLasFechasLaAcotan) {
     ventana->genera_listado();
-    ASSERT_EQ(ventana->lista()->topLevelItemCount(), 1);
+    ASSERT_EQ(ventana->lista()->model()->rowCount(), 1);
     EXPECT_EQ(fila(0), (QStringList{"A1", "Tornillo", "1.234,50", "10,00", "6,63", "0,00"}));
     EXPECT_EQ(ventana->findChild<QLabel*>("etiCampo(5)")->text(), "Artículos listados: 1");
 
@@ -59,6 +61,31 @@ TEST_F(VariacionStock, CadaSumaSeRedondeaComoSeMuestraYLasFechasLaAcotan) {
     bd->Execute("UPDATE [Articulos] SET [Stock] = NULL");
     ventana->genera_listado();
     EXPECT_EQ(fila(0)[2], "");
+}
+
+// A heading click sorts by its column, ascending then descending, with the mark; a new run lists
+// the rows as read, with no mark, the captions and widths kept.
+TEST_F(VariacionStock, LaCabeceraOrdenaYUnNuevoListadoQuitaLaMarca) {
+    bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Stock]) VALUES ('B2','Arandela',3)");
+    ventana->show();
+    ventana->genera_listado();
+    QTreeView* l = ventana->lista();
+    ASSERT_EQ(columna_de(l, 0), QStringList({"A1", "B2"}));
+    EXPECT_EQ(cabecera_de(l, 5), "Stock Comprado");
+    EXPECT_EQ(l->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              int(Qt::AlignRight));
+    const int ancho = l->columnWidth(1);
+    pulsa_cabecera(l, 1);
+    EXPECT_EQ(columna_de(l, 1), QStringList({"Arandela", "Tornillo"}));
+    pulsa_cabecera(l, 0);
+    pulsa_cabecera(l, 0);
+    EXPECT_EQ(columna_de(l, 0), QStringList({"B2", "A1"}));
+    EXPECT_TRUE(l->header()->isSortIndicatorShown());
+    EXPECT_EQ(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    ventana->genera_listado();
+    EXPECT_EQ(columna_de(l, 0), QStringList({"A1", "B2"}));
+    EXPECT_FALSE(l->header()->isSortIndicatorShown());
+    EXPECT_EQ(l->columnWidth(1), ancho);
 }
 
 TEST_F(VariacionStock, FicheroDeTextoEnColumnas) {

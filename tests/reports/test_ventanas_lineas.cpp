@@ -9,6 +9,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/modSelImprimir.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/impresion/modRutinas34.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
@@ -26,7 +27,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -198,11 +199,11 @@ TEST_F(VentanasLineas, F5ConCualquierModificadorMuestraElListado) {
         if (c.tipo) fija_propiedad(w.get(), "tipo", c.tipo);
         ASSERT_TRUE(lineas ? lineas->carga() : variacion->carga());
         const auto filas = [&] {
-            return lineas ? lineas->rejilla()->rowCount() : variacion->lista()->topLevelItemCount();
+            return lineas ? lineas->rejilla()->rowCount() : variacion->lista()->model()->rowCount();
         };
         const auto vacia = [&] {
             if (lineas) lineas->rejilla()->setRowCount(0);
-            else variacion->lista()->clear();
+            else qobject_cast<ModeloTextos*>(variacion->lista()->model())->quita_filas();
         };
         w->show();
         QApplication::setActiveWindow(w.get());

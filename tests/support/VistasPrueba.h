@@ -39,6 +39,13 @@ inline QMap<QString, QString> columna_por_titulo(const QAbstractItemView* v, int
     return r;
 }
 
+// The first row whose column `c` shows `t`, -1 when none does.
+inline int fila_con(const QAbstractItemView* v, int c, const QString& t) {
+    for (int i = 0; i < filas(v); ++i)
+        if (texto(v, i, c) == t) return i;
+    return -1;
+}
+
 // Exactly the rows `f` selected, as clicks with Ctrl select them.
 inline void selecciona(QAbstractItemView* v, const std::vector<int>& f) {
     v->selectionModel()->clearSelection();

@@ -15,6 +15,7 @@
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/compras/EscritorCompras.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmFacCompras.h"
 
@@ -25,7 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -63,19 +64,18 @@ void frmFacCompras::construye() {
     ui_->setupUi(propios);
     lvPagos = ui_->lvPagos;
     btnPagarPendiente = ui_->btnPagarPendiente;
-    RejillaLineas::configura_recibos(lvPagos);
-    const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
-    for (int i = 0; i < 11; ++i) lvPagos->setColumnWidth(i, anchos[i] / 15 + 8);
+    pagos_ = new ModeloTextos(this);
+    RejillaLineas::muestra_recibos(lvPagos, pagos_, {}, true);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
-    connect(lvPagos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_pago(); });
+    connect(lvPagos, &QTreeView::doubleClicked, this, [this] { abre_pago(); });
     connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
 }
 
 // --- Payments -----------------------------------------------------------------------------------
 
 void frmFacCompras::limpia_propio() {
-    if (lvPagos) lvPagos->clear();
+    if (pagos_) pagos_->quita_filas();
     pagos_guardados_ = false;
 }
 
@@ -85,22 +85,17 @@ void frmFacCompras::habilita_propio(bool activo) {
 }
 
 void frmFacCompras::muestra_pagos(const std::vector<FilaPago>& filas) {
-    lvPagos->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const FilaPago& f : filas) {
-        QStringList t;
-        for (const QString& c : f) t << c;
-        items << new QTreeWidgetItem(t);
-    }
-    lvPagos->addTopLevelItems(items);
+    std::vector<QStringList> textos;
+    for (const FilaPago& f : filas) textos.push_back({f.begin(), f.end()});
+    RejillaLineas::muestra_recibos(lvPagos, pagos_, std::move(textos), true);
     suma_pagos();
 }
 
 void frmFacCompras::suma_pagos() {
     std::vector<FilaRecibo> filas;
-    for (int i = 0; i < lvPagos->topLevelItemCount(); ++i) {
+    for (int i = 0; i < pagos_->rowCount(); ++i) {
         FilaRecibo f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvPagos->topLevelItem(i)->text(c);
+        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = pagos_->texto(i, c);
         filas.push_back(std::move(f));
     }
     const auto [suma, pendiente] = suma_recibos(filas, importe(8)->text());
@@ -130,17 +125,17 @@ void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
 }
 
 void frmFacCompras::buscar_propio(int indice) {
-    if (lvPagos->topLevelItemCount() == 0) return;
+    if (pagos_->rowCount() == 0) return;
     if (indice == 9) abre_pago();
     else if (indice == 10) imprime_documento();
 }
 
 void frmFacCompras::abre_pago() {
     // A planned row's number is provisional: no payment has it yet.
-    if (!pagos_guardados_ || !lvPagos->currentItem()) return;
+    if (!pagos_guardados_ || !lvPagos->currentIndex().isValid()) return;
     abre_ventana(QStringLiteral("frmRecibosPagos"),
                  {{QStringLiteral("NombreDocumento"), logica().tipo().tabla_pagos()},
-                  {QStringLiteral("CodigoBusqueda"), lvPagos->currentItem()->text(0)}},
+                  {QStringLiteral("CodigoBusqueda"), pagos_->texto(lvPagos->currentIndex().row(), 0)}},
                  false);
 }
 
@@ -158,7 +153,7 @@ void frmFacCompras::pagar_pendiente() {
         v.importe = importe(10)->text();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
-        v.orden = QString::number(lvPagos->topLevelItemCount() + 1);
+        v.orden = QString::number(pagos_->rowCount() + 1);
         v.descripcion = QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") +
                         codigo_en_pantalla() + QStringLiteral(" del ") + campo(Campo::Fecha)->text();
         // The payment saved there shows here at the next activation.
@@ -170,7 +165,7 @@ void frmFacCompras::pagar_pendiente() {
 }
 
 void frmFacCompras::imprime_documento() {
-    if (lvPagos->topLevelItemCount() == 0 || !lvPagos->currentItem()) return;
+    if (pagos_->rowCount() == 0 || !lvPagos->currentIndex().isValid()) return;
     const QString tabla = logica().tipo().tabla_pagos();
     bool hay_formato = false;
     try {
@@ -190,7 +185,7 @@ void frmFacCompras::imprime_documento() {
     }
     if (pregunta_guardar()) return;
     abre_ventana(QStringLiteral("frmImprimirDocumentos"),
-                 {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), lvPagos->currentItem()->text(0)}},
+                 {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), pagos_->texto(lvPagos->currentIndex().row(), 0)}},
                  true);
 }
 
@@ -205,9 +200,9 @@ void frmFacCompras::al_activar() {
 
 Documento frmFacCompras::documento_mostrado(bool nuevo) const {
     Documento d = documento(nuevo);
-    for (int i = 0; i < lvPagos->topLevelItemCount(); ++i) {
+    for (int i = 0; i < pagos_->rowCount(); ++i) {
         FilaPago f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvPagos->topLevelItem(i)->text(c);
+        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = pagos_->texto(i, c);
         d.vencimientos.push_back(pago_de_fila(f));
     }
     return d;

@@ -12,13 +12,15 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmFacCompras;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class frmFacCompras : public VentanaCompras {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     void calcula_pagos();
 
     DocumentosCompras& logica() const { return *documentos_compras(); }
-    QTreeWidget* pagos() const { return lvPagos; }
+    QTreeView* pagos() const { return lvPagos; }
     // What the save stores of the screen.
     Documento documento_mostrado(bool nuevo) const;
 
@@ -66,7 +68,8 @@ private:
     // The list holds the stored payments (not a plan of provisional numbers).
     bool pagos_guardados_ = false;
 
-    QTreeWidget* lvPagos = nullptr;
+    QTreeView* lvPagos = nullptr;
+    ModeloTextos* pagos_ = nullptr;  // the document's payments, as lvPagos shows them
     QPushButton* btnPagarPendiente = nullptr;
 };
 

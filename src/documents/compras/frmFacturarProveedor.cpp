@@ -27,6 +27,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
@@ -42,9 +43,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -133,10 +135,10 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     connect(ui_->btnAgregarTodos, &QPushButton::clicked, this, [this] { agregar_todos(); });
     connect(ui_->btnQuitar, &QPushButton::clicked, this, [this] { quitar(); });
     connect(ui_->btnQuitarTodos, &QPushButton::clicked, this, [this] { quitar_todos(); });
-    connect(disponibles_, &QTableWidget::cellDoubleClicked, this, [this] { abre_albaran(disponibles_); });
-    connect(seleccionados_, &QTableWidget::cellDoubleClicked, this, [this] { abre_albaran(seleccionados_); });
-    for (QTableWidget* g : {disponibles_, seleccionados_})
-        connect(g, &QTableWidget::currentCellChanged, this, [this] { refresca(); });
+    connect(disponibles_, &QTableView::doubleClicked, this, [this] { abre_albaran(disponibles_); });
+    connect(seleccionados_, &QTableView::doubleClicked, this, [this] { abre_albaran(seleccionados_); });
+    for (QTableView* g : {disponibles_, seleccionados_})
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refresca(); });
     connect(ui_->tabFichero, &QTabWidget::currentChanged, this, [this](int t) {
         QWidget* w = t == 0 ? static_cast<QWidget*>(campo(Campo::SuNumero)) : lvPagos_;
         if (w->isEnabled()) w->setFocus();
@@ -188,18 +190,20 @@ void frmFacturarProveedor::construye_ribbon() {
 }
 
 void frmFacturarProveedor::configura_listas() {
-    for (QTableWidget* g : {disponibles_, seleccionados_})
+    for (QTableView* g : {disponibles_, seleccionados_})
         configura_lista(g,
-                        {{"Num.", 900, Qt::AlignRight},
-                         {"Fecha", 1100, Qt::AlignHCenter},
-                         {"", 2, Qt::AlignHCenter},
-                         {"Su Alb.", 1000, Qt::AlignHCenter},
-                         {"Importe", 1200, Qt::AlignRight}},
+                        new ModeloLista({{"Num.", 900, Qt::AlignRight},
+                                         {"Fecha", 1100, Qt::AlignHCenter},
+                                         {"", 2, Qt::AlignHCenter},
+                                         {"Su Alb.", 1000, Qt::AlignHCenter},
+                                         {"Importe", 1200, Qt::AlignRight}},
+                                        g),
                         2);
     // The seven digits of a number show whole in any font.
-    for (QTableWidget* g : {disponibles_, seleccionados_})
+    for (QTableView* g : {disponibles_, seleccionados_})
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    RejillaLineas::configura_recibos(lvPagos_);
+    modelo_pagos_ = new ModeloTextos(this);
+    RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_);
 }
 
 // --- State ----------------------------------------------------------------------------------------
@@ -220,7 +224,7 @@ void frmFacturarProveedor::limpia_documento() {
     observaciones_->clear();
     comPortes_->setCurrentIndex(0);
     ui_->etiMoneda->clear();
-    lvPagos_->clear();
+    modelo_pagos_->quita_filas();
     pagos_.clear();
     for (auto& [i, l] : etiImportes_) l->clear();
     totales_.olvida();
@@ -229,8 +233,8 @@ void frmFacturarProveedor::limpia_documento() {
 }
 
 void frmFacturarProveedor::vacia_listas() {
-    disponibles_->setRowCount(0);
-    seleccionados_->setRowCount(0);
+    modelo(disponibles_)->vacia();
+    modelo(seleccionados_)->vacia();
 }
 
 void frmFacturarProveedor::marca_cambio() {
@@ -291,8 +295,8 @@ Documento frmFacturarProveedor::cabecera() const {
 
 std::vector<qint32> frmFacturarProveedor::seleccionados() const {
     std::vector<qint32> r;
-    for (int f = 0; f < seleccionados_->rowCount(); ++f)
-        if (const QTableWidgetItem* it = seleccionados_->item(f, 0)) r.push_back(a_largo(it->text()));
+    for (int f = 0; f < modelo(seleccionados_)->rowCount(); ++f)
+        r.push_back(a_largo(modelo(seleccionados_)->texto(f, 0)));
     return r;
 }
 
@@ -476,15 +480,13 @@ void frmFacturarProveedor::sale_de_tercero() {
             nombre(Campo::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma),
                                                                  QStringLiteral("Nombre"), false, true));
             totales_.olvida();
+            ModeloLista* lista = modelo(disponibles_);
             for (const FilaAlbaranCompra& f : albaranes_pendientes_proveedor(a_largo(codigo))) {
-                const int r = disponibles_->rowCount();
-                disponibles_->insertRow(r);
-                const QColor color = r % 2 == 0 ? QColor(Qt::white) : color_rgb(estado().ColorVentana);
-                for (int c = 0; c < 5; ++c)
-                    celda_lista(disponibles_, r, c, f[static_cast<std::size_t>(c)],
-                                c == 0 || c == 4 ? Qt::AlignRight : Qt::AlignHCenter, color);
+                // Each note keeps the colour of the row it came in on, wherever it moves.
+                const QColor color = lista->rowCount() % 2 == 0 ? QColor(Qt::white) : color_rgb(estado().ColorVentana);
+                lista->anade({{f.begin(), f.begin() + 5}, color});
             }
-            if (disponibles_->rowCount() > 0) disponibles_->setCurrentCell(0, 0);
+            if (lista->rowCount() > 0) pon_actual(disponibles_, 0);
         } catch (const std::exception& e) {
             muestra_error(e);
         }
@@ -511,16 +513,24 @@ void frmFacturarProveedor::busca(Campo c) {
 
 // --- Lists and totals -----------------------------------------------------------------------------
 
-void frmFacturarProveedor::mueve(QTableWidget* origen, QTableWidget* destino) {
-    const int r = origen->currentRow();
-    if (r >= 0 && r < origen->rowCount()) {
-        const int nueva = destino->rowCount();
-        destino->insertRow(nueva);
-        for (int c = 0; c < origen->columnCount(); ++c) destino->setItem(nueva, c, origen->takeItem(r, c));
-        origen->removeRow(r);
-        if (origen->rowCount() > 0) origen->setCurrentCell(std::min(r, origen->rowCount() - 1), 0);
-        else origen->setCurrentCell(-1, -1);
-        if (destino->currentRow() < 0) destino->setCurrentCell(0, 0);
+ModeloLista* frmFacturarProveedor::modelo(const QTableView* g) {
+    return static_cast<ModeloLista*>(g->model());
+}
+
+void frmFacturarProveedor::pon_actual(QTableView* g, int fila) {
+    const QModelIndex i = g->model()->index(fila, 0);
+    g->selectionModel()->setCurrentIndex(i, i.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                        : QItemSelectionModel::Clear);
+}
+
+void frmFacturarProveedor::mueve(QTableView* origen, QTableView* destino) {
+    ModeloLista* de = modelo(origen);
+    ModeloLista* a = modelo(destino);
+    const int r = origen->currentIndex().isValid() ? origen->currentIndex().row() : -1;
+    if (r >= 0 && r < de->rowCount()) {
+        a->anade(de->toma(r));
+        pon_actual(origen, de->rowCount() > 0 ? std::min(r, de->rowCount() - 1) : -1);
+        if (!destino->currentIndex().isValid()) pon_actual(destino, 0);
         origen->setFocus();
     }
     refresca();
@@ -535,30 +545,30 @@ void frmFacturarProveedor::quitar() {
 }
 
 void frmFacturarProveedor::agregar_todos() {
-    while (disponibles_->rowCount() > 0) {
-        disponibles_->setCurrentCell(0, 0);
+    while (modelo(disponibles_)->rowCount() > 0) {
+        pon_actual(disponibles_, 0);
         mueve(disponibles_, seleccionados_);
     }
 }
 
 void frmFacturarProveedor::quitar_todos() {
-    while (seleccionados_->rowCount() > 0) {
-        seleccionados_->setCurrentCell(0, 0);
+    while (modelo(seleccionados_)->rowCount() > 0) {
+        pon_actual(seleccionados_, 0);
         mueve(seleccionados_, disponibles_);
     }
 }
 
 void frmFacturarProveedor::refresca() {
-    const bool hay_disponible = disponibles_->currentRow() >= 0 && disponibles_->rowCount() > 0;
-    const bool hay_seleccionado = seleccionados_->currentRow() >= 0 && seleccionados_->rowCount() > 0;
+    const bool hay_disponible = disponibles_->currentIndex().isValid();
+    const bool hay_seleccionado = seleccionados_->currentIndex().isValid();
     ui_->btnAgregar->setEnabled(hay_disponible);
     ui_->btnAgregarTodos->setEnabled(hay_disponible);
     ui_->btnQuitar->setEnabled(hay_seleccionado);
     ui_->btnQuitarTodos->setEnabled(hay_seleccionado);
     std::vector<FilaAlbaranCompra> filas;
-    for (int f = 0; f < disponibles_->rowCount(); ++f) {
+    for (int f = 0; f < modelo(disponibles_)->rowCount(); ++f) {
         FilaAlbaranCompra x;
-        x[4] = disponibles_->item(f, 4) ? disponibles_->item(f, 4)->text() : QString();
+        x[4] = modelo(disponibles_)->texto(f, 4);
         filas.push_back(x);
     }
     etiImportes_.at(1)->setText(suma_disponibles(filas));
@@ -585,23 +595,19 @@ void frmFacturarProveedor::calcula_pagos() {
     const double total = sumas_ ? sumas_->total : 0;
     pagos_ = plan_pagos_registro(cabecera(), total);
     const int moneda = estado().MonedaPrincipal;
-    lvPagos_->clear();
+    std::vector<QStringList> filas;
+    for (const FilaPago& p : filas_pagos(pagos_, moneda)) filas.push_back({p.begin(), p.end()});
+    RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_, std::move(filas));
     double suma = 0;
-    for (const FilaPago& p : filas_pagos(pagos_, moneda)) {
-        QStringList textos;
-        for (const QString& t : p) textos << t;
-        auto* it = new QTreeWidgetItem(lvPagos_, textos);
-        it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    }
     for (const Vencimiento& v : pagos_) suma += v.importe;
     etiImportes_.at(9)->setText(pagos_.empty() ? QString() : formatea(suma, moneda));
     etiImportes_.at(10)->setText(pagos_.empty() ? QString() : formatea(total - suma, moneda));
 }
 
-void frmFacturarProveedor::abre_albaran(QTableWidget* g) {
-    const int r = g->currentRow();
-    if (r < 0 || !g->item(r, 0)) return;
-    abrir_formulario(formulario_de_documento(QStringLiteral("Albaranes de Compra")), g->item(r, 0)->text(),
+void frmFacturarProveedor::abre_albaran(QTableView* g) {
+    if (!g->currentIndex().isValid()) return;
+    abrir_formulario(formulario_de_documento(QStringLiteral("Albaranes de Compra")),
+                     modelo(g)->texto(g->currentIndex().row(), 0),
                      QStringLiteral("Albaranes de Compra"), QString(), true);
 }
 

@@ -20,15 +20,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmFacturarProveedor;
 }
 
 namespace tarnex {
+
+class ModeloLista;
+class ModeloTextos;
 
 class ACPRibbon;
 
@@ -82,11 +85,14 @@ private:
     void sale_serie();
     void sale_contador();
     void busca(Campo c);
-    void mueve(QTableWidget* origen, QTableWidget* destino);
+    void mueve(QTableView* origen, QTableView* destino);
+    // The rows of a note list, and the row made current (and selected) as a click leaves it.
+    static ModeloLista* modelo(const QTableView* g);
+    static void pon_actual(QTableView* g, int fila);
     void refresca();
     void calcula_totales();
     void calcula_pagos();
-    void abre_albaran(QTableWidget* g);
+    void abre_albaran(QTableView* g);
     void muestra_numero_tomado(const ResultadoDocumento& r);
     // The header fields as the model reads them (number, header, carriage), without lines or plan.
     Documento cabecera() const;
@@ -104,9 +110,10 @@ private:
     std::map<int, QLabel*> etiNombre_, etiImportes_;
     std::map<int, QToolButton*> btnBuscar_;
     QPlainTextEdit* observaciones_ = nullptr;
-    QTableWidget* disponibles_ = nullptr;
-    QTableWidget* seleccionados_ = nullptr;
-    QTreeWidget* lvPagos_ = nullptr;
+    QTableView* disponibles_ = nullptr;
+    QTableView* seleccionados_ = nullptr;
+    QTreeView* lvPagos_ = nullptr;
+    ModeloTextos* modelo_pagos_ = nullptr;  // the planned payments, as lvPagos shows them
     QComboBox* comPortes_ = nullptr;
 
     TotalesAlbaranes totales_;

@@ -1,6 +1,7 @@
 #include "documents/lineas/RejillaLineas.h"
 
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/rejilla/CajaCelda.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 namespace tarnex {
@@ -157,8 +158,9 @@ void RejillaLineas::muestra_bases(QTableWidget* b) const {
     }
 }
 
-void RejillaLineas::configura_recibos(QTreeWidget* l) {
-    if (!l) return;
+void RejillaLineas::muestra_recibos(QTreeView* lista, ModeloTextos* modelo, std::vector<QStringList> filas,
+                                    bool holgada) {
+    if (!lista || !modelo) return;
     struct Columna {
         const char* titulo;
         int ancho;
@@ -167,14 +169,15 @@ void RejillaLineas::configura_recibos(QTreeWidget* l) {
                                        {"Estado", 900}, {"Banco", 1450},      {"Domicilio Banco", 1400},
                                        {"Ent.", 575},  {"Suc.", 575},         {"DC", 400},
                                        {"Cuenta", 1150}, {"IBAN", 1150}};
-    l->clear();
-    l->setRootIsDecorated(false);
-    l->setColumnCount(11);
     QStringList titulos;
     for (const Columna& c : columnas) titulos << QString::fromUtf8(c.titulo);
-    l->setHeaderLabels(titulos);
-    for (int i = 0; i < 11; ++i) l->setColumnWidth(i, a_pixeles(columnas[i].ancho));
-    l->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    modelo->alinea_derecha({2});
+    modelo->fija(titulos, std::move(filas));
+    if (lista->model() != modelo) lista->setModel(modelo);
+    lista->setRootIsDecorated(false);
+    // A refilled list keeps the widths of its columns.
+    for (int i = 0; i < 11; ++i)
+        lista->setColumnWidth(i, holgada ? columnas[i].ancho / 15 + 8 : a_pixeles(columnas[i].ancho));
 }
 
 void RejillaLineas::sigue_cursor(int fila, int columna) {

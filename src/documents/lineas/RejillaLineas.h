@@ -15,11 +15,12 @@ class QFrame;
 class QHeaderView;
 class QLineEdit;
 class QTableWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace tarnex {
 
 class CajaCelda;
+class ModeloTextos;
 
 class RejillaLineas : public QTableView {
     Q_OBJECT
@@ -46,8 +47,10 @@ public:
     // The bases grid of the window: its layout, and the rows of the last totals pass.
     void configura_bases(QTableWidget* bases) const;
     void muestra_bases(QTableWidget* bases) const;
-    // The receipts list of an invoice window: emptied, with its eleven columns.
-    static void configura_recibos(QTreeWidget* recibos);
+    // The receipts list of an invoice window: its rows under its eleven captions, through
+    // `modelo`; `holgada` lays the columns out 8 pixels wider, as the invoice windows have them.
+    static void muestra_recibos(QTreeView* lista, ModeloTextos* modelo, std::vector<QStringList> filas = {},
+                                bool holgada = false);
 
     // The caption row of the lines grids: white on blue.
     static void colorea_titulos(QHeaderView* titulos);

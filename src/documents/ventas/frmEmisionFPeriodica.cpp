@@ -6,11 +6,13 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui_frmEmisionFPeriodica.h"
 
 #include <QDateEdit>
 #include <QFontDatabase>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -27,6 +29,9 @@ frmEmisionFPeriodica::frmEmisionFPeriodica(QWidget* parent)
     cmdProcesar = ui_->cmdProcesar;
     btnSalir = ui_->btnSalir;
     lstResultados->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    modelo_ = new ModeloTextos(this);
+    modelo_->fija({QString()}, {});
+    lstResultados->setModel(modelo_);
     txtFechaInicio->setDate(hoy());
     txtFechaFin->setDate(hoy());
     pbListados->hide();
@@ -34,14 +39,14 @@ frmEmisionFPeriodica::frmEmisionFPeriodica(QWidget* parent)
     connect(cmdMostrar, &QPushButton::clicked, this, [this] { cmdMostrar_Click(); });
     connect(cmdProcesar, &QPushButton::clicked, this, [this] { cmdProcesar_Click(); });
     connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
-    connect(lstResultados, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* i) { selecciona_desde_cabecera(lstResultados->row(i)); });
+    connect(lstResultados, &QListView::clicked, this,
+            [this](const QModelIndex& i) { selecciona_desde_cabecera(i.row()); });
 }
 
 frmEmisionFPeriodica::~frmEmisionFPeriodica() = default;
 
 void frmEmisionFPeriodica::cmdMostrar_Click() {
-    lstResultados->clear();
+    modelo_->quita_filas();
     filas_.clear();
     try {
         filas_ = emision_.listado(txtFechaInicio->date(), txtFechaFin->date());
@@ -52,20 +57,23 @@ void frmEmisionFPeriodica::cmdMostrar_Click() {
     if (filas_.empty()) return;
     pbListados->setValue(0);
     pbListados->show();
-    lstResultados->addItem(EmisionPeriodica::cabecera());
+    std::vector<QStringList> textos{{EmisionPeriodica::cabecera()}};
     const int n = static_cast<int>(filas_.size());
     for (int i = 0; i < n; ++i) {
-        lstResultados->addItem(filas_[static_cast<std::size_t>(i)].texto());
+        textos.push_back({filas_[static_cast<std::size_t>(i)].texto()});
         pbListados->setValue((i + 1) * 100 / n);
     }
+    modelo_->anade(std::move(textos));
     pbListados->hide();
     cmdProcesar->setEnabled(true);
 }
 
 void frmEmisionFPeriodica::selecciona_desde_cabecera(int fila) {
-    if (fila != 0 || lstResultados->count() < 2) return;
-    const bool seleccionada = lstResultados->item(0)->isSelected();
-    for (int i = 1; i < lstResultados->count(); ++i) lstResultados->item(i)->setSelected(seleccionada);
+    if (fila != 0 || modelo_->rowCount() < 2) return;
+    QItemSelectionModel* s = lstResultados->selectionModel();
+    const bool seleccionada = s->isRowSelected(0);
+    s->select(QItemSelection(modelo_->index(1, 0), modelo_->index(modelo_->rowCount() - 1, 0)),
+              seleccionada ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void frmEmisionFPeriodica::cmdProcesar_Click() {
@@ -74,8 +82,9 @@ void frmEmisionFPeriodica::cmdProcesar_Click() {
         return;
     }
     std::vector<FilaEmision> elegidas;
-    for (int i = 1; i < lstResultados->count() && i <= static_cast<int>(filas_.size()); ++i)
-        if (lstResultados->item(i)->isSelected()) elegidas.push_back(filas_[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i < modelo_->rowCount() && i <= static_cast<int>(filas_.size()); ++i)
+        if (lstResultados->selectionModel()->isRowSelected(i))
+            elegidas.push_back(filas_[static_cast<std::size_t>(i - 1)]);
     EmisionPeriodica::Informe informe;
     try {
         // The invoices are made off the interface, on the run's own connection; the window's

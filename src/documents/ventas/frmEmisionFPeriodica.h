@@ -11,7 +11,7 @@
 #include <vector>
 
 class QDateEdit;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 
@@ -20,6 +20,8 @@ class frmEmisionFPeriodica;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class frmEmisionFPeriodica : public QWidget {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
 
     QDateEdit* inicio() const { return txtFechaInicio; }
     QDateEdit* fin() const { return txtFechaFin; }
-    QListWidget* resultados() const { return lstResultados; }
+    QListView* resultados() const { return lstResultados; }
     QPushButton* procesar() const { return cmdProcesar; }
     // Tests force a failure inside a template's transaction.
     EmisionPeriodica& emision() { return emision_; }
@@ -51,7 +53,8 @@ private:
     std::vector<FilaEmision> filas_;
     QDateEdit* txtFechaInicio = nullptr;
     QDateEdit* txtFechaFin = nullptr;
-    QListWidget* lstResultados = nullptr;
+    QListView* lstResultados = nullptr;
+    ModeloTextos* modelo_ = nullptr;  // the listed templates under their heading row
     QProgressBar* pbListados = nullptr;
     QPushButton* cmdMostrar = nullptr;
     QPushButton* cmdProcesar = nullptr;

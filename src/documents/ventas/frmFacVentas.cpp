@@ -27,6 +27,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "schema/AjustesTbai.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -144,8 +145,8 @@ void frmFacVentas::construye() {
     FrmSerie->hide();
     lblTotalImpre->setParent(pagina_ficha());
     lblTotalImpre->hide();
-    const int anchos[] = {550, 1050, 1050, 900, 1450, 1400, 575, 575, 400, 1150, 1150};
-    for (int i = 0; i < 11; ++i) lvRecibos->setColumnWidth(i, anchos[i] / 15 + 8);
+    recibos_ = new ModeloTextos(this);
+    pon_recibos({});
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios, ui_->pieVentas);
     // Tab goes through the parts of the kind where they stand.
@@ -161,7 +162,7 @@ void frmFacVentas::construye() {
     connect(cmdFacEle, &QPushButton::clicked, this, [this] { factura_electronica(); });
     connect(btnCobrarPendiente, &QPushButton::clicked, this, [this] { cobrar_pendiente(); });
     connect(btnImprimirRecibo, &QPushButton::clicked, this, [this] { imprimir_recibos(); });
-    connect(lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_recibo(); });
+    connect(lvRecibos, &QTreeView::doubleClicked, this, [this] { abre_recibo(); });
 }
 
 void frmFacVentas::ajusta_formulario() {
@@ -191,7 +192,7 @@ void frmFacVentas::tras_totales(const TotalesPantalla& t) {
 
 void frmFacVentas::limpia_propio() {
     chkInversionSujetoPasivo->setChecked(false);
-    lvRecibos->clear();
+    recibos_->quita_filas();
     lblTotalImpre->clear();
     lblBaja->clear();
     lblBaja->hide();
@@ -216,27 +217,28 @@ void frmFacVentas::alta_propia() {
 // --- Receipts -----------------------------------------------------------------------------------
 
 void frmFacVentas::muestra_recibos(const std::vector<FilaRecibo>& filas) {
-    lvRecibos->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const FilaRecibo& f : filas) {
-        QStringList t;
-        for (const QString& x : f) t << x;
-        auto* item = new QTreeWidgetItem(t);
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    lvRecibos->addTopLevelItems(items);
+    std::vector<QStringList> textos;
+    for (const FilaRecibo& f : filas) textos.push_back({f.begin(), f.end()});
+    pon_recibos(std::move(textos));
     suma_recibos();
+}
+
+void frmFacVentas::pon_recibos(std::vector<QStringList> textos) {
+    RejillaLineas::muestra_recibos(lvRecibos, recibos_, std::move(textos), true);
 }
 
 std::vector<FilaRecibo> frmFacVentas::filas_recibos() const {
     std::vector<FilaRecibo> r;
-    for (int i = 0; i < lvRecibos->topLevelItemCount(); ++i) {
+    for (int i = 0; i < recibos_->rowCount(); ++i) {
         FilaRecibo f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = lvRecibos->topLevelItem(i)->text(c);
+        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = recibos_->texto(i, c);
         r.push_back(std::move(f));
     }
     return r;
+}
+
+int frmFacVentas::recibo_elegido() const {
+    return lvRecibos->currentIndex().isValid() ? lvRecibos->currentIndex().row() : 0;
 }
 
 void frmFacVentas::suma_recibos() {
@@ -387,8 +389,10 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
 
 bool frmFacVentas::tecla_propia(QKeyEvent* e) {
     if (logica_ && e->key() == Qt::Key_F6) {
-        if (lvRecibos->topLevelItemCount() > 0) abre_recibo();
-        return false;
+        if (recibos_->rowCount() > 0) abre_recibo();
+        // Taken here: a key that went on would reach the window again through each control
+        // around the one focused, and open the receipt once for each.
+        return true;
     }
     return VentanaVentas::tecla_propia(e);
 }
@@ -602,7 +606,7 @@ void frmFacVentas::cobrar_pendiente() {
         v.importe = etiImportes[10]->text();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
-        v.orden = QString::number(lvRecibos->topLevelItemCount() + 1);
+        v.orden = QString::number(recibos_->rowCount() + 1);
         v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + codigo_en_pantalla() +
                         QStringLiteral(" del ") + campo_de(Campo::Fecha)->text();
         v.otros = {{2, campo_de(Campo::Obra)->text()}};
@@ -615,7 +619,7 @@ void frmFacVentas::cobrar_pendiente() {
 }
 
 void frmFacVentas::imprimir_recibos() {
-    if (!logica_ || lvRecibos->topLevelItemCount() == 0) return;
+    if (!logica_ || recibos_->rowCount() == 0) return;
     const QString tabla = logica_->tipo().tabla_recibos();
     try {
         if (base_datos_empresa()
@@ -632,15 +636,15 @@ void frmFacVentas::imprimir_recibos() {
         return;
     }
     if (pregunta_guardar()) return;
-    QTreeWidgetItem* i = lvRecibos->currentItem() ? lvRecibos->currentItem() : lvRecibos->topLevelItem(0);
     abre_ventana(QStringLiteral("frmImprimirDocumentos"),
-                    {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), i->text(0)}}, false);
+                    {{QStringLiteral("Tabla"), tabla}, {QStringLiteral("CodigoRegistro"), recibos_->texto(recibo_elegido(), 0)}},
+                    false);
 }
 
 void frmFacVentas::abre_recibo() {
-    if (!logica_ || lvRecibos->topLevelItemCount() == 0) return;
-    QTreeWidgetItem* i = lvRecibos->currentItem() ? lvRecibos->currentItem() : lvRecibos->topLevelItem(0);
-    abrir_formulario(QStringLiteral("frmRecibosPagos"), i->text(0), logica_->tipo().tabla_recibos(), QString(), true);
+    if (!logica_ || recibos_->rowCount() == 0) return;
+    abrir_formulario(QStringLiteral("frmRecibosPagos"), recibos_->texto(recibo_elegido(), 0),
+                     logica_->tipo().tabla_recibos(), QString(), true);
 }
 
 void frmFacVentas::ActualizarRecibos(qint32 numero) {

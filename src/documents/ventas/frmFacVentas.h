@@ -17,13 +17,15 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmFacVentas;
 }
 
 namespace tarnex {
+
+class ModeloTextos;
 
 class frmFacVentas : public VentanaVentas {
     Q_OBJECT
@@ -56,7 +58,7 @@ public:
     const FacturasVentas& logica() const { return *logica_; }
     FacturasVentas& logica() { return *logica_; }
     QLabel* importe(int indice) const;
-    QTreeWidget* recibos() const { return lvRecibos; }
+    QTreeView* recibos() const { return lvRecibos; }
     QComboBox* series() const { return cmbSerie; }
     QFrame* marco_serie() const { return FrmSerie; }
     QPushButton* boton_emitir() const { return cmdMandarTbai; }
@@ -117,6 +119,10 @@ private:
     void muestra_recibos(const std::vector<FilaRecibo>& filas);
     std::vector<FilaRecibo> filas_recibos() const;
     void suma_recibos();
+    // The list's rows, under its captions and widths.
+    void pon_recibos(std::vector<QStringList> textos);
+    // The row of the due chosen in the list: the current one, else the first.
+    int recibo_elegido() const;
     // "Esta Factura ya ha sido enviada, ..." and the stored invoice shown again.
     void avisa_enviada();
 
@@ -140,7 +146,8 @@ private:
     QPushButton* btnCobrarPendiente = nullptr;
     QPushButton* btnImprimirRecibo = nullptr;
     QToolButton* btnSMS = nullptr;
-    QTreeWidget* lvRecibos = nullptr;
+    QTreeView* lvRecibos = nullptr;
+    ModeloTextos* recibos_ = nullptr;  // the document's dues, as lvRecibos shows them
 };
 
 // The header fields of the invoice and note window.

@@ -33,6 +33,7 @@
 #include "documents/ventas/frmGestionAlbaran.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
@@ -52,7 +53,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -83,6 +84,14 @@ const Columna ColumnasRecibos[] = {{"Num.", 550, Qt::AlignLeft},          {"Venc
 
 int pixeles(int twips) {
     return (twips * 96 + 720) / 1440;
+}
+
+// The planned dues in their list, under its captions and widths.
+void muestra_recibos(QTreeView* lista, ModeloTextos* modelo, std::vector<QStringList> filas) {
+    QStringList titulos;
+    for (const Columna& c : ColumnasRecibos) titulos << QString::fromUtf8(c.titulo);
+    modelo->fija(titulos, std::move(filas));
+    for (int c = 0; c < 11; ++c) lista->setColumnWidth(c, pixeles(ColumnasRecibos[c].twips));
 }
 
 // While a step of the walk runs on its thread, the user's input reaches only «Cancelar Proceso»
@@ -318,13 +327,10 @@ void frmFacturarAlbaranes::prepara_listas() {
     for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) prepara_lista_albaranes(g);
     ui->gridAlbaranesDisponibles->setAccessibleName(ui->Label1->text());
     ui->gridAlbaranesSeleccionados->setAccessibleName(ui->Label2->text());
-    QTreeWidget* lv = ui->lvRecibos;
-    lv->setColumnCount(11);
-    QStringList titulos;
-    for (const Columna& c : ColumnasRecibos) titulos << QString::fromUtf8(c.titulo);
-    lv->setHeaderLabels(titulos);
-    for (int c = 0; c < 11; ++c) lv->setColumnWidth(c, pixeles(ColumnasRecibos[c].twips));
-    lv->headerItem()->setTextAlignment(2, Qt::AlignRight);
+    modelo_recibos_ = new ModeloTextos(this);
+    modelo_recibos_->alinea_derecha({2});
+    ui->lvRecibos->setModel(modelo_recibos_);
+    muestra_recibos(ui->lvRecibos, modelo_recibos_, {});
 }
 
 void frmFacturarAlbaranes::llena_formatos() {
@@ -445,7 +451,7 @@ void frmFacturarAlbaranes::limpia_formulario() {
         if (!l->text().isEmpty()) l->clear();
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
-    ui->lvRecibos->clear();
+    modelo_recibos_->quita_filas();
     recibos_.clear();
     for (auto& [i, l] : etiImportes)
         if (!l->text().isEmpty()) l->clear();
@@ -533,15 +539,13 @@ void frmFacturarAlbaranes::planifica_recibos() {
         muestra_error(e);
         recibos_.clear();
     }
-    ui->lvRecibos->clear();
     double suma = 0;
+    std::vector<QStringList> filas;
     for (const FilaRecibo& f : recibos_) {
-        QStringList textos;
-        for (const QString& x : f) textos << x;
-        auto* it = new QTreeWidgetItem(ui->lvRecibos, textos);
-        it->setTextAlignment(2, Qt::AlignRight);
+        filas.push_back({f.begin(), f.end()});
         suma += a_doble(f[2]);
     }
+    muestra_recibos(ui->lvRecibos, modelo_recibos_, std::move(filas));
     etiImportes[9]->setText(formatea(suma, m));
     etiImportes[10]->setText(formatea(totales_.total - suma, m));
 }

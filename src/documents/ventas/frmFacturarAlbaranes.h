@@ -29,7 +29,6 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 
 namespace Ui {
 class frmFacturarAlbaranes;
@@ -38,6 +37,7 @@ class frmFacturarAlbaranes;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloTextos;
 
 class frmFacturarAlbaranes : public QWidget, public CabeceraEnEdicion {
     Q_OBJECT
@@ -174,6 +174,7 @@ private:
     std::vector<FilaRecibo> recibos_;
     // The walk's receipts preview waits for its page to be shown.
     bool recibos_al_ver_ = false;
+    ModeloTextos* modelo_recibos_ = nullptr;  // recibos_ as lvRecibos shows them
     QString nombre_moneda_principal_, nombre_moneda_secundaria_;
     bool nuevo_ = false;
     bool modificado_ = false;

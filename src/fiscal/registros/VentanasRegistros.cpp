@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace tarnex {
 
@@ -245,13 +244,19 @@ frmHistoricoLeyVisor::frmHistoricoLeyVisor(QWidget* padre) : QDialog(padre) {
     ui.setupUi(this);
     cabecera_ = ui.lvCabecera;
     lineas_ = ui.lvLineas;
+    campos_ = new ModeloTextos(this);
+    campos_->fija({QStringLiteral("Campo"), QStringLiteral("Valor")}, {});
+    cabecera_->setModel(campos_);
+    filas_ = new ModeloTextos(this);
+    filas_->fija({QStringLiteral("1")}, {});
+    lineas_->setModel(filas_);
     connect(ui.cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void frmHistoricoLeyVisor::setNumDocumento(int id) {
     id_ = id;
-    cabecera_->clear();
-    lineas_->clear();
+    campos_->quita_filas();
+    filas_->quita_filas();
     try {
         const VersionGuardada v = lee_version(base_datos_empresa(), id);
         if (!v.encontrada) {
@@ -259,16 +264,20 @@ void frmHistoricoLeyVisor::setNumDocumento(int id) {
                    windowTitle());
             return;
         }
+        std::vector<QStringList> campos_cabecera;
         for (auto it = v.cabecera.cbegin(); it != v.cabecera.cend(); ++it)
-            cabecera_->addTopLevelItem(new QTreeWidgetItem({it.key(), it.value().toString()}));
+            campos_cabecera.push_back({it.key(), it.value().toString()});
+        campos_->anade(std::move(campos_cabecera));
+        // With no lines the list keeps the captions it had.
         if (v.lineas.isEmpty()) return;
         const QStringList campos = v.lineas.first().keys();
-        lineas_->setHeaderLabels(campos);
+        std::vector<QStringList> lineas;
         for (const QVariantMap& l : v.lineas) {
             QStringList t;
             for (const QString& c : campos) t << l.value(c).toString();
-            lineas_->addTopLevelItem(new QTreeWidgetItem(t));
+            lineas.push_back(std::move(t));
         }
+        filas_->fija(campos, std::move(lineas));
     } catch (const std::exception& e) {
         muestra_error(e);
     }

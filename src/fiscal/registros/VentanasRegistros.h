@@ -14,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTreeView;
-class QTreeWidget;
 
 namespace tarnex {
 
@@ -101,13 +100,15 @@ public:
     explicit frmHistoricoLeyVisor(QWidget* padre = nullptr);
     int NumDocumento() const { return id_; }
     void setNumDocumento(int id);
-    QTreeWidget* cabecera() const { return cabecera_; }
-    QTreeWidget* lineas() const { return lineas_; }
+    QTreeView* cabecera() const { return cabecera_; }
+    QTreeView* lineas() const { return lineas_; }
 
 private:
     int id_ = 0;
-    QTreeWidget* cabecera_ = nullptr;
-    QTreeWidget* lineas_ = nullptr;
+    QTreeView* cabecera_ = nullptr;
+    QTreeView* lineas_ = nullptr;
+    ModeloTextos* campos_ = nullptr;  // the header's fields, as lvCabecera shows them
+    ModeloTextos* filas_ = nullptr;   // the lines, as lvLineas shows them
 };
 
 class historicoHash : public VentanaHistorico {

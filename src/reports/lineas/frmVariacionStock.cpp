@@ -12,6 +12,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "reports/lineas/VariacionStock.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
@@ -31,7 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::informes {
 
@@ -40,6 +41,10 @@ namespace {
 QLabel* etiqueta(const QObject* v, const QString& n) {
     return v->findChild<QLabel*>(n);
 }
+
+const QStringList cabeceras = {QStringLiteral("Referencia"),    QStringLiteral("Descripcion"),
+                               QStringLiteral("Stock"),         QStringLiteral("Stock Inicial"),
+                               QStringLiteral("Stock Vendido"), QStringLiteral("Stock Comprado")};
 
 }  // namespace
 
@@ -90,8 +95,11 @@ frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), 
         if (i >= 0 && i < nombres.size()) EstablecerImpresoraPredeterminada(nombres[i]);
     });
     connect(ui->btnPropiedades, &QPushButton::clicked, this, [] { dialogo_impresora(0); });
-    connect(ui->lvListados->header(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ordenar_columna_lista(ui->lvListados, c); });
+    filas_ = new ModeloTextos(this);
+    filas_->alinea_derecha({2, 3, 4, 5});
+    ui->lvListados->setModel(filas_);
+    ui->lvListados->header()->setSectionsClickable(true);
+    ordena_al_pulsar(ui->lvListados, filas_);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -99,22 +107,22 @@ frmVariacionStock::~frmVariacionStock() {
     delete ui;
 }
 
-QTreeWidget* frmVariacionStock::lista() const {
+QTreeView* frmVariacionStock::lista() const {
     return ui->lvListados;
 }
 
-bool frmVariacionStock::prepara() {
-    QTreeWidget* l = ui->lvListados;
-    l->clear();
-    l->setFont(QFont(QStringLiteral("Courier New"), 9));
-    l->setSortingEnabled(false);
-    l->setHeaderLabels({QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Stock"),
-                        QStringLiteral("Stock Inicial"), QStringLiteral("Stock Vendido"), QStringLiteral("Stock Comprado")});
+// The list's rows, its captions always there; a refilled list keeps its widths and loses its
+// sort mark.
+void frmVariacionStock::llena(std::vector<QStringList> filas) {
+    filas_->fija(cabeceras, std::move(filas));
     const double anchos[] = {1300, 3500, 1400, 1600, 1600, 1650};
-    for (int c = 0; c < 6; ++c) {
-        l->header()->resizeSection(c, qRound(anchos[c] / TwipsPorPixel));
-        l->headerItem()->setTextAlignment(c, c < 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (int c = 0; c < 6; ++c) ui->lvListados->header()->resizeSection(c, qRound(anchos[c] / TwipsPorPixel));
+    muestra_marca(ui->lvListados, *filas_);
+}
+
+bool frmVariacionStock::prepara() {
+    ui->lvListados->setFont(QFont(QStringLiteral("Courier New"), 9));
+    llena({});
     for (const char* n : {"txtDesde(1)", "txtHasta(1)"}) findChild<QLineEdit*>(QString::fromLatin1(n))->setMaxLength(13);
     for (const char* n : {"txtDesde(2)", "txtHasta(2)"}) findChild<QLineEdit*>(QString::fromLatin1(n))->setMaxLength(10);
     findChild<QLineEdit*>(QStringLiteral("bdCampo(0)"))->setText(QStringLiteral("1"));
@@ -152,9 +160,7 @@ void frmVariacionStock::muestra_fila(int i) {
 void frmVariacionStock::genera_listado() {
     if (!carga_correcta() || ocupado()) return;
     ejecuta([this] {
-        QTreeWidget* l = ui->lvListados;
-        l->clear();
-        l->setSortingEnabled(false);
+        llena({});
         ui->pbListados->setValue(0);
         ui->pbListados->show();
         struct Oculta {
@@ -172,17 +178,11 @@ void frmVariacionStock::genera_listado() {
             if (!d.isValid() || !h.isValid()) throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
             c.fechas = std::make_pair(d, h);
         }
-        const auto filas = variacion_stock(base_datos_empresa(), c, [this](int v) { ui->pbListados->setValue(v); });
-        QList<QTreeWidgetItem*> items;
-        for (const QStringList& f : filas) {
-            auto* it = new QTreeWidgetItem(f);
-            for (int k = 2; k < 6; ++k) it->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
-            items << it;
-        }
-        l->addTopLevelItems(items);
+        auto filas = variacion_stock(base_datos_empresa(), c, [this](int v) { ui->pbListados->setValue(v); });
+        llena(std::move(filas));
         etiqueta(this, QStringLiteral("etiCampo(5)"))
-            ->setText(QStringLiteral("Artículos listados: ") + QString::number(l->topLevelItemCount()));
-        l->setFocus();
+            ->setText(QStringLiteral("Artículos listados: ") + QString::number(filas_->rowCount()));
+        ui->lvListados->setFocus();
     });
 }
 

@@ -6,12 +6,18 @@
 #include "reports/comun/VentanaInforme.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace Ui {
 class frmVariacionStock;
+}
+
+namespace tarnex {
+class ModeloTextos;
 }
 
 namespace tarnex::informes {
@@ -27,7 +33,7 @@ public:
     Q_INVOKABLE void imprime_seleccion();
     Q_INVOKABLE void listado_fichero();
     Q_INVOKABLE void cambia_fuente();
-    QTreeWidget* lista() const;
+    QTreeView* lista() const;
     // One line per ticked row ("Artículo Desde:x Hasta:y").
     QString subtitulo() const;
 
@@ -41,7 +47,9 @@ protected:
 private:
     void muestra_fila(int i);
     void imprime(bool seleccion);
+    void llena(std::vector<QStringList> filas);
     Ui::frmVariacionStock* ui;
+    ModeloTextos* filas_ = nullptr;  // the listed articles, as lvListados shows them
 };
 
 }  // namespace tarnex::informes

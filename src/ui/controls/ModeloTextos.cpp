@@ -77,11 +77,21 @@ void ModeloTextos::anade(std::vector<QStringList> filas, const std::vector<bool>
 }
 
 bool ModeloTextos::marcada(int fila) const {
-    return fila >= 0 && fila < rowCount() && marcas_[size_t(fila)];
+    return fila >= 0 && fila < rowCount() && marcas_[size_t(fila)] == 1;
+}
+
+void ModeloTextos::quita_casilla(int fila) {
+    if (fila < 0 || fila >= rowCount()) return;
+    marcas_[size_t(fila)] = 2;
+    emit dataChanged(index(fila, 0), index(fila, 0), {Qt::CheckStateRole});
+}
+
+bool ModeloTextos::con_casilla(int fila) const {
+    return casillas_ && fila >= 0 && fila < rowCount() && marcas_[size_t(fila)] != 2;
 }
 
 void ModeloTextos::marca(int fila, bool si) {
-    if (fila < 0 || fila >= rowCount()) return;
+    if (!con_casilla(fila)) return;
     marcas_[size_t(fila)] = si ? 1 : 0;
     emit dataChanged(index(fila, 0), index(fila, 0), {Qt::CheckStateRole});
 }
@@ -116,21 +126,22 @@ QVariant ModeloTextos::data(const QModelIndex& i, int rol) const {
     if (rol == Qt::TextAlignmentRole && derecha_.contains(i.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (rol == Qt::CheckStateRole)
-        return casillas_ && i.column() == 0 ? QVariant(marcada(i.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
+        return i.column() == 0 && con_casilla(i.row()) ? QVariant(marcada(i.row()) ? Qt::Checked : Qt::Unchecked)
+                                                      : QVariant();
     if (rol == Qt::ToolTipRole && ayuda_.contains(i.column())) return texto(i.row(), i.column());
     if (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole) return {};
     return texto(i.row(), i.column());
 }
 
 bool ModeloTextos::setData(const QModelIndex& i, const QVariant& valor, int rol) {
-    if (!casillas_ || rol != Qt::CheckStateRole || !i.isValid() || i.column() != 0) return false;
+    if (rol != Qt::CheckStateRole || !i.isValid() || i.column() != 0 || !con_casilla(i.row())) return false;
     marca(i.row(), valor.toInt() == Qt::Checked);
     return true;
 }
 
 Qt::ItemFlags ModeloTextos::flags(const QModelIndex& i) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(i);
-    if (casillas_ && i.isValid() && i.column() == 0) f |= Qt::ItemIsUserCheckable;
+    if (i.isValid() && i.column() == 0 && con_casilla(i.row())) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

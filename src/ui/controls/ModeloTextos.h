@@ -32,6 +32,8 @@ public:
     // The rows carry a check box in their first column, clear as they come.
     void con_casillas() { casillas_ = true; }
     bool marcada(int fila) const;
+    // A row that may not be marked: it shows no box and stays clear.
+    void quita_casilla(int fila);
     void marca(int fila, bool si);
     // A row added, or a text changed, goes to its place in the order the list is sorted by.
     void anade(const QStringList& fila, bool marcada = false);
@@ -55,10 +57,11 @@ public:
 
 private:
     void reordena();
+    bool con_casilla(int fila) const;
 
     QStringList cabeceras_;
     std::vector<QStringList> filas_;
-    std::vector<char> marcas_;  // beside filas_, row by row
+    std::vector<char> marcas_;  // beside filas_, row by row: 0 clear, 1 marked, 2 no box
     bool casillas_ = false;
     QSet<int> derecha_;
     QSet<int> ayuda_;

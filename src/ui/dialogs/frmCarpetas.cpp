@@ -9,10 +9,46 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QToolButton>
 
 namespace tarnex {
+
+// The folders of the list, with the open or closed folder picture and the path as Qt::UserRole.
+class ModeloCarpetas final : public QAbstractListModel {
+public:
+    ModeloCarpetas(const QIcon& abierta, const QIcon& cerrada, QObject* padre)
+        : QAbstractListModel(padre), abierta_(abierta), cerrada_(cerrada) {}
+
+    void fija(std::vector<carpetas::Entrada> entradas) {
+        beginResetModel();
+        entradas_ = std::move(entradas);
+        endResetModel();
+    }
+    int fila_de(const QString& ruta) const {
+        for (size_t i = 0; i < entradas_.size(); ++i)
+            if (entradas_[i].ruta == ruta) return int(i);
+        return -1;
+    }
+
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(entradas_.size()); }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || i.row() >= rowCount()) return {};
+        const carpetas::Entrada& e = entradas_[size_t(i.row())];
+        switch (rol) {
+        case Qt::DisplayRole: return QString(e.nivel * 3, QLatin1Char(' ')) + e.nombre;
+        case Qt::AccessibleTextRole: return e.nombre;
+        case Qt::DecorationRole: return e.abierta ? abierta_ : cerrada_;
+        case Qt::UserRole: return e.ruta;
+        default: return {};
+        }
+    }
+
+private:
+    QIcon abierta_, cerrada_;
+    std::vector<carpetas::Entrada> entradas_;
+};
 
 frmCarpetas::frmCarpetas(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmCarpetas>()) {
     ui_->setupUi(this);
@@ -27,11 +63,14 @@ frmCarpetas::frmCarpetas(QWidget* padre) : QDialog(padre), ui_(std::make_unique<
     pon_imagen_boton(btnCancelar, QStyle::SP_DialogCancelButton);
 
     for (const QString& u : carpetas::unidades()) driveCarpetas->addItem(u);
+    filas_ = new ModeloCarpetas(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                style()->standardIcon(QStyle::SP_DirClosedIcon), this);
+    dirCarpetas->setModel(filas_);
 
     connect(btnAceptar, &QToolButton::clicked, this, &frmCarpetas::Aceptar);
     connect(btnCancelar, &QToolButton::clicked, this, &frmCarpetas::Cancelar);
-    connect(dirCarpetas, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        abre_carpeta(item->data(Qt::UserRole).toString());
+    connect(dirCarpetas, &QListView::activated, this, [this](const QModelIndex& i) {
+        abre_carpeta(i.data(Qt::UserRole).toString());
     });
     connect(driveCarpetas, &QComboBox::activated, this, [this](int i) {
         // A drive that cannot be read keeps the folder shown, and its drive.
@@ -80,16 +119,9 @@ bool frmCarpetas::abre_carpeta(const QString& ruta) {
     }
     abierta_ = nueva;
     pon_unidad(nueva);
-    dirCarpetas->clear();
-    const QIcon abierta = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon cerrada = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    for (const carpetas::Entrada& en : carpetas::entradas(nueva)) {
-        auto* item = new QListWidgetItem(en.abierta ? abierta : cerrada,
-                                         QString(en.nivel * 3, QLatin1Char(' ')) + en.nombre);
-        item->setData(Qt::UserRole, en.ruta);
-        dirCarpetas->addItem(item);
-        if (en.ruta == nueva) dirCarpetas->setCurrentItem(item);
-    }
+    filas_->fija(carpetas::entradas(nueva));
+    const int actual = filas_->fila_de(nueva);
+    if (actual >= 0) dirCarpetas->setCurrentIndex(filas_->index(actual));
     return true;
 }
 

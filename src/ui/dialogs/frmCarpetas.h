@@ -9,8 +9,7 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QToolButton;
 
 namespace Ui {
@@ -18,6 +17,8 @@ class frmCarpetas;
 }
 
 namespace tarnex {
+
+class ModeloCarpetas;
 
 class frmCarpetas : public QDialog {
     Q_OBJECT
@@ -56,7 +57,8 @@ private:
 
     QLabel* etiCampo0;
     QComboBox* driveCarpetas;
-    QListWidget* dirCarpetas;
+    QListView* dirCarpetas;
+    ModeloCarpetas* filas_;
     QToolButton *btnAceptar, *btnCancelar;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmTarifaDescuento.h"
 
 #include "core/widgets/RutinasVentanas.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui/dialogs/BotonesDialogos.h"
 
 #include <QApplication>
@@ -10,12 +11,34 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
 
 using namespace tarifa;
+
+// The rows of the picker, with the sort pictures of the headings.
+class ModeloTarifa final : public ModeloTextos {
+public:
+    using ModeloTextos::ModeloTextos;
+
+    void pon_iconos(std::vector<QIcon> iconos) {
+        iconos_ = std::move(iconos);
+        if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override {
+        if (o == Qt::Horizontal && rol == Qt::DecorationRole)
+            return seccion >= 0 && seccion < int(iconos_.size()) && !iconos_[size_t(seccion)].isNull()
+                       ? QVariant(iconos_[size_t(seccion)])
+                       : QVariant();
+        return ModeloTextos::headerData(seccion, o, rol);
+    }
+
+private:
+    std::vector<QIcon> iconos_;
+};
 
 frmTarifaDescuento::frmTarifaDescuento(QWidget* padre) : QDialog(padre) {
     setObjectName(QStringLiteral("frmTarifaDescuento"));
@@ -25,7 +48,7 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* padre) : QDialog(padre) {
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(9, 9, 9, 9);
-    lvRegistros = new QTreeWidget(this);
+    lvRegistros = new QTreeView(this);
     lvRegistros->setObjectName(QStringLiteral("lvRegistros"));
     lvRegistros->setAccessibleName(QStringLiteral("Registros"));
     lvRegistros->setRootIsDecorated(false);
@@ -36,6 +59,8 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* padre) : QDialog(padre) {
     lvRegistros->header()->setStretchLastSection(false);
     lvRegistros->header()->setSortIndicatorShown(false);
     lvRegistros->installEventFilter(this);
+    filas_ = new ModeloTarifa(this);
+    lvRegistros->setModel(filas_);
     raiz->addWidget(lvRegistros, 1);
 
     Chk_Vendidos = new QCheckBox(QStringLiteral("Mostrar Series Vendidas"), this);
@@ -59,7 +84,7 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* padre) : QDialog(padre) {
 
     connect(btnSeleccionar, &QToolButton::clicked, this, &frmTarifaDescuento::Seleccionar);
     connect(btnCancelar, &QToolButton::clicked, this, &frmTarifaDescuento::Cancelar);
-    connect(lvRegistros, &QTreeWidget::itemDoubleClicked, this, [this] { Seleccionar(); });
+    connect(lvRegistros, &QTreeView::doubleClicked, this, [this] { Seleccionar(); });
     connect(lvRegistros->header(), &QHeaderView::sectionClicked, this,
             &frmTarifaDescuento::ordena);
     // Only the user's changes of the box read the list again, not the one made while opening.
@@ -84,22 +109,22 @@ void frmTarifaDescuento::carga() {
 }
 
 void frmTarifaDescuento::configura_columnas() {
-    lvRegistros->clear();
     columnas_ = columnas(modelo);
     orden_ = std::make_unique<OrdenColumnas>(columnas_);
     if (modelo == Lotes) resize(twips(5035), height());
     else if (modelo == NumerosSerie) resize(twips(7285), height());
-    lvRegistros->setColumnCount(static_cast<int>(columnas_.size()));
-    QStringList titulos;
-    for (const Columna& c : columnas_) titulos << c.titulo;
-    lvRegistros->setHeaderLabels(titulos);
-    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
-        const Columna& c = columnas_[static_cast<std::size_t>(i)];
-        lvRegistros->setColumnWidth(i, twips(c.ancho));
-        lvRegistros->headerItem()->setTextAlignment(
-            i, (c.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+    QSet<int> derecha;
+    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i)
+        if (columnas_[static_cast<std::size_t>(i)].derecha) derecha << i;
+    filas_->alinea_derecha(derecha);
+    muestra_filas(-1);
     pinta_cabeceras();
+}
+
+QStringList frmTarifaDescuento::titulos() const {
+    QStringList r;
+    for (const Columna& c : columnas_) r << c.titulo;
+    return r;
 }
 
 void frmTarifaDescuento::pinta_cabeceras() {
@@ -117,12 +142,14 @@ void frmTarifaDescuento::pinta_cabeceras() {
         return QIcon(p);
     };
     static const QIcon arriba = triangulo(true), abajo = triangulo(false);
+    std::vector<QIcon> iconos;
     for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
         const auto imagen = orden_->imagen(i);
-        lvRegistros->headerItem()->setIcon(i, imagen == OrdenColumnas::Arriba  ? arriba
-                                              : imagen == OrdenColumnas::Abajo ? abajo
-                                                                               : QIcon());
+        iconos.push_back(imagen == OrdenColumnas::Arriba  ? arriba
+                         : imagen == OrdenColumnas::Abajo ? abajo
+                                                          : QIcon());
     }
+    filas_->pon_iconos(std::move(iconos));
 }
 
 void frmTarifaDescuento::llena_lista() {
@@ -139,20 +166,14 @@ void frmTarifaDescuento::llena_lista() {
 }
 
 void frmTarifaDescuento::muestra_filas(int seleccionada) {
-    lvRegistros->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const QStringList& f : lista_.filas) {
-        auto* item = new QTreeWidgetItem(f);
-        for (int i = 0; i < static_cast<int>(columnas_.size()); ++i)
-            if (columnas_[static_cast<std::size_t>(i)].derecha)
-                item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    lvRegistros->addTopLevelItems(items);
-    if (items.isEmpty()) return;
-    QTreeWidgetItem* actual = items.value(seleccionada >= 0 ? seleccionada : 0);
-    lvRegistros->setCurrentItem(actual);
-    lvRegistros->scrollToItem(actual);
+    filas_->fija(titulos(), {lista_.filas.begin(), lista_.filas.end()});
+    // A refilled list keeps the widths of its columns.
+    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i)
+        lvRegistros->setColumnWidth(i, twips(columnas_[static_cast<std::size_t>(i)].ancho));
+    const QModelIndex actual = filas_->index(seleccionada >= 0 ? seleccionada : 0, 0);
+    if (!actual.isValid()) return;
+    lvRegistros->setCurrentIndex(actual);
+    lvRegistros->scrollTo(actual);
 }
 
 void frmTarifaDescuento::ordena(int columna) {
@@ -164,8 +185,8 @@ void frmTarifaDescuento::ordena(int columna) {
 }
 
 int frmTarifaDescuento::fila_actual() const {
-    QTreeWidgetItem* item = lvRegistros->currentItem();
-    return item ? lvRegistros->indexOfTopLevelItem(item) : -1;
+    const QModelIndex i = lvRegistros->currentIndex();
+    return i.isValid() ? i.row() : -1;
 }
 
 void frmTarifaDescuento::Seleccionar() {

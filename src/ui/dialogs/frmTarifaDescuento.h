@@ -11,9 +11,11 @@
 
 class QCheckBox;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace tarnex {
+
+class ModeloTarifa;
 
 class frmTarifaDescuento : public QDialog {
     Q_OBJECT
@@ -61,6 +63,7 @@ private:
     void ordena(int columna);
     void pinta_cabeceras();
     int fila_actual() const;
+    QStringList titulos() const;
 
     QString Resultado1, Resultado2;
     bool Eleccion = false;
@@ -72,7 +75,8 @@ private:
     std::vector<tarifa::Columna> columnas_;
     std::unique_ptr<tarifa::OrdenColumnas> orden_;
 
-    QTreeWidget* lvRegistros;
+    QTreeView* lvRegistros;
+    ModeloTarifa* filas_;
     QCheckBox* Chk_Vendidos;
     QToolButton *btnSeleccionar, *btnCancelar;
 };

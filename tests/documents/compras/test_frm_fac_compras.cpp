@@ -29,7 +29,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -504,7 +504,7 @@ TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
     EXPECT_EQ(importe(9), "20,00");
     EXPECT_EQ(importe(10), "28,40");
 
-    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->pagos()->setCurrentIndex(w->pagos()->model()->index(0, 0));
     w->abre_pago();
     ASSERT_NE(PagosFalsa::ultima(), nullptr);
     EXPECT_EQ(PagosFalsa::ultima()->codigo, "57");
@@ -696,7 +696,7 @@ TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {
     EXPECT_EQ(w->portes()->currentText(), "Debidos");
     EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "0");
     EXPECT_EQ(campo(Campo::FormaPago)->text(), "");
-    EXPECT_EQ(w->pagos()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->pagos()->model()->rowCount(), 0);
     EXPECT_EQ(w->impuestos_proveedor(), "I");
 }
 

@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -327,7 +327,7 @@ TEST_F(VentanaRectificativasCompra, MessagesSpeakOfTheRectifyingInvoice) {
     fila("Formatos Impresion Documentos", {{"Codigo", 1}, {"Fichero", "Pagos a Proveedores"}});
     teclea(Campo::Tercero, "7");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
-    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->pagos()->setCurrentIndex(w->pagos()->model()->index(0, 0));
     w->imprime_documento();
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna Factura Rectificativa de Compra activa.\n"
                                   "Debe de guardar la Factura Rectificativa de Compra que se está creando.");
@@ -453,7 +453,7 @@ TEST_F(VentanaRectificativasCompra, OnlyAStoredPaymentOpensFromTheList) {
     abre();
     // Its own payment, not the invoice's of the same number.
     ASSERT_EQ(columna_pagos(0), QStringList({"57"}));
-    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->pagos()->setCurrentIndex(w->pagos()->model()->index(0, 0));
     w->abre_pago();
     // The payments window is not built in this program: trying to open it says so.
     EXPECT_EQ(msg.registro().size(), 1u);
@@ -464,7 +464,7 @@ TEST_F(VentanaRectificativasCompra, OnlyAStoredPaymentOpensFromTheList) {
     teclea(Campo::Tercero, "7");
     linea_nueva({{col::Articulo, "A1"}, {col::Cantidad, "1"}, {col::Precio, "10,00"}});
     ASSERT_EQ(columna_pagos(0), QStringList({"58"}));
-    w->pagos()->setCurrentItem(w->pagos()->topLevelItem(0));
+    w->pagos()->setCurrentIndex(w->pagos()->model()->index(0, 0));
     w->abre_pago();
     EXPECT_TRUE(msg.registro().empty());
 }

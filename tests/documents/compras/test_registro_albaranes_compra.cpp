@@ -1,6 +1,7 @@
 // Registering a supplier's pending delivery notes through the supplier-invoicing window,
 // offscreen: the proposal, the lists and their sums, the payments planned, the invoice written
 // with its reference lines, marks and payments, and the checks that write nothing.
+#include "ListaPrueba.h"
 #include "../EmpresaDocumentos.h"
 #include "documents/compras/VentanaCompras.h"
 
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <QColor>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -22,8 +24,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -74,12 +79,12 @@ protected:
         return w->findChild<QLabel*>(QStringLiteral("etiNombre(%1)").arg(def_campo(facturas(), c)->indice))->text();
     }
     QString etiqueta(int i) { return w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i))->text(); }
-    QTableWidget* lista(const char* nombre) { return w->findChild<QTableWidget*>(nombre); }
-    QStringList numeros(const char* nombre) {
-        QStringList r;
-        QTableWidget* g = lista(nombre);
-        for (int f = 0; f < g->rowCount(); ++f) r << g->item(f, 0)->text();
-        return r;
+    QTableView* lista(const char* nombre) { return w->findChild<QTableView*>(nombre); }
+    QStringList numeros(const char* nombre) { return columna_de(lista(nombre), 0); }
+    // The row made current, as a click on it leaves it.
+    static void pon_actual(QTableView* g, int f) {
+        g->selectionModel()->setCurrentIndex(g->model()->index(f, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     void escribe(int i, const QString& texto) {
         campo(i)->setText(texto);
@@ -95,7 +100,7 @@ protected:
     void elige(const QString& numero) {
         const int f = numeros("gridAlbaranesDisponibles").indexOf(numero);
         ASSERT_GE(f, 0) << numero.toStdString();
-        lista("gridAlbaranesDisponibles")->setCurrentCell(f, 0);
+        pon_actual(lista("gridAlbaranesDisponibles"), f);
         w->agregar();
     }
     QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
@@ -131,16 +136,28 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Debidos");
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400003", "2400005", "2400007"}));
     EXPECT_EQ(etiqueta(1), "191,50");
+    // The rows alternate their colours, and a note keeps its own when it moves.
+    const auto color = [&](const char* g, int f) {
+        return lista(g)->model()->index(f, 4).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor segunda = color("gridAlbaranesDisponibles", 1);
+    EXPECT_NE(color("gridAlbaranesDisponibles", 0), segunda);
+    EXPECT_TRUE(lista("gridAlbaranesDisponibles")->isColumnHidden(2));
 
     elige("2400003");
     elige("2400005");
+    EXPECT_EQ(color("gridAlbaranesSeleccionados", 1), segunda);
+    EXPECT_EQ(lista("gridAlbaranesSeleccionados")->model()->index(1, 4).data(Qt::TextAlignmentRole).toInt() &
+                  Qt::AlignRight,
+              int(Qt::AlignRight));
     EXPECT_EQ(etiqueta(1), "10,00");
     EXPECT_EQ(etiqueta(8), "181,50");
-    auto* pagos = w->findChild<QTreeWidget*>("lvPagos");
-    ASSERT_EQ(pagos->topLevelItemCount(), 3);
+    auto* pagos = w->findChild<QTreeView*>("lvPagos");
+    ASSERT_EQ(pagos->model()->rowCount(), 3);
+    EXPECT_EQ(pagos->model()->headerData(1, Qt::Horizontal).toString(), "Vencimiento");
     QStringList plan;
     for (int i = 0; i < 3; ++i)
-        plan << pagos->topLevelItem(i)->text(1) + " " + pagos->topLevelItem(i)->text(2);
+        plan << pagos->model()->index(i, 1).data().toString() + " " + pagos->model()->index(i, 2).data().toString();
     EXPECT_EQ(plan, QStringList({"14-04-2024 60,49", "14-05-2024 60,49", "13-06-2024 60,52"}));
 
     ASSERT_TRUE(w->registrar());
@@ -319,13 +336,21 @@ TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
     EXPECT_EQ(aviso.titulo, "Proveedor 7. Suministros Siete");
     EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
     EXPECT_EQ(w->findChild<QLabel*>("etiNombre(8)")->text(), "30-60-90");
-    emit lista("gridAlbaranesDisponibles")->cellDoubleClicked(1, 0);
+    QTableView* disponibles = lista("gridAlbaranesDisponibles");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(disponibles)) t->setCurrentIndex(i);
+    const QPoint p = disponibles->visualRect(disponibles->model()->index(1, 0)).center();
+    QTest::mouseClick(disponibles->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half
+    QTest::mouseDClick(disponibles->viewport(), Qt::LeftButton, {}, p);
     QCoreApplication::processEvents();
     QWidget* nota = nullptr;
     for (QWidget* v : QApplication::topLevelWidgets())
         if (v->objectName() == "frmDocCompras" && v->isVisible()) nota = v;
     ASSERT_NE(nota, nullptr);
     EXPECT_EQ(nota->property("NombreDocumento").toString(), "Albaranes de Compra");
+    EXPECT_EQ(nota->property("CodigoBusqueda").toString(), columna_de(disponibles, 0).value(1));
     delete nota;
 }
 
@@ -407,7 +432,7 @@ TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {
     EXPECT_FALSE(agregar->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton*>("btnAgregarTodos")->isEnabled());
     EXPECT_EQ(etiqueta(1), "0,00");
-    lista("gridAlbaranesSeleccionados")->setCurrentCell(0, 0);
+    pon_actual(lista("gridAlbaranesSeleccionados"), 0);
     w->quitar();
     w->agregar_todos();
     // A note taken back goes last, then comes back after the others.
@@ -445,7 +470,7 @@ TEST_F(RegistroAlbaranes, TwoCopiesRegisteringOneNoteMakeOneInvoiceReferToIt) {
     proveedor->setText("7");
     emit proveedor->editingFinished();
     otra->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(IndiceContador))->setText("00013");
-    otra->findChild<QTableWidget*>("gridAlbaranesDisponibles")->setCurrentCell(0, 0);
+    pon_actual(otra->findChild<QTableView*>("gridAlbaranesDisponibles"), 0);
     otra->agregar();
     ASSERT_TRUE(otra->registrar());
     EXPECT_FALSE(w->registrar());

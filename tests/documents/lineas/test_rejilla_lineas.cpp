@@ -3,11 +3,12 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "ui/controls/ModeloTextos.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -377,12 +378,19 @@ TEST_F(Rejilla, WidthsComeFromTheSettingsAndGoBackOnClose) {
     g->configura_bases(&bases);
     EXPECT_EQ(bases.horizontalHeaderItem(1)->text(), "%IGIC");
     EXPECT_EQ(bases.horizontalHeaderItem(3)->text(), "%RE");
-    QTreeWidget recibos;
-    recibos.setColumnCount(3);
-    RejillaLineas::configura_recibos(&recibos);
-    ASSERT_EQ(recibos.columnCount(), 11);
-    EXPECT_EQ(recibos.headerItem()->text(5), "Domicilio Banco");
-    EXPECT_EQ(recibos.headerItem()->text(10), "IBAN");
+    QTreeView recibos;
+    ModeloTextos modelo;
+    RejillaLineas::muestra_recibos(&recibos, &modelo, {{"1", "20-02-2026", "82,72"}});
+    ASSERT_EQ(recibos.model(), &modelo);
+    ASSERT_EQ(modelo.columnCount(), 11);
+    EXPECT_EQ(modelo.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "Domicilio Banco");
+    EXPECT_EQ(modelo.headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(), "IBAN");
+    EXPECT_EQ(modelo.texto(0, 2), "82,72");
+    EXPECT_EQ(modelo.index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_EQ(recibos.columnWidth(1), 70);
+    RejillaLineas::muestra_recibos(&recibos, &modelo, {}, true);
+    EXPECT_EQ(modelo.rowCount(), 0);
+    EXPECT_EQ(recibos.columnWidth(1), 78);
 }
 
 TEST_F(Rejilla, AProfileLaysOutItsOwnColumns) {

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex::pruebas {
 namespace {
@@ -51,7 +51,7 @@ protected:
         w->show();
         QTest::qWait(20);
         g = w->rejilla();
-        ASSERT_EQ(w->recibos()->topLevelItemCount(), 1);
+        ASSERT_EQ(w->recibos()->model()->rowCount(), 1);
     }
     // The cursor on the quantity of line 1, the grid focused; with the editor open on "3".
     void en_cantidad(bool editor) {

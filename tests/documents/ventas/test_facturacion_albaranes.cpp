@@ -3,6 +3,7 @@
 // from the written total, a note taken meanwhile elsewhere, one document per article, the walk
 // over all clients, the refusals, and a failure inside the write that leaves every table as it was.
 
+#include "ListaPrueba.h"
 #include "../EmpresaDocumentos.h"
 
 #include "BaseDatosPrueba.h"
@@ -40,7 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <thread>
 
@@ -128,12 +129,7 @@ protected:
     }
     QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
     QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
-    QStringList columna_recibos(int c) {
-        auto* lv = w->findChild<QTreeWidget*>("lvRecibos");
-        QStringList r;
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) r << lv->topLevelItem(i)->text(c);
-        return r;
-    }
+    QStringList columna_recibos(int c) { return tarnex::pruebas::columna_de(w->findChild<QTreeView*>("lvRecibos"), c); }
     QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
     QStringList filas(const QString& sql, const QVariantList& p = {}) {
         QStringList r;

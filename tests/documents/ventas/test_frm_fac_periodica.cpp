@@ -27,7 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -353,8 +353,8 @@ protected:
         return *e;
     }
     void clic(int fila) {
-        QListWidget* l = e->resultados();
-        const QRect r = l->visualItemRect(l->item(fila));
+        QListView* l = e->resultados();
+        const QRect r = l->visualRect(l->model()->index(fila, 0));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
     }
 };
@@ -379,10 +379,10 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     emision().show();
     EXPECT_FALSE(e->procesar()->isEnabled());
     e->cmdMostrar_Click();
-    ASSERT_EQ(e->resultados()->count(), 2);
-    EXPECT_EQ(e->resultados()->item(0)->text(),
+    ASSERT_EQ(e->resultados()->model()->rowCount(), 2);
+    EXPECT_EQ(e->resultados()->model()->index(0, 0).data().toString(),
               "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
-    EXPECT_TRUE(e->resultados()->item(1)->text().contains("31-01-2025"));
+    EXPECT_TRUE(e->resultados()->model()->index(1, 0).data().toString().contains("31-01-2025"));
     EXPECT_TRUE(e->procesar()->isEnabled());
 
     // Nothing selected: nothing issued, the run still ends as usual.
@@ -392,7 +392,7 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
 
     // The heading row selects every row.
     clic(0);
-    EXPECT_TRUE(e->resultados()->item(1)->isSelected());
+    EXPECT_TRUE(e->resultados()->selectionModel()->isRowSelected(1));
     e->cmdProcesar_Click();
     EXPECT_EQ(msg.ultimo().texto, "Proceso Completado.");
     EXPECT_EQ(valor("SELECT [Cliente] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2400042").toInt(), 7);
@@ -400,9 +400,9 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     EXPECT_EQ(valor("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A'").toDouble(), 90);
     EXPECT_EQ(valor("SELECT count(*) FROM [Recibos de Clientes] WHERE [Factura] = 2400042").toInt(), 1);
     // Relisted with the moved date, nothing selected.
-    ASSERT_EQ(e->resultados()->count(), 2);
-    EXPECT_TRUE(e->resultados()->item(1)->text().contains("28-02-2025"));
-    EXPECT_FALSE(e->resultados()->item(1)->isSelected());
+    ASSERT_EQ(e->resultados()->model()->rowCount(), 2);
+    EXPECT_TRUE(e->resultados()->model()->index(1, 0).data().toString().contains("28-02-2025"));
+    EXPECT_FALSE(e->resultados()->selectionModel()->isRowSelected(1));
 
     // A failure is told before the end, and the template stays as it was.
     e->emision().fija_fallo_prueba([](qint32) { throw ErrorTarnex(3022, QStringLiteral("Fallo forzado")); });
@@ -411,7 +411,7 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     EXPECT_EQ(msg.ultimo().texto,
               "No se han emitido:\nFactura periódica 2400003: Fallo forzado\n\nProceso Completado.");
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 42);
-    EXPECT_TRUE(e->resultados()->item(1)->text().contains("28-02-2025"));
+    EXPECT_TRUE(e->resultados()->model()->index(1, 0).data().toString().contains("28-02-2025"));
 
     // Without "C72" the run is refused.
     estado().UsuarioActual = "eva";
@@ -434,7 +434,7 @@ protected:
     }
     void lista_y_elige_todas() {
         e->cmdMostrar_Click();
-        ASSERT_EQ(e->resultados()->count(), kPlantillas + 2);
+        ASSERT_EQ(e->resultados()->model()->rowCount(), kPlantillas + 2);
         clic(0);
     }
     int facturas() { return valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(); }
@@ -473,7 +473,7 @@ TEST_F(EmisionLarga, CancelarStopsBetweenTwoTemplatesKeepingTheInvoicesMadeWhole
                     "WHERE substr([FechaSiguiente], 1, 10) = '2025-02-28'")
                   .toInt(),
               hechas);
-    EXPECT_EQ(e->resultados()->count(), kPlantillas + 2);
+    EXPECT_EQ(e->resultados()->model()->rowCount(), kPlantillas + 2);
     EXPECT_FALSE(barra()->isVisible());
     EXPECT_EQ(e->findChild<QPushButton*>("cmdCancelar"), nullptr);
 }

@@ -3,6 +3,7 @@
 // half-way, delivery notes shown expanded, deleting, the risk warning, issuing and the commands
 // that reach other windows.
 
+#include "ListaPrueba.h"
 #include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
@@ -33,7 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTabWidget>
 
 namespace tarnex::pruebas {
@@ -44,6 +45,8 @@ class RecibosFalsa : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString NombreDocumento MEMBER documento)
     Q_PROPERTY(QString AltaRapida MEMBER alta)
+    Q_PROPERTY(QString CodigoBusqueda MEMBER codigo)
+    Q_PROPERTY(bool RefrescoBlanco MEMBER refresco)
 public:
     RecibosFalsa() {
         ultima() = this;
@@ -63,7 +66,8 @@ public:
         static RecibosFalsa* v = nullptr;
         return v;
     }
-    QString documento, alta;
+    QString documento, alta, codigo;
+    bool refresco = false;
 };
 
 class VentanaFacVentas : public PruebaLineas {
@@ -138,11 +142,7 @@ protected:
         return l.isEmpty() ? QString() : l.last();
     }
     int cuenta(const QString& sql) { return bd().valor_consulta(sql).toInt(); }
-    QStringList columna_recibos(int c) {
-        QStringList r;
-        for (int i = 0; i < w->recibos()->topLevelItemCount(); ++i) r << w->recibos()->topLevelItem(i)->text(c);
-        return r;
-    }
+    QStringList columna_recibos(int c) { return tarnex::pruebas::columna_de(w->recibos(), c); }
     // The new invoice 26/00001 for client 7 with 5 × A and 1 × B: 248,18.
     void factura_nueva() {
         w->anadir();
@@ -845,6 +845,54 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
     EXPECT_EQ(r->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
     r->close();
     delete r;
+    borra_registro_ventanas();
+}
+
+// A double click on a due opens that receipt; F6 opens the current one, the first when none is.
+TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
+    fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}});
+    documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}}, {{"A", 1, 10, 0, 21}});
+    for (int n : {130, 131, 132})
+        fila("Recibos de Clientes", {{"Numero", n}, {"Factura", 2600003}, {"Importe", 4.0}, {"Moneda", 2}});
+    w = std::make_unique<frmFacVentas>();
+    w->NombreDocumento = "Facturas de Venta";
+    w->setCodigoBusqueda("2600003");
+    w->show();
+    QTest::qWait(20);
+    QTreeView* lista = w->recibos();
+    ASSERT_EQ(columna_recibos(0), QStringList({"130", "131", "132"}));
+    EXPECT_EQ(cabecera_de(lista, 2), "Importe");
+    EXPECT_EQ(lista->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->widget(i)->isAncestorOf(lista)) t->setCurrentIndex(i);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+
+    // F6 from the list itself, which lets the key go on to the controls around it: one receipt.
+    int abiertos = 0;
+    registra_ventana("frmRecibosPagos", [&abiertos] {
+        ++abiertos;
+        return new RecibosFalsa;
+    });
+    QTest::keyClick(lista, Qt::Key_F6);
+    EXPECT_EQ(abiertos, 1);
+    ASSERT_NE(RecibosFalsa::ultima(), nullptr);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    EXPECT_EQ(RecibosFalsa::ultima()->codigo, "130");
+    EXPECT_EQ(RecibosFalsa::ultima()->documento, "Recibos de Clientes");
+    delete RecibosFalsa::ultima();
+
+    const QPoint p = lista->visualRect(lista->model()->index(1, 1)).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_NE(RecibosFalsa::ultima(), nullptr);
+    EXPECT_EQ(RecibosFalsa::ultima()->codigo, "131");
+    delete RecibosFalsa::ultima();
+    lista->setCurrentIndex(lista->model()->index(2, 0));
+    QTest::keyClick(lista, Qt::Key_F6);
+    ASSERT_NE(RecibosFalsa::ultima(), nullptr);
+    EXPECT_EQ(RecibosFalsa::ultima()->codigo, "132");
+    delete RecibosFalsa::ultima();
     borra_registro_ventanas();
 }
 

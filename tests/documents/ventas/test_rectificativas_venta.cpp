@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QTabWidget>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace tarnex::pruebas {
 namespace {
@@ -127,11 +126,7 @@ protected:
         const QStringList l = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
         return l.isEmpty() ? QString() : l.last();
     }
-    QStringList columna_recibos(int c) {
-        QStringList r;
-        for (int i = 0; i < w->recibos()->topLevelItemCount(); ++i) r << w->recibos()->topLevelItem(i)->text(c);
-        return r;
-    }
+    QStringList columna_recibos(int c) { return tarnex::pruebas::columna_de(w->recibos(), c); }
     QStringList lineas_guardadas(qint32 numero) {
         QStringList r;
         auto rs = bd().OpenRecordset("SELECT [Articulo], [Cantidad] FROM [Lineas Facturas Rectificativas de Venta] "

@@ -6,7 +6,10 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
+#include <QIcon>
+#include <QImage>
+#include <QListView>
+#include <QStyle>
 #include <QTest>
 
 namespace tarnex {
@@ -28,11 +31,11 @@ protected:
         f->show();
         return f;
     }
-    static QListWidgetItem* entrada(QWidget* f, const QString& ruta) {
-        auto* l = f->findChild<QListWidget*>("dirCarpetas");
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->data(Qt::UserRole).toString() == ruta) return l->item(i);
-        return nullptr;
+    static QModelIndex entrada(QWidget* f, const QString& ruta) {
+        auto* l = f->findChild<QListView*>("dirCarpetas");
+        for (int i = 0; i < l->model()->rowCount(); ++i)
+            if (l->model()->index(i, 0).data(Qt::UserRole).toString() == ruta) return l->model()->index(i, 0);
+        return {};
     }
 };
 
@@ -65,15 +68,23 @@ TEST_F(Carpetas, AceptarReturnsTheFolderOpenInTheList) {
 
     // A sub-folder opened by double-click; a highlighted one does not count.
     f = abre(nativa("Datos/Copias"));
-    auto* lista = f->findChild<QListWidget*>("dirCarpetas");
-    auto* enero = entrada(f.get(), nativa("Datos/Copias/Enero"));
-    ASSERT_NE(enero, nullptr);
+    auto* lista = f->findChild<QListView*>("dirCarpetas");
+    const QModelIndex enero = entrada(f.get(), nativa("Datos/Copias/Enero"));
+    ASSERT_TRUE(enero.isValid());
+    // The open folder is the current row; a closed one shows the closed picture.
+    EXPECT_EQ(lista->currentIndex(), entrada(f.get(), nativa("Datos/Copias")));
+    EXPECT_EQ(enero.data(Qt::DisplayRole).toString().trimmed(), "Enero");
+    auto imagen = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(imagen(enero.data(Qt::DecorationRole).value<QIcon>()),
+              imagen(f->style()->standardIcon(QStyle::SP_DirClosedIcon)));
+    EXPECT_EQ(imagen(lista->currentIndex().data(Qt::DecorationRole).value<QIcon>()),
+              imagen(f->style()->standardIcon(QStyle::SP_DirOpenIcon)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    lista->scrollToItem(enero);
-    const QPoint p = lista->visualItemRect(enero).center();
+    lista->scrollTo(enero);
+    const QPoint p = lista->visualRect(enero).center();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
-    lista->setCurrentItem(entrada(f.get(), nativa("Datos/Copias")));
+    lista->setCurrentIndex(entrada(f.get(), nativa("Datos/Copias")));
     QTest::mouseClick(f->findChild<QWidget*>("btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(f->property("Resultado").toString(), nativa("Datos/Copias/Enero"));
 }

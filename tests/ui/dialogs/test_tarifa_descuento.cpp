@@ -11,7 +11,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 namespace {
@@ -192,10 +192,13 @@ protected:
         f->show();
         return f;
     }
-    static QTreeWidget* lista(QWidget* f) { return f->findChild<QTreeWidget*>("lvRegistros"); }
-    static QString actual(QWidget* f) {
-        auto* i = lista(f)->currentItem();
-        return i ? i->text(0) : QString();
+    static QTreeView* lista(QWidget* f) { return f->findChild<QTreeView*>("lvRegistros"); }
+    static QString actual(QWidget* f) { return lista(f)->currentIndex().siblingAtColumn(0).data().toString(); }
+    static QString texto(QWidget* f, int fila, int columna) {
+        return lista(f)->model()->index(fila, columna).data().toString();
+    }
+    static bool con_triangulo(QWidget* f, int columna) {
+        return !lista(f)->model()->headerData(columna, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull();
     }
 };
 
@@ -203,13 +206,24 @@ TEST_F(FrmTarifaDescuento, EnterChoosesTheSelectedRowAndEscCancels) {
     registra_ventana("frmTarifaDescuento", [] { return new frmTarifaDescuento; });
     auto f = abre(2, "TORN", 1);
     EXPECT_EQ(f->windowTitle(), "Descuentos del artículo TORN - Tornillo");
-    EXPECT_EQ(lista(f.get())->topLevelItemCount(), 10);
+    EXPECT_EQ(lista(f.get())->model()->rowCount(), 10);
     EXPECT_EQ(actual(f.get()), "3");
     QTest::keyClick(lista(f.get()), Qt::Key_Return);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(lee_propiedad(f.get(), "Eleccion").toBool());
     EXPECT_EQ(lee_propiedad(f.get(), "Resultado1").toString(), "3");
     EXPECT_EQ(lee_propiedad(f.get(), "Resultado2").toString(), "13,00");
+
+    // A double click chooses the row clicked.
+    f = abre(2, "TORN", 1);
+    const QString primera = texto(f.get(), 0, 0);
+    ASSERT_NE(primera, "3");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QPoint p = lista(f.get())->visualRect(lista(f.get())->model()->index(0, 1)).center();
+    QTest::mouseClick(lista(f.get())->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half
+    QTest::mouseDClick(lista(f.get())->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(lee_propiedad(f.get(), "Resultado1").toString(), primera);
 
     f = abre(1, "TORN");
     QTest::keyClick(lista(f.get()), Qt::Key_Escape);
@@ -235,19 +249,18 @@ TEST_F(FrmTarifaDescuento, HeaderClicksSortTheListAndKeepItSortedWhenRefilled) {
                           QPoint(cabecera->sectionViewportPosition(seccion) + 5, 5));
     };
     pulsa(1);   // "Precio", ascending by text
-    EXPECT_EQ(lista(f.get())->topLevelItem(0)->text(1), "");
-    EXPECT_EQ(lista(f.get())->topLevelItem(8)->text(1), "12,50");
-    auto* titulos = lista(f.get())->headerItem();
-    EXPECT_TRUE(titulos->icon(0).isNull());   // "Tarifa" lost its triangle
-    EXPECT_FALSE(titulos->icon(1).isNull());
+    EXPECT_EQ(texto(f.get(), 0, 1), "");
+    EXPECT_EQ(texto(f.get(), 8, 1), "12,50");
+    EXPECT_FALSE(con_triangulo(f.get(), 0));   // "Tarifa" lost its triangle
+    EXPECT_TRUE(con_triangulo(f.get(), 1));
     auto* orden = static_cast<frmTarifaDescuento*>(f.get())->orden();
     EXPECT_EQ(orden->imagen(1), OrdenColumnas::Arriba);
     pulsa(0);   // so it sorts ascending first
     pulsa(0);
     EXPECT_EQ(orden->imagen(0), OrdenColumnas::Abajo);
-    EXPECT_TRUE(titulos->icon(1).isNull());
+    EXPECT_FALSE(con_triangulo(f.get(), 1));
     QTest::keyClick(f.get(), Qt::Key_F5);
-    EXPECT_EQ(lista(f.get())->topLevelItem(0)->text(0), "PVP 9");
+    EXPECT_EQ(texto(f.get(), 0, 0), "PVP 9");
 }
 
 TEST_F(FrmTarifaDescuento, TheSoldSerialsBoxOpensTickedAndIsRemembered) {
