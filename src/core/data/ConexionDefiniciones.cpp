@@ -155,8 +155,36 @@ int Conexion::version_datos() const {
     return v;
 }
 
+void Conexion::anota_tocada(const char* tabla) {
+    if (!tabla) return;
+    const QString t = QString::fromUtf8(tabla).toLower();
+    if (tablas_vaciado_.count(t)) tocadas_.insert(t);
+}
+
 int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, const char* bd,
                           const char*) {
+    if (static_cast<Conexion*>(yo)->vigila_vaciados_) {
+        // Reads and writes name their table first; the changes of definitions second.
+        switch (accion) {
+            case SQLITE_READ:
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+            case SQLITE_DROP_TABLE:
+            case SQLITE_ANALYZE:
+                static_cast<Conexion*>(yo)->anota_tocada(a1);
+                break;
+            case SQLITE_SELECT:
+            case SQLITE_FUNCTION:
+            case SQLITE_TRANSACTION:
+            case SQLITE_SAVEPOINT:
+            case SQLITE_RECURSIVE:
+                break;
+            default:
+                static_cast<Conexion*>(yo)->anota_tocada(a2);
+                break;
+        }
+    }
     if (const Vigilante* v = static_cast<Conexion*>(yo)->vigilante_) {
         const int r = (*v)(accion, a1, a2, bd);
         if (r != SQLITE_OK) return r;

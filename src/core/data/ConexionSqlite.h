@@ -153,8 +153,13 @@ public:
     // next statement that is not a change or a reading of definitions, or the end of the
     // transaction, so that the fields a step adds to a table cost one pass over its rows.
     // `literal`: the SQL value the stored rows take (Null, or No for a Yes/No, when empty).
+    // A pass waits until a statement reads or writes its table (told by the authorizer as the
+    // statement is prepared), so that the fields several steps of one transaction add to a table
+    // still cost one pass over its rows.
     void anota_vaciado(const QString& tabla, const DefCampo& campo, const QString& literal = {});
+    // Every pending pass, or only those of the tables named (lower case).
     void aplica_vaciados();
+    void aplica_vaciados(const std::set<QString>& tablas);
     // While it lives, statements leave the pending passes alone (definitions' own work).
     class SinVaciados {
     public:
@@ -233,6 +238,12 @@ private:
     };
     bool vaciados_pendientes() const;
     std::vector<Vaciado> vaciados_;
+    // While a statement is prepared with passes pending: the pending tables (lower case) and
+    // those of them the statement touches.
+    std::set<QString> tablas_vaciado_;
+    std::set<QString> tocadas_;
+    bool vigila_vaciados_ = false;
+    void anota_tocada(const char* tabla);
     struct TrasConfirmar {
         std::function<void()> tarea;
         int nivel;         // transaction level it was asked at

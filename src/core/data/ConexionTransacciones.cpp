@@ -23,14 +23,19 @@ bool Conexion::vaciados_pendientes() const {
                        [](const Vaciado& v) { return v.hecho == 0; });
 }
 
-void Conexion::aplica_vaciados() {
+void Conexion::aplica_vaciados() { aplica_vaciados({}); }
+
+void Conexion::aplica_vaciados(const std::set<QString>& solo) {
     if (!vaciados_pendientes()) return;
     SinVaciados sv(*this);
+    const auto elegida = [&](const Vaciado& v) {
+        return !v.hecho && (solo.empty() || solo.count(v.tabla.toLower()));
+    };
     // One UPDATE per table, its tables in the order they were changed; rows already right are
     // not written.
     std::vector<std::pair<QString, std::pair<QStringList, QStringList>>> tablas;
     for (const Vaciado& v : vaciados_) {
-        if (v.hecho) continue;
+        if (!elegida(v)) continue;
         auto it = std::find_if(tablas.begin(), tablas.end(), [&](const auto& t) {
             return t.first.compare(v.tabla, Qt::CaseInsensitive) == 0;
         });
@@ -45,7 +50,7 @@ void Conexion::aplica_vaciados() {
                          partes.second.join(QStringLiteral(" OR "))));
     // Made at this level: undoing it brings them back.
     for (Vaciado& v : vaciados_)
-        if (!v.hecho) v.hecho = nivel_;
+        if (elegida(v)) v.hecho = nivel_;
 }
 
 void Conexion::comprueba_transaccion() const {
