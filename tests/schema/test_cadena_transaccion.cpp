@@ -3,7 +3,9 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
 #include "schema/PasoEsquema.h"
+#include "schema/PlantillaEmpresa.h"
 
 #include <QFile>
 
@@ -60,6 +62,22 @@ TEST_F(CadenaTransaccion, TheChainInOneTransactionWritesWhatStepByStepWrites) {
     EXPECT_EQ(claves_pendientes(*abre("02.MDB")), claves_pendientes(*abre("01.MDB")));
 
     const auto a = contenido(ruta("01.MDB")), b = contenido(ruta("02.MDB"));
+    ASSERT_GT(a.size(), 100u);
+    EXPECT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        ASSERT_EQ(a[i], b[i]) << "entry " << i;
+}
+
+// The template written with the definitions of its empty tables kept in memory until they are
+// needed is the template written change by change.
+TEST_F(CadenaTransaccion, TheTemplateIsTheSameWithDefinitionsWrittenAtOnce) {
+    detalle::Conexion::fija_diferir(false);
+    const bool una = escribe_modelo("UNA.MDB");
+    detalle::Conexion::fija_diferir(true);
+    ASSERT_TRUE(una);
+    ASSERT_TRUE(escribe_modelo("OTRA.MDB"));
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    const auto a = contenido(ruta("UNA.MDB")), b = contenido(ruta("OTRA.MDB"));
     ASSERT_GT(a.size(), 100u);
     EXPECT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)

@@ -159,6 +159,73 @@ void Conexion::anota_tocada(const char* tabla) {
     if (!tabla) return;
     const QString t = QString::fromUtf8(tabla).toLower();
     if (tablas_vaciado_.count(t)) tocadas_.insert(t);
+    if (!diferidas_.empty() && !toca_diferidas_) {
+        if (t.startsWith(QLatin1String("sqlite_")) || t.startsWith(QLatin1String("pragma_")))
+            toca_diferidas_ = true;
+        for (const auto& d : diferidas_)
+            if (d.first == t) toca_diferidas_ = true;
+    }
+}
+
+namespace {
+bool diferir_activo = true;
+}
+
+void Conexion::fija_diferir(bool si) { diferir_activo = si; }
+bool Conexion::diferir() { return diferir_activo; }
+
+const Conexion::Diferida* Conexion::diferida(const QString& tabla) const {
+    if (diferidas_.empty()) return nullptr;
+    const QString t = tabla.toLower();
+    for (const auto& d : diferidas_)
+        if (d.first == t) return &d.second;
+    return nullptr;
+}
+
+bool Conexion::puede_diferir(const QString& tabla) {
+    if (!diferir_activo || nivel_ == 0 || solo_lectura_) return false;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->first.contains(tabla, Qt::CaseInsensitive)) {
+            ++it;
+            continue;
+        }
+        if (en_uso_.count(it->second)) return false;
+        generacion_de_.erase(it->second);
+        sqlite3_finalize(it->second);
+        it = cache_.erase(it);
+    }
+    SinVaciados sv(*this);
+    Sentencia s(*this, QStringLiteral(
+                           "SELECT 1 FROM sqlite_master WHERE type IN ('trigger','view') AND "
+                           "instr(lower(sql), lower(?1)) > 0 AND NOT (type='trigger' AND "
+                           "tbl_name=?1 AND name LIKE '%.autonumero') LIMIT 1"));
+    s.enlaza(1, tabla);
+    return !s.paso();
+}
+
+void Conexion::difiere(Diferida d) {
+    const QString t = d.nueva->Nombre.toLower();
+    for (auto& e : diferidas_)
+        if (e.first == t) {
+            e.second = std::move(d);
+            return;
+        }
+    diferidas_.emplace_back(t, std::move(d));
+}
+
+void Conexion::aplica_diferidas() {
+    if (diferidas_.empty() || aplicando_diferidas_) return;
+    const auto pendientes = std::move(diferidas_);
+    diferidas_.clear();
+    aplicando_diferidas_ = true;
+    try {
+        SinVaciados sv(*this);
+        for (const auto& [t, d] : pendientes) escribe_diferida(*this, d.vieja.get(), *d.nueva);
+    } catch (...) {
+        aplicando_diferidas_ = false;
+        throw;  // the caller undoes its savepoint, and with it what was deferred there
+    }
+    aplicando_diferidas_ = false;
 }
 
 int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, const char* bd,
@@ -181,7 +248,11 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
             case SQLITE_RECURSIVE:
                 break;
             default:
+                // The schema read or changed some other way (a pragma, DDL): deferred
+                // definitions are written first.
                 static_cast<Conexion*>(yo)->anota_tocada(a2);
+                if (!static_cast<Conexion*>(yo)->diferidas_.empty())
+                    static_cast<Conexion*>(yo)->toca_diferidas_ = true;
                 break;
         }
     }
@@ -236,6 +307,7 @@ void Conexion::comprueba_esquema(bool al_dia) {
 }
 
 std::shared_ptr<const DefTabla> Conexion::definicion(const QString& tabla, bool al_dia) {
+    if (const Diferida* d = diferida(tabla)) return d->nueva;
     SinVaciados sv(*this);  // the catalogue only: no row is read
     comprueba_esquema(al_dia);
     const QString clave = tabla.toLower();

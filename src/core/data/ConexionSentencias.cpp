@@ -176,7 +176,6 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     comprueba_transaccion();
     // A statement taken from the cache was prepared after the last field was added (every
     // ALTER moves the schema's generation): one that touched a pending table made its pass then.
-    const bool vigila = sin_vaciados_ == 0 && vaciados_pendientes();
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second) &&
         generacion_de_[it->second] != generacion_esquema_) {
@@ -193,15 +192,27 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     }
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (vigila) {
-        tablas_vaciado_.clear();
-        for (const Vaciado& v : vaciados_)
-            if (!v.hecho) tablas_vaciado_.insert(v.tabla.toLower());
-        tocadas_.clear();
-        vigila_vaciados_ = true;
+    int rc = SQLITE_OK;
+    for (;;) {
+        const bool diferidas = !diferidas_.empty() && !aplicando_diferidas_;
+        const bool vigila = sin_vaciados_ == 0 && (diferidas || vaciados_pendientes());
+        if (vigila) {
+            tablas_vaciado_.clear();
+            for (const Vaciado& v : vaciados_)
+                if (!v.hecho) tablas_vaciado_.insert(v.tabla.toLower());
+            tocadas_.clear();
+            toca_diferidas_ = false;
+            vigila_vaciados_ = true;
+        }
+        rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+        vigila_vaciados_ = false;
+        if (!vigila || !diferidas || (rc == SQLITE_OK && !toca_diferidas_)) break;
+        // It reaches a definition still in memory (or names a table not yet made): the
+        // definitions are written, and the statement prepared again against them.
+        sqlite3_finalize(st);
+        st = nullptr;
+        aplica_diferidas();
     }
-    const int rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
-    vigila_vaciados_ = false;
     if (rc != SQLITE_OK) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(h_));
         sqlite3_finalize(st);

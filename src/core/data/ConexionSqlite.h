@@ -172,6 +172,26 @@ public:
         Conexion& c_;
     };
 
+    // Inside a transaction, a table without rows takes a new definition in memory only: the
+    // definitions of the table read it from there, and it is written once (dropped and made
+    // again, or made for the first time) when a statement reaches it, a statement reads the
+    // schema or changes it, or the transaction commits. A string of steps that widen the same
+    // empty tables then writes each table once. An undone savepoint undoes what it deferred.
+    struct Diferida {
+        std::shared_ptr<const DefTabla> vieja;  // as the file holds it; null for a new table
+        std::shared_ptr<const DefTabla> nueva;
+    };
+    const Diferida* diferida(const QString& tabla) const;
+    // Whether `tabla` (without rows, no trigger but its counters) may wait in memory: no
+    // statement in use names it and no trigger or view of another table reaches it. Statements
+    // kept in the cache that name it are let go.
+    bool puede_diferir(const QString& tabla);
+    void difiere(Diferida d);
+    void aplica_diferidas();
+    // Off: every change of definitions is written at once (the file is the same either way).
+    static void fija_diferir(bool si);
+    static bool diferir();
+
     // Transactions (nested as savepoints).
     void comienza();
     void confirma();
@@ -244,6 +264,10 @@ private:
     std::set<QString> tocadas_;
     bool vigila_vaciados_ = false;
     void anota_tocada(const char* tabla);
+    std::vector<std::pair<QString, Diferida>> diferidas_;  // lower-case name, in their order
+    std::vector<std::vector<std::pair<QString, Diferida>>> pila_diferidas_;  // one per level
+    bool aplicando_diferidas_ = false;
+    bool toca_diferidas_ = false;  // the statement being prepared needs them written
     struct TrasConfirmar {
         std::function<void()> tarea;
         int nivel;         // transaction level it was asked at
@@ -263,6 +287,9 @@ std::unique_ptr<Recordset> abre_tabla(const std::shared_ptr<Conexion>& c, const 
                                       bool solo_lectura);
 std::unique_ptr<Recordset> abre_consulta(const std::shared_ptr<Conexion>& c, const QString& sql,
                                          const QVariantList& parametros, bool solo_lectura);
+
+// Writes a deferred definition: the table dropped and made again (`vieja`), or made.
+void escribe_diferida(Conexion& c, const DefTabla* vieja, const DefTabla& nueva);
 
 // The SQL of a field in CREATE TABLE / ADD COLUMN (without primary key clauses). Without
 // `con_regla` a text field lacks its length rule.
