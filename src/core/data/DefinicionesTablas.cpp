@@ -368,14 +368,26 @@ QStringList BaseDatos::TableDefs() const {
     QStringList r;
     conexion()->aplica_diferidas();  // the list is the file's
     Conexion::SinVaciados sv(*conexion());
+    // One read of the catalogue; the virtual tables and their shadow tables are told apart
+    // here (a query that pairs every table with every virtual one is quadratic).
     Sentencia s(*conexion(),
-                QStringLiteral("SELECT name FROM sqlite_master m WHERE type='table' AND "
-                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
-                               "sql NOT LIKE 'CREATE VIRTUAL TABLE%' AND NOT EXISTS ("
-                               "SELECT 1 FROM sqlite_master v WHERE v.type='table' AND "
-                               "v.sql LIKE 'CREATE VIRTUAL TABLE%' AND "
-                               "substr(m.name,1,length(v.name)+1)=v.name||'_') ORDER BY rowid"));
-    while (s.paso()) r << s.texto(0);
+                QStringLiteral("SELECT name, upper(substr(sql,1,20)) = 'CREATE VIRTUAL TABLE' FROM "
+                               "sqlite_master WHERE type='table' ORDER BY rowid"));
+    QStringList virtuales;
+    std::vector<QString> tablas;
+    while (s.paso()) {
+        const QString n = s.texto(0);
+        if (s.entero(1) != 0)
+            virtuales << n + QLatin1Char('_');
+        else if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            tablas.push_back(n);
+    }
+    for (const QString& t : tablas) {
+        bool sombra = false;
+        for (const QString& v : virtuales)
+            if (t.startsWith(v)) sombra = true;
+        if (!sombra) r << t;
+    }
     return r;
 }
 
