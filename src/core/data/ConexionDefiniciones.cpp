@@ -163,7 +163,7 @@ void Conexion::anota_tocada(const char* tabla) {
         if (t.startsWith(QLatin1String("sqlite_")) || t.startsWith(QLatin1String("pragma_")))
             toca_diferidas_ = true;
         for (const auto& d : diferidas_)
-            if (d.first == t) toca_diferidas_ = true;
+            if (d.first == t) tocadas_diferidas_.insert(t);
     }
 }
 
@@ -213,10 +213,26 @@ void Conexion::difiere(Diferida d) {
     diferidas_.emplace_back(t, std::move(d));
 }
 
-void Conexion::aplica_diferidas() {
+void Conexion::aplica_diferidas() { aplica_diferidas({}); }
+
+void Conexion::aplica_diferidas(const std::set<QString>& solo) {
     if (diferidas_.empty() || aplicando_diferidas_) return;
-    const auto pendientes = std::move(diferidas_);
-    diferidas_.clear();
+    // The tables without rows stand on their own (no trigger or view reaches them): those a
+    // statement needs are written, the rest keep waiting.
+    std::vector<std::pair<QString, Diferida>> pendientes;
+    if (solo.empty()) {
+        pendientes = std::move(diferidas_);
+        diferidas_.clear();
+    } else {
+        for (auto it = diferidas_.begin(); it != diferidas_.end();) {
+            if (solo.count(it->first)) {
+                pendientes.push_back(std::move(*it));
+                it = diferidas_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     aplicando_diferidas_ = true;
     try {
         SinVaciados sv(*this);

@@ -202,16 +202,26 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
                 if (!v.hecho) tablas_vaciado_.insert(v.tabla.toLower());
             tocadas_.clear();
             toca_diferidas_ = false;
+            tocadas_diferidas_.clear();
             vigila_vaciados_ = true;
         }
         rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
         vigila_vaciados_ = false;
-        if (!vigila || !diferidas || (rc == SQLITE_OK && !toca_diferidas_)) break;
-        // It reaches a definition still in memory (or names a table not yet made): the
-        // definitions are written, and the statement prepared again against them.
+        if (!vigila || !diferidas ||
+            (rc == SQLITE_OK && !toca_diferidas_ && tocadas_diferidas_.empty()))
+            break;
+        // It reaches a definition still in memory (or names a table not yet made, or reads or
+        // changes the schema): those definitions are written, and the statement prepared again
+        // against them.
         sqlite3_finalize(st);
         st = nullptr;
-        aplica_diferidas();
+        if (rc != SQLITE_OK || toca_diferidas_) {
+            aplica_diferidas();
+        } else {
+            const std::set<QString> tocadas = std::move(tocadas_diferidas_);
+            tocadas_diferidas_.clear();
+            aplica_diferidas(tocadas);
+        }
     }
     if (rc != SQLITE_OK) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(h_));

@@ -187,7 +187,9 @@ public:
     // kept in the cache that name it are let go.
     bool puede_diferir(const QString& tabla);
     void difiere(Diferida d);
+    // Every deferred definition, or only those of the tables named (lower case).
     void aplica_diferidas();
+    void aplica_diferidas(const std::set<QString>& tablas);
     // Off: every change of definitions is written at once (the file is the same either way).
     static void fija_diferir(bool si);
     static bool diferir();
@@ -267,7 +269,8 @@ private:
     std::vector<std::pair<QString, Diferida>> diferidas_;  // lower-case name, in their order
     std::vector<std::vector<std::pair<QString, Diferida>>> pila_diferidas_;  // one per level
     bool aplicando_diferidas_ = false;
-    bool toca_diferidas_ = false;  // the statement being prepared needs them written
+    bool toca_diferidas_ = false;  // the statement being prepared needs them all written
+    std::set<QString> tocadas_diferidas_;  // or only these
     struct TrasConfirmar {
         std::function<void()> tarea;
         int nivel;         // transaction level it was asked at
