@@ -3,6 +3,7 @@
 #include "core/data/ErroresDatos.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 // Table definitions: read from the schema, kept while the schema stays as it was, and the SQL
 // that creates fields.
@@ -295,11 +296,41 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
         case SQLITE_DROP_VIEW:
         case SQLITE_ALTER_TABLE:
         case SQLITE_CREATE_VTABLE:
-        case SQLITE_DROP_VTABLE:
+        case SQLITE_DROP_VTABLE: {
             // Seen when the statement is prepared, and again whenever SQLite prepares it anew.
-            static_cast<Conexion*>(yo)->esquema_propio_ = true;
-            ++static_cast<Conexion*>(yo)->generacion_esquema_;
+            Conexion* c = static_cast<Conexion*>(yo);
+            const char* tabla = nullptr;
+            bool nombres = false;
+            if (!bd || std::strcmp(bd, "main") == 0) {
+                switch (accion) {
+                    case SQLITE_CREATE_TABLE:
+                    case SQLITE_DROP_TABLE:
+                        tabla = a1;
+                        nombres = true;
+                        break;
+                    case SQLITE_ALTER_TABLE:
+                        tabla = a2;
+                        nombres = true;
+                        break;
+                    case SQLITE_CREATE_INDEX:
+                    case SQLITE_DROP_INDEX:
+                    case SQLITE_CREATE_TRIGGER:
+                    case SQLITE_DROP_TRIGGER:
+                        tabla = a2;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (tabla) {
+                c->cambiadas_.insert(QString::fromUtf8(tabla).toLower());
+                c->cambian_nombres_ = c->cambian_nombres_ || nombres;
+            } else {
+                c->esquema_propio_ = true;
+            }
+            ++c->generacion_esquema_;
             break;
+        }
         default:
             break;
     }
@@ -309,7 +340,15 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
 void Conexion::comprueba_esquema(bool al_dia) {
     if (esquema_propio_) {
         esquema_propio_ = false;
+        cambiadas_.clear();
+        cambian_nombres_ = false;
         olvida_definiciones();
+    } else if (!cambiadas_.empty()) {
+        for (const QString& t : cambiadas_) definiciones_.erase(t);
+        if (cambian_nombres_)
+            std::erase_if(definiciones_, [](const auto& e) { return !e.second; });
+        cambiadas_.clear();
+        cambian_nombres_ = false;
     }
     // A writing transaction holds the file: no one else changes the schema meanwhile.
     if (nivel_ > 0 && !solo_lectura_ && version_definiciones_ >= 0) return;
@@ -329,7 +368,7 @@ std::shared_ptr<const DefTabla> Conexion::definicion(const QString& tabla, bool 
     const QString clave = tabla.toLower();
     if (auto it = definiciones_.find(clave); it != definiciones_.end()) return it->second;
     std::shared_ptr<const DefTabla> d = lee_definicion(tabla);
-    if (d) definiciones_[clave] = d;
+    definiciones_[clave] = d;  // an absent table too, until a table is made or renamed
     return d;
 }
 

@@ -246,6 +246,10 @@ private:
     int version_definiciones_ = -1;  // schema version the definitions were read at
     int version_datos_ = -1;          // data version when the schema version was last read
     bool esquema_propio_ = false;     // a statement of this connection changes the schema
+    // Changes of this connection that name their table: only those tables' definitions are
+    // read again (and, after a table made, dropped or renamed, the tables known to be absent).
+    std::set<QString> cambiadas_;
+    bool cambian_nombres_ = false;
     // Counts this connection's schema changes. A cached statement prepared before the last one is
     // prepared anew: SQLite re-prepares it only when it steps, and until then its columns are
     // the old ones (a "SELECT *" would miss an added field).

@@ -24,8 +24,10 @@ public:
             } catch (const std::exception&) {
                 // Left by an error already on its way up; that error is the one told.
             }
+            c_.olvida_definiciones();
         }
-        c_.olvida_definiciones();
+        // A step that landed: the connection saw its changes table by table as they were
+        // prepared.
     }
     void confirma() {
         c_.confirma();
