@@ -37,8 +37,9 @@ std::vector<QVariantList> contenido(const QString& ruta) {
 }
 
 // An old company with rows in the tables the steps widen, brought up with the whole chain in one
-// transaction, is the same file, object for object and row for row, as when every step commits
-// on its own.
+// transaction and the definitions kept in memory until needed, is the same file, object for
+// object and row for row, as when every step commits on its own and every change of
+// definitions is written as it is made.
 TEST_F(CadenaTransaccion, TheChainInOneTransactionWritesWhatStepByStepWrites) {
     crea_empresa_antigua([](BaseDatos& bd) {
         for (int i = 0; i < 30; ++i) {
@@ -56,10 +57,14 @@ TEST_F(CadenaTransaccion, TheChainInOneTransactionWritesWhatStepByStepWrites) {
 
     OpcionesCadena paso_a_paso;
     paso_a_paso.paso_a_paso = true;
-    ASSERT_TRUE(ComprobarEstructuraBaseDatos("01.MDB", paso_a_paso));
+    detalle::Conexion::fija_diferir(false);  // and every change of definitions written at once
+    const bool uno = ComprobarEstructuraBaseDatos("01.MDB", paso_a_paso);
+    detalle::Conexion::fija_diferir(true);
+    ASSERT_TRUE(uno);
     ASSERT_TRUE(ComprobarEstructuraBaseDatos("02.MDB"));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
-    EXPECT_EQ(claves_pendientes(*abre("02.MDB")), claves_pendientes(*abre("01.MDB")));
+    EXPECT_EQ(claves_pendientes(*abre("02.MDB")).join(",").toStdString(),
+              claves_pendientes(*abre("01.MDB")).join(",").toStdString());
 
     const auto a = contenido(ruta("01.MDB")), b = contenido(ruta("02.MDB"));
     ASSERT_GT(a.size(), 100u);
