@@ -64,9 +64,17 @@ void ContextoPaso::libera() {
 
 void ContextoPaso::reabre() { bd_ = BaseDatos::abre(fichero_); }
 
-void ContextoPaso::confirmado() {
+void ContextoPaso::confirmado() { trabajo_confirmado()(); }
+
+std::function<void()> ContextoPaso::trabajo_confirmado() {
     auto pendientes = std::move(al_confirmar_);
     al_confirmar_.clear();
+    return [pendientes = std::move(pendientes)] {
+        ejecuta_confirmados(pendientes);
+    };
+}
+
+void ContextoPaso::ejecuta_confirmados(const std::vector<std::function<void()>>& pendientes) {
     for (auto& f : pendientes) {
         try {
             f();
@@ -132,8 +140,9 @@ ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero, bool
         registra_clave(ctx.bd(), paso.clave);
         ctx.bd().CommitTrans();
         transaccion = false;
+        // Inside the chain's transaction the step's tidy-up waits for its commit.
+        ctx.bd().tras_confirmar(ctx.trabajo_confirmado());
         termina();
-        ctx.confirmado();
         return ResultadoPaso::Aplicado;
     } catch (const std::exception& e) {
         termina();
@@ -170,6 +179,8 @@ QStringList claves_pendientes(BaseDatos& bd) {
 bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opciones) {
     const QString f = fichero.isEmpty() ? estado().FicheroEmpresa : fichero;
     if (f.trimmed().isEmpty()) return false;
+    std::shared_ptr<BaseDatos> conexion;
+    QStringList pendientes;
     try {
         auto bd = BaseDatos::abre(f);
         if (!bd->existe_tabla(QStringLiteral("Datos Empresa")))
@@ -178,9 +189,12 @@ bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opcione
                                              "dañado '%1'")
                                   .arg(QFileInfo(bd->Name()).fileName()));
         crea_registro_si_falta(*bd);
-        const bool al_dia = claves_pendientes(*bd).isEmpty();
-        bd->Close();
-        if (al_dia) return true;
+        pendientes = claves_pendientes(*bd);
+        if (pendientes.isEmpty()) return true;
+        // The steps share this connection and, between the steps that must find the file
+        // free, one transaction (each step a savepoint of it): the fields that several steps
+        // add to a table then cost one pass over its rows, and the file is synced once.
+        conexion = bd;
     } catch (const ErrorTarnex& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
@@ -190,14 +204,44 @@ bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opcione
         muestra_error(e);
         return false;
     }
-    for (const PasoEsquema& p : cadena_actualizacion()) {
+    bool abierta = false;
+    // What the steps did lands whatever ends the chain, as when each step was its own
+    // transaction.
+    const auto confirma = [&]() -> bool {
+        if (!abierta) return true;
+        abierta = false;
         try {
-            ejecuta_paso(p, f, opciones.plantilla);
+            conexion->CommitTrans();
+            return true;
+        } catch (const std::exception& e) {
+            try {
+                conexion->Rollback();
+            } catch (const std::exception&) {
+                // The commit's error is the one told.
+            }
+            mensajes().puntero(Puntero::Normal);
+            muestra_error(e);
+            return false;
+        }
+    };
+    for (const PasoEsquema& p : cadena_actualizacion()) {
+        const bool pendiente = pendientes.contains(p.clave, Qt::CaseInsensitive);
+        try {
+            if (pendiente && p.previo) {
+                if (!confirma()) return false;
+            } else if (pendiente && !abierta && !opciones.paso_a_paso &&
+                       conexion->nivel_transaccion() == 0) {
+                conexion->BeginTrans();
+                abierta = true;
+            }
+            if (pendiente) ejecuta_paso(p, f, opciones.plantilla);
         } catch (...) {
-            return false;  // a step under the policy Ninguna ends the chain without a word
+            // A step under the policy Ninguna ends the chain without a word.
+            confirma();
+            return false;
         }
     }
-    return true;
+    return confirma();
 }
 
 }  // namespace tarnex

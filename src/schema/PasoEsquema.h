@@ -59,8 +59,11 @@ public:
     void al_confirmar(std::function<void()> f) { al_confirmar_.push_back(std::move(f)); }
     // Runs that work (the frame, after its commit).
     void confirmado();
+    // That work taken out of the context, to run once the transaction around the step commits.
+    std::function<void()> trabajo_confirmado();
 
 private:
+    static void ejecuta_confirmados(const std::vector<std::function<void()>>& pendientes);
     QString fichero_;
     PoliticaError politica_;
     bool plantilla_;
@@ -97,11 +100,15 @@ ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero = {},
 
 struct OpcionesCadena {
     bool plantilla = false;  // writing the template company
+    // Each step commits on its own instead of sharing the chain's transaction: the same file
+    // at the end, at one commit (and one pass over a table's rows) per step.
+    bool paso_a_paso = false;
 };
 
 // The upgrade driver. Brings the file (FicheroEmpresa when empty) to the structure the program
 // expects: when every key of the chain is recorded (one query) it does nothing more; else it runs
-// every step of the chain in order, each under its policy. A file that cannot be read as a
+// every pending step of the chain in order, each under its policy, in one transaction (each step
+// a savepoint of it) but for the work a step must do on the file while nobody holds it. A file that cannot be read as a
 // company (damaged, locked, without [Datos Empresa]) gets the standard message and is left
 // untouched. Returns false when the file could not be read or a step ended the chain.
 bool ComprobarEstructuraBaseDatos(const QString& fichero = {}, OpcionesCadena opciones = {});

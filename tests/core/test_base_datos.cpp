@@ -473,6 +473,37 @@ TEST_F(BaseDatosCapa, NewFieldsReadNullOnStoredRowsAndYesNoReadsFalse) {
     EXPECT_TRUE(bd->definicion_tabla("Clientes").campo("id_a")->AutoIncremento);
 }
 
+// Inside a transaction the stored rows' pass waits for a statement on their table; whatever way a
+// statement reaches the table (a join, a trigger of another table, a change of its rows, a rollback
+// of the savepoint that made the pass), it reads the rows as Null.
+TEST_F(BaseDatosCapa, StoredRowsReadNullInANewFieldHoweverAStatementReachesThem) {
+    auto bd = crea_empresa();
+    inserta(*bd, "Clientes", {{"Codigo", 1}});
+    inserta(*bd, "Clientes", {{"Codigo", 2}});
+    bd->Execute("CREATE TABLE Copia (Codigo INTEGER, Valor TEXT)");
+    bd->Execute("CREATE TABLE Disparo (Codigo INTEGER)");
+    bd->Execute("CREATE TRIGGER disparo_copia AFTER INSERT ON Disparo BEGIN INSERT INTO Copia "
+                "SELECT Codigo, ifnull(Marca,'nulo') FROM Clientes WHERE Codigo=NEW.Codigo; END");
+    Transaccion tr(*bd);
+    bd->agrega_campo("Clientes", {"Marca", TipoCampo::Texto, 10, "x"});
+    // A statement on another table alone leaves the pass for later.
+    bd->Execute("INSERT INTO Disparo (Codigo) VALUES (1)");
+    EXPECT_EQ(columna_sql(*bd, "SELECT Valor FROM Copia"), QStringList({"nulo"}));
+    bd->agrega_campo("Clientes", {"Otra", TipoCampo::Entero, 0, 7});
+    EXPECT_EQ(columna_sql(*bd, "SELECT ifnull(c.Otra,'nulo') FROM Copia k JOIN Clientes c "
+                               "ON c.Codigo=k.Codigo"),
+              QStringList({"nulo"}));
+    bd->agrega_campo("Clientes", {"Tercera", TipoCampo::Entero, 0, 3});
+    bd->BeginTrans();
+    bd->Execute("UPDATE Clientes SET Marca='y' WHERE Codigo=2");
+    bd->Rollback();  // the pass made in the savepoint is undone with it and owed again
+    inserta(*bd, "Clientes", {{"Codigo", 3}});
+    tr.confirma();
+    EXPECT_EQ(columna_sql(*bd, "SELECT ifnull(Marca,'nulo')||ifnull(Tercera,'nulo') FROM "
+                               "Clientes ORDER BY Codigo"),
+              QStringList({"nulonulo", "nulonulo", "x3"}));
+}
+
 // A counter added to a table with rows numbers them 1 to n in their stored order, whether or not
 // rows were deleted in between; later rows go on from n.
 TEST_F(BaseDatosCapa, ACounterAddedToStoredRowsNumbersThemInOrder) {

@@ -389,6 +389,8 @@ void Conexion::cierra() {
     generacion_de_.clear();
     en_uso_.clear();
     vaciados_.clear();
+    diferidas_.clear();
+    pila_diferidas_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
     // Statements prepared outside the cache and still held close the handle when they go.

@@ -3,6 +3,7 @@
 #include "core/data/ErroresDatos.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 // Table definitions: read from the schema, kept while the schema stays as it was, and the SQL
 // that creates fields.
@@ -155,8 +156,123 @@ int Conexion::version_datos() const {
     return v;
 }
 
+void Conexion::anota_tocada(const char* tabla) {
+    if (!tabla) return;
+    const QString t = QString::fromUtf8(tabla).toLower();
+    if (tablas_vaciado_.count(t)) tocadas_.insert(t);
+    if (!diferidas_.empty() && !toca_diferidas_) {
+        if (t.startsWith(QLatin1String("sqlite_")) || t.startsWith(QLatin1String("pragma_")))
+            toca_diferidas_ = true;
+        for (const auto& d : diferidas_)
+            if (d.first == t) tocadas_diferidas_.insert(t);
+    }
+}
+
+namespace {
+bool diferir_activo = true;
+}
+
+void Conexion::fija_diferir(bool si) { diferir_activo = si; }
+bool Conexion::diferir() { return diferir_activo; }
+
+const Conexion::Diferida* Conexion::diferida(const QString& tabla) const {
+    if (diferidas_.empty()) return nullptr;
+    const QString t = tabla.toLower();
+    for (const auto& d : diferidas_)
+        if (d.first == t) return &d.second;
+    return nullptr;
+}
+
+bool Conexion::puede_diferir(const QString& tabla) {
+    if (!diferir_activo || nivel_ == 0 || solo_lectura_) return false;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->first.contains(tabla, Qt::CaseInsensitive)) {
+            ++it;
+            continue;
+        }
+        if (en_uso_.count(it->second)) return false;
+        generacion_de_.erase(it->second);
+        sqlite3_finalize(it->second);
+        it = cache_.erase(it);
+    }
+    SinVaciados sv(*this);
+    Sentencia s(*this, QStringLiteral(
+                           "SELECT 1 FROM sqlite_master WHERE type IN ('trigger','view') AND "
+                           "instr(lower(sql), lower(?1)) > 0 AND NOT (type='trigger' AND "
+                           "tbl_name=?1 AND name LIKE '%.autonumero') LIMIT 1"));
+    s.enlaza(1, tabla);
+    return !s.paso();
+}
+
+void Conexion::difiere(Diferida d) {
+    const QString t = d.nueva->Nombre.toLower();
+    for (auto& e : diferidas_)
+        if (e.first == t) {
+            e.second = std::move(d);
+            return;
+        }
+    diferidas_.emplace_back(t, std::move(d));
+}
+
+void Conexion::aplica_diferidas() { aplica_diferidas({}); }
+
+void Conexion::aplica_diferidas(const std::set<QString>& solo) {
+    if (diferidas_.empty() || aplicando_diferidas_) return;
+    // The tables without rows stand on their own (no trigger or view reaches them): those a
+    // statement needs are written, the rest keep waiting.
+    std::vector<std::pair<QString, Diferida>> pendientes;
+    if (solo.empty()) {
+        pendientes = std::move(diferidas_);
+        diferidas_.clear();
+    } else {
+        for (auto it = diferidas_.begin(); it != diferidas_.end();) {
+            if (solo.count(it->first)) {
+                pendientes.push_back(std::move(*it));
+                it = diferidas_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    aplicando_diferidas_ = true;
+    try {
+        SinVaciados sv(*this);
+        for (const auto& [t, d] : pendientes) escribe_diferida(*this, d.vieja.get(), *d.nueva);
+    } catch (...) {
+        aplicando_diferidas_ = false;
+        throw;  // the caller undoes its savepoint, and with it what was deferred there
+    }
+    aplicando_diferidas_ = false;
+}
+
 int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, const char* bd,
                           const char*) {
+    if (static_cast<Conexion*>(yo)->vigila_vaciados_) {
+        // Reads and writes name their table first; the changes of definitions second.
+        switch (accion) {
+            case SQLITE_READ:
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+            case SQLITE_DROP_TABLE:
+            case SQLITE_ANALYZE:
+                static_cast<Conexion*>(yo)->anota_tocada(a1);
+                break;
+            case SQLITE_SELECT:
+            case SQLITE_FUNCTION:
+            case SQLITE_TRANSACTION:
+            case SQLITE_SAVEPOINT:
+            case SQLITE_RECURSIVE:
+                break;
+            default:
+                // The schema read or changed some other way (a pragma, DDL): deferred
+                // definitions are written first.
+                static_cast<Conexion*>(yo)->anota_tocada(a2);
+                if (!static_cast<Conexion*>(yo)->diferidas_.empty())
+                    static_cast<Conexion*>(yo)->toca_diferidas_ = true;
+                break;
+        }
+    }
     if (const Vigilante* v = static_cast<Conexion*>(yo)->vigilante_) {
         const int r = (*v)(accion, a1, a2, bd);
         if (r != SQLITE_OK) return r;
@@ -180,11 +296,41 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
         case SQLITE_DROP_VIEW:
         case SQLITE_ALTER_TABLE:
         case SQLITE_CREATE_VTABLE:
-        case SQLITE_DROP_VTABLE:
+        case SQLITE_DROP_VTABLE: {
             // Seen when the statement is prepared, and again whenever SQLite prepares it anew.
-            static_cast<Conexion*>(yo)->esquema_propio_ = true;
-            ++static_cast<Conexion*>(yo)->generacion_esquema_;
+            Conexion* c = static_cast<Conexion*>(yo);
+            const char* tabla = nullptr;
+            bool nombres = false;
+            if (!bd || std::strcmp(bd, "main") == 0) {
+                switch (accion) {
+                    case SQLITE_CREATE_TABLE:
+                    case SQLITE_DROP_TABLE:
+                        tabla = a1;
+                        nombres = true;
+                        break;
+                    case SQLITE_ALTER_TABLE:
+                        tabla = a2;
+                        nombres = true;
+                        break;
+                    case SQLITE_CREATE_INDEX:
+                    case SQLITE_DROP_INDEX:
+                    case SQLITE_CREATE_TRIGGER:
+                    case SQLITE_DROP_TRIGGER:
+                        tabla = a2;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (tabla) {
+                c->cambiadas_.insert(QString::fromUtf8(tabla).toLower());
+                c->cambian_nombres_ = c->cambian_nombres_ || nombres;
+            } else {
+                c->esquema_propio_ = true;
+            }
+            ++c->generacion_esquema_;
             break;
+        }
         default:
             break;
     }
@@ -194,7 +340,15 @@ int Conexion::autorizador(void* yo, int accion, const char* a1, const char* a2, 
 void Conexion::comprueba_esquema(bool al_dia) {
     if (esquema_propio_) {
         esquema_propio_ = false;
+        cambiadas_.clear();
+        cambian_nombres_ = false;
         olvida_definiciones();
+    } else if (!cambiadas_.empty()) {
+        for (const QString& t : cambiadas_) definiciones_.erase(t);
+        if (cambian_nombres_)
+            std::erase_if(definiciones_, [](const auto& e) { return !e.second; });
+        cambiadas_.clear();
+        cambian_nombres_ = false;
     }
     // A writing transaction holds the file: no one else changes the schema meanwhile.
     if (nivel_ > 0 && !solo_lectura_ && version_definiciones_ >= 0) return;
@@ -208,12 +362,13 @@ void Conexion::comprueba_esquema(bool al_dia) {
 }
 
 std::shared_ptr<const DefTabla> Conexion::definicion(const QString& tabla, bool al_dia) {
+    if (const Diferida* d = diferida(tabla)) return d->nueva;
     SinVaciados sv(*this);  // the catalogue only: no row is read
     comprueba_esquema(al_dia);
     const QString clave = tabla.toLower();
     if (auto it = definiciones_.find(clave); it != definiciones_.end()) return it->second;
     std::shared_ptr<const DefTabla> d = lee_definicion(tabla);
-    if (d) definiciones_[clave] = d;
+    definiciones_[clave] = d;  // an absent table too, until a table is made or renamed
     return d;
 }
 

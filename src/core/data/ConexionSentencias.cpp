@@ -174,7 +174,8 @@ QString Sentencia::texto(int c) const {
 sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     comprueba_transaccion();
-    if (sin_vaciados_ == 0 && vaciados_pendientes()) aplica_vaciados();
+    // A statement taken from the cache was prepared after the last field was added (every
+    // ALTER moves the schema's generation): one that touched a pending table made its pass then.
     auto it = cache_.find(sql);
     if (it != cache_.end() && !en_uso_.count(it->second) &&
         generacion_de_[it->second] != generacion_esquema_) {
@@ -191,11 +192,53 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     }
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+    int rc = SQLITE_OK;
+    for (;;) {
+        const bool diferidas = !diferidas_.empty() && !aplicando_diferidas_;
+        const bool vigila = sin_vaciados_ == 0 && (diferidas || vaciados_pendientes());
+        if (vigila) {
+            tablas_vaciado_.clear();
+            for (const Vaciado& v : vaciados_)
+                if (!v.hecho) tablas_vaciado_.insert(v.tabla.toLower());
+            tocadas_.clear();
+            toca_diferidas_ = false;
+            tocadas_diferidas_.clear();
+            vigila_vaciados_ = true;
+        }
+        rc = sqlite3_prepare_v2(h_, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+        vigila_vaciados_ = false;
+        if (!vigila || !diferidas ||
+            (rc == SQLITE_OK && !toca_diferidas_ && tocadas_diferidas_.empty()))
+            break;
+        // It reaches a definition still in memory (or names a table not yet made, or reads or
+        // changes the schema): those definitions are written, and the statement prepared again
+        // against them.
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (rc != SQLITE_OK || toca_diferidas_) {
+            aplica_diferidas();
+        } else {
+            const std::set<QString> tocadas = std::move(tocadas_diferidas_);
+            tocadas_diferidas_.clear();
+            aplica_diferidas(tocadas);
+        }
+    }
     if (rc != SQLITE_OK) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(h_));
         sqlite3_finalize(st);
         throw error_sqlite(rc, mensaje, ruta_);
+    }
+    if (!tocadas_.empty()) {
+        // The statement reads or changes a table whose stored rows still owe their pass: made
+        // now, before it runs (an UPDATE leaves the statement just prepared valid).
+        const std::set<QString> tocadas = std::move(tocadas_);
+        tocadas_.clear();
+        try {
+            aplica_vaciados(tocadas);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
     }
     if (!st)  // empty text
         throw ErrorTarnex(errores::SqlNoValida, QStringLiteral("La instrucción SQL está vacía"));

@@ -153,8 +153,13 @@ public:
     // next statement that is not a change or a reading of definitions, or the end of the
     // transaction, so that the fields a step adds to a table cost one pass over its rows.
     // `literal`: the SQL value the stored rows take (Null, or No for a Yes/No, when empty).
+    // A pass waits until a statement reads or writes its table (told by the authorizer as the
+    // statement is prepared), so that the fields several steps of one transaction add to a table
+    // still cost one pass over its rows.
     void anota_vaciado(const QString& tabla, const DefCampo& campo, const QString& literal = {});
+    // Every pending pass, or only those of the tables named (lower case).
     void aplica_vaciados();
+    void aplica_vaciados(const std::set<QString>& tablas);
     // While it lives, statements leave the pending passes alone (definitions' own work).
     class SinVaciados {
     public:
@@ -166,6 +171,28 @@ public:
     private:
         Conexion& c_;
     };
+
+    // Inside a transaction, a table without rows takes a new definition in memory only: the
+    // definitions of the table read it from there, and it is written once (dropped and made
+    // again, or made for the first time) when a statement reaches it, a statement reads the
+    // schema or changes it, or the transaction commits. A string of steps that widen the same
+    // empty tables then writes each table once. An undone savepoint undoes what it deferred.
+    struct Diferida {
+        std::shared_ptr<const DefTabla> vieja;  // as the file holds it; null for a new table
+        std::shared_ptr<const DefTabla> nueva;
+    };
+    const Diferida* diferida(const QString& tabla) const;
+    // Whether `tabla` (without rows, no trigger but its counters) may wait in memory: no
+    // statement in use names it and no trigger or view of another table reaches it. Statements
+    // kept in the cache that name it are let go.
+    bool puede_diferir(const QString& tabla);
+    void difiere(Diferida d);
+    // Every deferred definition, or only those of the tables named (lower case).
+    void aplica_diferidas();
+    void aplica_diferidas(const std::set<QString>& tablas);
+    // Off: every change of definitions is written at once (the file is the same either way).
+    static void fija_diferir(bool si);
+    static bool diferir();
 
     // Transactions (nested as savepoints).
     void comienza();
@@ -219,6 +246,10 @@ private:
     int version_definiciones_ = -1;  // schema version the definitions were read at
     int version_datos_ = -1;          // data version when the schema version was last read
     bool esquema_propio_ = false;     // a statement of this connection changes the schema
+    // Changes of this connection that name their table: only those tables' definitions are
+    // read again (and, after a table made, dropped or renamed, the tables known to be absent).
+    std::set<QString> cambiadas_;
+    bool cambian_nombres_ = false;
     // Counts this connection's schema changes. A cached statement prepared before the last one is
     // prepared anew: SQLite re-prepares it only when it steps, and until then its columns are
     // the old ones (a "SELECT *" would miss an added field).
@@ -233,6 +264,17 @@ private:
     };
     bool vaciados_pendientes() const;
     std::vector<Vaciado> vaciados_;
+    // While a statement is prepared with passes pending: the pending tables (lower case) and
+    // those of them the statement touches.
+    std::set<QString> tablas_vaciado_;
+    std::set<QString> tocadas_;
+    bool vigila_vaciados_ = false;
+    void anota_tocada(const char* tabla);
+    std::vector<std::pair<QString, Diferida>> diferidas_;  // lower-case name, in their order
+    std::vector<std::vector<std::pair<QString, Diferida>>> pila_diferidas_;  // one per level
+    bool aplicando_diferidas_ = false;
+    bool toca_diferidas_ = false;  // the statement being prepared needs them all written
+    std::set<QString> tocadas_diferidas_;  // or only these
     struct TrasConfirmar {
         std::function<void()> tarea;
         int nivel;         // transaction level it was asked at
@@ -252,6 +294,9 @@ std::unique_ptr<Recordset> abre_tabla(const std::shared_ptr<Conexion>& c, const 
                                       bool solo_lectura);
 std::unique_ptr<Recordset> abre_consulta(const std::shared_ptr<Conexion>& c, const QString& sql,
                                          const QVariantList& parametros, bool solo_lectura);
+
+// Writes a deferred definition: the table dropped and made again (`vieja`), or made.
+void escribe_diferida(Conexion& c, const DefTabla* vieja, const DefTabla& nueva);
 
 // The SQL of a field in CREATE TABLE / ADD COLUMN (without primary key clauses). Without
 // `con_regla` a text field lacks its length rule.

@@ -23,14 +23,19 @@ bool Conexion::vaciados_pendientes() const {
                        [](const Vaciado& v) { return v.hecho == 0; });
 }
 
-void Conexion::aplica_vaciados() {
+void Conexion::aplica_vaciados() { aplica_vaciados({}); }
+
+void Conexion::aplica_vaciados(const std::set<QString>& solo) {
     if (!vaciados_pendientes()) return;
     SinVaciados sv(*this);
+    const auto elegida = [&](const Vaciado& v) {
+        return !v.hecho && (solo.empty() || solo.count(v.tabla.toLower()));
+    };
     // One UPDATE per table, its tables in the order they were changed; rows already right are
     // not written.
     std::vector<std::pair<QString, std::pair<QStringList, QStringList>>> tablas;
     for (const Vaciado& v : vaciados_) {
-        if (v.hecho) continue;
+        if (!elegida(v)) continue;
         auto it = std::find_if(tablas.begin(), tablas.end(), [&](const auto& t) {
             return t.first.compare(v.tabla, Qt::CaseInsensitive) == 0;
         });
@@ -45,7 +50,7 @@ void Conexion::aplica_vaciados() {
                          partes.second.join(QStringLiteral(" OR "))));
     // Made at this level: undoing it brings them back.
     for (Vaciado& v : vaciados_)
-        if (!v.hecho) v.hecho = nivel_;
+        if (elegida(v)) v.hecho = nivel_;
 }
 
 void Conexion::comprueba_transaccion() const {
@@ -63,6 +68,7 @@ void Conexion::comienza() {
     else
         ejecuta(QStringLiteral("SAVEPOINT tarnex_%1").arg(nivel_));
     ++nivel_;
+    pila_diferidas_.push_back(diferidas_);
 }
 
 bool Conexion::comienza_lectura() {
@@ -84,6 +90,7 @@ void Conexion::confirma() {
     if (nivel_ == 1) {
         // A transaction that SQLite cancelled is no confirmation; the caller still rolls back.
         comprueba_transaccion();
+        aplica_diferidas();
         aplica_vaciados();
         SinVaciados sv(*this);
         ejecuta(QStringLiteral("COMMIT"));
@@ -94,6 +101,7 @@ void Conexion::confirma() {
         ejecuta(QStringLiteral("RELEASE tarnex_%1").arg(nivel_ - 1));
     }
     --nivel_;
+    if (!pila_diferidas_.empty()) pila_diferidas_.pop_back();
     // What this level did now belongs to the one around it.
     for (Vaciado& v : vaciados_) {
         v.nivel = std::min(v.nivel, nivel_);
@@ -118,6 +126,11 @@ void Conexion::deshace() {
             3034, QStringLiteral("Se intentó deshacer una transacción que no se había iniciado"));
     SinVaciados sv(*this);
     --nivel_;
+    // What was deferred at the level undone goes with it.
+    if (!pila_diferidas_.empty()) {
+        diferidas_ = std::move(pila_diferidas_.back());
+        pila_diferidas_.pop_back();
+    }
     // The fields added at the level undone are gone; a pass made there is to be made again.
     std::erase_if(vaciados_, [&](const Vaciado& v) { return v.nivel > nivel_; });
     std::erase_if(tras_confirmar_, [&](const TrasConfirmar& t) { return t.nivel > nivel_; });

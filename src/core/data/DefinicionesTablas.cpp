@@ -24,8 +24,10 @@ public:
             } catch (const std::exception&) {
                 // Left by an error already on its way up; that error is the one told.
             }
+            c_.olvida_definiciones();
         }
-        c_.olvida_definiciones();
+        // A step that landed: the connection saw its changes table by table as they were
+        // prepared.
     }
     void confirma() {
         c_.confirma();
@@ -209,6 +211,19 @@ void rehace_sin_filas(Conexion& c, const DefTabla& vieja, const DefTabla& nueva)
                   {nueva.Nombre, secuencia});
 }
 
+}  // namespace
+
+void detalle::escribe_diferida(Conexion& c, const DefTabla* vieja, const DefTabla& nueva) {
+    if (vieja) {
+        rehace_sin_filas(c, *vieja, nueva);
+        return;
+    }
+    c.ejecuta(sql_crea_tabla(nueva.Nombre, nueva));
+    crea_anexos(c, nueva);
+}
+
+namespace {
+
 // ALTER TABLE ADD COLUMN of a field. A length rule would make SQLite read every stored row to
 // check it, although those rows hold nothing in the new field yet: the column is added without
 // it, and the rule is written into the table's text afterwards.
@@ -353,15 +368,28 @@ bool cambia_en_sitio(Conexion& c, const DefTabla& vieja, const DefTabla& nueva,
 
 QStringList BaseDatos::TableDefs() const {
     QStringList r;
+    conexion()->aplica_diferidas();  // the list is the file's
     Conexion::SinVaciados sv(*conexion());
+    // One read of the catalogue; the virtual tables and their shadow tables are told apart
+    // here (a query that pairs every table with every virtual one is quadratic).
     Sentencia s(*conexion(),
-                QStringLiteral("SELECT name FROM sqlite_master m WHERE type='table' AND "
-                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
-                               "sql NOT LIKE 'CREATE VIRTUAL TABLE%' AND NOT EXISTS ("
-                               "SELECT 1 FROM sqlite_master v WHERE v.type='table' AND "
-                               "v.sql LIKE 'CREATE VIRTUAL TABLE%' AND "
-                               "substr(m.name,1,length(v.name)+1)=v.name||'_') ORDER BY rowid"));
-    while (s.paso()) r << s.texto(0);
+                QStringLiteral("SELECT name, upper(substr(sql,1,20)) = 'CREATE VIRTUAL TABLE' FROM "
+                               "sqlite_master WHERE type='table' ORDER BY rowid"));
+    QStringList virtuales;
+    std::vector<QString> tablas;
+    while (s.paso()) {
+        const QString n = s.texto(0);
+        if (s.entero(1) != 0)
+            virtuales << n + QLatin1Char('_');
+        else if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            tablas.push_back(n);
+    }
+    for (const QString& t : tablas) {
+        bool sombra = false;
+        for (const QString& v : virtuales)
+            if (t.startsWith(v)) sombra = true;
+        if (!sombra) r << t;
+    }
     return r;
 }
 
@@ -381,6 +409,10 @@ void BaseDatos::crea_tabla(const DefTabla& tabla) {
     if (c.definicion(t.Nombre))
         throw ErrorTarnex(errores::YaExiste,
                           QStringLiteral("La tabla '%1' ya existe").arg(t.Nombre));
+    if (c.puede_diferir(t.Nombre)) {
+        c.difiere({nullptr, std::make_shared<const DefTabla>(t)});
+        return;
+    }
     Paso paso(c);
     c.ejecuta(sql_crea_tabla(t.Nombre, t));
     crea_anexos(c, t);
@@ -440,10 +472,22 @@ void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo,
                           QStringLiteral("El campo '%1' ya existe en la tabla '%2'")
                               .arg(campo.Nombre, t->Nombre));
     const QString ct = cita(t->Nombre), cc = cita(campo.Nombre);
+    if (const Conexion::Diferida* d = c.diferida(t->Nombre)) {
+        DefTabla n = *d->nueva;
+        n.Campos.push_back(campo);
+        c.difiere({d->vieja, std::make_shared<const DefTabla>(ordenada(n))});
+        return;
+    }
+    const bool en_transaccion = c.nivel() > 0;
     Paso paso(c);
     if (sin_filas(c, t->Nombre) && !disparadores_ajenos(c, t->Nombre)) {
         DefTabla n = *t;
         n.Campos.push_back(campo);
+        if (en_transaccion && c.puede_diferir(t->Nombre)) {
+            c.difiere({t, std::make_shared<const DefTabla>(ordenada(n))});
+            paso.confirma();
+            return;
+        }
         rehace_sin_filas(c, *t, ordenada(n));
     } else if (campo.AutoIncremento) {
         // The rows already there are numbered in their order; later rows by the counter.
@@ -577,6 +621,10 @@ void BaseDatos::crea_indice(const QString& tabla, const DefIndice& indice) {
         reconstruye_tabla(t->Nombre, n);
         return;
     }
+    if (const Conexion::Diferida* d = c.diferida(t->Nombre)) {
+        c.difiere({d->vieja, std::make_shared<const DefTabla>(std::move(n))});
+        return;
+    }
     Paso paso(c);
     c.ejecuta(sql_crea_indice(t->Nombre, indice));
     paso.confirma();
@@ -638,9 +686,19 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
         }
     }
 
+    // A table whose definition waits in memory has no rows and no search index.
+    if (const Conexion::Diferida* d = c.diferida(vieja->Nombre)) {
+        c.difiere({d->vieja, std::make_shared<const DefTabla>(std::move(nueva))});
+        return;
+    }
     // The search index follows its columns under their new names; dropping the table drops
     // its triggers, so it is made again unless the table changed in place under the same names.
-    const QStringList busqueda = detalle::columnas_indice_busqueda(c, vieja->Nombre);
+    QStringList busqueda;
+    {
+        Conexion::SinVaciados sv(c);  // the schema only
+        busqueda = detalle::columnas_indice_busqueda(c, vieja->Nombre);
+    }
+    const bool en_transaccion = c.nivel() > 0;
     QStringList busqueda_nueva;
     for (const QString& col : busqueda)
         for (const DefCampo& f : nueva.Campos) {
@@ -651,6 +709,12 @@ void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_de
         }
     Paso paso(c);
     if (sin_filas(c, vieja->Nombre)) {
+        if (en_transaccion && busqueda.isEmpty() && !disparadores_ajenos(c, vieja->Nombre) &&
+            c.puede_diferir(vieja->Nombre)) {
+            c.difiere({vieja, std::make_shared<const DefTabla>(nueva)});
+            paso.confirma();
+            return;
+        }
         detalle::borra_indice_busqueda(c, vieja->Nombre);
         rehace_sin_filas(c, *vieja, nueva);
         detalle::crea_indice_busqueda(c, nueva.Nombre, busqueda_nueva);
