@@ -425,6 +425,16 @@ QString lista_valores(const CopiaTabla& t, const QString& prefijo) {
     return r.join(QLatin1Char(','));
 }
 
+// The key field `campo` of a source row as the destination compares it: converted as it is
+// stored, under the text fields' collation.
+QString clave_como_destino(const CopiaTabla& t, const QString& campo, const QString& prefijo) {
+    const DefCampo* o = t.def_o.campo(campo);
+    const DefCampo* d = t.def_d.campo(campo);
+    QString e = expresion_valor(prefijo + cita_identificador(o->Nombre), *d);
+    if (d->Tipo == TipoCampo::Texto || d->Tipo == TipoCampo::Memo) e = QStringLiteral("(%1) COLLATE NOCASE").arg(e);
+    return e;
+}
+
 // Copies the rows of `desde` (the source's rows as `s`) in the order `orden`. With `existentes` a
 // row whose key the destination has is written over it, field by field, and the others are
 // added; the key is unique in both tables, so no two source rows meet. (One statement each way:
@@ -577,7 +587,8 @@ bool copia_por_sentencias(Importacion& im, const QString& tabla, const Principal
                 // lacks is copied here.
                 QStringList iguales;
                 for (const QString& c : p.t.clave)
-                    iguales << QStringLiteral("d.%1 = s.%1").arg(cita_identificador(c));
+                    iguales << QStringLiteral("d.%1 = %2")
+                                   .arg(cita_identificador(c), clave_como_destino(p.t, c, QStringLiteral("s.")));
                 if (!p.destino_vacio &&
                     dst.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE EXISTS "
                                                       "(SELECT 1 FROM main.%2 AS d WHERE %3))")
@@ -625,14 +636,19 @@ bool copia_por_sentencias(Importacion& im, const QString& tabla, const Principal
             } else {
                 // Rows of one key: the last one read is what stays, in the place of the first. A
                 // row with a Null key field meets no other.
-                QStringList claves_s, nulas;
-                for (const QString& c : p.t.clave) {
-                    claves_s << QStringLiteral("s.") + cita_identificador(c);
-                    nulas << QStringLiteral("s.%1 IS NULL").arg(cita_identificador(c));
+                // The key as the destination compares it (a number stored as a text meets the
+                // number).
+                QStringList claves_s, nulas, convertidas;
+                for (qsizetype i = 0; i < p.t.clave.size(); ++i) {
+                    const QString k = QStringLiteral("[#k%1]").arg(i);
+                    convertidas << clave_como_destino(p.t, p.t.clave[i], QStringLiteral("s.")) +
+                                       QStringLiteral(" AS ") + k;
+                    claves_s << QStringLiteral("s.") + k;
+                    nulas << QStringLiteral("s.%1 IS NULL").arg(k);
                 }
                 const QString numeradas =
-                    QStringLiteral("SELECT s.*, row_number() OVER (ORDER BY %1) AS [#n] FROM %2")
-                        .arg(p.orden, p.desde);
+                    QStringLiteral("SELECT s.*, %1, row_number() OVER (ORDER BY %2) AS [#n] FROM %3")
+                        .arg(convertidas.join(QLatin1Char(',')), p.orden, p.desde);
                 const QString agrupadas = QStringLiteral(
                                               "SELECT s.*, CASE WHEN %1 THEN s.[#n] ELSE "
                                               "min(s.[#n]) OVER g END AS [#primera], "
@@ -933,7 +949,10 @@ bool copia_preparada(const QString& origen, const QString& destino, bool adjunta
         preparacion = std::make_unique<PreparacionCopia>(*dst);
         dst->BeginTrans();
         transaccion = true;
-        if (adjuntar) preparacion->adjunta(origen);
+        // A file is never attached to itself: the row copy reads it through its own connection.
+        if (adjuntar && QFileInfo(ruta_base_datos(origen)).canonicalFilePath() !=
+                            QFileInfo(ruta_base_datos(destino)).canonicalFilePath())
+            preparacion->adjunta(origen);
         // One read snapshot of the source: no lock taken and dropped at every statement.
         TransaccionLectura lectura(*src);
         cuerpo(*src, *dst, preparacion->adjunto());

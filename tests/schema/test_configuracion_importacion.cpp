@@ -267,7 +267,8 @@ TEST_F(Importacion, DependentRowsFindTheirOwnArticle) {
 // The source's rows are awkward on purpose: Nulls, numbers stored as texts in the Spanish form,
 // dates as texts and as serial numbers, Yes/No as numbers, accents and ñ, letter case that
 // differs from the destination's key, two prices of one client (that key is not unique: the
-// second is written over the first), bar codes of an article the source lacks.
+// second is written over the first, also when its client is a number written as a text), bar
+// codes of an article the source lacks.
 TEST_F(Importacion, WholeTablesLandAsTheRowByRowCopyWritesThem) {
     auto o = abre("ORIGEN.MDB");
     o->Execute("INSERT INTO Articulos (Referencia, Descripcion, Familia, PVP1, Coste, [Fecha Alta], Compuesto, Observaciones) VALUES "
@@ -280,7 +281,8 @@ TEST_F(Importacion, WholeTablesLandAsTheRowByRowCopyWritesThem) {
         o->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras], Descripcion) VALUES (?, ?, ?, ?)",
                    {r, l, r + QString::number(l), QStringLiteral("código %1").arg(l)});
     o->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio, Descuento) VALUES "
-               "('A1', 1, 7, NULL), ('a1', 1, '9,5', 2), ('A1', 2, 3, 0), ('B', NULL, 1, 1), ('B', NULL, 2, 2), ('Z9', 1, 4, 4)");
+               "('A1', 1, 7, NULL), ('a1', 1, '9,5', 2), ('A1', 2, 3, 0), ('B', NULL, 1, 1), ('B', NULL, 2, 2), ('Z9', 1, 4, 4), "
+               "('Z9', '1,0', 5, 5)");
     o.reset();
 
     const QStringList tablas = {"Articulos", "Articulos por Codigos de Barras", "Precios Venta"};
