@@ -1,6 +1,6 @@
 // The imports: a master table with its dependent rows from another company (the user's run
 // against the plain copy engine, and beside it the yardstick: one bare INSERT ... SELECT ... ON
-// CONFLICT DO UPDATE per table on the sqlite3 C API, the Part's overwrite rule, same transaction
+// CONFLICT DO UPDATE per table on the sqlite3 C API, the import's overwrite rule, same transaction
 // count, journal mode and synchronous; `razon` = program / yardstick), sales documents by range, a
 // sheet run and a workbook read. By default 10,000 articles (1,000 documents, 5,000 sheet rows, a
 // 1 MB workbook), so that three repetitions take a few minutes; TARNEX_BENCH_GRANDE runs 100,000

@@ -7,8 +7,11 @@
 #include "core/data/FilasPreparadas.h"
 #include "core/text/MensajesEstandar.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
+#include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -88,6 +91,9 @@ struct Importacion {
     std::map<const Dependiente*, TablaDependiente> dependientes;
     // The master table's name, its key field and its rows' order, for the dependents' read.
     QString maestra, campo_clave, orden_maestra;
+    // The source attached to the destination's connection under this name (empty: it could not
+    // be), for the copy by statements.
+    QString adjunto;
 };
 
 bool vacia(BaseDatos& bd, const QString& tabla) {
@@ -251,6 +257,420 @@ bool fila_igual(BaseDatos& dst, const QString& tabla, const Recordset& fila, con
     return dst.valor_consulta(sql, valores).toLongLong() > 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The copy by statements: where no source row needs looking at one by one, each table is copied
+// by one INSERT ... SELECT from the source attached to the destination's connection, every value
+// converted in SQL as the row copy converts it (read typed by the source field, stored as the
+// destination field stores it). What it cannot promise to do alike is left to the row copy: a
+// mode other than overwriting (unless the table is empty), prices only, formats added under new
+// codes, a table whose key is not unique in both files or not the same key, fields of different
+// types, and source rows whose texts the row copy would refuse or count (BLOBs, NUL bytes, bytes
+// that are not UTF-8) or whose Yes/No fields hold a text.
+
+QString literal(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// The value of source column `c` as the row copy stores it in field `f` (of the same type).
+QString expresion_valor(const QString& c, const DefCampo& f) {
+    const QString nombre = literal(f.Nombre);
+    const int tipo = static_cast<int>(f.Tipo);
+    switch (f.Tipo) {
+        case TipoCampo::Texto:
+            if (f.Tamano > 0)
+                // A text of at most half the size in characters cannot pass it in UTF-16 units;
+                // any other is measured by the field's own conversion, with its own error.
+                return QStringLiteral(
+                           "CASE WHEN typeof(%1) = 'text' AND length(%1) * 2 <= %2 THEN %1 WHEN %1 "
+                           "IS NULL THEN NULL "
+                           "ELSE tarnex_convierte(CAST(%1 AS TEXT), %3, %2, %4) END")
+                    .arg(c)
+                    .arg(f.Tamano)
+                    .arg(tipo)
+                    .arg(nombre);
+            [[fallthrough]];
+        case TipoCampo::Memo:
+            return QStringLiteral(
+                       "CASE WHEN typeof(%1) IN ('text', 'null') THEN %1 ELSE CAST(%1 AS TEXT) END")
+                .arg(c);
+        case TipoCampo::SiNo:
+            return QStringLiteral("CASE typeof(%1) WHEN 'integer' THEN %1 <> 0 WHEN 'real' THEN %1 <> 0.0 ELSE 0 END").arg(c);
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo: {
+            const char* limites = f.Tipo == TipoCampo::Byte     ? "0 AND 255"
+                                  : f.Tipo == TipoCampo::Entero ? "-32768 AND 32767"
+                                                                : "-2147483648 AND 2147483647";
+            return QStringLiteral("CASE WHEN typeof(%1) = 'integer' AND %1 BETWEEN %2 THEN %1 "
+                                  "ELSE tarnex_convierte(%1, %3, 0, %4) END")
+                .arg(c, QLatin1String(limites))
+                .arg(tipo)
+                .arg(nombre);
+        }
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+            return QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real', 'null') THEN %1 "
+                                  "ELSE tarnex_convierte(%1, %2, 0, %3) END")
+                .arg(c)
+                .arg(tipo)
+                .arg(nombre);
+        case TipoCampo::Moneda:
+            // Whole amounts stay as they are; any other keeps four decimals as the program rounds.
+            return QStringLiteral("CASE WHEN typeof(%1) = 'integer' AND abs(%1) < 1000000000000 THEN %1 "
+                                  "ELSE tarnex_convierte(%1, %2, 0, %3) END")
+                .arg(c)
+                .arg(tipo)
+                .arg(nombre);
+        case TipoCampo::FechaHora:
+            return QStringLiteral(
+                       "CASE WHEN %1 IS NULL THEN NULL ELSE tarnex_convierte(%1, %2, 0, %3) END")
+                .arg(c)
+                .arg(tipo)
+                .arg(nombre);
+        case TipoCampo::Binario:
+            return QStringLiteral("CAST(%1 AS BLOB)").arg(c);
+        case TipoCampo::Desconocido:
+            break;
+    }
+    return {};
+}
+
+// The paired fields of a source and a destination table (the same name, letter case included),
+// as destination field and source field; empty when a pair differs in type or has a type that
+// converts nowhere.
+std::vector<std::pair<const DefCampo*, const DefCampo*>> campos_pareados(const DefTabla& def_o,
+                                                                        const DefTabla& def_d, bool& iguales) {
+    std::vector<std::pair<const DefCampo*, const DefCampo*>> r;
+    iguales = true;
+    for (const DefCampo& d : def_d.Campos)
+        for (const DefCampo& o : def_o.Campos)
+            if (o.Nombre == d.Nombre) {
+                if (o.Tipo != d.Tipo || d.Tipo == TipoCampo::Desconocido) iguales = false;
+                r.emplace_back(&d, &o);
+                break;
+            }
+    return r;
+}
+
+bool clave_unica(const DefIndice* i) {
+    return i && i->Unico && !i->IgnorarNulos;
+}
+
+bool mismos_campos(const DefIndice* a, const DefIndice* b) {
+    return a && b && a->Campos.join(QChar(1)).compare(b->Campos.join(QChar(1)), Qt::CaseInsensitive) == 0;
+}
+
+// One table as the statements copy it.
+struct CopiaTabla {
+    DefTabla def_o, def_d;
+    std::vector<std::pair<const DefCampo*, const DefCampo*>> campos;
+    QStringList clave;  // the destination's key fields, as the destination names them
+    bool clave_unica = false;
+};
+
+bool prepara_copia(BaseDatos& src, BaseDatos& dst, const QString& tabla, CopiaTabla& t) {
+    if (!src.existe_tabla(tabla) || !dst.existe_tabla(tabla)) return false;
+    t.def_o = src.definicion_tabla(tabla);
+    t.def_d = dst.definicion_tabla(tabla);
+    bool iguales = true;
+    t.campos = campos_pareados(t.def_o, t.def_d, iguales);
+    if (!iguales || t.campos.empty()) return false;
+    if (const DefIndice* i = t.def_d.primer_indice()) {
+        for (const QString& c : i->Campos) {
+            const DefCampo* o = t.def_o.campo(c);
+            if (!o) return false;
+            t.clave << c;
+        }
+        t.clave_unica = clave_unica(i) && clave_unica(t.def_o.primer_indice()) &&
+                        mismos_campos(i, t.def_o.primer_indice());
+    }
+    return true;
+}
+
+QString origen_de(const Importacion& im, const DefTabla& def) {
+    return im.adjunto + QLatin1Char('.') + cita_identificador(def.Nombre);
+}
+
+// Whether a row of `desde` (the SQL after FROM, the table's rows as `s`) holds a value the row
+// copy looks at apart.
+bool hay_singulares(BaseDatos& dst, const CopiaTabla& t, const QString& desde) {
+    QStringList condiciones, textos;
+    for (const auto& [d, o] : t.campos) {
+        const QString columna = QStringLiteral("s.") + cita_identificador(o->Nombre);
+        if (d->Tipo == TipoCampo::SiNo)
+            condiciones << QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(columna);
+        if (d->Tipo == TipoCampo::Texto || d->Tipo == TipoCampo::Memo) textos << columna;
+    }
+    // The texts: a BLOB, a NUL byte, or bytes that are not UTF-8 (at most 100 values a call).
+    for (qsizetype i = 0; i < textos.size(); i += 100)
+        condiciones << QStringLiteral("tarnex_textos_singulares(%1)")
+                           .arg(textos.mid(i, 100).join(QLatin1Char(',')));
+    if (condiciones.isEmpty()) return false;
+    return dst.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                                  .arg(desde, condiciones.join(QStringLiteral(" OR "))))
+        .toBool();
+}
+
+QString lista_destino(const CopiaTabla& t) {
+    QStringList r;
+    for (const auto& par : t.campos) r << cita_identificador(par.first->Nombre);
+    return r.join(QLatin1Char(','));
+}
+
+QString lista_valores(const CopiaTabla& t, const QString& prefijo) {
+    QStringList r;
+    for (const auto& [d, o] : t.campos) r << expresion_valor(prefijo + cita_identificador(o->Nombre), *d);
+    return r.join(QLatin1Char(','));
+}
+
+// The key field `campo` of a source row as the destination compares it: converted as it is
+// stored, under the text fields' collation.
+QString clave_como_destino(const CopiaTabla& t, const QString& campo, const QString& prefijo) {
+    const DefCampo* o = t.def_o.campo(campo);
+    const DefCampo* d = t.def_d.campo(campo);
+    QString e = expresion_valor(prefijo + cita_identificador(o->Nombre), *d);
+    if (d->Tipo == TipoCampo::Texto || d->Tipo == TipoCampo::Memo) e = QStringLiteral("(%1) COLLATE NOCASE").arg(e);
+    return e;
+}
+
+// Copies the rows of `desde` (the source's rows as `s`) in the order `orden`. With `existentes` a
+// row whose key the destination has is written over it, field by field, and the others are
+// added; the key is unique in both tables, so no two source rows meet. (One statement each way:
+// an upsert would run the tables' triggers with its own conflict rule rather than theirs.)
+void escribe_filas(BaseDatos& dst, const CopiaTabla& t, const QString& desde, const QString& orden,
+                   bool existentes) {
+    const QString destino = QStringLiteral("main.") + cita_identificador(t.def_d.Nombre);
+    const QString columnas = lista_destino(t);
+    if (!existentes) {
+        dst.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE true ORDER BY %5")
+                        .arg(destino, columnas, lista_valores(t, QStringLiteral("s.")), desde, orden));
+        return;
+    }
+    QStringList valores, sets, iguales, iguales_x;
+    for (const auto& [d, o] : t.campos) {
+        const QString c = cita_identificador(d->Nombre);
+        valores << expresion_valor(QStringLiteral("s.") + cita_identificador(o->Nombre), *d) + QStringLiteral(" AS ") + c;
+        sets << QStringLiteral("%1 = x.%1").arg(c);
+    }
+    for (const QString& k : t.clave) {
+        const QString c = cita_identificador(k);
+        const DefCampo* o = t.def_o.campo(k);
+        const DefCampo* d = t.def_d.campo(k);
+        iguales << QStringLiteral("d.%1 = %2").arg(c, expresion_valor(QStringLiteral("s.") + cita_identificador(o->Nombre), *d));
+        iguales_x << QStringLiteral("%1.%2 = x.%2").arg(destino, c);
+    }
+    dst.Execute(QStringLiteral("UPDATE %1 SET %2 FROM (SELECT %3 FROM %4) AS x WHERE %5")
+                    .arg(destino, sets.join(QLatin1Char(',')), valores.join(QLatin1Char(',')), desde,
+                         iguales_x.join(QStringLiteral(" AND "))));
+    dst.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM %1 AS d WHERE %5) ORDER BY %6")
+                    .arg(destino, columnas, lista_valores(t, QStringLiteral("s.")), desde,
+                         iguales.join(QStringLiteral(" AND ")), orden));
+}
+
+struct DependientePreparado {
+    const Dependiente* dep;
+    CopiaTabla t;
+    QString desde;   // the source's rows that have a master row, as `s`, the master as `m`
+    QString orden;   // the order the row copy reads them in
+    bool destino_vacio = false;
+    bool por_clave = false;  // a user's import looks each row up by the destination's key
+};
+
+// While it lives, a statement under way on `bd` tells the run's progress every 50 ms or so, so
+// that «Cancelar» stops it in the middle of a table; the statement then fails and the caller
+// turns that into the stop (or into the progress's own error).
+class Vigilancia {
+public:
+    Vigilancia(BaseDatos& bd, const std::function<void(int)>& progreso)
+        : bd_(bd), progreso_(progreso) {
+        if (!progreso_) return;
+        reloj_.start();
+        bd_.interrumpe_si([this] {
+            ++llamadas_;
+            if (reloj_.elapsed() < 50) return false;
+            reloj_.restart();
+            try {
+                progreso_(porcentaje());
+                return false;
+            } catch (...) {
+                error_ = std::current_exception();
+                return true;
+            }
+        });
+    }
+    ~Vigilancia() {
+        if (progreso_) bd_.interrumpe_si({});
+    }
+    Vigilancia(const Vigilancia&) = delete;
+    Vigilancia& operator=(const Vigilancia&) = delete;
+
+    // A step from `desde` to `hasta` percent, its statements expected to take about `operaciones`
+    // of SQLite's steps: while they go, the bar moves with them (never past 95 % of the step).
+    void tramo(int desde, int hasta, double operaciones) {
+        desde_ = desde;
+        hasta_ = hasta;
+        operaciones_ = operaciones;
+        llamadas_ = 0;
+        if (progreso_) progreso_(desde);
+    }
+    // Inside a catch: the progress's own exception when it stopped the statement.
+    [[noreturn]] void relanza() const {
+        if (error_) std::rethrow_exception(error_);
+        throw;
+    }
+
+private:
+    // The handler is called every 2000 steps.
+    int porcentaje() const {
+        if (operaciones_ <= 0) return desde_;
+        const double hecho = std::min(0.95, 2000.0 * static_cast<double>(llamadas_) / operaciones_);
+        return desde_ + static_cast<int>((hasta_ - desde_) * hecho);
+    }
+
+    BaseDatos& bd_;
+    const std::function<void(int)>& progreso_;
+    QElapsedTimer reloj_;
+    int desde_ = 0, hasta_ = 0;
+    double operaciones_ = 0;
+    qint64 llamadas_ = 0;
+    std::exception_ptr error_;
+};
+
+// Tries the copy by statements of `tabla` and its dependents; false leaves both files as they were
+// for the row copy.
+bool copia_por_sentencias(Importacion& im, const QString& tabla, const Principal* principal) {
+    const OpcionesImportacion& op = im.op;
+    if (op.fila_a_fila || im.adjunto.isEmpty() || tabla == QLatin1String("Tabla Descuentos"))
+        return false;
+    if (op.solo_precios && tabla == QLatin1String("Articulos")) return false;
+    if (tabla == kFormatos && op.modo == Sobreescribir::Anadir) return false;
+    BaseDatos& dst = im.dst;
+    CopiaTabla m;
+    if (!prepara_copia(im.src, dst, tabla, m) || m.clave.isEmpty() || !m.clave_unica) return false;
+    // Another mode meets no row of its own when the table has none.
+    const bool maestra_vacia = vacia(dst, m.def_d.Nombre);
+    if (op.modo != Sobreescribir::Si && !maestra_vacia) return false;
+    const QString maestra = origen_de(im, m.def_o);
+    const QString desde_m = maestra + QStringLiteral(" AS s");
+    if (hay_singulares(dst, m, desde_m)) return false;
+    QString orden_m = QStringLiteral("%1 ASC, %2rowid");
+    const QString clave_m = cita_identificador(m.def_o.primer_indice()->Campos.front());
+
+    std::vector<DependientePreparado> deps;
+    if (principal) {
+        for (const Dependiente& dep : principal->dependientes) {
+            DependientePreparado p{&dep, {}, {}, {}};
+            const QString nombre = QString::fromUtf8(dep.tabla);
+            if (!im.src.existe_tabla(nombre)) return false;
+            if (!prepara_copia(im.src, dst, nombre, p.t)) return false;
+            const QString campo = QString::fromUtf8(dep.campo_padre);
+            if (!p.t.def_o.campo(campo) || !p.t.def_d.campo(campo)) return false;
+            p.desde = QStringLiteral("%1 AS s JOIN %2 AS m ON s.%3 = m.%4")
+                          .arg(origen_de(im, p.t.def_o), maestra, cita_identificador(campo), clave_m);
+            p.orden = orden_m.arg(QStringLiteral("m.") + clave_m, QStringLiteral("m.")) + QStringLiteral(", ");
+            if (*dep.orden) {
+                QStringList partes;
+                for (const QString& c : QString::fromUtf8(dep.orden).split(QStringLiteral(", ")))
+                    partes << QStringLiteral("s.") + c;
+                p.orden += partes.join(QStringLiteral(", ")) + QStringLiteral(", ");
+            }
+            p.orden += QStringLiteral("s.rowid");
+            p.destino_vacio = vacia(dst, p.t.def_d.Nombre);
+            p.por_clave = op.conserva_dependientes && !p.t.clave.isEmpty();
+            if (hay_singulares(dst, p.t, p.desde)) return false;
+            if (p.por_clave && !p.t.clave_unica) {
+                // A key that is not unique: each source row is written over the first row of its
+                // key, which is the destination's own when it has one; only a key the destination
+                // lacks is copied here.
+                QStringList iguales;
+                for (const QString& c : p.t.clave)
+                    iguales << QStringLiteral("d.%1 = %2")
+                                   .arg(cita_identificador(c), clave_como_destino(p.t, c, QStringLiteral("s.")));
+                if (!p.destino_vacio &&
+                    dst.valor_consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE EXISTS "
+                                                      "(SELECT 1 FROM main.%2 AS d WHERE %3))")
+                                           .arg(p.desde, cita_identificador(p.t.def_d.Nombre),
+                                                iguales.join(QStringLiteral(" AND "))))
+                        .toBool())
+                    return false;
+            }
+            deps.push_back(std::move(p));
+        }
+    }
+
+    Vigilancia vigilancia(dst, op.progreso);
+    try {
+        vigilancia.tramo(0, 0, 0);
+        const long filas =
+            dst.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(maestra)).toLongLong();
+        if (filas == 0) return true;
+        // The master rows are half the run, their dependents the other half; a row takes about ten
+        // steps a field.
+        const int mitad = deps.empty() ? 100 : 50;
+        vigilancia.tramo(
+            0, mitad,
+            static_cast<double>(filas) * (10.0 * static_cast<double>(m.campos.size()) + 50.0));
+        escribe_filas(dst, m, desde_m,
+                      orden_m.arg(QStringLiteral("s.") + clave_m, QStringLiteral("s.")),
+                      !maestra_vacia);
+        im.importados += filas;
+        std::size_t paso = 0;
+        for (const DependientePreparado& p : deps) {
+            const int desde = mitad + static_cast<int>((100 - mitad) * paso / deps.size());
+            ++paso;
+            vigilancia.tramo(desde, mitad + static_cast<int>((100 - mitad) * paso / deps.size()),
+                             static_cast<double>(filas) *
+                                 (10.0 * static_cast<double>(p.t.campos.size()) + 50.0));
+            const QString destino = QStringLiteral("main.") + cita_identificador(p.t.def_d.Nombre);
+            const QString campo = cita_identificador(QString::fromUtf8(p.dep->campo_padre));
+            if (!op.conserva_dependientes && !p.destino_vacio)
+                // The destination's rows of every master copied give way to the source's.
+                dst.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %3 FROM %4)")
+                                .arg(destino, campo, clave_m, maestra));
+            const QString columnas = lista_destino(p.t);
+            if (!p.por_clave || p.t.clave_unica) {
+                escribe_filas(dst, p.t, p.desde, p.orden, p.por_clave && !p.destino_vacio);
+            } else {
+                // Rows of one key: the last one read is what stays, in the place of the first. A
+                // row with a Null key field meets no other.
+                // The key as the destination compares it (a number stored as a text meets the
+                // number).
+                QStringList claves_s, nulas, convertidas;
+                for (qsizetype i = 0; i < p.t.clave.size(); ++i) {
+                    const QString k = QStringLiteral("[#k%1]").arg(i);
+                    convertidas << clave_como_destino(p.t, p.t.clave[i], QStringLiteral("s.")) +
+                                       QStringLiteral(" AS ") + k;
+                    claves_s << QStringLiteral("s.") + k;
+                    nulas << QStringLiteral("s.%1 IS NULL").arg(k);
+                }
+                const QString numeradas =
+                    QStringLiteral("SELECT s.*, %1, row_number() OVER (ORDER BY %2) AS [#n] FROM %3")
+                        .arg(convertidas.join(QLatin1Char(',')), p.orden, p.desde);
+                const QString agrupadas = QStringLiteral(
+                                              "SELECT s.*, CASE WHEN %1 THEN s.[#n] ELSE "
+                                              "min(s.[#n]) OVER g END AS [#primera], "
+                                              "CASE WHEN %1 THEN 1 ELSE row_number() OVER (g ORDER "
+                                              "BY s.[#n] DESC) END AS [#ultima] "
+                                              "FROM (%2) AS s WINDOW g AS (PARTITION BY %3)")
+                                              .arg(nulas.join(QStringLiteral(" OR ")), numeradas,
+                                                   claves_s.join(QLatin1Char(',')));
+                dst.Execute(
+                    QStringLiteral(
+                        "INSERT INTO %1 (%2) SELECT %3 FROM (%4) AS s WHERE s.[#ultima] = 1 "
+                        "ORDER BY s.[#primera]")
+                        .arg(destino, columnas, lista_valores(p.t, QStringLiteral("s.")),
+                             agrupadas));
+            }
+        }
+    } catch (...) {
+        vigilancia.relanza();
+    }
+    return true;
+}
+
 void importa(Importacion& im, const QString& tabla) {
     if (tabla == QLatin1String("Tabla Descuentos")) {
         importa_descuentos(im);
@@ -266,6 +686,7 @@ void importa(Importacion& im, const QString& tabla) {
     const Principal* principal = nullptr;
     for (const Principal& p : principales())
         if (tabla == QLatin1String(p.tabla)) principal = &p;
+    if (copia_por_sentencias(im, tabla, principal)) return;
     // A master table's rows are read in an order its dependents' read can repeat.
     QString orden;
     if (def_o.primer_indice())
@@ -468,25 +889,81 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
     return importa_tabla(origen, destino, tabla, OpcionesImportacion{}) >= 0;
 }
 
-bool copia_en_transaccion(const QString& origen, const QString& destino,
-                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo) {
+namespace {
+
+// The source attached to the destination's connection for the copy by statements.
+const QString kAdjunto = QStringLiteral("origen_importacion");
+
+// While it lives: the source attached to the destination's connection (when it can be) and the
+// page cache large enough for a whole import's changes, so that they are not written out to the
+// file before the commit. The journal mode and synchronous setting stay as they are.
+class PreparacionCopia {
+public:
+    explicit PreparacionCopia(BaseDatos& dst) : dst_(dst) {
+        try {
+            cache_ = dst_.valor_consulta(QStringLiteral("PRAGMA cache_size"));
+            dst_.Execute(QStringLiteral("PRAGMA cache_size = -131072"));
+        } catch (const std::exception&) {
+            cache_ = QVariant();
+        }
+    }
+    // Inside the destination's transaction, so that the source takes part in it only as read.
+    void adjunta(const QString& origen) {
+        try {
+            dst_.adjunta(origen, kAdjunto);
+            adjunto_ = kAdjunto;
+        } catch (const std::exception&) {
+            // The row copy reads it through its own connection.
+        }
+    }
+    ~PreparacionCopia() {
+        try {
+            if (!adjunto_.isEmpty()) dst_.desadjunta(adjunto_);
+        } catch (const std::exception&) {
+            // Closing the connection lets go of it.
+        }
+        try {
+            if (cache_.isValid()) dst_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(cache_.toLongLong()));
+        } catch (const std::exception&) {
+        }
+    }
+    PreparacionCopia(const PreparacionCopia&) = delete;
+    PreparacionCopia& operator=(const PreparacionCopia&) = delete;
+    const QString& adjunto() const { return adjunto_; }
+
+private:
+    BaseDatos& dst_;
+    QVariant cache_;
+    QString adjunto_;
+};
+
+bool copia_preparada(const QString& origen, const QString& destino, bool adjuntar,
+                     const std::function<void(BaseDatos&, BaseDatos&, const QString&)>& cuerpo) {
     mensajes().puntero(Puntero::Espera);
     std::shared_ptr<BaseDatos> dst;
+    std::unique_ptr<PreparacionCopia> preparacion;
     bool transaccion = false;
     try {
         auto src = BaseDatos::abre(origen, true);
         dst = BaseDatos::abre(destino);
+        preparacion = std::make_unique<PreparacionCopia>(*dst);
         dst->BeginTrans();
         transaccion = true;
+        // A file is never attached to itself: the row copy reads it through its own connection.
+        if (adjuntar && QFileInfo(ruta_base_datos(origen)).canonicalFilePath() !=
+                            QFileInfo(ruta_base_datos(destino)).canonicalFilePath())
+            preparacion->adjunta(origen);
         // One read snapshot of the source: no lock taken and dropped at every statement.
         TransaccionLectura lectura(*src);
-        cuerpo(*src, *dst);
+        cuerpo(*src, *dst, preparacion->adjunto());
         dst->CommitTrans();
+        preparacion.reset();
         mensajes().puntero(Puntero::Normal);
         return true;
     } catch (const ProcesoCancelado&) {
         // Stopped by the user: nothing of the copy stays, and it is no error.
         if (transaccion) dst->Rollback();
+        preparacion.reset();
         mensajes().puntero(Puntero::Normal);
         throw;
     } catch (const std::exception& e) {
@@ -497,17 +974,27 @@ bool copia_en_transaccion(const QString& origen, const QString& destino,
                 // The copy's own error is the one told; nothing of it stays.
             }
         }
+        preparacion.reset();
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);
         return false;
     }
 }
 
+}  // namespace
+
+bool copia_en_transaccion(const QString& origen, const QString& destino,
+                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo) {
+    return copia_preparada(origen, destino, false,
+                           [&](BaseDatos& src, BaseDatos& dst, const QString&) { cuerpo(src, dst); });
+}
+
 long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
                    const OpcionesImportacion& opciones) {
     long importados = 0;
-    const bool hecho = copia_en_transaccion(origen, destino, [&](BaseDatos& src, BaseDatos& dst) {
+    const bool hecho = copia_preparada(origen, destino, true, [&](BaseDatos& src, BaseDatos& dst, const QString& adjunto) {
         Importacion im{src, dst, opciones};
+        im.adjunto = adjunto;
         importa(im, tabla);
         importados = im.importados;
     });

@@ -31,6 +31,9 @@ struct OpcionesImportacion {
     std::function<void(int)> progreso;
     // When given, counts the texts copied whose bytes were not valid UTF-8 (they land with U+FFFD).
     long* textos_no_validos = nullptr;
+    // Every row read and written one by one, even where whole tables could be copied by one
+    // statement each (the same rows land either way; progress is then told per row).
+    bool fila_a_fila = false;
 };
 
 // Texts of a source table on their way into text fields of the destination. A BLOB or a text

@@ -262,6 +262,138 @@ TEST_F(Importacion, DependentRowsFindTheirOwnArticle) {
     }
 }
 
+// Whole tables copied by one statement each land exactly as the row-by-row copy writes them:
+// every column of every row, its stored type and the rows' order, the count and the messages.
+// The source's rows are awkward on purpose: Nulls, numbers stored as texts in the Spanish form,
+// dates as texts and as serial numbers, Yes/No as numbers, accents and ñ, letter case that
+// differs from the destination's key, two prices of one client (that key is not unique: the
+// second is written over the first, also when its client is a number written as a text), bar
+// codes of an article the source lacks.
+TEST_F(Importacion, WholeTablesLandAsTheRowByRowCopyWritesThem) {
+    auto o = abre("ORIGEN.MDB");
+    o->Execute("INSERT INTO Articulos (Referencia, Descripcion, Familia, PVP1, Coste, [Fecha Alta], Compuesto, Observaciones) VALUES "
+               "('A1', 'Peña año', '7,0', '1.234,5', 3, '05/03/2024', 1, 'línea\nsegunda'), "
+               "('a2', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+               "('Ñandú', 'Ñ', 12, 2.5, '0,25', '2024-03-05 00:00:00', 2.5, ''), "
+               "('Z9', 'zeta', -3, 1e300, -0.0001, 45000.75, 0, 42), "
+               "('B', 'x', 4.6, 7, 7, '2024-02-29 23:59:59', 0, NULL)");
+    for (const auto& [r, l] : std::vector<std::pair<QString, int>>{{"A1", 1}, {"a1", 2}, {"Ñandú", 1}, {"X", 1}, {"B", 1}})
+        o->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras], Descripcion) VALUES (?, ?, ?, ?)",
+                   {r, l, r + QString::number(l), QStringLiteral("código %1").arg(l)});
+    o->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio, Descuento) VALUES "
+               "('A1', 1, 7, NULL), ('a1', 1, '9,5', 2), ('A1', 2, 3, 0), ('B', NULL, 1, 1), ('B', NULL, 2, 2), ('Z9', 1, 4, 4), "
+               "('Z9', '1,0', 5, 5)");
+    o.reset();
+
+    const QStringList tablas = {"Articulos", "Articulos por Codigos de Barras", "Precios Venta"};
+    // The destination: nothing, or rows some source rows meet.
+    const auto prepara_destino = [&](bool con_filas) {
+        auto d = abre("01.MDB");
+        for (const QString& t : tablas) d->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        if (!con_filas) return;
+        d->Execute("INSERT INTO Articulos (Referencia, Descripcion, Familia, Stock) VALUES ('a1', 'mía', 1, 5), ('A2', 'otra', 2, 6), ('Q', 'q', 3, 7)");
+        d->Execute("INSERT INTO [Articulos por Codigos de Barras] (Articulo, Linea, [Codigo Barras]) VALUES ('A1', 1, 'viejo'), ('A1', 3, 'resto'), ('Q', 1, 'q1')");
+        d->Execute("INSERT INTO [Precios Venta] (Articulo, Cliente, Precio) VALUES ('Q', 1, 1)");
+    };
+    const auto filas = [&] {
+        QStringList r;
+        auto d = abre("01.MDB");
+        for (const QString& t : tablas) {
+            QStringList columnas;
+            auto c = d->OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(t));
+            for (; !c->Eof(); c->MoveNext()) columnas << QStringLiteral("quote([%1])").arg(c->valor(0).toString());
+            auto rs = d->OpenRecordset(QStringLiteral("SELECT %1 FROM [%2] ORDER BY rowid").arg(columnas.join(" || '|' || "), t));
+            for (; !rs->Eof(); rs->MoveNext()) r << t + ": " + rs->valor(0).toString();
+        }
+        return r;
+    };
+    struct Caso {
+        Sobreescribir modo;
+        bool usuario;
+        bool con_filas;
+    };
+    const Caso casos[] = {
+        {Sobreescribir::Si, false, false}, {Sobreescribir::Si, true, false}, {Sobreescribir::Si, false, true},
+        {Sobreescribir::Si, true, true},   {Sobreescribir::No, true, false}, {Sobreescribir::No, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "modo " << static_cast<int>(c.modo) << " usuario " << c.usuario
+                                        << " con filas " << c.con_filas);
+        QStringList resultado[2];
+        long importados[2], no_validos[2];
+        int avisos[2];
+        for (int fila_a_fila : {1, 0}) {
+            prepara_destino(c.con_filas);
+            msg.limpia();
+            OpcionesImportacion op;
+            op.modo = c.modo;
+            op.conserva_dependientes = c.usuario;
+            op.fila_a_fila = fila_a_fila;
+            no_validos[fila_a_fila] = 0;
+            op.textos_no_validos = &no_validos[fila_a_fila];
+            avisos[fila_a_fila] = 0;
+            op.progreso = [&](int p) {
+                EXPECT_GE(p, 0);
+                EXPECT_LE(p, 100);
+                ++avisos[fila_a_fila];
+            };
+            importados[fila_a_fila] = importa_tabla("ORIGEN.MDB", "01.MDB", "Articulos", op);
+            EXPECT_TRUE(msg.textos_mostrados().empty());
+            resultado[fila_a_fila] = filas();
+        }
+        EXPECT_EQ(importados[0], importados[1]);
+        EXPECT_EQ(no_validos[0], no_validos[1]);
+        EXPECT_EQ(resultado[0], resultado[1]);
+        EXPECT_FALSE(resultado[0].isEmpty());
+        EXPECT_GT(avisos[0], 0);
+    }
+}
+
+// Texts the row copy refuses or counts, and a text too long for the destination, give the same
+// message or count by either way, and a refused run leaves the destination as it was.
+TEST_F(Importacion, AwkwardTextsGetTheSameAnswerEitherWay) {
+    abre("ORIGEN.MDB")->modifica_campo("Articulos", "Descripcion", DefCampo("Descripcion", TipoCampo::Texto, 100, QString("")));
+    struct Caso {
+        const char* descripcion;  // an SQL expression
+        bool aceptado;
+        long no_validos;
+    };
+    const Caso casos[] = {
+        {"CAST(x'436166e9' AS TEXT)", true, 1},  // "Café" in Latin-1
+        {"CAST(x'610062' AS TEXT)", false, 0},   // a NUL byte
+        {"x'0102'", false, 0},                   // a BLOB
+        {"printf('%.61c', 'n')", false, 0},      // 61 characters for 60
+        {"printf('%.30c', 'ñ')", true, 0},       // 30 two-byte characters fit
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        {
+            auto o = abre("ORIGEN.MDB");
+            o->Execute("DELETE FROM Articulos");
+            o->Execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('A', 'bien'), ('B', %1)")
+                           .arg(QString::fromUtf8(c.descripcion)));
+        }
+        QStringList mensajes[2];
+        long no_validos[2] = {0, 0};
+        QString guardada[2];
+        for (int fila_a_fila : {1, 0}) {
+            abre("01.MDB")->Execute("DELETE FROM Articulos");
+            msg.limpia();
+            OpcionesImportacion op;
+            op.fila_a_fila = fila_a_fila;
+            op.textos_no_validos = &no_validos[fila_a_fila];
+            EXPECT_EQ(importa_tabla("ORIGEN.MDB", "01.MDB", "Articulos", op) >= 0, c.aceptado);
+            mensajes[fila_a_fila] = msg.textos_mostrados();
+            guardada[fila_a_fila] = abre("01.MDB")->valor_consulta("SELECT group_concat(quote(Descripcion), '|') FROM Articulos").toString();
+        }
+        EXPECT_EQ(mensajes[0], mensajes[1]);
+        EXPECT_EQ(no_validos[0], c.no_validos);
+        EXPECT_EQ(no_validos[1], c.no_validos);
+        EXPECT_EQ(guardada[0], guardada[1]);
+        if (!c.aceptado) EXPECT_TRUE(guardada[0].isEmpty());
+    }
+}
+
 TEST_F(Importacion, DamagedSourceShowsItsMessageAndLeavesTheDestination) {
     {
         QFile f(ruta("ROTO.MDB"));

@@ -200,6 +200,58 @@ void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
+// Whether the bytes are well-formed UTF-8 (RFC 3629: no overlong form, no surrogate, nothing
+// past U+10FFFF), with no NUL byte and no leading byte-order mark.
+bool utf8_llano(const unsigned char* p, int n) {
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
+    for (int i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b >= 0x01 && b < 0x80) {
+            ++i;
+            continue;
+        }
+        int largo = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            largo = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            largo = 3;
+            if (b == 0xE0) min = 0xA0;
+            if (b == 0xED) max = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            largo = 4;
+            if (b == 0xF0) min = 0x90;
+            if (b == 0xF4) max = 0x8F;
+        } else {
+            return false;  // NUL, a continuation byte alone, or no UTF-8 lead byte
+        }
+        if (i + largo > n || p[i + 1] < min || p[i + 1] > max) return false;
+        for (int k = 2; k < largo; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += largo;
+    }
+    return true;
+}
+
+// tarnex_textos_singulares(value, ...): 1 when a value is a BLOB, or a text with a NUL byte or
+// bytes that reading it as UTF-8 would replace; 0 otherwise (numbers and Nulls pass).
+void funcion_textos_singulares(sqlite3_context* ctx, int n, sqlite3_value** args) {
+    for (int i = 0; i < n; ++i) {
+        const int clase = sqlite3_value_type(args[i]);
+        if (clase == SQLITE_BLOB) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+        if (clase != SQLITE_TEXT) continue;
+        const auto* p = sqlite3_value_text(args[i]);
+        if (!utf8_llano(p, sqlite3_value_bytes(args[i]))) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 // tarnex_convierte(value, type code, size, field name): the value in the stored form of a field
 // type, or an error that aborts the statement (a rebuild that would change a value).
 void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
@@ -347,6 +399,9 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     }
     sqlite3_create_function_v2(c->h_, "tarnex_convierte", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, funcion_convierte, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c->h_, "tarnex_textos_singulares", -1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               funcion_textos_singulares, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(c->h_, "NOCASE", SQLITE_UTF8, nullptr, compara_sin_mayusculas,
                                 nullptr);
     for (int argumentos : {2, 3})
