@@ -13,7 +13,7 @@
 namespace tarnex {
 
 namespace {
-const QString vacio;
+const QString texto_vacio;
 constexpr double SinLeer = std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -29,6 +29,7 @@ ModeloLineas::ModeloLineas(QObject* padre)
       numeros_(static_cast<std::size_t>(2 * col::Total)),
       colores_(static_cast<std::size_t>(2 * col::Total)),
       estilos_(static_cast<std::size_t>(2 * col::Total)),
+      sin_leer_(2, false),
       alineaciones_(static_cast<std::size_t>(col::Total), Qt::AlignLeft | Qt::AlignVCenter) {}
 
 void ModeloLineas::fija_columnas(int n) {
@@ -41,6 +42,7 @@ void ModeloLineas::fija_columnas(int n) {
     numeros_.assign(celdas, 0.0);
     colores_.assign(celdas, QColor());
     estilos_.assign(celdas, 0);
+    sin_leer_.assign(static_cast<std::size_t>(filas_), false);
     alineaciones_.assign(static_cast<std::size_t>(n), Qt::AlignLeft | Qt::AlignVCenter);
     editables_.clear();
     endResetModel();
@@ -54,6 +56,7 @@ void ModeloLineas::redimensiona(int n) {
     numeros_.resize(celdas, 0.0);
     colores_.resize(celdas);
     estilos_.resize(celdas, 0);
+    sin_leer_.resize(static_cast<std::size_t>(n), false);
 }
 
 void ModeloLineas::mueve_textos(int de, int a) {
@@ -63,6 +66,7 @@ void ModeloLineas::mueve_textos(int de, int a) {
         numeros_[indice(a, c)] = numeros_[indice(de, c)];
         numeros_[indice(de, c)] = 0.0;
     }
+    sin_leer_[static_cast<std::size_t>(a)] = true;
 }
 
 void ModeloLineas::vacia_textos(int f) {
@@ -92,9 +96,8 @@ void ModeloLineas::fija_filas(int n) {
     }
 }
 
-const QString& ModeloLineas::texto(int fila, int columna) const {
-    if (!dentro(fila, columna)) return vacio;
-    return contenidos_[indice(fila, columna)].texto;
+const QString& ModeloLineas::vacio() {
+    return texto_vacio;
 }
 
 void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
@@ -105,6 +108,7 @@ void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
     actual.texto = t;
     actual.escrito = false;
     numeros_[i] = t.isEmpty() ? 0.0 : SinLeer;
+    if (!t.isEmpty()) sin_leer_[static_cast<std::size_t>(fila)] = true;
     cambiado(fila, columna);
 }
 
@@ -118,7 +122,7 @@ void ModeloLineas::fija_numero(int fila, int columna, double valor, int tipo) {
     fija_numero(fila, columna, valor, tipo, decimales_formato(tipo));
 }
 
-const double* ModeloLineas::numeros(int fila) const {
+const double* ModeloLineas::lee_fila(int fila) const {
     if (fila < 0 || fila >= filas_) {
         thread_local std::vector<double> ceros;
         ceros.assign(static_cast<std::size_t>(columnas_), 0.0);
@@ -127,6 +131,7 @@ const double* ModeloLineas::numeros(int fila) const {
     const std::size_t i = indice(fila, 0);
     for (std::size_t k = i; k < i + static_cast<std::size_t>(columnas_); ++k)
         if (std::isnan(numeros_[k])) lee_numero(k);
+    sin_leer_[static_cast<std::size_t>(fila)] = false;
     return numeros_.data() + i;
 }
 

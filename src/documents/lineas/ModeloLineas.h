@@ -65,7 +65,9 @@ public:
     // Sets the number of columns (at least 1); the cells are emptied.
     void fija_columnas(int n);
 
-    const QString& texto(int fila, int columna) const;
+    const QString& texto(int fila, int columna) const {
+        return dentro(fila, columna) ? contenidos_[indice(fila, columna)].texto : vacio();
+    }
     void fija_texto(int fila, int columna, const QString& texto);
     // The cell's text as a number (`a_doble`), read once and kept in an array of numbers beside
     // the texts until the text changes: a totals pass over unchanged lines parses nothing and
@@ -78,7 +80,10 @@ public:
     }
     // The numbers of a whole row (`numero` of each column), every cell read: valid until the
     // next write to the model.
-    const double* numeros(int fila) const;
+    const double* numeros(int fila) const {
+        if (fila < 0 || fila >= filas_ || sin_leer_[static_cast<std::size_t>(fila)]) return lee_fila(fila);
+        return numeros_.data() + indice(fila, 0);
+    }
     // Writes `formatea(valor, tipo)`, formatting only when the number, its kind or the decimals
     // of the kind differ from what the cell was last given this way.
     void fija_numero(int fila, int columna, double valor, int tipo);
@@ -182,7 +187,9 @@ private:
     bool dentro(int fila, int columna) const {
         return fila >= 0 && fila < filas_ && columna >= 0 && columna < columnas_;
     }
+    static const QString& vacio();
     double lee_numero(std::size_t i) const;
+    const double* lee_fila(int fila) const;
     void escribe_numero(int fila, int columna, double valor, int tipo, int decimales);
     void cambia_color(int fila, int columna, QColor& actual, const QColor& c);
     // Moves the texts (and their numbers) of row `de` into row `a`; `de` is left empty.
@@ -199,6 +206,8 @@ private:
     mutable std::vector<double> numeros_;
     std::vector<QColor> colores_;
     std::vector<unsigned char> estilos_;
+    // By row: true when a cell of the row may hold an unread number.
+    mutable std::vector<bool> sin_leer_;
     std::vector<QString> marcas_;  // by row; missing ones are empty
     int filas_ = 2;
     int columnas_ = col::Total;

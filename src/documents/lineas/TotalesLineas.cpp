@@ -24,10 +24,17 @@ namespace {
 
 constexpr double Libre = 888;
 
+// A slot is free while its rate reads as the empty mark in single precision (told once, when
+// the rate is set, rather than at every line).
 struct Hueco {
     double tipo = Libre;
     double base = 0;
-    bool libre() const { return static_cast<float>(tipo) == static_cast<float>(Libre); }
+    bool vacio = true;
+    bool libre() const { return vacio; }
+    void fija_tipo(double t) {
+        tipo = t;
+        vacio = static_cast<float>(t) == static_cast<float>(Libre);
+    }
 };
 using Huecos = std::array<Hueco, 10>;
 
@@ -39,7 +46,7 @@ void acumula(Huecos& h, double tipo, double neto, bool cero_ocupa) {
         }
         if (x.libre()) {
             if (tipo != 0 || cero_ocupa) {
-                x.tipo = tipo;
+                x.fija_tipo(tipo);
                 x.base = neto;
             }
             return;
@@ -342,6 +349,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         if (!std::isfinite(c)) return 0.0;
         return std::fabs(c) >= 1e13 ? a_doble(lineas::texto_plano(c)) : c;
     };
+    t.bases.reserve(iva.size() + re.size());
     for (Hueco& h : iva) {
         h.base = h.base - h.base * porcentaje / 100;
         if (h.libre()) break;
@@ -355,7 +363,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         b.tipo = celda_bases(fila, 1, h.tipo, SinTipo);
         b.cuota = celda_bases(fila, 2, cuota(h.base * h.tipo / 100), tipo_cuota);
         suma_iva += cuota_mostrada(h.base * h.tipo / 100);
-        t.bases.push_back(b);
+        t.bases.push_back(std::move(b));
     }
     std::size_t n_re = 0;
     for (Hueco& h : re) {
