@@ -55,6 +55,7 @@ set(FUENTES_core_text
     src/core/text/FechasHoras.h
     src/core/text/Formato.cpp
     src/core/text/Formato.h
+    src/core/text/Redondeo.h
     src/core/text/FormatoDecimal.cpp
     src/core/text/FormatoDecimal.h
     src/core/text/IbanTecleado.cpp

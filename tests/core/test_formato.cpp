@@ -2,10 +2,12 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "core/text/Redondeo.h"
 
 #include <QDateTime>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -182,6 +184,68 @@ double redondeo_decimal(double v, int decimales) {
     return v < 0 ? -r : r;
 }
 
+// The same double, bit for bit (a -0 is not a 0; two NaNs are the same).
+bool mismo_doble(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The fixed text of `decimales` written the long way: the decimal rule's value printed with
+// that many decimals, "," and the integer part grouped.
+QString texto_fijo_largo(double v, int decimales) {
+    QString t = QString::number(redondeo_decimal(v, decimales), 'f', decimales);
+    if (t.startsWith(QLatin1Char('-')) && redondeo_decimal(v, decimales) == 0) t.remove(0, 1);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if (punto >= 0) t[punto] = QLatin1Char(',');
+    const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = (punto >= 0 ? punto : t.size()) - 3; i > inicio; i -= 3) t.insert(i, QLatin1Char('.'));
+    return t;
+}
+
+// The rounding for many values of one count of decimals and the fixed texts give what redondea
+// and the formatter give, on the values where a shortcut could go wrong: halves that binary
+// holds a little below or above, the doubles next to them, negatives, the largest amounts, the
+// edges of the binary way (10^13 scaled) and what is not a number.
+TEST_F(Formato, FixedDecimalsRoundAndWriteAsTheDecimalRule) {
+    std::vector<double> valores = {
+        0.0, -0.0, 0.125, 1.005, 2.675, 1.015, 8.345, 1.255, 10.075, 0.285, 1234.565, 4.35,
+        3 * 0.335, 0.1 + 0.2, 1.1 * 1.1, 19.99 * 3, 0.5, 1.5, 2.5, 0.49999999999999994,
+        0.0049, 0.005, 0.0050000000000000001, 99.995, 999999.995, 123456789.125,
+        123456789012.345, 9999999999.995, 99999999999.995, 9999999999999.5, 1e13, 1e13 - 0.005,
+        4503599627370495.5, 9007199254740993.0, 1e15 + 0.3, 1e20, 1e300,
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()};
+    for (double x : std::vector<double>(valores)) {
+        valores.push_back(-x);
+        valores.push_back(std::nextafter(x, 1e308));   // half an ulp and more either side
+        valores.push_back(std::nextafter(x, -1e308));
+    }
+    for (double v : valores) {
+        for (int d : {-1, 0, 1, 2, 3, 4, 6, 10, 15, 16}) {
+            const double r = redondea(v, d);
+            ASSERT_TRUE(mismo_doble(RedondeoFijo(d)(v), r)) << std::to_string(v) << " a " << d;
+            if (std::isfinite(v))
+                ASSERT_EQ(r, redondeo_decimal(v, std::max(d, 0))) << std::to_string(v) << " a " << d;
+        }
+        for (int d : {0, 1, 2, 3, 4, 6}) {
+            if (!std::isfinite(v)) {
+                EXPECT_EQ(texto_fijo(v, d), "");
+                continue;
+            }
+            // (The long way prints the binary value's digits, which past 10^13 units are more
+            // than the 15 that count.)
+            if (std::fabs(v) * std::pow(10.0, d) < 1e13)
+                ASSERT_EQ(texto_fijo(v, d), texto_fijo_largo(v, d)) << std::to_string(v) << " a " << d;
+        }
+    }
+    // Past the binary way the text is the 15-digit one, as it always was.
+    EXPECT_EQ(texto_fijo(123456789012345678.0, 2), "123.456.789.012.346.000,00");
+    EXPECT_EQ(texto_fijo(-0.004, 2), "0,00");
+    EXPECT_EQ(texto_fijo(-1234567.891, 2), "-1.234.567,89");
+    EXPECT_EQ(texto_fijo(999.9995, 3), "1.000,000");
+    EXPECT_EQ(texto_fijo(7, 0), "7");
+}
+
 TEST_F(Formato, RoundingAndReadingGiveTheDecimalRuleForEveryKindOfValue) {
     std::mt19937_64 azar(85);
     std::vector<double> valores;
@@ -200,8 +264,13 @@ TEST_F(Formato, RoundingAndReadingGiveTheDecimalRuleForEveryKindOfValue) {
     estado().DecEuros = 2;
     estado().DecDescuento = 4;
     for (double v : valores) {
-        for (int d : {0, 1, 2, 3, 4, 6, 9})
+        for (int d : {0, 1, 2, 3, 4, 6, 9}) {
             ASSERT_EQ(redondea(v, d), redondeo_decimal(v, d)) << std::to_string(v) << " a " << d;
+            ASSERT_TRUE(mismo_doble(RedondeoFijo(d)(v), redondea(v, d))) << std::to_string(v) << " a " << d;
+        }
+        for (int d : {0, 2, 3, 4})
+            if (std::fabs(v) * std::pow(10.0, d) < 1e13)
+                ASSERT_EQ(texto_fijo(v, d), texto_fijo_largo(v, d)) << std::to_string(v) << " a " << d;
         // The formatter writes the digits of the rounded value.
         if (std::fabs(v) < 1e12) {
             ASSERT_EQ(a_doble(formatea(v, formato::Euros)), redondeo_decimal(v, 2)) << std::to_string(v);

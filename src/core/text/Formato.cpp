@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
+#include "core/text/Redondeo.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -64,21 +65,14 @@ void agrega_entero(std::string& s, std::uint64_t n) {
     s.append(buf, r.ptr);
 }
 
-constexpr std::array<double, 16> potencias10d = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // |v| × 10^decimales rounded to a whole number as `digitos_redondeados` rounds it, worked out in
-// binary where that cannot differ from the decimal rule: |v| × 10^decimales below 10^13, and its
-// fraction not within the reach of the 15-digit rounding (6e-15 of it, taken as 1e-14) of a half.
-// Nothing when it could differ, and the caller takes the decimal way.
+// binary where that cannot differ from the decimal rule (`detalle::redondeo_binario`). Nothing
+// when it could differ, and the caller takes the decimal way.
 std::optional<std::uint64_t> redondeado_rapido(double v, int decimales) {
     if (decimales < 0 || decimales > 15) return std::nullopt;
-    const double x = std::fabs(v) * potencias10d[static_cast<std::size_t>(decimales)];
-    if (!(x < 1e13)) return std::nullopt;
-    const double entera = std::floor(x);
-    const double fraccion = x - entera;  // exact
-    if (!(std::fabs(fraccion - 0.5) > x * 1e-14)) return std::nullopt;
-    return static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
+    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
+    if (q < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(q);
 }
 
 // Digits of |v| × 10^decimales rounded to a whole number, a half away from zero, judged on the 15
@@ -152,6 +146,32 @@ QString fijo(double v, int decimales, bool agrupar, int minimo) {
         s.append(dig.data() + entera, escritos);
     }
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// `fijo(v, decimales, true, decimales)` from the whole number of units, when it is worked out in
+// binary: the digits written straight into the text, right to left.
+std::optional<QString> fijo_directo(double v, int decimales) {
+    if (decimales < 0 || decimales > 15) return std::nullopt;
+    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
+    if (q < 0) return std::nullopt;
+    auto n = static_cast<std::uint64_t>(q);
+    // 13 integer digits with their 4 separators, a comma, 15 decimals and the sign.
+    char16_t buf[40];
+    char16_t* p = buf + sizeof buf / sizeof buf[0];
+    for (int i = 0; i < decimales; ++i) {
+        *--p = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    }
+    if (decimales > 0) *--p = u',';
+    int cifras = 0;
+    do {
+        if (cifras > 0 && cifras % 3 == 0) *--p = u'.';
+        *--p = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+        ++cifras;
+    } while (n != 0);
+    if (v < 0 && q != 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), buf + sizeof buf / sizeof buf[0] - p);
 }
 
 // The shortest text of up to 15 significant digits, with "," and no grouping: 1234,5.
@@ -232,7 +252,7 @@ QString formatea_real(double v, std::optional<int> tipo, bool agrupado) {
     if (!agrupado) return fijo(v, 2, false, 2);
     if (*tipo == formato::DosASeisDecimales) return fijo(v, 6, true, 2);
     const int d = decimales_de_tipo(*tipo);
-    return fijo(v, d, true, d);
+    return texto_fijo(v, d);
 }
 
 // |n| with at least `ceros` digits, the sign before the zeros.
@@ -333,10 +353,14 @@ double redondea(double valor, int decimales) {
     if (decimales < 0) decimales = 0;
     // Below 10^13 the 15 digits always hold more decimals than asked for, so something is dropped;
     // the nearest double to q / 10^d is the division's own result (both exact, correctly rounded).
-    if (const auto q = redondeado_rapido(valor, decimales)) {
-        if (*q == 0) return 0.0;
-        const double r = static_cast<double>(*q) / potencias10d[static_cast<std::size_t>(decimales)];
-        return valor < 0 ? -r : r;
+    if (decimales <= 15) {
+        const double escala = detalle::potencias10[decimales];
+        const double q = detalle::redondeo_binario(valor, escala);
+        if (q == 0) return 0.0;
+        if (q > 0) {
+            const double r = q / escala;
+            return valor < 0 ? -r : r;
+        }
     }
     const Decimal15 d = decimal15(valor);
     if (14 - d.exponente <= decimales) return valor;  // no digit to drop
@@ -349,6 +373,12 @@ double redondea(double valor, int decimales) {
     double r = 0;
     std::from_chars(dig.data(), dig.data() + dig.size(), r);
     return valor < 0 ? -r : r;
+}
+
+QString texto_fijo(double v, int decimales) {
+    if (auto t = fijo_directo(v, decimales)) return std::move(*t);
+    if (!std::isfinite(v)) return {};
+    return fijo(v, decimales, true, decimales);
 }
 
 std::optional<double> lee_numero(QStringView texto) {
@@ -417,7 +447,7 @@ std::optional<double> lee_numero(QStringView texto) {
     if (i != n) return std::nullopt;
     // Up to 15 digits the whole number is exact in a double, and so is 10^decimales.
     if (!exponente && cifras <= 15) {
-        const double r = static_cast<double>(entero) / potencias10d[static_cast<std::size_t>(decimales)];
+        const double r = static_cast<double>(entero) / detalle::potencias10[decimales];
         return negativo ? -r : r;
     }
     const char* p = cabe ? corto : largo.data();

@@ -1,17 +1,20 @@
 #include "documents/lineas/ModeloLineas.h"
 
 #include "core/text/Formato.h"
+#include "core/text/Redondeo.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace tarnex {
 
 namespace {
-const QString vacio;
+const QString texto_vacio;
+constexpr double SinLeer = std::numeric_limits<double>::quiet_NaN();
 }
 
 bool fila_sin_datos(const QStringList& celdas) {
@@ -22,7 +25,11 @@ bool fila_sin_datos(const QStringList& celdas) {
 
 ModeloLineas::ModeloLineas(QObject* padre)
     : QAbstractTableModel(padre),
-      celdas_(static_cast<std::size_t>(2 * col::Total)),
+      contenidos_(static_cast<std::size_t>(2 * col::Total)),
+      numeros_(static_cast<std::size_t>(2 * col::Total)),
+      colores_(static_cast<std::size_t>(2 * col::Total)),
+      estilos_(static_cast<std::size_t>(2 * col::Total)),
+      sin_leer_(2, false),
       alineaciones_(static_cast<std::size_t>(col::Total), Qt::AlignLeft | Qt::AlignVCenter) {}
 
 void ModeloLineas::fija_columnas(int n) {
@@ -30,7 +37,12 @@ void ModeloLineas::fija_columnas(int n) {
     if (n == columnas_) return;
     beginResetModel();
     columnas_ = n;
-    celdas_.assign(static_cast<std::size_t>(filas_ * n), Celda{});
+    const auto celdas = static_cast<std::size_t>(filas_ * n);
+    contenidos_.assign(celdas, Contenido{});
+    numeros_.assign(celdas, 0.0);
+    colores_.assign(celdas, QColor());
+    estilos_.assign(celdas, 0);
+    sin_leer_.assign(static_cast<std::size_t>(filas_), false);
     alineaciones_.assign(static_cast<std::size_t>(n), Qt::AlignLeft | Qt::AlignVCenter);
     editables_.clear();
     endResetModel();
@@ -39,7 +51,29 @@ void ModeloLineas::fija_columnas(int n) {
 void ModeloLineas::redimensiona(int n) {
     filas_ = n;
     if (marcas_.size() > static_cast<std::size_t>(n)) marcas_.resize(static_cast<std::size_t>(n));
-    celdas_.resize(static_cast<std::size_t>(n * columnas_));
+    const auto celdas = static_cast<std::size_t>(n * columnas_);
+    contenidos_.resize(celdas);
+    numeros_.resize(celdas, 0.0);
+    colores_.resize(celdas);
+    estilos_.resize(celdas, 0);
+    sin_leer_.resize(static_cast<std::size_t>(n), false);
+}
+
+void ModeloLineas::mueve_textos(int de, int a) {
+    for (int c = 0; c < columnas_; ++c) {
+        contenidos_[indice(a, c)] = std::move(contenidos_[indice(de, c)]);
+        contenidos_[indice(de, c)] = Contenido{};
+        numeros_[indice(a, c)] = numeros_[indice(de, c)];
+        numeros_[indice(de, c)] = 0.0;
+    }
+    sin_leer_[static_cast<std::size_t>(a)] = true;
+}
+
+void ModeloLineas::vacia_textos(int f) {
+    for (int c = 0; c < columnas_; ++c) {
+        contenidos_[indice(f, c)] = Contenido{};
+        numeros_[indice(f, c)] = 0.0;
+    }
 }
 
 void ModeloLineas::fija_filas(int n) {
@@ -62,40 +96,50 @@ void ModeloLineas::fija_filas(int n) {
     }
 }
 
-const QString& ModeloLineas::texto(int fila, int columna) const {
-    if (!dentro(fila, columna)) return vacio;
-    return celda(fila, columna).contenido.texto;
+const QString& ModeloLineas::vacio() {
+    return texto_vacio;
 }
 
 void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
     if (!dentro(fila, columna)) return;
-    Contenido& actual = celda(fila, columna).contenido;
+    const std::size_t i = indice(fila, columna);
+    Contenido& actual = contenidos_[i];
     if (actual.texto == t) return;
     actual.texto = t;
-    actual.numero_leido = false;
     actual.escrito = false;
+    numeros_[i] = t.isEmpty() ? 0.0 : SinLeer;
+    if (!t.isEmpty()) sin_leer_[static_cast<std::size_t>(fila)] = true;
     cambiado(fila, columna);
 }
 
-double ModeloLineas::numero(int fila, int columna) const {
-    if (!dentro(fila, columna)) return 0;
-    const Contenido& c = celda(fila, columna).contenido;
-    if (!c.numero_leido) {
-        c.numero = a_doble(c.texto);
-        c.numero_leido = true;
-    }
-    return c.numero;
+double ModeloLineas::lee_numero(std::size_t i) const {
+    const double v = a_doble(contenidos_[i].texto);
+    numeros_[i] = v;
+    return v;
 }
 
 void ModeloLineas::fija_numero(int fila, int columna, double valor, int tipo) {
-    if (!dentro(fila, columna)) return;
-    Contenido& c = celda(fila, columna).contenido;
-    const int decimales = decimales_formato(tipo);
-    // Compared bit for bit: 0 and -0, or two NaNs, are told apart as their texts would be.
-    if (c.escrito && std::memcmp(&c.valor, &valor, sizeof valor) == 0 && c.tipo == tipo &&
-        c.decimales == decimales)
-        return;
-    fija_texto(fila, columna, formatea(valor, tipo));
+    fija_numero(fila, columna, valor, tipo, decimales_formato(tipo));
+}
+
+const double* ModeloLineas::lee_fila(int fila) const {
+    if (fila < 0 || fila >= filas_) {
+        thread_local std::vector<double> ceros;
+        ceros.assign(static_cast<std::size_t>(columnas_), 0.0);
+        return ceros.data();
+    }
+    const std::size_t i = indice(fila, 0);
+    for (std::size_t k = i; k < i + static_cast<std::size_t>(columnas_); ++k)
+        if (std::isnan(numeros_[k])) lee_numero(k);
+    sin_leer_[static_cast<std::size_t>(fila)] = false;
+    return numeros_.data() + i;
+}
+
+void ModeloLineas::escribe_numero(int fila, int columna, double valor, int tipo, int decimales) {
+    Contenido& c = contenidos_[indice(fila, columna)];
+    // Every kind but 9 writes all its decimals, so its text is the fixed text of those decimals.
+    fija_texto(fila, columna,
+               tipo == formato::DosASeisDecimales ? formatea(valor, tipo) : texto_fijo(valor, decimales));
     c.escrito = true;
     c.valor = valor;
     c.tipo = tipo;
@@ -121,7 +165,11 @@ void ModeloLineas::vacia() {
     const bool estaba = repintado_;
     fija_repintado(false);
     redimensiona(2);
-    for (int c = 0; c < columnas_; ++c) celda(1, c) = Celda{};
+    vacia_textos(1);
+    for (int c = 0; c < columnas_; ++c) {
+        colores_[indice(1, c)] = QColor();
+        estilos_[indice(1, c)] = 0;
+    }
     marcas_.clear();
     estructura_pendiente_ = true;
     fija_repintado(estaba);
@@ -140,14 +188,7 @@ void ModeloLineas::fija_marca(int f, const QString& m) {
     marcas_[static_cast<std::size_t>(f)] = m;
 }
 
-QColor ModeloLineas::color(int f, int c) const {
-    if (!dentro(f, c)) return {};
-    return celda(f, c).color;
-}
-
-void ModeloLineas::fija_color(int f, int c, const QColor& color) {
-    if (!dentro(f, c)) return;
-    QColor& actual = celda(f, c).color;
+void ModeloLineas::cambia_color(int f, int c, QColor& actual, const QColor& color) {
     if (actual == color) return;
     actual = color;
     cambiado(f, c);
@@ -159,27 +200,19 @@ void ModeloLineas::fija_color_fila(int f, const QColor& color) {
 
 bool ModeloLineas::negrita(int f, int c) const {
     if (!dentro(f, c)) return false;
-    return celda(f, c).negrita;
-}
-
-void ModeloLineas::fija_negrita(int f, int c, bool si) {
-    if (!dentro(f, c)) return;
-    bool& actual = celda(f, c).negrita;
-    if (actual == si) return;
-    actual = si;
-    cambiado(f, c);
+    return (estilos_[indice(f, c)] & Negrita) != 0;
 }
 
 bool ModeloLineas::subrayado(int f, int c) const {
     if (!dentro(f, c)) return false;
-    return celda(f, c).subrayado;
+    return (estilos_[indice(f, c)] & Subrayado) != 0;
 }
 
 void ModeloLineas::fija_subrayado(int f, int c, bool si) {
     if (!dentro(f, c)) return;
-    bool& actual = celda(f, c).subrayado;
-    if (actual == si) return;
-    actual = si;
+    unsigned char& e = estilos_[indice(f, c)];
+    if (((e & Subrayado) != 0) == si) return;
+    e = static_cast<unsigned char>(si ? e | Subrayado : e & ~Subrayado);
     cambiado(f, c);
 }
 
@@ -198,9 +231,8 @@ void ModeloLineas::inserta_fila(int f) {
     fija_repintado(false);
     redimensiona(filas_ + 1);
     estructura_pendiente_ = true;
-    for (int r = filas() - 1; r > f; --r)
-        for (int c = 0; c < columnas_; ++c) celda(r, c).contenido = std::move(celda(r - 1, c).contenido);
-    for (int c = 0; c < columnas_; ++c) celda(f, c).contenido = Contenido{};
+    for (int r = filas() - 1; r > f; --r) mueve_textos(r - 1, r);
+    vacia_textos(f);
     if (marcas_.size() > static_cast<std::size_t>(f)) {
         marcas_.insert(marcas_.begin() + f, QString());
         if (marcas_.size() > static_cast<std::size_t>(filas_)) marcas_.resize(static_cast<std::size_t>(filas_));
@@ -217,11 +249,10 @@ void ModeloLineas::elimina_fila(int f) {
         else marcas_.erase(marcas_.begin() + f);
     }
     if (filas() == 2) {
-        for (int c = 0; c < columnas_; ++c) celda(1, c).contenido = Contenido{};
+        vacia_textos(1);
         pendiente_ = true;
     } else {
-        for (int r = f; r < filas() - 1; ++r)
-            for (int c = 0; c < columnas_; ++c) celda(r, c).contenido = std::move(celda(r + 1, c).contenido);
+        for (int r = f; r < filas() - 1; ++r) mueve_textos(r + 1, r);
         redimensiona(filas_ - 1);
         estructura_pendiente_ = true;
     }

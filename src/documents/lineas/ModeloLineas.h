@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tarnex {
@@ -63,14 +65,39 @@ public:
     // Sets the number of columns (at least 1); the cells are emptied.
     void fija_columnas(int n);
 
-    const QString& texto(int fila, int columna) const;
+    const QString& texto(int fila, int columna) const {
+        return dentro(fila, columna) ? contenidos_[indice(fila, columna)].texto : vacio();
+    }
     void fija_texto(int fila, int columna, const QString& texto);
-    // The cell's text as a number (`a_doble`), read once and kept beside the text until the text
-    // changes: a totals pass over unchanged lines parses nothing.
-    double numero(int fila, int columna) const;
+    // The cell's text as a number (`a_doble`), read once and kept in an array of numbers beside
+    // the texts until the text changes: a totals pass over unchanged lines parses nothing and
+    // reads its figures from a few cache lines a row.
+    double numero(int fila, int columna) const {
+        if (!dentro(fila, columna)) return 0;
+        const std::size_t i = indice(fila, columna);
+        const double v = numeros_[i];
+        return std::isnan(v) ? lee_numero(i) : v;
+    }
+    // The numbers of a whole row (`numero` of each column), every cell read: valid until the
+    // next write to the model.
+    const double* numeros(int fila) const {
+        if (fila < 0 || fila >= filas_ || sin_leer_[static_cast<std::size_t>(fila)]) return lee_fila(fila);
+        return numeros_.data() + indice(fila, 0);
+    }
     // Writes `formatea(valor, tipo)`, formatting only when the number, its kind or the decimals
     // of the kind differ from what the cell was last given this way.
     void fija_numero(int fila, int columna, double valor, int tipo);
+    // The same with the kind's decimals as the caller read them (`decimales_formato(tipo)`), for
+    // a pass that writes many cells of one kind.
+    void fija_numero(int fila, int columna, double valor, int tipo, int decimales) {
+        if (!dentro(fila, columna)) return;
+        const Contenido& c = contenidos_[indice(fila, columna)];
+        // Compared bit for bit: 0 and -0, or two NaNs, are told apart as their texts would be.
+        if (c.escrito && std::memcmp(&c.valor, &valor, sizeof valor) == 0 && c.tipo == tipo &&
+            c.decimales == decimales)
+            return;
+        escribe_numero(fila, columna, valor, tipo, decimales);
+    }
     // Every cell text of a row (one a column).
     QStringList fila(int fila) const;
     void fija_fila(int fila, const QStringList& textos);
@@ -82,11 +109,26 @@ public:
     const QString& titulo(int columna) const { return texto(0, columna); }
 
     // Cell colours: an invalid colour is the view's own background.
-    QColor color(int fila, int columna) const;
-    void fija_color(int fila, int columna, const QColor& c);
+    QColor color(int fila, int columna) const {
+        return dentro(fila, columna) ? colores_[indice(fila, columna)] : QColor();
+    }
+    // Nothing is told when the colour is the one the cell has.
+    void fija_color(int fila, int columna, const QColor& c) {
+        if (!dentro(fila, columna)) return;
+        QColor& actual = colores_[indice(fila, columna)];
+        // Every invalid colour is the same (Qt gives them all the same components).
+        if (!actual.isValid() && !c.isValid()) return;
+        cambia_color(fila, columna, actual, c);
+    }
     void fija_color_fila(int fila, const QColor& c);
     bool negrita(int fila, int columna) const;
-    void fija_negrita(int fila, int columna, bool si);
+    void fija_negrita(int fila, int columna, bool si) {
+        if (!dentro(fila, columna)) return;
+        unsigned char& e = estilos_[indice(fila, columna)];
+        if (((e & Negrita) != 0) == si) return;
+        e = static_cast<unsigned char>(si ? e | Negrita : e & ~Negrita);
+        cambiado(fila, columna);
+    }
     // A delivery note's title row is underlined.
     bool subrayado(int fila, int columna) const;
     void fija_subrayado(int fila, int columna, bool si);
@@ -130,37 +172,42 @@ signals:
     void editada(int fila, int columna);
 
 private:
-    // What moves with a cell's text when rows move: the text, the number read from it, and the
-    // number it was written from.
+    // What moves with a cell's text when rows move: the text and the number it was written from.
+    // The number read from the text moves with it in `numeros_`.
     struct Contenido {
         QString texto;
-        mutable double numero = 0;
-        mutable bool numero_leido = true;  // the empty text reads 0
-        bool escrito = false;              // texto is formatea(valor, tipo) with `decimales`
+        bool escrito = false;  // texto is formatea(valor, tipo) with `decimales`
         double valor = 0;
         int tipo = 0, decimales = 0;
     };
-    struct Celda {
-        Contenido contenido;
-        QColor color;
-        bool negrita = false;
-        bool subrayado = false;
-    };
-    Celda& celda(int fila, int columna) {
-        return celdas_[static_cast<std::size_t>(fila * columnas_ + columna)];
-    }
-    const Celda& celda(int fila, int columna) const {
-        return celdas_[static_cast<std::size_t>(fila * columnas_ + columna)];
+    static constexpr unsigned char Negrita = 1, Subrayado = 2;
+    std::size_t indice(int fila, int columna) const {
+        return static_cast<std::size_t>(fila * columnas_ + columna);
     }
     bool dentro(int fila, int columna) const {
         return fila >= 0 && fila < filas_ && columna >= 0 && columna < columnas_;
     }
+    static const QString& vacio();
+    double lee_numero(std::size_t i) const;
+    const double* lee_fila(int fila) const;
+    void escribe_numero(int fila, int columna, double valor, int tipo, int decimales);
+    void cambia_color(int fila, int columna, QColor& actual, const QColor& c);
+    // Moves the texts (and their numbers) of row `de` into row `a`; `de` is left empty.
+    void mueve_textos(int de, int a);
+    void vacia_textos(int fila);
     void redimensiona(int filas);
 
     void cambiado(int fila, int columna);
 
-    // Row after row, `columnas_` cells each.
-    std::vector<Celda> celdas_;
+    // Row after row, `columnas_` cells each. The texts and their numbers move with rows; the
+    // colours and the bold and underline marks stay with the positions. An unread number is NaN
+    // (`a_doble` never gives one).
+    std::vector<Contenido> contenidos_;
+    mutable std::vector<double> numeros_;
+    std::vector<QColor> colores_;
+    std::vector<unsigned char> estilos_;
+    // By row: true when a cell of the row may hold an unread number.
+    mutable std::vector<bool> sin_leer_;
     std::vector<QString> marcas_;  // by row; missing ones are empty
     int filas_ = 2;
     int columnas_ = col::Total;

@@ -4,6 +4,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/Redondeo.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/ValoresLinea.h"
@@ -23,10 +24,17 @@ namespace {
 
 constexpr double Libre = 888;
 
+// A slot is free while its rate reads as the empty mark in single precision (told once, when
+// the rate is set, rather than at every line).
 struct Hueco {
     double tipo = Libre;
     double base = 0;
-    bool libre() const { return static_cast<float>(tipo) == static_cast<float>(Libre); }
+    bool vacio = true;
+    bool libre() const { return vacio; }
+    void fija_tipo(double t) {
+        tipo = t;
+        vacio = static_cast<float>(t) == static_cast<float>(Libre);
+    }
 };
 using Huecos = std::array<Hueco, 10>;
 
@@ -38,7 +46,7 @@ void acumula(Huecos& h, double tipo, double neto, bool cero_ocupa) {
         }
         if (x.libre()) {
             if (tipo != 0 || cero_ocupa) {
-                x.tipo = tipo;
+                x.fija_tipo(tipo);
                 x.base = neto;
             }
             return;
@@ -119,9 +127,12 @@ public:
         quint64 bits;
         std::memcpy(&bits, &v, sizeof bits);
         if (!s.usado || s.tipo != tipo || s.decimales != dec || s.bits != bits) {
-            s.texto = tipo == TextoPlano ? lineas::texto_plano(v)
+            // A plain text is a tax quota at the document's decimals; every kind but 9 writes
+            // the fixed text of its decimals.
+            s.texto = tipo == TextoPlano ? lineas::texto_plano_redondeado(v, estado().DecTotalDocumento)
                       : tipo == SinTipo  ? formatea(v)
-                                         : formatea(v, tipo);
+                      : tipo == formato::DosASeisDecimales ? formatea(v, tipo)
+                                                           : texto_fijo(v, dec);
             s.usado = true;
             s.tipo = tipo;
             s.decimales = dec;
@@ -191,9 +202,17 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     const auto celda = [](const ModeloLineas& m, int f, int c) -> const QString& {
         return c < 0 ? vacio : m.texto(f, c);
     };
-    const auto cifra = [](const ModeloLineas& m, int f, int c) { return c < 0 ? 0.0 : m.numero(f, c); };
 
     const int moneda = estado().MonedaPrincipal;
+    const int decimales_moneda = decimales_formato(moneda);
+    // A line's amount as its text in the main currency reads back (`como_se_muestra`), with the
+    // currency's decimals taken once for the pass.
+    const RedondeoFijo en_moneda(decimales_moneda);
+    const auto importe_mostrado = [&](double v) {
+        if (!std::isfinite(v)) return 0.0;
+        if (std::fabs(v) >= 1e13) return a_doble(formatea(v, moneda));
+        return en_moneda(v);
+    };
     Huecos iva, re;
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
@@ -215,7 +234,13 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     ModeloLineas& m = *grupos[n].modelo;
     const PerfilLineas& pg = *grupos[n].perfil;
     const CeldasTotales& k = pg.celdas;
+    const int columnas = m.columnas();
+    // A line's figures from the model's row of numbers; a cell the profile does not have reads 0.
+    const auto en = [columnas](const double* numeros, int c) {
+        return c < 0 || c >= columnas ? 0.0 : numeros[c];
+    };
     for (int f = 1; f < m.filas(); ++f) {
+        const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
         // (Its first letter tells most lines apart before the whole mark is compared.)
@@ -223,7 +248,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
                              (marca_pp.isEmpty() || (!descripcion.isEmpty() && descripcion.front() == marca_pp.front() &&
                                                      descripcion.startsWith(marca_pp)));
         const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
-        const double tipo = cifra(m, f, k.iva);
+        const double tipo = en(numeros, k.iva);
 
         double precio = 0;
         bool precio_pvp = false;
@@ -234,15 +259,16 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
             m.fija_texto(f, k.precio, formatea(precio, formato::TotalDocumento));
             m.fija_texto(f, k.pvp, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
             precio_pvp = !pg.pvp_precio_escrito;
+            numeros = m.numeros(f);  // the price written
         }
-        const double q = cifra(m, f, k.cantidad);
-        const double p = precio_pvp ? precio : cifra(m, f, k.precio);
-        const double d = cifra(m, f, k.descuento);
-        const double tipo_re = cifra(m, f, k.re);
-        const double residuo = cifra(m, f, k.residuo);
+        const double q = en(numeros, k.cantidad);
+        const double p = precio_pvp ? precio : en(numeros, k.precio);
+        const double d = en(numeros, k.descuento);
+        const double tipo_re = en(numeros, k.re);
+        const double residuo = en(numeros, k.residuo);
 
         double importe = (residuo + p) * q;
-        if (pg.redondea_bruto) importe = como_se_muestra(importe, moneda);
+        if (pg.redondea_bruto) importe = importe_mostrado(importe);
         else importe = QString::number(importe, 'g', 15).toDouble();
         const double descuento = d * importe / 100;
         const double neto = importe - descuento;
@@ -250,11 +276,11 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         m.fija_color(f, k.importe, color);
         m.fija_negrita(f, k.importe, true);
         if (partida) {
-            m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda);
+            m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda, decimales_moneda);
             subtotal = 0;
         } else {
             subtotal += static_cast<float>(neto);
-            m.fija_numero(f, k.importe, neto, moneda);
+            m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
         if (fila_pp) {
@@ -323,6 +349,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         if (!std::isfinite(c)) return 0.0;
         return std::fabs(c) >= 1e13 ? a_doble(lineas::texto_plano(c)) : c;
     };
+    t.bases.reserve(iva.size() + re.size());
     for (Hueco& h : iva) {
         h.base = h.base - h.base * porcentaje / 100;
         if (h.libre()) break;
@@ -336,7 +363,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
         b.tipo = celda_bases(fila, 1, h.tipo, SinTipo);
         b.cuota = celda_bases(fila, 2, cuota(h.base * h.tipo / 100), tipo_cuota);
         suma_iva += cuota_mostrada(h.base * h.tipo / 100);
-        t.bases.push_back(b);
+        t.bases.push_back(std::move(b));
     }
     std::size_t n_re = 0;
     for (Hueco& h : re) {

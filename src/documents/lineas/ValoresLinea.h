@@ -21,6 +21,10 @@ QDate fecha(const Recordset& rs, const QString& campo);
 // A number as plain text, as the old conversion wrote it: "," decimals, no grouping, only the
 // decimals it has (1234,5; 121; 0,06).
 QString texto_plano(double v);
+// The same text of a value rounded to `decimales` (a tax quota at the document's decimals),
+// written from its whole number of units when the value is exactly that rounding; any other
+// value takes `texto_plano`.
+QString texto_plano_redondeado(double v, int decimales);
 // A description spread over lines of at most `maximo` characters, each broken after its last
 // blank (a stretch without a blank is cut at the limit).
 QStringList trozos_descripcion(const QString& texto, int maximo);

@@ -1,10 +1,17 @@
 #include "PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace tarnex::pruebas {
 namespace {
@@ -244,6 +251,79 @@ TEST_F(TotalesLineas, CommissionAndWithholdingFollowTheirFields) {
     l->calcula_totales();
     EXPECT_EQ(l->totales().etiqueta(13), "150,00");
     EXPECT_EQ(l->totales().etiqueta(8), "1.060,00");
+}
+
+// A tax quota's plain text written from its whole number of units is the plain text of the
+// number, for quotas rounded to the document's decimals and for any other value.
+TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
+    std::vector<double> valores = {0.0, -0.0, 0.5, 121, 1234.5, 0.06, 0.0001, 0.00005, 0.00001,
+                                   12345678.9, 9999999999.99, 99999999999.99, 1e11, 1e13, 1e15,
+                                   0.1 + 0.2, 2.675, 1.005, std::numeric_limits<double>::denorm_min(),
+                                   std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::infinity()};
+    std::mt19937_64 azar(85);
+    for (int i = 0; i < 20000; ++i) {
+        const int d = static_cast<int>(azar() % 7);
+        const double unidades = static_cast<double>(azar() % 10000000000ULL);
+        const double v = redondea(unidades / std::pow(10.0, d), d);
+        valores.push_back(v);
+        valores.push_back(v * 0.21);  // not a rounded figure
+        valores.push_back(std::nextafter(v, 1e308));
+    }
+    for (double x : std::vector<double>(valores)) valores.push_back(-x);
+    for (double v : valores)
+        for (int d : {-1, 0, 1, 2, 3, 4, 5, 6, 10, 11})
+            ASSERT_EQ(lineas::texto_plano_redondeado(v, d), lineas::texto_plano(v)) << std::to_string(v) << " a " << d;
+}
+
+// The numbers the totals read beside the texts follow the texts: through writes, rows inserted
+// and removed and the grid emptied, while the colours and bold marks stay with the positions.
+TEST(NumerosModeloLineas, FollowTheirTextsWhileColoursStay) {
+    ModeloLineas m;
+    m.fija_filas(4);
+    const QColor amarillo(Qt::yellow);
+    for (int f = 1; f <= 3; ++f) {
+        m.fija_texto(f, col::Cantidad, QString::number(f));
+        m.fija_texto(f, col::Precio, QStringLiteral("%1,5").arg(f));
+    }
+    m.fija_color(2, col::Cantidad, amarillo);
+    m.fija_negrita(2, col::Importe, true);
+    const auto cantidades = [&] {
+        std::vector<double> r;
+        for (int f = 1; f < m.filas(); ++f) {
+            r.push_back(m.numero(f, col::Cantidad));
+            EXPECT_EQ(m.numeros(f)[col::Cantidad], r.back()) << f;
+            EXPECT_EQ(m.numeros(f)[col::Precio], m.numero(f, col::Precio)) << f;
+        }
+        return r;
+    };
+    EXPECT_EQ(cantidades(), std::vector<double>({1, 2, 3}));
+    m.fija_texto(2, col::Cantidad, QStringLiteral("7,25"));
+    m.fija_numero(3, col::Importe, 1234.5, formato::TresDecimales);
+    EXPECT_EQ(m.texto(3, col::Importe), "1.234,500");
+    EXPECT_EQ(m.numero(3, col::Importe), 1234.5);
+    m.fija_numero(3, col::Importe, 1234.5, formato::TresDecimales);
+    EXPECT_EQ(cantidades(), std::vector<double>({1, 7.25, 3}));
+
+    m.inserta_fila(1);
+    EXPECT_EQ(cantidades(), std::vector<double>({0, 1, 7.25, 3}));
+    EXPECT_EQ(m.numero(4, col::Importe), 1234.5);
+    EXPECT_EQ(m.color(2, col::Cantidad), amarillo);
+    EXPECT_TRUE(m.negrita(2, col::Importe));
+    m.elimina_fila(2);
+    EXPECT_EQ(cantidades(), std::vector<double>({0, 7.25, 3}));
+    EXPECT_EQ(m.numero(3, col::Precio), 3.5);
+    EXPECT_EQ(m.numero(4, col::Precio), 0);  // past the rows
+    EXPECT_EQ(m.color(2, col::Cantidad), amarillo);
+    m.fija_color(2, col::Cantidad, QColor());
+    EXPECT_FALSE(m.color(2, col::Cantidad).isValid());
+
+    m.vacia();
+    EXPECT_EQ(m.filas(), 2);
+    EXPECT_EQ(cantidades(), std::vector<double>({0}));
+    m.fija_filas(3);
+    EXPECT_EQ(cantidades(), std::vector<double>({0, 0}));
+    EXPECT_FALSE(m.negrita(2, col::Importe));
 }
 
 }  // namespace

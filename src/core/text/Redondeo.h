@@ -1,0 +1,68 @@
+#pragma once
+
+// Amounts at a fixed count of decimals: their rounding and their texts, for passes that round or
+// write many of them.
+//
+// Rounding of many amounts to one count of decimals, exactly as `redondea` rounds them, with the
+// power of ten taken once. Where the binary value cannot be judged otherwise than its 15
+// significant digits (below 10^13 once scaled, and not within their reach of a half) the rounding
+// is worked out inline in binary; any other value goes to `redondea`.
+
+#include "core/text/Formato.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace tarnex {
+
+namespace detalle {
+
+inline constexpr double potencias10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// |v| × escala rounded to a whole number, a half away from zero, when the 15-digit rule cannot
+// give another whole number: the scaled value below 10^13 and its fraction farther from a half
+// than the 15 digits reach (6e-15 of it, taken as 1e-14). -1 when it could, or v is not finite.
+inline double redondeo_binario(double v, double escala) {
+    const double x = std::fabs(v) * escala;
+    if (!(x < 1e13)) return -1;
+    const double entera = static_cast<double>(static_cast<std::int64_t>(x));  // floor, x >= 0
+    const double fraccion = x - entera;                                        // exact
+    if (!(std::fabs(fraccion - 0.5) > x * 1e-14)) return -1;
+    return fraccion > 0.5 ? entera + 1 : entera;
+}
+
+}  // namespace detalle
+
+// The text `formatea(v, tipo)` writes for a real number of a kind with `decimales` decimals (every
+// kind but 9, which writes two to six): grouped, every decimal written. Where the rounding is
+// worked out in binary the text is written straight from the whole number of units.
+QString texto_fijo(double v, int decimales);
+
+class RedondeoFijo {
+public:
+    explicit RedondeoFijo(int decimales)
+        : decimales_(decimales < 0 ? 0 : decimales),
+          escala_(decimales_ <= 15 ? detalle::potencias10[decimales_] : 0) {}
+
+    int decimales() const { return decimales_; }
+
+    double operator()(double v) const {
+        if (escala_ != 0 && v != 0) {
+            const double q = detalle::redondeo_binario(v, escala_);
+            if (q == 0) return 0.0;
+            if (q > 0) {
+                // q and the power are exact, so the quotient is the nearest double to q / 10^d.
+                const double r = q / escala_;
+                return v < 0 ? -r : r;
+            }
+        }
+        return redondea(v, decimales_);
+    }
+
+private:
+    int decimales_;
+    double escala_;
+};
+
+}  // namespace tarnex
