@@ -32,6 +32,15 @@ struct TerceroAnalisis {
 const TerceroAnalisis& tercero_clientes();
 const TerceroAnalisis& tercero_proveedores();
 
+// One row of accumulated figures: a month ("marzo 2026"), "Suma" or "Media Mensual", and its
+// numbers as they were summed (amounts in the main currency); `media` marks the monthly mean,
+// whose counts are not whole.
+struct CifrasMes {
+    QString titulo;
+    std::vector<double> valores;
+    bool media = false;
+};
+
 struct FiltroFechas {
     bool activo = false;
     QDate desde;

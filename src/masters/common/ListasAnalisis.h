@@ -5,6 +5,7 @@
 // written only when shown. And their column widths: given in twips, never cutting a caption or
 // a figure.
 
+#include "masters/common/FigurasTercero.h"
 #include "ui/controls/ModeloTextos.h"
 
 #include <QAbstractTableModel>
@@ -43,11 +44,55 @@ private:
     QSet<int> cabeceras_derecha_;
 };
 
+// How a column of accumulated figures writes its number.
+enum class FormatoFigura {
+    Cantidad,  // at the quantity decimals
+    Importe,   // an amount, with the other currency when both are shown
+    Cuenta,    // how many: a whole number, at the quantity decimals in the mean's row
+};
+
+// The accumulated figures of an analysis tab: one row per month, then "Suma" and "Media
+// Mensual", each a caption and its numbers. The model writes the numbers for the list, the print
+// and the chart's labels; the chart and the sums read the numbers themselves (Qt::UserRole).
+class ModeloAcumulados : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // New captions ("Mes y Año" first) and how each figure column writes; no rows.
+    void fija_columnas(const QStringList& cabeceras, std::vector<FormatoFigura> formatos);
+    // Every figure column the same way.
+    void fija_columnas(const QStringList& cabeceras, FormatoFigura formato);
+    // No rows; the columns stay.
+    void vacia();
+    // A row at the end; missing figures count as none, extra ones are dropped.
+    void anade(const QString& titulo, std::vector<double> valores, bool media = false);
+    void anade(CifrasMes fila) { anade(fila.titulo, std::move(fila.valores), fila.media); }
+    void anade(std::vector<CifrasMes> filas);
+
+    QStringList cabeceras() const { return cabeceras_; }
+    QString titulo(int fila) const;
+    // The number of figure column `columna` (1 on), 0 past the ends.
+    double valor(int fila, int columna) const;
+    QString texto(int fila, int columna) const;
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+
+private:
+    QStringList cabeceras_;
+    std::vector<FormatoFigura> formatos_;
+    std::vector<CifrasMes> filas_;
+};
+
 // How a column of the documents list writes its value.
 enum class FormatoColumna {
     Texto,    // as it is
     Valor,    // the program's formatter: a number, a date, a percentage
     Importe,  // an amount, with the other currency when both are shown
+    Cantidad, // a quantity, at the quantity decimals
 };
 
 struct ColumnaDocumentos {
