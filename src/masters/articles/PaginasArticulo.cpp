@@ -687,7 +687,7 @@ public:
             // The captions stay, without figures.
             muestra_error();
         }
-        modelo_->fija_derecha(cabeceras, std::move(filas));
+        modelo_->fija(cabeceras, std::move(filas));
         // The captions are wider than the column's first width.
         lvEstadisticas->resizeColumnToContents(0);
         mensajes().puntero(Puntero::Normal);
@@ -707,7 +707,11 @@ private:
         } catch (const std::exception&) {
             // No works to be read: "[Todos]" alone.
         }
-        modelo_->fija_derecha(cab, {});
+        // The figures to the right under their captions, which stay to the left.
+        QSet<int> derecha;
+        for (int c = 1; c < cab.size(); ++c) derecha << c;
+        modelo_->alinea_derecha(derecha);
+        modelo_->fija(cab, {});
         for (int c = 0; c < cab.size(); ++c) lvEstadisticas->setColumnWidth(c, px(2000));
     }
     void imprime(bool seleccion) {
@@ -753,6 +757,7 @@ public:
         todo_->addLayout(opciones);
         vista_ = new QStackedWidget(pagina_);
         modelo_ = new ModeloAcumulados(pagina_);
+        modelo_->cabeceras_a_la_izquierda();
         lvAcumulados = lista(pagina_, QStringLiteral("lvAcumulados"), modelo_);
         lvAcumulados->setSelectionMode(QAbstractItemView::ExtendedSelection);
         graAcumulados = new GraficoAcumulados(pagina_);
@@ -866,6 +871,7 @@ public:
         h2->addStretch();
         todo_->addLayout(h2);
         modelo_ = new ModeloDocumentos(pagina_);
+        modelo_->cabeceras_a_la_izquierda();
         lvDocumentos = lista(pagina_, QStringLiteral("lvDocumentos"), modelo_);
         lvDocumentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
         todo_->addWidget(lvDocumentos, 1);
@@ -957,7 +963,7 @@ private:
             cab.push_back({QStringLiteral("Empresa")});
             anchos << 3000;
         }
-        // The figures and their captions to the right.
+        // The figures to the right, under captions to the left.
         for (int c : {1, 4, 5}) cab[size_t(c)].derecha = true;
         modelo_->fija_columnas(std::move(cab));
         for (int c = 0; c < anchos.size(); ++c) lvDocumentos->setColumnWidth(c, px(anchos[c]));

@@ -50,8 +50,8 @@ QStringList ModeloFiguras::cabeceras() const {
 
 QVariant ModeloFiguras::headerData(int seccion, Qt::Orientation o, int rol) const {
     // As an item list's caption set to the right: the same flag, the same look.
-    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole && cabeceras_derecha_.contains(seccion))
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
+    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole)
+        return cabeceras_derecha_.contains(seccion) ? QVariant::fromValue(Qt::Alignment(Qt::AlignRight)) : QVariant();
     return ModeloTextos::headerData(seccion, o, rol);
 }
 
@@ -140,7 +140,8 @@ QVariant ModeloAcumulados::data(const QModelIndex& i, int rol) const {
 QVariant ModeloAcumulados::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (o != Qt::Horizontal || seccion < 0 || seccion >= columnCount()) return {};
     if (rol == Qt::DisplayRole) return cabeceras_.at(seccion);
-    if (rol == Qt::TextAlignmentRole && seccion > 0) return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
+    if (rol == Qt::TextAlignmentRole && seccion > 0 && cabeceras_derecha_)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
     return {};
 }
 
@@ -245,7 +246,7 @@ QVariant ModeloDocumentos::data(const QModelIndex& i, int rol) const {
 QVariant ModeloDocumentos::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (o != Qt::Horizontal || seccion < 0 || seccion >= columnCount()) return {};
     if (rol == Qt::DisplayRole) return columnas_[size_t(seccion)].cabecera;
-    if (rol == Qt::TextAlignmentRole && columnas_[size_t(seccion)].derecha)
+    if (rol == Qt::TextAlignmentRole && columnas_[size_t(seccion)].derecha && cabeceras_derecha_)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
     return {};
 }

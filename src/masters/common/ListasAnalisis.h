@@ -31,7 +31,8 @@ class ModeloFiguras : public ModeloTextos {
 public:
     using ModeloTextos::ModeloTextos;
 
-    // The captions of the columns `columnas` go to the right.
+    // The captions of the columns `columnas` go to the right; the others stay to the left,
+    // whatever their cells do.
     void cabeceras_derecha(const QSet<int>& columnas) { cabeceras_derecha_ = columnas; }
     // New captions and rows; from the column `desde` on, cells and captions to the right.
     void fija_derecha(const QStringList& cabeceras, std::vector<QStringList> filas, int desde = 1);
@@ -71,6 +72,8 @@ public:
     void anade(std::vector<CifrasMes> filas);
 
     QStringList cabeceras() const { return cabeceras_; }
+    // The figures' captions stay to the left, over figures to the right.
+    void cabeceras_a_la_izquierda() { cabeceras_derecha_ = false; }
     QString titulo(int fila) const;
     // The number of figure column `columna` (1 on), 0 past the ends.
     double valor(int fila, int columna) const;
@@ -85,6 +88,7 @@ private:
     QStringList cabeceras_;
     std::vector<FormatoFigura> formatos_;
     std::vector<CifrasMes> filas_;
+    bool cabeceras_derecha_ = true;
 };
 
 // How a column of the documents list writes its value.
@@ -132,6 +136,8 @@ public:
     QString tipo(int fila) const { return valor(fila, 0).toString(); }
     QString texto(int fila, int columna) const;
     const ColumnaDocumentos& columna(int c) const { return columnas_[size_t(c)]; }
+    // Every caption to the left, over cells to the right or not.
+    void cabeceras_a_la_izquierda() { cabeceras_derecha_ = false; }
 
     void ordena_columna(int columna);
     int marca_orden(int columna) const { return columna == columna_ ? (orden_ == Qt::AscendingOrder ? 1 : 2) : 0; }
@@ -145,6 +151,7 @@ public:
 private:
     std::vector<ColumnaDocumentos> columnas_;
     std::vector<FilaDocumentos> filas_;
+    bool cabeceras_derecha_ = true;
     int columna_ = -1;
     Qt::SortOrder orden_ = Qt::AscendingOrder;
 };

@@ -81,7 +81,8 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
     }
     ui->comTipDocumentos->addItems(tipos_documentos_caja(estado().ModoBActivo));
     documentos_ = new ModeloDocumentos(this);
-    // The number and the amount to the right.
+    documentos_->cabeceras_a_la_izquierda();
+    // The number and the amount to the right, under captions to the left.
     documentos_->fija_columnas({{QStringLiteral("Documento")},
                                 {QStringLiteral("Numero"), FormatoColumna::Valor, true},
                                 {QStringLiteral("Fecha/Vencimiento"), FormatoColumna::Valor},
