@@ -41,6 +41,16 @@ struct CifrasMes {
     bool media = false;
 };
 
+// How a column of accumulated figures writes its number.
+enum class FormatoFigura {
+    Numero,    // as the program's formatter writes a number
+    Cantidad,  // at the quantity decimals
+    Importe,   // an amount, with the other currency when both are shown
+    Cuenta,    // how many: a whole number, at the quantity decimals in the mean's row
+};
+// The text of one figure; `media` for the monthly mean's row.
+QString texto_cifra(FormatoFigura formato, double valor, bool media);
+
 struct FiltroFechas {
     bool activo = false;
     QDate desde;
@@ -95,8 +105,9 @@ QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b);
 std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
                                             std::optional<qint32> obra, const QStringList& ficheros,
                                             bool modo_b, const QDate& hoy);
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
-                                            const QStringList& ficheros, bool modo_b, const QDate& hoy);
+// The same over the documents of a selector, as numbers (the clients of a zone).
+std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                          const QStringList& ficheros, bool modo_b, const QDate& hoy);
 
 // "[Todos]" and the documents tab's kinds.
 QStringList tipos_documentos_tercero(const TerceroAnalisis& t, bool modo_b);

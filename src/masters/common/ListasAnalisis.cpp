@@ -108,15 +108,7 @@ double ModeloAcumulados::valor(int fila, int columna) const {
 QString ModeloAcumulados::texto(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
     if (columna == 0) return filas_[size_t(fila)].titulo;
-    const double v = valor(fila, columna);
-    switch (formatos_[size_t(columna - 1)]) {
-    case FormatoFigura::Cantidad: return formatea(QVariant(v), formato::Cantidades);
-    case FormatoFigura::Importe: return texto_importe_monedas(v);
-    case FormatoFigura::Cuenta:
-        return filas_[size_t(fila)].media ? formatea(QVariant(v), formato::Cantidades)
-                                          : formatea(QVariant(qint64(v)));
-    }
-    return {};
+    return texto_cifra(formatos_[size_t(columna - 1)], valor(fila, columna), filas_[size_t(fila)].media);
 }
 
 int ModeloAcumulados::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }

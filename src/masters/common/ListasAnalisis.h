@@ -45,13 +45,6 @@ private:
     QSet<int> cabeceras_derecha_;
 };
 
-// How a column of accumulated figures writes its number.
-enum class FormatoFigura {
-    Cantidad,  // at the quantity decimals
-    Importe,   // an amount, with the other currency when both are shown
-    Cuenta,    // how many: a whole number, at the quantity decimals in the mean's row
-};
-
 // The accumulated figures of an analysis tab: one row per month, then "Suma" and "Media
 // Mensual", each a caption and its numbers. The model writes the numbers for the list, the print
 // and the chart's labels; the chart and the sums read the numbers themselves (Qt::UserRole).
