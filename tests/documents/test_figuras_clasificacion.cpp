@@ -10,11 +10,19 @@
 #include "core/data/TotalesDocumento.h"
 #include "documents/RegistroDocumentos.h"
 #include "masters/classification/FigurasClasificacion.h"
+#include "masters/common/BaseAnalisis.h"
 
 #include <QDate>
 
 namespace tarnex::pruebas {
 namespace {
+
+// A row of accumulated figures as its caption and its numbers, %g-like.
+QStringList cifras(const CifrasMes& f) {
+    QStringList r{f.titulo};
+    for (double v : f.valores) r << QString::number(v, 'g', 6);
+    return r;
+}
 
 using V = QVariantMap;
 
@@ -67,10 +75,11 @@ TEST_F(FigurasClasificacion, AJobTypeCountsItsWorkReportsAndListsThemWithTheirEm
 
     const auto filas = acumulados_tipo_trabajo(3, {QString()}, QDate(2024, 3, 15));
     ASSERT_EQ(filas.size(), 4u);
-    EXPECT_EQ(filas[0], QStringList({"febrero 2024", "1", "100,00"}));
-    EXPECT_EQ(filas[1], QStringList({"marzo 2024", "1", "50,00"}));
-    EXPECT_EQ(filas[2], QStringList({"Suma", "2", "150,00"}));
-    EXPECT_EQ(filas[3], QStringList({"Media Mensual", "1", "75,00"}));
+    EXPECT_EQ(cifras(filas[0]), QStringList({"febrero 2024", "1", "100"}));
+    EXPECT_EQ(cifras(filas[1]), QStringList({"marzo 2024", "1", "50"}));
+    EXPECT_EQ(cifras(filas[2]), QStringList({"Suma", "2", "150"}));
+    EXPECT_EQ(cifras(filas[3]), QStringList({"Media Mensual", "1", "75"}));
+    EXPECT_TRUE(filas[3].media);
 }
 
 TEST_F(FigurasClasificacion, MonthsRunFromTheFirstDatedReportToThisMonth) {
@@ -78,17 +87,17 @@ TEST_F(FigurasClasificacion, MonthsRunFromTheFirstDatedReportToThisMonth) {
     fila("Partes de Trabajo", {{"Numero Parte", 2}, {"Tipo de Trabajo", 3}, {"Precio", 5}, {"Horas", 1}});
     const auto filas = acumulados_tipo_trabajo(3, {QString()}, QDate(2024, 2, 14));
     ASSERT_EQ(filas.size(), 18u);
-    EXPECT_EQ(filas.front()[0], "noviembre 2022");
-    EXPECT_EQ(filas[15][0], "febrero 2024");
+    EXPECT_EQ(filas.front().titulo, "noviembre 2022");
+    EXPECT_EQ(filas[15].titulo, "febrero 2024");
     // The undated report starts no month and lies in none.
-    EXPECT_EQ(filas[16], QStringList({"Suma", "1", "10,00"}));
+    EXPECT_EQ(cifras(filas[16]), QStringList({"Suma", "1", "10"}));
 
     // A report of a coming month neither starts the months nor counts.
     bd().Execute("DELETE FROM [Partes de Trabajo]");
     parte(bd(), 3, QDate(2024, 5, 1), 10, 1);
     const auto futuro = acumulados_tipo_trabajo(3, {QString()}, QDate(2024, 2, 14));
     ASSERT_EQ(futuro.size(), 3u);
-    EXPECT_EQ(futuro[0], QStringList({"febrero 2024", "0", "0,00"}));
+    EXPECT_EQ(cifras(futuro[0]), QStringList({"febrero 2024", "0", "0"}));
 }
 
 TEST_F(FigurasClasificacion, OtherCompaniesAddTheirReportsNamedFromTheirOwnFile) {
@@ -111,7 +120,7 @@ TEST_F(FigurasClasificacion, OtherCompaniesAddTheirReportsNamedFromTheirOwnFile)
     EXPECT_EQ(docs[1].fila.fichero, "02.MDB");
     EXPECT_EQ(docs[1].empleado, "7 - Eva");
     EXPECT_DOUBLE_EQ(docs[1].fila.importe, 10);
-    EXPECT_EQ(acumulados_tipo_trabajo(3, ambito.ficheros, QDate(2024, 3, 15)).front()[0], "febrero 2024");
+    EXPECT_EQ(acumulados_tipo_trabajo(3, ambito.ficheros, QDate(2024, 3, 15)).front().titulo, "febrero 2024");
 }
 
 TEST_F(FigurasClasificacion, AFamilyAddsItsArticlesLinesRoundingEachQuery) {
@@ -137,11 +146,14 @@ TEST_F(FigurasClasificacion, AFamilyAddsItsArticlesLinesRoundingEachQuery) {
 
     const auto filas = acumulados_familia(bd(), 5, false, false);
     ASSERT_EQ(filas.size(), 5u);
-    EXPECT_EQ(filas[0], QStringList({"enero 2024", "1,00", "10,04", "0,00", "0,00"}));
-    EXPECT_EQ(filas[2], QStringList({"marzo 2024", "1,00", "10,04", "0,00", "0,00"}));
-    EXPECT_EQ(filas[4], QStringList({"Media Mensual", "0,67", "6,69", "3,33", "12,00"}));
+    EXPECT_EQ(cifras(filas[0]), QStringList({"enero 2024", "1", "10.04", "0", "0"}));
+    EXPECT_EQ(cifras(filas[2]), QStringList({"marzo 2024", "1", "10.04", "0", "0"}));
+    EXPECT_EQ(cifras(filas[4]), QStringList({"Media Mensual", "0.666667", "6.69333", "3.33333", "12"}));
+    // The list writes them as before: quantities and amounts at two decimals.
+    EXPECT_EQ(texto_cifra(FormatoFigura::Cantidad, filas[4].valores[0], true), "0,67");
+    EXPECT_EQ(texto_cifra(FormatoFigura::Importe, filas[4].valores[1], true), "6,69");
     // In series-B mode the earlier note starts the months.
-    EXPECT_EQ(acumulados_familia(bd(), 5, false, true).front()[0], "diciembre 2023");
+    EXPECT_EQ(acumulados_familia(bd(), 5, false, true).front().titulo, "diciembre 2023");
 
     // Two such lines in one invoice are rounded once.
     fila("Articulos", {{"Referencia", "T2"}, {"Familia", 7}});
@@ -151,7 +163,7 @@ TEST_F(FigurasClasificacion, AFamilyAddsItsArticlesLinesRoundingEachQuery) {
     EXPECT_EQ(estadisticas_familia(bd(), 7, {}, false, false)[1], "2,01");
     // A delivery note before the first invoice does not start the months.
     documento("Albaranes de Venta", 2, V{{"Fecha", QDate(2023, 6, 1)}, {"Cliente", 1}}, {{"T2", 1, 1, 0, 0, 0}});
-    EXPECT_EQ(acumulados_familia(bd(), 7, false, false).front()[0], "marzo 2024");
+    EXPECT_EQ(acumulados_familia(bd(), 7, false, false).front().titulo, "marzo 2024");
 }
 
 TEST_F(FigurasClasificacion, AFamilyInAnotherCompanyCountsThroughThatFilesOwnFamily) {
@@ -179,7 +191,7 @@ TEST_F(FigurasClasificacion, AFamilyInAnotherCompanyCountsThroughThatFilesOwnFam
     EXPECT_EQ(v.mid(1, 2), QStringList({"3,00", "30,00"}));
     EXPECT_EQ(v[5], "05-02-2024");
     const auto filas = acumulados_familia(bd(), 5, true, false);
-    EXPECT_EQ(filas[1], QStringList({"febrero 2024", "2,00", "20,00", "0,00", "0,00"}));
+    EXPECT_EQ(cifras(filas[1]), QStringList({"febrero 2024", "2", "20", "0", "0"}));
 }
 
 TEST_F(FigurasClasificacion, AZoneShowsTheFiguresOfItsClientsWhereverTheyMove) {
@@ -208,8 +220,10 @@ TEST_F(FigurasClasificacion, AZoneShowsTheFiguresOfItsClientsWhereverTheyMove) {
 
     const auto filas = acumulados_tercero(t, selector_zona(2), {QString()}, false, QDate(2024, 3, 15));
     ASSERT_EQ(filas.size(), 5u);
-    EXPECT_EQ(filas[1], QStringList({"febrero 2024", "1", "605,00", "1", "1.210,00"}));
-    EXPECT_EQ(filas[4], QStringList({"Media Mensual", "0,666666666666667", "605,00", "0,333333333333333", "403,33"}));
+    EXPECT_EQ(cifras(filas[1]), QStringList({"febrero 2024", "1", "605", "1", "1210"}));
+    // The counts' mean as the program's formatter writes a number, the amounts' as amounts.
+    EXPECT_EQ(textos_meses(filas)[4],
+              QStringList({"Media Mensual", "0,666666666666667", "605,00", "0,333333333333333", "403,33"}));
 
     // The client takes its documents to its new zone.
     bd().Execute("UPDATE Clientes SET Zona = 3 WHERE Codigo = 10");

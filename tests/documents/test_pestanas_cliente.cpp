@@ -350,6 +350,33 @@ TEST_F(PestanasCliente, DocumentSumsToTheCentFollowTheirRowsThroughASortAndADoub
     EXPECT_TRUE(DocumentoAbierto::abiertos().isEmpty());
 }
 
+TEST_F(PestanasCliente, TheWorksTabListsTheClientsWorksAndADoubleClickOpensTheWork) {
+    fila("Obras", {{"Codigo", 12}, {"Nombre", "Obra Doce"}, {"Cliente", 1}, {"Domicilio", "Calle Mayor 3"}});
+    abre(3);
+    f5();
+    QTreeView* l = lista("lvObras");
+    EXPECT_EQ(cabecera(l), QStringList({"Obra", "Nombre"}));
+    ASSERT_EQ(prueba::filas(l), 3);
+    EXPECT_EQ(fila_lista(l, 0), QStringList({"1", "Obra Uno. Domicilio: "}));
+    EXPECT_EQ(fila_lista(l, 2), QStringList({"12", "Obra Doce. Domicilio: Calle Mayor 3"}));
+
+    registra_ventana("frmObras", [] { return new DocumentoAbierto; });
+    const QRect celda = l->visualRect(l->model()->index(2, 1));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    ASSERT_EQ(DocumentoAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    std::unique_ptr<DocumentoAbierto> d(DocumentoAbierto::abiertos().front());
+    EXPECT_EQ(d->CodigoBusqueda, "12");
+
+    // Another client shown empties the list.
+    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (2, 'Cliente Dos')");
+    QTest::keyClick(ventana.get(), Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->campo(0)->text(), "2");
+    EXPECT_EQ(prueba::filas(l), 0);
+}
+
 TEST_F(PestanasCliente, OtherCompaniesAddTheirFiguresAndNameTheirRows) {
     crea_otra_empresa("02.MDB", 2, "Otra");
     {

@@ -2,6 +2,7 @@
 // area and driven through the real frmEmpresas; and the article statistics' computed rows.
 
 #include "EmpresaDocumentos.h"
+#include "VistasPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -22,7 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -71,15 +72,9 @@ protected:
         QTest::keyClick(ventana.get(), Qt::Key_F5);
         QApplication::processEvents();
     }
-    QTreeWidget* lista(const char* nombre) { return ventana->findChild<QTreeWidget*>(nombre); }
+    QTreeView* lista(const char* nombre) { return ventana->findChild<QTreeView*>(nombre); }
     // Caption -> value of the statistics list.
-    QMap<QString, QString> filas() {
-        QMap<QString, QString> r;
-        QTreeWidget* l = lista("lvEstadisticas");
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            r[l->topLevelItem(i)->text(0)] = l->topLevelItem(i)->text(1);
-        return r;
-    }
+    QMap<QString, QString> filas() { return prueba::columna_por_titulo(lista("lvEstadisticas"), 1); }
     std::unique_ptr<frmEmpresas> ventana;
 };
 
@@ -113,7 +108,7 @@ TEST_F(PestanasEmpresa, StatisticsThroughTheWindowWithPeriodBalancesAndPassword)
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
     auto f = filas();
     EXPECT_EQ(f["Nº Total Ingresos"], "0");
-    ASSERT_EQ(lista("lvEstadisticas")->topLevelItemCount(), 22);
+    ASSERT_EQ(prueba::filas(lista("lvEstadisticas")), 22);
     EXPECT_EQ(f["Nº Total Facturas Venta"], "3");
     EXPECT_EQ(f["Importe Total Facturas Venta"], "375,10");
     EXPECT_EQ(f["Fecha Ultima Factura"], "01-02-2026");
@@ -125,7 +120,7 @@ TEST_F(PestanasEmpresa, StatisticsThroughTheWindowWithPeriodBalancesAndPassword)
 
     // A period includes both of its end days, and any change empties the list.
     ventana->findChild<QCheckBox*>("chkFecha(1)")->setChecked(true);
-    EXPECT_EQ(lista("lvEstadisticas")->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(lista("lvEstadisticas")), 0);
     ventana->findChild<QLineEdit*>("texFecha(2)")->setText("01-01-2026");
     ventana->findChild<QLineEdit*>("texFecha(3)")->setText("31-01-2026");
     f5();
@@ -179,18 +174,21 @@ TEST_F(PestanasEmpresa, AccumulatedMonthsFromTheFirstInvoiceWithSumMeanAndChart)
     recibo(1, QDate(2025, 12, 1), 40, "Pagado");
     abre(2);
     f5();
-    QTreeWidget* l = lista("lvAcumulados");
-    ASSERT_EQ(l->topLevelItemCount(), 6);
+    QTreeView* l = lista("lvAcumulados");
+    ASSERT_EQ(prueba::filas(l), 6);
     QStringList titulos;
-    for (int i = 0; i < 6; ++i) titulos << l->topLevelItem(i)->text(0);
+    for (int i = 0; i < 6; ++i) titulos << prueba::texto(l, i, 0);
     EXPECT_EQ(titulos, QStringList({"noviembre 2025", "diciembre 2025", "enero 2026", "febrero 2026", "Suma",
                                     "Media Mensual"}));
-    EXPECT_EQ(l->headerItem()->text(1), "Facturas de Venta");
-    EXPECT_EQ(l->topLevelItem(0)->text(1), "121,00");
-    EXPECT_EQ(l->topLevelItem(1)->text(1), "0,00");
-    EXPECT_EQ(l->topLevelItem(1)->text(3), "40,00");
-    EXPECT_EQ(l->topLevelItem(4)->text(1), "363,00");
-    EXPECT_EQ(l->topLevelItem(5)->text(1), "90,75");
+    EXPECT_EQ(prueba::cabeceras(l).value(1), "Facturas de Venta");
+    EXPECT_EQ(prueba::texto(l, 0, 1), "121,00");
+    EXPECT_EQ(prueba::texto(l, 1, 1), "0,00");
+    EXPECT_EQ(prueba::texto(l, 1, 3), "40,00");
+    EXPECT_EQ(prueba::texto(l, 4, 1), "363,00");
+    EXPECT_EQ(prueba::texto(l, 5, 1), "90,75");
+    // The sum and the mean are the numbers themselves, not their texts read back.
+    EXPECT_DOUBLE_EQ(l->model()->index(4, 1).data(Qt::UserRole).toDouble(), 363);
+    EXPECT_DOUBLE_EQ(l->model()->index(5, 1).data(Qt::UserRole).toDouble(), 90.75);
 
     auto* g = ventana->findChild<GraficoAcumulados*>("graAcumulados");
     ASSERT_TRUE(g);
@@ -207,7 +205,7 @@ TEST_F(PestanasEmpresa, AccumulatedMonthsFromTheFirstInvoiceWithSumMeanAndChart)
     EXPECT_EQ(g->valores().size(), 4);
 
     ventana->findChild<QCheckBox*>("chkIncluir(1)")->setChecked(true);
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     EXPECT_TRUE(g->valores().isEmpty());
 }
 

@@ -92,10 +92,11 @@ TEST_F(FigurasArticulo, AcumuladosMensuales) {
     const auto r = calcula_acumulados(*bd, filtro());
     ASSERT_EQ(r.size(), 6u);   // March to June, Suma, Media Mensual
     EXPECT_EQ(r[0].titulo, "marzo 2026");
-    EXPECT_EQ(textos_acumulados(r[0].figuras, false),
-              (QStringList{"5,00", "37,00", "0,00", "0,00"}));
+    EXPECT_DOUBLE_EQ(r[0].figuras.valores[0], 5);
+    EXPECT_DOUBLE_EQ(r[0].figuras.valores[1], 37);
+    EXPECT_DOUBLE_EQ(r[0].figuras.valores[2], 0);
     // Each kind's monthly sum enters rounded: 1,23 + 1,23.
-    EXPECT_EQ(textos_acumulados(r[1].figuras, false)[0], "2,46");
+    EXPECT_DOUBLE_EQ(r[1].figuras.valores[0], 2.46);
     EXPECT_EQ(r[4].titulo, "Suma");
     EXPECT_EQ(r[5].titulo, "Media Mensual");
     EXPECT_DOUBLE_EQ(r[5].figuras.valores[0], r[4].figuras.valores[0] / 4);
@@ -109,7 +110,7 @@ TEST_F(FigurasArticulo, AcumuladosMensuales) {
     ASSERT_EQ(n.size(), 6u);
     EXPECT_EQ(n[0].titulo, "noviembre 2026");
     EXPECT_EQ(n[2].titulo, "enero 2027");
-    EXPECT_EQ(textos_acumulados(n[5].figuras, false)[0], "1,00");
+    EXPECT_DOUBLE_EQ(n[5].figuras.valores[0], 1);
 }
 
 TEST_F(FigurasArticulo, DocumentosDelArticulo) {

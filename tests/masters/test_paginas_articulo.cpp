@@ -3,6 +3,7 @@
 
 #include "PruebaArticulos.h"
 #include "PruebaStock.h"
+#include "VistasPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
@@ -10,6 +11,8 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "masters/articles/frmArticulos.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "ui/dialogs/Anotaciones.h"
@@ -26,8 +29,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -205,23 +209,52 @@ TEST_F(PaginasArticulo, CompositionTotalsAndAdjustingATariffFromTheTotal) {
 TEST_F(PaginasArticulo, MonthlyFiguresFillTheTableAndTheChartLeavesTheTotalsOut) {
     documento("Facturas de Venta", 1, 3, 10, QDate(2026, 3, 10), 10);
     documento("Albaranes de Venta", 1, 2, 5, QDate(2026, 3, 20));
+    documento("Facturas de Compra", 1, 1, 0.1, QDate(2026, 3, 21));
+    documento("Facturas de Compra", 2, 1, 0.2, QDate(2026, 3, 22));
     abre(7);
     hijo<QToolButton>("toolAcumuladosActualizar")->click();
-    auto* l = hijo<QTreeWidget>("lvAcumulados");
-    ASSERT_GE(l->topLevelItemCount(), 3);
-    const QTreeWidgetItem* marzo = l->findItems("marzo 2026", Qt::MatchExactly).value(0);
-    ASSERT_TRUE(marzo);
-    EXPECT_EQ(marzo->text(1), "5,00");
-    EXPECT_EQ(marzo->text(2), "37,00");
+    auto* l = hijo<QTreeView>("lvAcumulados");
+    const int n = prueba::filas(l);
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(prueba::cabeceras(l),
+              QStringList({"Mes y Año", "Stock Ventas", "Importe Ventas", "Stock Compras", "Importe Compras"}));
+    const auto ventas = prueba::columna_por_titulo(l, 1);
+    EXPECT_EQ(ventas.value("marzo 2026"), "5,00");
+    EXPECT_EQ(prueba::columna_por_titulo(l, 2).value("marzo 2026"), "37,00");
+    EXPECT_EQ(prueba::texto(l, n - 2, 0), "Suma");
+    // The figures are numbers: the purchases' sum is 0,30 to the cent, as shown.
+    const QModelIndex compras = l->model()->index(n - 2, 4);
+    EXPECT_EQ(compras.data().toString(), "0,30");
+    EXPECT_DOUBLE_EQ(compras.data(Qt::UserRole).toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(compras.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
     auto* g = hijo<GraficoAcumulados>("graAcumulados");
-    EXPECT_EQ(g->valores().size(), l->topLevelItemCount() - 2);
-    EXPECT_EQ(g->etiquetas().value(0), l->topLevelItem(0)->text(0));
+    EXPECT_EQ(g->valores().size(), n - 2);
+    EXPECT_EQ(g->etiquetas().value(0), prueba::texto(l, 0, 0));
     EXPECT_FALSE(g->etiquetas().contains("Suma"));
+    EXPECT_DOUBLE_EQ(g->valores().value(int(g->etiquetas().indexOf("marzo 2026"))), 37);
     // Another article shown empties the figures.
     inserta_articulo("A2", "Clavo");
     pulsa(Qt::Key_PageDown);
-    EXPECT_EQ(l->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
 }
+
+// A document window as the registry opens it: what the list handed it.
+class DocumentoAbierto : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
+public:
+    static QList<DocumentoAbierto*>& abiertos() {
+        static QList<DocumentoAbierto*> r;
+        return r;
+    }
+    DocumentoAbierto() { abiertos() << this; }
+    ~DocumentoAbierto() override { abiertos().removeAll(this); }
+    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
+    bool RefrescoBlanco = false;
+};
 
 TEST_F(PaginasArticulo, DocumentsPageTotalsBySideAndNamesTheEmptyList) {
     documento("Albaranes de Venta", 1, 5, 2, QDate(2026, 3, 1));
@@ -229,14 +262,17 @@ TEST_F(PaginasArticulo, DocumentsPageTotalsBySideAndNamesTheEmptyList) {
     frmArticulos& v = abre(8);
     Q_UNUSED(v);
     hijo<QToolButton>("toolDocumentosActualizar")->click();
-    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 2);
+    auto* l = hijo<QTreeView>("lvDocumentos");
+    EXPECT_EQ(prueba::filas(l), 2);
+    EXPECT_EQ(prueba::cabeceras(l),
+              QStringList({"Documento", "Numero", "Fecha", "Cliente/Proveedor", "Cantidad", "Precio"}));
     EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Cantidad:");
     EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "2,00");
 
     auto* tipos = hijo<QComboBox>("comTipDocumentos");
     tipos->setCurrentText("Albaranes de Venta");
     emit tipos->activated(tipos->currentIndex());
-    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(l), 0);
     hijo<QToolButton>("toolDocumentosActualizar")->click();
     EXPECT_EQ(hijo<QLabel>("Label50")->text(), "Suma:");
     EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "5,00");
@@ -244,8 +280,56 @@ TEST_F(PaginasArticulo, DocumentsPageTotalsBySideAndNamesTheEmptyList) {
     tipos->setCurrentText("Pedidos de Clientes");
     emit tipos->activated(tipos->currentIndex());
     hijo<QToolButton>("toolDocumentosActualizar")->click();
-    ASSERT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 1);
-    EXPECT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItem(0)->text(0), "[Ninguno]");
+    ASSERT_EQ(prueba::filas(l), 1);
+    EXPECT_EQ(prueba::texto(l, 0, 0), "[Ninguno]");
+}
+
+TEST_F(PaginasArticulo, DocumentsSelectionSumsFollowTheirRowsThroughASortAndADoubleClickOpensTheRow) {
+    // Quantities whose cents a text round trip would lose once sorted: 0,10 + 0,20 + 10,00.
+    documento("Albaranes de Venta", 1, 0.1, 2, QDate(2026, 3, 1));
+    documento("Albaranes de Venta", 2, 0.2, 2, QDate(2026, 3, 2));
+    documento("Albaranes de Venta", 3, 10, 2, QDate(2026, 3, 3));
+    documento("Facturas de Compra", 1, 3, 1, QDate(2026, 3, 4));
+    abre(8);
+    hijo<QToolButton>("toolDocumentosActualizar")->click();
+    auto* l = hijo<QTreeView>("lvDocumentos");
+    ASSERT_EQ(prueba::filas(l), 4);
+    EXPECT_EQ(hijo<QLabel>("etiNombre(50)")->text(), "7,30");   // sales less purchases
+    auto fila_de = [&](const QString& tipo, const QString& numero) {
+        for (int i = 0; i < prueba::filas(l); ++i)
+            if (prueba::texto(l, i, 0) == tipo && prueba::texto(l, i, 1) == numero) return i;
+        return -1;
+    };
+    // A click on "Cantidad" sorts by what it shows; the selection stays on the same documents.
+    QHeaderView* cabecera = l->header();
+    QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                      QPoint(cabecera->sectionViewportPosition(4) + 5, cabecera->height() / 2));
+    QStringList cantidades;
+    for (int i = 0; i < prueba::filas(l); ++i) cantidades << prueba::texto(l, i, 4);
+    EXPECT_EQ(cantidades, QStringList({"0,10", "0,20", "10,00", "3,00"}));
+    EXPECT_TRUE(cabecera->isSortIndicatorShown());
+    prueba::selecciona(l, {fila_de("Albaranes de Venta", "1"), fila_de("Albaranes de Venta", "2"),
+                           fila_de("Facturas de Compra", "1")});
+    EXPECT_EQ(hijo<QLabel>("etiNombre(51)")->text(), "-2,70");
+    QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                      QPoint(cabecera->sectionViewportPosition(4) + 5, cabecera->height() / 2));
+    EXPECT_EQ(prueba::texto(l, 0, 4), "3,00");
+    prueba::selecciona(l, {fila_de("Albaranes de Venta", "1"), fila_de("Albaranes de Venta", "2")});
+    EXPECT_EQ(hijo<QLabel>("etiNombre(51)")->text(), "0,30");
+
+    // A double click opens the row's document by its number and kind, in the open company.
+    const QString ventana = formulario_de_documento("Albaranes de Venta");
+    ASSERT_FALSE(ventana.isEmpty());
+    registra_ventana(ventana, [] { return new DocumentoAbierto; });
+    const QRect celda = l->visualRect(l->model()->index(fila_de("Albaranes de Venta", "2"), 0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    ASSERT_EQ(DocumentoAbierto::abiertos().size(), 1) << msg.textos_mostrados().join("|").toStdString();
+    std::unique_ptr<DocumentoAbierto> d(DocumentoAbierto::abiertos().front());
+    EXPECT_EQ(d->CodigoBusqueda, "2");
+    EXPECT_EQ(d->NombreDocumento, "Albaranes de Venta");
+    EXPECT_EQ(d->FicheroMDB, "");
 }
 
 TEST_F(PaginasArticulo, AWrongOptionPasswordLeavesTheFiguresAsTheyWere) {
@@ -254,14 +338,16 @@ TEST_F(PaginasArticulo, AWrongOptionPasswordLeavesTheFiguresAsTheyWere) {
     abre(8);
     msg.responde_texto("clave");
     hijo<QToolButton>("toolDocumentosActualizar")->click();
-    ASSERT_EQ(hijo<QTreeWidget>("lvDocumentos")->topLevelItemCount(), 1);
+    ASSERT_EQ(prueba::filas(hijo<QTreeView>("lvDocumentos")), 1);
     art->pestanas()->setCurrentIndex(6);
     // Accepted once in this run: the statistics do not ask again.
     msg.limpia();
     hijo<QToolButton>("toolEstadisticasActualizar")->click();
     EXPECT_EQ(msg.textos_mostrados(), QStringList());
-    EXPECT_EQ(hijo<QTreeWidget>("lvEstadisticas")->topLevelItemCount(), 18);
-    EXPECT_EQ(hijo<QTreeWidget>("lvEstadisticas")->topLevelItem(2)->text(1), "10,00");
+    auto* l = hijo<QTreeView>("lvEstadisticas");
+    EXPECT_EQ(prueba::filas(l), 18);
+    EXPECT_EQ(prueba::texto(l, 2, 0), "Importe Total Ventas");
+    EXPECT_EQ(prueba::texto(l, 2, 1), "10,00");
 }
 
 // Reads a file inside a zip archive with Python's standard library.
@@ -310,3 +396,5 @@ TEST_F(PaginasArticulo, ALoadedAnnotationsPageWithNoLinesSavesOneBlankRow) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_paginas_articulo.moc"

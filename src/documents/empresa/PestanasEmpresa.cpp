@@ -4,12 +4,12 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/services/ContrasenaOpcion.h"
-#include "core/text/ImporteLetra.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
 #include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/impresion/ImprimeLista.h"
 #include "ui_frmEmpresasAcumulados.h"
@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -57,6 +57,10 @@ frmEmpresasEstadisticas::frmEmpresasEstadisticas(QWidget* parent) : QWidget(pare
         connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
     }
     lvEstadisticas = ui.lvEstadisticas;
+    modelo_ = new ModeloFiguras(this);
+    // The amounts' cells and caption to the right.
+    modelo_->fija_derecha({QStringLiteral("Concepto"), QStringLiteral("Importe")}, {});
+    lvEstadisticas->setModel(modelo_);
     lvEstadisticas->setColumnWidth(0, px(3000));
     lvEstadisticas->setColumnWidth(1, px(2300));
     connect(actualizar, &QToolButton::clicked, this, &frmEmpresasEstadisticas::calcula);
@@ -71,7 +75,7 @@ frmEmpresasEstadisticas::frmEmpresasEstadisticas(QWidget* parent) : QWidget(pare
 }
 
 void frmEmpresasEstadisticas::limpia() {
-    lvEstadisticas->clear();
+    modelo_->quita_filas();
     const bool on = chkFecha->isChecked();
     for (int i = 0; i < 2; ++i) {
         texFecha[i]->setEnabled(on);
@@ -82,14 +86,14 @@ void frmEmpresasEstadisticas::limpia() {
 void frmEmpresasEstadisticas::calcula() {
     if (!comprueba_contrasena_opcion(0, titulo_ventana(this))) return;
     const bool modo_b = estado().ModoBActivo;
-    lvEstadisticas->clear();
+    modelo_->quita_filas();
     const QStringList filas = filas_estadisticas_empresa(modo_b);
-    QList<QTreeWidgetItem*> items;
-    for (const QString& f : filas) {
-        auto* it = new QTreeWidgetItem(lvEstadisticas, {f});
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        items << it;
-    }
+    // The captions, then the figures computed so far beside them.
+    const auto muestra = [&](const QStringList& valores) {
+        std::vector<QStringList> r;
+        for (int i = 0; i < filas.size(); ++i) r.push_back({filas[i], valores.value(i)});
+        modelo_->fija_derecha(modelo_->cabeceras(), std::move(r));
+    };
     PeriodoEmpresa p;
     if (chkFecha->isChecked()) {
         p.desde = QDate::fromString(texFecha[0]->text(), QStringLiteral("dd-MM-yyyy"));
@@ -102,11 +106,11 @@ void frmEmpresasEstadisticas::calcula() {
             throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
         calcula_estadisticas_empresa(p, chkIncluir->isChecked(), modo_b, valores);
     } catch (...) {
-        for (int i = 0; i < items.size() && i < valores.size(); ++i) items[i]->setText(1, valores[i]);
+        muestra(valores);
         muestra_error();
         return;
     }
-    for (int i = 0; i < items.size() && i < valores.size(); ++i) items[i]->setText(1, valores[i]);
+    muestra(valores);
     // The longest captions ("Importe Total Pagos a Representantes") are wider than the column.
     lvEstadisticas->resizeColumnToContents(0);
     mensajes().puntero(Puntero::Normal);
@@ -141,15 +145,14 @@ frmEmpresasAcumulados::frmEmpresasAcumulados(QWidget* parent) : QWidget(parent) 
     vista_ = ui.vista;
     lvAcumulados = ui.lvAcumulados;
     graAcumulados = ui.graAcumulados;
+    modelo_ = new ModeloAcumulados(this);
 
     // The columns and the chart's kinds are those of series-B mode as the window loads.
     const QStringList columnas = columnas_acumulados_empresa(estado().ModoBActivo);
-    lvAcumulados->setHeaderLabels(QStringList{QStringLiteral("Mes y Año")} + columnas);
+    modelo_->fija_columnas(QStringList{QStringLiteral("Mes y Año")} + columnas, FormatoFigura::Importe);
+    lvAcumulados->setModel(modelo_);
     lvAcumulados->setColumnWidth(0, px(1800));
-    for (int c = 1; c <= columnas.size(); ++c) {
-        lvAcumulados->setColumnWidth(c, px(2300));
-        lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (int c = 1; c <= columnas.size(); ++c) lvAcumulados->setColumnWidth(c, px(2300));
     comAcumulados1->addItems(columnas);
     comAcumulados2->addItems(GraficoAcumulados::tipos());
     vista(false);
@@ -176,24 +179,18 @@ void frmEmpresasAcumulados::muestra_grafico() { vista(true); }
 void frmEmpresasAcumulados::muestra_tabla() { vista(false); }
 
 void frmEmpresasAcumulados::limpia() {
-    lvAcumulados->clear();
-    lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+    modelo_->vacia();
     graAcumulados->pon_puntos({}, {});
 }
 
 void frmEmpresasAcumulados::calcula() {
     if (!comprueba_contrasena_opcion(0, titulo_ventana(this))) return;
     mensajes().puntero(Puntero::Espera);
-    lvAcumulados->clear();
-    const int columnas = lvAcumulados->columnCount() - 1;
+    modelo_->vacia();
+    const int columnas = modelo_->columnCount() - 1;
     try {
-        calcula_acumulados_empresa(chkIncluir->isChecked(), columnas > 8, [&](const FilaAcumuladosEmpresa& f) {
-            auto* it = new QTreeWidgetItem(lvAcumulados, {f.titulo});
-            for (int c = 0; c < columnas && c < static_cast<int>(f.importes.size()); ++c) {
-                it->setText(c + 1, texto_importe_monedas(f.importes[static_cast<std::size_t>(c)]));
-                it->setTextAlignment(c + 1, Qt::AlignRight | Qt::AlignVCenter);
-            }
-        });
+        calcula_acumulados_empresa(chkIncluir->isChecked(), columnas > 8,
+                                   [&](const FilaAcumuladosEmpresa& f) { modelo_->anade(f.titulo, f.importes); });
     } catch (...) {
         // The rows so far stay; the chart is left as it was.
         muestra_error();
@@ -208,8 +205,7 @@ void frmEmpresasAcumulados::calcula() {
 void frmEmpresasAcumulados::dibuja() {
     QStringList etiquetas;
     QVector<double> valores;
-    if (lvAcumulados->topLevelItemCount() >= 2)
-        puntos_acumulados(lvAcumulados, comAcumulados1->currentIndex() + 1, etiquetas, valores);
+    if (modelo_->rowCount() >= 2) puntos_acumulados(*modelo_, comAcumulados1->currentIndex() + 1, etiquetas, valores);
     graAcumulados->pon_puntos(etiquetas, valores);
 }
 

@@ -12,11 +12,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace tarnex {
 
 class GraficoAcumulados;
+class ModeloAcumulados;
+class ModeloFiguras;
 
 class frmEmpresasEstadisticas : public QWidget {
     Q_OBJECT
@@ -26,10 +28,11 @@ public:
     Q_INVOKABLE void calcula();
     Q_INVOKABLE void limpia();
     Q_INVOKABLE void imprime(bool seleccion);
-    QTreeWidget* lista() const { return lvEstadisticas; }
+    QTreeView* lista() const { return lvEstadisticas; }
 
 private:
-    QTreeWidget* lvEstadisticas;
+    QTreeView* lvEstadisticas;
+    ModeloFiguras* modelo_;
     QCheckBox* chkFecha;
     QLineEdit* texFecha[2];
     QLabel* etiFecha[2];
@@ -46,7 +49,7 @@ public:
     Q_INVOKABLE void limpia();
     Q_INVOKABLE void muestra_grafico();
     Q_INVOKABLE void muestra_tabla();
-    QTreeWidget* lista() const { return lvAcumulados; }
+    QTreeView* lista() const { return lvAcumulados; }
     GraficoAcumulados* grafico() const { return graAcumulados; }
 
 private:
@@ -54,7 +57,8 @@ private:
     void imprime(bool seleccion);
     void vista(bool grafico);
 
-    QTreeWidget* lvAcumulados;
+    QTreeView* lvAcumulados;
+    ModeloAcumulados* modelo_;
     GraficoAcumulados* graAcumulados;
     QStackedWidget* vista_;
     QComboBox* comAcumulados1;

@@ -10,7 +10,6 @@
 #include <QHash>
 
 class QComboBox;
-class QTreeWidgetItem;
 
 namespace tarnex {
 

@@ -308,13 +308,6 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
     return r;
 }
 
-QStringList textos_acumulados(const FigurasMes& m, bool modo_b) {
-    QStringList r;
-    for (int i = 0; i < (modo_b ? 8 : 4); ++i)
-        r << (i % 2 == 0 ? cantidad_texto(m.valores[i]) : texto_importe_monedas(m.valores[i]));
-    return r;
-}
-
 QStringList filas_estadisticas(bool modo_b) {
     QStringList r{QStringLiteral("Beneficio Actual"), QStringLiteral("Stock Vendido"),
                   QStringLiteral("Importe Total Ventas"), QStringLiteral("Stock Comprado"),

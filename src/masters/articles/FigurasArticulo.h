@@ -93,8 +93,6 @@ struct FilaAcumulados {
 // Month rows from the month of the first sale (this month when there is none, or it is later) to
 // this month, then "Suma" and "Media Mensual".
 std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFiguras& f);
-// The display texts of a row's columns (4, or 8 in series-B mode).
-QStringList textos_acumulados(const FigurasMes& m, bool modo_b);
 
 // ---- Statistics ----
 

@@ -25,6 +25,7 @@
 #include "masters/articles/LogicaArticulos.h"
 #include "masters/articles/RejillaLineasArticulo.h"
 #include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "masters/common/RejillaAnotaciones.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
@@ -38,6 +39,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +47,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -83,9 +85,10 @@ QToolButton* herramienta(QWidget* padre, const QString& nombre, const QString& t
     return b;
 }
 
-QTreeWidget* lista(QWidget* padre, const QString& nombre) {
-    auto* l = new QTreeWidget(padre);
+QTreeView* lista(QWidget* padre, const QString& nombre, QAbstractItemModel* modelo) {
+    auto* l = new QTreeView(padre);
     l->setObjectName(nombre);
+    l->setModel(modelo);
     l->setRootIsDecorated(false);
     l->setAlternatingRowColors(true);
     l->setAccessibleName(nombre.mid(2));
@@ -643,7 +646,8 @@ public:
         barra_->addSpacing(12);
         incluir(barra_, 0);
         barra_->addStretch();
-        lvEstadisticas = lista(pagina_, QStringLiteral("lvEstadisticas"));
+        modelo_ = new ModeloFiguras(pagina_);
+        lvEstadisticas = lista(pagina_, QStringLiteral("lvEstadisticas"), modelo_);
         lvEstadisticas->setSelectionMode(QAbstractItemView::ExtendedSelection);
         todo_->addWidget(lvEstadisticas, 1);
         controles_ << lvEstadisticas;
@@ -653,44 +657,44 @@ public:
         QObject::connect(seleccion, &QToolButton::clicked, pagina_, [this] { imprime(true); });
     }
     void limpia() override {
-        lvEstadisticas->clear();
+        modelo_->quita_filas();
         activa_fechas();
     }
     bool calcula() override {
         const auto f = filtro();
         if (!f) return true;
-        lvEstadisticas->clear();
-        const QStringList filas = filas_estadisticas(f->modo_b);
+        modelo_->quita_filas();
+        const QStringList cabeceras = modelo_->cabeceras();
         lvEstadisticas->setColumnWidth(0, px(f->modo_b ? 2300 : 2000));
         std::vector<ColumnaEstadistica> columnas;
-        for (int c = 1; c < lvEstadisticas->columnCount(); ++c) {
-            const QString t = lvEstadisticas->headerItem()->text(c);
+        for (int c = 1; c < cabeceras.size(); ++c) {
+            const QString& t = cabeceras[c];
             columnas.push_back({t == QLatin1String("[Todos]") ? std::nullopt
                                                               : std::optional<qint32>(codigo_de_texto(t))});
         }
-        QList<QTreeWidgetItem*> items;
-        for (const QString& t : filas) {
-            auto* it = new QTreeWidgetItem(lvEstadisticas, QStringList{t});
-            for (int c = 1; c < lvEstadisticas->columnCount(); ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            items << it;
-        }
+        std::vector<QStringList> filas;
+        for (const QString& t : filas_estadisticas(f->modo_b)) filas.push_back({t});
         mensajes().puntero(Puntero::Espera);
         try {
             const ArticuloEstadistica a{a_doble(v_->texto(caja_articulo::StockInicial)), a_doble(v_->texto(caja_articulo::Pvp1)), a_doble(v_->texto(caja_articulo::PrecioMedioCompra))};
             const auto r = calcula_estadisticas(base_datos_empresa(), *f, a, columnas);
-            for (std::size_t c = 0; c < r.size(); ++c)
-                for (int i = 0; i < items.size() && i < r[c].size(); ++i)
-                    items[i]->setText(static_cast<int>(c) + 1, r[c][i]);
+            for (auto& fila : filas)
+                while (fila.size() < cabeceras.size()) fila << QString();
+            for (std::size_t c = 0; c < r.size() && int(c) + 1 < cabeceras.size(); ++c)
+                for (std::size_t i = 0; i < filas.size() && int(i) < r[c].size(); ++i)
+                    filas[i][int(c) + 1] = r[c][int(i)];
         } catch (...) {
+            // The captions stay, without figures.
             muestra_error();
         }
+        modelo_->fija(cabeceras, std::move(filas));
         // The captions are wider than the column's first width.
         lvEstadisticas->resizeColumnToContents(0);
         mensajes().puntero(Puntero::Normal);
         lvEstadisticas->setFocus();
         return true;
     }
-    QTreeWidget* lvEstadisticas;
+    QTreeView* lvEstadisticas;
 
 private:
     void carga_obras() {
@@ -703,13 +707,18 @@ private:
         } catch (const std::exception&) {
             // No works to be read: "[Todos]" alone.
         }
-        lvEstadisticas->setHeaderLabels(cab);
+        // The figures to the right under their captions, which stay to the left.
+        QSet<int> derecha;
+        for (int c = 1; c < cab.size(); ++c) derecha << c;
+        modelo_->alinea_derecha(derecha);
+        modelo_->fija(cab, {});
         for (int c = 0; c < cab.size(); ++c) lvEstadisticas->setColumnWidth(c, px(2000));
     }
     void imprime(bool seleccion) {
         imprime_lista(lvEstadisticas, titulo_articulo(v_, QStringLiteral("Estadísticas")), seleccion,
                       {}, {}, {}, {}, true, true, false);
     }
+    ModeloFiguras* modelo_;
 };
 
 class PaginaAcumulados : public PaginaFiguras {
@@ -747,7 +756,9 @@ public:
         opciones->addStretch();
         todo_->addLayout(opciones);
         vista_ = new QStackedWidget(pagina_);
-        lvAcumulados = lista(pagina_, QStringLiteral("lvAcumulados"));
+        modelo_ = new ModeloAcumulados(pagina_);
+        modelo_->cabeceras_a_la_izquierda();
+        lvAcumulados = lista(pagina_, QStringLiteral("lvAcumulados"), modelo_);
         lvAcumulados->setSelectionMode(QAbstractItemView::ExtendedSelection);
         graAcumulados = new GraficoAcumulados(pagina_);
         graAcumulados->setObjectName(QStringLiteral("graAcumulados"));
@@ -768,22 +779,17 @@ public:
                          [this] { graAcumulados->fija_tipo(comAcumulados2->currentText()); });
     }
     void limpia() override {
-        lvAcumulados->clear();
-        lvAcumulados->headerItem()->setText(0, QStringLiteral("Mes y Año"));
+        modelo_->vacia();
         graAcumulados->pon_puntos({}, {});
     }
     bool calcula() override {
         const auto f = filtro();
         if (!f) return true;
         columnas();
-        lvAcumulados->clear();
         mensajes().puntero(Puntero::Espera);
         try {
-            for (const FilaAcumulados& fila : calcula_acumulados(base_datos_empresa(), *f)) {
-                auto* it = new QTreeWidgetItem(lvAcumulados, QStringList{fila.titulo} + textos_acumulados(fila.figuras, f->modo_b));
-                for (int c = 1; c < lvAcumulados->columnCount(); ++c)
-                    it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            }
+            for (const FilaAcumulados& fila : calcula_acumulados(base_datos_empresa(), *f))
+                modelo_->anade(fila.titulo, {std::begin(fila.figuras.valores), std::end(fila.figuras.valores)});
             lvAcumulados->resizeColumnToContents(0);
             llena_grafico();
         } catch (...) {
@@ -793,7 +799,7 @@ public:
         lvAcumulados->setFocus();
         return true;
     }
-    QTreeWidget* lvAcumulados;
+    QTreeView* lvAcumulados;
     GraficoAcumulados* graAcumulados;
     QComboBox* comAcumulados1;
     QComboBox* comAcumulados2;
@@ -808,7 +814,10 @@ private:
                 << QStringLiteral("Stock N. Compra") << QStringLiteral("Importe Notas Compra");
             anchos << 1300 << 2300 << 1400 << 2300;
         }
-        lvAcumulados->setHeaderLabels(cab);
+        // Quantity and amount of each family, side by side.
+        std::vector<FormatoFigura> formatos;
+        for (int c = 1; c < cab.size(); ++c) formatos.push_back(c % 2 ? FormatoFigura::Cantidad : FormatoFigura::Importe);
+        modelo_->fija_columnas(cab, std::move(formatos));
         for (int c = 0; c < anchos.size(); ++c) lvAcumulados->setColumnWidth(c, px(anchos[c]));
     }
     void muestra_grafico(bool grafico) {
@@ -818,12 +827,11 @@ private:
             w->setVisible(grafico);
     }
     void llena_grafico() {
-        int columna = 2;
-        for (int c = 1; c < lvAcumulados->columnCount(); ++c)
-            if (lvAcumulados->headerItem()->text(c) == comAcumulados1->currentText()) columna = c;
+        const int elegida = modelo_->cabeceras().indexOf(comAcumulados1->currentText());
+        const int columna = elegida > 0 ? elegida : 2;
         QStringList etiquetas;
         QVector<double> valores;
-        puntos_acumulados(lvAcumulados, columna, etiquetas, valores);
+        puntos_acumulados(*modelo_, columna, etiquetas, valores);
         graAcumulados->pon_puntos(etiquetas, valores);
     }
     void imprime(bool seleccion) {
@@ -833,6 +841,7 @@ private:
     QStackedWidget* vista_;
     QLabel* eti0;
     QLabel* eti1;
+    ModeloAcumulados* modelo_;
 };
 
 class PaginaDocumentos : public PaginaFiguras {
@@ -861,9 +870,10 @@ public:
         incluir(h2, 2);
         h2->addStretch();
         todo_->addLayout(h2);
-        lvDocumentos = lista(pagina_, QStringLiteral("lvDocumentos"));
+        modelo_ = new ModeloDocumentos(pagina_);
+        modelo_->cabeceras_a_la_izquierda();
+        lvDocumentos = lista(pagina_, QStringLiteral("lvDocumentos"), modelo_);
         lvDocumentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        lvDocumentos->header()->setSectionsClickable(true);
         todo_->addWidget(lvDocumentos, 1);
         controles_ << lvDocumentos;
         auto* pie = new QHBoxLayout;
@@ -883,12 +893,12 @@ public:
         inicializa();
         QObject::connect(actualizar, &QToolButton::clicked, pagina_, [this] { calcula(); });
         QObject::connect(ver, &QToolButton::clicked, pagina_, [this] { abre_documento(); });
-        QObject::connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, pagina_, [this] { abre_documento(); });
+        QObject::connect(lvDocumentos, &QTreeView::doubleClicked, pagina_, [this] { abre_documento(); });
         QObject::connect(imprimir, &QToolButton::clicked, pagina_, [this] { imprime(false); });
         QObject::connect(seleccion, &QToolButton::clicked, pagina_, [this] { imprime(true); });
-        QObject::connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, pagina_, [this] { seleccionada(); });
-        QObject::connect(lvDocumentos->header(), &QHeaderView::sectionClicked, pagina_,
-                         [this](int c) { ordenar_columna_lista(lvDocumentos, c); });
+        QObject::connect(lvDocumentos->selectionModel(), &QItemSelectionModel::selectionChanged, pagina_,
+                         [this] { seleccionada(); });
+        ordena_al_pulsar(lvDocumentos, modelo_);
         QObject::connect(comTipDocumentos, &QComboBox::activated, pagina_, [this] {
             limpia();
             const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
@@ -897,8 +907,7 @@ public:
         });
     }
     void limpia() override {
-        lvDocumentos->clear();
-        filas_.clear();
+        modelo_->vacia();
         etiNombre50->clear();
         etiNombre51->clear();
         activa_fechas();
@@ -910,15 +919,10 @@ public:
         mensajes().puntero(Puntero::Espera);
         try {
             const DocumentosArticulo d = calcula_documentos(base_datos_empresa(), *f, comTipDocumentos->currentText());
-            filas_ = d.filas;
             for (const FilaDocumentoArticulo& r : d.filas) {
-                QStringList t{r.tipo, formatea(QVariant(r.numero)), r.fecha, r.parte,
-                              formatea(QVariant(r.cantidad), formato::Cantidades),
-                              texto_importe_monedas(r.precio)};
-                if (f->otras_empresas) t << r.empresa;
-                auto* it = new QTreeWidgetItem(lvDocumentos, t);
-                for (int c : {1, 4, 5}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-                it->setData(0, Qt::UserRole, r.fichero);
+                QVariantList valores{r.tipo, r.numero, r.fecha, r.parte, r.cantidad, r.precio};
+                if (f->otras_empresas) valores << r.empresa;
+                modelo_->anade({std::move(valores), r.fichero});
             }
             etiNombre50->setText(formatea(QVariant(d.total), formato::Cantidades));
             if (!d.filas.empty()) etiNombre51->setText(formatea(QVariant(d.filas.front().cantidad), formato::Cantidades));
@@ -926,12 +930,12 @@ public:
             muestra_error();
         }
         mensajes().puntero(Puntero::Normal);
-        if (lvDocumentos->topLevelItemCount() == 0) {
-            new QTreeWidgetItem(lvDocumentos, {QStringLiteral("[Ninguno]")});
+        if (modelo_->rowCount() == 0) {
+            modelo_->anade_ninguno();
             etiNombre50->setText(formatea(QVariant(0.0), formato::Cantidades));
         }
         // The widths of the list are a minimum: kinds, dates and names are not cut.
-        for (int c = 0; c + 1 < lvDocumentos->columnCount(); ++c) {
+        for (int c = 0; c + 1 < modelo_->columnCount(); ++c) {
             const int ancho = lvDocumentos->columnWidth(c);
             lvDocumentos->resizeColumnToContents(c);
             if (lvDocumentos->columnWidth(c) < ancho) lvDocumentos->setColumnWidth(c, ancho);
@@ -939,7 +943,7 @@ public:
         lvDocumentos->setFocus();
         return true;
     }
-    QTreeWidget* lvDocumentos;
+    QTreeView* lvDocumentos;
     QComboBox* comTipDocumentos;
     QLabel* Label50;
     QLabel* Label51;
@@ -948,17 +952,20 @@ public:
 
 private:
     void inicializa() {
-        lvDocumentos->clear();
-        filas_.clear();
-        QStringList cab{QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
-                        QStringLiteral("Cliente/Proveedor"), QStringLiteral("Cantidad"), QStringLiteral("Precio")};
+        std::vector<ColumnaDocumentos> cab{{QStringLiteral("Documento")},
+                                           {QStringLiteral("Numero"), FormatoColumna::Valor},
+                                           {QStringLiteral("Fecha")},
+                                           {QStringLiteral("Cliente/Proveedor")},
+                                           {QStringLiteral("Cantidad"), FormatoColumna::Cantidad},
+                                           {QStringLiteral("Precio"), FormatoColumna::Importe}};
         QList<int> anchos{1800, 800, 1050, 2100, 850, estado().MonedaDual ? 1750 : 1000};
         if (f_.incluir && f_.incluir->isChecked()) {
-            cab << QStringLiteral("Empresa");
+            cab.push_back({QStringLiteral("Empresa")});
             anchos << 3000;
         }
-        lvDocumentos->setColumnCount(cab.size());
-        lvDocumentos->setHeaderLabels(cab);
+        // The figures to the right, under captions to the left.
+        for (int c : {1, 4, 5}) cab[size_t(c)].derecha = true;
+        modelo_->fija_columnas(std::move(cab));
         for (int c = 0; c < anchos.size(); ++c) lvDocumentos->setColumnWidth(c, px(anchos[c]));
         etiNombre50->clear();
         etiNombre51->clear();
@@ -966,36 +973,36 @@ private:
     void seleccionada() {
         // The rows as the list holds them now (it may have been sorted).
         std::vector<FilaDocumentoArticulo> filas;
-        std::vector<int> sel;
-        for (int i = 0; i < lvDocumentos->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lvDocumentos->topLevelItem(i);
+        for (int i = 0; i < modelo_->rowCount(); ++i) {
             FilaDocumentoArticulo r;
-            r.tipo = it->text(0);
-            r.cantidad = a_doble(it->text(4));
+            if (!modelo_->es_ninguno(i)) {
+                r.tipo = modelo_->tipo(i);
+                r.cantidad = modelo_->valor(i, 4).toDouble();
+            }
             filas.push_back(r);
-            if (it->isSelected()) sel.push_back(i);
         }
+        const std::vector<int> sel = filas_seleccionadas(lvDocumentos);
         const bool todos = comTipDocumentos->currentText() == QLatin1String("[Todos]");
         etiNombre51->setText(formatea(QVariant(cantidad_seleccion(filas, sel, todos)), formato::Cantidades));
     }
     void abre_documento() {
-        const QTreeWidgetItem* it = lvDocumentos->currentItem();
-        if (!it || it->text(0) == QLatin1String("[Ninguno]")) return;
-        const QString ventana = formulario_de_documento(it->text(0));
+        const int fila = fila_actual(lvDocumentos);
+        if (modelo_->es_ninguno(fila)) return;
+        const QString ventana = formulario_de_documento(modelo_->tipo(fila));
         if (ventana.isEmpty() || !ventana_registrada(ventana)) {
             muestra_ventana_no_disponible();
             return;
         }
-        QString fichero = it->data(0, Qt::UserRole).toString();
+        QString fichero = modelo_->fila(fila).fichero;
         if (fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0) fichero.clear();
-        abrir_formulario(ventana, it->text(1), it->text(0), fichero, true);
+        abrir_formulario(ventana, modelo_->texto(fila, 1), modelo_->tipo(fila), fichero, true);
     }
     void imprime(bool seleccion) {
         imprime_lista(lvDocumentos, QStringLiteral("Documentos del Artículo: ") + v_->texto(caja_articulo::Referencia) +
                                         QStringLiteral(" - ") + v_->texto(caja_articulo::Descripcion),
                       seleccion, texto_obra(), {}, {}, {}, true, true, false);
     }
-    std::vector<FilaDocumentoArticulo> filas_;
+    ModeloDocumentos* modelo_;
 };
 
 // ---- Annotations -------------------------------------------------------------------------------

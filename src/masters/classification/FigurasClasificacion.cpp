@@ -110,7 +110,7 @@ QStringList columnas_acumulados_tipo_trabajo() {
     return {QStringLiteral("Mes y Año"), QStringLiteral("Nº P. Trabajo"), QStringLiteral("Importe P. Trabajo")};
 }
 
-std::vector<QStringList> acumulados_tipo_trabajo(qint32 tipo, const QStringList& ficheros, const QDate& hoy) {
+std::vector<CifrasMes> acumulados_tipo_trabajo(qint32 tipo, const QStringList& ficheros, const QDate& hoy) {
     std::map<int, std::vector<double>> meses;
     const int fin = clave_mes(hoy);
     int inicio = fin;
@@ -128,7 +128,7 @@ std::vector<QStringList> acumulados_tipo_trabajo(qint32 tipo, const QStringList&
             v[1] += p.importe;
         }
     }
-    return filas_meses(meses, inicio, fin, 2);
+    return cifras_meses(meses, inicio, fin, 2);
 }
 
 std::vector<FilaParteTipo> documentos_tipo_trabajo(qint32 tipo, const FiltroFechas& filtro,
@@ -208,13 +208,15 @@ QStringList datos_grafico_familia(bool modo_b) {
     return r;
 }
 
-std::vector<QStringList> acumulados_familia(BaseDatos& bd, qint32 familia, bool otras_empresas, bool modo_b) {
+std::vector<CifrasMes> acumulados_familia(BaseDatos& bd, qint32 familia, bool otras_empresas, bool modo_b) {
     FiltroFiguras f = filtro_familia(familia, otras_empresas, modo_b);
     f.tipos_inicio = {documentos::FacturasVenta};
     if (modo_b) f.tipos_inicio << documentos::NotasVenta;
-    std::vector<QStringList> r;
+    std::vector<CifrasMes> r;
+    const std::size_t columnas = modo_b ? 8 : 4;
     for (const FilaAcumulados& a : calcula_acumulados(bd, f))
-        r.push_back(QStringList{a.titulo} + textos_acumulados(a.figuras, modo_b));
+        r.push_back({a.titulo, {std::begin(a.figuras.valores), std::begin(a.figuras.valores) + columnas},
+                     a.titulo == QLatin1String("Media Mensual")});
     return r;
 }
 

@@ -26,7 +26,7 @@ QStringList estadisticas_tipo_trabajo(qint32 tipo, const FiltroFechas& filtro, c
 QStringList columnas_acumulados_tipo_trabajo();
 // One row per month from the oldest dated report to the month of `hoy`, then "Suma" and
 // "Media Mensual".
-std::vector<QStringList> acumulados_tipo_trabajo(qint32 tipo, const QStringList& ficheros, const QDate& hoy);
+std::vector<CifrasMes> acumulados_tipo_trabajo(qint32 tipo, const QStringList& ficheros, const QDate& hoy);
 
 // A work report of the documents tab, its employee named from the report's own file.
 struct FilaParteTipo {
@@ -47,7 +47,8 @@ QStringList estadisticas_familia(BaseDatos& bd, qint32 familia, const FiltroFech
 QStringList columnas_acumulados_familia(bool modo_b);
 QStringList datos_grafico_familia(bool modo_b);
 // The months start at the first sales invoice (or sales note in series-B mode).
-std::vector<QStringList> acumulados_familia(BaseDatos& bd, qint32 familia, bool otras_empresas, bool modo_b);
+// Quantity and amount of each family of kinds, as numbers.
+std::vector<CifrasMes> acumulados_familia(BaseDatos& bd, qint32 familia, bool otras_empresas, bool modo_b);
 
 // --- Shared by the three windows -----------------------------------------------------------------
 

@@ -282,6 +282,8 @@ void VentanaClasificacion::prepara_acumulados() {
     const bool b = modo_b_columnas_;
     QStringList columnas, datos;
     QList<int> anchos{0};
+    // Each kind's figures in pairs: how many (or how much) and its amount.
+    FormatoFigura primera = FormatoFigura::Numero;
     switch (descriptor_.clase) {
     case ClaseClasificacion::TiposTrabajos:
         columnas = columnas_acumulados_tipo_trabajo();
@@ -292,6 +294,7 @@ void VentanaClasificacion::prepara_acumulados() {
         columnas = columnas_acumulados_familia(b);
         datos = datos_grafico_familia(b);
         anchos << 1200 << 2300 << 1300 << 2300 << 1300 << 2300 << 1400 << 2300;
+        primera = FormatoFigura::Cantidad;
         break;
     case ClaseClasificacion::Zonas:
         columnas = columnas_acumulados_tercero(tercero_clientes(), b);
@@ -299,9 +302,13 @@ void VentanaClasificacion::prepara_acumulados() {
         for (int i = 0; i < 4; ++i) anchos << 1100 << 2300;
         break;
     }
-    figuras_acu_ = new ModeloFiguras(this);
+    std::vector<FormatoFigura> formatos;
+    for (int c = 1; c < columnas.size(); ++c) formatos.push_back(c % 2 ? primera : FormatoFigura::Importe);
+    figuras_acu_ = new ModeloAcumulados(this);
+    figuras_acu_->fija_columnas(columnas, std::move(formatos));
     acu_->lvAcumulados->setModel(figuras_acu_);
-    columnas_lista(acu_->lvAcumulados, figuras_acu_, columnas, anchos);
+    for (int c = 0; c < columnas.size(); ++c)
+        if (c < anchos.size() && anchos[c] > 0) acu_->lvAcumulados->setColumnWidth(c, twips(anchos[c]));
     acu_->comAcumulados1->addItems(datos);
     acu_->comAcumulados2->addItems(GraficoAcumulados::tipos());
     connect(acu_->toolAcumuladosActualizar, &QToolButton::clicked, this, &VentanaClasificacion::calcula_acumulados);
@@ -409,7 +416,7 @@ void VentanaClasificacion::imprime_estadisticas(bool seleccion) {
 
 void VentanaClasificacion::limpia_acumulados() {
     if (!acu_) return;
-    figuras_acu_->quita_filas();
+    figuras_acu_->vacia();
     acu_->graAcumulados->pon_puntos({}, {});
 }
 
@@ -421,7 +428,7 @@ void VentanaClasificacion::calcula_acumulados() {
     const bool otras = acu_->chkIncluir1->isChecked();
     const bool b = modo_b_columnas_;
     ejecuta_analisis(windowTitle(), otras, [&](const QStringList& ficheros) {
-        std::vector<QStringList> filas;
+        std::vector<CifrasMes> filas;
         switch (descriptor_.clase) {
         case ClaseClasificacion::TiposTrabajos: filas = acumulados_tipo_trabajo(codigo, ficheros, hoy()); break;
         case ClaseClasificacion::Familias: filas = acumulados_familia(base_datos_empresa(), codigo, otras, b); break;

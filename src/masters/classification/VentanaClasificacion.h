@@ -20,6 +20,7 @@ class PestanaDocumentos;
 
 namespace tarnex {
 
+class ModeloAcumulados;
 class ModeloDocumentos;
 class ModeloFiguras;
 class ModeloTextos;
@@ -93,7 +94,7 @@ private:
     QWidget* pestana_acu_ = nullptr;
     QWidget* pestana_doc_ = nullptr;
     ModeloFiguras* figuras_est_ = nullptr;
-    ModeloFiguras* figuras_acu_ = nullptr;
+    ModeloAcumulados* figuras_acu_ = nullptr;
     ModeloDocumentos* documentos_ = nullptr;
     // The accumulations' columns follow series-B mode as it was when the window opened.
     bool modo_b_columnas_ = false;

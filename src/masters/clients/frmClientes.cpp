@@ -50,7 +50,7 @@
 #include <QToolButton>
 #include <QItemSelectionModel>
 #include <QTreeView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tarnex {
@@ -163,18 +163,21 @@ void frmClientes::construye() {
     for (QToolButton* b : {toolObrasActualizar, toolObrasVer, toolObrasImprimir, toolObrasSel}) ho->addWidget(b);
     ho->addStretch();
     vo->addLayout(ho);
-    lvObras = nueva_lista(obras, "lvObras", {QStringLiteral("Obra"), QStringLiteral("Nombre")});
+    modelo_obras_ = new ModeloTextos(this);
+    modelo_obras_->fija({QStringLiteral("Obra"), QStringLiteral("Nombre")}, {});
+    lvObras = nueva_vista(obras, "lvObras", modelo_obras_);
     lvObras->setColumnWidth(0, 100);
     lvObras->setColumnWidth(1, 220);
     vo->addWidget(lvObras);
     connect(toolObrasActualizar, &QToolButton::clicked, this, &frmClientes::carga_obras);
     auto abre_obra = [this] {
-        if (lvObras->topLevelItemCount() == 0 || !lvObras->currentItem()) return;
+        const int fila = fila_actual(lvObras);
+        if (fila < 0 || fila >= modelo_obras_->rowCount()) return;
         if (!ventana_registrada(QStringLiteral("frmObras"))) return muestra_ventana_no_disponible();
-        abrir_formulario(QStringLiteral("frmObras"), lvObras->currentItem()->text(0), QString(), QString(), true);
+        abrir_formulario(QStringLiteral("frmObras"), modelo_obras_->texto(fila, 0), QString(), QString(), true);
     };
     connect(toolObrasVer, &QToolButton::clicked, this, abre_obra);
-    connect(lvObras, &QTreeWidget::itemDoubleClicked, this, abre_obra);
+    connect(lvObras, &QTreeView::doubleClicked, this, abre_obra);
     auto imprime_obras = [this](bool sel) {
         imprime_lista(lvObras, QStringLiteral("Vehículos del Cliente: ") + campo(caja::Codigo)->text() +
                       QStringLiteral(" - ") + campo(caja::RazonSocial)->text(), sel, {}, {}, {}, {}, true, true, false);
@@ -437,7 +440,7 @@ QWidget* frmClientes::foco_pestana(int indice) const {
 }
 
 void frmClientes::limpia_analisis() {
-    lvObras->clear();
+    modelo_obras_->quita_filas();
     limpia_estadisticas();
     limpia_acumulados();
     limpia_documentos();
@@ -449,13 +452,12 @@ void frmClientes::limpia_acumulados() {
 }
 
 void frmClientes::carga_obras() {
-    lvObras->clear();
+    modelo_obras_->quita_filas();
     try {
-        for (const ObraCliente& o : obras_cliente(a_largo(codigo_en_pantalla()))) {
-            auto* f = new QTreeWidgetItem(lvObras);
-            f->setText(0, formatea(QVariant(o.codigo)));
-            f->setText(1, o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio);
-        }
+        std::vector<QStringList> filas;
+        for (const ObraCliente& o : obras_cliente(a_largo(codigo_en_pantalla())))
+            filas.push_back({formatea(QVariant(o.codigo)), o.nombre + QStringLiteral(". Domicilio: ") + o.domicilio});
+        modelo_obras_->anade(std::move(filas));
     } catch (...) {
         muestra_error();
     }

@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTreeView;
-class QTreeWidget;
 
 namespace tarnex {
 
@@ -59,7 +58,8 @@ private:
     QCheckBox* cSMS = nullptr;
     QCheckBox* chkIntra = nullptr;
     QCheckBox* ChkInactivo = nullptr;
-    QTreeWidget* lvObras = nullptr;
+    QTreeView* lvObras = nullptr;
+    ModeloTextos* modelo_obras_ = nullptr;
     QLabel* etiObra[2] = {nullptr, nullptr};
     QComboBox* comObra[2] = {nullptr, nullptr};
 };

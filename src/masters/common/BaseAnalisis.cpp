@@ -7,6 +7,7 @@
 #include "core/text/ImporteLetra.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -39,32 +40,42 @@ QString clave_tabla(BaseDatos& bd, const QString& tabla) {
     return t.Campos.empty() ? QStringLiteral("Numero") : t.Campos.front().Nombre;
 }
 
+std::vector<CifrasMes> cifras_meses(const std::map<int, std::vector<double>>& meses, int inicio, int fin,
+                                    int columnas) {
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    const std::size_t n = static_cast<std::size_t>(std::max(columnas, 0));
+    std::vector<double> total(n, 0.0);
+    std::vector<CifrasMes> filas;
+    for (int k = inicio; k <= fin; ++k) {
+        std::vector<double> v(n, 0.0);
+        if (auto it = meses.find(k); it != meses.end())
+            for (std::size_t i = 0; i < n && i < it->second.size(); ++i) v[i] = it->second[i];
+        for (std::size_t i = 0; i < n; ++i) total[i] += v[i];
+        filas.push_back({es.monthName(k % 12 + 1, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(k / 12),
+                         std::move(v)});
+    }
+    const double meses_vistos = filas.empty() ? 1.0 : static_cast<double>(filas.size());
+    std::vector<double> media(total);
+    for (double& x : media) x /= meses_vistos;
+    filas.push_back({QStringLiteral("Suma"), std::move(total)});
+    filas.push_back({QStringLiteral("Media Mensual"), std::move(media), true});
+    return filas;
+}
+
 std::vector<QStringList> filas_meses(const std::map<int, std::vector<double>>& meses, int inicio,
                                      int fin, int columnas) {
-    const QLocale es(QLocale::Spanish, QLocale::Spain);
-    std::vector<double> total(static_cast<std::size_t>(columnas), 0.0);
-    std::vector<QStringList> filas;
-    auto fila = [&](const QString& texto, const std::vector<double>& v, double divisor) {
-        QStringList f{texto};
-        for (int i = 0; i < columnas; ++i) {
-            const double x = (static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0) / divisor;
-            f << (i % 2 == 0 ? formatea(QVariant(x)) : texto_importe_monedas(QVariant(x)));
-        }
-        return f;
-    };
-    const std::vector<double> vacio(static_cast<std::size_t>(columnas), 0.0);
-    for (int k = inicio; k <= fin; ++k) {
-        auto it = meses.find(k);
-        const std::vector<double>& v = it != meses.end() ? it->second : vacio;
-        for (std::size_t i = 0; i < total.size() && i < v.size(); ++i) total[i] += v[i];
-        filas.push_back(fila(es.monthName(k % 12 + 1, QLocale::LongFormat) + QLatin1Char(' ') +
-                                 QString::number(k / 12),
-                             v, 1));
+    return textos_meses(cifras_meses(meses, inicio, fin, columnas));
+}
+
+std::vector<QStringList> textos_meses(const std::vector<CifrasMes>& cifras) {
+    std::vector<QStringList> r;
+    for (const CifrasMes& f : cifras) {
+        QStringList t{f.titulo};
+        for (std::size_t i = 0; i < f.valores.size(); ++i)
+            t << texto_cifra(i % 2 == 0 ? FormatoFigura::Numero : FormatoFigura::Importe, f.valores[i], f.media);
+        r.push_back(std::move(t));
     }
-    const double n = static_cast<double>(filas.size());
-    filas.push_back(fila(QStringLiteral("Suma"), total, 1));
-    filas.push_back(fila(QStringLiteral("Media Mensual"), total, n > 0 ? n : 1));
-    return filas;
+    return r;
 }
 
 }  // namespace tarnex

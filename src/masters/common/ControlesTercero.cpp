@@ -6,21 +6,8 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace tarnex {
-
-QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas) {
-    auto* l = new QTreeWidget(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setRootIsDecorated(false);
-    l->setColumnCount(static_cast<int>(columnas.size()));
-    l->setHeaderLabels(columnas);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setAllColumnsShowFocus(true);
-    l->setAccessibleName(QString::fromLatin1(nombre));
-    return l;
-}
 
 QTreeView* nueva_vista(QWidget* padre, const char* nombre, QAbstractItemModel* modelo) {
     auto* l = new QTreeView(padre);

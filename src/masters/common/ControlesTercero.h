@@ -7,16 +7,13 @@ class QAbstractItemModel;
 class QKeyEvent;
 class QToolButton;
 class QTreeView;
-class QTreeWidget;
 class QWidget;
 
 namespace tarnex {
 
 // Small pieces both the clients and suppliers windows build their pages from.
 
-// A flat, multi-select list with the given column captions.
-QTreeWidget* nueva_lista(QWidget* padre, const char* nombre, const QStringList& columnas);
-// The same list as a view over `modelo`.
+// A flat, multi-select list, a view over `modelo`.
 QTreeView* nueva_vista(QWidget* padre, const char* nombre, QAbstractItemModel* modelo);
 
 // A tool button whose caption doubles as tooltip and accessible name.

@@ -290,11 +290,22 @@ QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b) {
     return QStringList{QStringLiteral("Mes y Año")} + t.columnas_acumulados.mid(0, modo_b ? 8 : 4);
 }
 
+QString texto_cifra(FormatoFigura formato, double valor, bool media) {
+    switch (formato) {
+    case FormatoFigura::Numero: return formatea(QVariant(valor));
+    case FormatoFigura::Cantidad: return formatea(QVariant(valor), formato::Cantidades);
+    case FormatoFigura::Importe: return texto_importe_monedas(QVariant(valor));
+    case FormatoFigura::Cuenta:
+        return media ? formatea(QVariant(valor), formato::Cantidades) : formatea(QVariant(qint64(valor)));
+    }
+    return {};
+}
+
 namespace {
 
-std::vector<QStringList> acumulados(const TerceroAnalisis& t, const SelectorTercero& codigo,
-                                    std::optional<qint32> obra, const QStringList& ficheros,
-                                    bool modo_b, const QDate& hoy) {
+std::vector<CifrasMes> acumulados(const TerceroAnalisis& t, const SelectorTercero& codigo,
+                                  std::optional<qint32> obra, const QStringList& ficheros,
+                                  bool modo_b, const QDate& hoy) {
     const int figuras = modo_b ? 4 : 2;
     const QString tipos[4] = {t.facturas, t.cobros, t.notas, t.cobros_notas};
     // Month key -> count and amount of each figure.
@@ -318,7 +329,7 @@ std::vector<QStringList> acumulados(const TerceroAnalisis& t, const SelectorTerc
             }
         }
     }
-    return filas_meses(meses, inicio, actual, 2 * figuras);
+    return cifras_meses(meses, inicio, actual, 2 * figuras);
 }
 
 }  // namespace
@@ -326,11 +337,11 @@ std::vector<QStringList> acumulados(const TerceroAnalisis& t, const SelectorTerc
 std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
                                             std::optional<qint32> obra, const QStringList& ficheros,
                                             bool modo_b, const QDate& hoy) {
-    return acumulados(t, selector_tercero(t, codigo), obra, ficheros, modo_b, hoy);
+    return textos_meses(acumulados(t, selector_tercero(t, codigo), obra, ficheros, modo_b, hoy));
 }
 
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
-                                            const QStringList& ficheros, bool modo_b, const QDate& hoy) {
+std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                          const QStringList& ficheros, bool modo_b, const QDate& hoy) {
     return acumulados(t, s, std::nullopt, ficheros, modo_b, hoy);
 }
 

@@ -32,6 +32,25 @@ struct TerceroAnalisis {
 const TerceroAnalisis& tercero_clientes();
 const TerceroAnalisis& tercero_proveedores();
 
+// One row of accumulated figures: a month ("marzo 2026"), "Suma" or "Media Mensual", and its
+// numbers as they were summed (amounts in the main currency); `media` marks the monthly mean,
+// whose counts are not whole.
+struct CifrasMes {
+    QString titulo;
+    std::vector<double> valores;
+    bool media = false;
+};
+
+// How a column of accumulated figures writes its number.
+enum class FormatoFigura {
+    Numero,    // as the program's formatter writes a number
+    Cantidad,  // at the quantity decimals
+    Importe,   // an amount, with the other currency when both are shown
+    Cuenta,    // how many: a whole number, at the quantity decimals in the mean's row
+};
+// The text of one figure; `media` for the monthly mean's row.
+QString texto_cifra(FormatoFigura formato, double valor, bool media);
+
 struct FiltroFechas {
     bool activo = false;
     QDate desde;
@@ -86,8 +105,9 @@ QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b);
 std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
                                             std::optional<qint32> obra, const QStringList& ficheros,
                                             bool modo_b, const QDate& hoy);
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
-                                            const QStringList& ficheros, bool modo_b, const QDate& hoy);
+// The same over the documents of a selector, as numbers (the clients of a zone).
+std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
+                                          const QStringList& ficheros, bool modo_b, const QDate& hoy);
 
 // "[Todos]" and the documents tab's kinds.
 QStringList tipos_documentos_tercero(const TerceroAnalisis& t, bool modo_b);

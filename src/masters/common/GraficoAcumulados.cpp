@@ -129,7 +129,11 @@ void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringLis
     const int filas = modelo.rowCount() - 2;
     for (int i = 0; i < filas; ++i) {
         etiquetas << modelo.index(i, 0).data().toString();
-        valores << a_doble(quita_parentesis(modelo.index(i, columna).data().toString()));
+        // A model that holds its figures as numbers gives them; else the text is read back.
+        const QVariant numero = modelo.index(i, columna).data(Qt::UserRole);
+        valores << (numero.typeId() == QMetaType::Double
+                        ? numero.toDouble()
+                        : a_doble(quita_parentesis(modelo.index(i, columna).data().toString())));
     }
 }
 

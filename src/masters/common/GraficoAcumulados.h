@@ -38,8 +38,9 @@ private:
 };
 
 // The points of the month rows of a model of accumulated figures: every row but the last two
-// ("Suma" and "Media Mensual"), with the number of the column `columna` (the text in front of a
-// bracketed amount in the other currency).
+// ("Suma" and "Media Mensual"), with the number of the column `columna`: the model's number
+// (Qt::UserRole) when it holds one, else its text read back (the text in front of a bracketed
+// amount in the other currency).
 void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringList& etiquetas,
                        QVector<double>& valores);
 // The same from the model a list shows.

@@ -50,9 +50,91 @@ QStringList ModeloFiguras::cabeceras() const {
 
 QVariant ModeloFiguras::headerData(int seccion, Qt::Orientation o, int rol) const {
     // As an item list's caption set to the right: the same flag, the same look.
-    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole && cabeceras_derecha_.contains(seccion))
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
+    if (o == Qt::Horizontal && rol == Qt::TextAlignmentRole)
+        return cabeceras_derecha_.contains(seccion) ? QVariant::fromValue(Qt::Alignment(Qt::AlignRight)) : QVariant();
     return ModeloTextos::headerData(seccion, o, rol);
+}
+
+// --- Accumulated figures ---------------------------------------------------------------------------
+
+void ModeloAcumulados::fija_columnas(const QStringList& cabeceras, std::vector<FormatoFigura> formatos) {
+    beginResetModel();
+    cabeceras_ = cabeceras;
+    formatos_ = std::move(formatos);
+    formatos_.resize(size_t(std::max<qsizetype>(0, cabeceras_.size() - 1)), FormatoFigura::Importe);
+    filas_.clear();
+    endResetModel();
+}
+
+void ModeloAcumulados::fija_columnas(const QStringList& cabeceras, FormatoFigura formato) {
+    fija_columnas(cabeceras, std::vector<FormatoFigura>(size_t(std::max<qsizetype>(0, cabeceras.size() - 1)), formato));
+}
+
+void ModeloAcumulados::vacia() {
+    if (filas_.empty()) return;
+    beginResetModel();
+    filas_.clear();
+    endResetModel();
+}
+
+void ModeloAcumulados::anade(const QString& titulo, std::vector<double> valores, bool media) {
+    valores.resize(formatos_.size(), 0.0);
+    const int n = rowCount();
+    beginInsertRows({}, n, n);
+    filas_.push_back({titulo, std::move(valores), media});
+    endInsertRows();
+}
+
+void ModeloAcumulados::anade(std::vector<CifrasMes> filas) {
+    if (filas.empty()) return;
+    const int n = rowCount();
+    beginInsertRows({}, n, n + int(filas.size()) - 1);
+    for (CifrasMes& f : filas) {
+        f.valores.resize(formatos_.size(), 0.0);
+        filas_.push_back(std::move(f));
+    }
+    endInsertRows();
+}
+
+QString ModeloAcumulados::titulo(int fila) const {
+    return fila >= 0 && fila < rowCount() ? filas_[size_t(fila)].titulo : QString();
+}
+
+double ModeloAcumulados::valor(int fila, int columna) const {
+    if (fila < 0 || fila >= rowCount() || columna < 1 || columna >= columnCount()) return 0;
+    return filas_[size_t(fila)].valores[size_t(columna - 1)];
+}
+
+QString ModeloAcumulados::texto(int fila, int columna) const {
+    if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
+    if (columna == 0) return filas_[size_t(fila)].titulo;
+    return texto_cifra(formatos_[size_t(columna - 1)], valor(fila, columna), filas_[size_t(fila)].media);
+}
+
+int ModeloAcumulados::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
+
+int ModeloAcumulados::columnCount(const QModelIndex& padre) const {
+    return padre.isValid() ? 0 : int(cabeceras_.size());
+}
+
+QVariant ModeloAcumulados::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid()) return {};
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return texto(i.row(), i.column());
+    case Qt::TextAlignmentRole:
+        return i.column() > 0 ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::UserRole: return i.column() > 0 ? QVariant(valor(i.row(), i.column())) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant ModeloAcumulados::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o != Qt::Horizontal || seccion < 0 || seccion >= columnCount()) return {};
+    if (rol == Qt::DisplayRole) return cabeceras_.at(seccion);
+    if (rol == Qt::TextAlignmentRole && seccion > 0 && cabeceras_derecha_)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
+    return {};
 }
 
 // --- Documents -----------------------------------------------------------------------------------
@@ -100,6 +182,7 @@ QString ModeloDocumentos::texto(int fila, int columna) const {
     case FormatoColumna::Texto: return v.toString();
     case FormatoColumna::Valor: return formatea(v);
     case FormatoColumna::Importe: return texto_importe_monedas(v);
+    case FormatoColumna::Cantidad: return formatea(v, formato::Cantidades);
     }
     return {};
 }
@@ -155,7 +238,7 @@ QVariant ModeloDocumentos::data(const QModelIndex& i, int rol) const {
 QVariant ModeloDocumentos::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (o != Qt::Horizontal || seccion < 0 || seccion >= columnCount()) return {};
     if (rol == Qt::DisplayRole) return columnas_[size_t(seccion)].cabecera;
-    if (rol == Qt::TextAlignmentRole && columnas_[size_t(seccion)].derecha)
+    if (rol == Qt::TextAlignmentRole && columnas_[size_t(seccion)].derecha && cabeceras_derecha_)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
     return {};
 }

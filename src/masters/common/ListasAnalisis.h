@@ -5,6 +5,7 @@
 // written only when shown. And their column widths: given in twips, never cutting a caption or
 // a figure.
 
+#include "masters/common/FigurasTercero.h"
 #include "ui/controls/ModeloTextos.h"
 
 #include <QAbstractTableModel>
@@ -30,7 +31,8 @@ class ModeloFiguras : public ModeloTextos {
 public:
     using ModeloTextos::ModeloTextos;
 
-    // The captions of the columns `columnas` go to the right.
+    // The captions of the columns `columnas` go to the right; the others stay to the left,
+    // whatever their cells do.
     void cabeceras_derecha(const QSet<int>& columnas) { cabeceras_derecha_ = columnas; }
     // New captions and rows; from the column `desde` on, cells and captions to the right.
     void fija_derecha(const QStringList& cabeceras, std::vector<QStringList> filas, int desde = 1);
@@ -43,11 +45,51 @@ private:
     QSet<int> cabeceras_derecha_;
 };
 
+// The accumulated figures of an analysis tab: one row per month, then "Suma" and "Media
+// Mensual", each a caption and its numbers. The model writes the numbers for the list, the print
+// and the chart's labels; the chart and the sums read the numbers themselves (Qt::UserRole).
+class ModeloAcumulados : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // New captions ("Mes y Año" first) and how each figure column writes; no rows.
+    void fija_columnas(const QStringList& cabeceras, std::vector<FormatoFigura> formatos);
+    // Every figure column the same way.
+    void fija_columnas(const QStringList& cabeceras, FormatoFigura formato);
+    // No rows; the columns stay.
+    void vacia();
+    // A row at the end; missing figures count as none, extra ones are dropped.
+    void anade(const QString& titulo, std::vector<double> valores, bool media = false);
+    void anade(CifrasMes fila) { anade(fila.titulo, std::move(fila.valores), fila.media); }
+    void anade(std::vector<CifrasMes> filas);
+
+    QStringList cabeceras() const { return cabeceras_; }
+    // The figures' captions stay to the left, over figures to the right.
+    void cabeceras_a_la_izquierda() { cabeceras_derecha_ = false; }
+    QString titulo(int fila) const;
+    // The number of figure column `columna` (1 on), 0 past the ends.
+    double valor(int fila, int columna) const;
+    QString texto(int fila, int columna) const;
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+
+private:
+    QStringList cabeceras_;
+    std::vector<FormatoFigura> formatos_;
+    std::vector<CifrasMes> filas_;
+    bool cabeceras_derecha_ = true;
+};
+
 // How a column of the documents list writes its value.
 enum class FormatoColumna {
     Texto,    // as it is
     Valor,    // the program's formatter: a number, a date, a percentage
     Importe,  // an amount, with the other currency when both are shown
+    Cantidad, // a quantity, at the quantity decimals
 };
 
 struct ColumnaDocumentos {
@@ -87,6 +129,8 @@ public:
     QString tipo(int fila) const { return valor(fila, 0).toString(); }
     QString texto(int fila, int columna) const;
     const ColumnaDocumentos& columna(int c) const { return columnas_[size_t(c)]; }
+    // Every caption to the left, over cells to the right or not.
+    void cabeceras_a_la_izquierda() { cabeceras_derecha_ = false; }
 
     void ordena_columna(int columna);
     int marca_orden(int columna) const { return columna == columna_ ? (orden_ == Qt::AscendingOrder ? 1 : 2) : 0; }
@@ -100,6 +144,7 @@ public:
 private:
     std::vector<ColumnaDocumentos> columnas_;
     std::vector<FilaDocumentos> filas_;
+    bool cabeceras_derecha_ = true;
     int columna_ = -1;
     Qt::SortOrder orden_ = Qt::AscendingOrder;
 };

@@ -25,7 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -73,11 +73,9 @@ void VentanaMaestro::usa_lista_lateral(QTreeView* lista, const QStringList& cabe
     columnas_lista_ = std::move(columnas);
     limitable_ = limitable;
     modelo_lateral_ = new ModeloListaMaestro(cabeceras, this);
-    if (!items_lateral_) {
-        lista->setModel(modelo_lateral_);
-        // One row height for all: a list of every record is laid out without measuring each row.
-        lista->setUniformRowHeights(true);
-    }
+    lista->setModel(modelo_lateral_);
+    // One row height for all: a list of every record is laid out without measuring each row.
+    lista->setUniformRowHeights(true);
     lista->setRootIsDecorated(false);
     lista->setAllColumnsShowFocus(true);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,13 +111,6 @@ void VentanaMaestro::ordena_lista_lateral() {
     });
 }
 
-void VentanaMaestro::usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable) {
-    QStringList cabeceras;
-    for (int c = 0; c < lista->columnCount(); ++c) cabeceras << lista->headerItem()->text(c);
-    items_lateral_ = lista;
-    usa_lista_lateral(static_cast<QTreeView*>(lista), cabeceras, std::move(columnas), limitable);
-}
-
 QString VentanaMaestro::codigo_en_lista(const QVariant& codigo) const {
     const QString texto = formatea(codigo);
     return entidad().codigo_numerico ? texto.rightJustified(entidad().ancho_codigo, QLatin1Char('0')) : texto;
@@ -150,20 +141,6 @@ void VentanaMaestro::carga_lista_lateral(BaseDatos& bd) {
     if (!union_lista_.value(0).isEmpty())
         origen.union_nombre = {union_lista_[0], union_lista_[1], union_lista_[2], union_lista_[3]};
     modelo_lateral_->carga(bd, std::move(origen));
-    copia_en_items();
-}
-
-void VentanaMaestro::copia_en_items() const {
-    if (!items_lateral_) return;
-    items_lateral_->clear();
-    modelo_lateral_->cuenta_todas();
-    QList<QTreeWidgetItem*> filas;
-    for (int f = 0; f < modelo_lateral_->rowCount(); ++f) {
-        QStringList textos;
-        for (int c = 0; c < modelo_lateral_->columnCount(); ++c) textos << modelo_lateral_->texto(f, c);
-        filas << new QTreeWidgetItem(textos);
-    }
-    items_lateral_->addTopLevelItems(filas);
 }
 
 void VentanaMaestro::recarga_lista_lateral() {
@@ -171,7 +148,6 @@ void VentanaMaestro::recarga_lista_lateral() {
     // The rows of the stored or deleted code follow, in their place in the order shown.
     try {
         modelo_lateral_->recarga();
-        copia_en_items();
     } catch (...) {
         muestra_error();
     }

@@ -17,7 +17,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTreeView;
-class QTreeWidget;
 
 namespace tarnex {
 
@@ -108,9 +107,6 @@ protected:
                               const QString& como = {});
     // The list's rows read again, from `bd` (another company's file shown read-only).
     void carga_lista_lateral(BaseDatos& bd);
-    // A list still laid out as items in its form: the captions are its own, its items copy the
-    // model's rows.
-    void usa_lista_lateral(QTreeWidget* lista, ColumnasLista columnas, bool limitable = false);
     QString codigo_en_lista(const QVariant& codigo) const;
     // Opens the cursor and shows the last record; false (after the standard error) on failure.
     bool carga_inicial();
@@ -154,7 +150,6 @@ private:
     void llena_lista_lateral();
     void recarga_lista_lateral();
     void marca_en_lista();
-    void copia_en_items() const;
 
     RegistroMaestro registro_;
     // The last record shown, to go back to.
@@ -162,7 +157,6 @@ private:
     std::shared_ptr<BaseDatos> otra_bd_;
     QTreeView* lista_lateral_ = nullptr;
     ModeloListaMaestro* modelo_lateral_ = nullptr;
-    QTreeWidget* items_lateral_ = nullptr;
     ColumnasLista columnas_lista_;
     QString campo_nombre_lista_;
     QStringList orden_columnas_;

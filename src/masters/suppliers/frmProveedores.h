@@ -11,7 +11,6 @@
 
 class QComboBox;
 class QSpinBox;
-class QTreeWidgetItem;
 
 namespace tarnex {
 

@@ -122,7 +122,7 @@ QStringList datos_acumulados_caja(bool modo_b) {
     return r;
 }
 
-std::vector<QStringList> acumulados_caja(qint32 caja, const QStringList& ficheros, bool modo_b, const QDate& hoy) {
+std::vector<CifrasMes> acumulados_caja(qint32 caja, const QStringList& ficheros, bool modo_b, const QDate& hoy) {
     struct Movimiento {
         std::size_t origen;
         QDate fecha;
@@ -159,15 +159,11 @@ std::vector<QStringList> acumulados_caja(qint32 caja, const QStringList& fichero
         suma[2 * x.origen + 1] += x.importe;
     }
     const QLocale es(QLocale::Spanish, QLocale::Spain);
-    const auto fila = [&](const QString& etiqueta, const std::vector<double>& v, bool media) {
-        QStringList r = {etiqueta};
-        for (std::size_t i = 0; i < v.size(); i += 2) {
-            r << (media ? formatea(v[i], formato::Cantidades) : formatea(static_cast<qint64>(v[i])));
-            r << texto_importe_monedas(redondea(v[i + 1], 4));
-        }
-        return r;
+    const auto fila = [&](const QString& etiqueta, std::vector<double> v, bool media) {
+        for (std::size_t i = 1; i < v.size(); i += 2) v[i] = redondea(v[i], 4);
+        return CifrasMes{etiqueta, std::move(v), media};
     };
-    std::vector<QStringList> r;
+    std::vector<CifrasMes> r;
     for (int i = 0; i < meses; ++i) {
         const QDate d = primero.addMonths(i);
         r.push_back(fila(es.toString(QDate(2000, d.month(), 1), QStringLiteral("MMMM")) + QLatin1Char(' ') +

@@ -20,7 +20,7 @@ QStringList columnas_acumulados_caja(bool modo_b);
 QStringList datos_acumulados_caja(bool modo_b);
 // One row per month from the oldest counted movement (or the month of `hoy`) to the month of
 // `hoy`, then "Suma" and "Media Mensual": a count and an amount per kind.
-std::vector<QStringList> acumulados_caja(qint32 caja, const QStringList& ficheros, bool modo_b, const QDate& hoy);
+std::vector<CifrasMes> acumulados_caja(qint32 caja, const QStringList& ficheros, bool modo_b, const QDate& hoy);
 
 // "[Todos]" and the kinds of movement (each the name of its table).
 QStringList tipos_documentos_caja(bool modo_b);

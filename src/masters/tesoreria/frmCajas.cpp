@@ -7,6 +7,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "masters/common/GraficoAcumulados.h"
+#include "masters/common/ListasAnalisis.h"
 #include "core/text/ImporteLetra.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "masters/tesoreria/FigurasCaja.h"
@@ -17,7 +18,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace tarnex {
 
@@ -29,8 +31,10 @@ const QStringList Campos = {QStringLiteral("Codigo"), QStringLiteral("Nombre"), 
 frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), parent), ui(new Ui::frmCajas) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmCajas"));
+    estadisticas_ = new ModeloFiguras(this);
+    estadisticas_->fija_derecha({QString(), QString()}, {});
+    ui->lvEstadisticas->setModel(estadisticas_);
     ui->lvEstadisticas->setColumnWidth(0, 2000 / 15);
-    ui->lvEstadisticas->headerItem()->setTextAlignment(1, Qt::AlignRight);
     connect(ui->toolEstadisticasActualizar, &QToolButton::clicked, this, &frmCajas::calcula_estadisticas);
     const auto imprime = [this](bool seleccion) {
         imprime_lista(ui->lvEstadisticas, QStringLiteral("Estadísticas de la Caja: ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
@@ -51,11 +55,13 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
     {
         const bool b = estado().ModoBActivo;
         const QStringList columnas = columnas_acumulados_caja(b);
-        ui->lvAcumulados->setHeaderLabels(columnas);
-        for (int c = 1; c < columnas.size(); ++c) {
-            ui->lvAcumulados->setColumnWidth(c, (c % 2 ? 1100 : 2300) / 15);
-            ui->lvAcumulados->headerItem()->setTextAlignment(c, Qt::AlignRight);
-        }
+        // How many and how much of each kind, side by side.
+        std::vector<FormatoFigura> formatos;
+        for (int c = 1; c < columnas.size(); ++c) formatos.push_back(c % 2 ? FormatoFigura::Cuenta : FormatoFigura::Importe);
+        acumulados_ = new ModeloAcumulados(this);
+        acumulados_->fija_columnas(columnas, std::move(formatos));
+        ui->lvAcumulados->setModel(acumulados_);
+        for (int c = 1; c < columnas.size(); ++c) ui->lvAcumulados->setColumnWidth(c, (c % 2 ? 1100 : 2300) / 15);
         ui->comAcumulados1->addItems(datos_acumulados_caja(b));
         ui->comAcumulados2->addItems(GraficoAcumulados::tipos());
         connect(ui->toolAcumuladosActualizar, &QToolButton::clicked, this, &frmCajas::calcula_acumulados);
@@ -74,14 +80,22 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
         connect(ui->toolAcumuladosImprimirSeleccion, &QToolButton::clicked, this, [=] { imprime_acum(true); });
     }
     ui->comTipDocumentos->addItems(tipos_documentos_caja(estado().ModoBActivo));
+    documentos_ = new ModeloDocumentos(this);
+    documentos_->cabeceras_a_la_izquierda();
+    // The number and the amount to the right, under captions to the left.
+    documentos_->fija_columnas({{QStringLiteral("Documento")},
+                                {QStringLiteral("Numero"), FormatoColumna::Valor, true},
+                                {QStringLiteral("Fecha/Vencimiento"), FormatoColumna::Valor},
+                                {QStringLiteral("Importe"), FormatoColumna::Importe, true}});
+    ui->lvDocumentos->setModel(documentos_);
     const bool dual = estado().MonedaDual;
     const int anchos[] = {1800, 850, 1600, dual ? 2100 : 1100};
     for (int c = 0; c < 4; ++c) ui->lvDocumentos->setColumnWidth(c, anchos[c] / 15);
     ui->lvDocumentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(ui->toolDocumentosActualizar, &QToolButton::clicked, this, &frmCajas::calcula_documentos);
     connect(ui->toolDocumentosVer, &QToolButton::clicked, this, &frmCajas::abre_documento);
-    connect(ui->lvDocumentos, &QTreeWidget::itemDoubleClicked, this, &frmCajas::abre_documento);
-    connect(ui->lvDocumentos, &QTreeWidget::itemSelectionChanged, this, &frmCajas::suma_seleccion);
+    connect(ui->lvDocumentos, &QTreeView::doubleClicked, this, &frmCajas::abre_documento);
+    connect(ui->lvDocumentos->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCajas::suma_seleccion);
     const auto imprime_docs = [this](bool seleccion) {
         imprime_lista(ui->lvDocumentos, QStringLiteral("Documentos de la Caja: ") + texto(Campo::Codigo) + QStringLiteral(" - ") +
                                             texto(Campo::Nombre),
@@ -108,7 +122,7 @@ frmCajas::frmCajas(QWidget* parent) : VentanaCamposNumerados(entidad_cajas(), pa
 }
 
 void frmCajas::limpia_acumulados() {
-    ui->lvAcumulados->clear();
+    acumulados_->vacia();
     ui->graAcumulados->pon_puntos({}, {});
 }
 
@@ -124,7 +138,7 @@ void frmCajas::muestra_grafico(bool grafico) {
 void frmCajas::dibuja_grafico() {
     QStringList etiquetas;
     QVector<double> valores;
-    puntos_acumulados(ui->lvAcumulados, 2 * ui->comAcumulados1->currentIndex() + 2, etiquetas, valores);
+    puntos_acumulados(*acumulados_, 2 * ui->comAcumulados1->currentIndex() + 2, etiquetas, valores);
     ui->graAcumulados->pon_puntos(etiquetas, valores);
 }
 
@@ -133,17 +147,13 @@ void frmCajas::calcula_acumulados() {
     limpia_acumulados();
     const qint32 caja = a_largo(texto(Campo::Codigo));
     ejecuta_analisis(windowTitle(), ui->chkIncluir1->isChecked(), [&](const QStringList& ficheros) {
-        for (const QStringList& fila : acumulados_caja(caja, ficheros, estado().ModoBActivo, hoy())) {
-            auto* f = new QTreeWidgetItem(fila);
-            for (int c = 1; c < fila.size(); ++c) f->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            ui->lvAcumulados->addTopLevelItem(f);
-        }
+        acumulados_->anade(acumulados_caja(caja, ficheros, estado().ModoBActivo, hoy()));
     });
     dibuja_grafico();
 }
 
 void frmCajas::limpia_documentos() {
-    ui->lvDocumentos->clear();
+    documentos_->vacia();
     ui->etiNombre50->clear();
     ui->etiNombre51->clear();
     const bool fechas = ui->chkFecha0->isChecked();
@@ -170,44 +180,42 @@ void frmCajas::calcula_documentos() {
     double saldo = 0;
     ejecuta_analisis(windowTitle(), ui->chkIncluir2->isChecked(), [&](const QStringList& ficheros) {
         for (const FilaDocumento& d : documentos_caja(caja, tipo, filtro, ficheros, estado().ModoBActivo)) {
-            auto* f = new QTreeWidgetItem(QStringList{d.tipo, formatea(d.numero), formatea(d.fecha),
-                                                      texto_importe_monedas(d.importe)});
-            f->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            f->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-            const double valor = todos ? signo_documento_caja(d.tipo) * d.importe : d.importe;
-            f->setData(0, Qt::UserRole, valor);
-            f->setData(1, Qt::UserRole, d.fichero);
-            ui->lvDocumentos->addTopLevelItem(f);
-            saldo += valor;
+            documentos_->anade({{d.tipo, d.numero, d.fecha, d.importe}, d.fichero});
+            saldo += todos ? signo_documento_caja(d.tipo) * d.importe : d.importe;
         }
     });
     ui->etiNombre50->setText(formatea(saldo, estado().MonedaPrincipal));
-    if (ui->lvDocumentos->topLevelItemCount() == 0)
-        ui->lvDocumentos->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("[Ninguno]")}));
+    if (documentos_->rowCount() == 0) documentos_->anade_ninguno();
     ui->lvDocumentos->setFocus();
 }
 
 void frmCajas::suma_seleccion() {
+    // With "[Todos]" what went out of the box counts against what came in.
+    const bool todos = ui->comTipDocumentos->currentIndex() == 0;
     double suma = 0;
-    for (QTreeWidgetItem* f : ui->lvDocumentos->selectedItems()) suma += f->data(0, Qt::UserRole).toDouble();
+    for (int f : filas_seleccionadas(ui->lvDocumentos)) {
+        if (documentos_->es_ninguno(f)) continue;
+        const double importe = documentos_->valor(f, 3).toDouble();
+        suma += todos ? signo_documento_caja(documentos_->tipo(f)) * importe : importe;
+    }
     ui->etiNombre51->setText(formatea(suma, estado().MonedaPrincipal));
 }
 
 void frmCajas::abre_documento() {
-    QTreeWidgetItem* f = ui->lvDocumentos->currentItem();
-    if (!f || f->text(1).isEmpty()) return;
-    const QString tipo = f->text(0);
-    const QString fichero = f->data(1, Qt::UserRole).toString();
+    const int f = fila_actual(ui->lvDocumentos);
+    if (documentos_->es_ninguno(f)) return;
+    const QString tipo = documentos_->tipo(f);
+    const QString fichero = documentos_->fila(f).fichero;
     const bool ingreso_gasto = tipo == QLatin1String("Ingresos") || tipo == QLatin1String("Gastos");
     // The income and expense window has no read-only view: another company's entry opens nothing
     // rather than this company's entry of the same number.
     if (ingreso_gasto && !fichero.isEmpty()) return;
-    abrir_formulario(ingreso_gasto ? QStringLiteral("frmIngresosGastos") : QStringLiteral("frmRecibosPagos"), f->text(1),
-                     tipo, fichero, false);
+    abrir_formulario(ingreso_gasto ? QStringLiteral("frmIngresosGastos") : QStringLiteral("frmRecibosPagos"),
+                     documentos_->texto(f, 1), tipo, fichero, false);
 }
 
 void frmCajas::limpia_estadisticas() {
-    ui->lvEstadisticas->clear();
+    estadisticas_->quita_filas();
     const bool fechas = ui->chkFecha1->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{ui->etiFecha2, ui->etiFecha3, ui->texFecha2, ui->texFecha3})
         w->setEnabled(fechas);
@@ -251,16 +259,14 @@ void frmCajas::calcula_estadisticas() {
         }
     }
     const QStringList filas = filas_estadisticas_caja(estado().ModoBActivo);
-    ui->lvEstadisticas->clear();
+    estadisticas_->quita_filas();
     if (estado().ModoBActivo) ui->lvEstadisticas->setColumnWidth(0, 2300 / 15);
     const qint32 caja = a_largo(texto(Campo::Codigo));
     ejecuta_analisis(windowTitle(), ui->chkIncluir0->isChecked(), [&](const QStringList& ficheros) {
         const QStringList valores = estadisticas_caja(caja, filtro, ficheros, estado().ModoBActivo);
-        for (int i = 0; i < filas.size(); ++i) {
-            auto* f = new QTreeWidgetItem(QStringList{filas[i], valores.value(i)});
-            f->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            ui->lvEstadisticas->addTopLevelItem(f);
-        }
+        std::vector<QStringList> r;
+        for (int i = 0; i < filas.size(); ++i) r.push_back({filas[i], valores.value(i)});
+        estadisticas_->anade(std::move(r));
     });
     ui->lvEstadisticas->setFocus();
 }

@@ -10,6 +10,10 @@ class frmCajas;
 
 namespace tarnex {
 
+class ModeloAcumulados;
+class ModeloDocumentos;
+class ModeloFiguras;
+
 class frmCajas : public VentanaCamposNumerados {
     Q_OBJECT
 public:
@@ -44,6 +48,9 @@ private:
     void dibuja_grafico();
     void muestra_grafico(bool grafico);
     Ui::frmCajas* ui;
+    ModeloFiguras* estadisticas_;
+    ModeloAcumulados* acumulados_;
+    ModeloDocumentos* documentos_;
 };
 
 }  // namespace tarnex

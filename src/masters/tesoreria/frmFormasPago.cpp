@@ -11,13 +11,14 @@
 #include "masters/tesoreria/LogicaTesoreria.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/impresion/ImprimeLista.h"
+#include "ui/controls/ModeloTextos.h"
 #include "ui_frmFormasPago.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 
 namespace tarnex {
@@ -38,16 +39,26 @@ QString texto_porcentaje(double v) {
 
 }  // namespace
 
+namespace {
+// The clients or suppliers a list shows.
+ModeloTextos* usos(const QTreeView* lista) { return static_cast<ModeloTextos*>(lista->model()); }
+}  // namespace
+
 frmFormasPago::frmFormasPago(QWidget* parent)
     : VentanaCamposNumerados(entidad_formas_pago(), parent), ui(new Ui::frmFormasPago) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmFormasPago"));
     QSet<int> enteros = {Campo::Codigo, Campo::NumeroPagos};
     for (int k = 1; k <= MaximoPlazos; ++k) enteros << dias(k);
-    for (QTreeWidget* l : {ui->lvClientes, ui->lvProveedores}) {
+    for (QTreeView* l : {ui->lvClientes, ui->lvProveedores}) {
+        auto* usos = new ModeloTextos(l);
+        usos->fija({QStringLiteral("Codigo"), QStringLiteral("Razon Social"), QStringLiteral("Domicilio"),
+                    QStringLiteral("Telefono 1"), QStringLiteral("Cod. Postal"), QStringLiteral("Poblacion")},
+                   {});
+        l->setModel(usos);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         l->setFocusPolicy(Qt::StrongFocus);
-        connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l] {
+        connect(l, &QTreeView::doubleClicked, this, [this, l] {
             abre_parte(l, l == ui->lvClientes ? QStringLiteral("frmClientes") : QStringLiteral("frmProveedores"));
         });
     }
@@ -142,8 +153,7 @@ QString frmFormasPago::elige_codigo() {
 
 void frmFormasPago::despues_de_mostrar() {
     VentanaCamposNumerados::despues_de_mostrar();
-    ui->lvClientes->clear();
-    ui->lvProveedores->clear();
+    for (QTreeView* l : {ui->lvClientes, ui->lvProveedores}) usos(l)->quita_filas();
 }
 
 void frmFormasPago::sale_campo(int indice) {
@@ -192,8 +202,8 @@ bool frmFormasPago::tecla_propia(QKeyEvent* e) {
 void frmFormasPago::carga_clientes() { carga_usos(ui->lvClientes, QStringLiteral("Clientes")); }
 void frmFormasPago::carga_proveedores() { carga_usos(ui->lvProveedores, QStringLiteral("Proveedores")); }
 
-void frmFormasPago::carga_usos(QTreeWidget* lista, const QString& tabla) {
-    lista->clear();
+void frmFormasPago::carga_usos(QTreeView* lista, const QString& tabla) {
+    usos(lista)->quita_filas();
     try {
         if (!texto(Campo::Codigo).isEmpty()) {
             auto rs = base_datos_empresa().OpenRecordset(
@@ -201,13 +211,13 @@ void frmFormasPago::carga_usos(QTreeWidget* lista, const QString& tabla) {
                                "[Poblacion] FROM [%1] WHERE [Forma de Pago] = ? ORDER BY [Codigo]")
                     .arg(tabla),
                 TipoRecordset::Dinamico, {a_largo(texto(Campo::Codigo))});
-            QList<QTreeWidgetItem*> filas;
+            std::vector<QStringList> filas;
             for (; !rs->Eof(); rs->MoveNext()) {
                 QStringList c;
                 for (int i = 0; i < 6; ++i) c << formatea(rs->valor(i));
-                filas << new QTreeWidgetItem(c);
+                filas.push_back(std::move(c));
             }
-            lista->addTopLevelItems(filas);
+            usos(lista)->anade(std::move(filas));
         }
     } catch (...) {
         muestra_error();
@@ -215,15 +225,16 @@ void frmFormasPago::carga_usos(QTreeWidget* lista, const QString& tabla) {
     lista->setFocus();
 }
 
-void frmFormasPago::abre_parte(QTreeWidget* lista, const QString& ventana) {
+void frmFormasPago::abre_parte(QTreeView* lista, const QString& ventana) {
     if (!permiso(QStringLiteral("C51"))) return;
-    QTreeWidgetItem* fila = lista->currentItem();
-    if (!fila && lista->topLevelItemCount()) fila = lista->topLevelItem(0);
-    if (!fila) return;
-    abrir_formulario(ventana, fila->text(0), QString(), QString());
+    const ModeloTextos* m = usos(lista);
+    // With no current row, the first one.
+    int fila = lista->currentIndex().isValid() ? lista->currentIndex().row() : 0;
+    if (fila >= m->rowCount()) return;
+    abrir_formulario(ventana, m->texto(fila, 0), QString(), QString());
 }
 
-void frmFormasPago::imprime_usos(QTreeWidget* lista, const QString& titulo, bool seleccion) {
+void frmFormasPago::imprime_usos(QTreeView* lista, const QString& titulo, bool seleccion) {
     imprime_lista(lista, titulo + texto(Campo::Codigo) + QStringLiteral(" - ") + texto(Campo::Nombre), seleccion, QString(), QString(),
                   QString(), QString(), true, true, true);
 }

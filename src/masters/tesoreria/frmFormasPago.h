@@ -9,6 +9,8 @@ namespace Ui {
 class frmFormasPago;
 }
 
+class QTreeView;
+
 namespace tarnex {
 
 class frmFormasPago : public VentanaCamposNumerados {
@@ -42,9 +44,9 @@ protected:
     bool tecla_propia(QKeyEvent* e) override;
 
 private:
-    void carga_usos(QTreeWidget* lista, const QString& tabla);
-    void abre_parte(QTreeWidget* lista, const QString& ventana);
-    void imprime_usos(QTreeWidget* lista, const QString& titulo, bool seleccion);
+    void carga_usos(QTreeView* lista, const QString& tabla);
+    void abre_parte(QTreeView* lista, const QString& ventana);
+    void imprime_usos(QTreeView* lista, const QString& titulo, bool seleccion);
 
     Ui::frmFormasPago* ui;
 };

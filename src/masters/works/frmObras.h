@@ -7,7 +7,6 @@
 #include "masters/common/VentanaTercero.h"
 #include "masters/works/LogicaObras.h"
 
-class QTreeWidgetItem;
 
 namespace tarnex {
 

@@ -1,4 +1,5 @@
 #include "../EmpresaDocumentos.h"
+#include "VistasPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -7,6 +8,7 @@
 #include "masters/tesoreria/frmCajas.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "core/base/Reloj.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -82,19 +86,20 @@ TEST_F(EstadisticasCaja, TheStatisticsTabComputesOnRequestAndEmptiesOnTheNextRec
     v.show();
     QApplication::processEvents();
     ASSERT_EQ(v.linea(0)->text(), "1");
-    auto* lista = v.findChild<QTreeWidget*>("lvEstadisticas");
+    auto* lista = v.findChild<QTreeView*>("lvEstadisticas");
     v.findChild<QTabWidget*>("tabFichero")->setCurrentIndex(1);
     v.findChild<QToolButton*>("toolEstadisticasActualizar")->click();
-    ASSERT_EQ(lista->topLevelItemCount(), 13);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Saldo Actual");
-    EXPECT_EQ(lista->topLevelItem(0)->text(1), "185,00");
-    EXPECT_EQ(lista->topLevelItem(2)->text(1), "200,00");
+    ASSERT_EQ(prueba::filas(lista), 13);
+    EXPECT_EQ(prueba::texto(lista, 0, 0), "Saldo Actual");
+    EXPECT_EQ(prueba::texto(lista, 0, 1), "185,00");
+    EXPECT_EQ(prueba::texto(lista, 2, 1), "200,00");
 
     // Every movement of every kind, in any state, makes the balance.
-    auto* documentos = v.findChild<QTreeWidget*>("lvDocumentos");
+    auto* documentos = v.findChild<QTreeView*>("lvDocumentos");
     v.findChild<QTabWidget*>("tabFichero")->setCurrentWidget(v.findChild<QWidget*>("tabDocumentos"));
     v.findChild<QToolButton*>("toolDocumentosActualizar")->click();
-    EXPECT_EQ(documentos->topLevelItemCount(), 6);
+    EXPECT_EQ(prueba::filas(documentos), 6);
+    EXPECT_EQ(prueba::cabeceras(documentos), QStringList({"Documento", "Numero", "Fecha/Vencimiento", "Importe"}));
     EXPECT_EQ(v.findChild<QLabel*>("Label50")->text(), "Saldo:");
     EXPECT_EQ(v.findChild<QLabel*>("etiNombre50")->text(), "235,00");
     auto* tipos = v.findChild<QComboBox*>("comTipDocumentos");
@@ -106,8 +111,68 @@ TEST_F(EstadisticasCaja, TheStatisticsTabComputesOnRequestAndEmptiesOnTheNextRec
 
 
     v.primero();
-    EXPECT_EQ(lista->topLevelItemCount(), 0);
-    EXPECT_EQ(documentos->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(lista), 0);
+    EXPECT_EQ(prueba::filas(documentos), 0);
+}
+
+// A modal movement window as the registry opens it: what the list handed it, kept after it
+// closes itself.
+class MovimientoAbierto : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
+    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
+public:
+    static QStringList& abiertos() {
+        static QStringList r;
+        return r;
+    }
+    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
+    bool RefrescoBlanco = false;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        abiertos() << NombreDocumento + ' ' + CodigoBusqueda;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+};
+
+TEST_F(EstadisticasCaja, SelectionSumsCountEachMovementBySideAndADoubleClickOpensTheRow) {
+    // Amounts whose cents a text round trip would lose: 0,10 and 0,20 more.
+    fila("Ingresos", {{"Numero Ingreso", 2}, {"Caja", 1}, {"Fecha", QDate(2024, 3, 2)}, {"Importe", 0.1}, {"Moneda", 2}});
+    fila("Gastos", {{"Numero Gasto", 2}, {"Caja", 1}, {"Fecha", QDate(2024, 3, 3)}, {"Importe", 0.2}, {"Moneda", 2}});
+    fila("Cajas", {{"Codigo", 1}, {"Nombre", "Caja central"}});
+    frmCajas v;
+    v.resize(1200, 800);
+    v.show();
+    QApplication::processEvents();
+    v.findChild<QTabWidget*>("tabFichero")->setCurrentWidget(v.findChild<QWidget*>("tabDocumentos"));
+    QApplication::processEvents();
+    v.calcula_documentos();
+    auto* l = v.findChild<QTreeView*>("lvDocumentos");
+    ASSERT_EQ(prueba::filas(l), 8);
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre50")->text(), "234,90");
+    auto fila_de = [&](const QString& tipo, const QString& numero) {
+        for (int i = 0; i < prueba::filas(l); ++i)
+            if (prueba::texto(l, i, 0) == tipo && prueba::texto(l, i, 1) == numero) return i;
+        return -1;
+    };
+    prueba::selecciona(l, {fila_de("Ingresos", "2"), fila_de("Gastos", "2"), fila_de("Recibos de Clientes", "1")});
+    // With every kind, an expense goes out of the box.
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre51")->text(), "99,90");
+    prueba::selecciona(l, {fila_de("Ingresos", "2"), fila_de("Gastos", "2")});
+    EXPECT_EQ(v.findChild<QLabel*>("etiNombre51")->text(), "-0,10");
+
+    // A double click opens the row's movement by its number and kind.
+    registra_ventana("frmIngresosGastos", [] { return new MovimientoAbierto; });
+    MovimientoAbierto::abiertos().clear();
+    const QRect celda = l->visualRect(l->model()->index(fila_de("Gastos", "2"), 0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    EXPECT_EQ(MovimientoAbierto::abiertos(), QStringList({"Gastos 2"})) << msg.textos_mostrados().join("|").toStdString();
 }
 
 TEST_F(EstadisticasCaja, MonthlyFiguresStartAtTheOldestMovementOfAnyKind) {
@@ -118,18 +183,24 @@ TEST_F(EstadisticasCaja, MonthlyFiguresStartAtTheOldestMovementOfAnyKind) {
     v.show();
     QApplication::processEvents();
     v.calcula_acumulados();
-    auto* l = v.findChild<QTreeWidget*>("lvAcumulados");
+    auto* l = v.findChild<QTreeView*>("lvAcumulados");
     QStringList etiquetas;
-    for (int i = 0; i < l->topLevelItemCount(); ++i) etiquetas << l->topLevelItem(i)->text(0);
+    for (int i = 0; i < prueba::filas(l); ++i) etiquetas << prueba::texto(l, i, 0);
     EXPECT_EQ(etiquetas, (QStringList{"enero 2024", "febrero 2024", "marzo 2024", "Suma", "Media Mensual"}));
     const int gastos = 12;  // "Importe Gastos"
-    EXPECT_EQ(l->headerItem()->text(gastos), "Importe Gastos");
-    EXPECT_EQ(l->topLevelItem(0)->text(gastos), "7,00");
-    EXPECT_EQ(l->topLevelItem(3)->text(gastos), "12,00");
-    EXPECT_EQ(l->topLevelItem(3)->text(2), "200,00");
-    EXPECT_EQ(l->topLevelItem(4)->text(gastos), "4,00");
+    EXPECT_EQ(prueba::cabeceras(l).value(gastos), "Importe Gastos");
+    EXPECT_EQ(prueba::texto(l, 0, gastos), "7,00");
+    EXPECT_EQ(prueba::texto(l, 3, gastos), "12,00");
+    EXPECT_EQ(prueba::texto(l, 3, 2), "200,00");
+    EXPECT_EQ(prueba::texto(l, 4, gastos), "4,00");
+    // Counts are whole but in the monthly mean: two expenses over three months.
+    EXPECT_EQ(prueba::texto(l, 3, gastos - 1), "2");
+    EXPECT_EQ(prueba::texto(l, 4, gastos - 1), "0,67");
+    EXPECT_DOUBLE_EQ(l->model()->index(3, gastos).data(Qt::UserRole).toDouble(), 12);
     EXPECT_EQ(v.findChild<GraficoAcumulados*>("graAcumulados")->valores().size(), 3);
 }
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_estadisticas_caja.moc"

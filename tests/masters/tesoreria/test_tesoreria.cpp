@@ -1,6 +1,7 @@
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "VistasPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -286,7 +286,8 @@ TEST_F(Tesoreria, PaymentMethodPercentagesAreMadeToAddUpOrTheSaveIsRefused) {
 TEST_F(Tesoreria, PaymentMethodInstalmentsFollowTheNumberOfPaymentsAndUsageListsShowItsParties) {
     bd().Execute("INSERT INTO [Formas de Pago] (Codigo, Nombre, [Numero Pagos], [Dias Pago 1], [Porcentaje Pago 1], "
                  "[Dias Pago 5], [Porcentaje Pago 5]) VALUES (3, '30-60-90', 3, 30, 33.5, 90, 10)");
-    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], [Forma de Pago]) VALUES (1, 'UNO', 3), (2, 'DOS', 0)");
+    bd().Execute("INSERT INTO Clientes (Codigo, [Razon Social], [Forma de Pago]) VALUES (1, 'UNO', 3), (2, 'DOS', 0), "
+                 "(5, 'CINCO', 3)");
     bd().Execute("INSERT INTO Proveedores (Codigo, [Razon Social], [Forma de Pago]) VALUES (7, 'SIETE', 3)");
     auto& v = abre<frmFormasPago>("frmFormasPago");
     ASSERT_EQ(v.linea(0)->text(), "3");
@@ -314,20 +315,38 @@ TEST_F(Tesoreria, PaymentMethodInstalmentsFollowTheNumberOfPaymentsAndUsageLists
     auto* pestanas = v.findChild<QTabWidget*>("tabFichero");
     pestanas->setCurrentIndex(1);
     v.findChild<QToolButton*>("toolClientesActualizar")->click();
-    auto* clientes = v.findChild<QTreeWidget*>("lvClientes");
-    ASSERT_EQ(clientes->topLevelItemCount(), 1);
-    EXPECT_EQ(clientes->topLevelItem(0)->text(1), "UNO");
+    auto* clientes = v.findChild<QTreeView*>("lvClientes");
+    ASSERT_EQ(prueba::filas(clientes), 2);
+    EXPECT_EQ(prueba::cabeceras(clientes),
+              QStringList({"Codigo", "Razon Social", "Domicilio", "Telefono 1", "Cod. Postal", "Poblacion"}));
+    EXPECT_EQ(prueba::texto(clientes, 0, 1), "UNO");
+    EXPECT_EQ(prueba::texto(clientes, 1, 1), "CINCO");
+
+    // A double click opens the client of its row.
+    const QRect celda = clientes->visualRect(clientes->model()->index(1, 0));
+    QTest::mouseClick(clientes->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(clientes->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    QWidget* ficha = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmClientes") && w->isVisible()) ficha = w;
+    ASSERT_TRUE(ficha) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(ficha->property("CodigoBusqueda").toString(), "5");
+    delete ficha;
+    v.activateWindow();
+    QApplication::processEvents();
+
     pestanas->setCurrentIndex(2);
-    v.findChild<QTreeWidget*>("lvProveedores")->setFocus();
+    v.findChild<QTreeView*>("lvProveedores")->setFocus();
     teclea(Qt::Key_F5);
-    auto* proveedores = v.findChild<QTreeWidget*>("lvProveedores");
-    ASSERT_EQ(proveedores->topLevelItemCount(), 1);
-    EXPECT_EQ(proveedores->topLevelItem(0)->text(0), "7");
+    auto* proveedores = v.findChild<QTreeView*>("lvProveedores");
+    ASSERT_EQ(prueba::filas(proveedores), 1);
+    EXPECT_EQ(prueba::texto(proveedores, 0, 0), "7");
     // Another method shows with the lists emptied.
     teclea(Qt::Key_PageUp, Qt::NoModifier);
     v.primero();
     EXPECT_EQ(v.linea(0)->text(), "0");
-    EXPECT_EQ(clientes->topLevelItemCount(), 0);
+    EXPECT_EQ(prueba::filas(clientes), 0);
 }
 
 }  // namespace
