@@ -5,6 +5,7 @@
 #include "PruebaStock.h"
 #include "VistasPrueba.h"
 
+#include "DocumentoAbierto.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
@@ -238,23 +239,7 @@ TEST_F(PaginasArticulo, MonthlyFiguresFillTheTableAndTheChartLeavesTheTotalsOut)
     EXPECT_EQ(prueba::filas(l), 0);
 }
 
-// A document window as the registry opens it: what the list handed it.
-class DocumentoAbierto : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString CodigoBusqueda MEMBER CodigoBusqueda)
-    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
-    Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
-    Q_PROPERTY(bool RefrescoBlanco MEMBER RefrescoBlanco)
-public:
-    static QList<DocumentoAbierto*>& abiertos() {
-        static QList<DocumentoAbierto*> r;
-        return r;
-    }
-    DocumentoAbierto() { abiertos() << this; }
-    ~DocumentoAbierto() override { abiertos().removeAll(this); }
-    QString CodigoBusqueda, NombreDocumento, FicheroMDB;
-    bool RefrescoBlanco = false;
-};
+using prueba::DocumentoAbierto;
 
 TEST_F(PaginasArticulo, DocumentsPageTotalsBySideAndNamesTheEmptyList) {
     documento("Albaranes de Venta", 1, 5, 2, QDate(2026, 3, 1));
@@ -396,5 +381,3 @@ TEST_F(PaginasArticulo, ALoadedAnnotationsPageWithNoLinesSavesOneBlankRow) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
-
-#include "test_paginas_articulo.moc"

@@ -73,15 +73,25 @@ Qt::ItemFlags ModeloLista::flags(const QModelIndex& i) const {
     return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void configura_lista(QTableView* g, ModeloLista* modelo, int oculta) {
-    g->setModel(modelo);
-    for (int c = 0; c < modelo->columnCount(); ++c) g->setColumnWidth(c, RejillaLineas::a_pixeles(modelo->twips(c)));
+namespace {
+
+// What both kinds of note list share: a hidden column, whole rows picked one at a time, nothing
+// edited in place, the blue heading.
+void aspecto_lista(QTableView* g, int oculta) {
     if (oculta >= 0) g->setColumnHidden(oculta, true);
     g->verticalHeader()->hide();
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
+}
+
+}  // namespace
+
+void configura_lista(QTableView* g, ModeloLista* modelo, int oculta) {
+    g->setModel(modelo);
+    for (int c = 0; c < modelo->columnCount(); ++c) g->setColumnWidth(c, RejillaLineas::a_pixeles(modelo->twips(c)));
+    aspecto_lista(g, oculta);
 }
 
 void configura_lista(QTableWidget* g, std::initializer_list<ColumnaLista> columnas, int oculta) {
@@ -92,12 +102,7 @@ void configura_lista(QTableWidget* g, std::initializer_list<ColumnaLista> column
         g->setColumnWidth(c, RejillaLineas::a_pixeles(x.twips));
         ++c;
     }
-    if (oculta >= 0) g->setColumnHidden(oculta, true);
-    g->verticalHeader()->hide();
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
+    aspecto_lista(g, oculta);
 }
 
 void celda_lista(QTableWidget* g, int fila, int columna, const QString& texto, Qt::Alignment alineacion,
