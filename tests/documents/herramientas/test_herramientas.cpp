@@ -316,6 +316,14 @@ TEST_F(PreciosGrandes, CancelarStopsAtAWholeStepAndNothingOfTheRunStays) {
         const char* boton;
         QString fin;
     };
+    // Each step made slow in the file itself, so that the worker cannot finish the run before
+    // the interface sees its first step on a loaded machine.
+    for (const char* tabla : {"Articulos", "Lineas Albaranes de Venta"})
+        bd().Execute(
+            QString(
+                "CREATE TRIGGER [lento %1] AFTER UPDATE ON [%1] BEGIN "
+                "SELECT count(*) FROM [Articulos] AS a, (SELECT 1 FROM [Articulos] LIMIT 20); END")
+                .arg(tabla));
     for (const Caso& c : {Caso{"Command1", "Proceso cancelado. No se ha actualizado ningún precio."},
                           Caso{"cmdProcesar", "Proceso cancelado. No se ha copiado ningún coste."}}) {
         SCOPED_TRACE(c.boton);
