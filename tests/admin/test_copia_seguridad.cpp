@@ -358,7 +358,9 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
 // there rolls that company's writing back: the live file stays as it was, and nothing is counted.
 TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheCompany) {
     const QString f = empresa_archivada();
-    llena_articulos(*BaseDatos::abre(f), 30000);
+    // Enough pages that the writing back lasts several of the panel's refreshes (every 50 ms) on
+    // a fast, idle machine.
+    llena_articulos(*BaseDatos::abre(f), 120000);
     const QString a = archivo_python("copia.zip", {"01.MDB", f});
     auto v = abre();
     campo(*v, "bdCampo1")->setText(a);
