@@ -81,7 +81,6 @@ public:
     int fila_de_clave(const QVariant& clave) const;
     // The same for a key as the first column shows it ("0000042", a reference).
     int fila_de_texto(const QString& clave) const;
-    bool cargada() const { return bd_ != nullptr; }
     qint64 codigo(int fila) const { return clave(fila).toLongLong(); }
     QVariant clave(int fila) const;
     QString texto(int fila, int columna) const;
