@@ -1,6 +1,7 @@
 // The figures of the job types, families and zones windows with the real totals engine behind
 // core's hooks.
 
+#include "AcumuladosPrueba.h"
 #include "EmpresaDocumentos.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -222,7 +223,7 @@ TEST_F(FigurasClasificacion, AZoneShowsTheFiguresOfItsClientsWhereverTheyMove) {
     ASSERT_EQ(filas.size(), 5u);
     EXPECT_EQ(cifras(filas[1]), QStringList({"febrero 2024", "1", "605", "1", "1210"}));
     // The counts' mean as the program's formatter writes a number, the amounts' as amounts.
-    EXPECT_EQ(textos_meses(filas)[4],
+    EXPECT_EQ(textos_acumulados(filas, formatos_acumulados_tercero(false))[4],
               QStringList({"Media Mensual", "0,666666666666667", "605,00", "0,333333333333333", "403,33"}));
 
     // The client takes its documents to its new zone.

@@ -1,5 +1,6 @@
 // The works window's figures with the real totals engine behind core's hooks.
 
+#include "AcumuladosPrueba.h"
 #include "EmpresaDocumentos.h"
 
 #include "core/data/ModBasedatos.h"
@@ -101,7 +102,8 @@ TEST_F(FigurasObra, AccumulationsRunMonthlyFromTheFirstSaleOrReport) {
               {{"A1", 1, 999, 0, 0, 0, {{"Obra", 5}}}});
     fila("Partes de Trabajo", {{"Numero Parte", 2}, {"Obra", 5}, {"Horas", 1}, {"Precio", 1}, {"Moneda", 2}});
 
-    const auto filas = acumulados_obra(5, {QString()}, false, QDate(2024, 3, 15));
+    const auto filas = textos_acumulados(acumulados_obra(5, {QString()}, false, QDate(2024, 3, 15)),
+                                         formatos_acumulados_obra(false));
     ASSERT_EQ(filas.size(), 5u);
     EXPECT_EQ(filas[0], QStringList({"enero 2024", "1.210,00", "283,83", "100,00", "1.210,00", "0,00", "0,00",
                                      "0,00", "0,00", "0,00"}));
@@ -110,7 +112,10 @@ TEST_F(FigurasObra, AccumulationsRunMonthlyFromTheFirstSaleOrReport) {
     EXPECT_EQ(filas[2].mid(1), ceros);
     EXPECT_EQ(filas[3][0], "Suma");
     EXPECT_EQ(filas[4].mid(0, 5), QStringList({"Media Mensual", "403,33", "94,61", "33,33", "403,33"}));
-    EXPECT_EQ(acumulados_obra(5, {QString()}, true, QDate(2024, 3, 15)).front().size(), 14);
+    EXPECT_EQ(textos_acumulados(acumulados_obra(5, {QString()}, true, QDate(2024, 3, 15)), formatos_acumulados_obra(true))
+                  .front()
+                  .size(),
+              14);
 
     EXPECT_EQ(columnas_acumulados_obra(false).size(), 10);
     const QStringList datos = datos_grafico_obra(false);

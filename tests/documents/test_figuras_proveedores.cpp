@@ -1,5 +1,6 @@
 // The supplier window's figures with the real totals engine behind core's hook.
 
+#include "AcumuladosPrueba.h"
 #include "EmpresaDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -71,7 +72,8 @@ TEST_F(FigurasProveedor, AccumulatedFiguresAddTheOtherCompanies) {
     }
     const AmbitoAnalisis ambito = ambito_analisis(true);
     ASSERT_EQ(ambito.ficheros.size(), 2);
-    const auto filas = acumulados_proveedor(1, ambito.ficheros, false, QDate(2026, 6, 15));
+    const auto filas = textos_acumulados(acumulados_proveedor(1, ambito.ficheros, false, QDate(2026, 6, 15)),
+                                         formatos_acumulados(false));
     ASSERT_EQ(filas.size(), 5u);   // April, May, June, Suma, Media Mensual
     EXPECT_EQ(filas[2], QStringList({"junio 2026", "1", "100,00", "1", "100,00"}));
     EXPECT_EQ(filas[3], QStringList({"Suma", "2", "221,00", "2", "140,00"}));

@@ -1,5 +1,6 @@
 // The agents window's figures with the real totals engine behind core's hooks.
 
+#include "AcumuladosPrueba.h"
 #include "EmpresaDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -78,25 +79,43 @@ TEST_F(FigurasRepresentante, StatisticsBalanceIsCommissionsLessPaidPayments) {
 }
 
 TEST_F(FigurasRepresentante, AccumulationsRunFromTheOldestDatedInvoice) {
+    const auto acumulados = [](bool modo_b) {
+        return textos_acumulados(acumulados_representante(7, {QString()}, modo_b, QDate(2024, 3, 15)),
+                                 formatos_acumulados_representante(modo_b));
+    };
     factura(1, QDate(2023, 11, 20), 100, 10);
     for (int i = 0; i < 7; ++i) factura(10 + i, QDate(2024, 1 + i % 3, 3), 100, 10);
     // An invoice without a date neither counts nor hides the older months.
     documento("Facturas de Venta", 99, V{{"Cliente", 1}, {"Representante", 7}, {"Moneda", 2}}, {{"A1", 1, 5, 0, 0, 0}});
     pago(1, QDate(2024, 2, 1), 40, "Pagado");
-    const auto filas = acumulados_representante(7, {QString()}, false, QDate(2024, 3, 15));
+    const auto filas = acumulados(false);
     ASSERT_EQ(filas.size(), 7u);   // November to March, Suma, Media Mensual
     EXPECT_EQ(filas[0], QStringList({"noviembre 2023", "1", "121,00", "12,10", "0", "0,00"}));
     EXPECT_EQ(filas[3][4], "1");
     EXPECT_EQ(filas[5], QStringList({"Suma", "8", "968,00", "96,80", "1", "40,00"}));
     EXPECT_EQ(filas[6][0], "Media Mensual");
 
-    const auto trimestre = acumulados_representante(7, {QString()}, true, QDate(2024, 3, 15));
+    const auto trimestre = acumulados(true);
     EXPECT_EQ(trimestre.front().size(), 9);
     base_datos_empresa().Execute("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero = 1");
-    const auto tres = acumulados_representante(7, {QString()}, false, QDate(2024, 3, 15));
+    const auto tres = acumulados(false);
     ASSERT_EQ(tres.size(), 5u);
     EXPECT_EQ(tres[0][0], "enero 2024");
     EXPECT_EQ(tres[4][1], "2,33333333333333");
+}
+
+TEST_F(FigurasRepresentante, InSeriesBNotesHaveTheirOwnCountAmountAndCommissionBesideTheInvoices) {
+    factura(1, QDate(2024, 2, 5), 100, 10);
+    factura(1, QDate(2024, 3, 6), 200, 5, "Total", "Notas de Venta");
+    factura(2, QDate(2024, 3, 7), 100, 5, "Total", "Notas de Venta");
+    pago(1, QDate(2024, 3, 1), 40, "Pagado");
+    const auto filas = textos_acumulados(acumulados_representante(7, {QString()}, true, QDate(2024, 3, 15)),
+                                         formatos_acumulados_representante(true));
+    ASSERT_EQ(filas.size(), 4u);   // February, March, Suma, Media Mensual
+    EXPECT_EQ(filas[0], QStringList({"febrero 2024", "1", "121,00", "12,10", "0", "0,00", "0", "0,00", "0,00"}));
+    EXPECT_EQ(filas[1], QStringList({"marzo 2024", "0", "0,00", "0,00", "1", "40,00", "2", "363,00", "18,15"}));
+    EXPECT_EQ(filas[2], QStringList({"Suma", "1", "121,00", "12,10", "1", "40,00", "2", "363,00", "18,15"}));
+    EXPECT_EQ(filas[3], QStringList({"Media Mensual", "0,5", "60,50", "6,05", "0,5", "20,00", "1", "181,50", "9,08"}));
 }
 
 }  // namespace

@@ -186,31 +186,38 @@ QStringList columnas_acumulados_representante(bool modo_b) {
     return r;
 }
 
+std::vector<FormatoFigura> formatos_acumulados_representante(bool modo_b) {
+    using F = FormatoFigura;
+    std::vector<F> r{F::Numero, F::Importe, F::Importe, F::Numero, F::Importe};
+    if (modo_b) r.insert(r.end(), {F::Numero, F::Importe, F::Importe});
+    return r;
+}
+
 QStringList datos_grafico_representante(bool modo_b) {
     QStringList r{documentos::FacturasVenta, kPagos};
     if (modo_b) r << documentos::NotasVenta;
     return r;
 }
 
-std::vector<QStringList> acumulados_representante(qint32 codigo, const QStringList& ficheros,
-                                                  bool modo_b, const QDate& hoy) {
+std::vector<CifrasMes> acumulados_representante(qint32 codigo, const QStringList& ficheros,
+                                                bool modo_b, const QDate& hoy) {
     // Columns: invoices (count, amount, commission), payments (count, amount), notes (count,
-    // amount, commission). filas_meses formats counts and amounts by position, so the month
-    // figures are laid out in its pairs and rearranged after.
+    // amount, commission).
+    const int columnas = modo_b ? 8 : 5;
     std::map<int, std::vector<double>> meses;
     const int actual = clave_mes(hoy);
     int inicio = actual;
     const FiltroFechas hasta_hoy{true, QDate(), QDate(hoy.year(), hoy.month(), hoy.daysInMonth())};
     auto mes = [&](const QDate& d) -> std::vector<double>& {
         auto& v = meses[clave_mes(d)];
-        v.resize(10, 0.0);
+        v.resize(8, 0.0);
         return v;
     };
     for (const QString& f : ficheros) {
         BaseAnalisis base(f);
         for (const QString& tipo : modo_b ? QStringList{documentos::FacturasVenta, documentos::NotasVenta}
                                           : QStringList{documentos::FacturasVenta}) {
-            const int o = tipo == documentos::FacturasVenta ? 0 : 6;
+            const int o = tipo == documentos::FacturasVenta ? 0 : 5;
             for (const Fila& m : filas_de(base, tipo, codigo, hasta_hoy, false)) {
                 // Undated documents count nowhere and never set the first month.
                 if (m.fecha.isNull()) continue;
@@ -218,30 +225,17 @@ std::vector<QStringList> acumulados_representante(qint32 codigo, const QStringLi
                 auto& v = mes(m.fecha);
                 v[o] += 1;
                 v[o + 1] += total_de(m.numero, tipo, base.fichero());
-                v[o + 3] += comision_de(m.numero, tipo, base.fichero());
+                v[o + 2] += comision_de(m.numero, tipo, base.fichero());
             }
         }
         for (const Fila& m : filas_de(base, kPagos, codigo, hasta_hoy, true)) {
             if (m.fecha.isNull()) continue;
             auto& v = mes(m.fecha);
-            v[4] += 1;
-            v[5] += pago_de(m.numero, base.fichero());
+            v[3] += 1;
+            v[4] += pago_de(m.numero, base.fichero());
         }
     }
-    // Pairs (count, amount): [0,1] invoices, [2,3] commission as an amount (its count unused),
-    // [4,5] payments, [6,7] notes, [8,9] note commissions.
-    for (auto& [k, v] : meses) {
-        const double com_not = v[9];
-        v[8] = 0;
-        v[9] = com_not;
-    }
-    std::vector<QStringList> filas = filas_meses(meses, inicio, actual, modo_b ? 10 : 6);
-    for (QStringList& f : filas) {
-        QStringList r{f[0], f[1], f[2], f[4], f[5], f[6]};
-        if (modo_b) r << f[7] << f[8] << f[10];
-        f = r;
-    }
-    return filas;
+    return cifras_meses(meses, inicio, actual, columnas);
 }
 
 // --- Documents -----------------------------------------------------------------------------------

@@ -49,11 +49,13 @@ QStringList estadisticas_representante(qint32 codigo, const FiltroFechas& filtro
                                        const QStringList& ficheros, bool modo_b);
 
 QStringList columnas_acumulados_representante(bool modo_b);
+// Counts as numbers; amounts and commissions as amounts.
+std::vector<FormatoFigura> formatos_acumulados_representante(bool modo_b);
 QStringList datos_grafico_representante(bool modo_b);
 // One row per month from the oldest dated invoice or note to the month of `hoy`, then "Suma"
-// and "Media Mensual".
-std::vector<QStringList> acumulados_representante(qint32 codigo, const QStringList& ficheros,
-                                                  bool modo_b, const QDate& hoy);
+// and "Media Mensual", as numbers in the order of the columns.
+std::vector<CifrasMes> acumulados_representante(qint32 codigo, const QStringList& ficheros,
+                                                bool modo_b, const QDate& hoy);
 
 QStringList tipos_documentos_representante(bool modo_b);
 struct FilaDocumentoRep {

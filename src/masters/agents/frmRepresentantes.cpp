@@ -106,6 +106,7 @@ void frmRepresentantes::construye() {
     // payments or notes.
     QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del representante : "),
                                      columnas_acumulados_representante(modo_b),
+                                     formatos_acumulados_representante(modo_b),
                                      {0, 1100, 2300, 2300, 1100, 2300, 1100, 2300, 2300},
                                      datos_grafico_representante(modo_b), {2, 5, 7});
     tabFichero->addTab(acu, QStringLiteral("&3. Acumulados"));

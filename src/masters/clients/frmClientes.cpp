@@ -447,7 +447,7 @@ void frmClientes::limpia_analisis() {
 }
 
 void frmClientes::limpia_acumulados() {
-    modelo_acumulados_->quita_filas();
+    modelo_acumulados_->vacia();
     graAcumulados->pon_puntos({}, {});
 }
 
@@ -509,7 +509,7 @@ void frmClientes::inicializa_acumulados() {
     const bool modo_b = estado().ModoBActivo;
     const TerceroAnalisis& t = tercero_clientes();
     const QStringList cab = columnas_acumulados_tercero(t, modo_b);
-    modelo_acumulados_->fija_derecha(cab, {});
+    modelo_acumulados_->fija_columnas(cab, formatos_acumulados_tercero(modo_b));
     lvAcumulados->setColumnWidth(0, twips(1800));
     for (int c = 1; c < cab.size(); ++c) lvAcumulados->setColumnWidth(c, twips(c % 2 ? 1100 : 2300));
     ajusta_cabeceras(lvAcumulados);

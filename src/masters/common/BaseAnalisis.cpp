@@ -3,8 +3,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/FicherosEmpresa.h"
-#include "core/text/Formato.h"
-#include "core/text/ImporteLetra.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -60,22 +58,6 @@ std::vector<CifrasMes> cifras_meses(const std::map<int, std::vector<double>>& me
     filas.push_back({QStringLiteral("Suma"), std::move(total)});
     filas.push_back({QStringLiteral("Media Mensual"), std::move(media), true});
     return filas;
-}
-
-std::vector<QStringList> filas_meses(const std::map<int, std::vector<double>>& meses, int inicio,
-                                     int fin, int columnas) {
-    return textos_meses(cifras_meses(meses, inicio, fin, columnas));
-}
-
-std::vector<QStringList> textos_meses(const std::vector<CifrasMes>& cifras) {
-    std::vector<QStringList> r;
-    for (const CifrasMes& f : cifras) {
-        QStringList t{f.titulo};
-        for (std::size_t i = 0; i < f.valores.size(); ++i)
-            t << texto_cifra(i % 2 == 0 ? FormatoFigura::Numero : FormatoFigura::Importe, f.valores[i], f.media);
-        r.push_back(std::move(t));
-    }
-    return r;
 }
 
 }  // namespace tarnex

@@ -41,12 +41,8 @@ QString clave_tabla(BaseDatos& bd, const QString& tabla);
 // The month of a date as a key (year * 12 + month - 1).
 inline int clave_mes(const QDate& d) { return d.year() * 12 + d.month() - 1; }
 // One row per month from `inicio` to `fin` ("noviembre 2023"), then "Suma" and "Media Mensual";
-// `meses` holds the figures of the months that have any, in pairs of count and amount.
+// `meses` holds the figures of the months that have any, `columnas` of them.
 std::vector<CifrasMes> cifras_meses(const std::map<int, std::vector<double>>& meses, int inicio, int fin,
                                     int columnas);
-// The same rows as texts: the counts as numbers, the amounts as amounts.
-std::vector<QStringList> textos_meses(const std::vector<CifrasMes>& cifras);
-std::vector<QStringList> filas_meses(const std::map<int, std::vector<double>>& meses, int inicio,
-                                     int fin, int columnas);
 
 }  // namespace tarnex

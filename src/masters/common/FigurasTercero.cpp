@@ -301,6 +301,14 @@ QString texto_cifra(FormatoFigura formato, double valor, bool media) {
     return {};
 }
 
+std::vector<FormatoFigura> formatos_cuenta_importe(int pares) {
+    std::vector<FormatoFigura> r;
+    for (int i = 0; i < pares; ++i) r.insert(r.end(), {FormatoFigura::Numero, FormatoFigura::Importe});
+    return r;
+}
+
+std::vector<FormatoFigura> formatos_acumulados_tercero(bool modo_b) { return formatos_cuenta_importe(modo_b ? 4 : 2); }
+
 namespace {
 
 std::vector<CifrasMes> acumulados(const TerceroAnalisis& t, const SelectorTercero& codigo,
@@ -334,10 +342,10 @@ std::vector<CifrasMes> acumulados(const TerceroAnalisis& t, const SelectorTercer
 
 }  // namespace
 
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
-                                            std::optional<qint32> obra, const QStringList& ficheros,
-                                            bool modo_b, const QDate& hoy) {
-    return textos_meses(acumulados(t, selector_tercero(t, codigo), obra, ficheros, modo_b, hoy));
+std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
+                                          std::optional<qint32> obra, const QStringList& ficheros,
+                                          bool modo_b, const QDate& hoy) {
+    return acumulados(t, selector_tercero(t, codigo), obra, ficheros, modo_b, hoy);
 }
 
 std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,

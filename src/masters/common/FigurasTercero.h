@@ -50,6 +50,8 @@ enum class FormatoFigura {
 };
 // The text of one figure; `media` for the monthly mean's row.
 QString texto_cifra(FormatoFigura formato, double valor, bool media);
+// Figures in pairs of how many and how much: each count as a number, each amount as an amount.
+std::vector<FormatoFigura> formatos_cuenta_importe(int pares);
 
 struct FiltroFechas {
     bool activo = false;
@@ -99,13 +101,15 @@ std::vector<QStringList> estadisticas_tercero(const TerceroAnalisis& t, qint32 c
 QStringList estadisticas_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
                                  const FiltroFechas& filtro, const QStringList& ficheros, bool modo_b);
 
-// The accumulated figures' headers ("Mes y Año" first) and rows: one per month from the oldest
-// invoice (or note) to the month of `hoy`, then "Suma" and "Media Mensual".
+// The accumulated figures' headers ("Mes y Año" first), how their columns write, and rows: one
+// per month from the oldest invoice (or note) to the month of `hoy`, then "Suma" and "Media
+// Mensual", as numbers.
 QStringList columnas_acumulados_tercero(const TerceroAnalisis& t, bool modo_b);
-std::vector<QStringList> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
-                                            std::optional<qint32> obra, const QStringList& ficheros,
-                                            bool modo_b, const QDate& hoy);
-// The same over the documents of a selector, as numbers (the clients of a zone).
+std::vector<FormatoFigura> formatos_acumulados_tercero(bool modo_b);
+std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, qint32 codigo,
+                                          std::optional<qint32> obra, const QStringList& ficheros,
+                                          bool modo_b, const QDate& hoy);
+// The same over the documents of a selector (the clients of a zone).
 std::vector<CifrasMes> acumulados_tercero(const TerceroAnalisis& t, const SelectorTercero& s,
                                           const QStringList& ficheros, bool modo_b, const QDate& hoy);
 

@@ -70,7 +70,7 @@ VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
     : VentanaMaestro(entidad, parent) {
     lee_nombres_moneda(nombre_moneda_principal_, nombre_moneda_secundaria_);
     modelo_estadisticas_ = new ModeloFiguras(this);
-    modelo_acumulados_ = new ModeloFiguras(this);
+    modelo_acumulados_ = new ModeloAcumulados(this);
     modelo_documentos_ = new ModeloDocumentos(this);
 }
 
@@ -343,8 +343,8 @@ QWidget* VentanaTercero::pagina_documentos(const QString& titulo, const QStringL
 }
 
 QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringList& columnas,
-                                           const QList<int>& anchos, const QStringList& datos,
-                                           const QList<int>& columnas_grafico) {
+                                           std::vector<FormatoFigura> formatos, const QList<int>& anchos,
+                                           const QStringList& datos, const QList<int>& columnas_grafico) {
     Ui::PaginaAcumuladosTercero ui;
     QWidget* acu = pagina_de_formulario(ui);
     lvAcumulados = ui.lvAcumulados;
@@ -356,7 +356,7 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
     QToolButton* tGrafico = ui.toolAcumuladosGrafico;
     habilitables_ << tTabla << tGrafico;
     conecta_incluir_empresas(acu, 1, false, [this] { limpia_acumulados_grafico(); });
-    modelo_acumulados_->fija_derecha(columnas, {});
+    modelo_acumulados_->fija_columnas(columnas, std::move(formatos));
     for (int c = 1; c < columnas.size() && c < anchos.size(); ++c) lvAcumulados->setColumnWidth(c, twips(anchos[c]));
     lvAcumulados->setColumnWidth(0, 130);
     ajusta_cabeceras(lvAcumulados);
@@ -396,9 +396,9 @@ QWidget* VentanaTercero::pagina_acumulados(const QString& titulo, const QStringL
 }
 
 void VentanaTercero::muestra_acumulados(
-    const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras) {
+    const std::function<std::vector<CifrasMes>(const QStringList& ficheros)>& figuras) {
     if (!puede_analizar()) return;
-    modelo_acumulados_->quita_filas();
+    modelo_acumulados_->vacia();
     ejecuta_analisis(windowTitle(), chkIncluir[1]->isChecked(),
                      [&](const QStringList& ficheros) { modelo_acumulados_->anade(figuras(ficheros)); });
     ajusta_columnas(lvAcumulados);
@@ -426,7 +426,7 @@ void VentanaTercero::limpia_ventana(const std::function<void()>& general) {
 }
 
 void VentanaTercero::limpia_acumulados_grafico() {
-    modelo_acumulados_->quita_filas();
+    modelo_acumulados_->vacia();
     dibuja_grafico();
 }
 

@@ -62,7 +62,7 @@ public:
     QTreeView* acumulados() const { return lvAcumulados; }
     QTreeView* documentos() const { return lvDocumentos; }
     ModeloFiguras* modelo_estadisticas() const { return modelo_estadisticas_; }
-    ModeloFiguras* modelo_acumulados() const { return modelo_acumulados_; }
+    ModeloAcumulados* modelo_acumulados() const { return modelo_acumulados_; }
     ModeloDocumentos* modelo_documentos() const { return modelo_documentos_; }
     QTabWidget* pestanas() const { return tabFichero; }
     RejillaAnotaciones* anotaciones() const { return rejilla_; }
@@ -164,14 +164,16 @@ protected:
     QWidget* pagina_documentos(const QString& titulo, const QStringList& tipos, bool rango_impreso,
                                const std::function<void()>& seleccion);
     // The accumulated figures' page of suppliers and agents: table and chart buttons, the other
-    // companies' box chkIncluir(1), the list with `columnas` (widths in twips, the first
-    // column left as it is), and the chart's choices `datos`, each charting the list column of
-    // the same place in `columnas_grafico`. The chart is made the first time it is asked for.
-    QWidget* pagina_acumulados(const QString& titulo, const QStringList& columnas, const QList<int>& anchos,
+    // companies' box chkIncluir(1), the list with `columnas` written as `formatos` say (widths in
+    // twips, the first column left as it is), and the chart's choices `datos`, each charting the
+    // list column of the same place in `columnas_grafico`. The chart is made the first time it is
+    // asked for.
+    QWidget* pagina_acumulados(const QString& titulo, const QStringList& columnas,
+                               std::vector<FormatoFigura> formatos, const QList<int>& anchos,
                                const QStringList& datos, const QList<int>& columnas_grafico);
     // Fills the accumulated figures from `figuras` over the company files of chkIncluir(1), after
     // the password; then the chart, and the focus on what is shown.
-    void muestra_acumulados(const std::function<std::vector<QStringList>(const QStringList& ficheros)>& figuras);
+    void muestra_acumulados(const std::function<std::vector<CifrasMes>(const QStringList& ficheros)>& figuras);
     // Empties the accumulated figures and their chart.
     void limpia_acumulados_grafico();
     // Clears the record through `general`, then every analysis tab and the annotations.
@@ -297,7 +299,7 @@ protected:
     QTreeView* lvAcumulados = nullptr;
     QTreeView* lvDocumentos = nullptr;
     ModeloFiguras* modelo_estadisticas_ = nullptr;
-    ModeloFiguras* modelo_acumulados_ = nullptr;
+    ModeloAcumulados* modelo_acumulados_ = nullptr;
     ModeloDocumentos* modelo_documentos_ = nullptr;
     GraficoAcumulados* graAcumulados = nullptr;
     QComboBox* comAcumulados1 = nullptr;

@@ -233,10 +233,12 @@ QStringList columnas_acumulados_empleado() {
             QStringLiteral("Nº Pagos"), QStringLiteral("Importe Pagos")};
 }
 
+std::vector<FormatoFigura> formatos_acumulados_empleado() { return formatos_cuenta_importe(2); }
+
 QStringList datos_grafico_empleado() { return {kPartes, kPagosEmp}; }
 
-std::vector<QStringList> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
-                                             const QDate& hoy) {
+std::vector<CifrasMes> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
+                                           const QDate& hoy) {
     std::map<int, std::vector<double>> meses;
     int inicio = clave_mes(hoy);
     const int fin = inicio;
@@ -276,7 +278,7 @@ std::vector<QStringList> acumulados_empleado(qint32 codigo, qint32 obra, const Q
                 }
         }
     }
-    return filas_meses(meses, inicio, fin, 4);
+    return cifras_meses(meses, inicio, fin, 4);
 }
 
 // --- Documents -----------------------------------------------------------------------------------

@@ -56,11 +56,13 @@ std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas
 // --- Monthly figures -----------------------------------------------------------------------------
 
 QStringList columnas_acumulados_empleado();
+std::vector<FormatoFigura> formatos_acumulados_empleado();
 QStringList datos_grafico_empleado();
 // One row per month from the oldest dated work report to the month of `hoy`, then "Suma" and
-// "Media Mensual": reports by their date, paid payments by their due date. `obra` 0: every work.
-std::vector<QStringList> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
-                                             const QDate& hoy);
+// "Media Mensual", as numbers: reports by their date, paid payments by their due date. `obra` 0:
+// every work.
+std::vector<CifrasMes> acumulados_empleado(qint32 codigo, qint32 obra, const QStringList& ficheros,
+                                           const QDate& hoy);
 
 // --- Documents -----------------------------------------------------------------------------------
 

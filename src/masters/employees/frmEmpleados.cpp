@@ -95,7 +95,8 @@ void frmEmpleados::construye() {
                        QStringLiteral("&2. Estadísticas"));
     columnas_estadisticas();
     tabFichero->addTab(con_obra(pagina_acumulados(QStringLiteral("Acumulados del empleado : "),
-                                                  columnas_acumulados_empleado(), {0, 1100, 2300, 1100, 2300},
+                                                  columnas_acumulados_empleado(), formatos_acumulados_empleado(),
+                                                  {0, 1100, 2300, 1100, 2300},
                                                   datos_grafico_empleado(), {2, 4}),
                                 0, [this] { limpia_acumulados_grafico(); }),
                        QStringLiteral("&3. Acumulados"));

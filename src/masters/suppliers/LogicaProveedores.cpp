@@ -175,8 +175,10 @@ QStringList columnas_acumulados(bool modo_b) {
     return columnas_acumulados_tercero(tercero_proveedores(), modo_b);
 }
 
-std::vector<QStringList> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
-                                              bool modo_b, const QDate& hoy) {
+std::vector<FormatoFigura> formatos_acumulados(bool modo_b) { return formatos_acumulados_tercero(modo_b); }
+
+std::vector<CifrasMes> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
+                                            bool modo_b, const QDate& hoy) {
     return acumulados_tercero(tercero_proveedores(), proveedor, std::nullopt, ficheros, modo_b, hoy);
 }
 

@@ -54,11 +54,13 @@ std::vector<std::pair<QString, QString>> estadisticas_proveedor(qint32 proveedor
                                                                 const QStringList& ficheros,
                                                                 bool modo_b);
 
-// The column headers of the accumulated figures, and their rows: one per month from the oldest
-// purchase invoice (or note) to `hoy`, then "Suma" and "Media Mensual".
+// The column headers of the accumulated figures, how their columns write, and their rows as
+// numbers: one per month from the oldest purchase invoice (or note) to `hoy`, then "Suma" and
+// "Media Mensual".
 QStringList columnas_acumulados(bool modo_b);
-std::vector<QStringList> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
-                                              bool modo_b, const QDate& hoy);
+std::vector<FormatoFigura> formatos_acumulados(bool modo_b);
+std::vector<CifrasMes> acumulados_proveedor(qint32 proveedor, const QStringList& ficheros,
+                                            bool modo_b, const QDate& hoy);
 
 // The kinds of the documents tab, "[Todos]" first.
 QStringList tipos_documentos_proveedor(bool modo_b);

@@ -123,7 +123,7 @@ void frmProveedores::construye() {
     QStringList datos_grafico{QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores")};
     if (modo_b) datos_grafico << QStringLiteral("Notas de Compra") << QStringLiteral("Pagos de Notas");
     QWidget* acu = pagina_acumulados(QStringLiteral("Acumulados del proveedor : "), columnas_acumulados(modo_b),
-                                     anchos, datos_grafico, {2, 4, 6, 8});
+                                     formatos_acumulados(modo_b), anchos, datos_grafico, {2, 4, 6, 8});
     tabFichero->addTab(acu, QStringLiteral("&5. Acumulados"));
 
     // 6. Documentos.

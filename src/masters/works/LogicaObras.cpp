@@ -333,16 +333,18 @@ QStringList columnas_acumulados_obra(bool modo_b) {
     return r;
 }
 
+std::vector<FormatoFigura> formatos_acumulados_obra(bool modo_b) {
+    return std::vector<FormatoFigura>(modo_b ? 13 : 9, FormatoFigura::Importe);
+}
+
 QStringList datos_grafico_obra(bool modo_b) {
     QStringList r = columnas_acumulados_obra(modo_b).mid(1);
     r[1] = QStringLiteral("Facturas de Compra");
     return r;
 }
 
-std::vector<QStringList> acumulados_obra(qint32 codigo, const QStringList& ficheros, bool modo_b, const QDate& hoy) {
+std::vector<CifrasMes> acumulados_obra(qint32 codigo, const QStringList& ficheros, bool modo_b, const QDate& hoy) {
     const int columnas = modo_b ? 13 : 9;
-    // filas_meses writes its columns in pairs of count and amount: each figure takes the amount
-    // place of a pair, and the count places are dropped after.
     std::map<int, std::vector<double>> meses;
     const int actual = clave_mes(hoy);
     int inicio = actual;
@@ -351,8 +353,8 @@ std::vector<QStringList> acumulados_obra(qint32 codigo, const QStringList& fiche
     auto suma = [&](int columna, const QDate& d, double v) {
         if (!d.isValid()) return;
         auto& m = meses[clave_mes(d)];
-        m.resize(static_cast<std::size_t>(columnas * 2), 0.0);
-        m[static_cast<std::size_t>(columna * 2 + 1)] += v;
+        m.resize(static_cast<std::size_t>(columnas), 0.0);
+        m[static_cast<std::size_t>(columna)] += v;
     };
     // Sales documents and work reports also set the first month; undated ones count nowhere.
     auto primera = [&](const QDate& d) {
@@ -397,13 +399,7 @@ std::vector<QStringList> acumulados_obra(qint32 codigo, const QStringList& fiche
             movimientos_de({kPagosNotas, "Vencimiento", true}, 12);
         }
     }
-    std::vector<QStringList> filas = filas_meses(meses, inicio, actual, columnas * 2);
-    for (QStringList& f : filas) {
-        QStringList r{f[0]};
-        for (int c = 0; c < columnas; ++c) r << f[c * 2 + 2];
-        f = r;
-    }
-    return filas;
+    return cifras_meses(meses, inicio, actual, columnas);
 }
 
 // --- Documents -----------------------------------------------------------------------------------

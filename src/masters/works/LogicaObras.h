@@ -43,12 +43,14 @@ QStringList estadisticas_obra(qint32 codigo, const FiltroFechas& filtro, const Q
                               bool modo_b);
 
 QStringList columnas_acumulados_obra(bool modo_b);
+// Every figure an amount.
+std::vector<FormatoFigura> formatos_acumulados_obra(bool modo_b);
 // The chart's data list; entry n charts column n.
 QStringList datos_grafico_obra(bool modo_b);
 // One row per month from the oldest dated sales invoice, work report or (series B) sales note to
-// the month of `hoy`, then "Suma" and "Media Mensual".
-std::vector<QStringList> acumulados_obra(qint32 codigo, const QStringList& ficheros, bool modo_b,
-                                         const QDate& hoy);
+// the month of `hoy`, then "Suma" and "Media Mensual", as numbers.
+std::vector<CifrasMes> acumulados_obra(qint32 codigo, const QStringList& ficheros, bool modo_b,
+                                       const QDate& hoy);
 
 QStringList tipos_documentos_obra(bool modo_b);
 struct FilaDocumentoObra {

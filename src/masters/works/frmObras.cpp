@@ -116,7 +116,8 @@ void frmObras::construye() {
         anchos_acu << 2300;
         graficos << c;
     }
-    tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados de la obra : "), columnas, anchos_acu,
+    tabFichero->addTab(pagina_acumulados(QStringLiteral("Acumulados de la obra : "), columnas,
+                                         formatos_acumulados_obra(modo_b), anchos_acu,
                                          datos_grafico_obra(modo_b), graficos),
                        QStringLiteral("&3. Acumulados"));
 

@@ -1,4 +1,5 @@
 #include "PruebaProveedores.h"
+#include "AcumuladosPrueba.h"
 #include "VistasPrueba.h"
 
 #include "BaseDatosPrueba.h"
@@ -506,7 +507,10 @@ TEST_F(FigurasProveedores, AccumulatedFiguresRunFromTheOldestInvoiceToThisMonth)
     factura("Facturas de Compra", 4, QDate(2027, 3, 3), 100);   // after this month: nowhere
     pago(1, QDate(2026, 12, 1), 40);
     pago(2, QDate(2026, 12, 2), 40, "Pendiente");
-    const auto filas = acumulados_proveedor(1, {QString()}, false, hoy);
+    const auto acumulados = [](const QDate& hoy) {
+        return textos_acumulados(acumulados_proveedor(1, {QString()}, false, hoy), formatos_acumulados(false));
+    };
+    const auto filas = acumulados(hoy);
     ASSERT_EQ(filas.size(), 6u);
     EXPECT_EQ(filas[0][0], "noviembre 2026");
     EXPECT_EQ(filas[3][0], "febrero 2027");
@@ -517,11 +521,11 @@ TEST_F(FigurasProveedores, AccumulatedFiguresRunFromTheOldestInvoiceToThisMonth)
     EXPECT_EQ(filas[5][1], "0,75");
     EXPECT_EQ(filas[5][2], "75,00");
 
-    const auto dos = acumulados_proveedor(1, {QString()}, false, QDate(2026, 12, 31));
+    const auto dos = acumulados(QDate(2026, 12, 31));
     ASSERT_EQ(dos.size(), 4u);
     EXPECT_EQ(dos[3][1], "1");   // two invoices in two months
     base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Compra] SET Fecha = '2026-12-01' WHERE Numero = 3");
-    EXPECT_EQ(acumulados_proveedor(1, {QString()}, false, QDate(2026, 12, 31))[3][1], "1,5");
+    EXPECT_EQ(acumulados(QDate(2026, 12, 31))[3][1], "1,5");
 }
 
 TEST_F(FigurasProveedores, OtherCompaniesAreReadOnlyWhenTheirPasswordWasGiven) {
