@@ -1,5 +1,6 @@
 #include "PruebaTarnex.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 
@@ -9,6 +10,7 @@
 #include <QGraphicsTextItem>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace tarnex::pruebas {
 namespace {
@@ -48,15 +50,21 @@ TEST_F(GraficoMeses, MonthNamesShowWholeAndAmountsWithThousands) {
 }
 
 // The points come from the month rows of the list's model, never from the sum and mean rows: the
-// amount in front of the other currency, thousands and cents read back as the list shows them.
+// numbers it holds, whatever the list shows beside them (the other currency, thousands, cents).
 TEST_F(GraficoMeses, PointsAreTheMonthRowsOfTheAccumulatedModel) {
-    ModeloFiguras m;
-    m.fija_derecha({"Mes y Año", "Nº Facturas", "Importe Facturas"},
-                   {{"enero 2026", "2", "1.234,56 (205.413 Pts)"},
-                    {"febrero 2026", "0", "0,00"},
-                    {"marzo 2026", "1", "-0,01"},
-                    {"Suma", "3", "1.234,55"},
-                    {"Media Mensual", "1", "411,52"}});
+    EstadoPrograma& e = estado();
+    const auto antes = std::make_tuple(e.MonedaDual, e.MonedaPrincipal, e.RelacionMonedas);
+    e.MonedaDual = true;
+    e.MonedaPrincipal = 2;   // euros, pesetas beside them
+    e.RelacionMonedas = 166.386;
+    ModeloAcumulados m;
+    m.fija_columnas({"Mes y Año", "Nº Facturas", "Importe Facturas"}, formatos_cuenta_importe(1));
+    m.anade(std::vector<CifrasMes>{{"enero 2026", {2, 1234.56}},
+                                   {"febrero 2026", {0, 0}},
+                                   {"marzo 2026", {1, -0.01}},
+                                   {"Suma", {3, 1234.55}},
+                                   {"Media Mensual", {1, 411.52}, true}});
+    EXPECT_TRUE(m.texto(0, 2).contains(" (")) << m.texto(0, 2).toStdString();
     QStringList etiquetas;
     QVector<double> valores;
     puntos_acumulados(m, 2, etiquetas, valores);
@@ -64,11 +72,15 @@ TEST_F(GraficoMeses, PointsAreTheMonthRowsOfTheAccumulatedModel) {
     EXPECT_EQ(valores, QVector<double>({1234.56, 0, -0.01}));
     puntos_acumulados(m, 1, etiquetas, valores);
     EXPECT_EQ(valores, QVector<double>({2, 0, 1}));
+    std::tie(e.MonedaDual, e.MonedaPrincipal, e.RelacionMonedas) = antes;
 
     // No rows, or the totals alone: no points, and nothing left from before.
-    m.quita_filas();
+    m.vacia();
     puntos_acumulados(m, 2, etiquetas, valores);
     EXPECT_TRUE(etiquetas.isEmpty());
+    EXPECT_TRUE(valores.isEmpty());
+    m.anade(std::vector<CifrasMes>{{"Suma", {0, 0}}, {"Media Mensual", {0, 0}, true}});
+    puntos_acumulados(m, 2, etiquetas, valores);
     EXPECT_TRUE(valores.isEmpty());
 }
 

@@ -1,7 +1,8 @@
 #include "masters/common/GraficoAcumulados.h"
 
+#include "masters/common/ListasAnalisis.h"
+
 #include "core/text/Formato.h"
-#include "core/text/RutinasTexto.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -10,7 +11,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
-#include <QAbstractItemView>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -122,26 +122,15 @@ void GraficoAcumulados::ajusta_etiquetas() {
     if (x->labelsAngle() != angulo) x->setLabelsAngle(angulo);
 }
 
-void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringList& etiquetas,
+void puntos_acumulados(const ModeloAcumulados& modelo, int columna, QStringList& etiquetas,
                        QVector<double>& valores) {
     etiquetas.clear();
     valores.clear();
     const int filas = modelo.rowCount() - 2;
     for (int i = 0; i < filas; ++i) {
-        etiquetas << modelo.index(i, 0).data().toString();
-        // A model that holds its figures as numbers gives them; else the text is read back.
-        const QVariant numero = modelo.index(i, columna).data(Qt::UserRole);
-        valores << (numero.typeId() == QMetaType::Double
-                        ? numero.toDouble()
-                        : a_doble(quita_parentesis(modelo.index(i, columna).data().toString())));
+        etiquetas << modelo.titulo(i);
+        valores << modelo.valor(i, columna);
     }
-}
-
-void puntos_acumulados(const QAbstractItemView* lista, int columna, QStringList& etiquetas,
-                       QVector<double>& valores) {
-    if (const QAbstractItemModel* m = lista->model()) return puntos_acumulados(*m, columna, etiquetas, valores);
-    etiquetas.clear();
-    valores.clear();
 }
 
 }  // namespace tarnex

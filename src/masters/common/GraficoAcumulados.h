@@ -7,10 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
-class QAbstractItemModel;
-class QAbstractItemView;
-
 namespace tarnex {
+
+class ModeloAcumulados;
 
 class GraficoAcumulados : public QChartView {
     Q_OBJECT
@@ -38,13 +37,9 @@ private:
 };
 
 // The points of the month rows of a model of accumulated figures: every row but the last two
-// ("Suma" and "Media Mensual"), with the number of the column `columna`: the model's number
-// (Qt::UserRole) when it holds one, else its text read back (the text in front of a bracketed
-// amount in the other currency).
-void puntos_acumulados(const QAbstractItemModel& modelo, int columna, QStringList& etiquetas,
-                       QVector<double>& valores);
-// The same from the model a list shows.
-void puntos_acumulados(const QAbstractItemView* lista, int columna, QStringList& etiquetas,
+// ("Suma" and "Media Mensual"), with the number the model holds in the column `columna`, whatever
+// its text shows.
+void puntos_acumulados(const ModeloAcumulados& modelo, int columna, QStringList& etiquetas,
                        QVector<double>& valores);
 
 }  // namespace tarnex
