@@ -1,8 +1,8 @@
 #pragma once
 
 // The lists of the analysis tabs (statistics, accumulated figures, documents) as views over
-// models: figures already written as texts in the shared text model, documents as typed rows
-// written only when shown. And their column widths: given in twips, never cutting a caption or
+// models: statistics already written as texts in the shared text model, accumulated figures and
+// documents as numbers and typed rows written only when shown. And their column widths: given in twips, never cutting a caption or
 // a figure.
 
 #include "masters/common/FigurasTercero.h"
@@ -47,7 +47,7 @@ private:
 
 // The accumulated figures of an analysis tab: one row per month, then "Suma" and "Media
 // Mensual", each a caption and its numbers. The model writes the numbers for the list, the print
-// and the chart's labels; the chart and the sums read the numbers themselves (Qt::UserRole).
+// and the chart's labels; the chart and the sums read the numbers themselves.
 class ModeloAcumulados : public QAbstractTableModel {
     Q_OBJECT
 public:
