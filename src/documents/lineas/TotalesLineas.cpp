@@ -239,7 +239,36 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     const auto en = [columnas](const double* numeros, int c) {
         return c < 0 || c >= columnas ? 0.0 : numeros[c];
     };
+    // A line's figures are worked out again only where the row changed since the pass before
+    // under the same cells, rules and currency; the others are added up as they were kept. The
+    // cells the pass writes (amount, quantity's colour) are none of those it reads a line from,
+    // so a row the pass left untouched since would give the same figures and the same writes.
+    const ClaveFiguras clave = {k.articulo, k.descripcion, k.cantidad, k.precio, k.residuo, k.descuento,
+                                k.importe, k.iva, k.re, pg.redondea_bruto, pg.rojo_solo_con_texto,
+                                perfil.filas_pronto_pago, e.avisos_cantidad, moneda, decimales_moneda,
+                                columnas};
+    const auto leida = [&k](int c) {
+        return c >= 0 && (c == k.articulo || c == k.descripcion || c == k.cantidad || c == k.precio ||
+                          c == k.residuo || c == k.descuento || c == k.iva || c == k.re);
+    };
+    FigurasLinea* memoria = leida(k.importe) || (k.articulo >= 0 && k.articulo == k.cantidad)
+                                ? nullptr
+                                : m.figuras(clave);
     for (int f = 1; f < m.filas(); ++f) {
+        // A price worked out from the PVP typed is written into the row, so that line is worked
+        // out at every pass and never kept.
+        const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
+                                 !e.mostrando && !m.texto(f, k.pvp).isEmpty();
+        FigurasLinea x;
+        if (memoria && memoria[f].vigente && !entrada_pvp) {
+            x = memoria[f];
+            if (x.partida) {
+                m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda, decimales_moneda);
+                subtotal = 0;
+            } else {
+                subtotal += static_cast<float>(x.neto);
+            }
+        } else {
         const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
@@ -252,8 +281,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
 
         double precio = 0;
         bool precio_pvp = false;
-        if (n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp && !e.mostrando &&
-            !m.texto(f, k.pvp).isEmpty()) {
+        if (entrada_pvp) {
             const double pvp = a_doble(m.texto(f, k.pvp));
             precio = pvp / (1 + tipo / 100);
             m.fija_texto(f, k.precio, formatea(precio, formato::TotalDocumento));
@@ -283,22 +311,37 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
             m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
-        if (fila_pp) {
-            pronto += std::fabs(importe);
-        } else {
-            if (sigaus) {
-                const double por_unidad = sigaus->por_unidad(descripcion);
-                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * q)));
-            }
-            bruto += importe;
-            dtos += descuento;
-        }
-        acumula(iva, tipo, neto, perfil.tipo_cero_con_fila);
-        acumula(re, tipo_re, neto, perfil.re_cero_ocupa);
-
         const bool rojo = e.avisos_cantidad && q == 0 &&
                           (!pg.rojo_solo_con_texto || !celda(m, f, k.cantidad).isEmpty());
         m.fija_color(f, k.cantidad, rojo ? color_cantidad_cero() : color);
+
+        x.partida = partida;
+        x.pronto_pago = fila_pp;
+        x.cantidad = q;
+        x.importe = importe;
+        x.descuento = descuento;
+        x.neto = neto;
+        x.tipo = tipo;
+        x.tipo_re = tipo_re;
+        }
+        // Kept after the pass's own writes to the row, which forget what it kept before.
+        if (memoria && !entrada_pvp) {
+            x.vigente = true;
+            memoria[f] = x;
+        }
+
+        if (x.pronto_pago) {
+            pronto += std::fabs(x.importe);
+        } else {
+            if (sigaus) {
+                const double por_unidad = sigaus->por_unidad(celda(m, f, k.descripcion));
+                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * x.cantidad)));
+            }
+            bruto += x.importe;
+            dtos += x.descuento;
+        }
+        acumula(iva, x.tipo, x.neto, perfil.tipo_cero_con_fila);
+        acumula(re, x.tipo_re, x.neto, perfil.re_cero_ocupa);
     }
     }
 
