@@ -60,6 +60,8 @@ struct FigurasLinea {
     bool vigente = false;
     bool partida = false, pronto_pago = false;  // a subtotal row; a prompt-payment row
     double cantidad = 0, importe = 0, descuento = 0, neto = 0, tipo = 0, tipo_re = 0;
+    // The tax and surcharge slots the line went to, tried first by the next pass (-1: none).
+    signed char hueco_iva = -1, hueco_re = -1;
 };
 // What else a line's figures were worked out from (the profile's cells and rules, the currency
 // and its decimals, the warnings), as the totals pass lays it out.
