@@ -1,6 +1,8 @@
 // The totals pass of a document's line grid over 100 lines (the model only, nothing painted):
-// plain, with the SIGAUS levy, which looks each line's article up by its description, and plain
-// again after one quantity typed each time (`razon_tras_teclear` on the plain yardstick). Beside
+// plain, with the SIGAUS levy, which looks each line's article up by its description, plain
+// again after one quantity typed each time (`razon_tras_teclear` on the plain yardstick), and
+// plain with every line worked out anew (`razon_en_frio`: the figures the model keeps of
+// unchanged lines not used, as in the first pass over a document just loaded). Beside
 // each, its yardstick: the same sums (gross, discounts, bases, VAT and surcharge quotas by rate,
 // early payment discount, expenses, withholding) written bare in C++ over the same lines held as
 // numbers; with the levy, plus one bare keyed read of each distinct article on the sqlite3 C API.
@@ -64,10 +66,14 @@ void cien_lineas(ModeloLineas& m) {
     }
 }
 
-// The program's means, plain, with the levy, and plain after a quantity typed, for the ratios.
-double programa_us[3] = {};
+// The program's means, plain, with the levy, plain after a quantity typed and plain with every
+// line worked out, for the ratios.
+double programa_us[4] = {};
 
-void pasada(benchmark::State& st, bool sigaus, bool teclea = false) {
+enum class Modo { Tal, Teclea, EnFrio };
+
+void pasada(benchmark::State& st, bool sigaus, Modo modo = Modo::Tal) {
+    const bool teclea = modo == Modo::Teclea;
     if (!prepara()) {
         st.SkipWithError("no se ha podido crear la empresa");
         return;
@@ -91,10 +97,13 @@ void pasada(benchmark::State& st, bool sigaus, bool teclea = false) {
             m.fija_texto(f % 25 ? f : f - 1, col::Cantidad, QString::number(1 + (f + 1 + n / 100) % 9));
             ++n;
         }
+        // The quantity warnings switched at each pass: no line's kept figures apply (no
+        // quantity is 0, so nothing turns red).
+        if (modo == Modo::EnFrio) e.avisos_cantidad = !e.avisos_cantidad;
         ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
         benchmark::DoNotOptimize(r);
     }
-    programa_us[teclea ? 2 : sigaus] =
+    programa_us[modo == Modo::EnFrio ? 3 : teclea ? 2 : sigaus] =
         static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(st.iterations());
 }
 
@@ -110,9 +119,15 @@ BENCHMARK(BM_TotalesCienLineasSigaus)->Unit(benchmark::kMicrosecond);
 
 // The pass after one quantity typed: what the window does at each keystroke that commits a cell.
 void BM_TotalesCienLineasTrasTeclear(benchmark::State& st) {
-    pasada(st, false, true);
+    pasada(st, false, Modo::Teclea);
 }
 BENCHMARK(BM_TotalesCienLineasTrasTeclear)->Unit(benchmark::kMicrosecond);
+
+// Every line worked out at each pass, as the first pass over a document just loaded.
+void BM_TotalesCienLineasEnFrio(benchmark::State& st) {
+    pasada(st, false, Modo::EnFrio);
+}
+BENCHMARK(BM_TotalesCienLineasEnFrio)->Unit(benchmark::kMicrosecond);
 
 struct LineaNumeros {
     QByteArray articulo;
@@ -187,6 +202,7 @@ void pasada_desnuda(benchmark::State& st, bool sigaus) {
     const double us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(st.iterations());
     if (programa_us[sigaus] > 0 && us > 0) st.counters["razon"] = programa_us[sigaus] / us;
     if (!sigaus && programa_us[2] > 0 && us > 0) st.counters["razon_tras_teclear"] = programa_us[2] / us;
+    if (!sigaus && programa_us[3] > 0 && us > 0) st.counters["razon_en_frio"] = programa_us[3] / us;
 }
 
 void BM_TotalesCienLineasDesnudo(benchmark::State& st) {

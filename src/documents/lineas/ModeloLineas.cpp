@@ -30,6 +30,7 @@ ModeloLineas::ModeloLineas(QObject* padre)
       colores_(static_cast<std::size_t>(2 * col::Total)),
       estilos_(static_cast<std::size_t>(2 * col::Total)),
       sin_leer_(2, false),
+      figuras_(2),
       alineaciones_(static_cast<std::size_t>(col::Total), Qt::AlignLeft | Qt::AlignVCenter) {}
 
 void ModeloLineas::fija_columnas(int n) {
@@ -43,6 +44,7 @@ void ModeloLineas::fija_columnas(int n) {
     colores_.assign(celdas, QColor());
     estilos_.assign(celdas, 0);
     sin_leer_.assign(static_cast<std::size_t>(filas_), false);
+    figuras_.assign(static_cast<std::size_t>(filas_), FigurasLinea{});
     alineaciones_.assign(static_cast<std::size_t>(n), Qt::AlignLeft | Qt::AlignVCenter);
     editables_.clear();
     endResetModel();
@@ -57,6 +59,7 @@ void ModeloLineas::redimensiona(int n) {
     colores_.resize(celdas);
     estilos_.resize(celdas, 0);
     sin_leer_.resize(static_cast<std::size_t>(n), false);
+    figuras_.resize(static_cast<std::size_t>(n));
 }
 
 void ModeloLineas::mueve_textos(int de, int a) {
@@ -67,6 +70,8 @@ void ModeloLineas::mueve_textos(int de, int a) {
         numeros_[indice(de, c)] = 0.0;
     }
     sin_leer_[static_cast<std::size_t>(a)] = true;
+    olvida_figuras(de);
+    olvida_figuras(a);
 }
 
 void ModeloLineas::vacia_textos(int f) {
@@ -74,6 +79,7 @@ void ModeloLineas::vacia_textos(int f) {
         contenidos_[indice(f, c)] = Contenido{};
         numeros_[indice(f, c)] = 0.0;
     }
+    olvida_figuras(f);
 }
 
 void ModeloLineas::fija_filas(int n) {
@@ -144,6 +150,15 @@ void ModeloLineas::escribe_numero(int fila, int columna, double valor, int tipo,
     c.valor = valor;
     c.tipo = tipo;
     c.decimales = decimales;
+}
+
+FigurasLinea* ModeloLineas::figuras(const ClaveFiguras& clave) {
+    if (!con_clave_ || clave != clave_figuras_) {
+        for (FigurasLinea& x : figuras_) x.vigente = false;
+        clave_figuras_ = clave;
+        con_clave_ = true;
+    }
+    return figuras_.data();
 }
 
 QStringList ModeloLineas::fila(int f) const {
@@ -280,6 +295,7 @@ void ModeloLineas::fija_alineacion(int columna, Qt::Alignment a) {
 }
 
 void ModeloLineas::cambiado(int f, int c) {
+    olvida_figuras(f);
     if (!repintado_) {
         pendiente_ = true;
         return;

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -50,6 +51,21 @@ inline QString prefijo_pronto_pago() {
 // A grid row on which nothing was typed: no article, no description, no quantity and no price.
 // Such a row is no line, whatever else it shows (the totals put an amount into every row).
 bool fila_sin_datos(const QStringList& celdas);
+
+// A line's figures as the totals pass worked them out at its last visit to the row. The model
+// keeps them beside the row and forgets them as soon as anything of the row changes (a text, a
+// colour, the bold or underline mark, rows moved over it), so that the pass after one cell typed
+// works out that line alone and adds up the others as they were.
+struct FigurasLinea {
+    bool vigente = false;
+    bool partida = false, pronto_pago = false;  // a subtotal row; a prompt-payment row
+    double cantidad = 0, importe = 0, descuento = 0, neto = 0, tipo = 0, tipo_re = 0;
+    // The tax and surcharge slots the line went to, tried first by the next pass (-1: none).
+    signed char hueco_iva = -1, hueco_re = -1;
+};
+// What else a line's figures were worked out from (the profile's cells and rules, the currency
+// and its decimals, the warnings), as the totals pass lays it out.
+using ClaveFiguras = std::array<int, 16>;
 
 class ModeloLineas : public QAbstractTableModel {
     Q_OBJECT
@@ -98,6 +114,9 @@ public:
             return;
         escribe_numero(fila, columna, valor, tipo, decimales);
     }
+    // The figures kept of each row, by row (row 0 unused), kept under `clave`: figures kept under
+    // another key are forgotten first. Valid until rows are added or removed.
+    FigurasLinea* figuras(const ClaveFiguras& clave);
     // Every cell text of a row (one a column).
     QStringList fila(int fila) const;
     void fija_fila(int fila, const QStringList& textos);
@@ -198,6 +217,9 @@ private:
     void redimensiona(int filas);
 
     void cambiado(int fila, int columna);
+    void olvida_figuras(int fila) {
+        if (static_cast<std::size_t>(fila) < figuras_.size()) figuras_[static_cast<std::size_t>(fila)].vigente = false;
+    }
 
     // Row after row, `columnas_` cells each. The texts and their numbers move with rows; the
     // colours and the bold and underline marks stay with the positions. An unread number is NaN
@@ -209,6 +231,10 @@ private:
     // By row: true when a cell of the row may hold an unread number.
     mutable std::vector<bool> sin_leer_;
     std::vector<QString> marcas_;  // by row; missing ones are empty
+    // By row, and the key they were kept under (none yet: nothing kept).
+    std::vector<FigurasLinea> figuras_;
+    ClaveFiguras clave_figuras_{};
+    bool con_clave_ = false;
     int filas_ = 2;
     int columnas_ = col::Total;
     std::vector<Qt::Alignment> alineaciones_;

@@ -11,12 +11,14 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace tarnex {
 
@@ -38,20 +40,34 @@ struct Hueco {
 };
 using Huecos = std::array<Hueco, 10>;
 
-void acumula(Huecos& h, double tipo, double neto, bool cero_ocupa) {
-    for (Hueco& x : h) {
+// Adds a line's net to the slot of its rate, the first free one taking a new rate; the slot it
+// went to, -1 for none. `pista`, the slot the line went to in the pass before, is tried first:
+// the slots in use come first and hold different rates, so a slot in use holding the rate is
+// the one the search would find.
+inline signed char acumula(Huecos& h, double tipo, double neto, bool cero_ocupa, signed char pista) {
+    if (pista >= 0) {
+        Hueco& x = h[static_cast<std::size_t>(pista)];
         if (!x.libre() && x.tipo == tipo) {
             x.base += neto;
-            return;
+            return pista;
+        }
+    }
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        Hueco& x = h[i];
+        if (!x.libre() && x.tipo == tipo) {
+            x.base += neto;
+            return static_cast<signed char>(i);
         }
         if (x.libre()) {
             if (tipo != 0 || cero_ocupa) {
                 x.fija_tipo(tipo);
                 x.base = neto;
+                return static_cast<signed char>(i);
             }
-            return;
+            return -1;
         }
     }
+    return -1;
 }
 
 // The SIGAUS levy per unit of an article line: the first article with the line's description,
@@ -109,7 +125,8 @@ private:
 double como_se_muestra(double v, int tipo) {
     if (!std::isfinite(v)) return 0;
     if (std::fabs(v) >= 1e13) return a_doble(formatea(v, tipo));
-    return redondea(v, decimales_formato(tipo));
+    const int decimales = decimales_formato(tipo);
+    return decimales < 0 ? redondea(v, decimales) : RedondeoFijo(decimales)(v);
 }
 
 // The totals labels and the rows of the bases grid are the same figures pass after pass while the
@@ -181,19 +198,16 @@ QString retencion_lineas(const QString& retencion, const TotalesPantalla& t) {
     return formatea(static_cast<double>(r), estado().MonedaPrincipal);
 }
 
-ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& perfil,
-                                        const EntradaTotales& e) {
-    return calcula_totales_lineas(std::vector<GrupoLineas>{{&m, &perfil}}, e);
-}
+namespace {
 
-ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, const EntradaTotales& e) {
+ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTotales& e) {
     ResultadoTotales r;
     TotalesPantalla& t = r.pantalla;
     if (grupos.empty()) return r;
     // What is the document's, not a grid's, follows the first grid.
     const PerfilLineas& perfil = *grupos.front().perfil;
     estado().MarcaTipoVacio = Libre;
-    std::vector<bool> repintaban;
+    QVarLengthArray<bool, 4> repintaban;
     for (const GrupoLineas& g : grupos) {
         repintaban.push_back(g.modelo->repintado());
         g.modelo->fija_repintado(false);
@@ -239,7 +253,40 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     const auto en = [columnas](const double* numeros, int c) {
         return c < 0 || c >= columnas ? 0.0 : numeros[c];
     };
+    // A line's figures are worked out again only where the row changed since the pass before
+    // under the same cells, rules and currency; the others are added up as they were kept. The
+    // cells the pass writes (amount, quantity's colour) are none of those it reads a line from,
+    // so a row the pass left untouched since would give the same figures and the same writes.
+    const ClaveFiguras clave = {k.articulo, k.descripcion, k.cantidad, k.precio, k.residuo, k.descuento,
+                                k.importe, k.iva, k.re, pg.redondea_bruto, pg.rojo_solo_con_texto,
+                                perfil.filas_pronto_pago, e.avisos_cantidad, moneda, decimales_moneda,
+                                columnas};
+    const auto leida = [&k](int c) {
+        return c >= 0 && (c == k.articulo || c == k.descripcion || c == k.cantidad || c == k.precio ||
+                          c == k.residuo || c == k.descuento || c == k.iva || c == k.re);
+    };
+    FigurasLinea* memoria = leida(k.importe) || (k.articulo >= 0 && k.articulo == k.cantidad)
+                                ? nullptr
+                                : m.figuras(clave);
     for (int f = 1; f < m.filas(); ++f) {
+        // A price worked out from the PVP typed is written into the row, so that line is worked
+        // out at every pass and never kept.
+        const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
+                                 !e.mostrando && !m.texto(f, k.pvp).isEmpty();
+        FigurasLinea nuevas;
+        FigurasLinea* guardadas = memoria && memoria[f].vigente && !entrada_pvp ? &memoria[f] : nullptr;
+        FigurasLinea* cifras = guardadas ? guardadas : &nuevas;
+        if (guardadas) {
+            if (guardadas->partida) {
+                // The subtotal may have changed above it: writing it forgets the row's figures.
+                const FigurasLinea x = *guardadas;
+                m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda, decimales_moneda);
+                subtotal = 0;
+                *guardadas = x;
+            } else {
+                subtotal += static_cast<float>(guardadas->neto);
+            }
+        } else {
         const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
@@ -252,8 +299,7 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
 
         double precio = 0;
         bool precio_pvp = false;
-        if (n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp && !e.mostrando &&
-            !m.texto(f, k.pvp).isEmpty()) {
+        if (entrada_pvp) {
             const double pvp = a_doble(m.texto(f, k.pvp));
             precio = pvp / (1 + tipo / 100);
             m.fija_texto(f, k.precio, formatea(precio, formato::TotalDocumento));
@@ -283,22 +329,39 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
             m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
-        if (fila_pp) {
-            pronto += std::fabs(importe);
-        } else {
-            if (sigaus) {
-                const double por_unidad = sigaus->por_unidad(descripcion);
-                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * q)));
-            }
-            bruto += importe;
-            dtos += descuento;
-        }
-        acumula(iva, tipo, neto, perfil.tipo_cero_con_fila);
-        acumula(re, tipo_re, neto, perfil.re_cero_ocupa);
-
         const bool rojo = e.avisos_cantidad && q == 0 &&
                           (!pg.rojo_solo_con_texto || !celda(m, f, k.cantidad).isEmpty());
         m.fija_color(f, k.cantidad, rojo ? color_cantidad_cero() : color);
+
+        nuevas.partida = partida;
+        nuevas.pronto_pago = fila_pp;
+        nuevas.cantidad = q;
+        nuevas.importe = importe;
+        nuevas.descuento = descuento;
+        nuevas.neto = neto;
+        nuevas.tipo = tipo;
+        nuevas.tipo_re = tipo_re;
+        // Kept after the pass's own writes to the row, which forget what it kept before.
+        if (memoria && !entrada_pvp) {
+            nuevas.vigente = true;
+            memoria[f] = nuevas;
+            cifras = &memoria[f];
+        }
+        }
+        FigurasLinea& x = *cifras;
+
+        if (x.pronto_pago) {
+            pronto += std::fabs(x.importe);
+        } else {
+            if (sigaus) {
+                const double por_unidad = sigaus->por_unidad(celda(m, f, k.descripcion));
+                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * x.cantidad)));
+            }
+            bruto += x.importe;
+            dtos += x.descuento;
+        }
+        x.hueco_iva = acumula(iva, x.tipo, x.neto, perfil.tipo_cero_con_fila, x.hueco_iva);
+        x.hueco_re = acumula(re, x.tipo_re, x.neto, perfil.re_cero_ocupa, x.hueco_re);
     }
     }
 
@@ -338,8 +401,11 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     // The VAT bases as computed and as shown: the total adds them as shown.
     double bases_calculadas = 0, bases_mostradas = 0;
     const int tipo_cuota = perfil.cuotas_en_moneda ? moneda : TextoPlano;
+    const int decimales_total = estado().DecTotalDocumento;
+    const RedondeoFijo en_total(decimales_total);
     const auto cuota = [&](double v) {
-        return perfil.cuotas_en_moneda ? v : Redondear(v, estado().DecTotalDocumento);
+        if (perfil.cuotas_en_moneda) return v;
+        return decimales_total < 0 ? Redondear(v, decimales_total) : en_total(v);
     };
     const auto cuota_mostrada = [&](double v) {
         // A plain text keeps 15 significant digits of the rounded figure; past 10^13 it is
@@ -413,8 +479,20 @@ ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, 
     const double base_comision =
         e.aplicar_comision == QLatin1String("Total") ? como_se_muestra(total, Total) : bases_etiqueta;
     etiqueta(0, a_doble(e.comision) * base_comision / 100, moneda);
-    for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[n]);
+    for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[static_cast<qsizetype>(n)]);
     return r;
+}
+
+}  // namespace
+
+ResultadoTotales calcula_totales_lineas(ModeloLineas& m, const PerfilLineas& perfil,
+                                        const EntradaTotales& e) {
+    const GrupoLineas grupo{&m, &perfil};
+    return totaliza(std::span<const GrupoLineas>(&grupo, 1), e);
+}
+
+ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, const EntradaTotales& e) {
+    return totaliza(grupos, e);
 }
 
 }  // namespace tarnex

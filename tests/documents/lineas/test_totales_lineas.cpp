@@ -10,6 +10,7 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -251,6 +252,134 @@ TEST_F(TotalesLineas, CommissionAndWithholdingFollowTheirFields) {
     l->calcula_totales();
     EXPECT_EQ(l->totales().etiqueta(13), "150,00");
     EXPECT_EQ(l->totales().etiqueta(8), "1.060,00");
+}
+
+// A pass works out again only the lines whose rows changed since the pass before; whatever
+// changed (a cell, a colour, rows moved, the rules the pass reads lines by), the grid and the
+// totals come out as a pass over a new grid holding the same cells gives them.
+TEST_F(TotalesLineas, APassAfterAChangeShowsWhatANewGridWithTheSameCellsShows) {
+    fila("Familias", {{"Codigo", 7}, {"Nombre", "Sigaus"}});
+    articulo("ACE", "Aceite motor", {{"Familia", 7}, {"Peso", 5}});
+    ModeloLineas m;
+    m.fija_filas(9);
+    const char* tipos[] = {"21", "10", "4"};
+    for (int f = 1; f <= 8; ++f) {
+        m.fija_texto(f, col::Articulo, QStringLiteral("A%1").arg(f));
+        m.fija_texto(f, col::Descripcion, f == 3 ? QStringLiteral("Aceite motor") : QStringLiteral("Linea %1").arg(f));
+        m.fija_texto(f, col::Cantidad, QString::number(f));
+        m.fija_texto(f, col::Precio, QStringLiteral("%1,333").arg(f * 3));
+        m.fija_texto(f, col::Descuento, f % 2 ? QStringLiteral("0") : QStringLiteral("12,5"));
+        m.fija_texto(f, col::IVA, QString::fromLatin1(tipos[f % 3]));
+        m.fija_texto(f, col::RE, f % 3 ? QStringLiteral("5,2") : QStringLiteral("0"));
+    }
+    m.fija_texto(4, col::Descripcion, texto_total_partida());
+    PerfilLineas perfil = PerfilLineas::facturas_venta();
+    EntradaTotales e;
+    e.descuento_pp = QStringLiteral("2");
+    e.gastos = QStringLiteral("12,30");
+    e.retencion = QStringLiteral("15");
+    e.comision = QStringLiteral("3");
+    e.aplicar_comision = QStringLiteral("Total");
+
+    const auto copia = [](const ModeloLineas& de, ModeloLineas& a) {
+        a.fija_columnas(de.columnas());
+        a.fija_filas(de.filas());
+        for (int f = 0; f < de.filas(); ++f)
+            for (int c = 0; c < de.columnas(); ++c) {
+                a.fija_texto(f, c, de.texto(f, c));
+                a.fija_color(f, c, de.color(f, c));
+                a.fija_negrita(f, c, de.negrita(f, c));
+            }
+    };
+    const auto comprueba = [&] {
+        ModeloLineas nuevo;
+        copia(m, nuevo);
+        const ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
+        const ResultadoTotales esperado = calcula_totales_lineas(nuevo, perfil, e);
+        ASSERT_EQ(m.filas(), nuevo.filas());
+        for (int f = 1; f < m.filas(); ++f)
+            for (int c = 0; c < m.columnas(); ++c) {
+                EXPECT_EQ(m.texto(f, c), nuevo.texto(f, c)) << f << "," << c;
+                EXPECT_EQ(m.color(f, c), nuevo.color(f, c)) << f << "," << c;
+                EXPECT_EQ(m.negrita(f, c), nuevo.negrita(f, c)) << f << "," << c;
+            }
+        EXPECT_EQ(r.pantalla.etiquetas, esperado.pantalla.etiquetas);
+        ASSERT_EQ(r.pantalla.bases.size(), esperado.pantalla.bases.size());
+        for (std::size_t i = 0; i < r.pantalla.bases.size(); ++i) {
+            const FilaBases &a = r.pantalla.bases[i], &b = esperado.pantalla.bases[i];
+            EXPECT_EQ(QStringList({a.base, a.tipo, a.cuota, a.tipo_re, a.cuota_re}),
+                      QStringList({b.base, b.tipo, b.cuota, b.tipo_re, b.cuota_re}))
+                << i;
+        }
+        EXPECT_EQ(r.descuento_pp, esperado.descuento_pp);
+        EXPECT_EQ(r.retencion, esperado.retencion);
+    };
+
+    const int decimales = estado().DecEuros;
+    struct Cambio {
+        const char* nombre;
+        std::function<void()> haz;
+    } cambios[] = {
+        {"nothing", [] {}},
+        {"a quantity typed", [&] { m.fija_texto(2, col::Cantidad, QStringLiteral("7")); }},
+        {"a line moved to another rate's row", [&] { m.fija_texto(1, col::IVA, QStringLiteral("4")); }},
+        {"the last line of a rate moved", [&] {
+             for (int f = 1; f < m.filas(); ++f)
+                 if (m.texto(f, col::IVA) == QLatin1String("10")) m.fija_texto(f, col::IVA, QStringLiteral("21"));
+         }},
+        {"a line deleted", [&] { m.elimina_fila(2); }},
+        {"a line inserted above the subtotal", [&] {
+             m.inserta_fila(2);
+             m.fija_texto(2, col::Cantidad, QStringLiteral("2"));
+             m.fija_texto(2, col::Precio, QStringLiteral("1,005"));
+             m.fija_texto(2, col::IVA, QStringLiteral("10"));
+         }},
+        {"a line made a subtotal", [&] { m.fija_texto(6, col::Descripcion, texto_total_partida()); }},
+        {"a prompt-payment row", [&] { m.fija_texto(7, col::Descripcion, QStringLiteral("Dto. PP: 2,00%")); }},
+        {"the prompt-payment row a line again", [&] { m.fija_texto(7, col::Descripcion, QStringLiteral("Otra")); }},
+        {"an article's colour", [&] { m.fija_color(5, col::Articulo, QColor(Qt::yellow)); }},
+        {"the amount written over", [&] { m.fija_texto(5, col::Importe, QStringLiteral("1,00")); }},
+        {"the amount's colour and weight", [&] {
+             m.fija_color(6, col::Importe, QColor(Qt::blue));
+             m.fija_negrita(6, col::Importe, false);
+         }},
+        {"a zero quantity, warnings off", [&] { m.fija_texto(1, col::Cantidad, QStringLiteral("0")); }},
+        {"warnings on", [&] { e.avisos_cantidad = true; }},
+        {"warnings off", [&] { e.avisos_cantidad = false; }},
+        {"the gross not rounded", [&] { perfil.redondea_bruto = false; }},
+        {"the gross rounded", [&] { perfil.redondea_bruto = true; }},
+        {"the currency's decimals", [&] { estado().DecEuros = 3; }},
+        {"the currency's decimals back", [&] { estado().DecEuros = decimales; }},
+        {"a PVP typed at the cursor, the price unrounded", [&] {
+             perfil.pvp_precio_escrito = false;
+             m.fija_texto(3, col::PVP, QStringLiteral("50"));
+             e.fila = 3;
+             e.columna = col::PVP;
+         }},
+        {"the cursor gone from the PVP", [&] { e.columna = col::Precio; }},
+        {"the levy on", [&] { e.sigaus = true; }},
+        {"the levy line's quantity", [&] { m.fija_texto(3, col::Cantidad, QStringLiteral("9")); }},
+        {"the levy off", [&] { e.sigaus = false; }},
+        {"the last rows removed", [&] { m.fija_filas(5); }},
+        {"rows added and filled", [&] {
+             m.fija_filas(7);
+             m.fija_texto(6, col::Cantidad, QStringLiteral("1"));
+             m.fija_texto(6, col::Precio, QStringLiteral("99,99"));
+         }},
+        {"the grid emptied and one line written", [&] {
+             m.vacia();
+             m.fija_texto(1, col::Cantidad, QStringLiteral("3"));
+             m.fija_texto(1, col::Precio, QStringLiteral("0,333"));
+             m.fija_texto(1, col::IVA, QStringLiteral("21"));
+         }},
+    };
+    for (const Cambio& c : cambios) {
+        SCOPED_TRACE(c.nombre);
+        c.haz();
+        comprueba();
+        if (HasFatalFailure()) break;
+    }
+    estado().DecEuros = decimales;
 }
 
 // A tax quota's plain text written from its whole number of units is the plain text of the
