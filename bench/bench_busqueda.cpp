@@ -170,10 +170,11 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
         QElapsedTimer r;
         r.start();
         const auto c = busqueda::construye_consulta(bd, e);
-        auto rs = bd.OpenRecordset(c.sql + QStringLiteral(" LIMIT ? OFFSET 0"), TipoRecordset::Dinamico,
-                                   c.valores + QVariantList{busqueda::ModeloRegistros::Pagina});
-        for (; !rs->Eof(); rs->MoveNext())
-            for (int k = 0; k < Mostradas.size(); ++k) benchmark::DoNotOptimize(rs->valor(k));
+        bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
+                            c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0},
+                            [](std::vector<QVariant>& fila) {
+                                for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
+                            });
         tiempos.push_back(static_cast<double>(r.nsecsElapsed()) / 1e9);
     }
     std::sort(tiempos.begin(), tiempos.end());
