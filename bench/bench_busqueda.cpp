@@ -1,11 +1,13 @@
 // The search dialog's first page over many articles of a template company, for every searchable
-// text column, "Contiene" and "Empieza por", with a text that about 1 % of the rows hold (for the
-// key's start, 10,000 rows) and with one that none holds. Beside each, the yardstick: the bare statement
+// text column (the short texts and the notes), "Contiene" and "Empieza por", with three texts: one
+// that about 1 % of the rows hold (`comun`), one that a handful of rows hold (`raro`, ten at 1M)
+// and one that none holds (`ninguno`). Beside each, the yardstick: the bare statement
 // `SELECT <the same columns> FROM Articulos WHERE <column> LIKE <the same pattern> LIMIT <page>`
 // on its own connection to the same file; `razon` is the program's time for the page of the list
-// over it, `razon_sentencia` that of the program's statement alone.
+// over it, `razon_sentencia` that of the program's statement alone. The page the list shows is
+// checked against the bare statement's matches in key order: the same rows in the same order.
 //
-// 100,000 articles by default; `--articulos=1000000` for the large company.
+// 1,000,000 articles by default; `--articulos=100000` for a smaller company.
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -27,36 +30,53 @@ using namespace tarnex;
 
 namespace {
 
-int g_articulos = 100000;
+int g_articulos = 1000000;
 const QStringList Mostradas = {"Referencia", "Descripcion", "PVP1", "Stock", "Ubicacion"};
+const QString Clave = QStringLiteral("Referencia");
+
+// The rows that hold the rare text: ten at 1M, one at 100,000.
+constexpr int Raro = 100000;
+
+bool buscable(const DefCampo& c) {
+    return (c.Tipo == TipoCampo::Texto && c.Tamano >= 4) || c.Tipo == TipoCampo::Memo;
+}
 
 BaseDatos& empresa() {
     static std::shared_ptr<BaseDatos> bd = [] {
         auto b = medida::abre_empresa_plantilla();
         if (!b) qFatal("no template company");
-        // Every short text column holds "Art <n>", or "inox <n>" in 1 % of the rows, cut to its
-        // width. The key is "A" and seven digits, with "inox" after them in the same rows, so
-        // that the rows found are spread over the key's order as they would be in a real file.
+        // Every text column holds "Art <n>", "inox <n>" in 1 % of the rows and "qvrk <n>" in
+        // the rows of `Raro`, cut to its width. The key is "A" and seven digits, with "inox" or
+        // "qvrk" after them in the same rows, so that the rows found are spread over the key's
+        // order as they would be in a real file.
         QStringList cols, valores;
         for (const DefCampo& c : b->definicion_tabla(QStringLiteral("Articulos")).Campos) {
-            if (c.Tipo != TipoCampo::Texto || c.Tamano < 4) continue;
+            if (!buscable(c)) continue;
             cols << cita_identificador(c.Nombre);
-            valores << (c.Nombre == QLatin1String("Referencia")
-                            ? QStringLiteral("printf('A%07d', n) || CASE WHEN n % 100 = 7 THEN 'inox' ELSE '' END")
-                            : QStringLiteral("substr(CASE WHEN n % 100 = 7 THEN 'inox ' ELSE 'Art ' END || n, 1, %1)")
-                                  .arg(c.Tamano));
+            const QString marca = QStringLiteral("CASE WHEN n % 100 = 7 THEN 'inox' WHEN n % %1 = 13 THEN "
+                                                 "'qvrk' ELSE '%2' END")
+                                      .arg(Raro);
+            if (c.Nombre == Clave)
+                valores << QStringLiteral("printf('A%07d', n) || ") + QString(marca).arg(QString());
+            else if (c.Tipo == TipoCampo::Memo)
+                valores << QString(marca).arg(QStringLiteral("Art")) + QStringLiteral(" || ' ' || n");
+            else
+                valores << QStringLiteral("substr(%1 || ' ' || n, 1, %2)")
+                               .arg(QString(marca).arg(QStringLiteral("Art")))
+                               .arg(c.Tamano);
         }
+        QElapsedTimer reloj;
+        reloj.start();
         Transaccion t(*b);
         b->Execute(medida::serie(g_articulos) +
                    QStringLiteral("INSERT INTO Articulos (%1, PVP1, Stock) SELECT %2, n / 7.0, n % 50 FROM s")
                        .arg(cols.join(','), valores.join(',')));
         t.confirma();
-        // The rows written reach the index at the first search; that is paid here, once.
-        QElapsedTimer reloj;
-        reloj.start();
+        std::printf("%d articles written: %.2f s\n", g_articulos, static_cast<double>(reloj.elapsed()) / 1e3);
+        // The rows written reach the search index at the first search; that is paid here, once.
+        reloj.restart();
         pon_al_dia_indice_busqueda(*b, QStringLiteral("Articulos"));
-        std::printf("Index brought up to date after writing %d articles: %.2f s\n", g_articulos,
-                    static_cast<double>(reloj.elapsed()) / 1e3);
+        std::printf("Index brought up to date: %.2f s\n", static_cast<double>(reloj.elapsed()) / 1e3);
         if (b->valor_consulta(QStringLiteral("SELECT count(*) FROM Articulos")).toInt() < g_articulos)
             qFatal("articles missing");
         return b;
@@ -67,7 +87,7 @@ BaseDatos& empresa() {
 busqueda::Estado estado_busqueda(const QString& campo, const QString& opcion, const QString& texto) {
     busqueda::Estado e;
     e.Tabla = QStringLiteral("Articulos");
-    e.Campo1 = QStringLiteral("Referencia");
+    e.Campo1 = Clave;
     e.Campo2 = QStringLiteral("Descripcion");
     e.campos = Mostradas;
     e.campo_busqueda = campo;
@@ -76,8 +96,15 @@ busqueda::Estado estado_busqueda(const QString& campo, const QString& opcion, co
     return e;
 }
 
-// The yardstick's median time in seconds and its rows.
-std::pair<double, int> desnuda(const QString& campo, const QString& patron) {
+struct Desnuda {
+    double segundos = 0;   // median
+    int filas = 0;         // rows of its page
+    QStringList claves;    // the first page of its matches in key order, for the check
+};
+
+// The yardstick on its own connection: its median time and rows, and, apart from the timing,
+// the keys of the first page of its matches in key order.
+Desnuda desnuda(const QString& campo, const QString& patron) {
     sqlite3* h = nullptr;
     sqlite3_open_v2(empresa().Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     QStringList cols;
@@ -87,27 +114,38 @@ std::pair<double, int> desnuda(const QString& campo, const QString& patron) {
                                .arg(busqueda::ModeloRegistros::Pagina)
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) qFatal("%s", sqlite3_errmsg(h));
     const QByteArray p = patron.toUtf8();
+    Desnuda r;
     std::vector<double> tiempos;
-    int filas = 0;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer reloj;
         reloj.start();
         sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
-        filas = 0;
+        r.filas = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < Mostradas.size(); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++filas;
+            ++r.filas;
         }
         sqlite3_reset(st);
         tiempos.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
     }
     sqlite3_finalize(st);
-    sqlite3_close(h);
     std::sort(tiempos.begin(), tiempos.end());
-    return {tiempos[tiempos.size() / 2], filas};
+    r.segundos = tiempos[tiempos.size() / 2];
+    // The texts are ASCII, where SQLite's own LIKE and the program's agree.
+    const QByteArray orden = QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 ORDER BY %1 LIMIT %3")
+                                 .arg(cita_identificador(Clave), cita_identificador(campo))
+                                 .arg(busqueda::ModeloRegistros::Pagina)
+                                 .toUtf8();
+    sqlite3_prepare_v2(h, orden.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r.claves << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return r;
 }
 
 void primera_pagina(benchmark::State& state, const QString& campo, const QString& opcion,
@@ -115,7 +153,7 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     BaseDatos& bd = empresa();
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
-    const auto [yardstick, filas_desnuda] = desnuda(campo, contiene ? u'%' + texto + u'%' : texto + u'%');
+    const Desnuda yardstick = desnuda(campo, contiene ? u'%' + texto + u'%' : texto + u'%');
     busqueda::ModeloRegistros modelo;
     QElapsedTimer reloj;
     reloj.start();
@@ -132,43 +170,58 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
         QElapsedTimer r;
         r.start();
         const auto c = busqueda::construye_consulta(bd, e);
-        auto rs = bd.OpenRecordset(c.sql + QStringLiteral(" LIMIT ? OFFSET 0"), TipoRecordset::Dinamico,
-                                   c.valores + QVariantList{busqueda::ModeloRegistros::Pagina});
-        for (; !rs->Eof(); rs->MoveNext())
-            for (int k = 0; k < Mostradas.size(); ++k) benchmark::DoNotOptimize(rs->valor(k));
+        bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
+                            c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0},
+                            [](std::vector<QVariant>& fila) {
+                                for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
+                            });
         tiempos.push_back(static_cast<double>(r.nsecsElapsed()) / 1e9);
     }
     std::sort(tiempos.begin(), tiempos.end());
-    state.counters["razon_sentencia"] = tiempos[tiempos.size() / 2] / yardstick;
-    // Both find the same number of rows for the first page (none: the one "no record" row).
-    const int filas = modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno
-                          ? 0
-                          : modelo.rowCount();
-    if (filas != filas_desnuda) state.SkipWithError("the program and the bare statement found different rows");
-    state.counters["razon"] = programa / yardstick;
-    state.counters["desnuda_ms"] = yardstick * 1e3;
-    state.counters["filas"] = filas;
+    state.counters["razon_sentencia"] = tiempos[tiempos.size() / 2] / yardstick.segundos;
+    // The list shows the first page of the matches in key order (none: the one "no record" row),
+    // as many rows as the bare page holds.
+    QStringList claves;
+    if (!(modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno))
+        for (int f = 0; f < modelo.rowCount(); ++f) claves << modelo.texto(f, 0);
+    if (claves != yardstick.claves || claves.size() != yardstick.filas)
+        state.SkipWithError("the program and the bare statement found different rows");
+    state.counters["razon"] = programa / yardstick.segundos;
+    state.counters["desnuda_ms"] = yardstick.segundos * 1e3;
+    state.counters["filas"] = static_cast<double>(claves.size());
+}
+
+// The key's start that about `filas` rows share: "A" and the digits of the first block of that
+// many numbers ("A001" for 10,000, the numbers 10,000 to 19,999).
+QString inicio_clave(int filas) {
+    const int cifras = static_cast<int>(std::lround(std::log10(std::max(filas, 1))));
+    return u'A' + QStringLiteral("%1").arg(static_cast<qint64>(std::pow(10, cifras)), 7, 10, QLatin1Char('0'))
+                      .left(7 - cifras);
 }
 
 void registra() {
+    struct Texto {
+        const char* clase;
+        QString otras;  // every column but the key's start
+        QString clave;  // "Empieza por" on the key
+    };
+    const Texto textos[] = {
+        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100)},
+        {"raro", QStringLiteral("qvrk"), inicio_clave(10)},
+        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw")},
+    };
     for (const DefCampo& c : empresa().definicion_tabla(QStringLiteral("Articulos")).Campos) {
-        if (c.Tipo != TipoCampo::Texto || c.Tamano < 4) continue;
+        if (!buscable(c)) continue;
         for (const char* opcion : {"Contiene", "Empieza por"})
-            for (const char* texto : {"inox", "zqxw"}) {
+            for (const Texto& t : textos) {
+                const QString o = QString::fromUtf8(opcion);
                 const QString nombre = QStringLiteral("BM_%1/%2/%3")
-                                           .arg(QString::fromUtf8(opcion).replace(' ', '_'), c.Nombre)
-                                           .arg(QLatin1String(texto) == QLatin1String("inox")
-                                                    ? QStringLiteral("con_aciertos")
-                                                    : QStringLiteral("sin_aciertos"))
-                                           .replace(' ', '_');
-                const QString campo = c.Nombre, o = QString::fromUtf8(opcion);
-                // The key starts with its digits.
-                const QString t = c.Nombre == QLatin1String("Referencia") && o == QLatin1String("Empieza por") &&
-                                          QLatin1String(texto) == QLatin1String("inox")
-                                      ? QStringLiteral("A00001")
-                                      : QString::fromUtf8(texto);
+                                           .arg(QString(o).replace(' ', '_'), QString(c.Nombre).replace(' ', '_'),
+                                                QLatin1String(t.clase));
+                const QString campo = c.Nombre;
+                const QString texto = campo == Clave && o == QLatin1String("Empieza por") ? t.clave : t.otras;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
-                                             [campo, o, t](benchmark::State& s) { primera_pagina(s, campo, o, t); })
+                                             [campo, o, texto](benchmark::State& s) { primera_pagina(s, campo, o, texto); })
                     ->Unit(benchmark::kMillisecond);
             }
     }

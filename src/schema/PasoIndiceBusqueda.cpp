@@ -20,7 +20,43 @@ void trabajo_indice_busqueda(ContextoPaso& ctx) {
     }
 }
 
+// Beside each index of a single text field, the same field followed by the table's key: a
+// search that starts with a text takes the rows of that start in key order from the index alone,
+// without reading a row of the table for each match.
+void trabajo_orden_busqueda(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const QString& tabla : tablas_indice_busqueda()) {
+        if (!bd.existe_tabla(tabla)) continue;
+        const DefTabla def = bd.definicion_tabla(tabla);
+        const DefIndice* primario = def.primer_indice();
+        if (!primario || !primario->Primario || primario->Campos.size() != 1) continue;
+        const QString clave = primario->Campos.front();
+        for (const DefIndice& i : def.Indices) {
+            if (i.Primario || i.Campos.size() != 1 ||
+                i.Campos.front().compare(clave, Qt::CaseInsensitive) == 0)
+                continue;
+            const DefCampo* campo = def.campo(i.Campos.front());
+            const QString nombre = indice_orden_busqueda(i.Nombre);
+            if (!campo || campo->Tipo != TipoCampo::Texto || def.indice(nombre)) continue;
+            ctx.sentencia([&] { bd.crea_indice(def.Nombre, DefIndice(nombre, {campo->Nombre, clave})); });
+        }
+    }
+}
+
 }  // namespace
+
+QString indice_orden_busqueda(const QString& indice) { return indice + QStringLiteral("_CLAVE"); }
+
+PasoEsquema paso_orden_busqueda() {
+    PasoEsquema p;
+    p.numero = 134;
+    p.nombre = QStringLiteral("orden_busqueda");
+    p.clave = QStringLiteral("orden_busqueda");
+    // Without these indexes a search finds the same rows, by reading them from the table.
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_orden_busqueda;
+    return p;
+}
 
 QStringList tablas_indice_busqueda() {
     return {QStringLiteral("Articulos"), QStringLiteral("Clientes"), QStringLiteral("Proveedores")};

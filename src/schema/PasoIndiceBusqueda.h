@@ -11,6 +11,12 @@ namespace tarnex {
 // rows that can hold the text.
 PasoEsquema paso_indice_busqueda();
 
+// Step "orden_busqueda": in those tables, beside each index of a single text field, an index of
+// that field and the table's key (named after it by `indice_orden_busqueda`), so that a search
+// that starts with a text sorts its matches by the key from the index alone.
+PasoEsquema paso_orden_busqueda();
+QString indice_orden_busqueda(const QString& indice);
+
 // The tables that get one.
 QStringList tablas_indice_busqueda();
 

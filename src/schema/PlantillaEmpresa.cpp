@@ -214,6 +214,7 @@ void registra_esquema() {
     registra_paso(paso_series_emitidas());
     registra_paso(paso_codigos_cero());
     registra_paso(paso_indice_busqueda());
+    registra_paso(paso_orden_busqueda());
     registra_paso(paso_estado_recibos());
 }
 

@@ -48,6 +48,12 @@ TEST_F(Plantilla, EmptyFolderGetsAWholeTemplateThatACopyOpensUnchanged) {
         EXPECT_EQ(d.columna("SELECT name FROM sqlite_master WHERE type='index' AND "
                             "name LIKE '%ART_ZRPRO'"),
                   QStringList({"Articulos.ART_ZRPRO"}));
+        // A search that starts with a description or a supplier's reference sorts its matches
+        // by the key from these indexes alone.
+        EXPECT_EQ(d.columna("SELECT name FROM pragma_index_info('Articulos.ART_DES_CLAVE') ORDER BY seqno"),
+                  QStringList({"Descripcion", "Referencia"}));
+        EXPECT_EQ(d.columna("SELECT name FROM pragma_index_info('Articulos.ART_ZRPRO_CLAVE') ORDER BY seqno"),
+                  QStringList({"Referencia Proveedor 1", "Referencia"}));
 
         // The Spanish VAT types, then the fifth row that the padding step adds. The surcharges
         // are not whole numbers: the columns keep them exactly.

@@ -8,8 +8,11 @@
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
+#include "ui/dialogs/search/ModeloRegistros.h"
 
 #include <QDate>
+#include <QFont>
+#include <algorithm>
 #include <QDateTime>
 
 namespace tarnex {
@@ -270,6 +273,66 @@ TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
     EXPECT_EQ(claves(art), (QStringList{"R02", "R03"}));
     art.texto_busqueda = "kel";
     EXPECT_EQ(claves(art), QStringList{"R11"});
+}
+
+// A start or a range of an indexed text column takes its pages from the index of that column and
+// the key: page by page, the list holds the same rows in the same key order as the whole
+// statement, over letter case, accents, ñ/Ñ and one or two characters; the article flags, which
+// read other columns, keep the whole statement.
+TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRows) {
+    const QStringList variantes = {"Peña", "PEÑA", "peñasco", "pena", "Pena", "Ñandú", "ñu",
+                                   "Pé", "pe_ña", "Otro"};
+    const int n = static_cast<int>(busqueda::ModeloRegistros::Pagina) * 2 + 57;
+    {
+        Transaccion t(*bd);
+        // The key's order is not the order of the descriptions, nor of the rows as written.
+        for (int i = 0; i < n; ++i)
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", QStringLiteral("R%1").arg((i * 7919) % n, 4, 10, QLatin1Char('0'))},
+                              {"Descripcion", variantes[i % variantes.size()] + QStringLiteral(" %1").arg(i)},
+                              {"Compuesto", i % 3 == 0}});
+        t.confirma();
+    }
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = "Referencia";
+    e.Campo2 = "Descripcion";
+    e.campos = {"Referencia", "Descripcion"};
+    e.campo_busqueda = "Descripcion";
+    e.opcion_busqueda = "Empieza por";
+    auto paginas = [&](const Estado& x) {
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, busqueda::construye_consulta(*bd, x), QFont());
+        m.lee_todo();
+        QStringList l;
+        for (int f = 0; f < m.rowCount(); ++f) l << m.texto(f, 0);
+        return l;
+    };
+    for (const char* texto : {"peña", "PEÑ", "p", "Ñ", "pé", "pe_", "pe*a", "zz"}) {
+        e.texto_busqueda = QString::fromUtf8(texto);
+        EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql_pagina.isEmpty()) << texto;
+        const QStringList todas = claves(e);
+        EXPECT_EQ(paginas(e), todas.isEmpty() ? QStringList{busqueda::ModeloRegistros::Ninguno} : todas) << texto;
+        EXPECT_TRUE(std::is_sorted(todas.begin(), todas.end())) << texto;
+        if (e.texto_busqueda.contains('*')) continue;
+        qsizetype empiezan = 0;
+        for (int i = 0; i < n; ++i)
+            if (variantes[i % variantes.size()].startsWith(e.texto_busqueda, Qt::CaseInsensitive)) ++empiezan;
+        EXPECT_EQ(todas.size(), empiezan) << texto;
+    }
+    e.texto_busqueda = "pe";
+    e.SoloCompuestos = true;
+    EXPECT_TRUE(busqueda::construye_consulta(*bd, e).sql_pagina.isEmpty());
+    EXPECT_EQ(paginas(e), claves(e));
+    e.SoloCompuestos = false;
+    e.modo = Modo::Seleccion;
+    e.campo_seleccion = "Descripcion";
+    e.desde = "PEÑA";
+    e.hasta = "ñz";
+    EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql_pagina.isEmpty());
+    const QStringList rango = claves(e);
+    EXPECT_GT(rango.size(), static_cast<qsizetype>(busqueda::ModeloRegistros::Pagina));
+    EXPECT_EQ(paginas(e), rango);
 }
 
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {

@@ -102,10 +102,14 @@ TEST_F(FrmBuscar, ColumnWidthsAreThoseOfTheWidestTextMeasuredWhole) {
     e.Campo2 = "Razon Social";
     e.campos = QStringList{"Codigo", "Razon Social", "Poblacion"};
     e.campo_busqueda = "Razon Social";
+    // One list searched again in another font measures anew.
+    busqueda::ModeloRegistros otra_vez;
     for (const QString& familia : {QString("Sans Serif"), QString("Serif"), QString("Monospace")}) {
         QFont fuente(familia, 11);
         busqueda::ModeloRegistros m;
         m.carga(*bd, busqueda::construye_consulta(*bd, e), fuente);
+        otra_vez.carga(*bd, busqueda::construye_consulta(*bd, e), fuente);
+        EXPECT_EQ(otra_vez.anchos(), m.anchos()) << familia.toStdString();
         ASSERT_EQ(m.rowCount(), nombres.size());
         const QFontMetrics medida(fuente);
         for (int c = 0; c < m.columnCount(); ++c) {

@@ -229,6 +229,8 @@ bool columnas_totales(const QString& campo) {
     if (campo == NumeroEmision) return true;
     for (const QStringList* l : {&totales_facturas_venta(), &totales_facturas_compra()})
         if (l->contains(campo)) return true;
+    // The rates' columns all end in "%"; a field name seldom does.
+    if (!campo.endsWith(u'%')) return false;
     const auto& e = estado();
     for (double t : e.TiposIVA) {
         if (campo == QStringLiteral("Base ") + texto_tipo(t) + u'%' ||
@@ -382,9 +384,13 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     else
         sql += QStringLiteral(" FROM ") + tabla;
 
+    // The column that alone decides the rows, when the condition reads no other.
+    const qsizetype inicio_condicion = sql.size();
+    QString columna_condicion;
     if (!e.Actualiza && e.modo == Modo::Seleccion && e.Tabla != QLatin1String("Telefonos")) {
         const DefCampo& campo = campo_de(def, e.campo_seleccion);
         const QString f = m + cita_identificador(campo.Nombre);
+        columna_condicion = campo.Nombre;
         switch (clase_de(campo.Tipo)) {
         case ClaseCampo::Texto:
             sql += QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(f);
@@ -485,6 +491,9 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(x);
             c.valores << prefijo << prefijo + QChar(0xFFFF);
         }
+        if (!prefijo.isEmpty() && tabla_x == def.Nombre) columna_condicion = columna_x;
+        if (e.NoCompuestos || e.SoloCompuestos || e.SoloMaterial || e.SoloManodeObra)
+            columna_condicion.clear();
         if (e.NoCompuestos) sql += QStringLiteral(" AND \"Compuesto\"=0");
         if (e.SoloCompuestos) sql += QStringLiteral(" AND \"Compuesto\"<>0");
         if (e.SoloMaterial) {
@@ -496,13 +505,39 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             c.valores << QStringLiteral("Mano de Obra");
         }
     }
-    sql += QStringLiteral(" ORDER BY ") + columna_sql(e.Campo1);
+    const QString orden = QStringLiteral(" ORDER BY ") + columna_sql(e.Campo1);
+    // A range of a column with an index of that column and the key gives its matches in key
+    // order from the index alone: the page's rows are chosen there, and only they are read
+    // from the table.
+    if (!cabecera && !columna_condicion.isEmpty() &&
+        columna_condicion.compare(e.Campo1, Qt::CaseInsensitive) != 0) {
+        const DefCampo& clave = campo_de(def, e.Campo1);
+        for (const DefIndice& i : def.Indices)
+            if (i.Campos.size() == 2 && i.Campos[0].compare(columna_condicion, Qt::CaseInsensitive) == 0 &&
+                i.Campos[1].compare(clave.Nombre, Qt::CaseInsensitive) == 0) {
+                c.sql_pagina = sql.left(inicio_condicion) +
+                               QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2%3 LIMIT ? OFFSET ?)")
+                                   .arg(tabla, sql.mid(inicio_condicion), orden) +
+                               orden;
+                break;
+            }
+    }
+    sql += orden;
     c.sql = sql;
     return c;
 }
 
 QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs) {
-    const QVariant v = col.origen >= 0 ? rs.valor(col.origen) : QVariant();
+    std::vector<QVariant> fila(static_cast<std::size_t>(rs.Campos()));
+    for (std::size_t i = 0; i < fila.size(); ++i) fila[i] = rs.valor(static_cast<int>(i));
+    return texto_celda(c, col, fila);
+}
+
+QString texto_celda(const Consulta& c, const Columna& col, const std::vector<QVariant>& fila) {
+    auto valor = [&fila](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < fila.size() ? fila[static_cast<std::size_t>(i)] : QVariant();
+    };
+    const QVariant v = valor(col.origen);
     const bool cabecera = c.familia != Familia::Normal;
     if (col.clave) {
         if (cabecera) return formatea(v, std::nullopt, 7);
@@ -515,7 +550,7 @@ QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs) 
     }
     if (col.clase == ClaseCampo::Calculada) {
         // The document totals: the engine of the documents area, by the row's number.
-        const qint32 numero = a_largo(formatea(rs.valor(0)));
+        const qint32 numero = a_largo(formatea(valor(0)));
         return total_documento(numero, tipo_documento(c.tabla), QString(), col.titulo, true);
     }
     static const std::array<std::array<const char*, 3>, 5> busquedas{{

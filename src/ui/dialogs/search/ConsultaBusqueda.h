@@ -78,6 +78,9 @@ struct Consulta {
     std::vector<Columna> columnas;
     Familia familia = Familia::Normal;
     QString tabla;
+    // The statement of one page, when it is not `sql` followed by " LIMIT ? OFFSET ?": its last
+    // two parameters, after `valores`, are the page's size and its first row.
+    QString sql_pagina;
 };
 
 // Builds the statement of a search. Throws ErrorTarnex for a table or field that the company
@@ -85,8 +88,10 @@ struct Consulta {
 // not a number or a date where the field needs one (13 "No coinciden los tipos"): nothing runs.
 Consulta construye_consulta(BaseDatos& bd, const Estado& e);
 
-// The text of one cell of a found row (`rs` on that row), as the list shows it.
+// The text of one cell of a found row (`rs` on that row, or the row's values), as the list
+// shows it.
 QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs);
+QString texto_celda(const Consulta& c, const Columna& col, const std::vector<QVariant>& fila);
 
 }  // namespace busqueda
 }  // namespace tarnex

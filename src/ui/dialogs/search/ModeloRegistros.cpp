@@ -49,15 +49,24 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
     bd_ = &bd;
     consulta_ = std::move(consulta);
     filas_.clear();
-    medida_ = std::make_unique<QFontMetrics>(fuente);
+    // The widths of letters and captions hold while the font does: a search run again in the
+    // same list measures only what it has not measured yet.
+    if (!medida_ || fuente_ != fuente) {
+        medida_ = std::make_unique<QFontMetrics>(fuente);
+        fuente_ = fuente;
+        letras_.fill(-1);
+        titulos_px_.clear();
+    }
     ppp_ = puntos_por_pulgada();
-    letras_.fill(-1);
     anchos_.clear();
     maximo_px_.clear();
     marcas_.clear();
     for (const Columna& c : consulta_.columnas) {
         // Room for the sort mark the caption may carry.
-        maximo_px_.push_back(medida_->horizontalAdvance(c.titulo + QStringLiteral(" ▲")));
+        auto t = titulos_px_.constFind(c.titulo);
+        if (t == titulos_px_.constEnd())
+            t = titulos_px_.insert(c.titulo, medida_->horizontalAdvance(c.titulo + QStringLiteral(" ▲")));
+        maximo_px_.push_back(*t);
         anchos_.push_back(twips_de(maximo_px_.back(), ppp_));
         marcas_.push_back(c.clave ? 1 : 0);
     }
@@ -74,22 +83,24 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
 }
 
 void ModeloRegistros::lee_pagina() {
-    // A page of the statement: the rows keep the statement's key order.
-    auto rs = bd_->OpenRecordset(consulta_.sql + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                 TipoRecordset::Dinamico,
-                                 consulta_.valores + QVariantList{Pagina, leidas_});
+    // A page of the statement: the rows keep the statement's key order. The list only reads
+    // them, one at a time.
+    const QString sql = consulta_.sql_pagina.isEmpty() ? consulta_.sql + QStringLiteral(" LIMIT ? OFFSET ?")
+                                                       : consulta_.sql_pagina;
     int n = 0;
     bool anchos = false;
-    for (; !rs->Eof(); rs->MoveNext(), ++n) {
-        Fila f;
-        for (std::size_t c = 0; c < consulta_.columnas.size(); ++c) {
-            QString t = texto_celda(consulta_, consulta_.columnas[c], *rs);
-            if (mide(c, t)) anchos = true;
-            f.textos << std::move(t);
-        }
-        filas_.push_back(std::move(f));
-    }
-    rs->Close();
+    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_},
+                          [&](std::vector<QVariant>& valores) {
+                              Fila f;
+                              f.textos.reserve(static_cast<qsizetype>(consulta_.columnas.size()));
+                              for (std::size_t c = 0; c < consulta_.columnas.size(); ++c) {
+                                  QString t = texto_celda(consulta_, consulta_.columnas[c], valores);
+                                  if (mide(c, t)) anchos = true;
+                                  f.textos << std::move(t);
+                              }
+                              filas_.push_back(std::move(f));
+                              ++n;
+                          });
     leidas_ += n;
     if (n < Pagina) {
         completo_ = true;

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -77,6 +78,8 @@ private:
     std::vector<int> anchos_;
     std::vector<int> marcas_;
     std::unique_ptr<QFontMetrics> medida_;
+    QFont fuente_;                    // the font `medida_` measures
+    QHash<QString, int> titulos_px_;  // each caption with its sort mark, in pixels
     double ppp_ = 96.0;               // the screen's dots per inch, read once a search
     std::vector<int> maximo_px_;      // the widest text of each column, in pixels
     std::array<int, 256> letras_{};   // the width of each letter below 256 once measured; -1 not yet
