@@ -7,6 +7,7 @@
 // brings it up.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,8 @@ bool escribe_base_actualizacion(const QString& fichero,
                                 const std::function<void(BaseDatos&)>& crea_tablas,
                                 const std::vector<FormatosPredeterminados>& formatos);
 
+// The default formats registered for both update databases ("name version"), in order.
+QStringList formatos_registrados();
 // The version the program writes now (base tables, chain and default formats).
 int version_plantillas();
 // The version a file was written from; -1 when it is missing or cannot be read.

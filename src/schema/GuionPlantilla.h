@@ -1,0 +1,50 @@
+#pragma once
+
+// A database file written out as SQL that makes it again, and the script of the template company
+// that the build made by running this program's base tables and chain ("MODELO.sql", carried as a
+// resource). Writing the template from that script costs one pass of SQLite over its statements
+// where the chain costs hundreds of changes of definitions; a chain other than the one the script
+// was made with (a step added or taken away) writes the template itself, as before.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// One statement of a script: a whole text, or the head of an INSERT ("INSERT INTO t(a,b) VALUES")
+// with the values of its row, each an SQL literal or an expression of the script's parameters.
+struct SentenciaGuion {
+    QString texto;
+    QStringList valores;
+};
+
+// What a file holds, in an order that makes it again in an empty file: its page settings, every
+// table and its rows (rowids kept), the search indexes with the rows of their own tables, the
+// counters' sequences, then indexes, triggers and views in the order they were made, and its
+// user_version.
+std::vector<SentenciaGuion> vuelca_base_datos(BaseDatos& bd);
+// The text of a script (UTF-8, a statement a line).
+QByteArray texto_guion(const std::vector<SentenciaGuion>& sentencias);
+
+// What the template's chain is made of now: the base tables' version and every step's number,
+// name, key and policy, in order. A script carries the one it was made with on its first line.
+QByteArray huella_cadena();
+// `guion` with the first line that carries `huella`.
+QByteArray con_huella(const QByteArray& guion, const QByteArray& huella);
+
+// The script the build made for `fichero` ("MODELO.MDB"), without its first line, when the
+// program carries one made with the chain it has now; empty otherwise, and while they are off.
+QByteArray guion_embebido(const QString& fichero);
+// Off: every file is written by its chain as if no script were carried (tests, the build's tool).
+void usa_guiones_embebidos(bool si);
+
+// The values of a script that depend on the day it is run: today's date (":hoy", as the register
+// of the chain stores it) and its year in two digits (":aa", the default issued series).
+QVariantMap parametros_guion();
+
+}  // namespace tarnex
