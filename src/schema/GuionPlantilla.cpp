@@ -133,10 +133,20 @@ std::vector<SentenciaGuion> vuelca_base_datos(BaseDatos& bd) {
 }
 
 QByteArray texto_guion(const std::vector<SentenciaGuion>& sentencias) {
+    // The rows of one table go in INSERTs of many rows each: SQLite prepares one statement for
+    // them instead of one for every row.
+    constexpr int FilasPorSentencia = 200;
     QByteArray r;
-    for (const SentenciaGuion& s : sentencias) {
+    for (std::size_t i = 0; i < sentencias.size(); ++i) {
+        const SentenciaGuion& s = sentencias[i];
         r += s.texto.toUtf8();
-        if (!s.valores.isEmpty()) r += '(' + s.valores.join(QLatin1Char(',')).toUtf8() + ')';
+        if (!s.valores.isEmpty()) {
+            r += '(' + s.valores.join(QLatin1Char(',')).toUtf8() + ')';
+            for (int n = 1; n < FilasPorSentencia && i + 1 < sentencias.size() &&
+                            !sentencias[i + 1].valores.isEmpty() && sentencias[i + 1].texto == s.texto;
+                 ++n)
+                r += ",\n(" + sentencias[++i].valores.join(QLatin1Char(',')).toUtf8() + ')';
+        }
         r += ";\n";
     }
     return r;

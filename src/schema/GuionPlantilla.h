@@ -28,7 +28,8 @@ struct SentenciaGuion {
 // counters' sequences, then indexes, triggers and views in the order they were made, and its
 // user_version.
 std::vector<SentenciaGuion> vuelca_base_datos(BaseDatos& bd);
-// The text of a script (UTF-8, a statement a line).
+// The text of a script (UTF-8): the statements in order, the rows of a table in INSERTs of
+// many rows.
 QByteArray texto_guion(const std::vector<SentenciaGuion>& sentencias);
 
 // What the template's chain is made of now: the base tables' version and every step's number,
