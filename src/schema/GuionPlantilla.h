@@ -1,10 +1,12 @@
 #pragma once
 
-// A database file written out as SQL that makes it again, and the script of the template company
-// that the build made by running this program's base tables and chain ("MODELO.sql", carried as a
-// resource). Writing the template from that script costs one pass of SQLite over its statements
-// where the chain costs hundreds of changes of definitions; a chain other than the one the script
-// was made with (a step added or taken away) writes the template itself, as before.
+// A database file written out as SQL that makes it again, and the scripts of the files the program
+// writes for itself ("ACT3213.sql", "ACT340.sql", "MODELO.sql") that the build made by running
+// this program's base tables, chain and default formats (tools/genera_plantillas.cpp), carried as
+// a resource by the program's registration. Writing the template from its script costs one pass
+// of SQLite over its statements where the chain costs hundreds of changes of definitions; a
+// program whose chain or formats differ from the ones the scripts were made with (a step added or
+// taken away, a format of another version) writes the files itself, as before.
 
 #include <QByteArray>
 #include <QString>
@@ -32,14 +34,16 @@ std::vector<SentenciaGuion> vuelca_base_datos(BaseDatos& bd);
 // many rows.
 QByteArray texto_guion(const std::vector<SentenciaGuion>& sentencias);
 
-// What the template's chain is made of now: the base tables' version and every step's number,
-// name, key and policy, in order. A script carries the one it was made with on its first line.
+// What the files are made of now: the base tables' version, the default formats registered (name
+// and version) and every step's number, name, key and policy, in order. A script carries the one
+// it was made with on its first line.
 QByteArray huella_cadena();
 // `guion` with the first line that carries `huella`.
 QByteArray con_huella(const QByteArray& guion, const QByteArray& huella);
 
 // The script the build made for `fichero` ("MODELO.MDB"), without its first line, when the
-// program carries one made with the chain it has now; empty otherwise, and while they are off.
+// program carries one made with the chain and formats it has now; empty otherwise, and while
+// they are off.
 QByteArray guion_embebido(const QString& fichero);
 // Off: every file is written by its chain as if no script were carried (tests, the build's tool).
 void usa_guiones_embebidos(bool si);

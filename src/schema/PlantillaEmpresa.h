@@ -4,7 +4,8 @@
 // formats "ACT3213.MDB" and the template company "MODELO.MDB" (the base tables brought up by the
 // upgrade chain). Each carries the version of the program's tables and formats it was written
 // from; a newer program writes it again. A company already made is never rewritten: the chain
-// brings it up.
+// brings it up. Each file is written from the script the build made of it (GuionPlantilla.h)
+// when the program carries one made with its own chain and formats, else as described below.
 
 #include <QString>
 #include <QStringList>
