@@ -130,7 +130,7 @@ public:
     // statement that changes no row). `solo_lectura` as in Sentencia.
     long ejecuta(const QString& sql, const QVariantList& parametros = {},
                  bool solo_lectura = false);
-    // Every statement of a script in order (BaseDatos::ejecuta_guion).
+    // Every statement of a script in order (GuionSql.h).
     void ejecuta_guion(const QByteArray& guion, const QVariantMap& parametros);
 
     // Table definitions, read from the schema and kept until the schema changes. nullptr for a
