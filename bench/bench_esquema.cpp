@@ -7,6 +7,7 @@
 // the new tables created, every new index and trigger made and a new search index filled
 // (`razon`, program / yardstick).
 
+#include "app/RegistroPrograma.h"
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
@@ -299,7 +300,9 @@ int main(int argc, char** argv) {
     MensajesAnotados m;
     anotados = &m;
     fija_interfaz_mensajes(&m);
-    registra_esquema();
+    // The program's own registration: the chain and the default formats it writes the template
+    // and the update databases with.
+    registra_programa();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,19 +3,27 @@
 // offscreen. The main window writes the template company and its update databases on the way.
 // The process part (loading, the application object: `proceso_ms`, from the kernel's start time
 // of the process to the first start-up sequence) is measured once and added to every repetition.
-// Beside it, the template company written alone from nothing (`plantilla_ms`); the aim is
-// `margen_ms` (the start over the template) of 300 ms at most.
+// Beside it, the template company written alone from nothing (`plantilla_ms`, in a folder where
+// the update databases were written first, outside the clock, as the start writes them before
+// it); the aim is `margen_ms` (the start over the template) of 300 ms at most.
 //
 // And the template company from nothing beside its yardstick: the `.dump` of the template the
 // program wrote (tables, indexes and rows, taken with the sqlite3 shell outside the clock) run
 // bare in one transaction into a new file with the same journal mode (`razon`, program / dump).
+// The template is checked (every step of the chain recorded, the program's version) and, apart,
+// written once more by the chain itself (`cadena_ms`, what the program did before it carried the
+// template's script).
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/startup/Main.h"
+#include "schema/GuionPlantilla.h"
+#include "schema/PasoEsquema.h"
+#include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
+#include "core/data/BaseDatos.h"
 
 #include "PrincipalQt.h"
 #include "comun/Desnuda.h"
@@ -121,6 +129,10 @@ void BM_PrimerArranqueHastaSupervisor(benchmark::State& state) {
         QTemporaryDir otra;
         estado().CarpetaPrograma = otra.path();
         registra_esquema();
+        if (!escribe_act3213() || !escribe_act340()) {
+            state.SkipWithError("the update databases were not written");
+            break;
+        }
         QElapsedTimer reloj;
         reloj.start();
         if (!escribe_modelo(QStringLiteral("MODELO.MDB"))) {
@@ -139,18 +151,42 @@ BENCHMARK(BM_PrimerArranqueHastaSupervisor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The template is whole: every key of the chain recorded, the version the program writes, and
+// the default formats imported.
+bool plantilla_completa(const QString& ruta) {
+    try {
+        auto bd = BaseDatos::abre(ruta, true);
+        return claves_pendientes(*bd).isEmpty() &&
+               bd->valor_consulta(QStringLiteral("PRAGMA user_version")).toInt() == version_plantillas() &&
+               bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Formatos Impresion Documentos]")).toInt() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void BM_PlantillaDesdeNada(benchmark::State& state) {
-    registra_esquema();
+    registra_programa();
+    double cadena_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir carpeta;
         estado().CarpetaPrograma = carpeta.path();
+        // As at the start, the update databases are there before the template.
+        if (!escribe_act3213() || !escribe_act340()) return state.SkipWithError("the update databases were not written");
         state.ResumeTiming();
         QElapsedTimer reloj;
         reloj.start();
         if (!escribe_modelo(QStringLiteral("MODELO.MDB"))) return state.SkipWithError("the template was not written");
         const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        if (!plantilla_completa(carpeta.filePath(QStringLiteral("MODELO.MDB"))))
+            return state.SkipWithError("the template written is not whole");
+        usa_guiones_embebidos(false);
+        reloj.restart();
+        const bool por_cadena = escribe_modelo(QStringLiteral("CADENA.MDB"));
+        cadena_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        usa_guiones_embebidos(true);
+        if (!por_cadena) return state.SkipWithError("the chain did not write the template");
         QProcess shell;
         shell.start(QStringLiteral("sqlite3"), {carpeta.filePath(QStringLiteral("MODELO.MDB")), QStringLiteral(".dump")});
         shell.waitForFinished(-1);
@@ -174,6 +210,7 @@ void BM_PlantillaDesdeNada(benchmark::State& state) {
             return state.SkipWithError(texto.c_str());
         }
         state.counters["desnuda_ms"] = desnuda_ms;
+        state.counters["cadena_ms"] = cadena_ms;
         state.counters["razon"] = programa_ms / desnuda_ms;
         state.ResumeTiming();
     }

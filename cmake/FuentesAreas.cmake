@@ -92,6 +92,8 @@ set(FUENTES_core_data
     src/core/data/FilaConsulta.h
     src/core/data/FilasPreparadas.cpp
     src/core/data/FilasPreparadas.h
+    src/core/data/GuionSql.cpp
+    src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
     src/core/data/ModBasedatos.cpp
@@ -305,6 +307,8 @@ set(FUENTES_schema
     src/schema/EtiquetasPredeterminadas.h
     src/schema/ExistenciaEsquema.cpp
     src/schema/ExistenciaEsquema.h
+    src/schema/GuionPlantilla.cpp
+    src/schema/GuionPlantilla.h
     src/schema/ImportaTabla.cpp
     src/schema/ImportaTabla.h
     src/schema/PaisesIso.cpp

@@ -9,6 +9,7 @@
 #include "schema/PasoEsquema.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,8 @@ inline const char* const ClaveFormatosFicheros340 = "FormatosFicheros340";
 // `escribe` takes the formats of that name away again.
 void registra_formatos_act340(const QString& nombre, int version,
                               std::function<void(BaseDatos&)> escribe);
+// The formats registered ("name version"), in order.
+QStringList formatos_act340_registrados();
 // Sum of the versions registered (part of the version of the program's files).
 int version_formatos_act340();
 // Write the file whole under a temporary name and put it in place; false after a failure (its

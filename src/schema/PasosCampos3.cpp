@@ -120,6 +120,12 @@ void registra_formatos_act340(const QString& nombre, int version,
     if (escribe) r.push_back({nombre, version, std::move(escribe)});
 }
 
+QStringList formatos_act340_registrados() {
+    QStringList r;
+    for (const FormatosPredeterminados& f : formatos()) r << QStringLiteral("%1 %2").arg(f.nombre).arg(f.version);
+    return r;
+}
+
 int version_formatos_act340() {
     int v = 0;
     for (const FormatosPredeterminados& f : formatos()) v += f.version;

@@ -25,11 +25,13 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/GuionSql.h"
 #include "core/text/MensajesEstandar.h"
 #include "schema/Actualizaciones.h"
 #include "schema/ComprobacionCampos.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/EdicionEsquema.h"
+#include "schema/GuionPlantilla.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
 #include "schema/PasosBancos.h"
@@ -81,6 +83,13 @@ void registra_formatos_predeterminados(const QString& nombre, int version,
     if (escribe) r.push_back({nombre, version, std::move(escribe)});
 }
 
+QStringList formatos_registrados() {
+    QStringList r;
+    for (const FormatosPredeterminados& f : formatos())
+        r << QStringLiteral("%1 %2").arg(f.nombre).arg(f.version);
+    return r + formatos_act340_registrados();
+}
+
 int version_plantillas() {
     int v = VersionTablasBase * 1000 + static_cast<int>(cadena_actualizacion().size());
     for (const FormatosPredeterminados& f : formatos()) v += f.version;
@@ -103,13 +112,19 @@ bool escribe_base_actualizacion(const QString& fichero,
                                 const std::vector<FormatosPredeterminados>& formatos) {
     const QString destino = ruta_base_datos(fichero);
     const QString temporal = destino + QStringLiteral(".nuevo");
+    // The script the build made of this file, when the program registers what it was made with.
+    const QByteArray guion = guion_embebido(QFileInfo(destino).fileName());
     borra_base(temporal);
     try {
         {
             auto bd = BaseDatos::crea(temporal);
             Transaccion tr(*bd);
-            crea_tablas(*bd);
-            for (const FormatosPredeterminados& f : formatos) f.escribe(*bd);
+            if (!guion.isEmpty()) {
+                ejecuta_guion(*bd, guion, parametros_guion());
+            } else {
+                crea_tablas(*bd);
+                for (const FormatosPredeterminados& f : formatos) f.escribe(*bd);
+            }
             fija_version(*bd);
             tr.confirma();
             bd->Close();
@@ -134,6 +149,33 @@ bool escribe_act3213(const QString& fichero) {
         formatos());
 }
 
+namespace {
+
+// The base tables, then the whole chain, on a new file that nobody else opens: the base tables
+// and every step share this connection and one transaction (each step a savepoint of it), so
+// that the schema is read and the file synced once rather than at every step.
+bool escribe_por_cadena(BaseDatos& bd, const QString& temporal) {
+    crea_tablas_base(bd);
+    inserta_filas_plantilla(bd);
+    crea_registro_si_falta(bd);
+    OpcionesCadena opciones;
+    opciones.plantilla = true;
+    return ComprobarEstructuraBaseDatos(temporal, opciones) && claves_pendientes(bd).isEmpty();
+}
+
+// The script the build made by running the same base tables, chain and update databases, run as
+// one piece of work. It stands for the chain only where the chain would import the default
+// formats of update databases this program wrote.
+QByteArray guion_modelo() {
+    const int v = version_plantillas();
+    if (version_fichero(QString::fromLatin1(FicheroAct340)) != v ||
+        version_fichero(QString::fromLatin1(FicheroAct3213)) != v)
+        return {};
+    return guion_embebido(QString::fromLatin1(FicheroModelo));
+}
+
+}  // namespace
+
 bool escribe_modelo(const QString& fichero) {
     const QString destino = ruta_base_datos(fichero);
     const QString nombre = QFileInfo(destino).fileName();
@@ -141,22 +183,19 @@ bool escribe_modelo(const QString& fichero) {
     const QString temporal =
         QFileInfo(destino).absolutePath() + QStringLiteral("/NUEVO_") + nombre;
     const QString copia = QFileInfo(destino).absolutePath() + QStringLiteral("/COPIA_NUEVO_") + nombre;
+    const QByteArray guion = guion_modelo();
     borra_base(temporal);
     try {
         bool completo = false;
         {
-            // A new file that nobody else opens: the base tables and every step share this
-            // connection and one transaction (each step a savepoint of it), so that the schema
-            // is read and the file synced once rather than at every step.
             auto bd = BaseDatos::crea(temporal);
             Transaccion tr(*bd);
-            crea_tablas_base(*bd);
-            inserta_filas_plantilla(*bd);
-            crea_registro_si_falta(*bd);
-            OpcionesCadena opciones;
-            opciones.plantilla = true;
-            completo = ComprobarEstructuraBaseDatos(temporal, opciones) &&
-                       claves_pendientes(*bd).isEmpty();
+            if (guion.isEmpty()) {
+                completo = escribe_por_cadena(*bd, temporal);
+            } else {
+                ejecuta_guion(*bd, guion, parametros_guion());
+                completo = claves_pendientes(*bd).isEmpty();
+            }
             if (completo) {
                 fija_version(*bd);
                 tr.confirma();

@@ -4,9 +4,11 @@
 // formats "ACT3213.MDB" and the template company "MODELO.MDB" (the base tables brought up by the
 // upgrade chain). Each carries the version of the program's tables and formats it was written
 // from; a newer program writes it again. A company already made is never rewritten: the chain
-// brings it up.
+// brings it up. Each file is written from the script the build made of it (GuionPlantilla.h)
+// when the program carries one made with its own chain and formats, else as described below.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -36,6 +38,8 @@ bool escribe_base_actualizacion(const QString& fichero,
                                 const std::function<void(BaseDatos&)>& crea_tablas,
                                 const std::vector<FormatosPredeterminados>& formatos);
 
+// The default formats registered for both update databases ("name version"), in order.
+QStringList formatos_registrados();
 // The version the program writes now (base tables, chain and default formats).
 int version_plantillas();
 // The version a file was written from; -1 when it is missing or cannot be read.

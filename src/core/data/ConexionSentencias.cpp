@@ -287,6 +287,43 @@ long Conexion::ejecuta(const QString& sql, const QVariantList& parametros, bool 
     return static_cast<long>(sqlite3_changes64(h_));
 }
 
+void Conexion::ejecuta_guion(const QByteArray& guion, const QVariantMap& parametros) {
+    if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
+    comprueba_transaccion();
+    // What waits in memory is written first: the script's statements are not watched.
+    aplica_diferidas();
+    aplica_vaciados();
+    const char* p = guion.constData();
+    const char* const fin = p + guion.size();
+    const auto falla = [this](sqlite3_stmt* st, int rc) {
+        const QString mensaje = QString::fromUtf8(sqlite3_errmsg(h_));
+        sqlite3_finalize(st);
+        ++generacion_esquema_;
+        olvida_definiciones();
+        throw error_sqlite(rc, mensaje, ruta_);
+    };
+    while (p < fin) {
+        sqlite3_stmt* st = nullptr;
+        const char* resto = nullptr;
+        int rc = sqlite3_prepare_v2(h_, p, static_cast<int>(fin - p), &st, &resto);
+        if (rc != SQLITE_OK) falla(st, rc);
+        p = resto;
+        if (!st) continue;  // blanks or a comment
+        for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+            const char* nombre = sqlite3_bind_parameter_name(st, i);
+            if (!nombre) continue;
+            const auto v = parametros.constFind(QString::fromUtf8(nombre + 1));
+            if (v != parametros.constEnd()) enlaza_valor(st, i, a_almacen_libre(*v));
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) falla(st, rc);
+        sqlite3_finalize(st);
+    }
+    // The script may have made or changed any table.
+    ++generacion_esquema_;
+    olvida_definiciones();
+}
 
 std::vector<TipoColumna> tipos_columnas(Conexion& c, sqlite3_stmt* st, const QString& sql) {
     const int n = sqlite3_column_count(st);

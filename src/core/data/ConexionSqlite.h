@@ -15,9 +15,11 @@
 #include "core/data/Definiciones.h"
 
 #include <sqlite3.h>
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 #include <map>
 #include <memory>
@@ -128,6 +130,8 @@ public:
     // statement that changes no row). `solo_lectura` as in Sentencia.
     long ejecuta(const QString& sql, const QVariantList& parametros = {},
                  bool solo_lectura = false);
+    // Every statement of a script in order (GuionSql.h).
+    void ejecuta_guion(const QByteArray& guion, const QVariantMap& parametros);
 
     // Table definitions, read from the schema and kept until the schema changes. nullptr for a
     // table that does not exist; the name is found without regard to letter case.

@@ -135,6 +135,7 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
         DescargarFondo();
     });
     sin_errores([this] { pon_fondo(); });
+    cargando_ = false;
     sin_errores([this] {
         if (!estado().FicheroEmpresa.isEmpty())
             Ribbon0();
@@ -248,7 +249,14 @@ void frmGestion::changeEvent(QEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Ribbon
 
-void frmGestion::Ribbon0() { pon_pagina(*ribbon_, ribbon_principal(serie_b_activa())); }
+void frmGestion::Ribbon0() {
+    if (cargando_) {
+        // What the whole page leaves on the ribbon for the page that follows it.
+        ribbon_->setButtonCenter(false);
+        return;
+    }
+    pon_pagina(*ribbon_, ribbon_principal(serie_b_activa()));
+}
 
 void frmGestion::ribbon_reducido() { pon_pagina(*ribbon_, tarnex::ribbon_reducido()); }
 

@@ -315,6 +315,9 @@ private:
     ACPRibbon* ribbon_ = nullptr;
     QLabel* fondo_ = nullptr;
     bool salir_registro_ = false;
+    // While the load runs: it ends by choosing the ribbon itself (the whole one or the reduced
+    // one), so a whole ribbon asked for before then would be drawn for nothing.
+    bool cargando_ = true;
     bool en_activacion_ = false;
     bool mostrada_ = false;
     bool cerrando_ = false;
