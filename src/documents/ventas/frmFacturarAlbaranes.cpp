@@ -1035,6 +1035,9 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         // A message box or another window taking the focus is not the user leaving the field.
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
+        // Nor is a run that disables the fields while it writes (the focus hops from field to
+        // field): their leave code would read the file and ask questions in mid-write.
+        if (ocupado_) return false;
         for (auto& [i, e] : bdCampo)
             if (e == objeto && !cargando_campos_) {
                 if (i == IndiceSerie) sale_de_serie();

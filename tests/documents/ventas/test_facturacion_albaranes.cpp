@@ -12,6 +12,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/ImpresionDocumentos.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QKeyEvent>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeView>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -63,6 +66,51 @@ protected:
         if (al_guardar) al_guardar(AltaRapida);
         QTimer::singleShot(0, this, &QWidget::close);
     }
+};
+
+// Holds every run started while it lives on its worker, before its work, until the window has
+// shown the progress panel of a run that is felt (its controls disabled, the focus hopping over
+// them): whatever the machine's speed, each step then goes the long way, and only a window whose
+// interface thread is alive gets there. With `escape_en`, that run (1: the first) is first told
+// Escape, sent to the window as the user's key.
+class PasosLentos {
+public:
+    explicit PasosLentos(QWidget* ventana, int escape_en = 0) {
+        QPointer<QWidget> w(ventana);
+        fija_vigia_ejecuciones([c = cuenta_, w, escape_en](bool fuera) {
+            const int n = ++c->ejecuciones;
+            if (!fuera) return;  // a run on the interface thread cannot wait for it
+            ++c->fuera;
+            if (n == escape_en)
+                QMetaObject::invokeMethod(qApp, [w] {
+                    QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    if (w) QApplication::sendEvent(w, &k);
+                }, Qt::BlockingQueuedConnection);
+            // A guard against a hang only: the panel comes after a fraction of a second.
+            for (int i = 0; i < 20000; ++i) {
+                bool panel = false;
+                QMetaObject::invokeMethod(qApp, [&panel] {
+                    for (QWidget* t : QApplication::topLevelWidgets())
+                        panel = panel || (t->objectName() == QLatin1String("frmProgreso") && t->isVisible());
+                }, Qt::BlockingQueuedConnection);
+                if (panel) {
+                    ++c->con_panel;
+                    return;
+                }
+                QThread::msleep(2);
+            }
+        });
+    }
+    ~PasosLentos() { fija_vigia_ejecuciones({}); }
+    int ejecuciones() const { return cuenta_->ejecuciones; }
+    int fuera() const { return cuenta_->fuera; }
+    int con_panel() const { return cuenta_->con_panel; }
+
+private:
+    struct Cuenta {
+        std::atomic<int> ejecuciones{0}, fuera{0}, con_panel{0};
+    };
+    std::shared_ptr<Cuenta> cuenta_ = std::make_shared<Cuenta>();
 };
 
 class FacturacionAlbaranesTest : public PruebaDocumentos {
@@ -609,31 +657,39 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
 // Every step of the walk, its start and small invoices included, reads and writes off the
 // interface thread on the walk's own connection, the window alive meanwhile; an Escape while an
 // invoice is written ends the walk once that invoice stands whole, with what was done told, and
-// the other clients' notes left pending.
+// the other clients' notes left pending. Each step is held until its panel shows, as on a loaded
+// machine: the focus hopping over the disabled fields runs no field's leave code (the client's
+// warning is not asked again, nothing is read in mid-write).
 TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWholeInvoices) {
     constexpr int Clientes = 5, Notas = 3;
     for (int c = 1; c <= Clientes; ++c) {
         cliente(100 + c, 2);
         for (int k = 0; k < Notas; ++k) albaran(2600000 + c * 100 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
     }
+    bd().Execute("UPDATE [Clientes] SET [Aviso] = 'Llamar antes' WHERE [Codigo] = 103");
     abre(true);
     w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
     w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
-    const RespuestaInterfaz r = mide_respuesta([&] {
+    {
+        PasosLentos pasos(w.get());
         w->iniciar();
         EXPECT_EQ(w->campo(Campo::Tercero)->text(), "101");
         for (int i = 0; i < 2; ++i) w->facturar();
-    });
-    EXPECT_EQ(r.ejecuciones, 3);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+        EXPECT_EQ(pasos.ejecuciones(), 3);
+        EXPECT_EQ(pasos.fuera(), 3);
+        EXPECT_EQ(pasos.con_panel(), 3);
+    }
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "103");
+    EXPECT_EQ(msg.ultimo().texto, "AVISO: Llamar antes");
 
     msg.limpia();
     {
-        EscapeEnEjecucion escape(w.get(), 1);
+        PasosLentos pasos(w.get(), 1);
         w->facturar();
-        EXPECT_EQ(escape.ejecuciones(), 1);
+        EXPECT_EQ(pasos.ejecuciones(), 1);
+        EXPECT_EQ(pasos.con_panel(), 1);
     }
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00003 creada correctamente.",
                                                    "Proceso cancelado. Facturados 3 de 5 clientes."}));
