@@ -819,6 +819,8 @@ set(FUENTES_documents
     src/documents/ventas/GestionAlbaranes.h
     src/documents/ventas/LogicaVentas.cpp
     src/documents/ventas/LogicaVentas.h
+    src/documents/ventas/ModeloAlbaranesPendientes.cpp
+    src/documents/ventas/ModeloAlbaranesPendientes.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

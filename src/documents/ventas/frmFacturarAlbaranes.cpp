@@ -30,6 +30,7 @@
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ModeloAlbaranesPendientes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -52,7 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -214,9 +215,12 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     connect(ui->btnFacturar, &QPushButton::clicked, this, [this] { facturar(); });
     connect(ui->btnNoFacturar, &QPushButton::clicked, this, [this] { no_facturar(); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, [this] { cancelar_proceso(); });
-    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados})
-        connect(g, &QTableWidget::cellDoubleClicked, this, [g](int fila, int) {
-            const QTableWidgetItem* it = g->item(fila, 0);
+    modelo_disponibles_ = new ModeloAlbaranesPendientes(&disponibles_, this);
+    modelo_seleccionados_ = new ModeloAlbaranesPendientes(&seleccionados_, this);
+    for (auto [g, m] : {std::pair{ui->gridAlbaranesDisponibles, modelo_disponibles_},
+                        std::pair{ui->gridAlbaranesSeleccionados, modelo_seleccionados_}})
+        connect(g, &QTableView::doubleClicked, this, [m](const QModelIndex& i) {
+            const QString numero = m->numero(i.row());
             const QString tipo = QStringLiteral("Albaranes de Venta");
             const QString ventana = formulario_de_documento(tipo);
             if (!ventana_registrada(ventana)) return;
@@ -225,7 +229,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
                 muestra_sin_permiso();
                 return;
             }
-            abrir_formulario(ventana, it ? it->text() : QString(), tipo, QString(), true);
+            abrir_formulario(ventana, numero, tipo, QString(), true);
         });
 
     // What the all-clients window lacks, and the walk the one-client window lacks.
@@ -324,7 +328,8 @@ void frmFacturarAlbaranes::construye_ribbon() {
 }
 
 void frmFacturarAlbaranes::prepara_listas() {
-    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) prepara_lista_albaranes(g);
+    prepara_lista_albaranes(ui->gridAlbaranesDisponibles, modelo_disponibles_);
+    prepara_lista_albaranes(ui->gridAlbaranesSeleccionados, modelo_seleccionados_);
     ui->gridAlbaranesDisponibles->setAccessibleName(ui->Label1->text());
     ui->gridAlbaranesSeleccionados->setAccessibleName(ui->Label2->text());
     modelo_recibos_ = new ModeloTextos(this);
@@ -466,24 +471,15 @@ void frmFacturarAlbaranes::vacia_listas() {
 }
 
 void frmFacturarAlbaranes::muestra_listas() {
-    const QColor ventana = color_rgb(estado().ColorVentana);
-    auto llena = [&](QTableWidget* g, const std::vector<AlbaranPendiente>& l) {
-        g->setRowCount(0);
-        g->setRowCount(static_cast<int>(l.size()));
-        for (int r = 0; r < g->rowCount(); ++r) {
-            const AlbaranPendiente& a = l[static_cast<std::size_t>(r)];
-            const QString textos[] = {a.texto_numero, a.fecha, QString(), a.obra, a.importe};
-            for (int c = 0; c < 5; ++c) {
-                auto* it = new QTableWidgetItem(textos[c]);
-                it->setTextAlignment(alineacion_albaran(c) | Qt::AlignVCenter);
-                if (c != 2) it->setBackground(r % 2 == 0 ? QColor(Qt::white) : ventana);
-                g->setItem(r, c, it);
-            }
-        }
-        if (g->rowCount() > 0) g->setCurrentCell(g->rowCount() - 1, 0);
+    // Loading leaves the current row on the last note.
+    auto llena = [](QTableView* g, ModeloAlbaranesPendientes* m) {
+        m->muestra();
+        if (m->rowCount() > 0) g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
     };
-    llena(ui->gridAlbaranesDisponibles, disponibles_);
-    llena(ui->gridAlbaranesSeleccionados, seleccionados_);
+    llena(ui->gridAlbaranesSeleccionados, modelo_seleccionados_);
+    // The all-clients window has no list of available notes, nor its buttons and sum.
+    if (general_) return;
+    llena(ui->gridAlbaranesDisponibles, modelo_disponibles_);
     ui->btnAgregar->setEnabled(!disponibles_.empty());
     ui->btnAgregarTodos->setEnabled(!disponibles_.empty());
     ui->btnQuitar->setEnabled(!seleccionados_.empty());
@@ -715,13 +711,13 @@ void frmFacturarAlbaranes::mueve(bool agregar, int fila) {
 }
 
 void frmFacturarAlbaranes::agregar() {
-    mueve(true, ui->gridAlbaranesDisponibles->currentRow());
+    mueve(true, ui->gridAlbaranesDisponibles->currentIndex().row());
     muestra_listas();
     calcula_totales();
 }
 
 void frmFacturarAlbaranes::quitar() {
-    mueve(false, ui->gridAlbaranesSeleccionados->currentRow());
+    mueve(false, ui->gridAlbaranesSeleccionados->currentIndex().row());
     muestra_listas();
     calcula_totales();
 }

@@ -26,7 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTabWidget;
 class QToolButton;
 
@@ -37,6 +37,7 @@ class frmFacturarAlbaranes;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloAlbaranesPendientes;
 class ModeloTextos;
 
 class frmFacturarAlbaranes : public QWidget, public CabeceraEnEdicion {
@@ -170,6 +171,8 @@ private:
     std::map<int, QLabel*> etiImportes;
     std::map<int, QToolButton*> btnBuscar;
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
+    // The two lists as their grids show them.
+    ModeloAlbaranesPendientes *modelo_disponibles_ = nullptr, *modelo_seleccionados_ = nullptr;
     TotalesSeleccion totales_;
     std::vector<FilaRecibo> recibos_;
     // The walk's receipts preview waits for its page to be shown.

@@ -13,6 +13,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/ImpresionDocumentos.h"
@@ -42,7 +43,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeView>
 #include <atomic>
 #include <memory>
@@ -175,7 +177,11 @@ protected:
         w->campo(Campo::Tercero)->setText(c);
         sale_de_campo(*w, Campo::Tercero);
     }
-    QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
+    QTableView* rejilla(const char* n) { return w->findChild<QTableView*>(n); }
+    int filas_rejilla(const char* n) { return rejilla(n)->model()->rowCount(); }
+    QString celda(const char* n, int fila, int columna) {
+        return rejilla(n)->model()->index(fila, columna).data().toString();
+    }
     QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
     QStringList columna_recibos(int c) { return tarnex::pruebas::columna_de(w->findChild<QTreeView*>("lvRecibos"), c); }
     QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
@@ -240,8 +246,8 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
         EXPECT_EQ(w->campo_serie()->text(), "26");
         EXPECT_EQ(w->campo(Campo::Fecha)->text(), "15-03-2026");
         EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Cliente 30");
-        ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
-        EXPECT_EQ(rejilla("gridAlbaranesDisponibles")->item(0, 0)->text(), "2600007");
+        ASSERT_EQ(filas_rejilla("gridAlbaranesDisponibles"), 1);
+        EXPECT_EQ(celda("gridAlbaranesDisponibles", 0, 0), "2600007");
         w->agregar();
         EXPECT_EQ(importe(8), "121,00");
         EXPECT_EQ(columna_recibos(2), QStringList({"84,70", "36,30"}));
@@ -268,10 +274,90 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
         // Back to idle, empty.
         EXPECT_FALSE(w->nuevo());
         EXPECT_EQ(w->campo(Campo::Tercero)->text(), "");
-        EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 0);
+        EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 0);
         bd().Execute(QString("DELETE FROM [%1]").arg(cab));
         bd().Execute(QString("DELETE FROM [%1]").arg(lin));
     }
+}
+
+// The notes' lists as the user reads them: the five headings with the third hidden, each note's
+// number in seven digits, date, work and amount, aligned by column, rows white and the window
+// colour in turn (the hidden column uncoloured), no check box, the last note current and
+// selected; a note moved goes to the end of the other list, which is coloured the same way.
+TEST_F(FacturacionAlbaranesTest, TheNotesListsShowEachNoteInItsRow) {
+    estado().ColorVentana = 0xC0E0FF;
+    albaran(2600009, 30, {{"A1", 1, 10, 0, 21, 0}}, V{{"Obra", 4}, {"Moneda", 2}});
+    albaran(2600007, 30, {{"A1", 2, 1000, 0, 21, 0}}, V{{"Moneda", 2}});
+    albaran(2600008, 30, {{"A1", 1, 5, 0, 21, 0}}, V{{"Moneda", 2}});
+    abre(false);
+    empieza("30");
+    QTableView* g = rejilla("gridAlbaranesDisponibles");
+    QAbstractItemModel* m = g->model();
+    auto filas = [&](const char* n) {
+        QStringList r;
+        QAbstractItemModel* mm = rejilla(n)->model();
+        for (int f = 0; f < mm->rowCount(); ++f) {
+            QStringList c;
+            for (int k = 0; k < mm->columnCount(); ++k) c << mm->index(f, k).data().toString();
+            r << c.join(" | ");
+        }
+        return r;
+    };
+    QStringList titulos;
+    for (int k = 0; k < m->columnCount(); ++k) titulos << m->headerData(k, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Num.", "Fecha", "", "Obra", "Importe"}));
+    for (const char* n : {"gridAlbaranesDisponibles", "gridAlbaranesSeleccionados"}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(rejilla(n)->isColumnHidden(2));
+        EXPECT_FALSE(rejilla(n)->isColumnHidden(4));
+        EXPECT_EQ(rejilla(n)->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(rejilla(n)->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(rejilla(n)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+    // By number in the one-client window.
+    EXPECT_EQ(filas("gridAlbaranesDisponibles"),
+              QStringList({"2600007 | 10-03-2026 |  | 0 | 2.420,00", "2600008 | 10-03-2026 |  | 0 | 6,05",
+                           "2600009 | 10-03-2026 |  | 4 | 12,10"}));
+    const QColor blanco(Qt::white), ventana = color_rgb(estado().ColorVentana);
+    auto colores = [&](const char* n) {
+        QStringList r;
+        QAbstractItemModel* mm = rejilla(n)->model();
+        for (int f = 0; f < mm->rowCount(); ++f) {
+            QStringList c;
+            for (int k = 0; k < mm->columnCount(); ++k) {
+                const QVariant v = mm->index(f, k).data(Qt::BackgroundRole);
+                c << (!v.isValid() ? "-" : v.value<QColor>() == blanco ? "b" : v.value<QColor>() == ventana ? "v" : "?");
+            }
+            r << c.join("");
+        }
+        return r;
+    };
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "vv-vv", "bb-bb"}));
+    const Qt::Alignment alineaciones[] = {Qt::AlignRight, Qt::AlignCenter, Qt::AlignRight, Qt::AlignRight,
+                                          Qt::AlignRight};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(m->index(0, k).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), alineaciones[k] | Qt::AlignVCenter) << k;
+        EXPECT_FALSE(m->index(0, k).data(Qt::CheckStateRole).isValid()) << k;
+    }
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    ASSERT_EQ(g->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(g->selectionModel()->selectedRows().front().row(), 2);
+
+    g->setCurrentIndex(m->index(1, 0));
+    w->agregar();
+    EXPECT_EQ(filas("gridAlbaranesDisponibles"),
+              QStringList({"2600007 | 10-03-2026 |  | 0 | 2.420,00", "2600009 | 10-03-2026 |  | 4 | 12,10"}));
+    EXPECT_EQ(filas("gridAlbaranesSeleccionados"), QStringList({"2600008 | 10-03-2026 |  | 0 | 6,05"}));
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "vv-vv"}));
+    EXPECT_EQ(colores("gridAlbaranesSeleccionados"), QStringList({"bb-bb"}));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->currentIndex().row(), 0);
+    EXPECT_EQ(importe(8), "6,05");
+    EXPECT_EQ(importe(1), "2.432,10");
+    w->quitar_todos();
+    EXPECT_EQ(filas("gridAlbaranesDisponibles").last(), "2600008 | 10-03-2026 |  | 0 | 6,05");
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 0);
+    EXPECT_EQ(importe(8), "");
 }
 
 // The receipts split the invoice's written total, which carries the notes' carriage; the
@@ -395,9 +481,9 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     abre(false);
     empieza("31");
     auto* g = rejilla("gridAlbaranesDisponibles");
-    g->setCurrentCell(0, 0);
+    g->setCurrentIndex(g->model()->index(0, 0));
     w->agregar();
-    g->setCurrentCell(0, 0);
+    g->setCurrentIndex(g->model()->index(0, 0));
     w->agregar();
     w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
     // The documents are made off the interface thread. Stopped with Escape at its first step, the
@@ -446,7 +532,7 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     QTest::keyClicks(c, "3x0");
     EXPECT_EQ(c->text(), "30");
     QTest::keyClick(c, Qt::Key_Return);
-    ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
+    ASSERT_EQ(filas_rejilla("gridAlbaranesDisponibles"), 1);
     w->findChild<QPushButton*>("btnAgregarTodos")->click();
     msg.responde(Respuesta::No);
     emit w->ribbon()->ButtonClick("0", "&Generar");
@@ -569,7 +655,7 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     w->no_facturar();   // with no client shown, Skip starts the walk
     EXPECT_EQ(cliente_mostrado(), "3");
     EXPECT_FALSE(boton("btnIniciar")->isEnabled());
-    EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 1);
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 1);
     boton("btnNoFacturar")->click();
     EXPECT_EQ(cliente_mostrado(), "5");
     msg.responde(Respuesta::No);
