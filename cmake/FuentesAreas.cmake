@@ -802,6 +802,8 @@ set(FUENTES_documents
     src/documents/ventas/ActualizacionRecibos.h
     src/documents/ventas/CabeceraVentas.cpp
     src/documents/ventas/CabeceraVentas.h
+    src/documents/ventas/ClientesPaseo.cpp
+    src/documents/ventas/ClientesPaseo.h
     src/documents/ventas/DocumentosVentas.cpp
     src/documents/ventas/DocumentosVentas.h
     src/documents/ventas/DuplicacionFacturas.cpp

@@ -612,13 +612,21 @@ void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
 void frmFacturarAlbaranes::sale_de_cliente() {
     QLineEdit* c4 = campo(Campo::Tercero);
     QLabel* nombre_cliente = etiNombre[indice(Campo::Tercero)];
-    comprueba_codigo(c4, indice(Campo::Tercero), nombre_cliente, QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
-                     true);
+    // The walk read the client's record on its own thread just before.
+    std::optional<DatosClienteDoc> leidos;
+    if (general_ && datos_leidos_ && !c4->text().isEmpty() && datos_leidos_->first == a_largo(c4->text()))
+        leidos = std::move(datos_leidos_->second);
+    datos_leidos_.reset();
+    if (leidos)
+        nombre_cliente->setText(leidos->razon_social);
+    else
+        comprueba_codigo(c4, indice(Campo::Tercero), nombre_cliente, QStringLiteral("Clientes"),
+                         QStringLiteral("Razon Social"), true);
     const QString nombre = nombre_cliente->text();
     if (!c4->text().isEmpty() && !nombre.isEmpty() && nombre != NoExiste) {
         const qint32 c = a_largo(c4->text());
         const QString titulo_cliente = QStringLiteral("Cliente ") + c4->text() + QStringLiteral(". ") + nombre;
-        const DatosClienteDoc d = datos_cliente_doc(c4->text());
+        const DatosClienteDoc d = leidos ? std::move(*leidos) : datos_cliente_doc(c4->text());
         if (!d.aviso.isEmpty())
             MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo_cliente);
         if (d.riesgo_superado)
@@ -736,10 +744,21 @@ void frmFacturarAlbaranes::quitar_todos() {
 
 // --- Commands ------------------------------------------------------------------------------------
 
-void frmFacturarAlbaranes::empieza() {
+namespace {
+// The series of a new invoice when the series field is empty: this year's last two digits.
+QString serie_del_anyo() {
+    return QString::number(hoy().year()).right(2);
+}
+}  // namespace
+
+QString frmFacturarAlbaranes::serie_nueva() const {
+    const QString serie = campo_serie()->text();
+    return serie.isEmpty() ? serie_del_anyo() : serie;
+}
+
+void frmFacturarAlbaranes::empieza(const std::optional<std::pair<QString, QString>>& contador) {
     habilita_campos(true);
-    QString serie = campo_serie()->text();
-    if (serie.isEmpty()) serie = QString::number(hoy().year()).right(2);
+    const QString serie = serie_nueva();
     vacia_listas();
     limpia_formulario();
     cargando_campos_ = true;
@@ -748,7 +767,9 @@ void frmFacturarAlbaranes::empieza() {
     modificado_ = false;
     campo_serie()->setEnabled(true);
     campo_contador()->setEnabled(true);
-    campo_contador()->setText(ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
+    campo_contador()->setText(contador && contador->first == serie
+                                  ? contador->second
+                                  : ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
     campo(Campo::Fecha)->setText(formatea(hoy()));
     etiNombre[IndiceNombreMoneda]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
     ui->comAplicar->setCurrentIndex(0);
@@ -868,6 +889,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             enum class Paso { Escrita, Tomado, Vacia, Retencion } paso = Paso::Escrita;
             const bool vacia = seleccionados_.empty(), retencion = totales_.retencion_distinta;
             const ClaseDocumento& c = clase();
+            // The written invoice empties the window: the next one starts with this year's series.
+            serie_siguiente_ = siguiente ? serie_del_anyo() : QString();
             const bool seguir = en_paseo([&](Avance& avance) {
                 avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
                 if (!base_datos_empresa()
@@ -885,7 +908,9 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 r = logica_->genera_factura(f);
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    copias = copias_cliente(f.documento.tercero);
+                    const ClientesPaseo::Cliente* leido =
+                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero) : nullptr;
+                    copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
             }, true);
@@ -1087,15 +1112,17 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
     ui->btnNoFacturar->setEnabled(mostrando);
 }
 
-void frmFacturarAlbaranes::muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas) {
+void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     botones_paseo(true);
-    if (!nuevo_) empieza();
+    if (!nuevo_) empieza(s.contador);
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     campo(Campo::Tercero)->setText(QString::number(c));
-    notas_leidas_.emplace(c, std::move(notas));
+    notas_leidas_.emplace(c, std::move(s.notas));
+    if (s.datos) datos_leidos_.emplace(c, std::move(*s.datos));
     tarnex::sale_de_campo(*this, Campo::Tercero);
     notas_leidas_.reset();
+    datos_leidos_.reset();
 }
 
 bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe) {
@@ -1172,8 +1199,17 @@ frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optiona
     // Only on the walk's thread.
     Siguiente s;
     if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
+    if (!clientes_paseo_) clientes_paseo_ = std::make_unique<ClientesPaseo>();
     s.cliente = pendientes_->cliente(por_encima);
-    if (s.cliente) s.notas = pendientes_->notas(*s.cliente);
+    if (!s.cliente) return s;
+    s.notas = pendientes_->notas(*s.cliente);
+    // The risk warning needs the balance of the moment: with it, the client is read when shown.
+    if (!estado().AvisoRiesgo)
+        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente)) s.datos = c->datos;
+    // Read here on the walk's connection rather than on the interface's after this step's write.
+    if (!serie_siguiente_.isEmpty())
+        s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),
+                                                                                a_largo(serie_siguiente_)));
     return s;
 }
 
@@ -1183,12 +1219,13 @@ void frmFacturarAlbaranes::muestra_siguiente(Siguiente s) {
         MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
         return;
     }
-    muestra_cliente(*s.cliente, std::move(s.notas));
+    muestra_cliente(*s.cliente, std::move(s));
 }
 
 void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
     try {
         Siguiente s;
+        serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando el siguiente cliente con albaranes pendientes"));
             s = lee_siguiente(por_encima);
@@ -1217,7 +1254,11 @@ void frmFacturarAlbaranes::iniciar() {
         Siguiente s;
         qint64 clientes = 0;
         // The pending notes of every client read afresh for a new walk.
-        if (nuevo_paseo) pendientes_.reset();
+        if (nuevo_paseo) {
+            pendientes_.reset();
+            clientes_paseo_.reset();
+        }
+        serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando los albaranes pendientes de facturar"));
             s = lee_siguiente(std::nullopt);
@@ -1240,7 +1281,7 @@ void frmFacturarAlbaranes::iniciar() {
             paseo_clientes_ = clientes;
             paseo_facturados_.clear();
         }
-        muestra_cliente(*s.cliente, std::move(s.notas));
+        muestra_cliente(*s.cliente, std::move(s));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -1250,6 +1291,7 @@ void frmFacturarAlbaranes::acaba_paseo() {
     // The walk's thread and its connection end with it.
     hilo_paseo_.reset();
     pendientes_.reset();
+    clientes_paseo_.reset();
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();

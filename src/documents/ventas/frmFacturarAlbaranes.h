@@ -8,6 +8,7 @@
 
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventana/SalidaCampo.h"
+#include "documents/ventas/ClientesPaseo.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <QString>
@@ -129,13 +130,20 @@ private:
     void busca(Campo c);
     void mueve(bool agregar, int fila);
     // Starts an invoice without asking anything (the walk and the client window's command).
-    void empieza();
+    // `contador`: the next free counter already read for a series (used when it is that series).
+    void empieza(const std::optional<std::pair<QString, QString>>& contador = std::nullopt);
+    // The series a new invoice starts with.
+    QString serie_nueva() const;
     FacturaDeAlbaranes factura() const;
     // generar once the right is settled. In the all-clients window the invoice is written on the
     // walk's thread; with `siguiente`, that same step also reads the client the walk shows next.
     struct Siguiente {
         std::optional<qint32> cliente;
         std::vector<AlbaranPendiente> notas;
+        // The client's record as the walk read it (none: read when it is shown), and the next free
+        // counter of the series its invoice starts with.
+        std::optional<DatosClienteDoc> datos;
+        std::optional<std::pair<QString, QString>> contador;  // series, counter
     };
     bool escribe(std::optional<Siguiente>* siguiente = nullptr);
     // Runs `trabajo` on the walk's thread (started at the first need), the window alive meanwhile
@@ -150,7 +158,7 @@ private:
     void termina();
     // The walk.
     void botones_paseo(bool mostrando);
-    void muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas);
+    void muestra_cliente(qint32 c, Siguiente s);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
     // The client the walk's thread read, or the end of the walk.
@@ -199,8 +207,12 @@ private:
     // The walk's thread with its own connection, and what it read of the pending notes; the
     // notes of the client being shown, read there, for the client field's leaving code.
     std::unique_ptr<PendientesPaseo> pendientes_;
+    std::unique_ptr<ClientesPaseo> clientes_paseo_;
+    // The series the next client's invoice starts with, for the walk's thread to read its counter.
+    QString serie_siguiente_;
     std::unique_ptr<HiloPaseo> hilo_paseo_;
     std::optional<std::pair<qint32, std::vector<AlbaranPendiente>>> notas_leidas_;
+    std::optional<std::pair<qint32, DatosClienteDoc>> datos_leidos_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

@@ -21,6 +21,8 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/ClientesPaseo.h"
+#include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "ui/controls/ACPRibbon.h"
@@ -845,6 +847,73 @@ TEST_F(FacturacionAlbaranesTest, TheWalksOneReadGivesTheNotesAsEachClientsRead) 
     EXPECT_EQ(p.cliente(9), std::nullopt);
     EXPECT_EQ(p.clientes(), 3);
     EXPECT_EQ(texto(p.notas(5)), texto(albaranes_pendientes(5, true)));
+}
+
+// The walk reads the records of the clients it shows once, in batches of those with pending notes:
+// each client's data as the client field's own read gives them (shipping address over the
+// client's, an agent with its name and commission, a payment method with its name, copies), a
+// client without a record and clients beyond the first batch; once another connection has changed
+// the file, nothing is given from hand. The walk then shows what the file holds.
+TEST_F(FacturacionAlbaranesTest, TheWalksClientsAreReadOnceAsTheClientFieldReadsThem) {
+    fila("Representantes", {{"Codigo", 7}, {"Nombre", "Ana Ruiz"}, {"Comision", 2.5}, {"Aplicar Comision", "Base Imponible"}});
+    fila("Clientes", {{"Codigo", 4}, {"Razon Social", "Cuatro"}, {"Domicilio", "Mayor 4"}, {"Domicilio Envio", "Almacén 9"},
+                      {"Codigo Postal", 28001}, {"Poblacion", "Madrid"}, {"Representante", 7}, {"Forma de Pago", 3},
+                      {"Copias", 3}, {"Aviso", "Llamar"}, {"Portes", "P"}, {"Telefono 1", "910000000"}});
+    cliente(9, 2);
+    for (int c = 500; c < 760; ++c) cliente(c, 2, c % 3);
+    for (int c : {4, 5, 9, 500, 699, 700, 759}) albaran(2600000 + c, c, {{"A1", 1, 10, 0, 21, 0}});
+    auto texto = [](const DatosClienteDoc& d) {
+        return QStringList{d.existe ? "existe" : "-", d.razon_social, d.aviso, d.domicilio, d.codigo_postal, d.poblacion,
+                           d.provincia, d.pais, d.telefono, d.portes_pagados ? "P" : "D",
+                           QString::number(d.tabla_descuento), d.impuestos, QString::number(d.tarifa), d.descuento_pp,
+                           d.representante, d.nombre_representante, d.comision.value_or("-"),
+                           d.aplicar_comision.value_or("-"), d.forma_pago, d.nombre_forma_pago}
+            .join(" | ");
+    };
+    ClientesPaseo p;
+    EXPECT_EQ(p.cliente(5), nullptr);  // pending notes, no record
+    for (int c : {4, 9, 500, 699, 700, 759, 4}) {
+        SCOPED_TRACE(c);
+        const ClientesPaseo::Cliente* leido = p.cliente(c);
+        ASSERT_NE(leido, nullptr);
+        EXPECT_EQ(texto(leido->datos), texto(datos_cliente_doc(QString::number(c))));
+        EXPECT_EQ(leido->copias, c == 4 ? 3 : c % 3 * (c >= 500));
+    }
+    EXPECT_EQ(p.cliente(600), nullptr);  // a record, but no pending note
+    EXPECT_TRUE(texto(p.cliente(4)->datos).contains("Almacén 9 | 28001 | Madrid"));
+    EXPECT_TRUE(texto(p.cliente(4)->datos).contains("7 | Ana Ruiz | 2,50 | Base Imponible | 3 | Tercios"));
+
+    std::thread([&] {
+        base_datos_empresa().Execute("UPDATE [Clientes] SET [Razon Social] = 'Nueve y medio' WHERE [Codigo] = 9");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    EXPECT_EQ(p.cliente(9), nullptr);
+    EXPECT_EQ(p.cliente(4), nullptr);
+
+    // Through the window: the walk shows each client's data, and a record changed meanwhile as changed.
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Cuatro");
+    EXPECT_EQ(w->campo(Campo::Domicilio)->text(), "Almacén 9");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Representante)->text(), "Ana Ruiz");
+    EXPECT_EQ(w->campo(Campo::Comision)->text(), "2,50");
+    EXPECT_EQ(w->nombre_de_campo(Campo::FormaPago)->text(), "Tercios");
+    EXPECT_EQ(msg.ultimo().texto, "AVISO: Llamar");
+    EXPECT_EQ(msg.ultimo().titulo, "Cliente 4. Cuatro");
+    msg.responde(Respuesta::Aceptar);  // the announcement
+    msg.responde(Respuesta::No);       // the offer to create client 5
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), " ¡¡ NO EXISTE !! ");
+    bd().Execute("UPDATE [Clientes] SET [Razon Social] = 'Nueve' WHERE [Codigo] = 9");
+    w->no_facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "9");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Nueve");
+    EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Nueve");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
 }
 
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,
