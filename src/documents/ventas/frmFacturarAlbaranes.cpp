@@ -842,10 +842,10 @@ void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto
     }
 }
 
-void frmFacturarAlbaranes::termina() {
+void frmFacturarAlbaranes::termina(bool inhabilita) {
     vacia_listas();
     limpia_formulario();
-    habilita_campos(false);
+    if (inhabilita) habilita_campos(false);
     nuevo_ = modificado_ = false;
 }
 
@@ -964,15 +964,19 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());
             return false;
         }
-        // Stored: from here on only the announcement, the printing and the log.
+        // Stored: from here on only the announcement, the printing, the window back to idle and
+        // the log. The announcement comes with the written invoice still shown.
         if (general_ && paseo_en_curso_) paseo_facturados_.insert(f.documento.tercero);
         if (copias <= 0) copias = 1;
-        termina();
         if (por_articulo) {
             for (qint32 n : r.documentos) anuncia_e_imprime(n, QString::number(n), copias, sin_impresora);
         } else {
             anuncia_e_imprime(numero, serie + etiCampo[IndiceSerie]->text() + contador, copias, sin_impresora);
         }
+        // The walk goes on to the client it read: nothing is painted before that client's invoice
+        // opens the fields again.
+        const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
+        termina(!sigue);
         if (ACPRibbon1 && !general_) {
             for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
             ACPRibbon1->Refresh();
@@ -1320,8 +1324,8 @@ void frmFacturarAlbaranes::facturar() {
         return;
     }
     cancelar();
-    botones_paseo(false);
     // The invoice's step read the next client already; a check that stopped it did not.
+    if (!s || !s->cliente) botones_paseo(false);
     if (s) muestra_siguiente(std::move(*s));
     else siguiente_cliente(std::nullopt);
 }

@@ -155,7 +155,9 @@ private:
     // The refusal of a taken number: told, the next free counter shown, the series focused.
     void muestra_numero_tomado(const ResultadoDocumento& r);
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
-    void termina();
+    // Back to idle: lists and fields emptied, and disabled unless `inhabilita` is off (the walk
+    // opens the next client's invoice before anything is painted).
+    void termina(bool inhabilita = true);
     // The walk.
     void botones_paseo(bool mostrando);
     void muestra_cliente(qint32 c, Siguiente s);

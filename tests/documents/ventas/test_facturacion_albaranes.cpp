@@ -688,6 +688,8 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
         boton("btnFacturar")->click();
     }
     EXPECT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    EXPECT_FALSE(w->campo(Campo::Tercero)->isEnabled());
+    EXPECT_TRUE(w->campo(Campo::Tercero)->text().isEmpty());
     EXPECT_EQ(filas("SELECT [Cliente], [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
               QStringList({"5 | 2600001", "3 | 2600002", "9 | 2600003", "10 | 2600004"}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 8);
@@ -783,6 +785,7 @@ TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWhole
                                                    "Proceso cancelado. Facturados 3 de 5 clientes."}));
     EXPECT_TRUE(w->findChild<QPushButton*>("btnIniciar")->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton*>("btnFacturar")->isEnabled());
+    EXPECT_FALSE(w->campo(Campo::Tercero)->isEnabled());
     const QStringList facturas = filas("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
     ASSERT_EQ(facturas, QStringList({"2600001", "2600002", "2600003"}));
     for (const QString& f : facturas) {
