@@ -806,6 +806,8 @@ set(FUENTES_documents
     src/documents/ventas/ActualizacionRecibos.h
     src/documents/ventas/CabeceraVentas.cpp
     src/documents/ventas/CabeceraVentas.h
+    src/documents/ventas/ClientesPaseo.cpp
+    src/documents/ventas/ClientesPaseo.h
     src/documents/ventas/DocumentosVentas.cpp
     src/documents/ventas/DocumentosVentas.h
     src/documents/ventas/DuplicacionFacturas.cpp
@@ -823,6 +825,8 @@ set(FUENTES_documents
     src/documents/ventas/GestionAlbaranes.h
     src/documents/ventas/LogicaVentas.cpp
     src/documents/ventas/LogicaVentas.h
+    src/documents/ventas/ModeloAlbaranesPendientes.cpp
+    src/documents/ventas/ModeloAlbaranesPendientes.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

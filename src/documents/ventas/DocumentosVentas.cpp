@@ -82,28 +82,36 @@ LineaDocVentas linea_de_textos(const QStringList& c) {
 }
 
 DatosClienteDoc datos_cliente_doc(const QString& codigo) {
-    DatosClienteDoc d;
-    const qint32 clave = a_largo(codigo);
-    if (codigo.trimmed().isEmpty()) return d;
-    BaseDatos& bd = base_datos_empresa();
+    if (codigo.trimmed().isEmpty()) return {};
     // Read forward, typed as a recordset types it: nothing of the record is edited here.
-    const FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), {clave});
-    if (f.filas.empty()) return d;
+    const FilasLeidas f = lee_filas(base_datos_empresa(), QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"),
+                                    {a_largo(codigo)});
+    if (f.filas.empty()) return {};
+    return datos_cliente_doc(f.columnas, f.filas.front());
+}
+
+DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector<QVariant>& fila,
+                                  const ConsultasClienteDoc& consultas) {
+    DatosClienteDoc d;
     d.existe = true;
-    const std::vector<QVariant>& fila = f.filas.front();
     const auto t = [&](const char* c) {
         const QLatin1String n(c);
-        for (qsizetype i = 0; i < f.columnas.size(); ++i)
-            if (f.columnas[i].compare(n, Qt::CaseInsensitive) == 0) return formatea(fila[static_cast<std::size_t>(i)]);
+        for (qsizetype i = 0; i < columnas.size(); ++i)
+            if (columnas[i].compare(n, Qt::CaseInsensitive) == 0) return formatea(fila[static_cast<std::size_t>(i)]);
         return QString();
     };
     const auto o = [&](const char* envio, const char* propio) {
         const QString v = t(envio);
         return v.isEmpty() ? t(propio) : v;
     };
+    const auto nombre = [&](const QString& tabla, qint32 clave) {
+        return consultas.nombre ? consultas.nombre(tabla, clave)
+                                : descripcion_codigo(tabla, clave, QStringLiteral("Nombre"), false, true);
+    };
+    const qint32 clave = a_largo(t("Codigo"));
     d.razon_social = t("Razon Social");
     d.aviso = t("Aviso");
-    if (tarnex::estado().AvisoRiesgo) {
+    if (consultas.con_riesgo && tarnex::estado().AvisoRiesgo) {
         const double saldo = a_simple(campo_calculado(QStringLiteral("Clientes"), clave, QStringLiteral("Saldo Actual")));
         const double riesgo = a_simple(t("Riesgo"));
         if (saldo > riesgo)
@@ -127,18 +135,15 @@ DatosClienteDoc datos_cliente_doc(const QString& codigo) {
     d.representante = t("Representante");
     if (a_largo(d.representante) == 0) d.representante.clear();
     if (!d.representante.isEmpty()) {
-        d.nombre_representante = descripcion_codigo(QStringLiteral("Representantes"), a_largo(d.representante),
-                                                    QStringLiteral("Nombre"), false, true);
-        if (auto c = comision_representante(d.representante)) {
+        d.nombre_representante = nombre(QStringLiteral("Representantes"), a_largo(d.representante));
+        if (auto c = consultas.comision ? consultas.comision(d.representante) : comision_representante(d.representante)) {
             d.comision = c->first;
             d.aplicar_comision = c->second;
         }
     }
     d.forma_pago = t("Forma de Pago");
     if (a_largo(d.forma_pago) == 0) d.forma_pago.clear();
-    if (!d.forma_pago.isEmpty())
-        d.nombre_forma_pago = descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(d.forma_pago),
-                                                 QStringLiteral("Nombre"), false, true);
+    if (!d.forma_pago.isEmpty()) d.nombre_forma_pago = nombre(QStringLiteral("Formas de Pago"), a_largo(d.forma_pago));
     return d;
 }
 

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -81,6 +82,18 @@ struct DatosClienteDoc {
     QString forma_pago, nombre_forma_pago;
 };
 DatosClienteDoc datos_cliente_doc(const QString& codigo);
+// How the copy from a record in hand looks up what lies beside the record: the names of the agent
+// and the payment method (table, code) and the agent's commission (as comision_representante);
+// none given, each is looked up. Without `con_riesgo` the risk warning is left out.
+struct ConsultasClienteDoc {
+    std::function<QString(const QString& tabla, qint32 codigo)> nombre;
+    std::function<std::optional<std::pair<QString, QString>>(const QString& representante)> comision;
+    bool con_riesgo = true;
+};
+// The same from the client's record already read: `columnas` its fields' names, `fila` their values
+// as a recordset types them.
+DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector<QVariant>& fila,
+                                  const ConsultasClienteDoc& consultas = {});
 // An agent's commission (kind 4) and base, for the agent field.
 std::optional<std::pair<QString, QString>> comision_representante(const QString& codigo);
 

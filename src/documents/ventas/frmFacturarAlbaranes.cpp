@@ -30,6 +30,7 @@
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ModeloAlbaranesPendientes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
@@ -52,7 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -214,9 +215,12 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     connect(ui->btnFacturar, &QPushButton::clicked, this, [this] { facturar(); });
     connect(ui->btnNoFacturar, &QPushButton::clicked, this, [this] { no_facturar(); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, [this] { cancelar_proceso(); });
-    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados})
-        connect(g, &QTableWidget::cellDoubleClicked, this, [g](int fila, int) {
-            const QTableWidgetItem* it = g->item(fila, 0);
+    modelo_disponibles_ = new ModeloAlbaranesPendientes(&disponibles_, this);
+    modelo_seleccionados_ = new ModeloAlbaranesPendientes(&seleccionados_, this);
+    for (auto [g, m] : {std::pair{ui->gridAlbaranesDisponibles, modelo_disponibles_},
+                        std::pair{ui->gridAlbaranesSeleccionados, modelo_seleccionados_}})
+        connect(g, &QTableView::doubleClicked, this, [m](const QModelIndex& i) {
+            const QString numero = m->numero(i.row());
             const QString tipo = QStringLiteral("Albaranes de Venta");
             const QString ventana = formulario_de_documento(tipo);
             if (!ventana_registrada(ventana)) return;
@@ -225,7 +229,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
                 muestra_sin_permiso();
                 return;
             }
-            abrir_formulario(ventana, it ? it->text() : QString(), tipo, QString(), true);
+            abrir_formulario(ventana, numero, tipo, QString(), true);
         });
 
     // What the all-clients window lacks, and the walk the one-client window lacks.
@@ -324,7 +328,8 @@ void frmFacturarAlbaranes::construye_ribbon() {
 }
 
 void frmFacturarAlbaranes::prepara_listas() {
-    for (QTableWidget* g : {ui->gridAlbaranesDisponibles, ui->gridAlbaranesSeleccionados}) prepara_lista_albaranes(g);
+    prepara_lista_albaranes(ui->gridAlbaranesDisponibles, modelo_disponibles_);
+    prepara_lista_albaranes(ui->gridAlbaranesSeleccionados, modelo_seleccionados_);
     ui->gridAlbaranesDisponibles->setAccessibleName(ui->Label1->text());
     ui->gridAlbaranesSeleccionados->setAccessibleName(ui->Label2->text());
     modelo_recibos_ = new ModeloTextos(this);
@@ -466,24 +471,15 @@ void frmFacturarAlbaranes::vacia_listas() {
 }
 
 void frmFacturarAlbaranes::muestra_listas() {
-    const QColor ventana = color_rgb(estado().ColorVentana);
-    auto llena = [&](QTableWidget* g, const std::vector<AlbaranPendiente>& l) {
-        g->setRowCount(0);
-        g->setRowCount(static_cast<int>(l.size()));
-        for (int r = 0; r < g->rowCount(); ++r) {
-            const AlbaranPendiente& a = l[static_cast<std::size_t>(r)];
-            const QString textos[] = {a.texto_numero, a.fecha, QString(), a.obra, a.importe};
-            for (int c = 0; c < 5; ++c) {
-                auto* it = new QTableWidgetItem(textos[c]);
-                it->setTextAlignment(alineacion_albaran(c) | Qt::AlignVCenter);
-                if (c != 2) it->setBackground(r % 2 == 0 ? QColor(Qt::white) : ventana);
-                g->setItem(r, c, it);
-            }
-        }
-        if (g->rowCount() > 0) g->setCurrentCell(g->rowCount() - 1, 0);
+    // Loading leaves the current row on the last note.
+    auto llena = [](QTableView* g, ModeloAlbaranesPendientes* m) {
+        m->muestra();
+        if (m->rowCount() > 0) g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
     };
-    llena(ui->gridAlbaranesDisponibles, disponibles_);
-    llena(ui->gridAlbaranesSeleccionados, seleccionados_);
+    llena(ui->gridAlbaranesSeleccionados, modelo_seleccionados_);
+    // The all-clients window has no list of available notes, nor its buttons and sum.
+    if (general_) return;
+    llena(ui->gridAlbaranesDisponibles, modelo_disponibles_);
     ui->btnAgregar->setEnabled(!disponibles_.empty());
     ui->btnAgregarTodos->setEnabled(!disponibles_.empty());
     ui->btnQuitar->setEnabled(!seleccionados_.empty());
@@ -616,13 +612,21 @@ void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
 void frmFacturarAlbaranes::sale_de_cliente() {
     QLineEdit* c4 = campo(Campo::Tercero);
     QLabel* nombre_cliente = etiNombre[indice(Campo::Tercero)];
-    comprueba_codigo(c4, indice(Campo::Tercero), nombre_cliente, QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
-                     true);
+    // The walk read the client's record on its own thread just before.
+    std::optional<DatosClienteDoc> leidos;
+    if (general_ && datos_leidos_ && !c4->text().isEmpty() && datos_leidos_->first == a_largo(c4->text()))
+        leidos = std::move(datos_leidos_->second);
+    datos_leidos_.reset();
+    if (leidos)
+        nombre_cliente->setText(leidos->razon_social);
+    else
+        comprueba_codigo(c4, indice(Campo::Tercero), nombre_cliente, QStringLiteral("Clientes"),
+                         QStringLiteral("Razon Social"), true);
     const QString nombre = nombre_cliente->text();
     if (!c4->text().isEmpty() && !nombre.isEmpty() && nombre != NoExiste) {
         const qint32 c = a_largo(c4->text());
         const QString titulo_cliente = QStringLiteral("Cliente ") + c4->text() + QStringLiteral(". ") + nombre;
-        const DatosClienteDoc d = datos_cliente_doc(c4->text());
+        const DatosClienteDoc d = leidos ? std::move(*leidos) : datos_cliente_doc(c4->text());
         if (!d.aviso.isEmpty())
             MsgBox(QStringLiteral("AVISO: ") + d.aviso, Botones::Aceptar, Icono::Informacion, titulo_cliente);
         if (d.riesgo_superado)
@@ -715,13 +719,13 @@ void frmFacturarAlbaranes::mueve(bool agregar, int fila) {
 }
 
 void frmFacturarAlbaranes::agregar() {
-    mueve(true, ui->gridAlbaranesDisponibles->currentRow());
+    mueve(true, ui->gridAlbaranesDisponibles->currentIndex().row());
     muestra_listas();
     calcula_totales();
 }
 
 void frmFacturarAlbaranes::quitar() {
-    mueve(false, ui->gridAlbaranesSeleccionados->currentRow());
+    mueve(false, ui->gridAlbaranesSeleccionados->currentIndex().row());
     muestra_listas();
     calcula_totales();
 }
@@ -740,10 +744,21 @@ void frmFacturarAlbaranes::quitar_todos() {
 
 // --- Commands ------------------------------------------------------------------------------------
 
-void frmFacturarAlbaranes::empieza() {
+namespace {
+// The series of a new invoice when the series field is empty: this year's last two digits.
+QString serie_del_anyo() {
+    return QString::number(hoy().year()).right(2);
+}
+}  // namespace
+
+QString frmFacturarAlbaranes::serie_nueva() const {
+    const QString serie = campo_serie()->text();
+    return serie.isEmpty() ? serie_del_anyo() : serie;
+}
+
+void frmFacturarAlbaranes::empieza(const std::optional<std::pair<QString, QString>>& contador) {
     habilita_campos(true);
-    QString serie = campo_serie()->text();
-    if (serie.isEmpty()) serie = QString::number(hoy().year()).right(2);
+    const QString serie = serie_nueva();
     vacia_listas();
     limpia_formulario();
     cargando_campos_ = true;
@@ -752,7 +767,9 @@ void frmFacturarAlbaranes::empieza() {
     modificado_ = false;
     campo_serie()->setEnabled(true);
     campo_contador()->setEnabled(true);
-    campo_contador()->setText(ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
+    campo_contador()->setText(contador && contador->first == serie
+                                  ? contador->second
+                                  : ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
     campo(Campo::Fecha)->setText(formatea(hoy()));
     etiNombre[IndiceNombreMoneda]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
     ui->comAplicar->setCurrentIndex(0);
@@ -825,10 +842,10 @@ void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto
     }
 }
 
-void frmFacturarAlbaranes::termina() {
+void frmFacturarAlbaranes::termina(bool inhabilita) {
     vacia_listas();
     limpia_formulario();
-    habilita_campos(false);
+    if (inhabilita) habilita_campos(false);
     nuevo_ = modificado_ = false;
 }
 
@@ -872,6 +889,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             enum class Paso { Escrita, Tomado, Vacia, Retencion } paso = Paso::Escrita;
             const bool vacia = seleccionados_.empty(), retencion = totales_.retencion_distinta;
             const ClaseDocumento& c = clase();
+            // The written invoice empties the window: the next one starts with this year's series.
+            serie_siguiente_ = siguiente ? serie_del_anyo() : QString();
             const bool seguir = en_paseo([&](Avance& avance) {
                 avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
                 if (!base_datos_empresa()
@@ -889,7 +908,9 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 r = logica_->genera_factura(f);
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    copias = copias_cliente(f.documento.tercero);
+                    const ClientesPaseo::Cliente* leido =
+                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero) : nullptr;
+                    copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
             }, true);
@@ -943,15 +964,19 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());
             return false;
         }
-        // Stored: from here on only the announcement, the printing and the log.
+        // Stored: from here on only the announcement, the printing, the window back to idle and
+        // the log. The announcement comes with the written invoice still shown.
         if (general_ && paseo_en_curso_) paseo_facturados_.insert(f.documento.tercero);
         if (copias <= 0) copias = 1;
-        termina();
         if (por_articulo) {
             for (qint32 n : r.documentos) anuncia_e_imprime(n, QString::number(n), copias, sin_impresora);
         } else {
             anuncia_e_imprime(numero, serie + etiCampo[IndiceSerie]->text() + contador, copias, sin_impresora);
         }
+        // The walk goes on to the client it read: nothing is painted before that client's invoice
+        // opens the fields again.
+        const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
+        termina(!sigue);
         if (ACPRibbon1 && !general_) {
             for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
             ACPRibbon1->Refresh();
@@ -1035,6 +1060,9 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         // A message box or another window taking the focus is not the user leaving the field.
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
         if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
+        // Nor is a run that disables the fields while it writes (the focus hops from field to
+        // field): their leave code would read the file and ask questions in mid-write.
+        if (ocupado_) return false;
         for (auto& [i, e] : bdCampo)
             if (e == objeto && !cargando_campos_) {
                 if (i == IndiceSerie) sale_de_serie();
@@ -1088,15 +1116,17 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
     ui->btnNoFacturar->setEnabled(mostrando);
 }
 
-void frmFacturarAlbaranes::muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas) {
+void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     botones_paseo(true);
-    if (!nuevo_) empieza();
+    if (!nuevo_) empieza(s.contador);
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     campo(Campo::Tercero)->setText(QString::number(c));
-    notas_leidas_.emplace(c, std::move(notas));
+    notas_leidas_.emplace(c, std::move(s.notas));
+    if (s.datos) datos_leidos_.emplace(c, std::move(*s.datos));
     tarnex::sale_de_campo(*this, Campo::Tercero);
     notas_leidas_.reset();
+    datos_leidos_.reset();
 }
 
 bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe) {
@@ -1173,8 +1203,17 @@ frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optiona
     // Only on the walk's thread.
     Siguiente s;
     if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
+    if (!clientes_paseo_) clientes_paseo_ = std::make_unique<ClientesPaseo>();
     s.cliente = pendientes_->cliente(por_encima);
-    if (s.cliente) s.notas = pendientes_->notas(*s.cliente);
+    if (!s.cliente) return s;
+    s.notas = pendientes_->notas(*s.cliente);
+    // The risk warning needs the balance of the moment: with it, the client is read when shown.
+    if (!estado().AvisoRiesgo)
+        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente)) s.datos = c->datos;
+    // Read here on the walk's connection rather than on the interface's after this step's write.
+    if (!serie_siguiente_.isEmpty())
+        s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),
+                                                                                a_largo(serie_siguiente_)));
     return s;
 }
 
@@ -1184,12 +1223,13 @@ void frmFacturarAlbaranes::muestra_siguiente(Siguiente s) {
         MsgBox(QStringLiteral("Proceso terminado."), Botones::Aceptar, Icono::Informacion, titulo());
         return;
     }
-    muestra_cliente(*s.cliente, std::move(s.notas));
+    muestra_cliente(*s.cliente, std::move(s));
 }
 
 void frmFacturarAlbaranes::siguiente_cliente(std::optional<qint32> por_encima) {
     try {
         Siguiente s;
+        serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando el siguiente cliente con albaranes pendientes"));
             s = lee_siguiente(por_encima);
@@ -1218,7 +1258,11 @@ void frmFacturarAlbaranes::iniciar() {
         Siguiente s;
         qint64 clientes = 0;
         // The pending notes of every client read afresh for a new walk.
-        if (nuevo_paseo) pendientes_.reset();
+        if (nuevo_paseo) {
+            pendientes_.reset();
+            clientes_paseo_.reset();
+        }
+        serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando los albaranes pendientes de facturar"));
             s = lee_siguiente(std::nullopt);
@@ -1241,7 +1285,7 @@ void frmFacturarAlbaranes::iniciar() {
             paseo_clientes_ = clientes;
             paseo_facturados_.clear();
         }
-        muestra_cliente(*s.cliente, std::move(s.notas));
+        muestra_cliente(*s.cliente, std::move(s));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -1251,6 +1295,7 @@ void frmFacturarAlbaranes::acaba_paseo() {
     // The walk's thread and its connection end with it.
     hilo_paseo_.reset();
     pendientes_.reset();
+    clientes_paseo_.reset();
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();
@@ -1279,8 +1324,8 @@ void frmFacturarAlbaranes::facturar() {
         return;
     }
     cancelar();
-    botones_paseo(false);
     // The invoice's step read the next client already; a check that stopped it did not.
+    if (!s || !s->cliente) botones_paseo(false);
     if (s) muestra_siguiente(std::move(*s));
     else siguiente_cliente(std::nullopt);
 }

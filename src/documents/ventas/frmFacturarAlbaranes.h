@@ -8,6 +8,7 @@
 
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventana/SalidaCampo.h"
+#include "documents/ventas/ClientesPaseo.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTabWidget;
 class QToolButton;
 
@@ -37,6 +38,7 @@ class frmFacturarAlbaranes;
 namespace tarnex {
 
 class ACPRibbon;
+class ModeloAlbaranesPendientes;
 class ModeloTextos;
 
 class frmFacturarAlbaranes : public QWidget, public CabeceraEnEdicion {
@@ -128,13 +130,20 @@ private:
     void busca(Campo c);
     void mueve(bool agregar, int fila);
     // Starts an invoice without asking anything (the walk and the client window's command).
-    void empieza();
+    // `contador`: the next free counter already read for a series (used when it is that series).
+    void empieza(const std::optional<std::pair<QString, QString>>& contador = std::nullopt);
+    // The series a new invoice starts with.
+    QString serie_nueva() const;
     FacturaDeAlbaranes factura() const;
     // generar once the right is settled. In the all-clients window the invoice is written on the
     // walk's thread; with `siguiente`, that same step also reads the client the walk shows next.
     struct Siguiente {
         std::optional<qint32> cliente;
         std::vector<AlbaranPendiente> notas;
+        // The client's record as the walk read it (none: read when it is shown), and the next free
+        // counter of the series its invoice starts with.
+        std::optional<DatosClienteDoc> datos;
+        std::optional<std::pair<QString, QString>> contador;  // series, counter
     };
     bool escribe(std::optional<Siguiente>* siguiente = nullptr);
     // Runs `trabajo` on the walk's thread (started at the first need), the window alive meanwhile
@@ -146,10 +155,12 @@ private:
     // The refusal of a taken number: told, the next free counter shown, the series focused.
     void muestra_numero_tomado(const ResultadoDocumento& r);
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
-    void termina();
+    // Back to idle: lists and fields emptied, and disabled unless `inhabilita` is off (the walk
+    // opens the next client's invoice before anything is painted).
+    void termina(bool inhabilita = true);
     // The walk.
     void botones_paseo(bool mostrando);
-    void muestra_cliente(qint32 c, std::vector<AlbaranPendiente> notas);
+    void muestra_cliente(qint32 c, Siguiente s);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
     // The client the walk's thread read, or the end of the walk.
@@ -170,6 +181,8 @@ private:
     std::map<int, QLabel*> etiImportes;
     std::map<int, QToolButton*> btnBuscar;
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
+    // The two lists as their grids show them.
+    ModeloAlbaranesPendientes *modelo_disponibles_ = nullptr, *modelo_seleccionados_ = nullptr;
     TotalesSeleccion totales_;
     std::vector<FilaRecibo> recibos_;
     // The walk's receipts preview waits for its page to be shown.
@@ -196,8 +209,12 @@ private:
     // The walk's thread with its own connection, and what it read of the pending notes; the
     // notes of the client being shown, read there, for the client field's leaving code.
     std::unique_ptr<PendientesPaseo> pendientes_;
+    std::unique_ptr<ClientesPaseo> clientes_paseo_;
+    // The series the next client's invoice starts with, for the walk's thread to read its counter.
+    QString serie_siguiente_;
     std::unique_ptr<HiloPaseo> hilo_paseo_;
     std::optional<std::pair<qint32, std::vector<AlbaranPendiente>>> notas_leidas_;
+    std::optional<std::pair<qint32, DatosClienteDoc>> datos_leidos_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

@@ -89,11 +89,19 @@ Qt::Alignment alineacion_albaran(int columna) {
     return Columnas[columna].alineacion;
 }
 
+QString titulo_albaran(int columna) {
+    return QString::fromUtf8(Columnas[columna].titulo);
+}
+
 void prepara_lista_albaranes(QTableWidget* g) {
     g->setColumnCount(5);
     QStringList titulos;
-    for (const Columna& c : Columnas) titulos << QString::fromUtf8(c.titulo);
+    for (int c = 0; c < 5; ++c) titulos << titulo_albaran(c);
     g->setHorizontalHeaderLabels(titulos);
+    aspecto_lista_albaranes(g);
+}
+
+void aspecto_lista_albaranes(QTableView* g) {
     g->verticalHeader()->hide();
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace Ui {
@@ -63,5 +64,8 @@ void registra_ventana_gestion_albaran();
 // the windows that move notes between two lists, and the alignment of each column's cells.
 void prepara_lista_albaranes(QTableWidget* g);
 Qt::Alignment alineacion_albaran(int columna);
+QString titulo_albaran(int columna);
+// The same look for a view whose model gives the five columns.
+void aspecto_lista_albaranes(QTableView* g);
 
 }  // namespace tarnex

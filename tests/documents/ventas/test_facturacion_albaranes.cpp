@@ -12,6 +12,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/ImpresionDocumentos.h"
@@ -19,6 +21,8 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/ClientesPaseo.h"
+#include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "ui/controls/ACPRibbon.h"
@@ -27,6 +31,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QKeyEvent>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -40,8 +45,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeView>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -63,6 +70,51 @@ protected:
         if (al_guardar) al_guardar(AltaRapida);
         QTimer::singleShot(0, this, &QWidget::close);
     }
+};
+
+// Holds every run started while it lives on its worker, before its work, until the window has
+// shown the progress panel of a run that is felt (its controls disabled, the focus hopping over
+// them): whatever the machine's speed, each step then goes the long way, and only a window whose
+// interface thread is alive gets there. With `escape_en`, that run (1: the first) is first told
+// Escape, sent to the window as the user's key.
+class PasosLentos {
+public:
+    explicit PasosLentos(QWidget* ventana, int escape_en = 0) {
+        QPointer<QWidget> w(ventana);
+        fija_vigia_ejecuciones([c = cuenta_, w, escape_en](bool fuera) {
+            const int n = ++c->ejecuciones;
+            if (!fuera) return;  // a run on the interface thread cannot wait for it
+            ++c->fuera;
+            if (n == escape_en)
+                QMetaObject::invokeMethod(qApp, [w] {
+                    QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    if (w) QApplication::sendEvent(w, &k);
+                }, Qt::BlockingQueuedConnection);
+            // A guard against a hang only: the panel comes after a fraction of a second.
+            for (int i = 0; i < 20000; ++i) {
+                bool panel = false;
+                QMetaObject::invokeMethod(qApp, [&panel] {
+                    for (QWidget* t : QApplication::topLevelWidgets())
+                        panel = panel || (t->objectName() == QLatin1String("frmProgreso") && t->isVisible());
+                }, Qt::BlockingQueuedConnection);
+                if (panel) {
+                    ++c->con_panel;
+                    return;
+                }
+                QThread::msleep(2);
+            }
+        });
+    }
+    ~PasosLentos() { fija_vigia_ejecuciones({}); }
+    int ejecuciones() const { return cuenta_->ejecuciones; }
+    int fuera() const { return cuenta_->fuera; }
+    int con_panel() const { return cuenta_->con_panel; }
+
+private:
+    struct Cuenta {
+        std::atomic<int> ejecuciones{0}, fuera{0}, con_panel{0};
+    };
+    std::shared_ptr<Cuenta> cuenta_ = std::make_shared<Cuenta>();
 };
 
 class FacturacionAlbaranesTest : public PruebaDocumentos {
@@ -127,7 +179,11 @@ protected:
         w->campo(Campo::Tercero)->setText(c);
         sale_de_campo(*w, Campo::Tercero);
     }
-    QTableWidget* rejilla(const char* n) { return w->findChild<QTableWidget*>(n); }
+    QTableView* rejilla(const char* n) { return w->findChild<QTableView*>(n); }
+    int filas_rejilla(const char* n) { return rejilla(n)->model()->rowCount(); }
+    QString celda(const char* n, int fila, int columna) {
+        return rejilla(n)->model()->index(fila, columna).data().toString();
+    }
     QString importe(int i) { return w->findChild<QLabel*>(QString("etiImportes(%1)").arg(i))->text(); }
     QStringList columna_recibos(int c) { return tarnex::pruebas::columna_de(w->findChild<QTreeView*>("lvRecibos"), c); }
     QVariant valor(const QString& sql, const QVariantList& p = {}) { return bd().valor_consulta(sql, p); }
@@ -192,8 +248,8 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
         EXPECT_EQ(w->campo_serie()->text(), "26");
         EXPECT_EQ(w->campo(Campo::Fecha)->text(), "15-03-2026");
         EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Cliente 30");
-        ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
-        EXPECT_EQ(rejilla("gridAlbaranesDisponibles")->item(0, 0)->text(), "2600007");
+        ASSERT_EQ(filas_rejilla("gridAlbaranesDisponibles"), 1);
+        EXPECT_EQ(celda("gridAlbaranesDisponibles", 0, 0), "2600007");
         w->agregar();
         EXPECT_EQ(importe(8), "121,00");
         EXPECT_EQ(columna_recibos(2), QStringList({"84,70", "36,30"}));
@@ -220,10 +276,90 @@ TEST_F(FacturacionAlbaranesTest, OneClientsNoteBecomesAnInvoiceOrASalesNote) {
         // Back to idle, empty.
         EXPECT_FALSE(w->nuevo());
         EXPECT_EQ(w->campo(Campo::Tercero)->text(), "");
-        EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 0);
+        EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 0);
         bd().Execute(QString("DELETE FROM [%1]").arg(cab));
         bd().Execute(QString("DELETE FROM [%1]").arg(lin));
     }
+}
+
+// The notes' lists as the user reads them: the five headings with the third hidden, each note's
+// number in seven digits, date, work and amount, aligned by column, rows white and the window
+// colour in turn (the hidden column uncoloured), no check box, the last note current and
+// selected; a note moved goes to the end of the other list, which is coloured the same way.
+TEST_F(FacturacionAlbaranesTest, TheNotesListsShowEachNoteInItsRow) {
+    estado().ColorVentana = 0xC0E0FF;
+    albaran(2600009, 30, {{"A1", 1, 10, 0, 21, 0}}, V{{"Obra", 4}, {"Moneda", 2}});
+    albaran(2600007, 30, {{"A1", 2, 1000, 0, 21, 0}}, V{{"Moneda", 2}});
+    albaran(2600008, 30, {{"A1", 1, 5, 0, 21, 0}}, V{{"Moneda", 2}});
+    abre(false);
+    empieza("30");
+    QTableView* g = rejilla("gridAlbaranesDisponibles");
+    QAbstractItemModel* m = g->model();
+    auto filas = [&](const char* n) {
+        QStringList r;
+        QAbstractItemModel* mm = rejilla(n)->model();
+        for (int f = 0; f < mm->rowCount(); ++f) {
+            QStringList c;
+            for (int k = 0; k < mm->columnCount(); ++k) c << mm->index(f, k).data().toString();
+            r << c.join(" | ");
+        }
+        return r;
+    };
+    QStringList titulos;
+    for (int k = 0; k < m->columnCount(); ++k) titulos << m->headerData(k, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Num.", "Fecha", "", "Obra", "Importe"}));
+    for (const char* n : {"gridAlbaranesDisponibles", "gridAlbaranesSeleccionados"}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(rejilla(n)->isColumnHidden(2));
+        EXPECT_FALSE(rejilla(n)->isColumnHidden(4));
+        EXPECT_EQ(rejilla(n)->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(rejilla(n)->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(rejilla(n)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+    // By number in the one-client window.
+    EXPECT_EQ(filas("gridAlbaranesDisponibles"),
+              QStringList({"2600007 | 10-03-2026 |  | 0 | 2.420,00", "2600008 | 10-03-2026 |  | 0 | 6,05",
+                           "2600009 | 10-03-2026 |  | 4 | 12,10"}));
+    const QColor blanco(Qt::white), ventana = color_rgb(estado().ColorVentana);
+    auto colores = [&](const char* n) {
+        QStringList r;
+        QAbstractItemModel* mm = rejilla(n)->model();
+        for (int f = 0; f < mm->rowCount(); ++f) {
+            QStringList c;
+            for (int k = 0; k < mm->columnCount(); ++k) {
+                const QVariant v = mm->index(f, k).data(Qt::BackgroundRole);
+                c << (!v.isValid() ? "-" : v.value<QColor>() == blanco ? "b" : v.value<QColor>() == ventana ? "v" : "?");
+            }
+            r << c.join("");
+        }
+        return r;
+    };
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "vv-vv", "bb-bb"}));
+    const Qt::Alignment alineaciones[] = {Qt::AlignRight, Qt::AlignCenter, Qt::AlignRight, Qt::AlignRight,
+                                          Qt::AlignRight};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(m->index(0, k).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), alineaciones[k] | Qt::AlignVCenter) << k;
+        EXPECT_FALSE(m->index(0, k).data(Qt::CheckStateRole).isValid()) << k;
+    }
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    ASSERT_EQ(g->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(g->selectionModel()->selectedRows().front().row(), 2);
+
+    g->setCurrentIndex(m->index(1, 0));
+    w->agregar();
+    EXPECT_EQ(filas("gridAlbaranesDisponibles"),
+              QStringList({"2600007 | 10-03-2026 |  | 0 | 2.420,00", "2600009 | 10-03-2026 |  | 4 | 12,10"}));
+    EXPECT_EQ(filas("gridAlbaranesSeleccionados"), QStringList({"2600008 | 10-03-2026 |  | 0 | 6,05"}));
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "vv-vv"}));
+    EXPECT_EQ(colores("gridAlbaranesSeleccionados"), QStringList({"bb-bb"}));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->currentIndex().row(), 0);
+    EXPECT_EQ(importe(8), "6,05");
+    EXPECT_EQ(importe(1), "2.432,10");
+    w->quitar_todos();
+    EXPECT_EQ(filas("gridAlbaranesDisponibles").last(), "2600008 | 10-03-2026 |  | 0 | 6,05");
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 0);
+    EXPECT_EQ(importe(8), "");
 }
 
 // The receipts split the invoice's written total, which carries the notes' carriage; the
@@ -347,9 +483,9 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     abre(false);
     empieza("31");
     auto* g = rejilla("gridAlbaranesDisponibles");
-    g->setCurrentCell(0, 0);
+    g->setCurrentIndex(g->model()->index(0, 0));
     w->agregar();
-    g->setCurrentCell(0, 0);
+    g->setCurrentIndex(g->model()->index(0, 0));
     w->agregar();
     w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
     // The documents are made off the interface thread. Stopped with Escape at its first step, the
@@ -398,7 +534,7 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     QTest::keyClicks(c, "3x0");
     EXPECT_EQ(c->text(), "30");
     QTest::keyClick(c, Qt::Key_Return);
-    ASSERT_EQ(rejilla("gridAlbaranesDisponibles")->rowCount(), 1);
+    ASSERT_EQ(filas_rejilla("gridAlbaranesDisponibles"), 1);
     w->findChild<QPushButton*>("btnAgregarTodos")->click();
     msg.responde(Respuesta::No);
     emit w->ribbon()->ButtonClick("0", "&Generar");
@@ -521,7 +657,7 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     w->no_facturar();   // with no client shown, Skip starts the walk
     EXPECT_EQ(cliente_mostrado(), "3");
     EXPECT_FALSE(boton("btnIniciar")->isEnabled());
-    EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->rowCount(), 1);
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 1);
     boton("btnNoFacturar")->click();
     EXPECT_EQ(cliente_mostrado(), "5");
     msg.responde(Respuesta::No);
@@ -552,6 +688,8 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
         boton("btnFacturar")->click();
     }
     EXPECT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    EXPECT_FALSE(w->campo(Campo::Tercero)->isEnabled());
+    EXPECT_TRUE(w->campo(Campo::Tercero)->text().isEmpty());
     EXPECT_EQ(filas("SELECT [Cliente], [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
               QStringList({"5 | 2600001", "3 | 2600002", "9 | 2600003", "10 | 2600004"}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 8);
@@ -609,36 +747,45 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
 // Every step of the walk, its start and small invoices included, reads and writes off the
 // interface thread on the walk's own connection, the window alive meanwhile; an Escape while an
 // invoice is written ends the walk once that invoice stands whole, with what was done told, and
-// the other clients' notes left pending.
+// the other clients' notes left pending. Each step is held until its panel shows, as on a loaded
+// machine: the focus hopping over the disabled fields runs no field's leave code (the client's
+// warning is not asked again, nothing is read in mid-write).
 TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWholeInvoices) {
     constexpr int Clientes = 5, Notas = 3;
     for (int c = 1; c <= Clientes; ++c) {
         cliente(100 + c, 2);
         for (int k = 0; k < Notas; ++k) albaran(2600000 + c * 100 + k, 100 + c, {{"A1", 1, 10.0 + k, 0, 21, 0}});
     }
+    bd().Execute("UPDATE [Clientes] SET [Aviso] = 'Llamar antes' WHERE [Codigo] = 103");
     abre(true);
     w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
     w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
-    const RespuestaInterfaz r = mide_respuesta([&] {
+    {
+        PasosLentos pasos(w.get());
         w->iniciar();
         EXPECT_EQ(w->campo(Campo::Tercero)->text(), "101");
         for (int i = 0; i < 2; ++i) w->facturar();
-    });
-    EXPECT_EQ(r.ejecuciones, 3);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+        EXPECT_EQ(pasos.ejecuciones(), 3);
+        EXPECT_EQ(pasos.fuera(), 3);
+        EXPECT_EQ(pasos.con_panel(), 3);
+    }
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "103");
+    EXPECT_EQ(msg.ultimo().texto, "AVISO: Llamar antes");
 
     msg.limpia();
     {
-        EscapeEnEjecucion escape(w.get(), 1);
+        PasosLentos pasos(w.get(), 1);
         w->facturar();
-        EXPECT_EQ(escape.ejecuciones(), 1);
+        EXPECT_EQ(pasos.ejecuciones(), 1);
+        EXPECT_EQ(pasos.con_panel(), 1);
     }
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00003 creada correctamente.",
                                                    "Proceso cancelado. Facturados 3 de 5 clientes."}));
     EXPECT_TRUE(w->findChild<QPushButton*>("btnIniciar")->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton*>("btnFacturar")->isEnabled());
+    EXPECT_FALSE(w->campo(Campo::Tercero)->isEnabled());
     const QStringList facturas = filas("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
     ASSERT_EQ(facturas, QStringList({"2600001", "2600002", "2600003"}));
     for (const QString& f : facturas) {
@@ -703,6 +850,73 @@ TEST_F(FacturacionAlbaranesTest, TheWalksOneReadGivesTheNotesAsEachClientsRead) 
     EXPECT_EQ(p.cliente(9), std::nullopt);
     EXPECT_EQ(p.clientes(), 3);
     EXPECT_EQ(texto(p.notas(5)), texto(albaranes_pendientes(5, true)));
+}
+
+// The walk reads the records of the clients it shows once, in batches of those with pending notes:
+// each client's data as the client field's own read gives them (shipping address over the
+// client's, an agent with its name and commission, a payment method with its name, copies), a
+// client without a record and clients beyond the first batch; once another connection has changed
+// the file, nothing is given from hand. The walk then shows what the file holds.
+TEST_F(FacturacionAlbaranesTest, TheWalksClientsAreReadOnceAsTheClientFieldReadsThem) {
+    fila("Representantes", {{"Codigo", 7}, {"Nombre", "Ana Ruiz"}, {"Comision", 2.5}, {"Aplicar Comision", "Base Imponible"}});
+    fila("Clientes", {{"Codigo", 4}, {"Razon Social", "Cuatro"}, {"Domicilio", "Mayor 4"}, {"Domicilio Envio", "Almacén 9"},
+                      {"Codigo Postal", 28001}, {"Poblacion", "Madrid"}, {"Representante", 7}, {"Forma de Pago", 3},
+                      {"Copias", 3}, {"Aviso", "Llamar"}, {"Portes", "P"}, {"Telefono 1", "910000000"}});
+    cliente(9, 2);
+    for (int c = 500; c < 760; ++c) cliente(c, 2, c % 3);
+    for (int c : {4, 5, 9, 500, 699, 700, 759}) albaran(2600000 + c, c, {{"A1", 1, 10, 0, 21, 0}});
+    auto texto = [](const DatosClienteDoc& d) {
+        return QStringList{d.existe ? "existe" : "-", d.razon_social, d.aviso, d.domicilio, d.codigo_postal, d.poblacion,
+                           d.provincia, d.pais, d.telefono, d.portes_pagados ? "P" : "D",
+                           QString::number(d.tabla_descuento), d.impuestos, QString::number(d.tarifa), d.descuento_pp,
+                           d.representante, d.nombre_representante, d.comision.value_or("-"),
+                           d.aplicar_comision.value_or("-"), d.forma_pago, d.nombre_forma_pago}
+            .join(" | ");
+    };
+    ClientesPaseo p;
+    EXPECT_EQ(p.cliente(5), nullptr);  // pending notes, no record
+    for (int c : {4, 9, 500, 699, 700, 759, 4}) {
+        SCOPED_TRACE(c);
+        const ClientesPaseo::Cliente* leido = p.cliente(c);
+        ASSERT_NE(leido, nullptr);
+        EXPECT_EQ(texto(leido->datos), texto(datos_cliente_doc(QString::number(c))));
+        EXPECT_EQ(leido->copias, c == 4 ? 3 : c % 3 * (c >= 500));
+    }
+    EXPECT_EQ(p.cliente(600), nullptr);  // a record, but no pending note
+    EXPECT_TRUE(texto(p.cliente(4)->datos).contains("Almacén 9 | 28001 | Madrid"));
+    EXPECT_TRUE(texto(p.cliente(4)->datos).contains("7 | Ana Ruiz | 2,50 | Base Imponible | 3 | Tercios"));
+
+    std::thread([&] {
+        base_datos_empresa().Execute("UPDATE [Clientes] SET [Razon Social] = 'Nueve y medio' WHERE [Codigo] = 9");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    EXPECT_EQ(p.cliente(9), nullptr);
+    EXPECT_EQ(p.cliente(4), nullptr);
+
+    // Through the window: the walk shows each client's data, and a record changed meanwhile as changed.
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    msg.limpia();
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Cuatro");
+    EXPECT_EQ(w->campo(Campo::Domicilio)->text(), "Almacén 9");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Representante)->text(), "Ana Ruiz");
+    EXPECT_EQ(w->campo(Campo::Comision)->text(), "2,50");
+    EXPECT_EQ(w->nombre_de_campo(Campo::FormaPago)->text(), "Tercios");
+    EXPECT_EQ(msg.ultimo().texto, "AVISO: Llamar");
+    EXPECT_EQ(msg.ultimo().titulo, "Cliente 4. Cuatro");
+    msg.responde(Respuesta::Aceptar);  // the announcement
+    msg.responde(Respuesta::No);       // the offer to create client 5
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), " ¡¡ NO EXISTE !! ");
+    bd().Execute("UPDATE [Clientes] SET [Razon Social] = 'Nueve' WHERE [Codigo] = 9");
+    w->no_facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "9");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Nueve");
+    EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Nueve");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
 }
 
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,

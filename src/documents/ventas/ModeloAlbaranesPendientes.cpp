@@ -1,0 +1,84 @@
+#include "documents/ventas/ModeloAlbaranesPendientes.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/widgets/Impresora.h"
+#include "documents/ventas/frmGestionAlbaran.h"
+
+#include <QTableView>
+
+namespace tarnex {
+
+namespace {
+constexpr int Columnas = 5;
+constexpr int ColumnaOculta = 2;
+}  // namespace
+
+ModeloAlbaranesPendientes::ModeloAlbaranesPendientes(const std::vector<AlbaranPendiente>* notas, QObject* padre)
+    : QAbstractTableModel(padre), notas_(notas) {}
+
+void ModeloAlbaranesPendientes::muestra() {
+    ventana_ = color_rgb(estado().ColorVentana);
+    const int n = static_cast<int>(notas_->size());
+    if (filas_ > 0) {
+        beginRemoveRows({}, 0, filas_ - 1);
+        filas_ = 0;
+        endRemoveRows();
+    }
+    if (n > 0) {
+        beginInsertRows({}, 0, n - 1);
+        filas_ = n;
+        endInsertRows();
+    }
+}
+
+const AlbaranPendiente* ModeloAlbaranesPendientes::nota(int fila) const {
+    // The notes may have moved on since the last `muestra`: a row beyond them shows nothing.
+    if (fila < 0 || fila >= filas_ || fila >= static_cast<int>(notas_->size())) return nullptr;
+    return &(*notas_)[static_cast<std::size_t>(fila)];
+}
+
+QString ModeloAlbaranesPendientes::numero(int fila) const {
+    const AlbaranPendiente* a = nota(fila);
+    return a ? a->texto_numero : QString();
+}
+
+int ModeloAlbaranesPendientes::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
+
+int ModeloAlbaranesPendientes::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : Columnas; }
+
+QVariant ModeloAlbaranesPendientes::data(const QModelIndex& i, int rol) const {
+    const AlbaranPendiente* a = i.isValid() ? nota(i.row()) : nullptr;
+    if (!a || i.column() >= Columnas) return {};
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (i.column()) {
+        case 0: return a->texto_numero;
+        case 1: return a->fecha;
+        case 3: return a->obra;
+        case 4: return a->importe;
+        default: return QString();
+        }
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alineacion_albaran(i.column()) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (i.column() == ColumnaOculta) return {};
+        return i.row() % 2 == 0 ? QColor(Qt::white) : ventana_;
+    default: return {};
+    }
+}
+
+QVariant ModeloAlbaranesPendientes::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (o != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= Columnas) return {};
+    return titulo_albaran(seccion);
+}
+
+Qt::ItemFlags ModeloAlbaranesPendientes::flags(const QModelIndex& i) const {
+    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void prepara_lista_albaranes(QTableView* g, ModeloAlbaranesPendientes* modelo) {
+    g->setModel(modelo);
+    aspecto_lista_albaranes(g);
+}
+
+}  // namespace tarnex
