@@ -38,6 +38,9 @@ struct AlbaranPendiente {
     bool pagado = false;
     double entrega_cuenta = 0;
     double retencion = 0;
+    // Its row's background in the window's lists: white or the window colour, by its place when
+    // the client's notes were loaded; it travels with the note from one list to the other.
+    bool fondo_blanco = true;
 };
 
 // The client's notes with `Facturado` off: by number, or by date (then number).

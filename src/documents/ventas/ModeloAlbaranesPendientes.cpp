@@ -62,7 +62,7 @@ QVariant ModeloAlbaranesPendientes::data(const QModelIndex& i, int rol) const {
     case Qt::TextAlignmentRole: return QVariant::fromValue(alineacion_albaran(i.column()) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (i.column() == ColumnaOculta) return {};
-        return i.row() % 2 == 0 ? QColor(Qt::white) : ventana_;
+        return a->fondo_blanco ? QColor(Qt::white) : ventana_;
     default: return {};
     }
 }

@@ -2,8 +2,9 @@
 
 // The delivery notes of an invoicing window's list as an item model over the window's own notes
 // (number, date, a hidden column, work, amount): no widget item per cell, so that filling the list
-// for the next client costs the notes' count of nothing. Rows alternate white and the window
-// colour, the first white; the hidden column has no colour.
+// for the next client costs the notes' count of nothing. Each note's row is white or the window
+// colour as it was loaded (alternating, the first white), also after a move to the other list; the
+// hidden column has no colour.
 
 #include "documents/ventas/FacturacionAlbaranes.h"
 

@@ -642,6 +642,7 @@ void frmFacturarAlbaranes::sale_de_cliente() {
         else
             l = albaranes_pendientes(c, general_);
         notas_leidas_.reset();
+        for (std::size_t i = 0; i < l.size(); ++i) l[i].fondo_blanco = i % 2 == 0;
         disponibles_.clear();
         seleccionados_.clear();
         (general_ ? seleccionados_ : disponibles_) = std::move(l);

@@ -108,7 +108,7 @@ void aspecto_lista_albaranes(QTableView* g) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     g->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #000080; color: white; }"));
+        QStringLiteral("QHeaderView::section { background: #0000FF; color: white; }"));
     int ancho = 0;
     for (int c = 0; c < 5; ++c) {
         g->setColumnWidth(c, pixeles(Columnas[c].twips));

@@ -350,14 +350,16 @@ TEST_F(FacturacionAlbaranesTest, TheNotesListsShowEachNoteInItsRow) {
     EXPECT_EQ(filas("gridAlbaranesDisponibles"),
               QStringList({"2600007 | 10-03-2026 |  | 0 | 2.420,00", "2600009 | 10-03-2026 |  | 4 | 12,10"}));
     EXPECT_EQ(filas("gridAlbaranesSeleccionados"), QStringList({"2600008 | 10-03-2026 |  | 0 | 6,05"}));
-    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "vv-vv"}));
-    EXPECT_EQ(colores("gridAlbaranesSeleccionados"), QStringList({"bb-bb"}));
+    // A note keeps the colours it was loaded with, in whichever list it goes.
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "bb-bb"}));
+    EXPECT_EQ(colores("gridAlbaranesSeleccionados"), QStringList({"vv-vv"}));
     EXPECT_EQ(g->currentIndex().row(), 1);
     EXPECT_EQ(rejilla("gridAlbaranesSeleccionados")->currentIndex().row(), 0);
     EXPECT_EQ(importe(8), "6,05");
     EXPECT_EQ(importe(1), "2.432,10");
     w->quitar_todos();
     EXPECT_EQ(filas("gridAlbaranesDisponibles").last(), "2600008 | 10-03-2026 |  | 0 | 6,05");
+    EXPECT_EQ(colores("gridAlbaranesDisponibles"), QStringList({"bb-bb", "bb-bb", "vv-vv"}));
     EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 0);
     EXPECT_EQ(importe(8), "");
 }
