@@ -84,4 +84,42 @@ private:
     std::unique_ptr<Estado> e_;
 };
 
+
+// Rows added to one table whose stored values are known before they are written: every column of
+// the table in its defined order, typed as a recordset of `SELECT *` types it (the values given
+// converted as InsercionFilas stores them, the columns left out their defaults, a counter field
+// numbered as its trigger numbers it, MAX + 1). A row's seal is then computed from the values
+// bound and written with the row, with no read back. The plan (columns, statement, defaults) is
+// made at the first row and kept while the connection's definition of the table is the one it
+// was made from. The first row of a plan is read back once and compared: a table whose defaults
+// do not read back as planned leaves the plan not `fiable`, and the caller seals by reading.
+class FilasSelladas {
+public:
+    FilasSelladas(QString tabla, QStringList columnas);
+    ~FilasSelladas();
+    FilasSelladas(FilasSelladas&&) noexcept;
+    FilasSelladas& operator=(FilasSelladas&&) noexcept;
+
+    const QStringList& columnas() const { return columnas_; }
+    // A new transaction: counters are read again at its first row.
+    void empieza();
+    // The row as it will be stored, from `valores` in the order of `columnas` (converted and
+    // checked as InsercionFilas does: 3163 for a text too long, and so on).
+    const std::vector<QVariant>& prepara(BaseDatos& bd, const QVariantList& valores);
+    // The prepared row's seal, `cola` after its values.
+    QString sello(const QString& cola = {}) const;
+    // Writes the prepared row, `sello` in its `hash` (when the table has one); the row identity.
+    qint64 escribe(BaseDatos& bd, const QString& sello = {});
+    // Every row written through this plan so far is stored as it was prepared.
+    bool fiable() const;
+    bool con_hash() const;
+
+private:
+    struct Plan;
+    QString tabla_;
+    QStringList columnas_;
+    std::unique_ptr<Plan> p_;
+    std::vector<QVariant> fila_;
+};
+
 }  // namespace tarnex
