@@ -205,5 +205,55 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
     EXPECT_EQ(id.toLongLong(), bd().valor_consulta("SELECT MAX([idLin]) + 1 FROM [Recibos de Clientes]").toLongLong());
 }
 
+
+// The marks of a walk's notes, resealed from the rows the walk read, store what reading the notes
+// again stores: notes whose seals hold, one whose line was changed outside the program, one whose
+// header was, and one never sealed.
+TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
+    documento("Albaranes de Venta", 2600031, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 2)}, {"Moneda", 2}},
+              {{"A", 1, 4, 0, 21, 0}, {"L", 2, 3, 10, 21, 0}});
+    documento("Albaranes de Venta", 2600032, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 3)}, {"Moneda", 2}},
+              {{"C1", 1.25, 8.08, 0, 10, 0}});
+    documento("Albaranes de Venta", 2600033, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 4)}, {"Moneda", 2}},
+              {{"A", 3, 0.335, 0, 21, 0}});
+    documento("Albaranes de Venta", 2600034, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 5)}, {"Moneda", 2}},
+              {{"N", 1, 1.005, 0, 4, 0}});
+    documento("Albaranes de Venta", 2600035, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 6)}, {"Moneda", 2}}, {});
+    for (qint32 n : {2600031, 2600032, 2600034, 2600035})
+        ASSERT_EQ(SelloHashDocumento("Albaranes de Venta", n, true), "Emitida");
+    bd().Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 9 WHERE [Numero] = 2600032");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Obra] = 4 WHERE [Numero] = 2600034");
+    const std::vector<qint32> notas = {2600031, 2600032, 2600033, 2600034, 2600035};
+    auto factura = [&](bool en_mano, int& en_mano_con_sellos) {
+        // Undone at the end: both ways start from the same file.
+        Transaccion tr(bd());
+        PendientesPaseo paseo;
+        FacturacionAlbaranes f("Facturas de Venta", true);
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = 2600002;
+        n.documento.fecha = QDate(2026, 5, 20);
+        n.documento.tercero = 1;
+        n.documento.forma_pago = 2;
+        n.albaranes = notas;
+        n.totales = totaliza_seleccion(paseo.notas(1));
+        if (en_mano) {
+            const NotasEnMano mano = paseo.en_mano();
+            n.notas = [mano, &en_mano_con_sellos](qint32 a) {
+                const NotaEnMano* m = mano(a);
+                if (m && m->sellos) ++en_mano_con_sellos;
+                return m;
+            };
+        }
+        EXPECT_TRUE(f.genera_factura(n).rechazo.isEmpty());
+        return filas();
+    };
+    int con_sellos = 0, sin_mano = 0;
+    const QString leyendo = factura(false, sin_mano);
+    EXPECT_EQ(factura(true, con_sellos), leyendo);
+    EXPECT_GE(con_sellos, static_cast<int>(notas.size()));
+    EXPECT_NE(leyendo.indexOf("En Factura nº 2600002"), -1);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -54,6 +54,8 @@ public:
     bool con_hash() const { return hash_ >= 0; }
     // The seal stored in the row; empty when it has none.
     QString guardado() const;
+    // The current row's values, typed, in the table's order.
+    const std::vector<QVariant>& valores() const { return valores_; }
 
 private:
     struct Estado;

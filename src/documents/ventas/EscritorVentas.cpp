@@ -269,7 +269,7 @@ public:
             std::vector<qint32> notas;
             for (const LineaDocumento& l : d.lineas)
                 if (l.es_albaran()) notas.push_back(l.albaran());
-            if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca))
+            if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca, f_.notas))
                 return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
         }
         if (fallo_prueba) fallo_prueba();
@@ -337,6 +337,42 @@ bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto
 }
 
 namespace {
+
+// The notes' marks from the rows the walk read: none read again. False (nothing written) when a
+// note of the block is not in hand.
+bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, const QString& texto,
+                          const NotasEnMano& notas, std::optional<qint32>& no_pendiente) {
+    if (!notas) return false;
+    std::vector<const SellosNota*> sellos;
+    for (qint32 n : albaranes) {
+        const NotaEnMano* m = notas(n);
+        if (!m || !m->sellos) return false;
+        sellos.push_back(m->sellos.get());
+    }
+    for (std::size_t i = 0; i < albaranes.size(); ++i) {
+        const SellosNota& s = *sellos[i];
+        long cambiadas = 0;
+        if (s.sellada) {
+            std::vector<QVariant> fila = s.cabecera;
+            fila[static_cast<std::size_t>(s.facturado)] = QVariant(true);
+            fila[static_cast<std::size_t>(s.documento)] = QVariant(texto);
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
+        } else {
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, albaranes[i]});
+        }
+        if (cambiadas == 0) {
+            no_pendiente = albaranes[i];
+            return true;
+        }
+    }
+    return true;
+}
 
 std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qint32>& albaranes, const QString& texto) {
     // The notes' rows read once for all of them, as the seal reads them: the lines' seals make
@@ -444,13 +480,15 @@ std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qi
 }  // namespace
 
 std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vector<qint32>& albaranes,
-                                                 const QString& texto) {
+                                                 const QString& texto, const NotasEnMano& notas) {
     // In blocks, in the invoice's order, so that no statement binds too many values.
     constexpr std::size_t Bloque = 400;
     for (std::size_t i = 0; i < albaranes.size(); i += Bloque) {
         const std::vector<qint32> bloque(albaranes.begin() + static_cast<std::ptrdiff_t>(i),
                                          albaranes.begin() + static_cast<std::ptrdiff_t>(std::min(albaranes.size(), i + Bloque)));
-        if (const auto no = marca_bloque_albaranes(bd, bloque, texto)) return no;
+        std::optional<qint32> no;
+        if (!marca_bloque_en_mano(bd, bloque, texto, notas, no)) no = marca_bloque_albaranes(bd, bloque, texto);
+        if (no) return no;
     }
     return std::nullopt;
 }
