@@ -139,6 +139,7 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
         const char* tabla;
         QStringList columnas;
         std::vector<QVariantList> filas;
+        bool libres = false;  // bound as a statement binds them
     };
     const QDateTime con_hora(QDate(2026, 5, 20), QTime(23, 59, 58));
     const std::vector<Caso> casos = {
@@ -165,15 +166,30 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
          {{9001, 2600101, 1, 1, QDate(2026, 5, 20), QDate(2026, 6, 19), 70.35, QString("Pendiente"), false,
            QString("ES12"), 0, 2, 1},
           {9002, 2600101, 2, 1, QVariant(), QVariant(), 1.005, QString(""), true, QVariant(), 28001, 1, 0}}},
+        // The receipts as the dues writer binds them: the bank's postcode as its text.
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Fecha Libramiento", "Vencimiento", "Importe", "Estado", "Rectificativa",
+          "Codigo Postal Banco", "Moneda", "Lugar Libramiento"},
+         {{9011, 2600101, 1, QDate(2026, 5, 20), QVariant(), 70.35, QString("Pendiente"), false, QString(""),
+           static_cast<qint16>(2), QString("Bilbao")},
+          {9012, 2600101, 2, QVariant(), QDate(2026, 6, 19), 12, QString(), true, QString("28001"), 1, QString()},
+          {9013, 2600101, 3, QDate(2026, 5, 20), QDate(2026, 7, 19), -0.5, QString("X"), false, QString("28.001"), 2,
+           QString("")},
+          {9014, 2600101, 4, QVariant(), QVariant(), 1e-9, QString(" "), false, QString(" 7 "), 2, QString("Ñ")},
+          {9015, 2600101, 5, QVariant(), QVariant(), 3.0, QString(" "), false, QString("0"), 2, QString("a")}},
+         true},
     };
     for (const Caso& c : casos) {
-        FilasSelladas plan(c.tabla, c.columnas);
+        FilasSelladas plan(c.tabla, c.columnas, c.libres);
         Transaccion tr(bd());
         plan.empieza();
         for (const QVariantList& valores : c.filas) {
             const std::vector<QVariant> preparada = plan.prepara(bd(), valores);
             const QString sello = plan.sello();
             const qint64 rowid = plan.escribe(bd(), sello);
+            // A value whose stored form the plan could not tell is read back: the seal is the
+            // stored row's.
+            const bool releida = plan.releida();
             const FilasLeidas leida =
                 lee_filas(bd(), QString("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(c.tabla)), {rowid});
             ASSERT_EQ(leida.filas.size(), 1u) << c.tabla;
@@ -185,6 +201,7 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
                     hash = static_cast<int>(i);
                     continue;
                 }
+                if (releida) continue;
                 EXPECT_EQ(leida.filas[0][i].typeId(), preparada[i].typeId()) << c.tabla << " " << columna.toStdString();
                 EXPECT_EQ(leida.filas[0][i], preparada[i]) << c.tabla << " " << columna.toStdString() << ": "
                                                            << leida.filas[0][i].toString().toStdString() << " / "

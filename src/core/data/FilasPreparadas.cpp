@@ -3,6 +3,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace tarnex {
 
 using detalle::Conexion;
@@ -159,8 +162,60 @@ struct FilasSelladas::Plan {
     bool fiable = true, verificada = false;
 };
 
-FilasSelladas::FilasSelladas(QString tabla, QStringList columnas)
-    : tabla_(std::move(tabla)), columnas_(std::move(columnas)) {}
+FilasSelladas::FilasSelladas(QString tabla, QStringList columnas, bool libres)
+    : tabla_(std::move(tabla)), columnas_(std::move(columnas)), libres_(libres) {}
+
+namespace {
+
+bool campo_de_texto(TipoCampo t) { return t == TipoCampo::Texto || t == TipoCampo::Memo; }
+bool campo_entero(TipoCampo t) {
+    return t == TipoCampo::Byte || t == TipoCampo::Entero || t == TipoCampo::Largo || t == TipoCampo::SiNo;
+}
+
+// What a field reads back of a value bound as a statement binds it, after the column's affinity;
+// false when that is not certain here.
+bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
+    if (!almacen.isValid() || almacen.isNull()) {
+        leido = detalle::de_almacen(QVariant(), f.Tipo);
+        return true;
+    }
+    if (f.Tipo == TipoCampo::Binario || f.Tipo == TipoCampo::Desconocido) return false;
+    const int id = almacen.typeId();
+    if (id == QMetaType::QString) {
+        const QString t = almacen.toString();
+        if (campo_de_texto(f.Tipo)) {
+            leido = t;
+            return true;
+        }
+        // A number field keeps a text that is no number as it is; digits become a whole number.
+        static const QRegularExpression digitos(QStringLiteral("^-?[0-9]{1,18}$"));
+        if (t.isEmpty() && f.Tipo != TipoCampo::SiNo && f.Tipo != TipoCampo::FechaHora) {
+            leido = t;
+            return true;
+        }
+        if (f.Tipo == TipoCampo::FechaHora) {
+            // An ISO date or date and time is no number and stays a text.
+            static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
+            if (!iso.match(t).hasMatch()) return false;
+            leido = detalle::de_almacen(t, f.Tipo);
+            return true;
+        }
+        if (f.Tipo == TipoCampo::SiNo || !digitos.match(t).hasMatch()) return false;
+        leido = detalle::de_almacen(QVariant(t.toLongLong()), f.Tipo);
+        return true;
+    }
+    if (campo_de_texto(f.Tipo)) return false;
+    if (id == QMetaType::Double) {
+        const double d = almacen.toDouble();
+        // A fraction in a whole-number field stays a fraction.
+        if (campo_entero(f.Tipo) && d != std::trunc(d)) return false;
+    }
+    if (f.Tipo == TipoCampo::FechaHora) return false;
+    leido = detalle::de_almacen(almacen, f.Tipo);
+    return true;
+}
+
+}  // namespace
 FilasSelladas::~FilasSelladas() = default;
 FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
 FilasSelladas& FilasSelladas::operator=(FilasSelladas&&) noexcept = default;
@@ -237,9 +292,18 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
     }
     fila_ = p.predeterminados;
     p.enlazados.clear();
+    leer_ = false;
     for (std::size_t i = 0; i < p.campos.size(); ++i) {
         const DefCampo& f = p.campos[i];
         const QVariant v = i < static_cast<std::size_t>(valores.size()) ? valores[static_cast<qsizetype>(i)] : QVariant();
+        if (libres_) {
+            QVariant almacen = detalle::a_almacen_libre(v);
+            QVariant leido;
+            if (!leido_libre(almacen, f, leido)) leer_ = true;
+            fila_[static_cast<std::size_t>(p.posiciones[i])] = leido;
+            p.enlazados.push_back(std::move(almacen));
+            continue;
+        }
         // As InsercionFilas stores it; the row then reads back what the stored value reads as.
         const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
         QVariant almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
@@ -276,6 +340,24 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         rowid = sqlite3_last_insert_rowid(c->h());
     }
     if (p.hash >= 0) fila_[static_cast<std::size_t>(p.hash)] = sello;
+    if (leer_ && p.hash >= 0) {
+        // A value whose stored form was not certain: the row as stored gives its seal.
+        Lectura l(bd, p.sql_lectura, {rowid}, false);
+        if (l.s.paso()) {
+            l.fila(fila_);
+            const QString leido = sello_valores(fila_, p.hash);
+            if (leido != sello) {
+                const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
+                detalle::Sentencia u(*c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                             .arg(detalle::cita(p.def->Nombre), detalle::cita(h.Nombre)));
+                u.enlaza(1, detalle::a_almacen(leido, h.Tipo, h.Tamano, h.Nombre));
+                u.enlaza(2, QVariant(rowid));
+                u.ejecuta();
+            }
+            fila_[static_cast<std::size_t>(p.hash)] = leido;
+        }
+        return rowid;
+    }
     if (!p.verificada && p.fiable) {
         // Once a plan: its defaults and counters read back as planned, or the plan is not trusted.
         Lectura l(bd, p.sql_lectura, {rowid}, false);

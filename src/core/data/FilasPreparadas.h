@@ -97,7 +97,11 @@ private:
 // do not read back as planned leaves the plan not `fiable`, and the caller seals by reading.
 class FilasSelladas {
 public:
-    FilasSelladas(QString tabla, QStringList columnas);
+    // `libres`: the values are bound as a statement binds them (bd.Execute), not converted to the
+    // field's type first; the row is then what the columns' affinity makes of them, and a value
+    // whose stored form is not certain (a text that may read as a number in a number field)
+    // makes that row be read back for its seal.
+    FilasSelladas(QString tabla, QStringList columnas, bool libres = false);
     ~FilasSelladas();
     FilasSelladas(FilasSelladas&&) noexcept;
     FilasSelladas& operator=(FilasSelladas&&) noexcept;
@@ -115,11 +119,15 @@ public:
     // Every row written through this plan so far is stored as it was prepared.
     bool fiable() const;
     bool con_hash() const;
+    // The last row written was read back for its seal.
+    bool releida() const { return leer_; }
 
 private:
     struct Plan;
     QString tabla_;
     QStringList columnas_;
+    bool libres_ = false;
+    bool leer_ = false;  // the prepared row must be read back for its seal
     std::unique_ptr<Plan> p_;
     std::vector<QVariant> fila_;
 };

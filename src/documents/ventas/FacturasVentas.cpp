@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
@@ -303,8 +304,10 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
-    const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
     qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
+    // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
+    // receipt is written with its seal, made from the values bound.
+    thread_local std::map<QString, FilasSelladas> planes;
     int orden = 0;
     for (const Vencimiento& f : plan) {
         ++orden;
@@ -337,18 +340,34 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
         else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
-        QStringList nombres, marcas;
+        QStringList nombres;
         QVariantList valores;
         for (auto& [n, x] : v)
-            if (def.posicion_campo(n) >= 0) {
-                nombres << QLatin1Char('[') + n + QLatin1Char(']');
-                marcas << QStringLiteral("?");
+            if (tabla_tiene_campo(bd, tipo_.tabla_recibos(), n)) {
+                nombres << n;
                 valores << x;
             }
-        bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                       .arg(tipo_.tabla_recibos(), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                   valores);
-        SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
+        if (tipo_.tabla_recibos() != QLatin1String("Recibos de Clientes")) {
+            // Only client receipts carry seals of their own.
+            QStringList columnas, marcas;
+            for (const QString& n : nombres) {
+                columnas << QLatin1Char('[') + n + QLatin1Char(']');
+                marcas << QStringLiteral("?");
+            }
+            bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                           .arg(tipo_.tabla_recibos(), columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       valores);
+            continue;
+        }
+        auto it = planes.find(tipo_.tabla_recibos());
+        if (it == planes.end() || it->second.columnas() != nombres)
+            it = planes.insert_or_assign(tipo_.tabla_recibos(), FilasSelladas(tipo_.tabla_recibos(), nombres, true)).first;
+        FilasSelladas& filas = it->second;
+        // The counters are read at the first receipt of the document.
+        if (orden == 1) filas.empieza();
+        filas.prepara(bd, valores);
+        filas.escribe(bd, filas.sello());
+        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
     }
 }
 
