@@ -91,37 +91,46 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
         BaseDatos& bd = base_datos_empresa();
-        auto fp = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
-                                   TipoRecordset::Dinamico, {a_largo(forma_pago)});
-        if (!fp->Eof()) {
-            const int n = fp->valor(QStringLiteral("Numero Pagos")).toInt();
+        // Read forward, each a row typed as a recordset gives it: a plan is made for every
+        // invoice a bulk run writes.
+        const FilasLeidas fp = lee_filas(bd, QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
+                                         {a_largo(forma_pago)});
+        if (!fp.filas.empty()) {
+            const auto de = [](const FilasLeidas& l, const QString& campo) -> QVariant {
+                for (qsizetype i = 0; i < l.columnas.size(); ++i)
+                    if (l.columnas[i].compare(campo, Qt::CaseInsensitive) == 0) return l.filas.front()[static_cast<std::size_t>(i)];
+                throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                  QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
+            };
+            const int n = de(fp, QStringLiteral("Numero Pagos")).toInt();
             const QString clave = clave_de_recibos(tabla_recibos);
             const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-            auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
-                                       TipoRecordset::Dinamico, {a_largo(codigo)});
-            const bool hay_cliente = !cl->Eof();
+            const FilasLeidas cl = lee_filas(bd, QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
+                                             {a_largo(codigo)});
+            const bool hay_cliente = !cl.filas.empty();
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
                 f[0] = QString::number(primero + i - 1);
-                const int dias = fp->valor(QStringLiteral("Dias Pago %1").arg(i)).toInt();
+                const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
-                    const qint16 d1 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 1")).toInt());
-                    const qint16 d2 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 2")).toInt());
+                    const qint16 d1 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 1")).toInt());
+                    const qint16 d2 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 2")).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
                     f[3] = e.EstadoInicialRecibos;
                     const char* banco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
                     for (int b = 0; b < 7; ++b) {
                         const QString c = QString::fromUtf8(banco[b]);
-                        f[static_cast<std::size_t>(4 + b)] = cl->posicion_campo(c) >= 0 ? cl->valor(c).toString() : QString();
+                        f[static_cast<std::size_t>(4 + b)] =
+                            cl.columnas.contains(c, Qt::CaseInsensitive) ? de(cl, c).toString() : QString();
                     }
                 }
                 f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
-                const double p = fp->valor(QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
+                const double p = de(fp, QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
                 f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
                 filas.push_back(std::move(f));
             }
