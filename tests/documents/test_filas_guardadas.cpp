@@ -10,6 +10,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/modMD5.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/FacturasVentas.h"
@@ -125,6 +126,150 @@ TEST_F(FilasGuardadas, SavesStoreTheSameValuesAndSeals) {
         EXPECT_EQ(SelloHashDocumento("Facturas de Venta", numero, false), "Emitida") << numero;
     for (qint32 numero : {2600031, 2600032})
         EXPECT_EQ(SelloHashDocumento("Albaranes de Venta", numero, false), "Emitida") << numero;
+}
+
+
+// Rows whose seal is made from the values bound, before they are written: each column of the
+// row prepared must be the column read back, type and value, or the seal written with the row
+// would not hold. Awkward values of every field type the three tables of an invoice of notes
+// hold, given as the program gives them and as texts, and rows that leave most columns to their
+// defaults and counters.
+TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
+    struct Caso {
+        const char* tabla;
+        QStringList columnas;
+        std::vector<QVariantList> filas;
+        bool libres = false;  // bound as a statement binds them
+    };
+    const QDateTime con_hora(QDate(2026, 5, 20), QTime(23, 59, 58));
+    const std::vector<Caso> casos = {
+        {"Cabecera Facturas de Venta",
+         {"Numero", "Fecha", "Cliente", "Observaciones", "Comision", "Aplicar Comision", "Facturado", "Documento",
+          "Codigo Postal", "Descuento PP", "Moneda", "Retencion", "EntregaCuenta", "facePeriodIni", "Emitida"},
+         {{2600101, QDate(2026, 5, 20), 1, QString("Línea\nsegunda «Ñ» \u20AC"), 0.1, QString(""), true,
+           QString(64, QChar(0xF1)), QString("28001"), 1e-7, 2, -0.0, 123456789.125, con_hora, QString("Verdadero")},
+          {2600102, QString("2026-05-21"), QString(" 7 "), QString(), 2.675, QString("X"), false, QVariant(), 3.5,
+           QString("1,5"), QVariant(), 1.0 / 3.0, 0.30000000000000004, QString("20/05/2026"), 0},
+          {2600103, con_hora, -1, QString(" "), 1e15, QVariant(), QString("false"), QString("En Factura nº 1"),
+           2147483647, 100.0, 1, 99.99, -5e-324, QVariant(), 1}}},
+        {"Cabecera Facturas de Venta", {"Numero"}, {{2600104}, {2600105}}},
+        {"Lineas Facturas de Venta",
+         {"Numero", "Linea", "Articulo", "Descripcion", "Coste", "Cantidad", "Precio", "Descuento", "IVA", "Caducidad",
+          "pResiduos"},
+         {{2600101, 1, QString("ALBARAN2600031"), QString(250, 'x'), 0.1 + 0.2, -3.0, 10.004, 12.5, 21,
+           QDate(2027, 1, 31), QVariant()},
+          {2600101, 2, QString(), QString(""), 1e300, 0.5, QString("7,25"), QVariant(), 4.0, QString("2027-02-28"),
+           0.015}}},
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Cliente", "Fecha Libramiento", "Vencimiento", "Importe", "Estado",
+          "Rectificativa", "IBAN", "Codigo Postal Banco", "Moneda", "Caja"},
+         {{9001, 2600101, 1, 1, QDate(2026, 5, 20), QDate(2026, 6, 19), 70.35, QString("Pendiente"), false,
+           QString("ES12"), 0, 2, 1},
+          {9002, 2600101, 2, 1, QVariant(), QVariant(), 1.005, QString(""), true, QVariant(), 28001, 1, 0}}},
+        // The receipts as the dues writer binds them: the bank's postcode as its text.
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Fecha Libramiento", "Vencimiento", "Importe", "Estado", "Rectificativa",
+          "Codigo Postal Banco", "Moneda", "Lugar Libramiento"},
+         {{9011, 2600101, 1, QDate(2026, 5, 20), QVariant(), 70.35, QString("Pendiente"), false, QString(""),
+           static_cast<qint16>(2), QString("Bilbao")},
+          {9012, 2600101, 2, QVariant(), QDate(2026, 6, 19), 12, QString(), true, QString("28001"), 1, QString()},
+          {9013, 2600101, 3, QDate(2026, 5, 20), QDate(2026, 7, 19), -0.5, QString("X"), false, QString("28.001"), 2,
+           QString("")},
+          {9014, 2600101, 4, QVariant(), QVariant(), 1e-9, QString(" "), false, QString(" 7 "), 2, QString("Ñ")},
+          {9015, 2600101, 5, QVariant(), QVariant(), 3.0, QString(" "), false, QString("0"), 2, QString("a")}},
+         true},
+    };
+    for (const Caso& c : casos) {
+        FilasSelladas plan(c.tabla, c.columnas, c.libres);
+        Transaccion tr(bd());
+        plan.empieza();
+        for (const QVariantList& valores : c.filas) {
+            const std::vector<QVariant> preparada = plan.prepara(bd(), valores);
+            const QString sello = plan.sello();
+            const qint64 rowid = plan.escribe(bd(), sello);
+            // A value whose stored form the plan could not tell is read back: the seal is the
+            // stored row's.
+            const bool releida = plan.releida();
+            const FilasLeidas leida =
+                lee_filas(bd(), QString("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(c.tabla)), {rowid});
+            ASSERT_EQ(leida.filas.size(), 1u) << c.tabla;
+            ASSERT_EQ(leida.filas[0].size(), preparada.size()) << c.tabla;
+            int hash = -1;
+            for (std::size_t i = 0; i < preparada.size(); ++i) {
+                const QString& columna = leida.columnas[static_cast<qsizetype>(i)];
+                if (columna == "hash") {
+                    hash = static_cast<int>(i);
+                    continue;
+                }
+                if (releida) continue;
+                EXPECT_EQ(leida.filas[0][i].typeId(), preparada[i].typeId()) << c.tabla << " " << columna.toStdString();
+                EXPECT_EQ(leida.filas[0][i], preparada[i]) << c.tabla << " " << columna.toStdString() << ": "
+                                                           << leida.filas[0][i].toString().toStdString() << " / "
+                                                           << preparada[i].toString().toStdString();
+            }
+            ASSERT_GE(hash, 0);
+            EXPECT_EQ(leida.filas[0][static_cast<std::size_t>(hash)].toString(), sello_valores(leida.filas[0], hash));
+            EXPECT_TRUE(plan.fiable()) << c.tabla;
+        }
+        tr.confirma();
+    }
+    // Counters numbered as their trigger numbers them, after rows the trigger numbered.
+    fila("Recibos de Clientes", {{"Numero", 9003}});
+    FilasSelladas recibos("Recibos de Clientes", {"Numero"});
+    recibos.empieza();
+    const QVariant id = recibos.prepara(bd(), {9004})[static_cast<std::size_t>(
+        bd().definicion_tabla("Recibos de Clientes").posicion_campo("idLin"))];
+    EXPECT_EQ(id.toLongLong(), bd().valor_consulta("SELECT MAX([idLin]) + 1 FROM [Recibos de Clientes]").toLongLong());
+}
+
+
+// The marks of a walk's notes, resealed from the rows the walk read, store what reading the notes
+// again stores: notes whose seals hold, one whose line was changed outside the program, one whose
+// header was, and one never sealed.
+TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
+    documento("Albaranes de Venta", 2600031, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 2)}, {"Moneda", 2}},
+              {{"A", 1, 4, 0, 21, 0}, {"L", 2, 3, 10, 21, 0}});
+    documento("Albaranes de Venta", 2600032, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 3)}, {"Moneda", 2}},
+              {{"C1", 1.25, 8.08, 0, 10, 0}});
+    documento("Albaranes de Venta", 2600033, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 4)}, {"Moneda", 2}},
+              {{"A", 3, 0.335, 0, 21, 0}});
+    documento("Albaranes de Venta", 2600034, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 5)}, {"Moneda", 2}},
+              {{"N", 1, 1.005, 0, 4, 0}});
+    documento("Albaranes de Venta", 2600035, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 6)}, {"Moneda", 2}}, {});
+    for (qint32 n : {2600031, 2600032, 2600034, 2600035})
+        ASSERT_EQ(SelloHashDocumento("Albaranes de Venta", n, true), "Emitida");
+    bd().Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 9 WHERE [Numero] = 2600032");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Obra] = 4 WHERE [Numero] = 2600034");
+    const std::vector<qint32> notas = {2600031, 2600032, 2600033, 2600034, 2600035};
+    auto factura = [&](bool en_mano, int& en_mano_con_sellos) {
+        // Undone at the end: both ways start from the same file.
+        Transaccion tr(bd());
+        PendientesPaseo paseo;
+        FacturacionAlbaranes f("Facturas de Venta", true);
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = 2600002;
+        n.documento.fecha = QDate(2026, 5, 20);
+        n.documento.tercero = 1;
+        n.documento.forma_pago = 2;
+        n.albaranes = notas;
+        n.totales = totaliza_seleccion(paseo.notas(1));
+        if (en_mano) {
+            const NotasEnMano mano = paseo.en_mano();
+            n.notas = [mano, &en_mano_con_sellos](qint32 a) {
+                const NotaEnMano* m = mano(a);
+                if (m && m->sellos) ++en_mano_con_sellos;
+                return m;
+            };
+        }
+        EXPECT_TRUE(f.genera_factura(n).rechazo.isEmpty());
+        return filas();
+    };
+    int con_sellos = 0, sin_mano = 0;
+    const QString leyendo = factura(false, sin_mano);
+    EXPECT_EQ(factura(true, con_sellos), leyendo);
+    EXPECT_GE(con_sellos, static_cast<int>(notas.size()));
+    EXPECT_NE(leyendo.indexOf("En Factura nº 2600002"), -1);
 }
 
 }  // namespace

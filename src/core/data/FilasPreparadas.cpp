@@ -3,6 +3,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace tarnex {
 
 using detalle::Conexion;
@@ -139,6 +142,235 @@ qint64 InsercionFilas::inserta(const QVariantList& valores) {
     }
     s.ejecuta();
     return sqlite3_last_insert_rowid(e_->c->h());
+}
+
+}  // namespace tarnex
+
+namespace tarnex {
+
+struct FilasSelladas::Plan {
+    std::shared_ptr<const DefTabla> def;
+    QString sql, sql_lectura;
+    std::vector<int> posiciones;         // of the columns given, in the table
+    std::vector<DefCampo> campos;        // the columns given
+    std::vector<QVariant> predeterminados;
+    std::vector<int> contadores;         // counter fields left out: numbered here
+    std::vector<qint64> siguientes;
+    std::vector<QVariant> enlazados;     // the prepared row's stored values, columns given first
+    bool contadores_leidos = false;
+    int hash = -1;                       // the table's `hash` field, bound last
+    bool fiable = true, verificada = false;
+};
+
+FilasSelladas::FilasSelladas(QString tabla, QStringList columnas, bool libres)
+    : tabla_(std::move(tabla)), columnas_(std::move(columnas)), libres_(libres) {}
+
+namespace {
+
+bool campo_de_texto(TipoCampo t) { return t == TipoCampo::Texto || t == TipoCampo::Memo; }
+bool campo_entero(TipoCampo t) {
+    return t == TipoCampo::Byte || t == TipoCampo::Entero || t == TipoCampo::Largo || t == TipoCampo::SiNo;
+}
+
+// What a field reads back of a value bound as a statement binds it, after the column's affinity;
+// false when that is not certain here.
+bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
+    if (!almacen.isValid() || almacen.isNull()) {
+        leido = detalle::de_almacen(QVariant(), f.Tipo);
+        return true;
+    }
+    if (f.Tipo == TipoCampo::Binario || f.Tipo == TipoCampo::Desconocido) return false;
+    const int id = almacen.typeId();
+    if (id == QMetaType::QString) {
+        const QString t = almacen.toString();
+        if (campo_de_texto(f.Tipo)) {
+            leido = t;
+            return true;
+        }
+        // A number field keeps a text that is no number as it is; digits become a whole number.
+        static const QRegularExpression digitos(QStringLiteral("^-?[0-9]{1,18}$"));
+        if (t.isEmpty() && f.Tipo != TipoCampo::SiNo && f.Tipo != TipoCampo::FechaHora) {
+            leido = t;
+            return true;
+        }
+        if (f.Tipo == TipoCampo::FechaHora) {
+            // An ISO date or date and time is no number and stays a text.
+            static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
+            if (!iso.match(t).hasMatch()) return false;
+            leido = detalle::de_almacen(t, f.Tipo);
+            return true;
+        }
+        if (f.Tipo == TipoCampo::SiNo || !digitos.match(t).hasMatch()) return false;
+        leido = detalle::de_almacen(QVariant(t.toLongLong()), f.Tipo);
+        return true;
+    }
+    if (campo_de_texto(f.Tipo)) return false;
+    if (id == QMetaType::Double) {
+        const double d = almacen.toDouble();
+        // A fraction in a whole-number field stays a fraction.
+        if (campo_entero(f.Tipo) && d != std::trunc(d)) return false;
+    }
+    if (f.Tipo == TipoCampo::FechaHora) return false;
+    leido = detalle::de_almacen(almacen, f.Tipo);
+    return true;
+}
+
+}  // namespace
+FilasSelladas::~FilasSelladas() = default;
+FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
+FilasSelladas& FilasSelladas::operator=(FilasSelladas&&) noexcept = default;
+
+void FilasSelladas::empieza() {
+    if (p_) p_->contadores_leidos = false;
+}
+
+bool FilasSelladas::fiable() const { return !p_ || p_->fiable; }
+bool FilasSelladas::con_hash() const { return p_ && p_->hash >= 0; }
+
+const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVariantList& valores) {
+    const auto c = bd.conexion();
+    if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
+    const auto def = c->definicion(tabla_);
+    if (!def)
+        throw ErrorTarnex(errores::TablaNoEncontrada,
+                          QStringLiteral("No se encuentra la tabla o consulta '%1'").arg(tabla_));
+    if (!p_ || p_->def != def) {
+        // A new plan: the first one, or the table's definition changed since.
+        auto p = std::make_unique<Plan>();
+        p->def = def;
+        QStringList nombres, marcas;
+        std::vector<bool> dado(def->Campos.size(), false);
+        for (const QString& n : columnas_) {
+            const int i = def->posicion_campo(n);
+            if (i < 0)
+                throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                  QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(n));
+            p->posiciones.push_back(i);
+            p->campos.push_back(def->Campos[static_cast<std::size_t>(i)]);
+            dado[static_cast<std::size_t>(i)] = true;
+            nombres << detalle::cita(def->Campos[static_cast<std::size_t>(i)].Nombre);
+        }
+        const DefCampo* alias = nullptr;
+        for (const DefIndice& x : def->Indices)
+            if (x.Primario && x.Campos.size() == 1) {
+                const DefCampo* f = def->campo(x.Campos.front());
+                if (f && f->AutoIncremento && f->Tipo == TipoCampo::Largo) alias = f;
+            }
+        for (std::size_t i = 0; i < def->Campos.size(); ++i) {
+            const DefCampo& f = def->Campos[i];
+            p->predeterminados.push_back(detalle::de_almacen(f.ValorPredeterminado, f.Tipo));
+            if (dado[i]) continue;
+            if (f.Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) {
+                p->hash = static_cast<int>(i);
+            } else if (&f == alias) {
+                // The row identity numbers it: known only once written.
+                p->fiable = false;
+            } else if (f.AutoIncremento) {
+                p->contadores.push_back(static_cast<int>(i));
+                nombres << detalle::cita(f.Nombre);
+            }
+        }
+        if (p->hash >= 0) nombres << detalle::cita(def->Campos[static_cast<std::size_t>(p->hash)].Nombre);
+        for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?%1").arg(i + 1);
+        p->sql = nombres.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(detalle::cita(def->Nombre))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(detalle::cita(def->Nombre), nombres.join(QLatin1Char(',')),
+                                              marcas.join(QLatin1Char(',')));
+        p->sql_lectura = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(detalle::cita(def->Nombre));
+        p_ = std::move(p);
+    }
+    Plan& p = *p_;
+    if (!p.contadores_leidos) {
+        // As the counter's trigger numbers a row: one more than the highest stored.
+        p.siguientes.clear();
+        for (int i : p.contadores) {
+            const QString campo = detalle::cita(p.def->Campos[static_cast<std::size_t>(i)].Nombre);
+            detalle::Sentencia s(*c, QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2").arg(campo, detalle::cita(p.def->Nombre)));
+            p.siguientes.push_back(s.paso() ? s.entero(0) + 1 : 1);
+        }
+        p.contadores_leidos = true;
+    }
+    fila_ = p.predeterminados;
+    p.enlazados.clear();
+    leer_ = false;
+    for (std::size_t i = 0; i < p.campos.size(); ++i) {
+        const DefCampo& f = p.campos[i];
+        const QVariant v = i < static_cast<std::size_t>(valores.size()) ? valores[static_cast<qsizetype>(i)] : QVariant();
+        if (libres_) {
+            QVariant almacen = detalle::a_almacen_libre(v);
+            QVariant leido;
+            if (!leido_libre(almacen, f, leido)) leer_ = true;
+            fila_[static_cast<std::size_t>(p.posiciones[i])] = leido;
+            p.enlazados.push_back(std::move(almacen));
+            continue;
+        }
+        // As InsercionFilas stores it; the row then reads back what the stored value reads as.
+        const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
+        QVariant almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
+        fila_[static_cast<std::size_t>(p.posiciones[i])] = detalle::de_almacen(almacen, f.Tipo);
+        p.enlazados.push_back(std::move(almacen));
+    }
+    for (std::size_t k = 0; k < p.contadores.size(); ++k) {
+        const int i = p.contadores[k];
+        const qint64 n = p.siguientes[k]++;
+        fila_[static_cast<std::size_t>(i)] =
+            detalle::de_almacen(QVariant(static_cast<qlonglong>(n)), p.def->Campos[static_cast<std::size_t>(i)].Tipo);
+        p.enlazados.emplace_back(static_cast<qlonglong>(n));
+    }
+    return fila_;
+}
+
+QString FilasSelladas::sello(const QString& cola) const {
+    return sello_valores(fila_, p_ ? p_->hash : -1, cola);
+}
+
+qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
+    Plan& p = *p_;
+    const auto c = bd.conexion();
+    qint64 rowid = 0;
+    {
+        detalle::Sentencia s(*c, p.sql);
+        int i = 0;
+        for (const QVariant& v : p.enlazados) s.enlaza(++i, v);
+        if (p.hash >= 0) {
+            const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
+            s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
+        }
+        s.ejecuta();
+        rowid = sqlite3_last_insert_rowid(c->h());
+    }
+    if (p.hash >= 0) fila_[static_cast<std::size_t>(p.hash)] = sello;
+    if (leer_ && p.hash >= 0) {
+        // A value whose stored form was not certain: the row as stored gives its seal.
+        Lectura l(bd, p.sql_lectura, {rowid}, false);
+        if (l.s.paso()) {
+            l.fila(fila_);
+            const QString leido = sello_valores(fila_, p.hash);
+            if (leido != sello) {
+                const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
+                detalle::Sentencia u(*c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                             .arg(detalle::cita(p.def->Nombre), detalle::cita(h.Nombre)));
+                u.enlaza(1, detalle::a_almacen(leido, h.Tipo, h.Tamano, h.Nombre));
+                u.enlaza(2, QVariant(rowid));
+                u.ejecuta();
+            }
+            fila_[static_cast<std::size_t>(p.hash)] = leido;
+        }
+        return rowid;
+    }
+    if (!p.verificada && p.fiable) {
+        // Once a plan: its defaults and counters read back as planned, or the plan is not trusted.
+        Lectura l(bd, p.sql_lectura, {rowid}, false);
+        std::vector<QVariant> leida;
+        if (!l.s.paso()) {
+            p.fiable = false;
+        } else {
+            l.fila(leida);
+            p.fiable = leida.size() == fila_.size() && sello_valores(leida, p.hash) == sello_valores(fila_, p.hash);
+        }
+        p.verificada = true;
+    }
+    return rowid;
 }
 
 }  // namespace tarnex

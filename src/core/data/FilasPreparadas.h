@@ -54,6 +54,8 @@ public:
     bool con_hash() const { return hash_ >= 0; }
     // The seal stored in the row; empty when it has none.
     QString guardado() const;
+    // The current row's values, typed, in the table's order.
+    const std::vector<QVariant>& valores() const { return valores_; }
 
 private:
     struct Estado;
@@ -82,6 +84,52 @@ public:
 private:
     struct Estado;
     std::unique_ptr<Estado> e_;
+};
+
+
+// Rows added to one table whose stored values are known before they are written: every column of
+// the table in its defined order, typed as a recordset of `SELECT *` types it (the values given
+// converted as InsercionFilas stores them, the columns left out their defaults, a counter field
+// numbered as its trigger numbers it, MAX + 1). A row's seal is then computed from the values
+// bound and written with the row, with no read back. The plan (columns, statement, defaults) is
+// made at the first row and kept while the connection's definition of the table is the one it
+// was made from. The first row of a plan is read back once and compared: a table whose defaults
+// do not read back as planned leaves the plan not `fiable`, and the caller seals by reading.
+class FilasSelladas {
+public:
+    // `libres`: the values are bound as a statement binds them (bd.Execute), not converted to the
+    // field's type first; the row is then what the columns' affinity makes of them, and a value
+    // whose stored form is not certain (a text that may read as a number in a number field)
+    // makes that row be read back for its seal.
+    FilasSelladas(QString tabla, QStringList columnas, bool libres = false);
+    ~FilasSelladas();
+    FilasSelladas(FilasSelladas&&) noexcept;
+    FilasSelladas& operator=(FilasSelladas&&) noexcept;
+
+    const QStringList& columnas() const { return columnas_; }
+    // A new transaction: counters are read again at its first row.
+    void empieza();
+    // The row as it will be stored, from `valores` in the order of `columnas` (converted and
+    // checked as InsercionFilas does: 3163 for a text too long, and so on).
+    const std::vector<QVariant>& prepara(BaseDatos& bd, const QVariantList& valores);
+    // The prepared row's seal, `cola` after its values.
+    QString sello(const QString& cola = {}) const;
+    // Writes the prepared row, `sello` in its `hash` (when the table has one); the row identity.
+    qint64 escribe(BaseDatos& bd, const QString& sello = {});
+    // Every row written through this plan so far is stored as it was prepared.
+    bool fiable() const;
+    bool con_hash() const;
+    // The last row written was read back for its seal.
+    bool releida() const { return leer_; }
+
+private:
+    struct Plan;
+    QString tabla_;
+    QStringList columnas_;
+    bool libres_ = false;
+    bool leer_ = false;  // the prepared row must be read back for its seal
+    std::unique_ptr<Plan> p_;
+    std::vector<QVariant> fila_;
 };
 
 }  // namespace tarnex

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarnex {
@@ -77,9 +78,12 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, cons
 // A delivery note as a run holds it, for the reference lines that name it: its header (`moneda`
 // as stored, 0 when it has none) and its lines in their order, none of them a reference line
 // itself. The lines' `articulo` is not read; `trabajo` is taken as given.
+struct SellosNota;
 struct NotaEnMano {
     CabeceraTotales cabecera;
     std::vector<LineaTotales> lineas;
+    // What the run read of the note's rows for their seals, when it did (bulk invoicing).
+    std::shared_ptr<const SellosNota> sellos;
 };
 // The note of that number in hand, or nullptr to have it read as stored.
 using NotasEnMano = std::function<const NotaEnMano*(qint32 albaran)>;

@@ -199,22 +199,53 @@ std::vector<Vencimiento> plan_de_filas(const std::vector<FilaRecibo>& filas) {
     return r;
 }
 
+// The plans of the rows an invoice of notes writes, kept on the thread that writes them (a walk
+// writes every invoice on its own thread) from one invoice to the next, each while its table's
+// definition stays as it was.
+struct PlanesFacturaNotas {
+    std::optional<FilasSelladas> cabecera, lineas;
+};
+
+FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla, const QStringList& columnas) {
+    if (!plan || plan->columnas() != columnas) plan.emplace(tabla, columnas);
+    plan->empieza();
+    return *plan;
+}
+
 // The header and lines of an invoice of notes, on the sales family's own header writer.
 class EscrituraFacturaNotas : public LogicaVentas {
 public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)
         : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
 
-    // False when the number is taken.
-    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f) const {
+    // False when the number is taken. The header and lines are written with their seals, made
+    // from the values written; `sellada` false when they must be sealed by reading them back.
+    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada) const {
         std::vector<std::pair<QString, QVariant>> propias;
         if (!f.realizado_por.isEmpty()) propias.emplace_back(QStringLiteral("Realizado por"), f.realizado_por);
-        if (!inserta_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
-                              propias))
+        QStringList columnas;
+        QVariantList valores;
+        if (!valores_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
+                              propias, columnas, valores))
             return false;
         // Lines left under the number without their header go.
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
-        inserta_lineas(bd, tabla_lineas_, d.numero, d.lineas);
+        thread_local std::map<QString, PlanesFacturaNotas> planes;
+        PlanesFacturaNotas& p = planes[tabla_cabecera_];
+        FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas);
+        FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_));
+        cabecera.prepara(bd, valores);
+        // The lines first, so that the header's seal ends with theirs; the rows are the same.
+        QString cola;
+        int i = 0;
+        for (const LineaDocVentas& l : d.lineas) {
+            lineas.prepara(bd, valores_linea(lineas.columnas(), d.numero, ++i, l));
+            const QString sello = lineas.sello();
+            lineas.escribe(bd, sello);
+            cola += sello;
+        }
+        cabecera.escribe(bd, cabecera.sello(cola));
+        sellada = cabecera.con_hash() && lineas.con_hash() && cabecera.fiable() && lineas.fiable();
         return true;
     }
 };
@@ -231,18 +262,21 @@ public:
                                const std::function<void()>& fallo_prueba) const override {
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
-        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+        bool sellada = false;
+        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada))
+            return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
         if (!f_.marca.isEmpty()) {
             std::vector<qint32> notas;
             for (const LineaDocumento& l : d.lineas)
                 if (l.es_albaran()) notas.push_back(l.albaran());
-            if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca))
+            if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca, f_.notas))
                 return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
         }
         if (fallo_prueba) fallo_prueba();
         escribe_vencimientos(bd, d);
-        // Sealed as it is made, so that issuing it later keeps the seal.
-        SelloHashDocumento(clase.nombre, d.numero, true);
+        // Sealed as it is made, so that issuing it later keeps the seal (written with the rows
+        // where their values told it).
+        if (!sellada) SelloHashDocumento(clase.nombre, d.numero, true);
         return con_estado(Estado::Hecho, d.numero);
     }
 
@@ -303,6 +337,42 @@ bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto
 }
 
 namespace {
+
+// The notes' marks from the rows the walk read: none read again. False (nothing written) when a
+// note of the block is not in hand.
+bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, const QString& texto,
+                          const NotasEnMano& notas, std::optional<qint32>& no_pendiente) {
+    if (!notas) return false;
+    std::vector<const SellosNota*> sellos;
+    for (qint32 n : albaranes) {
+        const NotaEnMano* m = notas(n);
+        if (!m || !m->sellos) return false;
+        sellos.push_back(m->sellos.get());
+    }
+    for (std::size_t i = 0; i < albaranes.size(); ++i) {
+        const SellosNota& s = *sellos[i];
+        long cambiadas = 0;
+        if (s.sellada) {
+            std::vector<QVariant> fila = s.cabecera;
+            fila[static_cast<std::size_t>(s.facturado)] = QVariant(true);
+            fila[static_cast<std::size_t>(s.documento)] = QVariant(texto);
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
+        } else {
+            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                  "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                       kAlbaranPendiente,
+                                   {true, texto, albaranes[i]});
+        }
+        if (cambiadas == 0) {
+            no_pendiente = albaranes[i];
+            return true;
+        }
+    }
+    return true;
+}
 
 std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qint32>& albaranes, const QString& texto) {
     // The notes' rows read once for all of them, as the seal reads them: the lines' seals make
@@ -410,13 +480,15 @@ std::optional<qint32> marca_bloque_albaranes(BaseDatos& bd, const std::vector<qi
 }  // namespace
 
 std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vector<qint32>& albaranes,
-                                                 const QString& texto) {
+                                                 const QString& texto, const NotasEnMano& notas) {
     // In blocks, in the invoice's order, so that no statement binds too many values.
     constexpr std::size_t Bloque = 400;
     for (std::size_t i = 0; i < albaranes.size(); i += Bloque) {
         const std::vector<qint32> bloque(albaranes.begin() + static_cast<std::ptrdiff_t>(i),
                                          albaranes.begin() + static_cast<std::ptrdiff_t>(std::min(albaranes.size(), i + Bloque)));
-        if (const auto no = marca_bloque_albaranes(bd, bloque, texto)) return no;
+        std::optional<qint32> no;
+        if (!marca_bloque_en_mano(bd, bloque, texto, notas, no)) no = marca_bloque_albaranes(bd, bloque, texto);
+        if (no) return no;
     }
     return std::nullopt;
 }

@@ -43,14 +43,25 @@ struct FacturaDeNotas {
 };
 std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
 
+// A pending delivery note's rows as a walk read them for the seals: whether every seal held, the
+// lines' seals in order and, when they held, the header's values (positions of `Facturado`,
+// `Documento` and `hash` in them), so that marking it reseals it without reading it again.
+struct SellosNota {
+    bool sellada = false;
+    QString lineas;
+    std::vector<QVariant> cabecera;
+    int facturado = -1, documento = -1, hash = -1;
+};
+
 // Marks a delivery note invoiced with `texto` (resealed when its seal held), only while it is
 // still pending; false when it is not. In the caller's transaction.
 bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
 // The same for the notes of one invoice, their rows read for the seals once for all of them:
 // none when every note was marked, else the first that was no longer pending (the caller's
 // transaction must then roll back, as some notes before it are marked).
+// `notas` gives the rows the walk read of each note (none: read here).
 std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vector<qint32>& albaranes,
-                                                 const QString& texto);
+                                                 const QString& texto, const NotasEnMano& notas = {});
 
 // --- Documents served from a customer order ------------------------------------------------------
 // Serving an order stores the new delivery note, invoice or rectifying invoice through the

@@ -7,6 +7,7 @@
 #include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
@@ -455,6 +456,50 @@ PendientesPaseo::PendientesPaseo() {
             }
             con_totales(n.a, t, n.moneda);
             por_cliente_[c].push_back(std::move(n.a));
+        }
+        // The notes' rows as their seal reads them, for the marks: each note's check made here
+        // once, so that marking it reseals it from these values without reading it again.
+        {
+            const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
+            const DefTabla def = bd.definicion_tabla(cabeceras);
+            const int pn = def.posicion_campo(QStringLiteral("Numero")), pf = def.posicion_campo(QStringLiteral("Facturado")),
+                      pd = def.posicion_campo(QStringLiteral("Documento")), ph = def.posicion_campo(QStringLiteral("hash"));
+            const bool texto = pd >= 0 && (def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Texto ||
+                                           def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Memo);
+            if (pn >= 0 && pf >= 0 && ph >= 0 && texto) {
+                std::map<qint32, std::pair<QString, bool>> lineas;  // seals in order, all held
+                {
+                    LecturaSellos l(bd, QStringLiteral("Lineas Albaranes de Venta"),
+                                    QStringLiteral("WHERE [Numero] IN (SELECT [Numero] FROM [Cabecera Albaranes de Venta] "
+                                                   "WHERE [Cliente] IS NOT NULL AND %1) ORDER BY [Numero], [Linea]")
+                                        .arg(Pendiente),
+                                    {});
+                    const int pl = bd.definicion_tabla(QStringLiteral("Lineas Albaranes de Venta"))
+                                       .posicion_campo(QStringLiteral("Numero"));
+                    while (pl >= 0 && l.siguiente()) {
+                        auto& [sellos, held] = lineas.try_emplace(l.valores()[static_cast<std::size_t>(pl)].toInt(),
+                                                                  QString(), true).first->second;
+                        const QString sello = l.sello();
+                        sellos += sello;
+                        if (!l.con_hash() || l.guardado() != sello) held = false;
+                    }
+                }
+                LecturaSellos c(bd, cabeceras, QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1").arg(Pendiente), {});
+                while (c.siguiente()) {
+                    const std::vector<QVariant>& v = c.valores();
+                    auto it = en_mano_.find(v[static_cast<std::size_t>(pn)].toInt());
+                    if (it == en_mano_.end() || v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
+                    auto s = std::make_shared<SellosNota>();
+                    const auto l = lineas.find(it->first);
+                    if (l != lineas.end()) s->lineas = l->second.first;
+                    s->sellada = (l == lineas.end() || l->second.second) && c.guardado() == c.sello(s->lineas);
+                    if (s->sellada) s->cabecera = v;
+                    s->facturado = pf;
+                    s->documento = pd;
+                    s->hash = ph;
+                    it->second.sellos = std::move(s);
+                }
+            }
         }
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.

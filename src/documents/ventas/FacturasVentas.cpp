@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
@@ -90,37 +91,46 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
         BaseDatos& bd = base_datos_empresa();
-        auto fp = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
-                                   TipoRecordset::Dinamico, {a_largo(forma_pago)});
-        if (!fp->Eof()) {
-            const int n = fp->valor(QStringLiteral("Numero Pagos")).toInt();
+        // Read forward, each a row typed as a recordset gives it: a plan is made for every
+        // invoice a bulk run writes.
+        const FilasLeidas fp = lee_filas(bd, QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
+                                         {a_largo(forma_pago)});
+        if (!fp.filas.empty()) {
+            const auto de = [](const FilasLeidas& l, const QString& campo) -> QVariant {
+                for (qsizetype i = 0; i < l.columnas.size(); ++i)
+                    if (l.columnas[i].compare(campo, Qt::CaseInsensitive) == 0) return l.filas.front()[static_cast<std::size_t>(i)];
+                throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                  QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
+            };
+            const int n = de(fp, QStringLiteral("Numero Pagos")).toInt();
             const QString clave = clave_de_recibos(tabla_recibos);
             const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-            auto cl = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
-                                       TipoRecordset::Dinamico, {a_largo(codigo)});
-            const bool hay_cliente = !cl->Eof();
+            const FilasLeidas cl = lee_filas(bd, QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
+                                             {a_largo(codigo)});
+            const bool hay_cliente = !cl.filas.empty();
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
                 f[0] = QString::number(primero + i - 1);
-                const int dias = fp->valor(QStringLiteral("Dias Pago %1").arg(i)).toInt();
+                const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
-                    const qint16 d1 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 1")).toInt());
-                    const qint16 d2 = static_cast<qint16>(cl->valor(QStringLiteral("Dia Pago 2")).toInt());
+                    const qint16 d1 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 1")).toInt());
+                    const qint16 d2 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 2")).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
                     f[3] = e.EstadoInicialRecibos;
                     const char* banco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
                     for (int b = 0; b < 7; ++b) {
                         const QString c = QString::fromUtf8(banco[b]);
-                        f[static_cast<std::size_t>(4 + b)] = cl->posicion_campo(c) >= 0 ? cl->valor(c).toString() : QString();
+                        f[static_cast<std::size_t>(4 + b)] =
+                            cl.columnas.contains(c, Qt::CaseInsensitive) ? de(cl, c).toString() : QString();
                     }
                 }
                 f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
-                const double p = fp->valor(QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
+                const double p = de(fp, QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
                 f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
                 filas.push_back(std::move(f));
             }
@@ -303,8 +313,10 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
-    const DefTabla def = bd.definicion_tabla(tipo_.tabla_recibos());
     qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
+    // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
+    // receipt is written with its seal, made from the values bound.
+    thread_local std::map<QString, FilasSelladas> planes;
     int orden = 0;
     for (const Vencimiento& f : plan) {
         ++orden;
@@ -337,18 +349,34 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
         else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
-        QStringList nombres, marcas;
+        QStringList nombres;
         QVariantList valores;
         for (auto& [n, x] : v)
-            if (def.posicion_campo(n) >= 0) {
-                nombres << QLatin1Char('[') + n + QLatin1Char(']');
-                marcas << QStringLiteral("?");
+            if (tabla_tiene_campo(bd, tipo_.tabla_recibos(), n)) {
+                nombres << n;
                 valores << x;
             }
-        bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                       .arg(tipo_.tabla_recibos(), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                   valores);
-        SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
+        if (tipo_.tabla_recibos() != QLatin1String("Recibos de Clientes")) {
+            // Only client receipts carry seals of their own.
+            QStringList columnas, marcas;
+            for (const QString& n : nombres) {
+                columnas << QLatin1Char('[') + n + QLatin1Char(']');
+                marcas << QStringLiteral("?");
+            }
+            bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                           .arg(tipo_.tabla_recibos(), columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       valores);
+            continue;
+        }
+        auto it = planes.find(tipo_.tabla_recibos());
+        if (it == planes.end() || it->second.columnas() != nombres)
+            it = planes.insert_or_assign(tipo_.tabla_recibos(), FilasSelladas(tipo_.tabla_recibos(), nombres, true)).first;
+        FilasSelladas& filas = it->second;
+        // The counters are read at the first receipt of the document.
+        if (orden == 1) filas.empieza();
+        filas.prepara(bd, valores);
+        filas.escribe(bd, filas.sello());
+        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
     }
 }
 

@@ -148,15 +148,16 @@ LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Document
     return Apertura::Abierta;
 }
 
-bool LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
-                                    const std::vector<std::pair<QString, QVariant>>& propias) const {
+bool LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+                                    const std::vector<std::pair<QString, QVariant>>& propias, QStringList& columnas,
+                                    QVariantList& valores) const {
     if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {d.numero})
              .isNull())
         return false;
     // The same values, in the same order of setting, as abre_cabecera gives the recordset: a
     // field set again keeps the last value.
-    QStringList columnas;
-    QVariantList valores;
+    columnas.clear();
+    valores.clear();
     auto fija = [&](const QString& c, const QVariant& v) {
         if (!tabla_tiene_campo(bd, tabla_cabecera_, c)) return;
         for (int i = 0; i < columnas.size(); ++i)
@@ -178,6 +179,14 @@ bool LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
         if (escrito) fija(f.columna, d.valor(f.campo));
     }
     for (const auto& [c, v] : propias) fija(c, v);
+    return true;
+}
+
+bool LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+                                    const std::vector<std::pair<QString, QVariant>>& propias) const {
+    QStringList columnas;
+    QVariantList valores;
+    if (!valores_cabecera(bd, d, escritos, propias, columnas, valores)) return false;
     InsercionFilas(bd, tabla_cabecera_, columnas).inserta(valores);
     return true;
 }
@@ -225,48 +234,65 @@ void LogicaVentas::borra(BaseDatos& bd, qint32 numero) const {
     bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {numero});
 }
 
+namespace {
+
+// The line fields a sales line is written in, in their order, and its value of each.
+struct ColumnaLinea {
+    const char* nombre;
+    QVariant (*valor)(const LineaDocVentas&, qint32 numero, int linea);
+};
+const ColumnaLinea kColumnasLinea[] = {
+    {"Numero", [](const LineaDocVentas&, qint32 n, int) { return QVariant(n); }},
+    {"Linea", [](const LineaDocVentas&, qint32, int i) { return QVariant(i); }},
+    {"Articulo", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.articulo); }},
+    {"Descripcion", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.descripcion); }},
+    {"Coste", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.coste); }},
+    {"Lote", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.lote); }},
+    {"Caducidad", [](const LineaDocVentas& l, qint32, int) { return fecha_o_nulo(l.caducidad); }},
+    {"Numero Serie", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.numero_serie); }},
+    {"Cantidad", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.cantidad); }},
+    {"pResiduos", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.residuo); }},
+    {"Precio", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.precio); }},
+    {"Descuento", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.descuento); }},
+    {"IVA", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.iva); }},
+    {"RE", [](const LineaDocVentas& l, qint32, int) { return QVariant(l.re); }},
+};
+
+}  // namespace
+
+QStringList LogicaVentas::columnas_lineas(BaseDatos& bd, const QString& tabla) {
+    QStringList r;
+    for (const ColumnaLinea& c : kColumnasLinea)
+        if (tabla_tiene_campo(bd, tabla, QString::fromLatin1(c.nombre))) r << QString::fromLatin1(c.nombre);
+    return r;
+}
+
+QVariantList LogicaVentas::valores_linea(const QStringList& columnas, qint32 numero, int linea,
+                                         const LineaDocVentas& l) {
+    QVariantList v;
+    v.reserve(columnas.size());
+    for (const QString& n : columnas)
+        for (const ColumnaLinea& c : kColumnasLinea)
+            if (n == QLatin1String(c.nombre)) {
+                v << c.valor(l, numero, linea);
+                break;
+            }
+    return v;
+}
+
 void LogicaVentas::inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
                                   const std::vector<LineaDocVentas>& lineas) {
-    const DefTabla def = bd.definicion_tabla(tabla);
     // One prepared insert of the columns the table has.
-    struct Col {
-        QString nombre;
-        std::function<QVariant(const LineaDocVentas&, int)> valor;
-    };
-    const std::vector<Col> todas = {
-        {kNumero, [&](const LineaDocVentas&, int) { return QVariant(numero); }},
-        {QStringLiteral("Linea"), [](const LineaDocVentas&, int i) { return QVariant(i); }},
-        {QStringLiteral("Articulo"), [](const LineaDocVentas& l, int) { return QVariant(l.articulo); }},
-        {QStringLiteral("Descripcion"), [](const LineaDocVentas& l, int) { return QVariant(l.descripcion); }},
-        {QStringLiteral("Coste"), [](const LineaDocVentas& l, int) { return QVariant(l.coste); }},
-        {QStringLiteral("Lote"), [](const LineaDocVentas& l, int) { return QVariant(l.lote); }},
-        {QStringLiteral("Caducidad"), [](const LineaDocVentas& l, int) { return fecha_o_nulo(l.caducidad); }},
-        {QStringLiteral("Numero Serie"), [](const LineaDocVentas& l, int) { return QVariant(l.numero_serie); }},
-        {QStringLiteral("Cantidad"), [](const LineaDocVentas& l, int) { return QVariant(l.cantidad); }},
-        {QStringLiteral("pResiduos"), [](const LineaDocVentas& l, int) { return QVariant(l.residuo); }},
-        {QStringLiteral("Precio"), [](const LineaDocVentas& l, int) { return QVariant(l.precio); }},
-        {QStringLiteral("Descuento"), [](const LineaDocVentas& l, int) { return QVariant(l.descuento); }},
-        {QStringLiteral("IVA"), [](const LineaDocVentas& l, int) { return QVariant(l.iva); }},
-        {QStringLiteral("RE"), [](const LineaDocVentas& l, int) { return QVariant(l.re); }},
-    };
-    std::vector<const Col*> usadas;
+    const QStringList columnas = columnas_lineas(bd, tabla);
     QStringList nombres, marcas;
-    for (const Col& c : todas)
-        if (def.posicion_campo(c.nombre) >= 0) {
-            usadas.push_back(&c);
-            nombres << QLatin1Char('[') + c.nombre + QLatin1Char(']');
-            marcas << QStringLiteral("?");
-        }
+    for (const QString& c : columnas) {
+        nombres << QLatin1Char('[') + c + QLatin1Char(']');
+        marcas << QStringLiteral("?");
+    }
     const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                             .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     int i = 0;
-    for (const LineaDocVentas& l : lineas) {
-        ++i;
-        QVariantList v;
-        v.reserve(static_cast<int>(usadas.size()));
-        for (const Col* c : usadas) v << c->valor(l, i);
-        bd.Execute(sql, v);
-    }
+    for (const LineaDocVentas& l : lineas) bd.Execute(sql, valores_linea(columnas, numero, ++i, l));
 }
 
 }  // namespace tarnex

@@ -72,6 +72,10 @@ public:
     // (line numbers from 1).
     static void inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,
                                const std::vector<LineaDocVentas>& lineas);
+    // The columns of `tabla` a line is written in (those of a sales line the table has), and a
+    // line's values in that order, as inserta_lineas writes them.
+    static QStringList columnas_lineas(BaseDatos& bd, const QString& tabla);
+    static QVariantList valores_linea(const QStringList& columnas, qint32 numero, int linea, const LineaDocVentas& l);
 
 protected:
     LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular);
@@ -93,6 +97,10 @@ protected:
     // number is taken.
     bool inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
                           const std::vector<std::pair<QString, QVariant>>& propias) const;
+    // The columns and values inserta_cabecera writes; false when the number is taken.
+    bool valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+                          const std::vector<std::pair<QString, QVariant>>& propias, QStringList& columnas,
+                          QVariantList& valores) const;
     std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;
     // The stored lines replaced by the screen's.
     void reemplaza_lineas(BaseDatos& bd, qint32 numero, const std::vector<LineaDocVentas>& l) const;
