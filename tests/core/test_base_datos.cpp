@@ -951,3 +951,24 @@ TEST_F(BaseDatosCapa, AFileReplacedUnderAnOpenConnectionIsOpenedAfresh) {
               0);
     EXPECT_EQ(vieja->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 1);
 }
+
+// A Yes/No field takes the words for yes and no as a user types them, accented or not, and reads
+// a text stored by another program the same way.
+TEST_F(BaseDatosCapa, YesNoFieldsTakeTheirWordsWithOrWithoutAccent) {
+    auto bd = crea_base("01.MDB");
+    crea_tabla(*bd, "Marcas", {{"Id", TipoCampo::Largo}, {"Marca", TipoCampo::SiNo}});
+    const std::vector<std::pair<QString, bool>> casos{
+        {"Sí", true},        {" sí ", true}, {"SI", true},     {"yes", true},
+        {"Verdadero", true}, {"no", false},  {"Falso", false}, {"", false}};
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        inserta(*bd, "Marcas", {{"Id", int(i)}, {"Marca", casos[i].first}});
+    const QStringList escritos = columna_sql(*bd, "SELECT Marca FROM Marcas ORDER BY Id");
+    ASSERT_EQ(escritos.size(), int(casos.size()));
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(escritos[int(i)], casos[i].second ? "true" : "false")
+            << casos[i].first.toStdString();
+
+    bd->Execute("UPDATE Marcas SET Marca = 'Sí' WHERE Id = 5");
+    auto rs = bd->OpenRecordset("SELECT Marca FROM Marcas WHERE Id = 5");
+    EXPECT_EQ(rs->valor(0), QVariant(true));
+}

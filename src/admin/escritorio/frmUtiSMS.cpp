@@ -305,7 +305,8 @@ void frmUtiSMS::salir() {
 }
 
 void frmUtiSMS::pulsa_boton(const QString& rotulo) {
-    if (rotulo == QLatin1String("&Configuración")) configuracion();
+    if (rotulo == QStringLiteral("&Configuración"))
+        configuracion();
     else if (rotulo == QLatin1String("&Ayuda")) AbrirAyuda(objectName());
     else if (rotulo == QLatin1String("&Salir")) salir();
 }

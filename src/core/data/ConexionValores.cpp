@@ -203,7 +203,7 @@ QVariant lee_valor(sqlite3_stmt* st, int c, TipoCampo tipo) {
                 const QString t = texto_columna(st, c).trimmed().toLower();
                 return t == QLatin1String("true") || t == QLatin1String("-1") ||
                        t == QLatin1String("1") || t == QLatin1String("si") ||
-                       t == QLatin1String("sí") || t == QLatin1String("yes");
+                       t == QStringLiteral("sí") || t == QLatin1String("yes");
             }
         case TipoCampo::Byte:
         case TipoCampo::Entero:
@@ -328,7 +328,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
             if (es_tipo_texto(id)) {
                 const QString t = v.toString().trimmed().toLower();
                 if (t == QLatin1String("true") || t == QLatin1String("si") ||
-                    t == QLatin1String("sí") || t == QLatin1String("yes") ||
+                    t == QStringLiteral("sí") || t == QLatin1String("yes") ||
                     t == QLatin1String("verdadero"))
                     return QVariant(qlonglong(1));
                 if (t == QLatin1String("false") || t == QLatin1String("no") ||

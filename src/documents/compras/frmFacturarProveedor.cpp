@@ -183,7 +183,8 @@ void frmFacturarProveedor::construye_ribbon() {
     connect(ribbon_, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& rotulo) {
         if (rotulo == QLatin1String("&Registrar")) registrar();
         else if (rotulo == QLatin1String("&Cancelar")) cancelar();
-        else if (rotulo == QLatin1String("&Añadir")) anadir();
+        else if (rotulo == QStringLiteral("&Añadir"))
+            anadir();
         else if (rotulo == QLatin1String("A&yuda")) AbrirAyuda(QStringLiteral("frmFacturarProveedor"));
         else if (rotulo == QLatin1String("Sa&lir")) salir();
     });

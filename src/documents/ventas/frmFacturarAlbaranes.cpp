@@ -321,7 +321,8 @@ void frmFacturarAlbaranes::construye_ribbon() {
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& c) {
         if (c == QLatin1String("&Generar")) generar();
         else if (c == QLatin1String("&Cancelar")) cancelar();
-        else if (c == QLatin1String("&Añadir")) nueva_facturacion();
+        else if (c == QStringLiteral("&Añadir"))
+            nueva_facturacion();
         else if (c == QLatin1String("A&yuda")) AbrirAyuda(objectName());
         else if (c == QLatin1String("Sa&lir")) salir();
     });

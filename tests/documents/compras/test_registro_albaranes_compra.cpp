@@ -13,6 +13,7 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "ui/controls/ACPRibbon.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -178,7 +179,8 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     // The window waits for the next "&Añadir"; only the third note is still pending.
     EXPECT_FALSE(w->creando());
     EXPECT_FALSE(campo(Campo::Tercero)->isEnabled());
-    w->anadir();
+    emit w->findChild<ACPRibbon*>()->ButtonClick("0", "&Añadir");
+    EXPECT_TRUE(w->creando());
     escribe(Campo::Tercero, "7");
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400007"}));
 }

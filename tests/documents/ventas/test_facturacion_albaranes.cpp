@@ -542,6 +542,8 @@ TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
     emit w->ribbon()->ButtonClick("0", "&Generar");
     EXPECT_EQ(valor("SELECT [Documento] FROM [Cabecera Albaranes de Venta]").toString(), "En Factura de Venta nº 2600001");
     EXPECT_FALSE(w->nuevo());
+    emit w->ribbon()->ButtonClick("0", "&Añadir");
+    EXPECT_TRUE(w->nuevo());
 }
 
 // A client created from the client field sends the focus back to that field once the window is
