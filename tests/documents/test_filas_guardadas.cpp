@@ -25,6 +25,20 @@ using V = QVariantMap;
 
 class FilasGuardadas : public PruebaDocumentos {
 protected:
+    // Client 1's invoice 2600002 of 20 May 2026 (payment method 2) for these notes.
+    static FacturaDeAlbaranes factura_de(const FacturacionAlbaranes& f, std::vector<qint32> notas,
+                                         const TotalesSeleccion& totales) {
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = 2600002;
+        n.documento.fecha = QDate(2026, 5, 20);
+        n.documento.tercero = 1;
+        n.documento.forma_pago = 2;
+        n.albaranes = std::move(notas);
+        n.totales = totales;
+        return n;
+    }
+
     void SetUp() override {
         PruebaDocumentos::SetUp();
         reloj(QDateTime(QDate(2026, 5, 20), QTime(10, 30, 15)));
@@ -110,14 +124,8 @@ TEST_F(FilasGuardadas, SavesStoreTheSameValuesAndSeals) {
     ASSERT_EQ(SelloHashDocumento("Albaranes de Venta", 2600031, true), "Emitida");
     ASSERT_EQ(SelloHashDocumento("Albaranes de Venta", 2600032, true), "Emitida");
     FacturacionAlbaranes f("Facturas de Venta", true);
-    FacturaDeAlbaranes n;
-    n.documento = Documento(f.clase());
-    n.documento.numero = 2600002;
-    n.documento.fecha = QDate(2026, 5, 20);
-    n.documento.tercero = 1;
-    n.documento.forma_pago = 2;
-    n.albaranes = {2600031, 2600032};
-    n.totales = totaliza_seleccion(albaranes_pendientes(1, false));
+    FacturaDeAlbaranes n =
+        factura_de(f, {2600031, 2600032}, totaliza_seleccion(albaranes_pendientes(1, false)));
     ASSERT_TRUE(f.genera_factura(n).rechazo.isEmpty());
 
     const QString t = filas();
@@ -246,14 +254,7 @@ TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
         Transaccion tr(bd());
         PendientesPaseo paseo;
         FacturacionAlbaranes f("Facturas de Venta", true);
-        FacturaDeAlbaranes n;
-        n.documento = Documento(f.clase());
-        n.documento.numero = 2600002;
-        n.documento.fecha = QDate(2026, 5, 20);
-        n.documento.tercero = 1;
-        n.documento.forma_pago = 2;
-        n.albaranes = notas;
-        n.totales = totaliza_seleccion(paseo.notas(1));
+        FacturaDeAlbaranes n = factura_de(f, notas, totaliza_seleccion(paseo.notas(1)));
         if (en_mano) {
             const NotasEnMano mano = paseo.en_mano();
             n.notas = [mano, &en_mano_con_sellos](qint32 a) {
