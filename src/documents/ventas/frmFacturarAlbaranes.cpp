@@ -908,13 +908,15 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 // The walk read the notes already: the invoice's total is made from them.
                 if (pendientes_) f.notas = pendientes_->en_mano();
                 r = logica_->genera_factura(f);
+                bool version_vista = false;
                 if (r.rechazo.isEmpty()) {
                     if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
+                    version_vista = clientes_paseo_ != nullptr;
                     const ClientesPaseo::Cliente* leido =
                         clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero) : nullptr;
                     copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
                 }
-                if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt);
+                if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt, version_vista);
             }, true);
             if (!seguir) paro_pedido_ = true;
             if (paso == Paso::Tomado) {
@@ -978,7 +980,9 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         // The walk goes on to the client it read: nothing is painted before that client's invoice
         // opens the fields again.
         const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
-        termina(!sigue);
+        directo_ = sigue && paso_directo(**siguiente);
+        if (directo_) nuevo_ = modificado_ = false;
+        else termina(!sigue);
         if (ACPRibbon1 && !general_) {
             for (const char* b : {"&Añadir", "A&yuda", "Sa&lir"}) ACPRibbon1->ButtonEnable(QString::fromUtf8(b), true);
             ACPRibbon1->Refresh();
@@ -986,6 +990,11 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         try {
             logica_->escribe_log(QStringLiteral("CREACION"), numero);
         } catch (const std::exception& e) {
+            // The error is told over the emptied window, as ever.
+            if (directo_) {
+                directo_ = false;
+                termina(false);
+            }
             muestra_error(e);
         }
         return true;
@@ -1118,8 +1127,82 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
     ui->btnNoFacturar->setEnabled(mostrando);
 }
 
+bool frmFacturarAlbaranes::paso_directo(const Siguiente& s) const {
+    if (!general_ || !s.cliente || !s.datos || !s.datos->aviso.isEmpty() || s.datos->riesgo_superado) return false;
+    // The series field is emptied after an invoice: the next starts with this year's.
+    if (!s.contador || s.contador->first != serie_del_anyo()) return false;
+    if (ui->tabFichero->currentIndex() != 0) return false;
+    QWidget* foco = focusWidget();
+    for (const auto& [i, e] : bdCampo)
+        if (e == foco && e != campo_serie()) return false;
+    return true;
+}
+
+void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
+    const DatosClienteDoc& d = *s.datos;
+    habilita_campos(true);
+    cargando_campos_ = true;
+    // Each field once: its new value, or emptied when the new invoice leaves it empty.
+    std::map<QLineEdit*, QString> valores{{campo_serie(), s.contador->first},
+                                          {campo_contador(), s.contador->second},
+                                          {campo(Campo::Fecha), formatea(hoy())},
+                                          {campo(Campo::Tercero), QString::number(c)},
+                                          {campo(Campo::RazonSocial), d.razon_social},
+                                          {campo(Campo::Domicilio), d.domicilio},
+                                          {campo(Campo::CodigoPostal), d.codigo_postal},
+                                          {campo(Campo::Poblacion), d.poblacion},
+                                          {campo(Campo::Provincia), d.provincia},
+                                          {campo(Campo::Pais), d.pais},
+                                          {campo(Campo::Telefono), d.telefono},
+                                          {campo(Campo::Representante), d.representante},
+                                          {campo(Campo::FormaPago), d.forma_pago}};
+    // An agent without a record leaves the commission as the emptied window had it.
+    if (d.comision) valores[campo(Campo::Comision)] = *d.comision;
+    for (auto& [i, e] : bdCampo) {
+        // The collected and pending amounts come with the totals below.
+        if (i == IndiceCobrado || i == IndicePendiente) continue;
+        if (auto v = valores.find(e); v != valores.end()) e->setText(v->second);
+        else if (!e->text().isEmpty()) e->clear();
+    }
+    if (!observaciones_->document()->isEmpty()) observaciones_->clear();
+    const std::map<int, QString> nombres{
+        {indice(Campo::Tercero), d.razon_social},
+        {indice(Campo::Representante), d.nombre_representante},
+        {indice(Campo::FormaPago), d.nombre_forma_pago},
+        {IndiceNombreMoneda, estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_}};
+    for (auto& [i, l] : etiNombre) {
+        if (auto n = nombres.find(i); n != nombres.end()) l->setText(n->second);
+        else if (!l->text().isEmpty()) l->clear();
+    }
+    const int aplicar = d.aplicar_comision ? ui->comAplicar->findText(*d.aplicar_comision) : -1;
+    ui->comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
+    ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
+    modelo_recibos_->quita_filas();
+    recibos_.clear();
+    // The totals below fill the rest; the receipts' sums wait for their page.
+    for (int i : {1, 9, 10})
+        if (!etiImportes[i]->text().isEmpty()) etiImportes[i]->clear();
+    totales_ = {};
+    nuevo_ = true;
+    modificado_ = false;
+    campo_serie()->setEnabled(true);
+    campo_contador()->setEnabled(true);
+    cargando_campos_ = false;
+    campo_serie()->setFocus();
+    for (std::size_t i = 0; i < s.notas.size(); ++i) s.notas[i].fondo_blanco = i % 2 == 0;
+    disponibles_.clear();
+    seleccionados_ = std::move(s.notas);
+    muestra_listas();
+    calcula_totales();
+}
+
 void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     botones_paseo(true);
+    if (directo_) {
+        directo_ = false;
+        pasa_a_cliente(c, std::move(s));
+        return;
+    }
     if (!nuevo_) empieza(s.contador);
     // The window repaints before the client is loaded; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -1201,17 +1284,22 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
     return !avance.cancelada();
 }
 
-frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optional<qint32> por_encima) {
+frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optional<qint32> por_encima,
+                                                                    bool version_vista) {
     // Only on the walk's thread.
     Siguiente s;
     if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
-    if (!clientes_paseo_) clientes_paseo_ = std::make_unique<ClientesPaseo>();
+    // A new record of the walk's clients has just read the file's version.
+    if (!clientes_paseo_) {
+        clientes_paseo_ = std::make_unique<ClientesPaseo>();
+        version_vista = true;
+    }
     s.cliente = pendientes_->cliente(por_encima);
     if (!s.cliente) return s;
     s.notas = pendientes_->notas(*s.cliente);
     // The risk warning needs the balance of the moment: with it, the client is read when shown.
     if (!estado().AvisoRiesgo)
-        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente)) s.datos = c->datos;
+        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, !version_vista)) s.datos = c->datos;
     // Read here on the walk's connection rather than on the interface's after this step's write.
     if (!serie_siguiente_.isEmpty())
         s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),

@@ -150,8 +150,8 @@ private:
     // and «Cancelar Proceso» (or Escape) asking for the stop; false when the stop was asked.
     bool en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe);
     // Reads on the walk's thread the lowest client with pending notes (above `por_encima`) and
-    // its notes.
-    Siguiente lee_siguiente(std::optional<qint32> por_encima);
+    // its notes. `version_vista`: this step looked at the file's version already.
+    Siguiente lee_siguiente(std::optional<qint32> por_encima, bool version_vista = false);
     // The refusal of a taken number: told, the next free counter shown, the series focused.
     void muestra_numero_tomado(const ResultadoDocumento& r);
     void anuncia_e_imprime(qint32 numero, const QString& texto_numero, qint32 copias, bool& sin_impresora);
@@ -161,6 +161,13 @@ private:
     // The walk.
     void botones_paseo(bool mostrando);
     void muestra_cliente(qint32 c, Siguiente s);
+    // After an invoice, whether the next client can be shown over the written one's fields, each
+    // field set once to its new value: the walk read its record, no message comes with it, the
+    // first page is shown and the focus is in no field whose leaving code would run.
+    bool paso_directo(const Siguiente& s) const;
+    // The next client's invoice and data over the fields as they are, as empieza and the client
+    // field's leaving code would leave them.
+    void pasa_a_cliente(qint32 c, Siguiente s);
     // The lowest client with pending notes (above `por_encima`), or the end of the walk.
     void siguiente_cliente(std::optional<qint32> por_encima);
     // The client the walk's thread read, or the end of the walk.
@@ -215,6 +222,8 @@ private:
     std::unique_ptr<HiloPaseo> hilo_paseo_;
     std::optional<std::pair<qint32, std::vector<AlbaranPendiente>>> notas_leidas_;
     std::optional<std::pair<qint32, DatosClienteDoc>> datos_leidos_;
+    // The written invoice is left on the fields for the next client to be shown over it.
+    bool directo_ = false;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

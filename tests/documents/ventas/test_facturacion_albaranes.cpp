@@ -31,6 +31,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QTest>
 #include <QThread>
@@ -921,6 +923,82 @@ TEST_F(FacturacionAlbaranesTest, TheWalksClientsAreReadOnceAsTheClientFieldReads
     EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Nueve");
     EXPECT_EQ(w->campo(Campo::RazonSocial)->text(), "Nueve");
     EXPECT_EQ(w->campo_contador()->text(), "00002");
+}
+
+// After an invoice the walk shows the next client over the written one's fields: every field,
+// name, choice, amount and list then reads as when that client is shown afresh (no agent's
+// commission, work, observations or carriage left over from the client before), each field set
+// once; a record another connection changed while the client before was shown is shown changed.
+TEST_F(FacturacionAlbaranesTest, TheNextClientAfterAnInvoiceReadsAsWhenShownAfresh) {
+    fila("Representantes", {{"Codigo", 7}, {"Nombre", "Ana Ruiz"}, {"Comision", 2.5}, {"Aplicar Comision", "Base Imponible"}});
+    fila("Clientes", {{"Codigo", 4}, {"Razon Social", "Cuatro"}, {"Domicilio", "Mayor 4"}, {"Codigo Postal", 28001},
+                      {"Poblacion", "Madrid"}, {"Representante", 7}, {"Forma de Pago", 3}, {"Portes", "P"},
+                      {"Telefono 1", "910000000"}});
+    cliente(6, 2);
+    cliente(8, 3);
+    albaran(2600004, 4, {{"A1", 2, 10, 0, 21, 0}});
+    albaran(2600005, 4, {{"A2", 1, 7.5, 10, 10, 0}});
+    albaran(2600006, 6, {{"A1", 1, 3, 0, 4, 0}});
+    albaran(2600008, 8, {{"A3", 4, 1.25, 0, 21, 0}});
+    bd().Execute("UPDATE [Clientes] SET [Razon Social] = 'Ocho nuevo' WHERE [Codigo] = 8");
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    // What the window shows, but the counter (the next free number, checked apart).
+    auto ventana = [this] {
+        QCoreApplication::processEvents();
+        QStringList r;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e != w->campo_contador())
+                r << e->objectName() + "=" + e->text() + (e->isEnabled() ? "" : " (off)") + " @" +
+                         QString::number(e->cursorPosition()) + " [" + e->selectedText() + "]";
+        for (QLabel* l : w->findChildren<QLabel*>()) r << l->objectName() + "=" + l->text();
+        for (QComboBox* c : w->findChildren<QComboBox*>()) r << c->objectName() + "=" + c->currentText();
+        for (QPlainTextEdit* t : w->findChildren<QPlainTextEdit*>()) r << t->objectName() + "=" + t->toPlainText();
+        for (const char* g : {"gridAlbaranesSeleccionados", "gridAlbaranesDisponibles"})
+            for (int f = 0; f < filas_rejilla(g); ++f)
+                for (int c = 0; c < rejilla(g)->model()->columnCount(); ++c)
+                    r << QString("%1[%2,%3]=%4 %5").arg(g).arg(f).arg(c).arg(celda(g, f, c))
+                             .arg(rejilla(g)->model()->index(f, c).data(Qt::BackgroundRole).toString());
+        r << QString("nuevo=%1 modificado=%2").arg(w->nuevo()).arg(w->modificado());
+        return r.join("\n").toStdString();
+    };
+    // Each client shown afresh: the walk's Skip empties the window before it shows the next.
+    std::map<int, std::string> afresh;
+    w->iniciar();
+    for (int c : {4, 6, 8}) {
+        ASSERT_EQ(w->campo(Campo::Tercero)->text(), QString::number(c));
+        afresh[c] = ventana();
+        w->no_facturar();
+    }
+    ASSERT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    bd().Execute("UPDATE [Clientes] SET [Razon Social] = 'Ocho' WHERE [Codigo] = 8");
+
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
+    EXPECT_EQ(w->campo(Campo::Comision)->text(), "2,50");
+    EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
+    w->findChild<QPlainTextEdit*>()->setPlainText("Entregar por la tarde");
+    w->campo(Campo::Obra)->setText("12");
+    QSignalSpy razon(w->campo(Campo::RazonSocial), &QLineEdit::textChanged);
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "6");
+    EXPECT_EQ(razon.count(), 1);
+    EXPECT_EQ(ventana(), afresh[6]);
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
+
+    // Changed by another connection while client 6 is shown.
+    bd().Execute("UPDATE [Clientes] SET [Razon Social] = 'Ocho nuevo' WHERE [Codigo] = 8");
+    w->campo(Campo::Obra)->setText("3");
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "8");
+    EXPECT_EQ(w->nombre_de_campo(Campo::Tercero)->text(), "Ocho nuevo");
+    EXPECT_EQ(ventana(), afresh[8]);
+    EXPECT_EQ(w->campo_contador()->text(), "00003");
+    msg.limpia();
+    w->facturar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00003 creada correctamente.", "Proceso terminado."}));
+    EXPECT_EQ(filas("SELECT [Cliente], [Numero], [Obra] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"4 | 2600001 | 12", "6 | 2600002 | 3", "8 | 2600003 | 0"}));
 }
 
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,
