@@ -269,14 +269,16 @@ QStringList LogicaVentas::columnas_lineas(BaseDatos& bd, const QString& tabla) {
 
 QVariantList LogicaVentas::valores_linea(const QStringList& columnas, qint32 numero, int linea,
                                          const LineaDocVentas& l) {
+    // `columnas` is what `columnas_lineas` gave: the fields above that the table has, in their
+    // order, so one walk of both lists pairs them.
     QVariantList v;
     v.reserve(columnas.size());
-    for (const QString& n : columnas)
-        for (const ColumnaLinea& c : kColumnasLinea)
-            if (n == QLatin1String(c.nombre)) {
-                v << c.valor(l, numero, linea);
-                break;
-            }
+    qsizetype j = 0;
+    for (const ColumnaLinea& c : kColumnasLinea)
+        if (j < columnas.size() && columnas[j] == QLatin1String(c.nombre)) {
+            v << c.valor(l, numero, linea);
+            ++j;
+        }
     return v;
 }
 
