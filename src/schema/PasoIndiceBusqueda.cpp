@@ -11,12 +11,33 @@ void trabajo_indice_busqueda(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     for (const QString& tabla : tablas_indice_busqueda()) {
         if (!bd.existe_tabla(tabla) || !columnas_indice_busqueda(bd, tabla).isEmpty()) continue;
-        // Short texts only: notes (Memo) are long and seldom searched, and would make the index
-        // several times the table.
+        // Short texts first; the notes join them in "indice_notas".
         QStringList columnas;
         for (const DefCampo& c : bd.definicion_tabla(tabla).Campos)
             if (c.Tipo == TipoCampo::Texto) columnas << c.Nombre;
         ctx.sentencia([&] { crea_indice_busqueda(bd, tabla, columnas); });
+    }
+}
+
+// The notes (Memo) join the short texts in the table's one index, so that a search in them reads
+// only the rows that can hold the text as well. One index rather than a second one of their own:
+// a trigram held by a row's short text and its notes is stored once, and the triggers, the notes
+// of changed rows and the repair stay those of one index.
+void trabajo_indice_notas(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const QString& tabla : tablas_indice_busqueda()) {
+        if (!bd.existe_tabla(tabla)) continue;
+        QStringList columnas = columnas_indice_busqueda(bd, tabla);
+        const bool sin_indice = columnas.isEmpty();
+        bool falta = false;
+        for (const DefCampo& c : bd.definicion_tabla(tabla).Campos) {
+            const bool buscable = c.Tipo == TipoCampo::Memo || (sin_indice && c.Tipo == TipoCampo::Texto);
+            if (buscable && !columnas.contains(c.Nombre)) {
+                columnas << c.Nombre;
+                falta = true;
+            }
+        }
+        if (falta) ctx.sentencia([&] { crea_indice_busqueda(bd, tabla, columnas); });
     }
 }
 
@@ -60,6 +81,17 @@ PasoEsquema paso_orden_busqueda() {
 
 QStringList tablas_indice_busqueda() {
     return {QStringLiteral("Articulos"), QStringLiteral("Clientes"), QStringLiteral("Proveedores")};
+}
+
+PasoEsquema paso_indice_notas() {
+    PasoEsquema p;
+    p.numero = 135;
+    p.nombre = QStringLiteral("indice_notas");
+    p.clave = QStringLiteral("indice_notas");
+    // Without the notes in the index a search in them reads the table, and finds the same rows.
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_indice_notas;
+    return p;
 }
 
 PasoEsquema paso_indice_busqueda() {

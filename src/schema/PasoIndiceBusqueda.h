@@ -11,6 +11,11 @@ namespace tarnex {
 // rows that can hold the text.
 PasoEsquema paso_indice_busqueda();
 
+// Step "indice_notas": the notes (Memo fields) of those tables join their search index, which is
+// filled again from the rows, so that a search in the notes reads only the rows that can hold the
+// text too.
+PasoEsquema paso_indice_notas();
+
 // Step "orden_busqueda": in those tables, beside each index of a single text field, an index of
 // that field and the table's key (named after it by `indice_orden_busqueda`), so that a search
 // that starts with a text sorts its matches by the key from the index alone.

@@ -255,6 +255,7 @@ void registra_esquema() {
     registra_paso(paso_indice_busqueda());
     registra_paso(paso_orden_busqueda());
     registra_paso(paso_estado_recibos());
+    registra_paso(paso_indice_notas());
 }
 
 }  // namespace tarnex

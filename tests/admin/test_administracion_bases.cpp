@@ -95,21 +95,26 @@ TEST_F(AdministracionBases, RepairFillsTheSearchIndexAgain) {
     {
         auto bd = pruebas::empresa_de_plantilla(QStringLiteral("01.MDB"));
         ASSERT_TRUE(bd);
-        bd->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('T1', 'Tornillo inoxidable')");
+        bd->Execute("INSERT INTO Articulos (Referencia, Descripcion, Observaciones) "
+                    "VALUES ('T1', 'Tornillo inoxidable', 'Pedir\ncaja de cartón')");
         bd->Execute("DELETE FROM \"Articulos.busqueda_pendientes\"");
         bd->Execute("INSERT INTO \"Articulos.busqueda\" (\"Articulos.busqueda\") VALUES ('delete-all')");
     }
-    const auto hallados = [&] {
+    const auto hallados = [&](const QString& columna, const QString& patron) {
         auto bd = BaseDatos::abre(ruta("01.MDB"), true);
         return bd->valor_consulta(QStringLiteral("SELECT count(*) FROM (%1)")
-                                      .arg(filas_indice_busqueda("Articulos", "Descripcion")),
-                                  {consulta_indice_busqueda("%inox%")})
+                                      .arg(filas_indice_busqueda("Articulos", columna)),
+                                  {consulta_indice_busqueda(patron)})
             .toInt();
     };
-    ASSERT_EQ(hallados(), 0);
+    ASSERT_EQ(hallados("Descripcion", "%inox%"), 0);
+    ASSERT_EQ(hallados("Observaciones", QStringLiteral("%cartón%")), 0);
     const auto r = repara_base_datos("01.MDB");
     EXPECT_TRUE(r.correcto) << log(r).join('\n').toStdString();
-    EXPECT_EQ(hallados(), 1);
+    EXPECT_EQ(hallados("Descripcion", "%inox%"), 1);
+    // The notes too, which the company's upgrade put in the index.
+    EXPECT_EQ(hallados("Observaciones", QStringLiteral("%cartón%")), 1);
+    EXPECT_EQ(hallados("Observaciones", "%inox%"), 0);
 }
 
 TEST_F(AdministracionBases, AnotherProgramHoldingTheFileOpenWritesIntoTheRepairedFile) {

@@ -34,6 +34,18 @@ protected:
             inserta_en(bd, kCampos, {{"Codigo", codigo}, {"Ubicacion", "Cabecera"}, {"Linea", l},
                                      {"Texto", descripcion + QString::number(l)}});
     }
+    // Keys of the target's rows a "contains" search through its search index finds in a column.
+    QStringList hallados_en_destino(const QString& tabla, const QString& clave, const QString& columna,
+                                    const QString& texto) {
+        auto rs = destino->OpenRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
+                .arg(cita_identificador(clave), cita_identificador(tabla), filas_indice_busqueda(tabla, columna),
+                     cita_identificador(columna)),
+            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
+        QStringList r;
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+        return r;
+    }
     QString items(int codigo) const {
         auto rs = destino->OpenRecordset(
             QStringLiteral("SELECT [Ubicacion], [Linea], [Texto] FROM [Campos Impresion Documentos] "
@@ -142,14 +154,7 @@ TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
     msg.responde(Respuesta::Si);
     ASSERT_TRUE(procesa("Clientes", "Si"));
     const auto hallados = [&](const QString& texto) {
-        auto rs = destino->OpenRecordset(
-            QStringLiteral("SELECT Codigo FROM Clientes WHERE rowid IN (%1) AND [Razon Social] LIKE ? "
-                           "ORDER BY Codigo")
-                .arg(filas_indice_busqueda("Clientes", "Razon Social")),
-            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
-        QStringList r;
-        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
-        return r;
+        return hallados_en_destino("Clientes", "Codigo", "Razon Social", texto);
     };
     EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
     EXPECT_EQ(hallados("Nuevo"), QStringList{"2"});
@@ -159,6 +164,25 @@ TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
     pon_al_dia_indice_busqueda(*destino, "Clientes");
     EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
     EXPECT_TRUE(hallados("Viejo").isEmpty());
+}
+
+// The articles' notes are in the index of both companies: imported notes are found through it,
+// overwritten ones no more.
+TEST_F(ImportacionFicheros, ImportedArticlesNotesAreFoundByTheSearchIndex) {
+    ASSERT_TRUE(columnas_indice_busqueda(*destino, "Articulos").contains("Observaciones"));
+    en_origen("Articulos", {{"Referencia", "A"}, {"Observaciones", QStringLiteral("Caja de\ncartón, Ñandú")}});
+    en_origen("Articulos", {{"Referencia", "B"}, {"Observaciones", "Nueva nota"}});
+    en_destino("Articulos", {{"Referencia", "B"}, {"Observaciones", "Vieja nota"}});
+    pon_al_dia_indice_busqueda(*destino, "Articulos");
+    msg.responde(Respuesta::Si);
+    ASSERT_TRUE(procesa("Articulos", "Si"));
+    for (bool al_dia : {false, true}) {
+        if (al_dia) pon_al_dia_indice_busqueda(*destino, "Articulos");
+        EXPECT_EQ(hallados_en_destino("Articulos", "Referencia", "Observaciones", QStringLiteral("ñandú")),
+                  QStringList{"A"});
+        EXPECT_EQ(hallados_en_destino("Articulos", "Referencia", "Observaciones", "nota"), QStringList{"B"});
+        EXPECT_TRUE(hallados_en_destino("Articulos", "Referencia", "Observaciones", "Vieja").isEmpty());
+    }
 }
 
 TEST_F(ImportacionFicheros, ColumnsPairByNameWhateverTheirOrder) {

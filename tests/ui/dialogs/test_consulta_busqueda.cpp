@@ -275,6 +275,58 @@ TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
     EXPECT_EQ(claves(art), QStringList{"R11"});
 }
 
+// The notes are in the search index too, and a search in them through it finds the same rows as
+// reading the whole table: line breaks, long texts, accents, ñ/Ñ, one or two characters.
+TEST_F(ConsultaBusqueda, TheNotesIndexFindsTheSameRowsAsReadingTheTable) {
+    const QString largo = QString("relleno ").repeated(600);
+    const QStringList notas = {
+        "Línea uno\nLínea dos",
+        "LINEA TRES\r\nsin tilde",
+        "Peña\n\nÑandú al final",
+        largo + "aguja en el pajar " + largo,
+        largo + "termina en Ñu",
+        "Camión\tgrúa 100%",
+        "o",
+        "",
+        "época\nÉPOCA\n",
+    };
+    for (int i = 0; i < notas.size(); ++i)
+        pruebas::inserta(*bd, "Articulos",
+                         {{"Referencia", QStringLiteral("N%1").arg(i)}, {"Observaciones", notas[i]}});
+    ASSERT_TRUE(columnas_indice_busqueda(*bd, "Articulos").contains("Observaciones"));
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = e.Campo2 = "Referencia";
+    e.campos = {"Referencia"};
+    e.campo_busqueda = "Observaciones";
+    const QStringList patrones = {"línea", "LÍNEA", "linea", "uno*dos", "peña", "PEÑA", "ñandú", "Ñ", "ñu",
+                                  "aguja", "AGUJA EN", "relleno", "camión", "grúa", "100%", "o", "ña",
+                                  "época", "ÉPO", "epo", "sin tilde", "zqxw"};
+    std::vector<Estado> busquedas;
+    for (const QString& p : patrones)
+        for (const char* opcion : {"Contiene", "Empieza por", "Termina por"}) {
+            e.opcion_busqueda = opcion;
+            e.texto_busqueda = p;
+            busquedas.push_back(e);
+        }
+    std::vector<QStringList> con_indice;
+    for (const Estado& b : busquedas) {
+        con_indice.push_back(claves(b));
+        const bool literal = b.texto_busqueda.size() >= 3 && !b.texto_busqueda.contains('*');
+        if (b.opcion_busqueda == "Contiene" && literal)
+            EXPECT_TRUE(busqueda::construye_consulta(*bd, b).sql.contains(".busqueda")) << b.texto_busqueda.toStdString();
+    }
+    EXPECT_EQ(claves(busquedas[patrones.indexOf("aguja") * 3]), QStringList{"N3"});
+    EXPECT_EQ(claves(busquedas[patrones.indexOf("ñu") * 3 + 2]), QStringList{"N4"});
+    EXPECT_EQ(claves(busquedas[patrones.indexOf("linea") * 3]), QStringList{"N1"});
+    crea_indice_busqueda(*bd, "Articulos", {});
+    for (std::size_t i = 0; i < busquedas.size(); ++i) {
+        EXPECT_FALSE(busqueda::construye_consulta(*bd, busquedas[i]).sql.contains(".busqueda"));
+        EXPECT_EQ(con_indice[i], claves(busquedas[i]))
+            << busquedas[i].opcion_busqueda.toStdString() << " / " << busquedas[i].texto_busqueda.toStdString();
+    }
+}
+
 // A start or a range of an indexed text column takes its pages from the index of that column and
 // the key: page by page, the list holds the same rows in the same key order as the whole
 // statement, over letter case, accents, ñ/Ñ and one or two characters; the article flags, which
