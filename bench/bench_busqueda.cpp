@@ -77,6 +77,11 @@ BaseDatos& empresa() {
         reloj.restart();
         pon_al_dia_indice_busqueda(*b, QStringLiteral("Articulos"));
         std::printf("Index brought up to date: %.2f s\n", static_cast<double>(reloj.elapsed()) / 1e3);
+        // The file's size with the index (the short texts' and the notes' trigrams) filled.
+        const double bytes = b->valor_consulta(QStringLiteral("SELECT page_count * page_size FROM "
+                                                              "pragma_page_count, pragma_page_size"))
+                                 .toDouble();
+        std::printf("Company file: %.1f MB\n", bytes / 1e6);
         if (b->valor_consulta(QStringLiteral("SELECT count(*) FROM Articulos")).toInt() < g_articulos)
             qFatal("articles missing");
         return b;
