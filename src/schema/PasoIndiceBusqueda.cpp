@@ -21,8 +21,9 @@ void trabajo_indice_busqueda(ContextoPaso& ctx) {
 
 // The notes (Memo) join the short texts in the table's one index, so that a search in them reads
 // only the rows that can hold the text as well. One index rather than a second one of their own:
-// a trigram held by a row's short text and its notes is stored once, and the triggers, the notes
-// of changed rows and the repair stay those of one index.
+// the file grows the same (a trigram a row holds in a short text and in its notes is stored once),
+// and every path that keeps the index (triggers, changes of a table's fields, repair, template)
+// goes on keeping one. The price: a change of a short text indexes that row's notes again.
 void trabajo_indice_notas(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     for (const QString& tabla : tablas_indice_busqueda()) {
