@@ -439,13 +439,13 @@ void Conexion::cierra() {
         if (!vivas().count(this)) return;
         vivas().erase(this);
     }
-    for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    for (auto& [sql, e] : cache_) sqlite3_finalize(e.st);
     cache_.clear();
-    generacion_de_.clear();
-    en_uso_.clear();
+    olvida_recientes();
     vaciados_.clear();
     diferidas_.clear();
     pila_diferidas_.clear();
+    generacion_al_comenzar_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
     // Statements prepared outside the cache and still held close the handle when they go.
