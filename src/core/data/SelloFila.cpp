@@ -85,7 +85,9 @@ public:
                 return;
             case QMetaType::Double:
             case QMetaType::Float: {
-                const double d = v.toDouble();
+                const double d = v.typeId() == QMetaType::Double
+                                     ? *static_cast<const double*>(v.constData())
+                                     : static_cast<double>(*static_cast<const float*>(v.constData()));
                 if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
                     entero(static_cast<long long>(d));
                     return;
@@ -101,9 +103,13 @@ public:
                 return;
             }
             case QMetaType::Int:
+                entero(*static_cast<const int*>(v.constData()));
+                return;
             case QMetaType::LongLong:
+                entero(*static_cast<const qlonglong*>(v.constData()));
+                return;
             case QMetaType::Short:
-                entero(v.toLongLong());
+                entero(*static_cast<const short*>(v.constData()));
                 return;
             case QMetaType::UInt:
             case QMetaType::ULongLong:
