@@ -92,7 +92,7 @@ QVariant BaseDatos::valor_consulta(const QString& sql, const QVariantList& param
     Sentencia s(*c, sql, solo_lectura_);
     s.enlaza_libres(parametros);
     if (!s.paso()) return {};
-    const auto tipos = detalle::tipos_columnas(*c, s.st(), sql);
+    const auto& tipos = s.tipos(sql);
     return s.valor(0, tipos.empty() ? TipoCampo::Desconocido : tipos[0].tipo);
 }
 
@@ -101,7 +101,7 @@ void BaseDatos::recorre_consulta(const QString& sql, const QVariantList& paramet
     const auto& c = conexion();
     Sentencia s(*c, sql, solo_lectura_);
     s.enlaza_libres(parametros);
-    const auto tipos = detalle::tipos_columnas(*c, s.st(), sql);
+    const auto& tipos = s.tipos(sql);
     std::vector<QVariant> valores;
     while (s.paso()) {
         valores.resize(tipos.size());
@@ -122,8 +122,7 @@ void recorre_consulta_directa(BaseDatos& bd, const QString& sql, const QVariantL
     const auto& c = bd.conexion();
     Sentencia s(*c, sql, bd.SoloLectura());
     s.enlaza_libres(parametros);
-    const auto tipos = detalle::tipos_columnas(*c, s.st(), sql);
-    const FilaConsulta f(s.st(), tipos);
+    const FilaConsulta f(s.st(), s.tipos(sql));
     while (s.paso()) fila(f);
 }
 
@@ -206,8 +205,7 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
 struct LecturaConsulta::Estado {
     Estado(Conexion& c, const QString& sql, bool solo_lectura) : s(c, sql, solo_lectura) {}
     Sentencia s;
-    std::vector<detalle::TipoColumna> tipos;
-    QStringList nombres;
+    const std::vector<detalle::TipoColumna>* tipos = nullptr;  // kept with the statement
     bool terminada = false;  // a step past the end would run the statement again
 };
 
@@ -215,16 +213,15 @@ LecturaConsulta::LecturaConsulta(BaseDatos& bd, const QString& sql, const QVaria
     const auto& c = bd.conexion();
     e_ = std::make_unique<Estado>(*c, sql, bd.SoloLectura());
     e_->s.enlaza_libres(parametros);
-    e_->tipos = detalle::tipos_columnas(*c, e_->s.st(), sql);
-    for (int i = 0; i < e_->s.columnas(); ++i)
-        e_->nombres << QString::fromUtf8(sqlite3_column_name(e_->s.st(), i));
+    e_->tipos = &e_->s.tipos(sql);
 }
 
 LecturaConsulta::~LecturaConsulta() = default;
 
 int LecturaConsulta::posicion(const QString& columna) const {
-    for (qsizetype i = 0; i < e_->nombres.size(); ++i)
-        if (e_->nombres[i].compare(columna, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    const QStringList& nombres = e_->s.nombres();
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        if (nombres[i].compare(columna, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
 }
 
@@ -236,8 +233,9 @@ bool LecturaConsulta::siguiente() {
 }
 
 QVariant LecturaConsulta::valor(int columna) const {
-    if (columna < 0 || columna >= static_cast<int>(e_->tipos.size())) return {};
-    return e_->s.valor(columna, e_->tipos[static_cast<std::size_t>(columna)].tipo);
+    const auto& tipos = *e_->tipos;
+    if (columna < 0 || columna >= static_cast<int>(tipos.size())) return {};
+    return e_->s.valor(columna, tipos[static_cast<std::size_t>(columna)].tipo);
 }
 
 std::unique_ptr<Recordset> BaseDatos::OpenRecordset(const QString& origen, TipoRecordset tipo,

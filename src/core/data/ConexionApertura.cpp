@@ -370,8 +370,12 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
                    QThread::currentThread() != QCoreApplication::instance()->thread();
     c->solo_lectura_ = fi.exists() && (solo_lectura || !fi.isWritable());
     if (c->solo_lectura_ && fi.isWritable()) recupera_diario_pendiente(ruta);
-    const int modo = c->solo_lectura_ ? SQLITE_OPEN_READONLY
-                                      : SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    // The handle is used by the thread that opened it only (each thread has its own
+    // connections, and the statement cache beside it is no more shared than the handle), so
+    // SQLite need not lock it at every call into it.
+    const int modo = SQLITE_OPEN_NOMUTEX |
+                     (c->solo_lectura_ ? SQLITE_OPEN_READONLY
+                                       : SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0));
     // A plain path (no URI), and a handle of this connection's own that no other code shares.
     const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &c->h_,
                                    modo, nullptr);
@@ -439,13 +443,13 @@ void Conexion::cierra() {
         if (!vivas().count(this)) return;
         vivas().erase(this);
     }
-    for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    for (auto& [sql, e] : cache_) sqlite3_finalize(e.st);
     cache_.clear();
-    generacion_de_.clear();
-    en_uso_.clear();
+    olvida_recientes();
     vaciados_.clear();
     diferidas_.clear();
     pila_diferidas_.clear();
+    generacion_al_comenzar_.clear();
     if (h_ && nivel_ > 0 && !sqlite3_get_autocommit(h_))
         sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
     // Statements prepared outside the cache and still held close the handle when they go.

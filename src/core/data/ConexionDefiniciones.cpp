@@ -14,8 +14,12 @@ namespace tarnex {
 // DefTabla
 
 int DefTabla::posicion_campo(const QString& nombre, bool exacto) const {
+    // Letter case aside, two names that match have the same length (each character folds to
+    // one), so only names of that length are compared.
+    const qsizetype n = nombre.size();
+    const Qt::CaseSensitivity cs = exacto ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (std::size_t i = 0; i < Campos.size(); ++i)
-        if (Campos[i].Nombre.compare(nombre, exacto ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        if (Campos[i].Nombre.size() == n && Campos[i].Nombre.compare(nombre, cs) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -147,6 +151,7 @@ int Conexion::version_esquema() {
 
 void Conexion::olvida_definiciones() {
     definiciones_.clear();
+    por_nombre_.clear();
     version_definiciones_ = -1;
 }
 
@@ -190,9 +195,9 @@ bool Conexion::puede_diferir(const QString& tabla) {
             ++it;
             continue;
         }
-        if (en_uso_.count(it->second)) return false;
-        generacion_de_.erase(it->second);
-        sqlite3_finalize(it->second);
+        if (it->second.en_uso) return false;
+        sqlite3_finalize(it->second.st);
+        olvida_recientes();
         it = cache_.erase(it);
     }
     SinVaciados sv(*this);
@@ -344,6 +349,7 @@ void Conexion::comprueba_esquema(bool al_dia) {
         cambian_nombres_ = false;
         olvida_definiciones();
     } else if (!cambiadas_.empty()) {
+        por_nombre_.clear();
         for (const QString& t : cambiadas_) definiciones_.erase(t);
         if (cambian_nombres_)
             std::erase_if(definiciones_, [](const auto& e) { return !e.second; });
@@ -357,6 +363,7 @@ void Conexion::comprueba_esquema(bool al_dia) {
     version_datos_ = version_datos();  // as the read above left it
     if (v != version_definiciones_) {
         definiciones_.clear();
+        por_nombre_.clear();
         version_definiciones_ = v;
     }
 }
@@ -365,10 +372,17 @@ std::shared_ptr<const DefTabla> Conexion::definicion(const QString& tabla, bool 
     if (const Diferida* d = diferida(tabla)) return d->nueva;
     SinVaciados sv(*this);  // the catalogue only: no row is read
     comprueba_esquema(al_dia);
+    // Asked for by the same text as before: no lower-case copy to make.
+    if (auto it = por_nombre_.find(tabla); it != por_nombre_.end()) return it->second;
     const QString clave = tabla.toLower();
-    if (auto it = definiciones_.find(clave); it != definiciones_.end()) return it->second;
-    std::shared_ptr<const DefTabla> d = lee_definicion(tabla);
-    definiciones_[clave] = d;  // an absent table too, until a table is made or renamed
+    std::shared_ptr<const DefTabla> d;
+    if (auto it = definiciones_.find(clave); it != definiciones_.end()) {
+        d = it->second;
+    } else {
+        d = lee_definicion(tabla);
+        definiciones_[clave] = d;  // an absent table too, until a table is made or renamed
+    }
+    por_nombre_.emplace(tabla, d);
     return d;
 }
 

@@ -137,17 +137,58 @@ ErrorTarnex error_sqlite(int codigo, const QString& mensaje, const QString& fich
 // Statements
 
 Sentencia::Sentencia(Conexion& c, const QString& sql, bool solo_lectura) : c_(c) {
-    st_ = c.prepara(sql, de_cache_);
+    entrada_ = c.prepara(sql, st_);
+    if (entrada_) st_ = entrada_->st;
     // Decided by SQLite from the statement itself: a DELETE with RETURNING is a write too.
     if (solo_lectura && !lectura()) {
-        c.devuelve(st_, de_cache_);
+        c.devuelve(entrada_, entrada_ ? nullptr : st_);
         st_ = nullptr;
         throw error_solo_lectura(c.ruta());
     }
 }
 
 Sentencia::~Sentencia() {
-    c_.devuelve(st_, de_cache_);
+    if (st_) c_.devuelve(entrada_, entrada_ ? nullptr : st_);
+}
+
+ColumnasSentencia& Sentencia::columnas_memoria() {
+    ColumnasSentencia& m = entrada_ ? entrada_->columnas : propia_;
+    const int repreparada = sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (m.repreparada != repreparada || m.generacion != c_.generacion_esquema()) {
+        // Prepared again since (its columns may be others), or the schema changed here.
+        m.con_tipos = false;
+        m.con_nombres = false;
+        m.sql_tipos.clear();
+        m.repreparada = repreparada;
+        m.generacion = c_.generacion_esquema();
+    }
+    return m;
+}
+
+const std::vector<TipoColumna>& Sentencia::tipos(const QString& sql) {
+    ColumnasSentencia& m = columnas_memoria();
+    if (!m.con_tipos || m.sql_tipos != sql) {
+        m.tipos = tipos_columnas(c_, st_, sql);
+        m.sql_tipos = sql;
+        m.con_tipos = true;
+        // Typing an aggregate prepares statements of its own: whatever they changed is seen
+        // at the next call.
+        m.repreparada = sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0);
+        m.generacion = c_.generacion_esquema();
+    }
+    return m.tipos;
+}
+
+const QStringList& Sentencia::nombres() {
+    ColumnasSentencia& m = columnas_memoria();
+    if (!m.con_nombres) {
+        m.nombres.clear();
+        const int n = sqlite3_column_count(st_);
+        m.nombres.reserve(n);
+        for (int i = 0; i < n; ++i) m.nombres << QString::fromUtf8(sqlite3_column_name(st_, i));
+        m.con_nombres = true;
+    }
+    return m.nombres;
 }
 
 void Sentencia::enlaza_libres(const QVariantList& valores) {
@@ -171,24 +212,34 @@ QString Sentencia::texto(int c) const {
 }
 
 
-sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
+SentenciaEnCache* Conexion::prepara(const QString& sql, sqlite3_stmt*& privada) {
     if (!h_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     comprueba_transaccion();
+    privada = nullptr;
     // A statement taken from the cache was prepared after the last field was added (every
     // ALTER moves the schema's generation): one that touched a pending table made its pass then.
-    auto it = cache_.find(sql);
-    if (it != cache_.end() && !en_uso_.count(it->second) &&
-        generacion_de_[it->second] != generacion_esquema_) {
-        // Prepared before this connection changed the schema: prepare it anew.
-        generacion_de_.erase(it->second);
-        sqlite3_finalize(it->second);
-        cache_.erase(it);
-        it = cache_.end();
+    auto& reciente = recientes_[(reinterpret_cast<std::uintptr_t>(sql.constData()) >> 4) % RecientesN];
+    EnCache* e = nullptr;
+    if (reciente.first && reciente.first->constData() == sql.constData() &&
+        reciente.first->size() == sql.size()) {
+        e = reciente.second;
+    } else {
+        const auto it = cache_.find(sql);
+        if (it != cache_.end()) {
+            e = &it->second;
+            reciente = {&it->first, e};
+        }
     }
-    if (it != cache_.end() && !en_uso_.count(it->second)) {
-        en_uso_.insert(it->second);
-        de_cache = true;
-        return it->second;
+    if (e && !e->en_uso && e->generacion != generacion_esquema_) {
+        // Prepared before this connection changed the schema: prepare it anew.
+        sqlite3_finalize(e->st);
+        cache_.erase(sql);
+        olvida_recientes();
+        e = nullptr;
+    }
+    if (e && !e->en_uso) {
+        e->en_uso = true;
+        return e;
     }
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -242,38 +293,39 @@ sqlite3_stmt* Conexion::prepara(const QString& sql, bool& de_cache) {
     }
     if (!st)  // empty text
         throw ErrorTarnex(errores::SqlNoValida, QStringLiteral("La instrucción SQL está vacía"));
-    if (it == cache_.end()) {
+    if (!e) {
         if (cache_.size() >= 256) {  // keep the cache small: drop what is idle
             for (auto i = cache_.begin(); i != cache_.end();) {
-                if (!en_uso_.count(i->second)) {
-                    generacion_de_.erase(i->second);
-                    sqlite3_finalize(i->second);
+                if (!i->second.en_uso) {
+                    sqlite3_finalize(i->second.st);
                     i = cache_.erase(i);
                 } else {
                     ++i;
                 }
             }
+            olvida_recientes();
         }
-        cache_.emplace(sql, st);
+        const auto [it, nueva] = cache_.try_emplace(sql);
+        EnCache& n = it->second;
+        n.st = st;
         // The schema as it stands once this statement was prepared (a statement that changes it
         // counts its own change at preparation).
-        generacion_de_[st] = generacion_esquema_;
-        en_uso_.insert(st);
-        de_cache = true;
-    } else {
-        de_cache = false;  // the cached one is busy (a nested use): this one is private
+        n.generacion = generacion_esquema_;
+        n.en_uso = true;
+        recientes_[(reinterpret_cast<std::uintptr_t>(it->first.constData()) >> 4) % RecientesN] = {&it->first, &n};
+        return &n;
     }
-    return st;
+    privada = st;  // the cached one is busy (a nested use): this one is the caller's own
+    return nullptr;
 }
 
-void Conexion::devuelve(sqlite3_stmt* st, bool de_cache) {
-    if (!st) return;
-    if (de_cache) {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        en_uso_.erase(st);
-    } else {
-        sqlite3_finalize(st);
+void Conexion::devuelve(SentenciaEnCache* entrada, sqlite3_stmt* privada) {
+    if (entrada) {
+        sqlite3_reset(entrada->st);
+        sqlite3_clear_bindings(entrada->st);
+        entrada->en_uso = false;
+    } else if (privada) {
+        sqlite3_finalize(privada);
     }
 }
 

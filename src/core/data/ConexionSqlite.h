@@ -20,6 +20,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +67,27 @@ std::vector<TipoColumna> tipos_columnas(Conexion& c, sqlite3_stmt* st, const QSt
 
 class Conexion;
 
+// What is worked out once about a prepared statement's result columns and kept with it while it
+// stays as it was prepared: SQLite re-preparing it (another connection changed the schema) or
+// this connection changing the schema drops it.
+struct ColumnasSentencia {
+    int repreparada = -1;  // SQLITE_STMTSTATUS_REPREPARE when kept
+    int generacion = -1;   // the connection's schema generation when kept
+    bool con_tipos = false;
+    std::vector<TipoColumna> tipos;  // with the aggregates of `sql_tipos` typed (none when empty)
+    QString sql_tipos;
+    bool con_nombres = false;
+    QStringList nombres;
+};
+
+// A statement held in a connection's cache.
+struct SentenciaEnCache {
+    sqlite3_stmt* st = nullptr;
+    int generacion = 0;  // the connection's schema generation when prepared
+    bool en_uso = false;
+    ColumnasSentencia columnas;
+};
+
 // A prepared statement taken from the connection's cache (or prepared afresh when the cached one
 // is busy), reset when it goes out of scope so that it never holds a lock. With `solo_lectura` a
 // statement that would write on the file is refused (3027) before it runs.
@@ -96,11 +119,18 @@ public:
     sqlite3_stmt* st() const { return st_; }
     // Whether the statement leaves the file as it is (a query).
     bool lectura() const { return sqlite3_stmt_readonly(st_) != 0; }
+    // The result columns' types (as tipos_columnas gives them for `sql`, the aggregates of that
+    // text typed; none when empty) and names, worked out once for the cached statement. They
+    // stay valid while this object lives (a later call may give them anew in the same place).
+    const std::vector<TipoColumna>& tipos(const QString& sql);
+    const QStringList& nombres();
 
 private:
+    ColumnasSentencia& columnas_memoria();
     Conexion& c_;
     sqlite3_stmt* st_ = nullptr;
-    bool de_cache_ = false;
+    SentenciaEnCache* entrada_ = nullptr;  // nullptr for a private statement
+    ColumnasSentencia propia_;             // what a private statement keeps
 };
 
 class Conexion {
@@ -122,9 +152,12 @@ public:
     // Opened by a long run's worker thread rather than the interface.
     bool de_fondo() const { return de_fondo_; }
 
-    // Statement cache (used through Sentencia).
-    sqlite3_stmt* prepara(const QString& sql, bool& de_cache);
-    void devuelve(sqlite3_stmt* st, bool de_cache);
+    // Statement cache (used through Sentencia): the cached entry, now in use, or nullptr with
+    // `privada` set to a statement of the caller's own when the cached one is busy.
+    SentenciaEnCache* prepara(const QString& sql, sqlite3_stmt*& privada);
+    // The statement back: the cached one reset for its next use, a private one finalized.
+    void devuelve(SentenciaEnCache* entrada, sqlite3_stmt* privada);
+    int generacion_esquema() const { return generacion_esquema_; }
 
     // A statement with free parameters, run to the end; returns the rows changed (0 for a
     // statement that changes no row). `solo_lectura` as in Sentencia.
@@ -244,9 +277,18 @@ private:
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
     int nivel_ = 0;
-    std::unordered_map<QString, sqlite3_stmt*> cache_;
-    std::set<sqlite3_stmt*> en_uso_;
+    using EnCache = SentenciaEnCache;
+    // Node-based: an entry stays in place while other statements come and go.
+    std::unordered_map<QString, EnCache> cache_;
+    // The last statements taken, by the address of their text: a caller that passes the same
+    // string again (a literal, a member) finds its statement without hashing the text. The key
+    // held in the cache shares that text, so no other text can live at the same address.
+    static constexpr std::size_t RecientesN = 64;
+    std::array<std::pair<const QString*, EnCache*>, RecientesN> recientes_{};
+    void olvida_recientes() { recientes_.fill({nullptr, nullptr}); }
     std::map<QString, std::shared_ptr<const DefTabla>> definiciones_;
+    // The same definitions by the name exactly as asked for: found without making it lower case.
+    std::unordered_map<QString, std::shared_ptr<const DefTabla>> por_nombre_;
     int version_definiciones_ = -1;  // schema version the definitions were read at
     int version_datos_ = -1;          // data version when the schema version was last read
     bool esquema_propio_ = false;     // a statement of this connection changes the schema
@@ -258,7 +300,7 @@ private:
     // prepared anew: SQLite re-prepares it only when it steps, and until then its columns are
     // the old ones (a "SELECT *" would miss an added field).
     int generacion_esquema_ = 0;
-    std::unordered_map<sqlite3_stmt*, int> generacion_de_;
+    std::vector<int> generacion_al_comenzar_;  // generacion_esquema_ as each level began
     struct Vaciado {
         QString tabla;
         QString campo;

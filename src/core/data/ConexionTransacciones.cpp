@@ -69,6 +69,7 @@ void Conexion::comienza() {
         ejecuta(QStringLiteral("SAVEPOINT tarnex_%1").arg(nivel_));
     ++nivel_;
     pila_diferidas_.push_back(diferidas_);
+    generacion_al_comenzar_.push_back(generacion_esquema_);
 }
 
 bool Conexion::comienza_lectura() {
@@ -102,6 +103,7 @@ void Conexion::confirma() {
     }
     --nivel_;
     if (!pila_diferidas_.empty()) pila_diferidas_.pop_back();
+    if (!generacion_al_comenzar_.empty()) generacion_al_comenzar_.pop_back();
     // What this level did now belongs to the one around it.
     for (Vaciado& v : vaciados_) {
         v.nivel = std::min(v.nivel, nivel_);
@@ -136,6 +138,12 @@ void Conexion::deshace() {
     std::erase_if(tras_confirmar_, [&](const TrasConfirmar& t) { return t.nivel > nivel_; });
     for (Vaciado& v : vaciados_)
         if (v.hecho > nivel_) v.hecho = 0;
+    if (!generacion_al_comenzar_.empty()) {
+        // The schema changed at the level undone: the statements prepared since were made for a
+        // schema that goes with it, and are prepared anew (with what was kept of their columns).
+        if (generacion_al_comenzar_.back() != generacion_esquema_) ++generacion_esquema_;
+        generacion_al_comenzar_.pop_back();
+    }
     if (nivel_ == 0) {
         if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("ROLLBACK"));
     } else if (!sqlite3_get_autocommit(h_)) {

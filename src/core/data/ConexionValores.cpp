@@ -105,11 +105,53 @@ QString texto_columna(sqlite3_stmt* st, int c) {
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
 }
 
+// "yyyy-MM-dd" as Qt's ISO date gives it (empty for a date it cannot write so), without a
+// format to go through for the years of four digits.
+QString texto_iso(const QDate& d) {
+    int a = 0, m = 0, dia = 0;
+    if (!d.isValid()) return d.toString(Qt::ISODate);
+    d.getDate(&a, &m, &dia);
+    if (a < 1 || a > 9999) return d.toString(Qt::ISODate);
+    QString r(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(r.data());
+    const auto pon = [&p](int v, int cifras) {
+        for (int i = cifras - 1; i >= 0; --i) {
+            p[i] = static_cast<char16_t>(u'0' + v % 10);
+            v /= 10;
+        }
+        p += cifras;
+    };
+    pon(a, 4);
+    *p++ = u'-';
+    pon(m, 2);
+    *p++ = u'-';
+    pon(dia, 2);
+    return r;
+}
+
+// The date of a ten-character ISO text as Qt reads it: plain digits and dashes are taken here,
+// anything else goes through Qt.
+QDate fecha_de_iso(const QString& t) {
+    const QChar* p = t.constData();
+    const auto digito = [p](int i) { return p[i].unicode() >= u'0' && p[i].unicode() <= u'9'; };
+    bool simple = t.size() == 10 && p[4] == u'-' && p[7] == u'-';
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) simple = simple && digito(i);
+    if (!simple) return QDate::fromString(t, Qt::ISODate);
+    const auto n = [p](int i, int k) {
+        int r = 0;
+        for (int j = i; j < i + k; ++j) r = r * 10 + (p[j].unicode() - u'0');
+        return r;
+    };
+    const int a = n(0, 4);
+    if (a <= 0) return {};
+    return QDate(a, n(5, 2), n(8, 2));
+}
+
 // Date of an ISO text: "yyyy-MM-dd" gives a QDate, with a time a QDateTime.
 QVariant fecha_iso(const QString& s) {
     const QString t = s.trimmed();
     if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, Qt::ISODate);
+        const QDate d = fecha_de_iso(t);
         if (d.isValid()) return d;
     }
     if (t.size() >= 19) {
@@ -137,7 +179,7 @@ QVariant fecha_de_serie(double serie) {
 }
 
 QString texto_fecha(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(Qt::ISODate);
+    if (dt.time() == QTime(0, 0)) return texto_iso(dt.date());
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -289,7 +331,7 @@ QVariant a_almacen_libre(const QVariant& v) {
         case QMetaType::Bool:
             return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
         case QMetaType::QDate:
-            return v.toDate().toString(Qt::ISODate);
+            return texto_iso(v.toDate());
         case QMetaType::QDateTime:
             return texto_fecha(v.toDateTime());
         case QMetaType::QTime:
@@ -364,7 +406,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
             switch (id) {
                 case QMetaType::QDate:
                     if (!v.toDate().isValid()) return {};
-                    return v.toDate().toString(Qt::ISODate);
+                    return texto_iso(v.toDate());
                 case QMetaType::QDateTime:
                     if (!v.toDateTime().isValid()) return {};
                     return texto_fecha(v.toDateTime());

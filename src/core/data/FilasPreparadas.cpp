@@ -24,16 +24,17 @@ struct Lectura {
     Lectura(BaseDatos& bd, const QString& sql, const QVariantList& parametros, bool con_agregados = true)
         : c(bd.conexion()), s(*c, sql, bd.SoloLectura()) {
         s.enlaza_libres(parametros);
-        tipos = detalle::tipos_columnas(*c, s.st(), con_agregados ? sql : QString());
+        tipos = &s.tipos(con_agregados ? sql : QString());
     }
     void fila(std::vector<QVariant>& valores, int desde = 0) const {
-        valores.resize(tipos.size() - static_cast<std::size_t>(desde));
-        for (std::size_t i = static_cast<std::size_t>(desde); i < tipos.size(); ++i)
-            valores[i - static_cast<std::size_t>(desde)] = s.valor(static_cast<int>(i), tipos[i].tipo);
+        const auto& t = *tipos;
+        valores.resize(t.size() - static_cast<std::size_t>(desde));
+        for (std::size_t i = static_cast<std::size_t>(desde); i < t.size(); ++i)
+            valores[i - static_cast<std::size_t>(desde)] = s.valor(static_cast<int>(i), t[i].tipo);
     }
     std::shared_ptr<Conexion> c;
     Sentencia s;
-    std::vector<detalle::TipoColumna> tipos;
+    const std::vector<detalle::TipoColumna>* tipos = nullptr;  // kept with the statement
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ struct Lectura {
 FilasLeidas lee_filas(BaseDatos& bd, const QString& sql, const QVariantList& parametros) {
     FilasLeidas r;
     Lectura l(bd, sql, parametros);
-    for (int i = 0; i < l.s.columnas(); ++i) r.columnas << QString::fromUtf8(sqlite3_column_name(l.s.st(), i));
+    r.columnas = l.s.nombres();
     while (l.s.paso()) {
         r.filas.emplace_back();
         l.fila(r.filas.back());

@@ -777,10 +777,11 @@ public:
         {
             Sentencia s(*conexion_, sql, solo_lectura);  // a write on a read-only file: refused
             una_tabla = s.lectura() && s.columnas() > 0;
-            const auto tipos = detalle::tipos_columnas(*conexion_, s.st(), sql);
+            const auto& tipos = s.tipos(sql);
+            const QStringList& nombres = s.nombres();
             for (int i = 0; i < s.columnas(); ++i) {
                 InfoCampo f;
-                f.Nombre = QString::fromUtf8(sqlite3_column_name(s.st(), i));
+                f.Nombre = nombres[i];
                 f.Tipo = tipos[static_cast<std::size_t>(i)].tipo;
                 f.Tamano = tipos[static_cast<std::size_t>(i)].tamano;
                 if (origen(s.st(), i, f.Tabla, f.Origen)) {

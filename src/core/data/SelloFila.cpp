@@ -1,61 +1,197 @@
 #include "core/data/SelloFila.h"
 
-#include "core/codec/modMD5.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/Recordset.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QVariant>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace tarnex {
 
 namespace {
 
-QString texto_sello(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-                return QString::number(static_cast<qint64>(d));
-            return QString::number(d, 'g', QLocale::FloatingPointShortest)
-                .replace(QLatin1Char('.'), QLatin1Char(','));
+// The seal's text is made as UTF-8 straight into one buffer kept by the thread: each value's
+// text, then U+001F. Every value's text is followed by that (plain ASCII) separator, so the
+// text converted piece by piece is the same bytes as the whole text converted at once.
+class TextoSello {
+public:
+    TextoSello() { b_.clear(); }
+
+    void separador() { b_.push_back('\x1F'); }
+
+    void texto(const QString& s) {
+        const QChar* p = s.constData();
+        const qsizetype n = s.size();
+        // Plain ASCII is copied as it is; anything else takes the whole text's UTF-8.
+        qsizetype i = 0;
+        while (i < n && p[i].unicode() < 0x80) ++i;
+        if (i == n) {
+            const std::size_t desde = b_.size();
+            b_.resize(desde + static_cast<std::size_t>(n));
+            for (qsizetype k = 0; k < n; ++k) b_[desde + static_cast<std::size_t>(k)] = static_cast<char>(p[k].unicode());
+            return;
         }
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        default:
-            return v.toString();
+        const QByteArray u = s.toUtf8();
+        b_.append(u.constData(), static_cast<std::size_t>(u.size()));
     }
-}
+
+    void entero(long long v) {
+        char t[24];
+        const auto r = std::to_chars(t, t + sizeof t, v);
+        b_.append(t, r.ptr);
+    }
+
+    void sin_signo(unsigned long long v) {
+        char t[24];
+        const auto r = std::to_chars(t, t + sizeof t, v);
+        b_.append(t, r.ptr);
+    }
+
+    // Two digits, or four for a year.
+    void digitos(int v, int cuantos) {
+        char t[4];
+        for (int i = cuantos - 1; i >= 0; --i) {
+            t[i] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        b_.append(t, static_cast<std::size_t>(cuantos));
+    }
+
+    // dd/MM/yyyy, for the years that take four digits; false for any other date.
+    bool fecha(const QDate& d) {
+        if (!d.isValid()) return false;
+        int a = 0, m = 0, dia = 0;
+        d.getDate(&a, &m, &dia);
+        if (a < 1 || a > 9999) return false;
+        digitos(dia, 2);
+        b_.push_back('/');
+        digitos(m, 2);
+        b_.push_back('/');
+        digitos(a, 4);
+        return true;
+    }
+
+    void valor(const QVariant& v) {
+        if (!v.isValid() || v.isNull()) return;
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+                b_.append(v.toBool() ? "Verdadero" : "Falso");
+                return;
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double d = v.typeId() == QMetaType::Double
+                                     ? *static_cast<const double*>(v.constData())
+                                     : static_cast<double>(*static_cast<const float*>(v.constData()));
+                if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+                    entero(static_cast<long long>(d));
+                    return;
+                }
+                // The shortest text that reads back the same, decimal comma.
+                const QString t = QString::number(d, 'g', QLocale::FloatingPointShortest);
+                const std::size_t desde = b_.size();
+                b_.resize(desde + static_cast<std::size_t>(t.size()));
+                for (qsizetype k = 0; k < t.size(); ++k) {
+                    const char c = static_cast<char>(t[k].unicode());  // ASCII only
+                    b_[desde + static_cast<std::size_t>(k)] = c == '.' ? ',' : c;
+                }
+                return;
+            }
+            case QMetaType::Int:
+                entero(*static_cast<const int*>(v.constData()));
+                return;
+            case QMetaType::LongLong:
+                entero(*static_cast<const qlonglong*>(v.constData()));
+                return;
+            case QMetaType::Short:
+                entero(*static_cast<const short*>(v.constData()));
+                return;
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::UShort:
+                sin_signo(v.toULongLong());
+                return;
+            case QMetaType::QString:
+                texto(*static_cast<const QString*>(v.constData()));
+                return;
+            case QMetaType::QDate:
+                if (!fecha(*static_cast<const QDate*>(v.constData())))
+                    texto(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                return;
+            case QMetaType::QDateTime: {
+                const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+                if (dt.isValid()) {
+                    const QDate d = dt.date();
+                    const QTime h = dt.time();
+                    if (d.year() >= 1 && d.year() <= 9999 && h.isValid() && fecha(d)) {
+                        b_.push_back(' ');
+                        digitos(h.hour(), 2);
+                        b_.push_back(':');
+                        digitos(h.minute(), 2);
+                        b_.push_back(':');
+                        digitos(h.second(), 2);
+                        return;
+                    }
+                }
+                texto(dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                return;
+            }
+            default:
+                texto(v.toString());
+                return;
+        }
+    }
+
+    // The MD5 of the text and `cola`, 32 upper-case hexadecimal digits.
+    QString sello(const QString& cola) {
+        texto(cola);
+        thread_local QCryptographicHash md5(QCryptographicHash::Md5);
+        md5.reset();
+        md5.addData(QByteArrayView(b_.data(), static_cast<qsizetype>(b_.size())));
+        const QByteArrayView r = md5.resultView();
+        static constexpr char hex[] = "0123456789ABCDEF";
+        QString s(r.size() * 2, Qt::Uninitialized);
+        QChar* o = s.data();
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const auto c = static_cast<unsigned char>(r[i]);
+            o[2 * i] = QLatin1Char(hex[c >> 4]);
+            o[2 * i + 1] = QLatin1Char(hex[c & 0xF]);
+        }
+        return s;
+    }
+
+private:
+    // Kept for the thread's next seal: its room is reserved once.
+    static thread_local std::string b_;
+};
+
+thread_local std::string TextoSello::b_;
 
 }  // namespace
 
 QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola) {
-    QString t;
+    TextoSello t;
     for (std::size_t i = 0; i < valores.size(); ++i) {
         if (static_cast<int>(i) == omitido) continue;
-        t += texto_sello(valores[i]);
-        t += QChar(0x1F);
+        t.valor(valores[i]);
+        t.separador();
     }
-    return Md5Hex(t + cola).toUpper();
+    return t.sello(cola);
 }
 
 QString sello_fila(const Recordset& rs, const QString& cola) {
-    QString t;
+    TextoSello t;
     for (int i = 0; i < rs.Campos(); ++i) {
         if (rs.Campo(i).Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
-        t += texto_sello(rs.valor(i));
-        t += QChar(0x1F);
+        t.valor(rs.valor(i));
+        t.separador();
     }
-    return Md5Hex(t + cola).toUpper();
+    return t.sello(cola);
 }
 
 }  // namespace tarnex
