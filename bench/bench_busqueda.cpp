@@ -111,7 +111,8 @@ struct Desnuda {
 // the keys of the first page of its matches in key order.
 Desnuda desnuda(const QString& campo, const QString& patron) {
     sqlite3* h = nullptr;
-    sqlite3_open_v2(empresa().Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(empresa().Name().toUtf8().constData(), &h,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     QStringList cols;
     for (const QString& c : Mostradas) cols << cita_identificador(c);
     const QByteArray sql = QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 LIMIT %3")

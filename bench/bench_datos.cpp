@@ -128,7 +128,8 @@ BENCHMARK(BM_SiguienteNumeroPlano)->Unit(benchmark::kMicrosecond);
 void BM_SiguienteNumeroDesnudo(benchmark::State& state) {
     BaseDatos& bd = empresa();
     sqlite3* h = nullptr;
-    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h,
                        "SELECT max(Numero) FROM \"Cabecera Facturas de Venta\" "
@@ -234,7 +235,8 @@ BENCHMARK(BM_BusquedaCapa)->Unit(benchmark::kMicrosecond);
 void BM_BusquedaSentenciaDesnuda(benchmark::State& state) {
     BaseDatos& bd = empresa();
     sqlite3* h = nullptr;
-    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(bd.Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "SELECT rowid,* FROM Articulos WHERE Referencia=?1 LIMIT 1", -1, &st,
                        nullptr);

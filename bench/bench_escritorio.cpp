@@ -66,7 +66,8 @@ BENCHMARK(BM_CambioDiaAgenda)->Unit(benchmark::kMillisecond);
 void BM_CambioDiaSentencias(benchmark::State& s) {
     if (!prepara()) return s.SkipWithError("sin empresa");
     sqlite3* h = nullptr;
-    sqlite3_open_v2(base_datos_empresa().Name().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(base_datos_empresa().Name().toUtf8().constData(), &h,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Celda {
         int empleado, linea;
         QByteArray texto;

@@ -14,7 +14,10 @@ namespace {
 }  // namespace
 
 Desnuda::Desnuda(const QString& ruta) {
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    // Opened as the program opens its own connections: one thread's only, without SQLite's lock
+    // at every call.
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         falla(h, "open");
     sqlite3_busy_timeout(h, 5000);
     ejecuta("PRAGMA journal_mode=DELETE");
