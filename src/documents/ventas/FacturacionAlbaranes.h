@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnex {
@@ -172,7 +173,7 @@ private:
     bool vigente();
 
     std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
-    std::map<qint32, NotaEnMano> en_mano_;
+    std::unordered_map<qint32, NotaEnMano> en_mano_;
     qint64 version_ = 0;
     bool valido_ = true;
 };
