@@ -586,30 +586,37 @@ PendientesPaseo::PendientesPaseo() {
     }
 }
 
-bool PendientesPaseo::vigente() {
-    if (valido_ && base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong() != version_) {
+qint64 PendientesPaseo::mira_version() {
+    vista_ = base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
+    ++miradas_;
+    if (valido_ && vista_ != version_) {
         por_cliente_.clear();
         en_mano_.clear();
         valido_ = false;
     }
+    return vista_;
+}
+
+bool PendientesPaseo::vigente(bool mira) {
+    if (mira && valido_) mira_version();
     return valido_;
 }
 
-std::optional<qint32> PendientesPaseo::cliente(std::optional<qint32> por_encima) {
-    if (!vigente()) return cliente_pendiente(por_encima);
+std::optional<qint32> PendientesPaseo::cliente(std::optional<qint32> por_encima, bool mira_version) {
+    if (!vigente(mira_version)) return cliente_pendiente(por_encima);
     auto it = por_encima ? por_cliente_.upper_bound(*por_encima) : por_cliente_.begin();
     if (it == por_cliente_.end()) return std::nullopt;
     return it->first;
 }
 
-std::vector<AlbaranPendiente> PendientesPaseo::notas(qint32 cliente) {
-    if (!vigente()) return albaranes_pendientes(cliente, true);
+std::vector<AlbaranPendiente> PendientesPaseo::notas(qint32 cliente, bool mira_version) {
+    if (!vigente(mira_version)) return albaranes_pendientes(cliente, true);
     auto it = por_cliente_.find(cliente);
     return it == por_cliente_.end() ? std::vector<AlbaranPendiente>{} : it->second;
 }
 
-qint64 PendientesPaseo::clientes() {
-    if (!vigente()) return clientes_pendientes();
+qint64 PendientesPaseo::clientes(bool mira_version) {
+    if (!vigente(mira_version)) return clientes_pendientes();
     return static_cast<qint64>(por_cliente_.size());
 }
 
@@ -619,7 +626,8 @@ NotasEnMano PendientesPaseo::en_mano() {
     return [this, visto = false, vale = false](qint32 albaran) mutable -> const NotaEnMano* {
         if (!visto) {
             visto = true;
-            vale = vigente();
+            mira_version();
+            vale = valido_;
         }
         if (!vale) return nullptr;
         auto it = en_mano_.find(albaran);

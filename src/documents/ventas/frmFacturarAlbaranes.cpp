@@ -907,13 +907,20 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 if (paso != Paso::Escrita) return;
                 // The walk read the notes already: the invoice's total is made from them.
                 if (pendientes_) f.notas = pendientes_->en_mano();
+                const qint64 miradas = pendientes_ ? pendientes_->miradas() : 0;
                 r = logica_->genera_factura(f);
                 bool version_vista = false;
                 if (r.rechazo.isEmpty()) {
-                    if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    version_vista = clientes_paseo_ != nullptr;
+                    // The invoice looked at the file's version within its transaction: that look
+                    // serves the rest of this step.
+                    std::optional<qint64> version;
+                    if (pendientes_) {
+                        pendientes_->facturadas(f.documento.tercero, f.albaranes);
+                        if (pendientes_->miradas() != miradas) version = pendientes_->version_vista();
+                    }
+                    version_vista = version.has_value();
                     const ClientesPaseo::Cliente* leido =
-                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero) : nullptr;
+                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero, version) : nullptr;
                     copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt, version_vista);
@@ -1289,17 +1296,15 @@ frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optiona
     // Only on the walk's thread.
     Siguiente s;
     if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
-    // A new record of the walk's clients has just read the file's version.
-    if (!clientes_paseo_) {
-        clientes_paseo_ = std::make_unique<ClientesPaseo>();
-        version_vista = true;
-    }
-    s.cliente = pendientes_->cliente(por_encima);
+    if (!clientes_paseo_) clientes_paseo_ = std::make_unique<ClientesPaseo>();
+    // One look at the file's version for the whole step, unless the step's invoice made it.
+    const qint64 version = version_vista ? pendientes_->version_vista() : pendientes_->mira_version();
+    s.cliente = pendientes_->cliente(por_encima, false);
     if (!s.cliente) return s;
-    s.notas = pendientes_->notas(*s.cliente);
+    s.notas = pendientes_->notas(*s.cliente, false);
     // The risk warning needs the balance of the moment: with it, the client is read when shown.
     if (!estado().AvisoRiesgo)
-        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, !version_vista)) s.datos = c->datos;
+        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, version)) s.datos = c->datos;
     // Read here on the walk's connection rather than on the interface's after this step's write.
     if (!serie_siguiente_.isEmpty())
         s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),
@@ -1356,7 +1361,7 @@ void frmFacturarAlbaranes::iniciar() {
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando los albaranes pendientes de facturar"));
             s = lee_siguiente(std::nullopt);
-            clientes = pendientes_->clientes();
+            clientes = pendientes_->clientes(false);
         }, false);
         if (!seguir || paro_pedido_) {
             // Stopped while the notes were read: nothing was shown, nothing written.
