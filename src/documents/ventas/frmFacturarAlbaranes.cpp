@@ -64,6 +64,19 @@ namespace tarnex {
 namespace {
 
 const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+
+// A field given the text it shows already is left as it is (its text laid out again costs more
+// than the rest of the field's filling), unless the user edited it meanwhile: then it reads as
+// set afresh, cursor at the end, nothing to undo.
+void pon_texto(QLineEdit* e, const QString& texto) {
+    if (e->text() != texto || e->isUndoAvailable() || e->isRedoAvailable()) {
+        e->setText(texto);
+        return;
+    }
+    if (e->hasSelectedText()) e->deselect();
+    if (e->cursorPosition() != texto.size()) e->setCursorPosition(static_cast<int>(texto.size()));
+    e->setModified(false);
+}
 // The window's own fields beside the kind's: the amounts the notes collected and leave pending.
 constexpr int IndiceCobrado = 120;
 constexpr int IndicePendiente = 122;
@@ -506,8 +519,8 @@ void frmFacturarAlbaranes::calcula_totales() {
         etiImportes[7]->setText(formatea(t.portes, m));
         etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
     }
-    control(IndiceCobrado)->setText(formatea(t.cobrado, formato::TotalDocumento, 0, false));
-    control(IndicePendiente)->setText(formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(control(IndiceCobrado), formatea(t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(control(IndicePendiente), formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
     actualiza_comision();
     planifica_recibos();
 }
@@ -1168,7 +1181,7 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     for (auto& [i, e] : bdCampo) {
         // The collected and pending amounts come with the totals below.
         if (i == IndiceCobrado || i == IndicePendiente) continue;
-        if (auto v = valores.find(e); v != valores.end()) e->setText(v->second);
+        if (auto v = valores.find(e); v != valores.end()) pon_texto(e, v->second);
         else if (!e->text().isEmpty()) e->clear();
     }
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
