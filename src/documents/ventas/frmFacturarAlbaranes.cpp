@@ -921,6 +921,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 // The walk read the notes already: the invoice's total is made from them.
                 if (pendientes_) f.notas = pendientes_->en_mano();
                 const qint64 miradas = pendientes_ ? pendientes_->miradas() : 0;
+                // Kept again only once this invoice has landed.
+                std::optional<ContadorPaseo> contador = std::exchange(contador_paseo_, std::nullopt);
                 r = logica_->genera_factura(f);
                 bool version_vista = false;
                 if (r.rechazo.isEmpty()) {
@@ -932,6 +934,10 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                         if (pendientes_->miradas() != miradas) version = pendientes_->version_vista();
                     }
                     version_vista = version.has_value();
+                    if (contador && version == contador->version && numero / 100000 == contador->serie) {
+                        contador->maximo = std::max(contador->maximo, numero % 100000);
+                        contador_paseo_ = contador;
+                    }
                     const ClientesPaseo::Cliente* leido =
                         clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero, version) : nullptr;
                     copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
@@ -1000,6 +1006,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         // The walk goes on to the client it read: nothing is painted before that client's invoice
         // opens the fields again.
         const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
+        // One reading of the clock serves the going over to the next client.
+        dia_directo_ = hoy();
         directo_ = sigue && paso_directo(**siguiente);
         if (directo_) nuevo_ = modificado_ = false;
         else termina(!sigue);
@@ -1150,7 +1158,7 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
 bool frmFacturarAlbaranes::paso_directo(const Siguiente& s) const {
     if (!general_ || !s.cliente || !s.datos || !s.datos->aviso.isEmpty() || s.datos->riesgo_superado) return false;
     // The series field is emptied after an invoice: the next starts with this year's.
-    if (!s.contador || s.contador->first != serie_del_anyo()) return false;
+    if (!s.contador || s.contador->first != QString::number(dia_directo_.year()).right(2)) return false;
     if (ui->tabFichero->currentIndex() != 0) return false;
     QWidget* foco = focusWidget();
     for (const auto& [i, e] : bdCampo)
@@ -1165,7 +1173,7 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     // Each field once: its new value, or emptied when the new invoice leaves it empty.
     std::map<QLineEdit*, QString> valores{{campo_serie(), s.contador->first},
                                           {campo_contador(), s.contador->second},
-                                          {campo(Campo::Fecha), formatea(hoy())},
+                                          {campo(Campo::Fecha), formatea(dia_directo_)},
                                           {campo(Campo::Tercero), QString::number(c)},
                                           {campo(Campo::RazonSocial), d.razon_social},
                                           {campo(Campo::Domicilio), d.domicilio},
@@ -1319,9 +1327,23 @@ frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optiona
     if (!estado().AvisoRiesgo)
         if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, version)) s.datos = c->datos;
     // Read here on the walk's connection rather than on the interface's after this step's write.
-    if (!serie_siguiente_.isEmpty())
-        s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),
-                                                                                a_largo(serie_siguiente_)));
+    if (!serie_siguiente_.isEmpty()) {
+        const qint32 serie = a_largo(serie_siguiente_);
+        const auto cinco = [](qint32 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); };
+        const ContadorPaseo* c = contador_paseo_ ? &*contador_paseo_ : nullptr;
+        if (c && c->serie == serie && c->version == version && c->maximo + 1 < 99999) {
+            s.contador.emplace(serie_siguiente_, cinco(c->maximo + 1));
+        } else {
+            contador_paseo_.reset();
+            QString siguiente = ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), serie);
+            bool ok = false;
+            const qint32 n = siguiente.toInt(&ok);
+            // Series 99 numbers plainly, by the table's last number: not kept.
+            if (serie != 99 && serie > 0 && ok && n >= 1 && n <= 99999 && siguiente == cinco(n))
+                contador_paseo_ = ContadorPaseo{serie, n - 1, version};
+            s.contador.emplace(serie_siguiente_, std::move(siguiente));
+        }
+    }
     return s;
 }
 
@@ -1369,6 +1391,7 @@ void frmFacturarAlbaranes::iniciar() {
         if (nuevo_paseo) {
             pendientes_.reset();
             clientes_paseo_.reset();
+            contador_paseo_.reset();
         }
         serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
@@ -1404,6 +1427,7 @@ void frmFacturarAlbaranes::acaba_paseo() {
     hilo_paseo_.reset();
     pendientes_.reset();
     clientes_paseo_.reset();
+    contador_paseo_.reset();
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();
