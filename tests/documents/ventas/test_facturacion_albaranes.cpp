@@ -1020,11 +1020,13 @@ TEST_F(FacturacionAlbaranesTest, TheWalksNextCounterFollowsTheFileNotWhatItKept)
     w->facturar();
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
     EXPECT_EQ(w->campo_contador()->text(), "00002");
-    // Another connection stores invoice 8 while client 4 is shown.
+    // Another connection stores invoice 8 and a second note of client 5 while client 4 is shown.
     documento("Facturas de Venta", 2600008, {{"Cliente", 9}}, {});
+    albaran(2600015, 5, {{"A1", 2, 10, 0, 21, 0}});
     w->facturar();
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
     EXPECT_EQ(w->campo_contador()->text(), "00009");
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 2);
     w->facturar();
     ASSERT_EQ(w->campo(Campo::Tercero)->text(), "6");
     EXPECT_EQ(w->campo_contador()->text(), "00010");
@@ -1038,6 +1040,7 @@ TEST_F(FacturacionAlbaranesTest, TheWalksNextCounterFollowsTheFileNotWhatItKept)
     w->facturar();
     EXPECT_EQ(filas("SELECT [Cliente], [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
               QStringList({"3 | 2600001", "4 | 2600002", "9 | 2600008", "5 | 2600009", "7 | 2600010"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = 5 AND [Facturado] = 1").toInt(), 2);
 }
 
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,
