@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 namespace tarnex {
 
@@ -27,18 +26,30 @@ QString campo(QString texto) {
 void escribe_log(const QString& accion, const QString& nombre, const QString& detalle) {
     // One reading of the clock for both date and time, so that they never straddle midnight.
     const QDateTime momento = ahora();
-    const QStringList campos = {
+    const QTime hora = momento.time();
+    const auto dos = [](int n) {
+        const QChar cifras[2] = {QLatin1Char(static_cast<char>('0' + n / 10)), QLatin1Char(static_cast<char>('0' + n % 10))};
+        return QString(cifras, 2);
+    };
+    // The Spanish long time format, H:mm:ss.
+    const QString texto_hora = hora.isValid() ? QString::number(hora.hour()) + QLatin1Char(':') + dos(hora.minute()) +
+                                                    QLatin1Char(':') + dos(hora.second())
+                                              : QString();
+    const QString campos[] = {
         nombre_equipo(),
         nombre_usuario_windows(),
         estado().FicheroEmpresa,
         estado().UsuarioActual,
         formatea(momento.date()),
-        momento.time().toString(QStringLiteral("H:mm:ss")),  // the Spanish long time format
+        texto_hora,
         accion + QLatin1Char(' ') + nombre + QLatin1Char(' ') + detalle,
     };
-    QStringList limpios;
-    for (const QString& c : campos) limpios << campo(c);
-    const QByteArray linea = a_ansi(limpios.join(QLatin1Char(';')) + QLatin1StringView("\r\n"));
+    QString texto;
+    for (const QString& c : campos) {
+        if (&c != campos) texto += QLatin1Char(';');
+        texto += campo(c);
+    }
+    const QByteArray linea = a_ansi(texto + QLatin1StringView("\r\n"));
 
     const QString ruta = ruta_programa(QStringLiteral("LOG"));
     QFile f(ruta);

@@ -18,8 +18,10 @@ ClientesPaseo::ClientesPaseo() {
     version_ = base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
-bool ClientesPaseo::vigente(bool mira_version) {
-    if (valido_ && mira_version && base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong() != version_) {
+bool ClientesPaseo::vigente(std::optional<qint64> version) {
+    if (!valido_) return false;
+    if (!version) version = base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (*version != version_) {
         clientes_.clear();
         nombres_.clear();
         comisiones_.clear();
@@ -63,8 +65,8 @@ void ClientesPaseo::lee_desde(qint32 codigo) {
     leidos_.emplace(codigo, static_cast<int>(f.filas.size()) < Lote ? std::nullopt : ultimo);
 }
 
-const ClientesPaseo::Cliente* ClientesPaseo::cliente(qint32 codigo, bool mira_version) {
-    if (!vigente(mira_version)) return nullptr;
+const ClientesPaseo::Cliente* ClientesPaseo::cliente(qint32 codigo, std::optional<qint64> version) {
+    if (!vigente(version)) return nullptr;
     const bool cubierto = leidos_ && codigo >= leidos_->first && (!leidos_->second || codigo <= *leidos_->second);
     if (!cubierto) lee_desde(codigo);
     auto it = clientes_.find(codigo);

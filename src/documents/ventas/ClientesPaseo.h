@@ -25,12 +25,12 @@ public:
         qint32 copias = 0;      // the record's `Copias` as a whole number
     };
     // The client's record as read for the walk; null when it has none or the file was changed by
-    // another connection. `mira_version` off: the caller looked at the file's version a moment
-    // before in the same step of the walk (one look per client).
-    const Cliente* cliente(qint32 codigo, bool mira_version = true);
+    // another connection. `version`: the file's version as the caller looked at it a moment
+    // before in the same step of the walk (one look per step); none: looked at here.
+    const Cliente* cliente(qint32 codigo, std::optional<qint64> version = std::nullopt);
 
 private:
-    bool vigente(bool mira_version);
+    bool vigente(std::optional<qint64> version);
     void lee_desde(qint32 codigo);
 
     std::map<qint32, Cliente> clientes_;

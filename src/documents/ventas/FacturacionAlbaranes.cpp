@@ -376,130 +376,207 @@ void HiloPaseo::ejecuta(std::function<void()> trabajo) {
     espera();
 }
 
+namespace {
+
+// A note of the walk's read: what the lists show, its header for the totals, where its lines are.
+struct NotaLeida {
+    qint32 cliente = 0;
+    AlbaranPendiente a;
+    CabeceraTotales cab;
+    int moneda = 0;
+    std::shared_ptr<SellosNota> sellos;
+};
+
+// The lines of one note as the totals and the seals take them.
+struct LineasLeidas {
+    qint32 numero = 0;
+    std::vector<QString> articulos;
+    std::vector<LineaTotales> lineas;
+    QString sellos;    // the lines' seals in their order
+    bool held = true;  // every line's seal held
+};
+
+// The header's values the walk takes, by their place in the row read.
+struct ColumnasCabecera {
+    int numero, fecha, obra, moneda, pagado, entrega, retencion, cliente, descuento_pp, gastos, portes, aplicar,
+        comision;
+};
+
+void toma_cabecera(NotaLeida& n, const ColumnasCabecera& c, const auto& valor) {
+    AlbaranPendiente& a = n.a;
+    a.numero = valor(c.numero).toInt();
+    a.texto_numero = siete(a.numero);
+    a.fecha = formatea(valor(c.fecha));
+    a.obra = formatea(valor(c.obra));
+    const QVariant moneda = valor(c.moneda), retencion = valor(c.retencion), aplicar = valor(c.aplicar);
+    n.moneda = moneda.toInt();
+    a.pagado = valor(c.pagado).toBool();
+    a.entrega_cuenta = valor(c.entrega).toDouble();
+    a.retencion = retencion.toDouble();
+    n.cab.tipo = TipoAlbaran;
+    n.cab.moneda = static_cast<qint32>(numero_de(moneda));
+    n.cab.retencion = numero_de(retencion);
+    n.cab.descuento_pp = numero_de(valor(c.descuento_pp));
+    n.cab.gastos = numero_de(valor(c.gastos));
+    n.cab.portes = numero_de(valor(c.portes));
+    n.cab.aplicar_comision = aplicar.isNull() ? QString() : aplicar.toString();
+    n.cab.comision = numero_de(valor(c.comision));
+    n.cliente = valor(c.cliente).toInt();
+}
+
+// The line's values the walk takes, by their place in the row read.
+struct ColumnasLinea {
+    int numero, articulo, cantidad, precio, residuo, descuento, iva, re;
+};
+
+void toma_linea(LineasLeidas& l, const ColumnasLinea& c, const auto& valor) {
+    const QVariant articulo = valor(c.articulo);
+    l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
+    l.lineas.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
+                        numero_de(valor(c.descuento)), numero_de(valor(c.iva)), numero_de(valor(c.re))});
+}
+
+// The lines read for the note, or null (they come in the order of their notes' numbers).
+LineasLeidas* lineas_de(std::vector<LineasLeidas>& lineas, qint32 numero) {
+    auto it = std::lower_bound(lineas.begin(), lineas.end(), numero,
+                               [](const LineasLeidas& l, qint32 n) { return l.numero < n; });
+    return it != lineas.end() && it->numero == numero ? &*it : nullptr;
+}
+
+int columna(const DefTabla& def, const char* nombre) {
+    const int p = def.posicion_campo(QString::fromLatin1(nombre));
+    // As a read naming a field the table lacks.
+    if (p < 0)
+        throw ErrorTarnex(errores::ErrorBaseDatos,
+                          QStringLiteral("No se encuentra el campo %1.").arg(QString::fromLatin1(nombre)));
+    return p;
+}
+
+}  // namespace
+
 PendientesPaseo::PendientesPaseo() {
     BaseDatos& bd = base_datos_empresa();
     try {
         // Read under one shared lock, so that headers and lines are of the same moment.
         TransaccionLectura lectura(bd);
         version_ = bd.valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
-        struct Nota {
-            AlbaranPendiente a;
-            CabeceraTotales cab;
-            int moneda = 0;
-            std::vector<QString> articulos;
-            std::vector<LineaTotales> lineas;
-        };
-        std::map<qint32, Nota> notas;
-        std::vector<std::pair<qint32, qint32>> orden;  // client, note, in the walk's order
-        {
-            LecturaConsulta rs(bd,
-                               QStringLiteral("SELECT [Numero], [Fecha], [Obra], [Moneda], [Pagado], [EntregaCuenta], "
-                                              "[Retencion], [Cliente], [Descuento PP], [Gastos], [Portes], "
-                                              "[Aplicar Comision], [Comision] FROM [Cabecera Albaranes de Venta] "
-                                              "WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
-                                   .arg(Pendiente));
-            while (rs.siguiente()) {
-                Nota n;
-                AlbaranPendiente& a = n.a;
-                a.numero = rs.valor(0).toInt();
-                a.texto_numero = siete(a.numero);
-                a.fecha = formatea(rs.valor(1));
-                a.obra = formatea(rs.valor(2));
-                n.moneda = rs.valor(3).toInt();
-                a.pagado = rs.valor(4).toBool();
-                a.entrega_cuenta = rs.valor(5).toDouble();
-                a.retencion = rs.valor(6).toDouble();
-                n.cab.tipo = TipoAlbaran;
-                n.cab.moneda = static_cast<qint32>(numero_de(rs.valor(3)));
-                n.cab.retencion = numero_de(rs.valor(6));
-                n.cab.descuento_pp = numero_de(rs.valor(8));
-                n.cab.gastos = numero_de(rs.valor(9));
-                n.cab.portes = numero_de(rs.valor(10));
-                n.cab.aplicar_comision = rs.valor(11).isNull() ? QString() : rs.valor(11).toString();
-                n.cab.comision = numero_de(rs.valor(12));
-                orden.emplace_back(rs.valor(7).toInt(), a.numero);
-                notas.emplace(a.numero, std::move(n));
+        const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
+        const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
+        std::vector<NotaLeida> notas;  // in the walk's order: client, date, number
+        std::vector<LineasLeidas> lineas;
+
+        // Where the notes can be resealed from what is read (a text `Documento`, a `hash`), each
+        // table is read once, every column as its seal reads it, and the totals are taken from
+        // the same rows; else the totals' columns alone are read, and the notes are resealed by
+        // reading them when they are marked.
+        const DefTabla def = bd.definicion_tabla(cabeceras);
+        const int pf = def.posicion_campo(QStringLiteral("Facturado")), pd = def.posicion_campo(QStringLiteral("Documento")),
+                  ph = def.posicion_campo(QStringLiteral("hash"));
+        const bool texto = pd >= 0 && (def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Texto ||
+                                       def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Memo);
+        const DefTabla def_lineas = bd.definicion_tabla(tabla_lineas);
+        if (pf >= 0 && ph >= 0 && texto && def_lineas.posicion_campo(QStringLiteral("Numero")) >= 0) {
+            const ColumnasLinea cl{columna(def_lineas, "Numero"), columna(def_lineas, "Articulo"),
+                                   columna(def_lineas, "Cantidad"), columna(def_lineas, "Precio"),
+                                   columna(def_lineas, "pResiduos"), columna(def_lineas, "Descuento"),
+                                   columna(def_lineas, "IVA"), columna(def_lineas, "RE")};
+            {
+                LecturaSellos l(bd, tabla_lineas,
+                                QStringLiteral("WHERE [Numero] IN (SELECT [Numero] FROM [Cabecera Albaranes de Venta] "
+                                               "WHERE [Cliente] IS NOT NULL AND %1) ORDER BY [Numero], [Linea]")
+                                    .arg(Pendiente),
+                                {});
+                while (l.siguiente()) {
+                    const std::vector<QVariant>& v = l.valores();
+                    const qint32 numero = v[static_cast<std::size_t>(cl.numero)].toInt();
+                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
+                    LineasLeidas& ln = lineas.back();
+                    toma_linea(ln, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                    const QString sello = l.sello();
+                    ln.sellos += sello;
+                    if (!l.con_hash() || l.guardado() != sello) ln.held = false;
+                }
             }
-        }
-        {
+            const ColumnasCabecera cc{columna(def, "Numero"),        columna(def, "Fecha"),
+                                      columna(def, "Obra"),          columna(def, "Moneda"),
+                                      columna(def, "Pagado"),        columna(def, "EntregaCuenta"),
+                                      columna(def, "Retencion"),     columna(def, "Cliente"),
+                                      columna(def, "Descuento PP"),  columna(def, "Gastos"),
+                                      columna(def, "Portes"),        columna(def, "Aplicar Comision"),
+                                      columna(def, "Comision")};
+            LecturaSellos c(bd, cabeceras,
+                            QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
+                                .arg(Pendiente),
+                            {});
+            while (c.siguiente()) {
+                const std::vector<QVariant>& v = c.valores();
+                NotaLeida& n = notas.emplace_back();
+                toma_cabecera(n, cc, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                // A note written before the flag had a type is resealed by reading it.
+                if (v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
+                const LineasLeidas* l = lineas_de(lineas, n.a.numero);
+                auto s = std::make_shared<SellosNota>();
+                if (l) s->lineas = l->sellos;
+                s->sellada = (!l || l->held) && c.guardado() == c.sello(s->lineas);
+                if (s->sellada) s->cabecera = v;
+                s->facturado = pf;
+                s->documento = pd;
+                s->hash = ph;
+                n.sellos = std::move(s);
+            }
+        } else {
+            {
+                LecturaConsulta rs(bd, QStringLiteral("SELECT [Numero], [Fecha], [Obra], [Moneda], [Pagado], "
+                                                      "[EntregaCuenta], [Retencion], [Cliente], [Descuento PP], "
+                                                      "[Gastos], [Portes], [Aplicar Comision], [Comision] FROM "
+                                                      "[Cabecera Albaranes de Venta] WHERE [Cliente] IS NOT NULL "
+                                                      "AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
+                                           .arg(Pendiente));
+                const ColumnasCabecera cc{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+                while (rs.siguiente())
+                    toma_cabecera(notas.emplace_back(), cc, [&rs](int i) { return rs.valor(i); });
+            }
             LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
                                                   "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
                                                   "FROM [Lineas Albaranes de Venta] AS L "
                                                   "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
                                                   "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
                                                   "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
+            const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
             while (rs.siguiente()) {
-                auto it = notas.find(rs.valor(0).toInt());
-                if (it == notas.end()) continue;
-                it->second.articulos.push_back(rs.valor(1).isNull() ? QString() : rs.valor(1).toString());
-                it->second.lineas.push_back({{}, numero_de(rs.valor(2)), numero_de(rs.valor(3)), numero_de(rs.valor(4)),
-                                             numero_de(rs.valor(5)), numero_de(rs.valor(6)), numero_de(rs.valor(7))});
+                const qint32 numero = rs.valor(0).toInt();
+                if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
+                toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
             }
         }
-        for (const auto& [c, numero] : orden) {
-            Nota& n = notas.at(numero);
+
+        en_mano_.reserve(notas.size());
+        for (NotaLeida& n : notas) {
+            const qint32 numero = n.a.numero;
+            LineasLeidas vacias;
+            LineasLeidas& l = [&]() -> LineasLeidas& {
+                LineasLeidas* p = lineas_de(lineas, numero);
+                return p ? *p : vacias;
+            }();
             TotalesDocumento t;
             if (n.cab.moneda == 0) {
                 // A note without its currency is totalled as stored (the engine takes no currency
                 // then), not in the main one.
                 t = calcula_totales_documento(numero, TipoAlbaran);
             } else {
-                for (std::size_t i = 0; i < n.lineas.size(); ++i) n.lineas[i].articulo = n.articulos[i];
-                t = calcula_totales_documento(n.cab, n.lineas);
+                for (std::size_t i = 0; i < l.lineas.size(); ++i) l.lineas[i].articulo = l.articulos[i];
+                t = calcula_totales_documento(n.cab, l.lineas);
             }
             // Kept for the invoice's total, unless a line of its own names another note.
-            if (std::none_of(n.articulos.begin(), n.articulos.end(), [](const QString& a) { return es_linea_albaran(a); })) {
+            if (std::none_of(l.articulos.begin(), l.articulos.end(), [](const QString& a) { return es_linea_albaran(a); })) {
                 NotaEnMano& m = en_mano_[numero];
-                m.cabecera = n.cab;
-                m.lineas = std::move(n.lineas);
-                for (LineaTotales& l : m.lineas) l.articulo = {};
+                m.cabecera = std::move(n.cab);
+                m.lineas = std::move(l.lineas);
+                for (LineaTotales& x : m.lineas) x.articulo = {};
+                m.sellos = std::move(n.sellos);
             }
             con_totales(n.a, t, n.moneda);
-            por_cliente_[c].push_back(std::move(n.a));
-        }
-        // The notes' rows as their seal reads them, for the marks: each note's check made here
-        // once, so that marking it reseals it from these values without reading it again.
-        {
-            const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
-            const DefTabla def = bd.definicion_tabla(cabeceras);
-            const int pn = def.posicion_campo(QStringLiteral("Numero")), pf = def.posicion_campo(QStringLiteral("Facturado")),
-                      pd = def.posicion_campo(QStringLiteral("Documento")), ph = def.posicion_campo(QStringLiteral("hash"));
-            const bool texto = pd >= 0 && (def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Texto ||
-                                           def.Campos[static_cast<std::size_t>(pd)].Tipo == TipoCampo::Memo);
-            if (pn >= 0 && pf >= 0 && ph >= 0 && texto) {
-                std::map<qint32, std::pair<QString, bool>> lineas;  // seals in order, all held
-                {
-                    LecturaSellos l(bd, QStringLiteral("Lineas Albaranes de Venta"),
-                                    QStringLiteral("WHERE [Numero] IN (SELECT [Numero] FROM [Cabecera Albaranes de Venta] "
-                                                   "WHERE [Cliente] IS NOT NULL AND %1) ORDER BY [Numero], [Linea]")
-                                        .arg(Pendiente),
-                                    {});
-                    const int pl = bd.definicion_tabla(QStringLiteral("Lineas Albaranes de Venta"))
-                                       .posicion_campo(QStringLiteral("Numero"));
-                    while (pl >= 0 && l.siguiente()) {
-                        auto& [sellos, held] = lineas.try_emplace(l.valores()[static_cast<std::size_t>(pl)].toInt(),
-                                                                  QString(), true).first->second;
-                        const QString sello = l.sello();
-                        sellos += sello;
-                        if (!l.con_hash() || l.guardado() != sello) held = false;
-                    }
-                }
-                LecturaSellos c(bd, cabeceras, QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1").arg(Pendiente), {});
-                while (c.siguiente()) {
-                    const std::vector<QVariant>& v = c.valores();
-                    auto it = en_mano_.find(v[static_cast<std::size_t>(pn)].toInt());
-                    if (it == en_mano_.end() || v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
-                    auto s = std::make_shared<SellosNota>();
-                    const auto l = lineas.find(it->first);
-                    if (l != lineas.end()) s->lineas = l->second.first;
-                    s->sellada = (l == lineas.end() || l->second.second) && c.guardado() == c.sello(s->lineas);
-                    if (s->sellada) s->cabecera = v;
-                    s->facturado = pf;
-                    s->documento = pd;
-                    s->hash = ph;
-                    it->second.sellos = std::move(s);
-                }
-            }
+            por_cliente_[n.cliente].push_back(std::move(n.a));
         }
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
@@ -509,30 +586,37 @@ PendientesPaseo::PendientesPaseo() {
     }
 }
 
-bool PendientesPaseo::vigente() {
-    if (valido_ && base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong() != version_) {
+qint64 PendientesPaseo::mira_version() {
+    vista_ = base_datos_empresa().valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
+    ++miradas_;
+    if (valido_ && vista_ != version_) {
         por_cliente_.clear();
         en_mano_.clear();
         valido_ = false;
     }
+    return vista_;
+}
+
+bool PendientesPaseo::vigente(bool mira) {
+    if (mira && valido_) mira_version();
     return valido_;
 }
 
-std::optional<qint32> PendientesPaseo::cliente(std::optional<qint32> por_encima) {
-    if (!vigente()) return cliente_pendiente(por_encima);
+std::optional<qint32> PendientesPaseo::cliente(std::optional<qint32> por_encima, bool mira_version) {
+    if (!vigente(mira_version)) return cliente_pendiente(por_encima);
     auto it = por_encima ? por_cliente_.upper_bound(*por_encima) : por_cliente_.begin();
     if (it == por_cliente_.end()) return std::nullopt;
     return it->first;
 }
 
-std::vector<AlbaranPendiente> PendientesPaseo::notas(qint32 cliente) {
-    if (!vigente()) return albaranes_pendientes(cliente, true);
+std::vector<AlbaranPendiente> PendientesPaseo::notas(qint32 cliente, bool mira_version) {
+    if (!vigente(mira_version)) return albaranes_pendientes(cliente, true);
     auto it = por_cliente_.find(cliente);
     return it == por_cliente_.end() ? std::vector<AlbaranPendiente>{} : it->second;
 }
 
-qint64 PendientesPaseo::clientes() {
-    if (!vigente()) return clientes_pendientes();
+qint64 PendientesPaseo::clientes(bool mira_version) {
+    if (!vigente(mira_version)) return clientes_pendientes();
     return static_cast<qint64>(por_cliente_.size());
 }
 
@@ -542,7 +626,8 @@ NotasEnMano PendientesPaseo::en_mano() {
     return [this, visto = false, vale = false](qint32 albaran) mutable -> const NotaEnMano* {
         if (!visto) {
             visto = true;
-            vale = vigente();
+            mira_version();
+            vale = valido_;
         }
         if (!vale) return nullptr;
         auto it = en_mano_.find(albaran);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnex {
@@ -156,24 +157,33 @@ class PendientesPaseo {
 public:
     PendientesPaseo();
 
+    // Looks at the file's version, the one look of a step of the walk: once another connection
+    // has written the file, what was read is dropped. The calls below with `mira_version` off
+    // trust the last look (made a moment before in the same step); the others look themselves.
+    qint64 mira_version();
+    // The version the last look saw, and how many looks there have been.
+    qint64 version_vista() const { return vista_; }
+    qint64 miradas() const { return miradas_; }
+
     // The lowest client code with pending notes, above `por_encima` when given.
-    std::optional<qint32> cliente(std::optional<qint32> por_encima);
+    std::optional<qint32> cliente(std::optional<qint32> por_encima, bool mira_version = true);
     // The client's pending notes by date, then number, as albaranes_pendientes gives them.
-    std::vector<AlbaranPendiente> notas(qint32 cliente);
+    std::vector<AlbaranPendiente> notas(qint32 cliente, bool mira_version = true);
     // How many clients have pending notes.
-    qint64 clientes();
+    qint64 clientes(bool mira_version = true);
     // The client's notes this walk has just invoiced on its connection.
     void facturadas(qint32 cliente, const std::vector<qint32>& notas);
     // The notes read, for one invoice's total: nothing once another connection has written the
-    // file. Used within that invoice's transaction, while this object lives.
+    // file (looked at with the first note asked for). Used within that invoice's transaction,
+    // while this object lives.
     NotasEnMano en_mano();
 
 private:
-    bool vigente();
+    bool vigente(bool mira);
 
     std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
-    std::map<qint32, NotaEnMano> en_mano_;
-    qint64 version_ = 0;
+    std::unordered_map<qint32, NotaEnMano> en_mano_;
+    qint64 version_ = 0, vista_ = 0, miradas_ = 0;
     bool valido_ = true;
 };
 

@@ -64,6 +64,19 @@ namespace tarnex {
 namespace {
 
 const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+
+// A field given the text it shows already is left as it is (its text laid out again costs more
+// than the rest of the field's filling), unless the user edited it meanwhile: then it reads as
+// set afresh, cursor at the end, nothing to undo.
+void pon_texto(QLineEdit* e, const QString& texto) {
+    if (e->text() != texto || e->isUndoAvailable() || e->isRedoAvailable()) {
+        e->setText(texto);
+        return;
+    }
+    if (e->hasSelectedText()) e->deselect();
+    if (e->cursorPosition() != texto.size()) e->setCursorPosition(static_cast<int>(texto.size()));
+    e->setModified(false);
+}
 // The window's own fields beside the kind's: the amounts the notes collected and leave pending.
 constexpr int IndiceCobrado = 120;
 constexpr int IndicePendiente = 122;
@@ -506,8 +519,8 @@ void frmFacturarAlbaranes::calcula_totales() {
         etiImportes[7]->setText(formatea(t.portes, m));
         etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
     }
-    control(IndiceCobrado)->setText(formatea(t.cobrado, formato::TotalDocumento, 0, false));
-    control(IndicePendiente)->setText(formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(control(IndiceCobrado), formatea(t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(control(IndicePendiente), formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
     actualiza_comision();
     planifica_recibos();
 }
@@ -907,13 +920,26 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 if (paso != Paso::Escrita) return;
                 // The walk read the notes already: the invoice's total is made from them.
                 if (pendientes_) f.notas = pendientes_->en_mano();
+                const qint64 miradas = pendientes_ ? pendientes_->miradas() : 0;
+                // Kept again only once this invoice has landed.
+                std::optional<ContadorPaseo> contador = std::exchange(contador_paseo_, std::nullopt);
                 r = logica_->genera_factura(f);
                 bool version_vista = false;
                 if (r.rechazo.isEmpty()) {
-                    if (pendientes_) pendientes_->facturadas(f.documento.tercero, f.albaranes);
-                    version_vista = clientes_paseo_ != nullptr;
+                    // The invoice looked at the file's version within its transaction: that look
+                    // serves the rest of this step.
+                    std::optional<qint64> version;
+                    if (pendientes_) {
+                        pendientes_->facturadas(f.documento.tercero, f.albaranes);
+                        if (pendientes_->miradas() != miradas) version = pendientes_->version_vista();
+                    }
+                    version_vista = version.has_value();
+                    if (contador && version == contador->version && numero / 100000 == contador->serie) {
+                        contador->maximo = std::max(contador->maximo, numero % 100000);
+                        contador_paseo_ = contador;
+                    }
                     const ClientesPaseo::Cliente* leido =
-                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero) : nullptr;
+                        clientes_paseo_ ? clientes_paseo_->cliente(f.documento.tercero, version) : nullptr;
                     copias = leido ? leido->copias : copias_cliente(f.documento.tercero);
                 }
                 if (siguiente && !avance.cancelada()) *siguiente = lee_siguiente(std::nullopt, version_vista);
@@ -980,6 +1006,8 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         // The walk goes on to the client it read: nothing is painted before that client's invoice
         // opens the fields again.
         const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
+        // One reading of the clock serves the going over to the next client.
+        dia_directo_ = hoy();
         directo_ = sigue && paso_directo(**siguiente);
         if (directo_) nuevo_ = modificado_ = false;
         else termina(!sigue);
@@ -1130,7 +1158,7 @@ void frmFacturarAlbaranes::botones_paseo(bool mostrando) {
 bool frmFacturarAlbaranes::paso_directo(const Siguiente& s) const {
     if (!general_ || !s.cliente || !s.datos || !s.datos->aviso.isEmpty() || s.datos->riesgo_superado) return false;
     // The series field is emptied after an invoice: the next starts with this year's.
-    if (!s.contador || s.contador->first != serie_del_anyo()) return false;
+    if (!s.contador || s.contador->first != QString::number(dia_directo_.year()).right(2)) return false;
     if (ui->tabFichero->currentIndex() != 0) return false;
     QWidget* foco = focusWidget();
     for (const auto& [i, e] : bdCampo)
@@ -1145,7 +1173,7 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     // Each field once: its new value, or emptied when the new invoice leaves it empty.
     std::map<QLineEdit*, QString> valores{{campo_serie(), s.contador->first},
                                           {campo_contador(), s.contador->second},
-                                          {campo(Campo::Fecha), formatea(hoy())},
+                                          {campo(Campo::Fecha), formatea(dia_directo_)},
                                           {campo(Campo::Tercero), QString::number(c)},
                                           {campo(Campo::RazonSocial), d.razon_social},
                                           {campo(Campo::Domicilio), d.domicilio},
@@ -1161,7 +1189,7 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     for (auto& [i, e] : bdCampo) {
         // The collected and pending amounts come with the totals below.
         if (i == IndiceCobrado || i == IndicePendiente) continue;
-        if (auto v = valores.find(e); v != valores.end()) e->setText(v->second);
+        if (auto v = valores.find(e); v != valores.end()) pon_texto(e, v->second);
         else if (!e->text().isEmpty()) e->clear();
     }
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
@@ -1289,21 +1317,33 @@ frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optiona
     // Only on the walk's thread.
     Siguiente s;
     if (!pendientes_) pendientes_ = std::make_unique<PendientesPaseo>();
-    // A new record of the walk's clients has just read the file's version.
-    if (!clientes_paseo_) {
-        clientes_paseo_ = std::make_unique<ClientesPaseo>();
-        version_vista = true;
-    }
-    s.cliente = pendientes_->cliente(por_encima);
+    if (!clientes_paseo_) clientes_paseo_ = std::make_unique<ClientesPaseo>();
+    // One look at the file's version for the whole step, unless the step's invoice made it.
+    const qint64 version = version_vista ? pendientes_->version_vista() : pendientes_->mira_version();
+    s.cliente = pendientes_->cliente(por_encima, false);
     if (!s.cliente) return s;
-    s.notas = pendientes_->notas(*s.cliente);
+    s.notas = pendientes_->notas(*s.cliente, false);
     // The risk warning needs the balance of the moment: with it, the client is read when shown.
     if (!estado().AvisoRiesgo)
-        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, !version_vista)) s.datos = c->datos;
+        if (const ClientesPaseo::Cliente* c = clientes_paseo_->cliente(*s.cliente, version)) s.datos = c->datos;
     // Read here on the walk's connection rather than on the interface's after this step's write.
-    if (!serie_siguiente_.isEmpty())
-        s.contador.emplace(serie_siguiente_, ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(),
-                                                                                a_largo(serie_siguiente_)));
+    if (!serie_siguiente_.isEmpty()) {
+        const qint32 serie = a_largo(serie_siguiente_);
+        const auto cinco = [](qint32 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); };
+        const ContadorPaseo* c = contador_paseo_ ? &*contador_paseo_ : nullptr;
+        if (c && c->serie == serie && c->version == version && c->maximo + 1 < 99999) {
+            s.contador.emplace(serie_siguiente_, cinco(c->maximo + 1));
+        } else {
+            contador_paseo_.reset();
+            QString siguiente = ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), serie);
+            bool ok = false;
+            const qint32 n = siguiente.toInt(&ok);
+            // Series 99 numbers plainly, by the table's last number: not kept.
+            if (serie != 99 && serie > 0 && ok && n >= 1 && n <= 99999 && siguiente == cinco(n))
+                contador_paseo_ = ContadorPaseo{serie, n - 1, version};
+            s.contador.emplace(serie_siguiente_, std::move(siguiente));
+        }
+    }
     return s;
 }
 
@@ -1351,12 +1391,13 @@ void frmFacturarAlbaranes::iniciar() {
         if (nuevo_paseo) {
             pendientes_.reset();
             clientes_paseo_.reset();
+            contador_paseo_.reset();
         }
         serie_siguiente_ = nuevo_ ? QString() : serie_nueva();
         const bool seguir = en_paseo([&](Avance& avance) {
             avance.fija_texto(QStringLiteral("Buscando los albaranes pendientes de facturar"));
             s = lee_siguiente(std::nullopt);
-            clientes = pendientes_->clientes();
+            clientes = pendientes_->clientes(false);
         }, false);
         if (!seguir || paro_pedido_) {
             // Stopped while the notes were read: nothing was shown, nothing written.
@@ -1386,6 +1427,7 @@ void frmFacturarAlbaranes::acaba_paseo() {
     hilo_paseo_.reset();
     pendientes_.reset();
     clientes_paseo_.reset();
+    contador_paseo_.reset();
     paseo_en_curso_ = false;
     paseo_clientes_ = 0;
     paseo_facturados_.clear();

@@ -164,6 +164,7 @@ private:
     // After an invoice, whether the next client can be shown over the written one's fields, each
     // field set once to its new value: the walk read its record, no message comes with it, the
     // first page is shown and the focus is in no field whose leaving code would run.
+    // `dia_directo_`: today, as read when the invoice before it landed.
     bool paso_directo(const Siguiente& s) const;
     // The next client's invoice and data over the fields as they are, as empieza and the client
     // field's leaving code would leave them.
@@ -217,6 +218,15 @@ private:
     // notes of the client being shown, read there, for the client field's leaving code.
     std::unique_ptr<PendientesPaseo> pendientes_;
     std::unique_ptr<ClientesPaseo> clientes_paseo_;
+    // The highest counter of a series as the walk's connection last knew it, at that look's file
+    // version: the next invoice's counter follows it while no other connection has written the
+    // file. Advanced only by an invoice of the walk that landed; any other outcome drops it.
+    struct ContadorPaseo {
+        qint32 serie = 0;
+        qint32 maximo = 0;  // 0: none in the series
+        qint64 version = 0;
+    };
+    std::optional<ContadorPaseo> contador_paseo_;
     // The series the next client's invoice starts with, for the walk's thread to read its counter.
     QString serie_siguiente_;
     std::unique_ptr<HiloPaseo> hilo_paseo_;
@@ -224,6 +234,7 @@ private:
     std::optional<std::pair<qint32, DatosClienteDoc>> datos_leidos_;
     // The written invoice is left on the fields for the next client to be shown over it.
     bool directo_ = false;
+    QDate dia_directo_;
 };
 
 class frmFacturarCliente : public frmFacturarAlbaranes {

@@ -1001,6 +1001,48 @@ TEST_F(FacturacionAlbaranesTest, TheNextClientAfterAnInvoiceReadsAsWhenShownAfre
               QStringList({"4 | 2600001 | 12", "6 | 2600002 | 3", "8 | 2600003 | 0"}));
 }
 
+// The walk numbers each invoice after the one it wrote without asking the file again, but only
+// while nothing else has changed it: an invoice another connection stores meanwhile moves the next
+// counter past it, and an invoice undone on the walk's own connection leaves its number free.
+TEST_F(FacturacionAlbaranesTest, TheWalksNextCounterFollowsTheFileNotWhatItKept) {
+    for (int c : {3, 4, 5, 6, 7}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 10, 0, 21, 0}});
+    }
+    // The invoice of client 6 cannot be stored: its header is refused inside the transaction.
+    bd().Execute("CREATE TRIGGER [rechaza 6] BEFORE INSERT ON [Cabecera Facturas de Venta] WHEN NEW.[Cliente] = 6 "
+                 "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "3");
+    EXPECT_EQ(w->campo_contador()->text(), "00001");
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
+    // Another connection stores invoice 8 and a second note of client 5 while client 4 is shown.
+    documento("Facturas de Venta", 2600008, {{"Cliente", 9}}, {});
+    albaran(2600015, 5, {{"A1", 2, 10, 0, 21, 0}});
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    EXPECT_EQ(w->campo_contador()->text(), "00009");
+    EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 2);
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "6");
+    EXPECT_EQ(w->campo_contador()->text(), "00010");
+    msg.limpia();
+    w->facturar();  // refused and rolled back: client 6 stays shown
+    EXPECT_FALSE(msg.textos_mostrados().isEmpty());
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "6");
+    w->no_facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "7");
+    EXPECT_EQ(w->campo_contador()->text(), "00010");
+    w->facturar();
+    EXPECT_EQ(filas("SELECT [Cliente], [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"3 | 2600001", "4 | 2600002", "9 | 2600008", "5 | 2600009", "7 | 2600010"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = 5 AND [Facturado] = 1").toInt(), 2);
+}
+
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,
 // value for value: each note's own rounding of its lines (pesetas, no currency), its early-payment
 // discount, the levy, equivalence surcharge, cents that round apart per note and together, a sixth
