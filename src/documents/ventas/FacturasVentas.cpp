@@ -107,9 +107,30 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
             const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-            const FilasLeidas cl = lee_filas(bd, QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
-                                             {a_largo(codigo)});
+            // Only the fields the plan takes: the pay days (a table without them cannot plan) and the
+            // bank fields the table has.
+            static const char* const kBanco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
+            QStringList campos{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")};
+            for (const char* b : kBanco)
+                if (tabla_tiene_campo(bd, tabla_tercero, QString::fromUtf8(b))) campos << QString::fromUtf8(b);
+            QStringList seleccion;
+            const bool con_dias[2] = {tabla_tiene_campo(bd, tabla_tercero, campos[0]),
+                                      tabla_tiene_campo(bd, tabla_tercero, campos[1])};
+            for (qsizetype i = 0; i < campos.size(); ++i)
+                seleccion << (i >= 2 || con_dias[i] ? QLatin1Char('[') + campos[i] + QLatin1Char(']') : QStringLiteral("NULL"));
+            const FilasLeidas cl =
+                lee_filas(bd, QStringLiteral("SELECT %2 FROM [%1] WHERE [Codigo] = ?")
+                                  .arg(tabla_tercero, seleccion.join(QStringLiteral(", "))),
+                          {a_largo(codigo)});
             const bool hay_cliente = !cl.filas.empty();
+            const auto de_tercero = [&](const QString& campo) -> QVariant {
+                const qsizetype i = campos.indexOf(campo);
+                if (i < 0) return {};
+                if (i < 2 && !con_dias[i])
+                    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
+                return cl.filas.front()[static_cast<std::size_t>(i)];
+            };
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
@@ -118,16 +139,12 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
                 const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
-                    const qint16 d1 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 1")).toInt());
-                    const qint16 d2 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 2")).toInt());
+                    const qint16 d1 = static_cast<qint16>(de_tercero(QStringLiteral("Dia Pago 1")).toInt());
+                    const qint16 d2 = static_cast<qint16>(de_tercero(QStringLiteral("Dia Pago 2")).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
                     f[3] = e.EstadoInicialRecibos;
-                    const char* banco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-                    for (int b = 0; b < 7; ++b) {
-                        const QString c = QString::fromUtf8(banco[b]);
-                        f[static_cast<std::size_t>(4 + b)] =
-                            cl.columnas.contains(c, Qt::CaseInsensitive) ? de(cl, c).toString() : QString();
-                    }
+                    for (int b = 0; b < 7; ++b)
+                        f[static_cast<std::size_t>(4 + b)] = de_tercero(QString::fromUtf8(kBanco[b])).toString();
                 }
                 f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
                 const double p = de(fp, QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
@@ -290,22 +307,23 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const EstadoPrograma& e = estado();
     const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
     const qint32 cliente = r.cliente;
-    // The client's bank address, its record sought once; a field that cannot be read gives the
-    // empty text.
+    // The client's bank address, in one keyed read of its three fields; a field the table lacks
+    // gives the empty text.
     QString cp, pob, prov;
     try {
-        auto rs = busca_clave(base_datos_empresa(), QStringLiteral("Clientes"), cliente);
-        if (!rs->NoMatch()) {
-            const auto banco_cliente = [&](const char* c) {
-                try {
-                    return formatea(rs->valor(QString::fromUtf8(c)));
-                } catch (const std::exception&) {
-                    return QString();
-                }
-            };
-            cp = banco_cliente("Codigo Postal Banco");
-            pob = banco_cliente("Poblacion Banco");
-            prov = banco_cliente("Provincia Banco");
+        const QString clientes = QStringLiteral("Clientes");
+        QStringList campos;
+        for (const char* c : {"Codigo Postal Banco", "Poblacion Banco", "Provincia Banco"}) {
+            const QString n = QString::fromUtf8(c);
+            campos << (tabla_tiene_campo(bd, clientes, n) ? QLatin1Char('[') + n + QLatin1Char(']') : QStringLiteral("NULL"));
+        }
+        const FilasLeidas f = lee_filas(
+            bd, QStringLiteral("SELECT %1 FROM [Clientes] WHERE [Codigo] = ?").arg(campos.join(QStringLiteral(", "))),
+            {cliente});
+        if (!f.filas.empty()) {
+            cp = formatea(f.filas.front()[0]);
+            pob = formatea(f.filas.front()[1]);
+            prov = formatea(f.filas.front()[2]);
         }
     } catch (const std::exception&) {
         // No client record to read: no bank address.
