@@ -243,11 +243,22 @@ public:
         const std::vector<QVariant>& fila = cabecera.prepara(bd, valores);
         NotaEnMano mano;
         {
-            const DefTabla def = bd.definicion_tabla(tabla_cabecera_);
+            static const char* const kTotales[] = {"Moneda", "Descuento PP", "Gastos", "Portes",
+                                                   "Retencion", "Comision", "Aplicar Comision"};
+            const std::vector<int>& pos = posiciones_campos(bd, tabla_cabecera_, QStringLiteral("totales"), [] {
+                QStringList c;
+                for (const char* n : kTotales) c << QString::fromLatin1(n);
+                return c;
+            });
+            const auto posicion = [&](const char* campo) {
+                for (std::size_t i = 0; i < std::size(kTotales); ++i)
+                    if (qstrcmp(kTotales[i], campo) == 0) return i < pos.size() ? pos[i] : -1;
+                return -1;
+            };
             // As the totals engine reads a stored header: Null, a missing field or a text that is
             // no number count as 0.
             const auto numero = [&](const char* campo) -> double {
-                const int i = def.posicion_campo(QString::fromLatin1(campo));
+                const int i = posicion(campo);
                 if (i < 0 || static_cast<std::size_t>(i) >= fila.size()) return 0;
                 const QVariant& v = fila[static_cast<std::size_t>(i)];
                 if (v.isNull()) return 0;
@@ -263,7 +274,7 @@ public:
             mano.cabecera.portes = numero("Portes");
             mano.cabecera.retencion = numero("Retencion");
             mano.cabecera.comision = numero("Comision");
-            const int ac = def.posicion_campo(QStringLiteral("Aplicar Comision"));
+            const int ac = posicion("Aplicar Comision");
             if (ac >= 0 && static_cast<std::size_t>(ac) < fila.size() && !fila[static_cast<std::size_t>(ac)].isNull())
                 mano.cabecera.aplicar_comision = fila[static_cast<std::size_t>(ac)].toString();
         }

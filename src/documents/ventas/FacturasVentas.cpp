@@ -331,15 +331,20 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
-    qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
+    const QString tabla = tipo_.tabla_recibos();
+    const QString clave = clave_de_recibos(tabla);
+    qint32 siguiente = siguiente_recibo(bd, tabla, clave);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
+    // The fields below that the table has, worked out once per definition of the table.
+    const std::vector<int>* posiciones = nullptr;
+    QStringList nombres;
     int orden = 0;
     for (const Vencimiento& f : plan) {
         ++orden;
         std::vector<std::pair<QString, QVariant>> v = {
-            {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
+            {clave, siguiente++},
             {QStringLiteral("Factura"), numero},
             {QStringLiteral("Orden"), orden},
             {QStringLiteral("Obra"), r.obra},
@@ -367,14 +372,20 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
         else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
-        QStringList nombres;
+        if (!posiciones) {
+            posiciones = &posiciones_campos(bd, tabla, clave + (tipo_.es_rectificativa() ? QStringLiteral("/r") : QStringLiteral("/f")),
+                                            [&] {
+                                                QStringList c;
+                                                for (const auto& x : v) c << x.first;
+                                                return c;
+                                            });
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (i < posiciones->size() && (*posiciones)[i] >= 0) nombres << v[i].first;
+        }
         QVariantList valores;
-        for (auto& [n, x] : v)
-            if (tabla_tiene_campo(bd, tipo_.tabla_recibos(), n)) {
-                nombres << n;
-                valores << x;
-            }
-        if (tipo_.tabla_recibos() != QLatin1String("Recibos de Clientes")) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (i < posiciones->size() && (*posiciones)[i] >= 0) valores << v[i].second;
+        if (tabla != QLatin1String("Recibos de Clientes")) {
             // Only client receipts carry seals of their own.
             QStringList columnas, marcas;
             for (const QString& n : nombres) {
@@ -382,19 +393,19 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                 marcas << QStringLiteral("?");
             }
             bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                           .arg(tipo_.tabla_recibos(), columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                           .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                        valores);
             continue;
         }
-        auto it = planes.find(tipo_.tabla_recibos());
+        auto it = planes.find(tabla);
         if (it == planes.end() || it->second.columnas() != nombres)
-            it = planes.insert_or_assign(tipo_.tabla_recibos(), FilasSelladas(tipo_.tabla_recibos(), nombres, true)).first;
+            it = planes.insert_or_assign(tabla, FilasSelladas(tabla, nombres, true)).first;
         FilasSelladas& filas = it->second;
         // The counters are read at the first receipt of the document.
         if (orden == 1) filas.empieza();
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
-        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
+        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
     }
 }
 

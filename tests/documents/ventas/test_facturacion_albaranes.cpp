@@ -1109,6 +1109,47 @@ TEST_F(FacturacionAlbaranesTest, ReceiptsCarryTheClientsBankAddressAndPayDays) {
               QStringList({"1", "2", "3", "4", "5", "6"}));
 }
 
+// What the writer works out once of the tables' fields follows each change of their definition,
+// on its own connection or on another: a field moved (the header's carriage read for the total
+// from its new place), a field gone from the receipts, a field the lines lose and gain again
+// (the rows stored before it came back read Null in it; the last invoice writes it).
+TEST_F(FacturacionAlbaranesTest, AnInvoiceOfNotesFollowsTheTablesAsTheyAreNow) {
+    const FacturacionAlbaranes f("Facturas de Venta", true);
+    qint32 numero = 2600001;
+    auto factura = [&](qint32 nota) {
+        albaran(nota, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"Portes", 10.0}});
+        PendientesPaseo paseo;
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = numero;
+        n.documento.fecha = QDate(2026, 3, 15);
+        n.documento.tercero = 30;
+        n.documento.forma_pago = 2;
+        n.albaranes = {nota};
+        n.totales = totaliza_seleccion(paseo.notas(30));
+        n.notas = paseo.en_mano();
+        EXPECT_TRUE(f.genera_factura(n).rechazo.isEmpty());
+        const QVariantList p{numero++};
+        return filas("SELECT [Portes] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", p) +
+               filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Orden]", p);
+    };
+    const QStringList esperado{"10", "91,7", "39,3"};
+    EXPECT_EQ(factura(2600011), esperado);
+    bd().mueve_campo("Cabecera Facturas de Venta", "Portes", 1);
+    EXPECT_EQ(factura(2600012), esperado);
+    std::thread([] {
+        base_datos_empresa().borra_campo("Recibos de Clientes", "Provincia Banco");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    EXPECT_EQ(factura(2600013), esperado);
+    bd().borra_campo("Lineas Facturas de Venta", "Descripcion");
+    EXPECT_EQ(factura(2600014), esperado);
+    bd().agrega_campo("Lineas Facturas de Venta", DefCampo("Descripcion", TipoCampo::Texto, 50));
+    EXPECT_EQ(factura(2600015), esperado);
+    EXPECT_EQ(filas("SELECT [Numero], COALESCE([Descripcion], '-') FROM [Lineas Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"2600001 | -", "2600002 | -", "2600003 | -", "2600004 | -", "2600005 | "}));
+}
+
 // A note whose rows were changed outside the program keeps showing it once invoiced: only the
 // notes whose seals held are sealed again with their mark.
 TEST_F(FacturacionAlbaranesTest, OnlyNotesWhoseSealHeldAreResealedWhenInvoiced) {
