@@ -355,7 +355,12 @@ private:
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
-        if (!f_.recibos_redondeados) {
+        if (!f_.recibos_redondeados && redondea(f_.cobrado, e.DecTotalDocumento) == 0) {
+            // The preview's plan with nothing collected; its numbers are given as the receipts
+            // are stored.
+            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente,
+                                             formatea(total - f_.cobrado, formato::TotalDocumento));
+        } else if (!f_.recibos_redondeados) {
             filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
         } else {
             // Each instalment its percentage of the total, rounded; nothing balanced.

@@ -85,8 +85,11 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos);
 }
 
-std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
+namespace {
+
+// `tabla_recibos` empty: the rows are left unnumbered.
+std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
+                                        const QString& codigo, const QString& total, const QString& tabla_recibos) {
     std::vector<FilaRecibo> filas;
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
@@ -103,8 +106,8 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
                                   QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
             };
             const int n = de(fp, QStringLiteral("Numero Pagos")).toInt();
-            const QString clave = clave_de_recibos(tabla_recibos);
-            const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
+            const qint32 primero =
+                n > 0 && !tabla_recibos.isEmpty() ? siguiente_recibo(bd, tabla_recibos, clave_de_recibos(tabla_recibos)) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
             // Only the fields the plan takes: the pay days (a table without them cannot plan) and the
@@ -135,7 +138,7 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
-                f[0] = QString::number(primero + i - 1);
+                if (!tabla_recibos.isEmpty()) f[0] = QString::number(primero + i - 1);
                 const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
@@ -155,6 +158,18 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     }
     ajusta_recibos(filas, total);
     return filas;
+}
+
+}  // namespace
+
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
+                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
+    return plan_de_recibos(forma_pago, fecha, tercero, codigo, total, tabla_recibos);
+}
+
+std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
+                                                 const QString& cliente, const QString& total) {
+    return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString());
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
