@@ -87,6 +87,59 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
 
 namespace {
 
+// What the plan takes of a payment method: the number of payments, then the days and the
+// percentage of each of twelve.
+const QStringList& campos_forma_pago() {
+    static const QStringList c = [] {
+        QStringList r{QStringLiteral("Numero Pagos")};
+        for (int i = 1; i <= 12; ++i) r << QStringLiteral("Dias Pago %1").arg(i);
+        for (int i = 1; i <= 12; ++i) r << QStringLiteral("Porcentaje Pago %1").arg(i);
+        return r;
+    }();
+    return c;
+}
+// And of the client or supplier: the two pay days, then the bank.
+const QStringList& campos_tercero() {
+    static const QStringList c{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2"), QStringLiteral("Banco"),
+                               QStringLiteral("Domicilio Banco"), QStringLiteral("Entidad"), QStringLiteral("Sucursal"),
+                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN")};
+    return c;
+}
+
+// One row of a table by its `Codigo`, the fields asked for that the table has, each typed as a
+// recordset gives it (a field the table lacks reads Null and `tiene` says so).
+struct FilaCampos {
+    const QStringList* campos = nullptr;
+    std::vector<int> posiciones;
+    std::vector<QVariant> valores;
+    bool hay = false;
+    bool tiene(int i) const { return posiciones[static_cast<std::size_t>(i)] >= 0; }
+    const QString& campo(int i) const { return (*campos)[i]; }
+};
+FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
+    FilaCampos f;
+    f.campos = &campos;
+    // Each list is a constant of its own: its address names it.
+    const QString clave = QStringLiteral("lectura/") + QString::number(reinterpret_cast<quintptr>(&campos));
+    f.posiciones = posiciones_campos(bd, tabla, clave, [&] { return campos; });
+    // The statement of these fields, made again only when the table's fields change.
+    thread_local std::map<QString, std::pair<std::vector<int>, QString>> sentencias;
+    auto& [posiciones, sql] = sentencias[tabla + QChar(0x1F) + clave];
+    if (sql.isEmpty() || posiciones != f.posiciones) {
+        QStringList s;
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            s << (f.posiciones[static_cast<std::size_t>(i)] >= 0 ? cita_identificador(campos[i]) : QStringLiteral("NULL"));
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE [Codigo] = ?").arg(s.join(QStringLiteral(", ")), cita_identificador(tabla));
+        posiciones = f.posiciones;
+    }
+    bd.recorre_consulta(sql, {codigo}, [&](std::vector<QVariant>& fila) {
+        if (f.hay) return;
+        f.valores = std::move(fila);
+        f.hay = true;
+    });
+    return f;
+}
+
 // `tabla_recibos` empty: the rows are left unnumbered.
 std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
                                         const QString& codigo, const QString& total, const QString& tabla_recibos) {
@@ -94,63 +147,47 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
         BaseDatos& bd = base_datos_empresa();
-        // Read forward, each a row typed as a recordset gives it: a plan is made for every
-        // invoice a bulk run writes.
-        const FilasLeidas fp = lee_filas(bd, QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
-                                         {a_largo(forma_pago)});
-        if (!fp.filas.empty()) {
-            const auto de = [](const FilasLeidas& l, const QString& campo) -> QVariant {
-                for (qsizetype i = 0; i < l.columnas.size(); ++i)
-                    if (l.columnas[i].compare(campo, Qt::CaseInsensitive) == 0) return l.filas.front()[static_cast<std::size_t>(i)];
-                throw ErrorTarnex(errores::ElementoNoEncontrado,
-                                  QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
+        // Keyed reads of the fields the plan takes, each row typed as a recordset gives it: a plan
+        // is made for every invoice a bulk run writes.
+        const FilaCampos fp = lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago));
+        if (fp.hay) {
+            const auto de = [&fp](int i) -> QVariant {
+                if (!fp.tiene(i))
+                    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(fp.campo(i)));
+                return fp.valores[static_cast<std::size_t>(i)];
             };
-            const int n = de(fp, QStringLiteral("Numero Pagos")).toInt();
+            const int n = de(0).toInt();
             const qint32 primero =
                 n > 0 && !tabla_recibos.isEmpty() ? siguiente_recibo(bd, tabla_recibos, clave_de_recibos(tabla_recibos)) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-            // Only the fields the plan takes: the pay days (a table without them cannot plan) and the
-            // bank fields the table has.
-            static const char* const kBanco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-            QStringList campos{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")};
-            for (const char* b : kBanco)
-                if (tabla_tiene_campo(bd, tabla_tercero, QString::fromUtf8(b))) campos << QString::fromUtf8(b);
-            QStringList seleccion;
-            const bool con_dias[2] = {tabla_tiene_campo(bd, tabla_tercero, campos[0]),
-                                      tabla_tiene_campo(bd, tabla_tercero, campos[1])};
-            for (qsizetype i = 0; i < campos.size(); ++i)
-                seleccion << (i >= 2 || con_dias[i] ? QLatin1Char('[') + campos[i] + QLatin1Char(']') : QStringLiteral("NULL"));
-            const FilasLeidas cl =
-                lee_filas(bd, QStringLiteral("SELECT %2 FROM [%1] WHERE [Codigo] = ?")
-                                  .arg(tabla_tercero, seleccion.join(QStringLiteral(", "))),
-                          {a_largo(codigo)});
-            const bool hay_cliente = !cl.filas.empty();
-            const auto de_tercero = [&](const QString& campo) -> QVariant {
-                const qsizetype i = campos.indexOf(campo);
-                if (i < 0) return {};
-                if (i < 2 && !con_dias[i])
+            // The pay days (a table without them cannot plan) and the bank fields the table has.
+            const FilaCampos cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo));
+            const bool hay_cliente = cl.hay;
+            const auto de_tercero = [&cl](int i) -> QVariant {
+                if (i < 2 && !cl.tiene(i))
                     throw ErrorTarnex(errores::ElementoNoEncontrado,
-                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
-                return cl.filas.front()[static_cast<std::size_t>(i)];
+                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(cl.campo(i)));
+                return cl.valores[static_cast<std::size_t>(i)];
             };
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
                 if (!tabla_recibos.isEmpty()) f[0] = QString::number(primero + i - 1);
-                const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
+                const int dias = de(i).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
-                    const qint16 d1 = static_cast<qint16>(de_tercero(QStringLiteral("Dia Pago 1")).toInt());
-                    const qint16 d2 = static_cast<qint16>(de_tercero(QStringLiteral("Dia Pago 2")).toInt());
+                    const qint16 d1 = static_cast<qint16>(de_tercero(0).toInt());
+                    const qint16 d2 = static_cast<qint16>(de_tercero(1).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
                     f[3] = e.EstadoInicialRecibos;
                     for (int b = 0; b < 7; ++b)
-                        f[static_cast<std::size_t>(4 + b)] = de_tercero(QString::fromUtf8(kBanco[b])).toString();
+                        f[static_cast<std::size_t>(4 + b)] = de_tercero(2 + b).toString();
                 }
                 f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
-                const double p = de(fp, QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
+                const double p = de(12 + i).toDouble();
                 f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
                 filas.push_back(std::move(f));
             }
@@ -326,19 +363,13 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     // gives the empty text.
     QString cp, pob, prov;
     try {
-        const QString clientes = QStringLiteral("Clientes");
-        QStringList campos;
-        for (const char* c : {"Codigo Postal Banco", "Poblacion Banco", "Provincia Banco"}) {
-            const QString n = QString::fromUtf8(c);
-            campos << (tabla_tiene_campo(bd, clientes, n) ? QLatin1Char('[') + n + QLatin1Char(']') : QStringLiteral("NULL"));
-        }
-        const FilasLeidas f = lee_filas(
-            bd, QStringLiteral("SELECT %1 FROM [Clientes] WHERE [Codigo] = ?").arg(campos.join(QStringLiteral(", "))),
-            {cliente});
-        if (!f.filas.empty()) {
-            cp = formatea(f.filas.front()[0]);
-            pob = formatea(f.filas.front()[1]);
-            prov = formatea(f.filas.front()[2]);
+        static const QStringList domicilio{QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
+                                           QStringLiteral("Provincia Banco")};
+        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), domicilio, cliente);
+        if (f.hay) {
+            cp = formatea(f.valores[0]);
+            pob = formatea(f.valores[1]);
+            prov = formatea(f.valores[2]);
         }
     } catch (const std::exception&) {
         // No client record to read: no bank address.
