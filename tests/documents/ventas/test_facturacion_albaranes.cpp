@@ -1148,6 +1148,18 @@ TEST_F(FacturacionAlbaranesTest, AnInvoiceOfNotesFollowsTheTablesAsTheyAreNow) {
     EXPECT_EQ(factura(2600015), esperado);
     EXPECT_EQ(filas("SELECT [Numero], COALESCE([Descripcion], '-') FROM [Lineas Facturas de Venta] ORDER BY [Numero]"),
               QStringList({"2600001 | -", "2600002 | -", "2600003 | -", "2600004 | -", "2600005 | "}));
+    // A field taken away inside a transaction that is rolled back, with an invoice written in it:
+    // the next invoice writes the field again.
+    {
+        Transaccion tr(bd());
+        bd().borra_campo("Lineas Facturas de Venta", "Lote");
+        EXPECT_EQ(factura(2600016), esperado);
+    }
+    --numero;
+    EXPECT_EQ(factura(2600017), esperado);
+    EXPECT_EQ(filas("SELECT [Numero], COALESCE([Lote], '-') FROM [Lineas Facturas de Venta] WHERE [Numero] >= 2600005 "
+                    "ORDER BY [Numero]"),
+              QStringList({"2600005 | ", "2600006 | "}));
 }
 
 // A note whose rows were changed outside the program keeps showing it once invoiced: only the
