@@ -418,6 +418,53 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, c
     return con_desglose(r);
 }
 
+TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano& d, const NotasEnMano& notas) {
+    TotalesDocumento r;
+    const Desglose t = desglose();
+    vacia_desglose(t);
+    if (!es_tipo_documento(tipo)) return con_desglose(r);
+    // The header's values as calcula reads them from the stored row.
+    Cabecera cab;
+    cab.moneda = d.cabecera.moneda;
+    cab.descuento_pp = d.cabecera.descuento_pp;
+    cab.gastos = d.cabecera.gastos;
+    cab.portes = d.cabecera.portes;
+    cab.retencion = d.cabecera.retencion;
+    cab.aplicar_comision = d.cabecera.aplicar_comision;
+    cab.comision = d.cabecera.comision;
+    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const QString albaran = tipo_albaran_de(tipo);
+    try {
+        // A note not in hand is read as stored, under one shared lock for all of them.
+        std::optional<AmbitoEmpresa> ambito;
+        std::optional<TransaccionLectura> lectura;
+        for (const LineaTotales& l : d.lineas) {
+            if (referencia_albaran(l.articulo)) {
+                TotalesDocumento nota;
+                const qint32 n = numero_de_linea_albaran(l.articulo.toString());
+                if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
+                    calcula_en_mano(*m, albaran, nota);
+                } else {
+                    if (!ambito) {
+                        ambito.emplace();
+                        lectura.emplace(ambito->bd());
+                    }
+                    calcula(n, albaran, true, *ambito, nota);
+                }
+                suma_albaran(r, nota);
+                continue;
+            }
+            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+                       l.trabajo);
+        }
+    } catch (const std::exception&) {
+        // The lines summed so far stand, as when reading them.
+    }
+    cierra(cab, t, false, r);
+    return con_desglose(r);
+}
+
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
     TotalesDocumento r;
     const Desglose t = desglose();

@@ -91,6 +91,11 @@ using NotasEnMano = std::function<const NotaEnMano*(qint32 albaran)>;
 // the same sums and roundings as reading every note, with one read of the header and lines.
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                            const NotasEnMano& notas);
+// A document its writer holds as stored (its header's values, `moneda` 0 when it has none, and
+// its lines' articles and figures in their order): the same sums and roundings as reading it,
+// with no read at all when every line is a reference to a note in `notas`. A line that is not
+// a reference takes `trabajo` as given.
+TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano& documento, const NotasEnMano& notas);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

@@ -10,11 +10,14 @@
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace tarnex {
 
@@ -220,7 +223,10 @@ public:
 
     // False when the number is taken. The header and lines are written with their seals, made
     // from the values written; `sellada` false when they must be sealed by reading them back.
-    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada) const {
+    // `en_mano` takes the header's figures and the lines' articles as stored, for the document's
+    // total, when the rows are certain to read back as written (else it is left empty).
+    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada,
+                 std::optional<NotaEnMano>& en_mano) const {
         std::vector<std::pair<QString, QVariant>> propias;
         if (!f.realizado_por.isEmpty()) propias.emplace_back(QStringLiteral("Realizado por"), f.realizado_por);
         QStringList columnas;
@@ -234,7 +240,44 @@ public:
         PlanesFacturaNotas& p = planes[tabla_cabecera_];
         FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas);
         FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_));
-        cabecera.prepara(bd, valores);
+        const std::vector<QVariant>& fila = cabecera.prepara(bd, valores);
+        NotaEnMano mano;
+        {
+            static const char* const kTotales[] = {"Moneda", "Descuento PP", "Gastos", "Portes",
+                                                   "Retencion", "Comision", "Aplicar Comision"};
+            const std::vector<int>& pos = posiciones_campos(bd, tabla_cabecera_, QStringLiteral("totales"), [] {
+                QStringList c;
+                for (const char* n : kTotales) c << QString::fromLatin1(n);
+                return c;
+            });
+            const auto posicion = [&](const char* campo) {
+                for (std::size_t i = 0; i < std::size(kTotales); ++i)
+                    if (qstrcmp(kTotales[i], campo) == 0) return i < pos.size() ? pos[i] : -1;
+                return -1;
+            };
+            // As the totals engine reads a stored header: Null, a missing field or a text that is
+            // no number count as 0.
+            const auto numero = [&](const char* campo) -> double {
+                const int i = posicion(campo);
+                if (i < 0 || static_cast<std::size_t>(i) >= fila.size()) return 0;
+                const QVariant& v = fila[static_cast<std::size_t>(i)];
+                if (v.isNull()) return 0;
+                if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
+                bool ok = false;
+                const double x = v.toDouble(&ok);
+                return ok && std::isfinite(x) ? x : 0;
+            };
+            mano.cabecera.tipo = d.clase->nombre;
+            mano.cabecera.moneda = static_cast<qint32>(numero("Moneda"));
+            mano.cabecera.descuento_pp = numero("Descuento PP");
+            mano.cabecera.gastos = numero("Gastos");
+            mano.cabecera.portes = numero("Portes");
+            mano.cabecera.retencion = numero("Retencion");
+            mano.cabecera.comision = numero("Comision");
+            const int ac = posicion("Aplicar Comision");
+            if (ac >= 0 && static_cast<std::size_t>(ac) < fila.size() && !fila[static_cast<std::size_t>(ac)].isNull())
+                mano.cabecera.aplicar_comision = fila[static_cast<std::size_t>(ac)].toString();
+        }
         // The lines first, so that the header's seal ends with theirs; the rows are the same.
         QString cola;
         int i = 0;
@@ -246,6 +289,15 @@ public:
         }
         cabecera.escribe(bd, cabecera.sello(cola));
         sellada = cabecera.con_hash() && lineas.con_hash() && cabecera.fiable() && lineas.fiable();
+        // An invoice of notes has only their reference lines; anything else is read as stored.
+        bool solo_referencias = lineas.columnas().contains(QStringLiteral("Articulo"));
+        for (const LineaDocVentas& l : d.lineas) {
+            if (!l.es_albaran()) solo_referencias = false;
+            LineaTotales t;
+            t.articulo = l.articulo;
+            mano.lineas.push_back(t);
+        }
+        if (solo_referencias && cabecera.fiable() && lineas.fiable()) en_mano = std::move(mano);
         return true;
     }
 };
@@ -263,7 +315,8 @@ public:
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
         bool sellada = false;
-        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada))
+        std::optional<NotaEnMano> en_mano;
+        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada, en_mano))
             return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
         if (!f_.marca.isEmpty()) {
             std::vector<qint32> notas;
@@ -273,7 +326,7 @@ public:
                 return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
         }
         if (fallo_prueba) fallo_prueba();
-        escribe_vencimientos(bd, d);
+        escribe_vencimientos(bd, d, en_mano ? &*en_mano : nullptr);
         // Sealed as it is made, so that issuing it later keeps the seal (written with the rows
         // where their values told it).
         if (!sellada) SelloHashDocumento(clase.nombre, d.numero, true);
@@ -288,18 +341,26 @@ public:
 private:
     // The dues of the written document, planned from its own total: its reference lines,
     // expenses and carriage.
-    void escribe_vencimientos(BaseDatos& bd, Documento& d) const {
+    // `escrita`: the header and lines just written, as stored (none: read them).
+    void escribe_vencimientos(BaseDatos& bd, Documento& d, const NotaEnMano* escrita) const {
         const EstadoPrograma& e = estado();
         const QString tabla = d.clase->tabla_vencimientos;
-        // The notes in hand give the same total as reading them again.
-        const double total = a_doble(
-            f_.notas ? total_nombrado(calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas),
-                                      QStringLiteral("Total"), true)
-                     : total_texto(d));
+        // The notes in hand, and the rows just written, give the same total as reading them again.
+        const auto en_mano = [&] {
+            return escrita ? calcula_totales_documento(d.clase->nombre, *escrita, f_.notas)
+                           : calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas);
+        };
+        const double total =
+            a_doble(f_.notas ? total_nombrado(en_mano(), QStringLiteral("Total"), true) : total_texto(d));
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
-        if (!f_.recibos_redondeados) {
+        if (!f_.recibos_redondeados && redondea(f_.cobrado, e.DecTotalDocumento) == 0) {
+            // The preview's plan with nothing collected; its numbers are given as the receipts
+            // are stored.
+            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente,
+                                             formatea(total - f_.cobrado, formato::TotalDocumento));
+        } else if (!f_.recibos_redondeados) {
             filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
         } else {
             // Each instalment its percentage of the total, rounded; nothing balanced.

@@ -85,52 +85,109 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos);
 }
 
-std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
+namespace {
+
+// What the plan takes of a payment method: the number of payments, then the days and the
+// percentage of each of twelve.
+const QStringList& campos_forma_pago() {
+    static const QStringList c = [] {
+        QStringList r{QStringLiteral("Numero Pagos")};
+        for (int i = 1; i <= 12; ++i) r << QStringLiteral("Dias Pago %1").arg(i);
+        for (int i = 1; i <= 12; ++i) r << QStringLiteral("Porcentaje Pago %1").arg(i);
+        return r;
+    }();
+    return c;
+}
+// And of the client or supplier: the two pay days, then the bank.
+const QStringList& campos_tercero() {
+    static const QStringList c{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2"), QStringLiteral("Banco"),
+                               QStringLiteral("Domicilio Banco"), QStringLiteral("Entidad"), QStringLiteral("Sucursal"),
+                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN")};
+    return c;
+}
+
+// One row of a table by its `Codigo`, the fields asked for that the table has, each typed as a
+// recordset gives it (a field the table lacks reads Null and `tiene` says so).
+struct FilaCampos {
+    const QStringList* campos = nullptr;
+    std::vector<int> posiciones;
+    std::vector<QVariant> valores;
+    bool hay = false;
+    bool tiene(int i) const { return posiciones[static_cast<std::size_t>(i)] >= 0; }
+    const QString& campo(int i) const { return (*campos)[i]; }
+};
+FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
+    FilaCampos f;
+    f.campos = &campos;
+    // Each list is a constant of its own: its address names it.
+    const QString clave = QStringLiteral("lectura/") + QString::number(reinterpret_cast<quintptr>(&campos));
+    f.posiciones = posiciones_campos(bd, tabla, clave, [&] { return campos; });
+    // The statement of these fields, made again only when the table's fields change.
+    thread_local std::map<QString, std::pair<std::vector<int>, QString>> sentencias;
+    auto& [posiciones, sql] = sentencias[tabla + QChar(0x1F) + clave];
+    if (sql.isEmpty() || posiciones != f.posiciones) {
+        QStringList s;
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            s << (f.posiciones[static_cast<std::size_t>(i)] >= 0 ? cita_identificador(campos[i]) : QStringLiteral("NULL"));
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE [Codigo] = ?").arg(s.join(QStringLiteral(", ")), cita_identificador(tabla));
+        posiciones = f.posiciones;
+    }
+    bd.recorre_consulta(sql, {codigo}, [&](std::vector<QVariant>& fila) {
+        if (f.hay) return;
+        f.valores = std::move(fila);
+        f.hay = true;
+    });
+    return f;
+}
+
+// `tabla_recibos` empty: the rows are left unnumbered.
+std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
+                                        const QString& codigo, const QString& total, const QString& tabla_recibos) {
     std::vector<FilaRecibo> filas;
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
         BaseDatos& bd = base_datos_empresa();
-        // Read forward, each a row typed as a recordset gives it: a plan is made for every
-        // invoice a bulk run writes.
-        const FilasLeidas fp = lee_filas(bd, QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo] = ?"),
-                                         {a_largo(forma_pago)});
-        if (!fp.filas.empty()) {
-            const auto de = [](const FilasLeidas& l, const QString& campo) -> QVariant {
-                for (qsizetype i = 0; i < l.columnas.size(); ++i)
-                    if (l.columnas[i].compare(campo, Qt::CaseInsensitive) == 0) return l.filas.front()[static_cast<std::size_t>(i)];
-                throw ErrorTarnex(errores::ElementoNoEncontrado,
-                                  QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(campo));
+        // Keyed reads of the fields the plan takes, each row typed as a recordset gives it: a plan
+        // is made for every invoice a bulk run writes.
+        const FilaCampos fp = lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago));
+        if (fp.hay) {
+            const auto de = [&fp](int i) -> QVariant {
+                if (!fp.tiene(i))
+                    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(fp.campo(i)));
+                return fp.valores[static_cast<std::size_t>(i)];
             };
-            const int n = de(fp, QStringLiteral("Numero Pagos")).toInt();
-            const QString clave = clave_de_recibos(tabla_recibos);
-            const qint32 primero = n > 0 ? siguiente_recibo(bd, tabla_recibos, clave) : 1;
+            const int n = de(0).toInt();
+            const qint32 primero =
+                n > 0 && !tabla_recibos.isEmpty() ? siguiente_recibo(bd, tabla_recibos, clave_de_recibos(tabla_recibos)) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-            const FilasLeidas cl = lee_filas(bd, QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla_tercero),
-                                             {a_largo(codigo)});
-            const bool hay_cliente = !cl.filas.empty();
+            // The pay days (a table without them cannot plan) and the bank fields the table has.
+            const FilaCampos cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo));
+            const bool hay_cliente = cl.hay;
+            const auto de_tercero = [&cl](int i) -> QVariant {
+                if (i < 2 && !cl.tiene(i))
+                    throw ErrorTarnex(errores::ElementoNoEncontrado,
+                                      QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(cl.campo(i)));
+                return cl.valores[static_cast<std::size_t>(i)];
+            };
             const double t = a_doble(total);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
-                f[0] = QString::number(primero + i - 1);
-                const int dias = de(fp, QStringLiteral("Dias Pago %1").arg(i)).toInt();
+                if (!tabla_recibos.isEmpty()) f[0] = QString::number(primero + i - 1);
+                const int dias = de(i).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
-                    const qint16 d1 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 1")).toInt());
-                    const qint16 d2 = static_cast<qint16>(de(cl, QStringLiteral("Dia Pago 2")).toInt());
+                    const qint16 d1 = static_cast<qint16>(de_tercero(0).toInt());
+                    const qint16 d2 = static_cast<qint16>(de_tercero(1).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
                     f[3] = e.EstadoInicialRecibos;
-                    const char* banco[] = {"Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta", "IBAN"};
-                    for (int b = 0; b < 7; ++b) {
-                        const QString c = QString::fromUtf8(banco[b]);
-                        f[static_cast<std::size_t>(4 + b)] =
-                            cl.columnas.contains(c, Qt::CaseInsensitive) ? de(cl, c).toString() : QString();
-                    }
+                    for (int b = 0; b < 7; ++b)
+                        f[static_cast<std::size_t>(4 + b)] = de_tercero(2 + b).toString();
                 }
                 f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
-                const double p = de(fp, QStringLiteral("Porcentaje Pago %1").arg(i)).toDouble();
+                const double p = de(12 + i).toDouble();
                 f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
                 filas.push_back(std::move(f));
             }
@@ -138,6 +195,18 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
     }
     ajusta_recibos(filas, total);
     return filas;
+}
+
+}  // namespace
+
+std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
+                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
+    return plan_de_recibos(forma_pago, fecha, tercero, codigo, total, tabla_recibos);
+}
+
+std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
+                                                 const QString& cliente, const QString& total) {
+    return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString());
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
@@ -290,22 +359,17 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const EstadoPrograma& e = estado();
     const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
     const qint32 cliente = r.cliente;
-    // The client's bank address, its record sought once; a field that cannot be read gives the
-    // empty text.
+    // The client's bank address, in one keyed read of its three fields; a field the table lacks
+    // gives the empty text.
     QString cp, pob, prov;
     try {
-        auto rs = busca_clave(base_datos_empresa(), QStringLiteral("Clientes"), cliente);
-        if (!rs->NoMatch()) {
-            const auto banco_cliente = [&](const char* c) {
-                try {
-                    return formatea(rs->valor(QString::fromUtf8(c)));
-                } catch (const std::exception&) {
-                    return QString();
-                }
-            };
-            cp = banco_cliente("Codigo Postal Banco");
-            pob = banco_cliente("Poblacion Banco");
-            prov = banco_cliente("Provincia Banco");
+        static const QStringList domicilio{QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
+                                           QStringLiteral("Provincia Banco")};
+        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), domicilio, cliente);
+        if (f.hay) {
+            cp = formatea(f.valores[0]);
+            pob = formatea(f.valores[1]);
+            prov = formatea(f.valores[2]);
         }
     } catch (const std::exception&) {
         // No client record to read: no bank address.
@@ -313,15 +377,20 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const QString descripcion = QStringLiteral("Cobro ") +
                                 (tipo_.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota")) +
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
-    qint32 siguiente = siguiente_recibo(bd, tipo_.tabla_recibos(), clave_de_recibos(tipo_.tabla_recibos()));
+    const QString tabla = tipo_.tabla_recibos();
+    const QString clave = clave_de_recibos(tabla);
+    qint32 siguiente = siguiente_recibo(bd, tabla, clave);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
+    // The fields below that the table has, worked out once per definition of the table.
+    const std::vector<int>* posiciones = nullptr;
+    QStringList nombres;
     int orden = 0;
     for (const Vencimiento& f : plan) {
         ++orden;
         std::vector<std::pair<QString, QVariant>> v = {
-            {clave_de_recibos(tipo_.tabla_recibos()), siguiente++},
+            {clave, siguiente++},
             {QStringLiteral("Factura"), numero},
             {QStringLiteral("Orden"), orden},
             {QStringLiteral("Obra"), r.obra},
@@ -349,14 +418,20 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
         else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
-        QStringList nombres;
+        if (!posiciones) {
+            posiciones = &posiciones_campos(bd, tabla, clave + (tipo_.es_rectificativa() ? QStringLiteral("/r") : QStringLiteral("/f")),
+                                            [&] {
+                                                QStringList c;
+                                                for (const auto& x : v) c << x.first;
+                                                return c;
+                                            });
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (i < posiciones->size() && (*posiciones)[i] >= 0) nombres << v[i].first;
+        }
         QVariantList valores;
-        for (auto& [n, x] : v)
-            if (tabla_tiene_campo(bd, tipo_.tabla_recibos(), n)) {
-                nombres << n;
-                valores << x;
-            }
-        if (tipo_.tabla_recibos() != QLatin1String("Recibos de Clientes")) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (i < posiciones->size() && (*posiciones)[i] >= 0) valores << v[i].second;
+        if (tabla != QLatin1String("Recibos de Clientes")) {
             // Only client receipts carry seals of their own.
             QStringList columnas, marcas;
             for (const QString& n : nombres) {
@@ -364,19 +439,19 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                 marcas << QStringLiteral("?");
             }
             bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                           .arg(tipo_.tabla_recibos(), columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                           .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                        valores);
             continue;
         }
-        auto it = planes.find(tipo_.tabla_recibos());
+        auto it = planes.find(tabla);
         if (it == planes.end() || it->second.columnas() != nombres)
-            it = planes.insert_or_assign(tipo_.tabla_recibos(), FilasSelladas(tipo_.tabla_recibos(), nombres, true)).first;
+            it = planes.insert_or_assign(tabla, FilasSelladas(tabla, nombres, true)).first;
         FilasSelladas& filas = it->second;
         // The counters are read at the first receipt of the document.
         if (orden == 1) filas.empieza();
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
-        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tipo_.tabla_recibos(), siguiente - 1);
+        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
     }
 }
 

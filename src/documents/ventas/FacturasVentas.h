@@ -56,6 +56,10 @@ enum class TerceroRecibos { Cliente, Proveedor };
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      TerceroRecibos tercero, const QString& codigo,
                                      const QString& total, const QString& tabla_recibos);
+// The same plan with its rows left unnumbered, for a writer that numbers them as it stores them:
+// no number of the dues table is read.
+std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
+                                                 const QString& cliente, const QString& total);
 // The next free number of a dues table.
 qint32 siguiente_numero_recibo(const QString& tabla_recibos);
 // Brings the amounts in line with the total (the last row takes the difference).

@@ -2,6 +2,7 @@
 
 #include "core/data/FilasPreparadas.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -17,6 +18,8 @@
 #include "masters/articles/MovimientosStock.h"
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
 
 namespace tarnex {
 
@@ -67,6 +70,35 @@ QString serie_de(qint32 numero) {
 
 QString contador_de(qint32 numero) {
     return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
+}
+
+const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                          const std::function<QStringList()>& campos) {
+    struct Posiciones {
+        std::vector<QString> campos_tabla;  // the fields of the definition they were worked out from
+        std::vector<int> posiciones;
+    };
+    thread_local std::unordered_map<QString, Posiciones> hechas;
+    thread_local std::vector<int> ninguna;
+    std::optional<DefTabla> def;
+    try {
+        def.emplace(bd.definicion_tabla(tabla));
+    } catch (const ErrorTarnex&) {
+        // No such table: it has none of them.
+    }
+    if (!def) {
+        ninguna.assign(static_cast<std::size_t>(campos().size()), -1);
+        return ninguna;
+    }
+    Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
+    bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
+    for (std::size_t i = 0; igual && i < def->Campos.size(); ++i) igual = p.campos_tabla[i] == def->Campos[i].Nombre;
+    if (igual) return p.posiciones;
+    p.campos_tabla.clear();
+    for (const DefCampo& c : def->Campos) p.campos_tabla.push_back(c.Nombre);
+    p.posiciones.clear();
+    for (const QString& c : campos()) p.posiciones.push_back(def->posicion_campo(c));
+    return p.posiciones;
 }
 
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
@@ -155,16 +187,38 @@ bool LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
              .isNull())
         return false;
     // The same values, in the same order of setting, as abre_cabecera gives the recordset: a
-    // field set again keeps the last value.
+    // field set again keeps the last value. Which fields the table has, and where a field set
+    // again goes, is worked out once per definition of the table.
+    const auto escrito = [&](const CampoTabla& f) {
+        return escritos == CamposEscritos::Todos || campo_comun(f.campo) ||
+               (escritos == CamposEscritos::ComunesConEntregas && f.campo == Campo::EntregaCuenta);
+    };
+    QString clave = QString::number(reinterpret_cast<quintptr>(d.clase)) + QLatin1Char('/') +
+                    QString::number(static_cast<int>(escritos));
+    for (const auto& p : propias) clave += QChar(0x1F) + p.first;
+    const std::vector<int>& posiciones = posiciones_campos(bd, tabla_cabecera_, clave, [&] {
+        QStringList c{kNumero, QStringLiteral("Moneda"), QStringLiteral("Aplicar Comision"),
+                      QStringLiteral("Realizado por"), QStringLiteral("Tipo Portes")};
+        for (const CampoTabla& f : campos_documento(*d.clase))
+            if (escrito(f)) c << f.columna;
+        for (const auto& p : propias) c << p.first;
+        return c;
+    });
     columnas.clear();
     valores.clear();
+    // The table's position of each column given so far, in the order given.
+    std::vector<int> dadas;
+    std::size_t i = 0;
     auto fija = [&](const QString& c, const QVariant& v) {
-        if (!tabla_tiene_campo(bd, tabla_cabecera_, c)) return;
-        for (int i = 0; i < columnas.size(); ++i)
-            if (columnas[i].compare(c, Qt::CaseInsensitive) == 0) {
-                valores[i] = v;
+        const int p = i < posiciones.size() ? posiciones[i] : -1;
+        ++i;
+        if (p < 0) return;
+        for (std::size_t j = 0; j < dadas.size(); ++j)
+            if (dadas[j] == p) {
+                valores[static_cast<qsizetype>(j)] = v;
                 return;
             }
+        dadas.push_back(p);
         columnas << c;
         valores << v;
     };
@@ -173,11 +227,8 @@ bool LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
     fija(QStringLiteral("Aplicar Comision"), d.aplicar_comision);
     fija(QStringLiteral("Realizado por"), estado().UsuarioActual);
     fija(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
-    for (const CampoTabla& f : campos_documento(*d.clase)) {
-        const bool escrito = escritos == CamposEscritos::Todos || campo_comun(f.campo) ||
-                             (escritos == CamposEscritos::ComunesConEntregas && f.campo == Campo::EntregaCuenta);
-        if (escrito) fija(f.columna, d.valor(f.campo));
-    }
+    for (const CampoTabla& f : campos_documento(*d.clase))
+        if (escrito(f)) fija(f.columna, d.valor(f.campo));
     for (const auto& [c, v] : propias) fija(c, v);
     return true;
 }
@@ -261,9 +312,14 @@ const ColumnaLinea kColumnasLinea[] = {
 }  // namespace
 
 QStringList LogicaVentas::columnas_lineas(BaseDatos& bd, const QString& tabla) {
+    const std::vector<int>& p = posiciones_campos(bd, tabla, QStringLiteral("lineas"), [] {
+        QStringList c;
+        for (const ColumnaLinea& l : kColumnasLinea) c << QString::fromLatin1(l.nombre);
+        return c;
+    });
     QStringList r;
-    for (const ColumnaLinea& c : kColumnasLinea)
-        if (tabla_tiene_campo(bd, tabla, QString::fromLatin1(c.nombre))) r << QString::fromLatin1(c.nombre);
+    for (std::size_t i = 0; i < std::size(kColumnasLinea); ++i)
+        if (i < p.size() && p[i] >= 0) r << QString::fromLatin1(kColumnasLinea[i].nombre);
     return r;
 }
 

@@ -1084,6 +1084,14 @@ TEST_F(FacturacionAlbaranesTest, AnInvoicesTotalFromTheNotesInHandIsTheStoredOne
     const QString leidas = cifras(calcula_totales_documento(2600101, "Facturas de Venta"));
     EXPECT_EQ(cifras(calcula_totales_documento(2600101, "Facturas de Venta", AmbitoEmpresa(), contadas)), leidas);
     EXPECT_EQ(dados, 4);  // all but the note that names another
+    // The invoice's own header and lines as its writer holds them: nothing of it read.
+    NotaEnMano escrita;
+    escrita.cabecera.moneda = 2;
+    escrita.cabecera.gastos = 1.005;
+    escrita.cabecera.portes = 2;
+    escrita.cabecera.retencion = 15;
+    for (const Linea& l : referencias) escrita.lineas.push_back(LineaTotales{l.articulo});
+    EXPECT_EQ(cifras(calcula_totales_documento("Facturas de Venta", escrita, contadas)), leidas);
 
     std::thread([&] {
         base_datos_empresa().Execute("UPDATE [Lineas Albaranes de Venta] SET [Precio] = 9 WHERE [Numero] = 2600001");
@@ -1093,6 +1101,107 @@ TEST_F(FacturacionAlbaranesTest, AnInvoicesTotalFromTheNotesInHandIsTheStoredOne
     EXPECT_EQ(tarde(2600002), nullptr);
     EXPECT_EQ(cifras(calcula_totales_documento(2600101, "Facturas de Venta", AmbitoEmpresa(), tarde)),
               cifras(calcula_totales_documento(2600101, "Facturas de Venta")));
+}
+
+// Each receipt of an invoice of notes carries its client's bank (name, address with postcode,
+// town and province, account) and its due dates moved to the client's pay day; a client whose
+// bank fields are empty leaves them empty (the postcode, a number, 0), one with no record
+// leaves them as the table's defaults.
+TEST_F(FacturacionAlbaranesTest, ReceiptsCarryTheClientsBankAddressAndPayDays) {
+    fila("Clientes", {{"Codigo", 31}, {"Razon Social", "Con banco"}, {"Forma de Pago", 2}, {"Dia Pago 1", 5},
+                      {"Banco", "Banco Dos"}, {"Domicilio Banco", "Calle Ancha 3"}, {"Codigo Postal Banco", 28801},
+                      {"Poblacion Banco", "Alcalá de Henares"}, {"Provincia Banco", "Madrid"}, {"Entidad", "2100"},
+                      {"Sucursal", "0001"}, {"DC", "12"}, {"Cuenta", "1234567890"},
+                      {"IBAN", "ES76"}});
+    fila("Clientes", {{"Codigo", 32}, {"Razon Social", "Sin banco"}, {"Forma de Pago", 2}});
+    albaran(2600011, 31, {{"A1", 1, 100, 0, 21, 0}});
+    albaran(2600012, 32, {{"A1", 1, 100, 0, 21, 0}});
+    albaran(2600013, 33, {{"A1", 1, 100, 0, 21, 0}});
+    const FacturacionAlbaranes f("Facturas de Venta", true);
+    PendientesPaseo paseo;
+    qint32 numero = 2600001;
+    for (int c : {31, 32, 33}) {
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = numero++;
+        n.documento.fecha = QDate(2026, 3, 15);
+        n.documento.tercero = c;
+        n.documento.forma_pago = 2;
+        n.albaranes = {2600000 + 11 + (c - 31)};
+        n.totales = totaliza_seleccion(paseo.notas(c));
+        n.notas = paseo.en_mano();
+        ASSERT_TRUE(f.genera_factura(n).rechazo.isEmpty()) << c;
+    }
+    EXPECT_EQ(filas("SELECT [Factura], [Vencimiento], [Importe], [Banco], [Domicilio Banco], [Codigo Postal Banco], "
+                    "[Poblacion Banco], [Provincia Banco], [Entidad], [Sucursal], [DC], [Cuenta], [IBAN] "
+                    "FROM [Recibos de Clientes] ORDER BY _ROWID_")
+                  .join("\n")
+                  .toStdString(),
+              QStringList({"2600001 | 05-05-2026 | 84,7 | Banco Dos | Calle Ancha 3 | 28801 | Alcalá de Henares | Madrid | "
+                           "2100 | 0001 | 12 | 1234567890 | ES76",
+                           "2600001 | 05-06-2026 | 36,3 | Banco Dos | Calle Ancha 3 | 28801 | Alcalá de Henares | Madrid | "
+                           "2100 | 0001 | 12 | 1234567890 | ES76",
+                           "2600002 | 14-04-2026 | 84,7 |  |  | 0 |  |  |  |  |  |  | ",
+                           "2600002 | 14-05-2026 | 36,3 |  |  | 0 |  |  |  |  |  |  | ",
+                           "2600003 | 14-04-2026 | 84,7 |  |  |  |  |  |  |  |  |  | ",
+                           "2600003 | 14-05-2026 | 36,3 |  |  |  |  |  |  |  |  |  | "})
+                  .join("\n")
+                  .toStdString());
+    EXPECT_EQ(filas("SELECT [Numero] FROM [Recibos de Clientes] ORDER BY _ROWID_"),
+              QStringList({"1", "2", "3", "4", "5", "6"}));
+}
+
+// What the writer works out once of the tables' fields follows each change of their definition,
+// on its own connection or on another: a field moved (the header's carriage read for the total
+// from its new place), a field gone from the receipts, a field the lines lose and gain again
+// (the rows stored before it came back read Null in it; the last invoice writes it).
+TEST_F(FacturacionAlbaranesTest, AnInvoiceOfNotesFollowsTheTablesAsTheyAreNow) {
+    const FacturacionAlbaranes f("Facturas de Venta", true);
+    qint32 numero = 2600001;
+    auto factura = [&](qint32 nota) {
+        albaran(nota, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"Portes", 10.0}});
+        PendientesPaseo paseo;
+        FacturaDeAlbaranes n;
+        n.documento = Documento(f.clase());
+        n.documento.numero = numero;
+        n.documento.fecha = QDate(2026, 3, 15);
+        n.documento.tercero = 30;
+        n.documento.forma_pago = 2;
+        n.albaranes = {nota};
+        n.totales = totaliza_seleccion(paseo.notas(30));
+        n.notas = paseo.en_mano();
+        EXPECT_TRUE(f.genera_factura(n).rechazo.isEmpty());
+        const QVariantList p{numero++};
+        return filas("SELECT [Portes] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", p) +
+               filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Orden]", p);
+    };
+    const QStringList esperado{"10", "91,7", "39,3"};
+    EXPECT_EQ(factura(2600011), esperado);
+    bd().mueve_campo("Cabecera Facturas de Venta", "Portes", 1);
+    EXPECT_EQ(factura(2600012), esperado);
+    std::thread([] {
+        base_datos_empresa().borra_campo("Recibos de Clientes", "Provincia Banco");
+        suelta_base_datos_empresa_hilo();
+    }).join();
+    EXPECT_EQ(factura(2600013), esperado);
+    bd().borra_campo("Lineas Facturas de Venta", "Descripcion");
+    EXPECT_EQ(factura(2600014), esperado);
+    bd().agrega_campo("Lineas Facturas de Venta", DefCampo("Descripcion", TipoCampo::Texto, 50));
+    EXPECT_EQ(factura(2600015), esperado);
+    EXPECT_EQ(filas("SELECT [Numero], COALESCE([Descripcion], '-') FROM [Lineas Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"2600001 | -", "2600002 | -", "2600003 | -", "2600004 | -", "2600005 | "}));
+    // A field taken away inside a transaction that is rolled back, with an invoice written in it:
+    // the next invoice writes the field again.
+    {
+        Transaccion tr(bd());
+        bd().borra_campo("Lineas Facturas de Venta", "Lote");
+        EXPECT_EQ(factura(2600016), esperado);
+    }
+    --numero;
+    EXPECT_EQ(factura(2600017), esperado);
+    EXPECT_EQ(filas("SELECT [Numero], COALESCE([Lote], '-') FROM [Lineas Facturas de Venta] WHERE [Numero] >= 2600005 "
+                    "ORDER BY [Numero]"),
+              QStringList({"2600005 | ", "2600006 | "}));
 }
 
 // A note whose rows were changed outside the program keeps showing it once invoiced: only the
