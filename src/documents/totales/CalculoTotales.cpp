@@ -347,6 +347,41 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     cierra(cab, t, anidado, r);
 }
 
+// A document's lines added up into `r` and the tax slots: a reference line adds its note's totals,
+// taken from `notas` when the note is in hand, else read as stored (every such note under one
+// shared lock). A note that cannot be read adds nothing; the lines summed so far stand.
+void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas,
+                 const NotasEnMano& notas, const Cabecera& cab, const Desglose& t,
+                 TotalesDocumento& r) {
+    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const QString albaran = tipo_albaran_de(tipo);
+    try {
+        std::optional<AmbitoEmpresa> ambito;
+        std::optional<TransaccionLectura> lectura;
+        for (const LineaTotales& l : lineas) {
+            if (referencia_albaran(l.articulo)) {
+                TotalesDocumento nota;
+                const qint32 n = numero_de_linea_albaran(l.articulo.toString());
+                if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
+                    calcula_en_mano(*m, albaran, nota);
+                } else {
+                    if (!ambito) {
+                        ambito.emplace();
+                        lectura.emplace(ambito->bd());
+                    }
+                    calcula(n, albaran, true, *ambito, nota);
+                }
+                suma_albaran(r, nota);
+                continue;
+            }
+            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0),
+                       l.descuento, l.iva, l.re, l.trabajo);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
 TotalesDocumento con_desglose(TotalesDocumento r) {
     const Desglose t = desglose();
     for (int i = 1; i <= 5; ++i) {
@@ -432,35 +467,7 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
     cab.retencion = d.cabecera.retencion;
     cab.aplicar_comision = d.cabecera.aplicar_comision;
     cab.comision = d.cabecera.comision;
-    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
-    const QString albaran = tipo_albaran_de(tipo);
-    try {
-        // A note not in hand is read as stored, under one shared lock for all of them.
-        std::optional<AmbitoEmpresa> ambito;
-        std::optional<TransaccionLectura> lectura;
-        for (const LineaTotales& l : d.lineas) {
-            if (referencia_albaran(l.articulo)) {
-                TotalesDocumento nota;
-                const qint32 n = numero_de_linea_albaran(l.articulo.toString());
-                if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
-                    calcula_en_mano(*m, albaran, nota);
-                } else {
-                    if (!ambito) {
-                        ambito.emplace();
-                        lectura.emplace(ambito->bd());
-                    }
-                    calcula(n, albaran, true, *ambito, nota);
-                }
-                suma_albaran(r, nota);
-                continue;
-            }
-            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
-                       l.trabajo);
-        }
-    } catch (const std::exception&) {
-        // The lines summed so far stand, as when reading them.
-    }
+    suma_lineas(tipo, d.lineas, notas, cab, t, r);
     cierra(cab, t, false, r);
     return con_desglose(r);
 }
@@ -479,29 +486,7 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     cab.retencion = d.retencion;
     cab.aplicar_comision = d.aplicar_comision;
     cab.comision = d.comision;
-    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
-    try {
-        // The stored notes of reference lines, read under one shared lock when there are any.
-        std::optional<AmbitoEmpresa> ambito;
-        std::optional<TransaccionLectura> lectura;
-        for (const LineaTotales& l : lineas) {
-            if (referencia_albaran(l.articulo)) {
-                if (!ambito) {
-                    ambito.emplace();
-                    lectura.emplace(ambito->bd());
-                }
-                TotalesDocumento nota;
-                calcula(numero_de_linea_albaran(l.articulo.toString()), tipo_albaran_de(tipo), true, *ambito, nota);
-                suma_albaran(r, nota);
-                continue;
-            }
-            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
-                       l.trabajo);
-        }
-    } catch (const std::exception&) {
-        // A note that cannot be read adds nothing; the document's own lines stand.
-    }
+    suma_lineas(tipo, lineas, {}, cab, t, r);
     cierra(cab, t, false, r);
     return con_desglose(r);
 }
