@@ -256,12 +256,8 @@ void cierra(const Cabecera& cab, const Desglose& t, bool anidado, TotalesDocumen
         redondea(cab.comision * base_comision / 100, dec_moneda);
 }
 
-
-// A reference line's note as its holder gives it: the same sums and roundings as calcula
-// nested on the stored note.
-void calcula_en_mano(const NotaEnMano& m, const QString& tipo, TotalesDocumento& r) {
-    const Desglose t = desglose();
-    if (!es_tipo_documento(tipo)) return;
+// The header's values of a note in hand, as calcula reads them from the stored row.
+Cabecera cabecera_en_mano(const NotaEnMano& m) {
     Cabecera cab;
     cab.moneda = m.cabecera.moneda;
     cab.descuento_pp = m.cabecera.descuento_pp;
@@ -270,6 +266,15 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, TotalesDocumento&
     cab.retencion = m.cabecera.retencion;
     cab.aplicar_comision = m.cabecera.aplicar_comision;
     cab.comision = m.cabecera.comision;
+    return cab;
+}
+
+// A reference line's note as its holder gives it: the same sums and roundings as calcula
+// nested on the stored note.
+void calcula_en_mano(const NotaEnMano& m, const QString& tipo, TotalesDocumento& r) {
+    const Desglose t = desglose();
+    if (!es_tipo_documento(tipo)) return;
+    const Cabecera cab = cabecera_en_mano(m);
     const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
     const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
     for (const LineaTotales& l : m.lineas)
@@ -458,15 +463,7 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
     const Desglose t = desglose();
     vacia_desglose(t);
     if (!es_tipo_documento(tipo)) return con_desglose(r);
-    // The header's values as calcula reads them from the stored row.
-    Cabecera cab;
-    cab.moneda = d.cabecera.moneda;
-    cab.descuento_pp = d.cabecera.descuento_pp;
-    cab.gastos = d.cabecera.gastos;
-    cab.portes = d.cabecera.portes;
-    cab.retencion = d.cabecera.retencion;
-    cab.aplicar_comision = d.cabecera.aplicar_comision;
-    cab.comision = d.cabecera.comision;
+    const Cabecera cab = cabecera_en_mano(d);
     suma_lineas(tipo, d.lineas, notas, cab, t, r);
     cierra(cab, t, false, r);
     return con_desglose(r);
