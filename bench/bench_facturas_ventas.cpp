@@ -1,9 +1,10 @@
-// Sales invoices: saving a new 100-line invoice (header, lines, stock, receipts, version, seal,
-// numbering check) and opening a stored 1,000-line one in its window. Beside the save, its
-// yardstick: the same header, lines and receipts the program wrote, written again bare on the
-// sqlite3 C API in one transaction with the number's keyed check and the stock of each line, same
-// journal mode and synchronous (`BM_GuardaFactura100LineasDesnuda`, its `razon` the program's mean save over
-// the yardstick's, in the same process).
+// Sales invoices: saving a new 100-line invoice (header, lines, stock, lots, receipts, history,
+// seal, numbering check) and opening a stored 1,000-line one in its window. Beside the save, its
+// yardstick: every row the program's save wrote (header, lines, receipts, the history's copy),
+// written again bare on the sqlite3 C API in one transaction with the number's keyed check and
+// each line's stock and lot moved, same journal mode and synchronous
+// (`BM_GuardaFactura100LineasDesnuda`, its `razon` the program's mean save over the yardstick's,
+// in the same process).
 
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
@@ -16,6 +17,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
 
 using namespace tarnex;
 using tarnex::medida::FilasCopiadas;
@@ -67,44 +73,198 @@ bool prepara() {
     return hecho;
 }
 
+using Valor = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+using Fila = std::vector<Valor>;
+
+// "[a],[b]", or with `marcas` "?,?".
+QString lista(const QStringList& columnas, bool marcas = false) {
+    QStringList r;
+    for (const QString& c : columnas) r << (marcas ? QStringLiteral("?") : QStringLiteral("[%1]").arg(c));
+    return r.join(QLatin1Char(','));
+}
+
+// A table's columns but `sin`, in the table's order.
+QStringList columnas_de(medida::Desnuda& d, const QString& tabla, const QString& sin) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.h, ("PRAGMA table_info(" + ("[" + tabla + "]") + ")").toUtf8().constData(), -1, &st, nullptr);
+    QStringList r;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (c.compare(sin, Qt::CaseInsensitive) != 0) r << c;
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+std::vector<Fila> lee(medida::Desnuda& d, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d.h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(d.h));
+    std::vector<Fila> r;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Fila f;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            f.emplace_back(sqlite3_value_dup(sqlite3_column_value(st, i)), &sqlite3_value_free);
+        r.push_back(std::move(f));
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// Every table of the file, its rows as text: what one save changed is told by comparing two of them.
+std::map<QString, std::multiset<QByteArray>> instantanea(medida::Desnuda& d) {
+    std::map<QString, std::multiset<QByteArray>> r;
+    sqlite3_stmt* t = nullptr;
+    sqlite3_prepare_v2(d.h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &t, nullptr);
+    while (sqlite3_step(t) == SQLITE_ROW) {
+        const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(t, 0)));
+        auto& filas = r[tabla];
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.h, ("SELECT * FROM \"" + tabla + "\"").toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QByteArray f;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                f += char('0' + sqlite3_column_type(st, i));
+                f += QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+                f += '\x1f';
+            }
+            filas.insert(f);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_finalize(t);
+    return r;
+}
+
+// The tables whose rows differ between two pictures of the file.
+QStringList cambiadas(const std::map<QString, std::multiset<QByteArray>>& antes,
+                      const std::map<QString, std::multiset<QByteArray>>& despues) {
+    QStringList r;
+    for (const auto& [tabla, filas] : despues) {
+        const auto a = antes.find(tabla);
+        if (a == antes.end() || a->second != filas) r << tabla;
+    }
+    for (const auto& [tabla, filas] : antes)
+        if (!despues.count(tabla)) r << tabla;
+    r.sort();
+    return r;
+}
+
 // The rows the save of `numero` wrote, taken and removed from the file: what the yardstick writes.
+// The history's copy is taken without its own counter, which the bare save leaves to SQLite as
+// the program does.
 struct FacturaCopiada {
-    FacturaCopiada(medida::Desnuda& d, qint64 n)
+    FacturaCopiada(medida::Desnuda& d, qint64 n, const QStringList& historico_cabecera,
+                   const QStringList& historico_lineas)
         : numero(n),
           cabecera(d, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), donde("Numero", n)),
           lineas(d, QStringLiteral("Lineas Facturas de Venta"), QStringLiteral("Numero"), donde("Numero", n)),
           recibos(d, QStringLiteral("Recibos de Clientes"), QStringLiteral("Factura"), donde("Factura", n)) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(d.h,
-                           ("SELECT [Articulo], [Cantidad] FROM [Lineas Facturas de Venta] " + donde("Numero", n))
+                           ("SELECT [Articulo], [Cantidad], COALESCE([Lote], '') FROM [Lineas Facturas de Venta] " +
+                            donde("Numero", n) + " ORDER BY [Linea]")
                                .toUtf8()
                                .constData(),
                            -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
-            stock.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_double(st, 1));
+            stock.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_double(st, 1),
+                             reinterpret_cast<const char*>(sqlite3_column_text(st, 2))});
         sqlite3_finalize(st);
+        id_historico = d.entero(QStringLiteral("SELECT MAX([ID]) FROM [Historico_Cabecera]"));
+        historico = lee(d, QStringLiteral("SELECT %1 FROM [Historico_Cabecera] WHERE [ID] = %2")
+                               .arg(lista(historico_cabecera))
+                               .arg(id_historico));
+        historico_lin = lee(d, QStringLiteral("SELECT %1 FROM [Historico_Lineas] WHERE [IdCabecera] = %2 ORDER BY [ID]")
+                                   .arg(lista(historico_lineas))
+                                   .arg(id_historico));
         d.ejecuta(QStringLiteral("BEGIN; DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] = %1; "
                                  "DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = %1; "
-                                 "DELETE FROM [Recibos de Clientes] WHERE [Factura] = %1; COMMIT")
-                      .arg(n));
+                                 "DELETE FROM [Recibos de Clientes] WHERE [Factura] = %1; "
+                                 "DELETE FROM [Historico_Lineas] WHERE [IdCabecera] = %2; "
+                                 "DELETE FROM [Historico_Cabecera] WHERE [ID] = %2; COMMIT")
+                      .arg(n)
+                      .arg(id_historico));
     }
     static QString donde(const char* campo, qint64 n) {
         return QStringLiteral("WHERE [%1] = %2").arg(QLatin1String(campo)).arg(n);
     }
-    qint64 numero;
+    struct Movimiento {
+        QByteArray articulo;
+        double cantidad;
+        QByteArray lote;
+    };
+    qint64 numero, id_historico = 0;
     FilasCopiadas cabecera, lineas, recibos;
-    std::vector<std::pair<QByteArray, double>> stock;
+    std::vector<Movimiento> stock;
+    std::vector<Fila> historico, historico_lin;
 };
 
-// The bare save: the number's keyed check, header, lines with their stock, receipts, in one
-// transaction.
+// The bare save, in one transaction: the number's keyed check; header and lines; each line's
+// article stock moved by the statement that reads its marks, and its lot (found and moved in one
+// statement, added when missing, removed when it comes to nothing); receipts; the history's copy
+// of header and lines under the header's new ID.
 struct GuardaDesnuda {
     explicit GuardaDesnuda(medida::Desnuda& bd)
         : d(bd),
+          columnas_hc(columnas_de(d, QStringLiteral("Historico_Cabecera"), QStringLiteral("ID"))),
+          columnas_hl(columnas_de(d, QStringLiteral("Historico_Lineas"), QStringLiteral("ID"))),
           existe(d.prepara(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"))),
-          resta(d.prepara(QStringLiteral("UPDATE [Articulos] SET [Stock] = [Stock] - ? WHERE [Referencia] = ?"))),
+          resta(d.prepara(QStringLiteral(
+              "UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? WHERE [Referencia] = ? AND NOT "
+              "(COALESCE([No Actualizar Stock], 0) <> 0) RETURNING CASE WHEN COALESCE([Compuesto], 0) <> 0 "
+              "THEN 1 ELSE 0 END"))),
+          lote(d.prepara(QStringLiteral(
+              "UPDATE [Articulos por Lotes] SET [Cantidad] = COALESCE([Cantidad], 0) + ? WHERE [Articulo] = ? "
+              "AND [Linea] = (SELECT [Linea] FROM [Articulos por Lotes] WHERE [Articulo] = ? AND ([Lote] = ? OR "
+              "([Lote] IS NULL AND ? = '')) ORDER BY [Linea] LIMIT 1) RETURNING [Linea], COALESCE([Cantidad], 0)"))),
+          linea_lote(d.prepara(QStringLiteral("SELECT MAX([Linea]) FROM [Articulos por Lotes] WHERE [Articulo] = ?"))),
+          nuevo_lote(d.prepara(QStringLiteral("INSERT INTO [Articulos por Lotes] ([Articulo], [Linea], [Lote], "
+                                              "[Caducidad], [Cantidad], [Notas]) VALUES (?, ?, ?, NULL, ?, '')"))),
+          borra_lote(d.prepara(QStringLiteral("DELETE FROM [Articulos por Lotes] WHERE [Articulo] = ? AND [Linea] = ?"))),
+          historico(d.prepara(QStringLiteral("INSERT INTO [Historico_Cabecera] (%1) VALUES (%2)")
+                                  .arg(lista(columnas_hc), lista(columnas_hc, true)))),
+          id_historico(d.prepara(QStringLiteral("SELECT MAX([ID]) FROM [Historico_Cabecera]"))),
+          historico_lin(d.prepara(QStringLiteral("INSERT INTO [Historico_Lineas] (%1) VALUES (%2)")
+                                      .arg(lista(columnas_hl), lista(columnas_hl, true)))),
           empieza(d.prepara(QStringLiteral("BEGIN"))),
-          confirma(d.prepara(QStringLiteral("COMMIT"))) {}
+          confirma(d.prepara(QStringLiteral("COMMIT"))) {
+        if (columnas_hl.indexOf(QStringLiteral("IdCabecera")) != 0) throw std::runtime_error("history lines");
+    }
+    void mueve(const FacturaCopiada::Movimiento& m) {
+        sqlite3_bind_double(resta, 1, -m.cantidad);
+        sqlite3_bind_text(resta, 2, m.articulo.constData(), -1, SQLITE_STATIC);
+        const int rc = sqlite3_step(resta);
+        const bool movido = rc == SQLITE_ROW, compuesto = movido && sqlite3_column_int(resta, 0) != 0;
+        d.paso(resta);
+        // The measured articles hold no components.
+        if (!movido || compuesto) throw std::runtime_error("article");
+        sqlite3_bind_double(lote, 1, -m.cantidad);
+        sqlite3_bind_text(lote, 2, m.articulo.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(lote, 3, m.articulo.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(lote, 4, m.lote.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(lote, 5, m.lote.constData(), -1, SQLITE_STATIC);
+        if (sqlite3_step(lote) == SQLITE_ROW) {
+            const qint64 linea = sqlite3_column_int64(lote, 0);
+            const bool vacio = std::abs(sqlite3_column_double(lote, 1)) < 1e-9;
+            d.paso(lote);
+            if (vacio) {
+                sqlite3_bind_text(borra_lote, 1, m.articulo.constData(), -1, SQLITE_STATIC);
+                sqlite3_bind_int64(borra_lote, 2, linea);
+                d.paso(borra_lote);
+            }
+            return;
+        }
+        d.paso(lote);
+        sqlite3_bind_text(linea_lote, 1, m.articulo.constData(), -1, SQLITE_STATIC);
+        const qint64 linea = sqlite3_step(linea_lote) == SQLITE_ROW ? sqlite3_column_int64(linea_lote, 0) : 0;
+        d.paso(linea_lote);
+        sqlite3_bind_text(nuevo_lote, 1, m.articulo.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(nuevo_lote, 2, linea + 1);
+        sqlite3_bind_text(nuevo_lote, 3, m.lote.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_double(nuevo_lote, 4, -m.cantidad);
+        d.paso(nuevo_lote);
+    }
     void operator()(FacturaCopiada& f) {
         d.paso(empieza);
         sqlite3_bind_int64(existe, 1, f.numero);
@@ -113,16 +273,26 @@ struct GuardaDesnuda {
         if (tomado) throw std::runtime_error("taken");
         f.cabecera.escribe(d, f.numero);
         f.lineas.escribe(d, f.numero);
-        for (const auto& [articulo, cantidad] : f.stock) {
-            sqlite3_bind_double(resta, 1, cantidad);
-            sqlite3_bind_text(resta, 2, articulo.constData(), -1, SQLITE_STATIC);
-            d.paso(resta);
-        }
+        for (const auto& m : f.stock) mueve(m);
         f.recibos.escribe(d, f.numero);
+        for (const Fila& c : f.historico) {
+            for (std::size_t i = 0; i < c.size(); ++i) sqlite3_bind_value(historico, static_cast<int>(i + 1), c[i].get());
+            d.paso(historico);
+        }
+        const qint64 id = sqlite3_step(id_historico) == SQLITE_ROW ? sqlite3_column_int64(id_historico, 0) : 0;
+        d.paso(id_historico);
+        for (const Fila& l : f.historico_lin) {
+            sqlite3_bind_int64(historico_lin, 1, id);
+            for (std::size_t i = 1; i < l.size(); ++i)
+                sqlite3_bind_value(historico_lin, static_cast<int>(i + 1), l[i].get());
+            d.paso(historico_lin);
+        }
         d.paso(confirma);
     }
     medida::Desnuda& d;
-    sqlite3_stmt *existe, *resta, *empieza, *confirma;
+    const QStringList columnas_hc, columnas_hl;
+    sqlite3_stmt *existe, *resta, *lote, *linea_lote, *nuevo_lote, *borra_lote, *historico, *id_historico,
+        *historico_lin, *empieza, *confirma;
 };
 
 // The program's mean wall time per save, for the yardstick's ratio.
@@ -145,6 +315,30 @@ void BM_GuardaFactura100Lineas(benchmark::State& s) {
 }
 BENCHMARK(BM_GuardaFactura100Lineas)->Unit(benchmark::kMillisecond);
 
+// The tables the bare save writes. Once per process the program's save is compared with them:
+// every table of the file is read before and after one save, and a table it changed that the
+// bare save does not write (or one it writes that the save left alone) stops the yardstick.
+const QStringList TablasDesnudas = {QStringLiteral("Articulos"),
+                                    QStringLiteral("Articulos por Lotes"),
+                                    QStringLiteral("Cabecera Facturas de Venta"),
+                                    QStringLiteral("Historico_Cabecera"),
+                                    QStringLiteral("Historico_Lineas"),
+                                    QStringLiteral("Lineas Facturas de Venta"),
+                                    QStringLiteral("Recibos de Clientes"),
+                                    QStringLiteral("sqlite_sequence")};
+
+// The sums the bare save moves, read outside the clock to check it: articles' stock, lots' stock.
+std::pair<double, double> existencias(medida::Desnuda& d) {
+    const auto total = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.h, sql, -1, &st, nullptr);
+        const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+        sqlite3_finalize(st);
+        return v;
+    };
+    return {total("SELECT TOTAL([Stock]) FROM [Articulos]"), total("SELECT TOTAL([Cantidad]) FROM [Articulos por Lotes]")};
+}
+
 // The yardstick: each iteration the program saves an invoice outside the clock, and its rows are
 // written again bare inside it.
 void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
@@ -152,15 +346,26 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
     const FacturasVentas d(QStringLiteral("Facturas de Venta"));
     static qint32 contador = 50000;
     medida::Desnuda desnuda(estado().BaseDatosEmpresa->Name());
+    static const QStringList escritas = [&] {
+        const auto antes = instantanea(desnuda);
+        d.guarda(factura(++contador, 100), true, false);
+        return cambiadas(antes, instantanea(desnuda));
+    }();
+    if (escritas != TablasDesnudas)
+        return s.SkipWithError(("the save writes " + escritas.join(", ")).toUtf8().constData());
     GuardaDesnuda guarda(desnuda);
     double total_ms = 0, total_cpu_ms = 0;
     for (auto _ : s) {
         s.PauseTiming();
         if (d.guarda(factura(++contador, 100), true, false).resultado != FacturasVentas::Resultado::Hecho)
             return s.SkipWithError("not saved");
-        FacturaCopiada copia(desnuda, 2600000 + contador);
-        if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0)
+        FacturaCopiada copia(desnuda, 2600000 + contador, guarda.columnas_hc, guarda.columnas_hl);
+        if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0 || copia.historico.size() != 1 ||
+            copia.historico_lin.size() != 100)
             return s.SkipWithError("the save wrote other rows");
+        double movido = 0;
+        for (const auto& m : copia.stock) movido += m.cantidad;
+        const auto antes = existencias(desnuda);
         s.ResumeTiming();
         QElapsedTimer reloj;
         const double cpu = medida::cpu_proceso_ms();
@@ -173,9 +378,17 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
         total_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         total_cpu_ms += medida::cpu_proceso_ms() - cpu;
         s.PauseTiming();
+        const auto despues = existencias(desnuda);
         if (desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = %1")
+                               .arg(copia.numero)) != 100 ||
+            desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = %1")
+                               .arg(copia.numero)) != copia.recibos.filas() ||
+            desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Historico_Lineas] l JOIN [Historico_Cabecera] c "
+                                          "ON c.[ID] = l.[IdCabecera] WHERE c.[Numero] = %1")
                                .arg(copia.numero)) != 100)
-            return s.SkipWithError("the yardstick lost lines");
+            return s.SkipWithError("the yardstick lost rows");
+        if (std::abs(antes.first - despues.first - movido) > 1e-6 || std::abs(antes.second - despues.second - movido) > 1e-6)
+            return s.SkipWithError("the yardstick did not move the stock");
         s.ResumeTiming();
     }
     const double media = total_ms / static_cast<double>(s.iterations());

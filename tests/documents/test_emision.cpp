@@ -72,6 +72,29 @@ TEST_F(Emision, HistoryStoresHeaderTotalAndLinesInTheCallersTransaction) {
                                   {rs->valor("ID")}).toInt(), 1);
 }
 
+// The history copies the columns both tables have as they are at each save: a field added to a
+// document's lines and to the history between two saves is copied by the next, and one the
+// history loses is left out.
+TEST_F(Emision, HistoryFollowsTheFieldsOfItsTablesBetweenSaves) {
+    const auto marcas = [&] {
+        QStringList r;
+        auto rs = bd().OpenRecordset("SELECT * FROM [Historico_Lineas] ORDER BY [ID]");
+        const int p = rs->posicion_campo("Marca");
+        for (; !rs->Eof(); rs->MoveNext()) r << (p < 0 ? QStringLiteral("-") : rs->valor(p).toString());
+        return r;
+    };
+    GuardarHistoricoDocumento(1, "Facturas de Venta", "Creada");
+    bd().Execute("ALTER TABLE [Lineas Facturas de Venta] ADD COLUMN [Marca] TEXT");
+    bd().Execute("ALTER TABLE [Historico_Lineas] ADD COLUMN [Marca] TEXT");
+    bd().Execute("UPDATE [Lineas Facturas de Venta] SET [Marca] = 'm'");
+    GuardarHistoricoDocumento(1, "Facturas de Venta", "Modificacion");
+    EXPECT_EQ(marcas(), (QStringList{"", "m"}));
+    bd().Execute("ALTER TABLE [Historico_Lineas] DROP COLUMN [Marca]");
+    GuardarHistoricoDocumento(2, "Facturas de Venta", "Modificacion");
+    EXPECT_EQ(marcas(), (QStringList{"-", "-", "-"}));
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Historico_Cabecera]").toInt(), 3);
+}
+
 // A series is issued in date order: a document dated before the last one issued in its series is
 // refused with nothing written, naming the date it must reach; the rectifying invoices, which
 // draw on the invoices' series, count too. A later series is free of another's dates.

@@ -150,6 +150,23 @@ TEST_F(MovimientosStock, UnaLineaMueveArticuloComponentesLoteYSerie) {
     EXPECT_TRUE(lotes("NO EXISTE").empty());
 }
 
+// An older file without the article's two marks moves every article's own stock; once the marks
+// are added, the next run of lines honours them.
+TEST_F(MovimientosStock, LasMarcasQueFaltanCuentanApagadasHastaQueAparecen) {
+    articulo("A", 5);
+    articulo("B", 5);
+    bd->Execute("ALTER TABLE [Articulos] DROP COLUMN [No Actualizar Stock]");
+    bd->Execute("ALTER TABLE [Articulos] DROP COLUMN [Compuesto]");
+    mueve_stock_lineas(*bd, {{"A", 1, "", {}, ""}, {"B", 2, "", {}, ""}}, Menos, MueveArticuloYComponentes);
+    EXPECT_DOUBLE_EQ(stock("A").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(stock("B").toDouble(), 3);
+    bd->Execute("ALTER TABLE [Articulos] ADD COLUMN [No Actualizar Stock] INTEGER");
+    bd->Execute("UPDATE [Articulos] SET [No Actualizar Stock] = 1 WHERE [Referencia] = 'B'");
+    mueve_stock_lineas(*bd, {{"A", 1, "", {}, ""}, {"B", 2, "", {}, ""}}, Menos, MueveArticuloYComponentes);
+    EXPECT_DOUBLE_EQ(stock("A").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(stock("B").toDouble(), 3);
+}
+
 TEST_F(MovimientosStock, UnFalloDeshaceLaLineaYElDocumentoSusMovimientos) {
     articulo("K", 5, true);
     articulo("C1", 0);

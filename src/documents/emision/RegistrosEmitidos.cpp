@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace tarnex {
 
@@ -190,6 +191,49 @@ QString NumeroFacturaEmitida(qint32 numero, const QString& tipo, bool respaldo) 
     }
 }
 
+namespace {
+
+// Which of a document's columns its history copy keeps, and where they go: the history's own
+// columns `fijas` first, then each column of the document the history table has, but those of
+// `fuera`. Worked out once per definition and kept on the thread: the history table's fields and
+// the document's columns are compared by name with those it was worked out from, so another
+// field, a field gone or another order works it out anew.
+struct ColumnasHistorico {
+    QStringList campos_destino;
+    QStringList origen;
+    QStringList columnas;
+    std::vector<std::size_t> copiadas;  // the document's column of each copied one
+};
+
+const ColumnasHistorico& columnas_historico(BaseDatos& bd, const QString& destino, const QStringList& origen,
+                                            const QStringList& fijas, const QStringList& fuera) {
+    thread_local std::unordered_map<QString, ColumnasHistorico> hechas;
+    std::optional<DefTabla> def;
+    try {
+        def.emplace(bd.definicion_tabla(destino));
+    } catch (const ErrorTarnex&) {
+        // No such table: it keeps none of them, and writing into it tells so.
+    }
+    QStringList campos;
+    if (def)
+        for (const DefCampo& c : def->Campos) campos << c.Nombre;
+    ColumnasHistorico& h = hechas[destino];
+    if (!h.columnas.isEmpty() && h.campos_destino == campos && h.origen == origen) return h;
+    h.campos_destino = campos;
+    h.origen = origen;
+    h.columnas = fijas;
+    h.copiadas.clear();
+    for (qsizetype i = 0; i < origen.size(); ++i) {
+        const QString& n = origen[i];
+        if (fuera.contains(n, Qt::CaseInsensitive) || !def || def->posicion_campo(n) < 0) continue;
+        h.columnas << n;
+        h.copiadas.push_back(static_cast<std::size_t>(i));
+    }
+    return h;
+}
+
+}  // namespace
+
 void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString& accion) {
     comprueba_tipo(tipo);
     BaseDatos& bd = base_datos_empresa();
@@ -204,34 +248,27 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
     static const QStringList propios = {QStringLiteral("ID"), QStringLiteral("TipoDocumento"),
                                         QStringLiteral("Usuario"), QStringLiteral("Accion"),
                                         QStringLiteral("fechaMod"), QStringLiteral("Total")};
-    QStringList columnas = propios.mid(1);
+    static const QStringList fijas_cabecera = propios.mid(1);
+    const ColumnasHistorico& c = columnas_historico(bd, hc, cab.columnas, fijas_cabecera, propios);
     QVariantList valores{tipo, estado().UsuarioActual, accion, ahora(), total};
-    for (qsizetype i = 0; i < cab.columnas.size(); ++i) {
-        const QString& n = cab.columnas[i];
-        if (propios.contains(n, Qt::CaseInsensitive) || !tabla_tiene_campo(bd, hc, n)) continue;
-        columnas << n;
-        valores << cab.filas.front()[static_cast<std::size_t>(i)];
-    }
-    InsercionFilas(bd, hc, columnas).inserta(valores);
+    valores.reserve(c.columnas.size());
+    for (std::size_t i : c.copiadas) valores << cab.filas.front()[i];
+    InsercionFilas(bd, hc, c.columnas).inserta(valores);
     const qint64 id = bd.valor_consulta(QStringLiteral("SELECT MAX([ID]) FROM [Historico_Cabecera]")).toLongLong();
     const FilasLeidas lin = lee_filas(bd,
                                       QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                           .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
                                       {numero});
-    QStringList columnas_lineas{QStringLiteral("IdCabecera")};
-    std::vector<std::size_t> copiadas;
-    for (qsizetype i = 0; i < lin.columnas.size(); ++i) {
-        const QString& n = lin.columnas[i];
-        if (n.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
-            n.compare(QLatin1String("IdCabecera"), Qt::CaseInsensitive) == 0 || !tabla_tiene_campo(bd, hl, n))
-            continue;
-        columnas_lineas << n;
-        copiadas.push_back(static_cast<std::size_t>(i));
-    }
-    InsercionFilas lineas(bd, hl, columnas_lineas);
+    static const QStringList fijas_lineas{QStringLiteral("IdCabecera")};
+    static const QStringList fuera_lineas{QStringLiteral("ID"), QStringLiteral("IdCabecera")};
+    const ColumnasHistorico& cl = columnas_historico(bd, hl, lin.columnas, fijas_lineas, fuera_lineas);
+    InsercionFilas lineas(bd, hl, cl.columnas);
+    QVariantList v;
     for (const std::vector<QVariant>& f : lin.filas) {
-        QVariantList v{id};
-        for (std::size_t i : copiadas) v << f[i];
+        v.clear();
+        v.reserve(cl.columnas.size());
+        v << id;
+        for (std::size_t i : cl.copiadas) v << f[i];
         lineas.inserta(v);
     }
     tr.confirma();

@@ -56,22 +56,22 @@ void mueve_lote(BaseDatos& bd, const QString& articulo, double cantidad, const Q
                 const QDate& caducidad, int signo) {
     const double delta = signo * cantidad;
     // The first qualifying row moves in the same statement that finds it, and tells what it
-    // holds afterwards. A row without lot may have kept a Null lot.
-    QString fila = QStringLiteral(
-        "SELECT [Linea] FROM [Articulos por Lotes] WHERE [Articulo] = ? AND "
-        "([Lote] = ? OR ([Lote] IS NULL AND ? = ''))");
+    // holds afterwards. A row without lot may have kept a Null lot. Two fixed texts, with and
+    // without the expiry date: nothing is composed per movement.
+    static const QString sin_caducidad = QStringLiteral(
+        "UPDATE [Articulos por Lotes] SET [Cantidad] = COALESCE([Cantidad], 0) + ? "
+        "WHERE [Articulo] = ? AND [Linea] = (SELECT [Linea] FROM [Articulos por Lotes] WHERE [Articulo] = ? AND "
+        "([Lote] = ? OR ([Lote] IS NULL AND ? = '')) ORDER BY [Linea] LIMIT 1) "
+        "RETURNING [Linea], COALESCE([Cantidad], 0)");
+    static const QString con_caducidad = QStringLiteral(
+        "UPDATE [Articulos por Lotes] SET [Cantidad] = COALESCE([Cantidad], 0) + ? "
+        "WHERE [Articulo] = ? AND [Linea] = (SELECT [Linea] FROM [Articulos por Lotes] WHERE [Articulo] = ? AND "
+        "([Lote] = ? OR ([Lote] IS NULL AND ? = '')) AND substr([Caducidad], 1, 10) = ? ORDER BY [Linea] LIMIT 1) "
+        "RETURNING [Linea], COALESCE([Cantidad], 0)");
+    const bool fechada = !es_fecha_cero(caducidad);
     QVariantList p{delta, articulo, articulo, lote, lote};
-    if (!es_fecha_cero(caducidad)) {
-        fila += QStringLiteral(" AND substr([Caducidad], 1, 10) = ?");
-        p << caducidad.toString(Qt::ISODate);
-    }
-    fila += QStringLiteral(" ORDER BY [Linea] LIMIT 1");
-    const std::vector<QVariant> movida = ejecuta_devolviendo(
-        bd,
-        QStringLiteral("UPDATE [Articulos por Lotes] SET [Cantidad] = COALESCE([Cantidad], 0) + ? "
-                       "WHERE [Articulo] = ? AND [Linea] = (%1) RETURNING [Linea], COALESCE([Cantidad], 0)")
-            .arg(fila),
-        p);
+    if (fechada) p << caducidad.toString(Qt::ISODate);
+    const std::vector<QVariant> movida = ejecuta_devolviendo(bd, fechada ? con_caducidad : sin_caducidad, p);
     if (movida.empty()) {
         bd.Execute(QStringLiteral("INSERT INTO [Articulos por Lotes] ([Articulo], [Linea], [Lote], "
                                   "[Caducidad], [Cantidad], [Notas]) VALUES (?, ?, ?, ?, ?, '')"),
@@ -171,33 +171,48 @@ void movimiento_stock_articulo(BaseDatos& bd, const QString& articulo, double ca
 
 namespace {
 
-// One line's movement in the caller's transaction. The article's two marks are read in one
-// keyed look-up; older files may lack either mark, and a missing one reads as off.
-bool mueve_linea(BaseDatos& bd, const LineaStock& l, int signo, unsigned que) {
-    if (l.articulo.isEmpty()) return false;
-    const bool con_marca = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("No Actualizar Stock"));
-    const bool con_compuesto = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("Compuesto"));
-    const QString marcada =
-        con_marca ? QStringLiteral("COALESCE([No Actualizar Stock], 0) <> 0") : QStringLiteral("0");
+// The article statements of a run of movements: the stock moved with the composite mark
+// returned, and the mark alone read. Older files may lack either of the article's two marks, and
+// a missing one reads as off.
+struct SentenciasArticulo {
+    QString mueve, lee;
+};
+
+SentenciasArticulo sentencias_articulo(bool con_marca, bool con_compuesto) {
+    const QString marcada = con_marca ? QStringLiteral("COALESCE([No Actualizar Stock], 0) <> 0") : QStringLiteral("0");
     const QString compuesta =
         con_compuesto ? QStringLiteral("CASE WHEN COALESCE([Compuesto], 0) <> 0 THEN 1 ELSE 0 END") : QStringLiteral("0");
+    return {QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
+                           "WHERE [Referencia] = ? AND NOT (%1) RETURNING %2")
+                .arg(marcada, compuesta),
+            QStringLiteral("SELECT %2 FROM [Articulos] WHERE [Referencia] = ? AND NOT (%1)").arg(marcada, compuesta)};
+}
+
+// The pair for the file's fields as they are now, chosen once per run of movements (a movement
+// changes no table's definition); the four texts are made once.
+const SentenciasArticulo& sentencias_articulo(BaseDatos& bd) {
+    static const SentenciasArticulo pares[2][2] = {
+        {sentencias_articulo(false, false), sentencias_articulo(false, true)},
+        {sentencias_articulo(true, false), sentencias_articulo(true, true)}};
+    const bool con_marca = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("No Actualizar Stock"));
+    const bool con_compuesto = tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("Compuesto"));
+    return pares[con_marca][con_compuesto];
+}
+
+// One line's movement in the caller's transaction. The article's two marks are read in one
+// keyed look-up.
+bool mueve_linea(BaseDatos& bd, const SentenciasArticulo& sql, const LineaStock& l, int signo, unsigned que) {
+    if (l.articulo.isEmpty()) return false;
     const double delta = signo * l.cantidad;
     bool compuesto = false;
     if (que & MueveStock) {
         // The article's own stock moves in the statement that reads its marks: no row, no
         // article that moves.
-        const std::vector<QVariant> movido = ejecuta_devolviendo(
-            bd,
-            QStringLiteral("UPDATE [Articulos] SET [Stock] = COALESCE([Stock], 0) + ? "
-                           "WHERE [Referencia] = ? AND NOT (%1) RETURNING %2")
-                .arg(marcada, compuesta),
-            {delta, l.articulo});
+        const std::vector<QVariant> movido = ejecuta_devolviendo(bd, sql.mueve, {delta, l.articulo});
         if (movido.empty()) return false;
         compuesto = movido[0].toInt() != 0;
     } else {
-        const QVariant c = bd.valor_consulta(
-            QStringLiteral("SELECT %2 FROM [Articulos] WHERE [Referencia] = ? AND NOT (%1)").arg(marcada, compuesta),
-            {l.articulo});
+        const QVariant c = bd.valor_consulta(sql.lee, {l.articulo});
         if (c.isNull()) return false;
         compuesto = c.toInt() != 0;
     }
@@ -214,7 +229,7 @@ bool mueve_stock_linea(BaseDatos& bd, const LineaStock& l, const QString& sentid
     const int signo = signo_sentido(sentido);
     if (signo == 0 || l.articulo.isEmpty()) return false;
     Transaccion tr(bd);
-    const bool movida = mueve_linea(bd, l, signo, que);
+    const bool movida = mueve_linea(bd, sentencias_articulo(bd), l, signo, que);
     tr.confirma();
     return movida;
 }
@@ -224,7 +239,9 @@ void mueve_stock_lineas(BaseDatos& bd, const std::vector<LineaStock>& lineas, co
     const int signo = signo_sentido(sentido);
     if (signo == 0 || lineas.empty()) return;
     Transaccion tr(bd);
-    for (const LineaStock& l : lineas) mueve_linea(bd, l, signo, que);
+    // The fields are read once for the run: a movement changes no table's definition.
+    const SentenciasArticulo& sql = sentencias_articulo(bd);
+    for (const LineaStock& l : lineas) mueve_linea(bd, sql, l, signo, que);
     tr.confirma();
 }
 
