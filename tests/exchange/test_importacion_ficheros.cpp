@@ -1,5 +1,6 @@
 // Masters and print formats brought from another company's file.
 
+#include "BaseDatosPrueba.h"
 #include "PruebaImportacion.h"
 
 #include "core/codec/ClaveSegura.h"
@@ -37,14 +38,7 @@ protected:
     // Keys of the target's rows a "contains" search through its search index finds in a column.
     QStringList hallados_en_destino(const QString& tabla, const QString& clave, const QString& columna,
                                     const QString& texto) {
-        auto rs = destino->OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
-                .arg(cita_identificador(clave), cita_identificador(tabla), filas_indice_busqueda(tabla, columna),
-                     cita_identificador(columna)),
-            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
-        QStringList r;
-        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
-        return r;
+        return pruebas::hallados_por_indice(*destino, tabla, clave, columna, texto);
     }
     QString items(int codigo) const {
         auto rs = destino->OpenRecordset(

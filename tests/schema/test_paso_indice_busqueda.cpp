@@ -1,6 +1,7 @@
 // The search index step: an older company gets it over the rows it holds, and the template
 // carries it for the companies made from it.
 
+#include "BaseDatosPrueba.h"
 #include "PasosPrueba.h"
 
 #include "core/data/IndiceBusqueda.h"
@@ -17,14 +18,7 @@ protected:
     // Keys of the rows a "contains" search through the index finds in a column.
     static QStringList hallados(BaseDatos& bd, const QString& tabla, const QString& clave,
                                 const QString& columna, const QString& texto) {
-        auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
-                .arg(cita_identificador(clave), cita_identificador(tabla), filas_indice_busqueda(tabla, columna),
-                     cita_identificador(columna)),
-            TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
-        QStringList r;
-        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
-        return r;
+        return pruebas::hallados_por_indice(bd, tabla, clave, columna, texto);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "BaseDatosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/data/IndiceBusqueda.h"
+#include "core/data/Recordset.h"
 
 namespace tarnex::pruebas {
 
@@ -206,6 +208,19 @@ std::shared_ptr<BaseDatos> crea_empresa(const QString& fichero) {
     estado().FicheroEmpresa = fichero;
     estado().BaseDatosEmpresa = bd;
     return bd;
+}
+
+QStringList hallados_por_indice(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                const QString& columna, const QString& texto) {
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3) AND %4 LIKE ? ORDER BY 1")
+            .arg(cita_identificador(clave), cita_identificador(tabla),
+                 filas_indice_busqueda(tabla, columna), cita_identificador(columna)),
+        TipoRecordset::Dinamico,
+        {consulta_indice_busqueda(u'%' + texto + u'%'), u'%' + texto + u'%'});
+    QStringList r;
+    for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+    return r;
 }
 
 }  // namespace tarnex::pruebas

@@ -90,4 +90,9 @@ std::shared_ptr<BaseDatos> crea_usuarios(const QString& fichero = QStringLiteral
 // A user row holding the rights given (the other rights No).
 void inserta_usuario(BaseDatos& bd, const QString& usuario, const QStringList& derechos);
 
+// Keys of the rows a "contains" search through the table's search index finds in a column,
+// in key order.
+QStringList hallados_por_indice(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                const QString& columna, const QString& texto);
+
 }  // namespace tarnex::pruebas
