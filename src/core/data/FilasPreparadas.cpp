@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace tarnex {
 
@@ -14,6 +16,33 @@ using detalle::Sentencia;
 bool tabla_tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo) {
     const auto d = bd.conexion()->definicion(tabla);
     return d && d->posicion_campo(campo) >= 0;
+}
+
+const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                          const std::function<QStringList()>& campos) {
+    struct Posiciones {
+        std::vector<QString>
+            campos_tabla;  // the fields of the definition they were worked out from
+        std::vector<int> posiciones;
+    };
+    thread_local std::unordered_map<QString, Posiciones> hechas;
+    thread_local std::vector<int> ninguna;
+    // The connection's own definition, not a copy of it.
+    const auto def = bd.conexion()->definicion(tabla);
+    if (!def) {  // no such table: it has none of them
+        ninguna.assign(static_cast<std::size_t>(campos().size()), -1);
+        return ninguna;
+    }
+    Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
+    bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
+    for (std::size_t i = 0; igual && i < def->Campos.size(); ++i)
+        igual = p.campos_tabla[i] == def->Campos[i].Nombre;
+    if (igual) return p.posiciones;
+    p.campos_tabla.clear();
+    for (const DefCampo& c : def->Campos) p.campos_tabla.push_back(c.Nombre);
+    p.posiciones.clear();
+    for (const QString& c : campos()) p.posiciones.push_back(def->posicion_campo(c));
+    return p.posiciones;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,15 @@ class BaseDatos;
 // Whether a table has a field (false when the table does not exist). Nothing is copied or read
 // again while the schema stays as it is.
 bool tabla_tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo);
+
+// Where each of the fields `campos` gives stands in `tabla` as the connection defines it now
+// (its position among the table's fields, -1 for one it lacks; every one -1 when the table does
+// not exist). Worked out once per definition and kept on the thread: the table's fields are
+// compared by name with those it was worked out from, so another field, a field gone or another
+// order works it out anew. `clave` names the list (the same `clave`, the same fields), and
+// `campos` is called only to work it out.
+const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
+                                          const std::function<QStringList()>& campos);
 
 // The rows of a query read whole, typed as a recordset gives them, with the result's column names.
 struct FilasLeidas {

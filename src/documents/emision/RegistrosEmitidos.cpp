@@ -19,7 +19,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_map>
 
 namespace tarnex {
 
@@ -195,37 +194,23 @@ namespace {
 
 // Which of a document's columns its history copy keeps, and where they go: the history's own
 // columns `fijas` first, then each column of the document the history table has, but those of
-// `fuera`. Worked out once per definition and kept on the thread: the history table's fields and
-// the document's columns are compared by name with those it was worked out from, so another
-// field, a field gone or another order works it out anew.
+// `fuera` (the table's fields looked up as `posiciones_campos` keeps them).
 struct ColumnasHistorico {
-    QStringList campos_destino;
-    QStringList origen;
     QStringList columnas;
     std::vector<std::size_t> copiadas;  // the document's column of each copied one
 };
 
-const ColumnasHistorico& columnas_historico(BaseDatos& bd, const QString& destino, const QStringList& origen,
-                                            const QStringList& fijas, const QStringList& fuera) {
-    thread_local std::unordered_map<QString, ColumnasHistorico> hechas;
-    std::optional<DefTabla> def;
-    try {
-        def.emplace(bd.definicion_tabla(destino));
-    } catch (const ErrorTarnex&) {
-        // No such table: it keeps none of them, and writing into it tells so.
-    }
-    QStringList campos;
-    if (def)
-        for (const DefCampo& c : def->Campos) campos << c.Nombre;
-    ColumnasHistorico& h = hechas[destino];
-    if (!h.columnas.isEmpty() && h.campos_destino == campos && h.origen == origen) return h;
-    h.campos_destino = campos;
-    h.origen = origen;
+ColumnasHistorico columnas_historico(BaseDatos& bd, const QString& destino,
+                                     const QStringList& origen, const QStringList& fijas,
+                                     const QStringList& fuera) {
+    const std::vector<int>& donde =
+        posiciones_campos(bd, destino, origen.join(QChar(0x1F)), [&] { return origen; });
+    ColumnasHistorico h;
     h.columnas = fijas;
-    h.copiadas.clear();
     for (qsizetype i = 0; i < origen.size(); ++i) {
         const QString& n = origen[i];
-        if (fuera.contains(n, Qt::CaseInsensitive) || !def || def->posicion_campo(n) < 0) continue;
+        if (fuera.contains(n, Qt::CaseInsensitive) || donde[static_cast<std::size_t>(i)] < 0)
+            continue;
         h.columnas << n;
         h.copiadas.push_back(static_cast<std::size_t>(i));
     }
@@ -249,7 +234,7 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
                                         QStringLiteral("Usuario"), QStringLiteral("Accion"),
                                         QStringLiteral("fechaMod"), QStringLiteral("Total")};
     static const QStringList fijas_cabecera = propios.mid(1);
-    const ColumnasHistorico& c = columnas_historico(bd, hc, cab.columnas, fijas_cabecera, propios);
+    const ColumnasHistorico c = columnas_historico(bd, hc, cab.columnas, fijas_cabecera, propios);
     QVariantList valores{tipo, estado().UsuarioActual, accion, ahora(), total};
     valores.reserve(c.columnas.size());
     for (std::size_t i : c.copiadas) valores << cab.filas.front()[i];
@@ -261,7 +246,8 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
                                       {numero});
     static const QStringList fijas_lineas{QStringLiteral("IdCabecera")};
     static const QStringList fuera_lineas{QStringLiteral("ID"), QStringLiteral("IdCabecera")};
-    const ColumnasHistorico& cl = columnas_historico(bd, hl, lin.columnas, fijas_lineas, fuera_lineas);
+    const ColumnasHistorico cl =
+        columnas_historico(bd, hl, lin.columnas, fijas_lineas, fuera_lineas);
     InsercionFilas lineas(bd, hl, cl.columnas);
     QVariantList v;
     for (const std::vector<QVariant>& f : lin.filas) {

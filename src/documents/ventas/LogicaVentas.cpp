@@ -72,35 +72,6 @@ QString contador_de(qint32 numero) {
     return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
 }
 
-const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
-                                          const std::function<QStringList()>& campos) {
-    struct Posiciones {
-        std::vector<QString> campos_tabla;  // the fields of the definition they were worked out from
-        std::vector<int> posiciones;
-    };
-    thread_local std::unordered_map<QString, Posiciones> hechas;
-    thread_local std::vector<int> ninguna;
-    std::optional<DefTabla> def;
-    try {
-        def.emplace(bd.definicion_tabla(tabla));
-    } catch (const ErrorTarnex&) {
-        // No such table: it has none of them.
-    }
-    if (!def) {
-        ninguna.assign(static_cast<std::size_t>(campos().size()), -1);
-        return ninguna;
-    }
-    Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
-    bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
-    for (std::size_t i = 0; igual && i < def->Campos.size(); ++i) igual = p.campos_tabla[i] == def->Campos[i].Nombre;
-    if (igual) return p.posiciones;
-    p.campos_tabla.clear();
-    for (const DefCampo& c : def->Campos) p.campos_tabla.push_back(c.Nombre);
-    p.posiciones.clear();
-    for (const QString& c : campos()) p.posiciones.push_back(def->posicion_campo(c));
-    return p.posiciones;
-}
-
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
     if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
 }

@@ -47,15 +47,6 @@ qint32 numero_documento(const QString& serie, const QString& contador);
 QString serie_de(qint32 numero);
 QString contador_de(qint32 numero);
 
-// Where each of the fields `campos` gives stands in `tabla` as the connection defines it now
-// (its position among the table's fields, -1 for one it lacks; every one -1 when the table does
-// not exist). Worked out once per definition and kept on the thread: the table's fields are
-// compared by name with those it was worked out from, so another field, a field gone or another
-// order works it out anew. `clave` names the list (the same `clave`, the same fields), and
-// `campos` is called only to work it out.
-const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
-                                          const std::function<QStringList()>& campos);
-
 // Sets a column the table has; a kind whose table lacks it keeps going.
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v);
 // A stored line as the grid's typed line.
