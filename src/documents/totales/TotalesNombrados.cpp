@@ -252,10 +252,10 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
     return formatea(mostrado(t, *v), v->tipo);
 }
 
-std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre) {
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado) {
     const std::optional<ValorNombrado> v = nombrado(t, nombre);
     if (!v) return std::nullopt;
-    return mostrado(t, *v);
+    return redondeado ? mostrado(t, *v) : v->valor;
 }
 
 Importe total_mostrado(const TotalesDocumento& t) {
@@ -263,8 +263,8 @@ Importe total_mostrado(const TotalesDocumento& t) {
 }
 
 std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
-                                         const QString& nombre) {
-    return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre);
+                                         const QString& nombre, bool redondeado) {
+    return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, redondeado);
 }
 
 std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
