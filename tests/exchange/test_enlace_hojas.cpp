@@ -733,7 +733,7 @@ TEST_F(EnlaceHojas, AnInvoiceWhoseTotalsCannotBeComputedIsInNoFile) {
     pulsa(v, "CmdGenerar");
     ASSERT_EQ(msg.textos_mostrados().size(), 2) << msg.textos_mostrados().join('\n').toStdString();
     for (const QString& m : msg.textos_mostrados())
-        EXPECT_TRUE(m.startsWith("13 - No coinciden los tipos")) << m.toStdString();
+        EXPECT_EQ(m, "Se ha producido el error nº 13.\nNo coinciden los tipos.");
     EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("APU.xlsx"))));
     EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("IVR.xlsx"))));
     EXPECT_TRUE(QFile::exists(fichero(QStringLiteral("CLI.xlsx"))));
