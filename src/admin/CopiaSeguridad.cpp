@@ -302,8 +302,8 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
     }
     // In one step: an archive of the same path stays as it was until the new one takes its place.
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporal).toStdString()),
-                            std::filesystem::path(QFile::encodeName(archivo).toStdString()), error);
+    std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
+                            std::filesystem::path(archivo.toStdU16String()), error);
     if (error)
         throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia de seguridad %1: %2")
                                                            .arg(archivo, QString::fromLocal8Bit(error.message())));

@@ -253,8 +253,8 @@ bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance) {
             return false;
         // In one step: an archive of the same minute stays whole until the new one replaces it.
         std::error_code error;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporal).toStdString()),
-                                std::filesystem::path(QFile::encodeName(archivo).toStdString()), error);
+        std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
+                                std::filesystem::path(archivo.toStdU16String()), error);
         if (error) return falla_copia(QStringLiteral("no se puede escribir ") + archivo);
         if (avance) avance->fija_hecho(6 * tamano);
         // Only now, with the new archive in place, does the oldest give way.

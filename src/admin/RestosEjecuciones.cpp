@@ -127,7 +127,7 @@ QString EjecucionConRestos::carpeta(const QString& resto) const {
 }
 
 QString EjecucionConRestos::temporal_junto_a(const QString& destino) const {
-    const QString t = destino + marca_temporal(id_);
+    const QString t = QFileInfo(destino).absoluteFilePath() + marca_temporal(id_);
     QFile registro(nombre(kFuera));
     if (!registro.open(QIODevice::WriteOnly | QIODevice::Append) || registro.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
         !registro.flush())
