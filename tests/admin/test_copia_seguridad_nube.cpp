@@ -145,6 +145,7 @@ TEST_F(CopiaNube, AFailedOrMissingArchiverIsLoggedAndTold) {
         EXPECT_FALSE(copia_seguridad_nube("01.MDB"));
         EXPECT_TRUE(lee_log(ruta("LOG")).contains("COPIA SEGURIDAD"));
     }
-    // The copy taken for the archiver does not stay behind.
+    // The copy taken for the archiver and the archive begun do not stay behind.
     EXPECT_TRUE(QDir(ruta("COPIAS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
