@@ -262,6 +262,17 @@ Importe total_mostrado(const TotalesDocumento& t) {
     return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe());
 }
 
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre) {
+    return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre);
+}
+
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre) {
+    const AmbitoEmpresa ambito(clausula);
+    return importe_documento(numero, tipo, ambito, nombre);
+}
+
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {
     const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
     const std::optional<Importe> v = en_principal(t.comision, t.MonedaDocumento);

@@ -33,6 +33,12 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
 std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre);
 // The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
 Importe total_mostrado(const TotalesDocumento& t);
+// importe_nombrado of a stored document's breakdown.
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre);
+// The same over a scope text (empty, or a company file), for the service of core.
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre);
 // The agent commission of a document as display text in the main currency.
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 QString comision_documento(qint32 numero, const QString& tipo);
