@@ -1,6 +1,7 @@
 #include "PruebaFacturae.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "fiscal/facturae/Facturae.h"
 #include "schema/CuadernoSepa.h"
 
@@ -429,6 +430,37 @@ TEST_F(PruebaDocumentoFacturae, CadaFacturaSaleConLasCifrasImpresasYSusSumas) {
                   c.linea1);
         for (const auto& [ruta, valor] : c.mas) EXPECT_EQ(x(ruta).toStdString(), valor.toStdString()) << ruta.toStdString();
     }
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// With SIGAUS on, the header's Retencion is the levy, an amount: a charge outside VAT, nothing
+// withheld, and the file's total is still the printed one.
+TEST_F(PruebaDocumentoFacturae, LaTasaSigausEsUnCargoFueraDelIva) {
+    SaveSetting("Opciones", "Sigaus", "Si");
+    factura_publica();
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, IVA, RE) "
+                "VALUES (?, 1, 'A1', 'Aceite', 1, 100, 21, 0), (?, 2, 'A2', 'Filtro', 3, 0.335, 21, 0)",
+                {Numero, Numero});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Retencion = 3.5");
+    const ResultadoFacturae r = GenerarFacturae(Numero);
+    SaveSetting("Opciones", "Sigaus", "No");
+    ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+    valido(fichero());
+    for (const auto& [ruta, valor] : std::vector<std::pair<QString, QString>>{
+             {Fac + "TaxesOutputs/Tax/TaxableBase/TotalAmount", "101.01"},
+             {Fac + "TaxesOutputs/Tax/TaxAmount/TotalAmount", "21.21"},
+             {Tot + "GeneralSurcharges/Charge/ChargeReason", "Sigaus"},
+             {Tot + "GeneralSurcharges/Charge/ChargeAmount", "3.50"},
+             {"count(" + Fac + "TaxesWithheld)", "0"},
+             {Tot + "TotalTaxesWithheld", "0.0"},
+             {Tot + "InvoiceTotal", "125.72"}})
+        EXPECT_EQ(x(ruta).toStdString(), valor.toStdString()) << ruta.toStdString();
 }
 
 }  // namespace
