@@ -94,10 +94,10 @@ Linea linea(const Recordset& rs, qint16 moneda) {
     l.importes = importes_linea(l.cantidad, l.precio, l.descuento, moneda);
     // A line without a description that carries an amount is still part of the invoice: it
     // goes under its article's code.
-    if (l.descripcion.isEmpty() && !(l.importes.bruto.es_cero() && l.importes.neto.es_cero()))
+    if (l.descripcion.isEmpty() && !(l.importes.bruto.es_cero() && l.importes.neto.es_cero())) {
         l.descripcion = texto(rs.valor(QStringLiteral("Articulo"))).trimmed();
-    if (l.descripcion.isEmpty() && !(l.importes.bruto.es_cero() && l.importes.neto.es_cero()))
-        l.descripcion = QStringLiteral("-");
+        if (l.descripcion.isEmpty()) l.descripcion = QStringLiteral("-");
+    }
     return l;
 }
 
