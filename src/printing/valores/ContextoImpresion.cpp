@@ -2,6 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
@@ -164,12 +165,11 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
     const QString k = QStringLiteral("%1|%2|%3").arg(numero).arg(tipo, nombre);
     auto it = totales_.find(k);
     if (it == totales_.end()) {
-        QString t;
-        try {
-            t = total_documento(numero, tipo, QString(), nombre, true);
-        } catch (const std::exception&) {
-            // A total that cannot be worked out prints empty; the document still prints.
-        }
+        // A run checks its documents' totals before it starts (`fallo_totales`): a total that
+        // still cannot be worked out is an error of the run, never a blank on the paper.
+        const QString t = total_documento(numero, tipo, QString(), nombre, true);
+        // The display text is empty for a failed engine too: the figure's call says which.
+        if (t.isEmpty()) importe_documento(numero, tipo, QString(), nombre);
         it = totales_.emplace(k, t).first;
     }
     return it->second;
@@ -180,22 +180,36 @@ const Desglose& CacheImpresion::desglose(qint32 numero, const QString& tipo) {
     auto it = desgloses_.find(k);
     if (it == desgloses_.end()) {
         Desglose d;
-        try {
-            // The engine leaves the breakdown of the document it totals in the program state.
-            total_documento(numero, tipo, QString(), QStringLiteral("Total"), true);
-            const EstadoPrograma& e = estado();
-            d.tipos_iva = e.TablaTiposIVA;
-            d.cuotas_iva = e.TablaCuotasIVA;
-            d.bases_iva = e.TablaBasesIVA;
-            d.tipos_re = e.TablaTiposRE;
-            d.cuotas_re = e.TablaCuotasRE;
-            d.marca_vacio = e.MarcaTipoVacio;
-        } catch (const std::exception&) {
-            d.tipos_iva.fill(d.marca_vacio);
-        }
+        // The engine leaves the breakdown of the document it totals in the program state; a
+        // document whose totals fail throws here rather than printing empty rates.
+        importe_documento(numero, tipo, QString(), QStringLiteral("Total"));
+        const EstadoPrograma& e = estado();
+        d.tipos_iva = e.TablaTiposIVA;
+        d.cuotas_iva = e.TablaCuotasIVA;
+        d.bases_iva = e.TablaBasesIVA;
+        d.tipos_re = e.TablaTiposRE;
+        d.cuotas_re = e.TablaCuotasRE;
+        d.marca_vacio = e.MarcaTipoVacio;
         it = desgloses_.emplace(k, d).first;
     }
     return it->second;
+}
+
+std::optional<QString> fallo_totales(const QString& fichero, qint32 numero) {
+    if (!es_tipo_documento(fichero)) return std::nullopt;
+    QString porque;
+    try {
+        importe_documento(numero, fichero, QString(), QStringLiteral("Total"));
+        return std::nullopt;
+    } catch (const ErrorTarnex& e) {
+        porque = e.descripcion();
+    } catch (const std::exception& e) {
+        porque = QString::fromStdString(e.what());
+    }
+    return QStringLiteral("No se pueden calcular los totales del documento nº %1 (%2), y no se ha impreso "
+                          "ni guardado.")
+        .arg(numero)
+        .arg(porque);
 }
 
 ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoDocumento& f,
