@@ -182,7 +182,8 @@ const Desglose& CacheImpresion::desglose(qint32 numero, const QString& tipo) {
         Desglose d;
         // The engine leaves the breakdown of the document it totals in the program state; a
         // document whose totals fail throws here rather than printing empty rates.
-        importe_documento(numero, tipo, QString(), QStringLiteral("Total"));
+        if (total_documento(numero, tipo, QString(), QStringLiteral("Total"), true).isEmpty())
+            importe_documento(numero, tipo, QString(), QStringLiteral("Total"));
         const EstadoPrograma& e = estado();
         d.tipos_iva = e.TablaTiposIVA;
         d.cuotas_iva = e.TablaCuotasIVA;
