@@ -155,7 +155,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         if (std::fabs(v) >= 1e13) return a_doble(formatea(v, moneda));
         return en_moneda(v);
     };
-    std::vector<LineaCalculada> lineas_documento;
+    // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
+    thread_local std::vector<LineaCalculada> lineas_documento;
+    lineas_documento.clear();
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -196,12 +198,14 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     FigurasLinea* memoria = leida(k.importe) || (k.articulo >= 0 && k.articulo == k.cantidad)
                                 ? nullptr
                                 : m.figuras(clave);
+    // A line worked out anew (out of the loop: clearing it at every kept line cost more than
+    // the rest of the line).
+    FigurasLinea nuevas;
     for (int f = 1; f < m.filas(); ++f) {
         // A price worked out from the PVP typed is written into the row, so that line is worked
         // out at every pass and never kept.
         const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
                                  !e.mostrando && !m.texto(f, k.pvp).isEmpty();
-        FigurasLinea nuevas;
         FigurasLinea* guardadas = memoria && memoria[f].vigente && !entrada_pvp ? &memoria[f] : nullptr;
         FigurasLinea* cifras = guardadas ? guardadas : &nuevas;
         if (guardadas) {
@@ -215,6 +219,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                 subtotal += static_cast<float>(guardadas->neto);
             }
         } else {
+        nuevas = FigurasLinea{};
         const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;

@@ -280,7 +280,8 @@ void repite_en_dobles(TotalesDocumento& r) {
 
 // A top-level document once every line is in: the prompt-payment discount, each rate's base and
 // taxes, expenses, carriage, withholding or the levy, the total and the commission.
-void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optional<bool> sigaus = std::nullopt) {
+void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optional<bool> sigaus = std::nullopt,
+            bool dobles = true) {
     const EstadoPrograma& e = estado();
     const qint16 moneda = static_cast<qint16>(cab.moneda);
     const int dec_moneda = decimales_formato(moneda);
@@ -328,7 +329,7 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     r.MonedaDocumento = moneda;
     const Importe base_comision = cab.aplicar_comision == QLatin1String("Total") ? r.total : r.base_imponible;
     r.comision = base_comision.porcentaje(a_tasa(cab.comision), dec_moneda);
-    repite_en_dobles(r);
+    if (dobles) repite_en_dobles(r);
 }
 
 // The header's values of a note in hand, as calcula reads them from the stored row.
@@ -577,7 +578,7 @@ TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus,
         r.dtos_lineales += l.importes.descuento;
         anota_tramo(a, l.iva, l.re, l.importes.neto);
     }
-    cierra(cab, a, r, sigaus);
+    cierra(cab, a, r, sigaus, false);
     return r;
 }
 

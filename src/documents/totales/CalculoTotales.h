@@ -140,7 +140,8 @@ struct LineaCalculada {
     bool trabajo = true;
 };
 // The same sums and closing as a stored document's over lines already worked out, `sigaus` as
-// the caller read the setting (with it the header's `retencion` is the levy). No read at all.
+// the caller read the setting (with it the header's `retencion` is the levy). No read at all; only
+// the exact figures are filled (the doubles and the program state's tables are left alone).
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& cabecera, bool sigaus,
                                           const std::vector<LineaCalculada>& lineas);
 
