@@ -1,5 +1,7 @@
 #include "DatosLineas.h"
 #include "core/base/ErrorTarnex.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/totales/CalculoTotales.h"
 #include "reports/comun/ListadoLineas.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,20 @@ TEST_F(SeleccionVentas, PorClienteTambienRestanLasRectificativas) {
     EXPECT_EQ(textos(r, 2)[3], "1 - Cliente Uno");
     EXPECT_EQ(textos(r, 2)[5], "6,00");
     EXPECT_EQ(textos(r, 2)[8], "30,00");
+}
+
+// Each line's amount is its net as the invoice adds it up (the gross at the cent, then the
+// discount), so the report's sum is the invoice's own: ten lines of 3 x 0,335 less 10 % are
+// 9,09 on the invoice, where the bare product summed would give 9,045.
+TEST_F(SeleccionVentas, LosImportesSonLosDeLaFacturaYSumanComoElla) {
+    bd->Execute("DELETE FROM [Lineas Facturas Rectificativas de Venta]");
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    for (int i = 1; i <= 10; ++i) linea("Facturas de Venta", 2400001, i, "A1", "Tornillo", 3, 0.335, 10);
+    const ResultadoLineas r = ejecuta(perfil_articulos(criterios()));
+    EXPECT_EQ(textos(r, 0)[8], "0,91");
+    const TotalesDocumento t = calcula_totales_documento(2400001, "Facturas de Venta");
+    EXPECT_EQ(formatea(t.neto, 2), "9,09");
+    EXPECT_EQ(r.suma_importe, "9,09");
 }
 
 TEST_F(SeleccionVentas, UnArticuloConApostrofeListaSusLineas) {
