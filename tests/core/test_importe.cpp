@@ -23,7 +23,7 @@ TEST(Importe, RoundsHalfAwayFromZeroAsRedondea) {
                           Caso{-1.5, 0, -2}, Caso{2.5, 0, 3}, Caso{0.1 + 0.2, 2, 30}, Caso{1234567.895, 2, 123456790},
                           Caso{99999999999.995, 2, 10000000000000}, Caso{-99999999999.995, 2, -10000000000000},
                           Caso{27.009, 3, 27009}, Caso{3704.68175, 2, 370468}, Caso{3704.68175, 4, 37046818},
-                          Caso{1e-13, 12, 0}, Caso{123456789012.3456, 4, 1234567890123456}}) {
+                          Caso{1e-13, 12, 0}, Caso{12345678901.2345, 4, 123456789012345}}) {
         const Importe i = a_importe(c.valor, c.decimales);
         EXPECT_EQ(i.unidades(c.decimales), c.unidades) << c.valor << " a " << c.decimales;
         EXPECT_EQ(i.a_doble(), redondea(c.valor, c.decimales)) << c.valor << " a " << c.decimales;

@@ -36,6 +36,19 @@ constexpr double potencias_dobles[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // A whole count of 10^-decimales as a double: with the trailing zeros dropped, a count below 2^53
 // and its power are exact doubles, so their quotient is the nearest double to the value.
 double doble_de(Entero cuenta, int decimales) {
+    if (cuenta == 0) return 0.0;
+    if (cuenta < static_cast<Entero>(INT64_MAX) && cuenta > static_cast<Entero>(INT64_MIN)) {
+        // Most amounts: 64-bit steps, the fewest decimals tried first.
+        const std::int64_t c = static_cast<std::int64_t>(cuenta);
+        static constexpr std::int64_t p64[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
+                                               10000000LL, 100000000LL, 1000000000LL, 10000000000LL,
+                                               100000000000LL, 1000000000000LL};
+        for (int d = 0; d < decimales; ++d) {
+            const std::int64_t p = p64[decimales - d];
+            if (c % p == 0) return static_cast<double>(c / p) / potencias_dobles[d];
+        }
+        return static_cast<double>(c) / potencias_dobles[decimales];
+    }
     while (decimales > 0 && cuenta % 10 == 0) {
         cuenta /= 10;
         --decimales;

@@ -447,9 +447,20 @@ TotalesDocumento vacio() {
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda) {
     ImportesLinea l;
     l.bruto = a_importe(cantidad * precio, decimales_formato(moneda));
-    // A zero discount rounds to itself: the rounding is skipped, not the product.
-    if (descuento != 0)
-        l.descuento = l.bruto.porcentaje(a_tasa(por_formato(descuento, formato::Descuento)));
+    // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
+    // document mostly repeat a few discounts: the last one's rate is kept.
+    if (descuento != 0) {
+        thread_local double ultimo = 0;
+        thread_local int ultimos_decimales = -1;
+        thread_local Tasa tasa;
+        const int decimales = decimales_formato(formato::Descuento);
+        if (descuento != ultimo || decimales != ultimos_decimales) {
+            tasa = a_tasa(redondea(descuento, decimales));
+            ultimo = descuento;
+            ultimos_decimales = decimales;
+        }
+        l.descuento = l.bruto.porcentaje(tasa);
+    }
     l.neto = l.bruto - l.descuento;
     return l;
 }

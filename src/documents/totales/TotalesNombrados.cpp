@@ -252,14 +252,25 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
     return formatea(mostrado(t, *v), v->tipo);
 }
 
-std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre) {
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado) {
     const std::optional<ValorNombrado> v = nombrado(t, nombre);
     if (!v) return std::nullopt;
-    return mostrado(t, *v);
+    return redondeado ? mostrado(t, *v) : v->valor;
 }
 
 Importe total_mostrado(const TotalesDocumento& t) {
     return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe());
+}
+
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre, bool redondeado) {
+    return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, redondeado);
+}
+
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre) {
+    const AmbitoEmpresa ambito(clausula);
+    return importe_documento(numero, tipo, ambito, nombre);
 }
 
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {

@@ -28,11 +28,18 @@ QString texto_tasa(double tasa);
 // formatting of the breakdown's figure.
 QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado);
 // The figure of a named total in the main currency, rounded as its display text shows it (the
-// decimals of its format kind), for code that needs the number: never parse the text back.
-// Nothing when the main currency is neither 1 nor 2 (the percentage names aside).
-std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre);
+// decimals of its format kind; with `redondeado` false, unrounded as the plain text gives it), for
+// code that needs the number: never parse the text back. Nothing when the main currency is
+// neither 1 nor 2 (the percentage names aside).
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado = true);
 // The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
 Importe total_mostrado(const TotalesDocumento& t);
+// importe_nombrado of a stored document's breakdown.
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre, bool redondeado = true);
+// The same over a scope text (empty, or a company file), for the service of core.
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre);
 // The agent commission of a document as display text in the main currency.
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 QString comision_documento(qint32 numero, const QString& tipo);
