@@ -31,7 +31,9 @@ std::optional<qint64> escalado(const QString& texto, QChar decimal, int decimale
     while (fraccion.size() > decimales && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
     if (fraccion.size() > decimales) return std::nullopt;
     fraccion = fraccion.leftJustified(decimales, QLatin1Char('0'));
-    const qint64 v = (entero.isEmpty() ? 0 : entero.toLongLong()) * 100 + fraccion.toLongLong();
+    qint64 escala = 1;
+    for (int i = 0; i < decimales; ++i) escala *= 10;
+    const qint64 v = (entero.isEmpty() ? 0 : entero.toLongLong()) * escala + fraccion.toLongLong();
     return negativo ? -v : v;
 }
 
@@ -54,6 +56,10 @@ QJsonArray corre_python(const char* guion, const QString& fichero, QString* erro
 
 std::optional<qint64> centimos_de(const QString& texto, QChar decimal) {
     return escalado(texto, decimal, 2);
+}
+
+std::optional<qint64> unidades_de(const QString& texto, QChar decimal, int decimales) {
+    return escalado(texto, decimal, decimales);
 }
 
 std::optional<qint64> centesimas_de(const QString& texto, QChar decimal) {

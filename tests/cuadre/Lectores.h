@@ -19,6 +19,8 @@ namespace tarnex::pruebas::cuadre {
 // XML); a thousands mark of the other kind is skipped. Nothing when it is no number or carries a
 // digit past the cent that is not 0.
 std::optional<qint64> centimos_de(const QString& texto, QChar decimal);
+// The same to `decimales` places (a file's line amounts may carry eight).
+std::optional<qint64> unidades_de(const QString& texto, QChar decimal, int decimales);
 // A rate as text ("21", "5,2", "5.20"), in hundredths of a percent.
 std::optional<qint64> centesimas_de(const QString& texto, QChar decimal);
 // A number read back by a reader (a JSON double) in cents, when it is one to the cent.

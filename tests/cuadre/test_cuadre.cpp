@@ -258,7 +258,7 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
 
 // --- the receipts ------------------------------------------------------------------------------
 
-TEST_F(CuadreCorpus, DISABLED_ReceiptsAddUpToTheTotal) {
+TEST_F(CuadreCorpus, ReceiptsAddUpToTheTotal) {
     SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
     std::map<std::pair<bool, qint64>, std::vector<double>> recibos;
     for (const QVariantList& f : sql.filas(QStringLiteral("SELECT [Factura], COALESCE([Rectificativa], 0), [Importe] "
@@ -322,7 +322,7 @@ TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
 
 // --- Facturae ----------------------------------------------------------------------------------
 
-TEST_F(CuadreCorpus, DISABLED_FacturaeValidatesAgreesAndAddsUp) {
+TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
     Faltas faltas;
     QStringList ficheros;
     std::map<QString, const DocumentoCorpus*> de_fichero;
@@ -372,22 +372,30 @@ TEST_F(CuadreCorpus, DISABLED_FacturaeValidatesAgreesAndAddsUp) {
         }
         if (normaliza(tramos) != normaliza(c.tramos))
             faltas.anota(d.numero, QStringLiteral("taxes %1, breakdown %2").arg(texto(tramos), texto(c.tramos)));
-        // Inside the file: each line, the lines against the gross, the totals.
+        // Inside the file: each line, the lines against the gross, the totals. Line amounts and
+        // the gross may carry up to eight decimals: they are added exactly.
+        auto exacto = [](const QString& t) { return unidades_de(t, QLatin1Char('.'), 8); };
         qint64 lineas = 0;
         for (const Nodo* l : factura->todos(QStringLiteral("Items/InvoiceLine"))) {
-            const auto coste = cent(l->valor(QStringLiteral("TotalCost")));
-            const auto bruto = cent(l->valor(QStringLiteral("GrossAmount")));
+            const auto coste = exacto(l->valor(QStringLiteral("TotalCost")));
+            const auto bruto = exacto(l->valor(QStringLiteral("GrossAmount")));
             qint64 dto = 0;
             for (const Nodo* x : l->todos(QStringLiteral("DiscountsAndRebates/Discount")))
-                dto += cent(x->valor(QStringLiteral("DiscountAmount"))).value_or(0);
+                dto += exacto(x->valor(QStringLiteral("DiscountAmount"))).value_or(0);
             if (!coste || !bruto || *coste - dto != *bruto)
                 faltas.anota(d.numero, QStringLiteral("a line's TotalCost − DiscountAmount is not its GrossAmount"));
             lineas += bruto.value_or(0);
         }
         const Nodo* tot = factura->en(QStringLiteral("InvoiceTotals"));
         auto total = [&](const char* n) { return cent(tot ? tot->valor(QString::fromLatin1(n)) : QString()).value_or(0); };
-        if (lineas != total("TotalGrossAmount"))
-            faltas.anota(d.numero, QStringLiteral("the lines come to %1, TotalGrossAmount %2").arg(eur(lineas)).arg(eur(total("TotalGrossAmount"))));
+        auto total_exacto = [&](const char* n) { return exacto(tot ? tot->valor(QString::fromLatin1(n)) : QString()).value_or(0); };
+        if (lineas != total_exacto("TotalGrossAmount"))
+            faltas.anota(d.numero, QStringLiteral("the lines do not come to TotalGrossAmount"));
+        if (total_exacto("TotalGrossAmount") - total_exacto("TotalGeneralDiscounts") + total_exacto("TotalGeneralSurcharges") !=
+            total_exacto("TotalGrossAmountBeforeTaxes"))
+            faltas.anota(d.numero, QStringLiteral("before taxes is not gross − discounts + surcharges"));
+        if (total("TotalGrossAmountBeforeTaxes") != c.base + c.portes + c.gastos)
+            faltas.anota(d.numero, QStringLiteral("before taxes %1, breakdown %2").arg(eur(total("TotalGrossAmountBeforeTaxes"))).arg(eur(c.base + c.portes + c.gastos)));
         if (total("TotalTaxOutputs") != c.iva + c.re)
             faltas.anota(d.numero, QStringLiteral("TotalTaxOutputs %1, breakdown %2").arg(eur(total("TotalTaxOutputs"))).arg(eur((c.iva + c.re))));
         if (total("TotalTaxesWithheld") != c.retencion)
@@ -656,7 +664,8 @@ TEST_F(CuadreCorpus, DISABLED_DbaseLinkEntriesAgreeAndBalance) {
         const Asiento& a = por_asiento[it->second];
         const Cuadre c = cuadre_de(d.numero, d.tipo);
         if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
-        if (a.debe != a.haber) faltas.anota(d.numero, QStringLiteral("debit %1, credit %2").arg(eur(a.debe)).arg(eur(a.haber)));
+        if (a.debe != a.haber)
+            faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));
         if (a.cliente != c.total) faltas.anota(d.numero, QStringLiteral("client %1, total %2").arg(eur(a.cliente)).arg(eur(c.total)));
         if (a.re != c.re) faltas.anota(d.numero, QStringLiteral("surcharge %1, breakdown %2").arg(eur(a.re)).arg(eur(c.re)));
         std::map<qint64, qint64> por_tipo;
@@ -716,7 +725,8 @@ TEST_F(CuadreCorpus, DISABLED_SpreadsheetLinkEntriesAgreeAndBalance) {
         const Asiento& a = asientos[d.numero];
         const Cuadre c = cuadre_de(d.numero, d.tipo);
         if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
-        if (a.debe != a.haber) faltas.anota(d.numero, QStringLiteral("debit %1, credit %2").arg(eur(a.debe)).arg(eur(a.haber)));
+        if (a.debe != a.haber)
+            faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));
         if (a.cliente != c.total) faltas.anota(d.numero, QStringLiteral("client %1, total %2").arg(eur(a.cliente)).arg(eur(c.total)));
         if (a.impuestos != c.iva + c.re)
             faltas.anota(d.numero, QStringLiteral("VAT and surcharge %1, breakdown %2").arg(eur(a.impuestos)).arg(eur((c.iva + c.re))));
