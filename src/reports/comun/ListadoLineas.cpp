@@ -1137,13 +1137,12 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 std::tie(x.cantidad, valor_cantidad) = textos.con_valor(l.cantidad, 3);
                 x.precio = textos(l.precio, moneda);
                 x.descuento = textos(l.descuento, 4);
-                // The line's net as the totals engine adds it up, and the sums add those nets, so
-                // that they come to the documents' own figures rather than to the shown cents.
-                valor_importe = importes_linea(l.cantidad.toDouble(), l.precio.toDouble(), l.descuento.toDouble(),
-                                               static_cast<qint16>(moneda.value_or(0)))
-                                    .neto.a_doble();
-                l.importe = valor_importe;
-                x.importe = textos(l.importe, moneda);
+                // The line's net as the totals engine adds it up (its gross at the cent, then the
+                // discount); the sums add the amounts as shown.
+                l.importe = importes_linea(l.cantidad.toDouble(), l.precio.toDouble(), l.descuento.toDouble(),
+                                           static_cast<qint16>(moneda.value_or(0)))
+                                .neto.a_doble();
+                std::tie(x.importe, valor_importe) = textos.con_valor(l.importe, moneda);
                 QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
