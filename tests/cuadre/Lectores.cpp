@@ -87,23 +87,15 @@ const Nodo* Nodo::en(const QString& ruta) const {
 }
 
 std::vector<const Nodo*> Nodo::todos(const QString& ruta) const {
-    const qsizetype p = ruta.lastIndexOf(QLatin1Char('/'));
-    const Nodo* padre = p < 0 ? this : en(ruta.left(p));
-    const QString ultimo = p < 0 ? ruta : ruta.mid(p + 1);
-    std::vector<const Nodo*> r;
-    if (!padre) return r;
-    // Every parent of that path, not only the first: repeated groups are walked whole.
-    std::vector<const Nodo*> padres{this};
-    for (const QString& parte : ruta.left(p < 0 ? 0 : p).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    // Every element of each step, not only the first: repeated groups are walked whole.
+    std::vector<const Nodo*> r{this};
+    for (const QString& parte : ruta.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         std::vector<const Nodo*> siguientes;
-        for (const Nodo* n : padres)
+        for (const Nodo* n : r)
             for (const auto& h : n->hijos)
                 if (h->nombre == parte) siguientes.push_back(h.get());
-        padres = std::move(siguientes);
+        r = std::move(siguientes);
     }
-    for (const Nodo* n : padres)
-        for (const auto& h : n->hijos)
-            if (h->nombre == ultimo) r.push_back(h.get());
     return r;
 }
 

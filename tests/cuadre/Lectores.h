@@ -36,7 +36,7 @@ struct Nodo {
     const Nodo* hijo(const QString& n) const;
     // The first element down a path of local names ("Invoices/Invoice/InvoiceTotals").
     const Nodo* en(const QString& ruta) const;
-    // Every element down the path (the last name may repeat).
+    // Every element down the path, each step's repeated elements included.
     std::vector<const Nodo*> todos(const QString& ruta) const;
     // The text at a path, empty when the element is missing.
     QString valor(const QString& ruta) const;
