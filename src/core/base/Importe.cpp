@@ -118,6 +118,13 @@ double Importe::a_doble() const {
 
 Importe Importe::porcentaje(Tasa tasa, int decimales) const {
     const int d = acota(decimales, Decimales);
+    // An amount of few decimals (a line's gross) over the whole scale: the division by 10^8 is
+    // exact before the product, which then needs no rounding and fits without a check.
+    if (d == Decimales && cuenta_ < static_cast<Entero>(INT64_MAX) && cuenta_ > static_cast<Entero>(INT64_MIN)) {
+        const std::int64_t c = static_cast<std::int64_t>(cuenta_);
+        constexpr std::int64_t divisor = 100000000LL;  // 10^(Tasa::Decimales + 2)
+        if (c % divisor == 0) return Importe(static_cast<Entero>(c / divisor) * tasa.cuenta());
+    }
     // cuenta × tasa is in 10^-(12 + 6) units of a percent: 10^-(20 - d) of the result at d decimals.
     const Entero producto = multiplica(cuenta_, tasa.cuenta());
     return Importe(detalle::divide_redondeando(producto, potencias[Tasa::Decimales + 2 + Decimales - d]) *

@@ -298,6 +298,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
             escribe_pagos_compra(bd, tipo_.tabla_pagos(), datos, plan);
         }
     }
+    // A document whose totals cannot be worked out as written (a note it names that is gone) is
+    // not saved: the engine's error rolls the whole back.
+    if (es_tipo_documento(tipo_.nombre)) (void)calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa());
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
     if (propia) anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);

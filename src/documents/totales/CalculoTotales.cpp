@@ -140,13 +140,41 @@ void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
     t.tipo_iva = iva;
     t.tipo_re = re;
     t.base = neto;
+    if (a.tramos.empty()) a.tramos.reserve(4);  // a document holds few rates: one allocation
     a.tramos.push_back(t);
 }
 
+// A line's figures with the decimals of its currency and of discounts taken by the caller.
+ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+    ImportesLinea l;
+    l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
+    // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
+    // document mostly repeat a few discounts: the last one's rate is kept.
+    if (descuento != 0) {
+        thread_local double ultimo = 0;
+        thread_local int ultimos_decimales = -1;
+        thread_local Tasa tasa;
+        if (descuento != ultimo || dec_descuento != ultimos_decimales) {
+            tasa = a_tasa(redondea(descuento, dec_descuento));
+            ultimo = descuento;
+            ultimos_decimales = dec_descuento;
+        }
+        l.descuento = l.bruto.porcentaje(tasa);
+    }
+    l.neto = l.bruto - l.descuento;
+    return l;
+}
+
+// The decimals the lines of a document round with.
+struct DecimalesLinea {
+    int moneda, descuento;
+    explicit DecimalesLinea(qint16 m) : moneda(decimales_formato(m)), descuento(decimales_formato(formato::Descuento)) {}
+};
+
 // One article line into the sums: `precio` already carries the waste levy of a sales line.
-void suma_linea(Acumulado& a, qint16 moneda, TotalesDocumento& r, double cantidad, double precio,
+void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r, double cantidad, double precio,
                 double descuento, double iva, double re, bool trabajo) {
-    const ImportesLinea l = importes_linea(cantidad, precio, descuento, moneda);
+    const ImportesLinea l = figuras_linea(cantidad, precio, descuento, dec.moneda, dec.descuento);
     (trabajo ? r.trabajos : r.materiales) += l.neto;
     r.bruto += l.bruto;
     r.dtos_lineales += l.descuento;
@@ -320,10 +348,10 @@ Cabecera cabecera_en_mano(const NotaEnMano& m) {
 void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, TotalesDocumento& r) {
     if (!es_tipo_documento(tipo)) return;
     const Cabecera cab = cabecera_en_mano(m);
-    const qint16 moneda = static_cast<qint16>(cab.moneda);
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
     const bool venta = es_venta(tipo);
     for (const LineaTotales& l : m.lineas)
-        suma_linea(a, moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
                    l.trabajo);
     cierra_dto_pp(cab, r);
 }
@@ -359,7 +387,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
         cab.comision = numero_campo(rs, QStringLiteral("Comision"));
     }
-    const qint16 moneda = static_cast<qint16>(cab.moneda);
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
 
     const bool venta = es_venta(tipo);
     const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
@@ -393,7 +421,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
             const QString clase = texto(*lin, pTipo);
             const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
                                             : clase != QLatin1String("Material");
-            suma_linea(a, moneda, r, valor_numero(*lin, pCantidad),
+            suma_linea(a, dec, r, valor_numero(*lin, pCantidad),
                        valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
                        valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
         }
@@ -409,7 +437,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 // shared lock).
 void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas, const NotasEnMano& notas,
                  const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
-    const qint16 moneda = static_cast<qint16>(cab.moneda);
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
     const bool venta = es_venta(tipo);
     const QString albaran = tipo_albaran_de(tipo);
     std::optional<AmbitoEmpresa> ambito;
@@ -430,7 +458,7 @@ void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas, c
             suma_albaran(r, nota);
             continue;
         }
-        suma_linea(a, moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
                    l.trabajo);
     }
 }
@@ -445,24 +473,7 @@ TotalesDocumento vacio() {
 }  // namespace
 
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda) {
-    ImportesLinea l;
-    l.bruto = a_importe(cantidad * precio, decimales_formato(moneda));
-    // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
-    // document mostly repeat a few discounts: the last one's rate is kept.
-    if (descuento != 0) {
-        thread_local double ultimo = 0;
-        thread_local int ultimos_decimales = -1;
-        thread_local Tasa tasa;
-        const int decimales = decimales_formato(formato::Descuento);
-        if (descuento != ultimo || decimales != ultimos_decimales) {
-            tasa = a_tasa(redondea(descuento, decimales));
-            ultimo = descuento;
-            ultimos_decimales = decimales;
-        }
-        l.descuento = l.bruto.porcentaje(tasa);
-    }
-    l.neto = l.bruto - l.descuento;
-    return l;
+    return figuras_linea(cantidad, precio, descuento, decimales_formato(moneda), decimales_formato(formato::Descuento));
 }
 
 bool es_tipo_documento(const QString& tipo) {

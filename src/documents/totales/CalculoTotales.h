@@ -49,8 +49,10 @@ struct TramoImpuesto {
 struct ImportesLinea {
     Importe bruto, descuento, neto;
 };
-// `precio` already carries the waste levy where the kind adds it (`precio_linea`); `moneda` is the
-// document's currency (1 or 2, any other value whole units).
+// `precio` already carries the waste levy where the kind adds it (`Precio` + `pResiduos` in the
+// kinds whose name holds "Venta", `Precio` alone in the others); `moneda` is the document's
+// currency (1 or 2, any other value whole units). The prompt-payment discount is the document's,
+// not the lines': it reduces each rate's base (`TramoImpuesto::base`).
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda);
 
 struct TotalesDocumento {
