@@ -4,8 +4,8 @@
 // prints (budget, pro-forma, customer order, delivery note, sales invoice, sales note) and the
 // receipt printed from the invoice. They travel in the update database "ACT3213.MDB", which
 // the template imports once; a company made earlier keeps its own, but for an upgrade step that
-// gives a format still as first given the footer of now (every part of the total). The record cards of clients,
-// suppliers and articles travel the same way in "ACT340.MDB".
+// gives a format still as first given the footer of now (every part of the total). The record
+// cards of clients, suppliers and articles travel the same way in "ACT340.MDB".
 
 #include "printing/formatos/FormatosDocumentos.h"
 
