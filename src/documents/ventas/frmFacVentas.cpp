@@ -480,7 +480,13 @@ void frmFacVentas::mandar_tbai() {
         }
         cmbSerie->clear();
         cmbSerie->addItems(FacturasVentas::series_emision());
-        cmbSerie->setCurrentIndex(0);
+        int propuesta = 0;
+        // A rectifying invoice is proposed its own series.
+        if (logica_->tipo().es_rectificativa())
+            if (const QString r = FacturasVentas::serie_rectificativas(); !r.isEmpty())
+                for (int i = 0; i < cmbSerie->count(); ++i)
+                    if (cmbSerie->itemText(i).section(QLatin1Char('-'), 0, 0).trimmed() == r) propuesta = i;
+        cmbSerie->setCurrentIndex(propuesta);
         FrmSerie->show();
         // The picker stands under the page's last row: scrolled into sight once laid out.
         if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
@@ -533,6 +539,11 @@ void frmFacVentas::emitir_factura(const QString& serie) {
     }
     const qint32 numero = numero_en_pantalla();
     try {
+        // A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
+        if (logica_->tipo().es_rectificativa() && !serie.isEmpty() && !logica_->emitida(numero) &&
+            FacturasVentas::serie_con_facturas(serie) &&
+            MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+            return;
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
             // The pre-check stops before anything is saved or numbered.
