@@ -524,6 +524,13 @@ void frmFacVentas::seleccionar_serie() {
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());
 }
 
+// A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
+bool frmFacVentas::serie_aceptada(const QString& serie) {
+    if (!logica_->tipo().es_rectificativa() || serie.isEmpty() || !FacturasVentas::serie_con_facturas(serie))
+        return true;
+    return MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+}
+
 // A document issued ahead of today closes its series to every earlier date: asked first.
 bool frmFacVentas::fecha_futura_aceptada() {
     const QDate f = a_fecha(campo_de(Campo::Fecha)->text());
@@ -539,11 +546,6 @@ void frmFacVentas::emitir_factura(const QString& serie) {
     }
     const qint32 numero = numero_en_pantalla();
     try {
-        // A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
-        if (logica_->tipo().es_rectificativa() && !serie.isEmpty() && !logica_->emitida(numero) &&
-            FacturasVentas::serie_con_facturas(serie) &&
-            MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
-            return;
         if (tbai_) {
             if (abre_historico_tbai(numero)) return;
             // The pre-check stops before anything is saved or numbered.
@@ -554,7 +556,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 return;
             }
             if (!logica_->emitida(numero)) {
-                if (!fecha_futura_aceptada()) return;
+                if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
                 // Numbered, recorded and sent by the document service, which tells the outcome.
                 // It checks again on what was stored: a date changed on screen may now come
@@ -576,7 +578,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
-        if (!fecha_futura_aceptada()) return;
+        if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
         emite(numero, serie);
