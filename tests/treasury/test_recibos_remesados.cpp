@@ -118,7 +118,7 @@ TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenv
     // The first file: its receipts stay pending (the marking offered is declined).
     procesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("enero.xml"), QStringList({"1", "2"}));
-    EXPECT_TRUE(preguntado("Los 2 recibos del fichero siguen «Pendiente»")) << dicho().toStdString();
+    EXPECT_TRUE(preguntado("El fichero no cambia el estado de sus 2 recibos")) << dicho().toStdString();
     EXPECT_EQ(fila(Recibos, "Numero", 1).value("Estado").toString(), "Pendiente");
 
     // The next month's remittance takes them again: they are named with the file and left out.

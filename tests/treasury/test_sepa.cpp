@@ -522,7 +522,7 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     msg.responde(Respuesta::No);  // the marking offered after the file waits
     pulsa(e.get(), "btnProcesar");
     ASSERT_TRUE(QFile::exists(f));
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("Los 2 recibos del fichero siguen «Pendiente»")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("El fichero no cambia el estado de sus 2 recibos")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
     EXPECT_EQ(abiertos, QStringList{f});

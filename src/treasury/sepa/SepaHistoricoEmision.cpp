@@ -270,13 +270,14 @@ void SepaHistoricoEmision::tras_fichero(const QList<LineaRemesa>& escritas) {
         cambiado_ = true;
     }
     // Writing the file changes no receipt: the user is told so, and offered the marking.
-    const Respuesta marcar = MsgBox(
-        QStringLiteral("Los %1 recibos del fichero siguen «Pendiente»: generar el fichero no cambia su estado, y hasta "
-                       "que se marquen cualquier remesa los puede volver a incluir (las que la lleven los dejan fuera "
-                       "y lo dicen).\n¿Desea marcarlos ahora como «Remesa»? También puede hacerlo más tarde con "
-                       "«Cambiar Recibos a».")
-            .arg(escritas.size()),
-        Botones::SiNo, Icono::Pregunta, windowTitle());
+    const QString cuales = escritas.size() == 1 ? QStringLiteral("su recibo") : QStringLiteral("sus %1 recibos").arg(escritas.size());
+    const Respuesta marcar =
+        MsgBox(QStringLiteral("El fichero no cambia el estado de %1: siguen como estaban («Pendiente» los que lo "
+                              "estaban) hasta que se marquen. Las remesas siguientes los dejarán fuera, y lo dirán."
+                              "\n¿Desea marcarlos ahora como «Remesa»? También puede hacerlo más tarde con «Cambiar "
+                              "Recibos a».")
+                   .arg(cuales),
+               Botones::SiNo, Icono::Pregunta, windowTitle());
     if (marcar != Respuesta::Si || !con_derecho_estados()) return;
     QList<qint32> numeros;
     for (const LineaRemesa& l : escritas) numeros << l.recibo.trimmed().toInt();
