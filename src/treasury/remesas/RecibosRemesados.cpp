@@ -16,7 +16,6 @@ namespace tarnex {
 
 namespace {
 
-const QString Tabla = QStringLiteral("Recibos Remesados");
 constexpr std::size_t Bloque = 500;
 
 // `cuerpo` for each block of numbers, with "?, ?, ..." for its IN list.

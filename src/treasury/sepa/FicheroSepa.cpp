@@ -369,9 +369,8 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
     };
     try {
         // Everything the file needs is read and checked, off the interface, before the user is
-        // asked where to put it.
-        // The same run sees to the receipts changed outside the program and to those an earlier
-        // file took to the bank.
+        // asked where to put it; the same run sees to the receipts changed outside the program
+        // and to those an earlier file took to the bank.
         QString error;
         LecturaSepa leido;
         RevisionRecibos revision;
