@@ -9,6 +9,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistorico.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
@@ -118,7 +119,11 @@ protected:
     }
 
     // "&Procesar" with its save question answered by that file of the test folder.
+    // The same receipts go again and again: each time by the user's choice.
     QString escribe(const DatosFicheroSepa& d, const QString& nombre = QStringLiteral("Remesa_junio_2024.xml")) {
+        std::vector<qint32> numeros;
+        for (const LineaRemesa& l : d.lineas) numeros.push_back(l.recibo.toInt());
+        if (!recibos_ya_remesados(numeros).empty()) msg.responde(Respuesta::No);
         msg.responde_texto(ruta(nombre));
         return generarSepa(d);
     }
@@ -513,8 +518,11 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
 
     const QString f = ruta("Remesa_junio_2024.xml");
     msg.responde_texto(f);
+    msg.responde(Respuesta::Aceptar);
+    msg.responde(Respuesta::No);  // the marking offered after the file waits
     pulsa(e.get(), "btnProcesar");
     ASSERT_TRUE(QFile::exists(f));
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("El fichero no cambia el estado de sus 2 recibos")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
     EXPECT_EQ(abiertos, QStringList{f});
@@ -761,7 +769,7 @@ TEST_F(VentanasSepa, UnaRemesaGrandeSeHaceFueraDeLaInterfazConLaVentanaViva) {
     ASSERT_TRUE(QFile::exists(f));
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, "count(//*[local-name()='DrctDbtTxInf'])"), "3000");
-    EXPECT_EQ(msg.ultimo().texto, "Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f));
+    EXPECT_TRUE(msg.textos_mostrados().contains("Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f)));
 }
 
 TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
@@ -782,7 +790,11 @@ TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n == 1 ? "comprobando" : "escribiendo");
         msg.limpia();
-        if (n == 2) msg.responde_texto(f);
+        // The receipts went in the first file: sent again by choice, once the check has run.
+        if (n == 2) {
+            msg.responde(Respuesta::No);
+            msg.responde_texto(f);
+        }
         {
             EscapeEnEjecucion escape(e.get(), n);
             pulsa(e.get(), "btnProcesar");
@@ -804,6 +816,7 @@ TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
     }
     // The next file takes the next moment.
     msg.limpia();
+    msg.responde(Respuesta::No);
     msg.responde_texto(ruta("otra.xml"));
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(xpath(ruta("otra.xml"), nodo("GrpHdr/CreDtTm")), "2024-06-05T10:30:01");
