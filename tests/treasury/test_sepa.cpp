@@ -348,6 +348,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},
         {"titulo :", [](DatosFicheroSepa& d) { d.titulo = ":"; }, {}},
     };
+    // The folder above is shared with whatever else runs: only what this test adds to it counts.
+    const QStringList xml_encima = QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         msg.limpia();
@@ -357,7 +359,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         ASSERT_EQ(msg.registro().size(), 1u);
         if (!c.mensaje.isEmpty()) EXPECT_EQ(msg.ultimo().texto.toStdString(), c.mensaje.toStdString());
         EXPECT_TRUE(ficheros_xml().isEmpty());
-        EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files).isEmpty());
+        for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files))
+            EXPECT_TRUE(xml_encima.contains(f)) << f.toStdString();
     }
     EXPECT_TRUE(abiertos.isEmpty());
 
