@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 #include "printing/valores/ConsultasImpresion.h"
 
 #include <QCoreApplication>
@@ -175,27 +176,19 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
     return it->second;
 }
 
-const Desglose& CacheImpresion::desglose(qint32 numero, const QString& tipo) {
+const TotalesDocumento* CacheImpresion::totales(qint32 numero, const QString& tipo) {
     const QString k = QStringLiteral("%1|%2").arg(numero).arg(tipo);
     auto it = desgloses_.find(k);
     if (it == desgloses_.end()) {
-        Desglose d;
+        std::shared_ptr<const TotalesDocumento> t;
         try {
-            // The engine leaves the breakdown of the document it totals in the program state.
-            total_documento(numero, tipo, QString(), QStringLiteral("Total"), true);
-            const EstadoPrograma& e = estado();
-            d.tipos_iva = e.TablaTiposIVA;
-            d.cuotas_iva = e.TablaCuotasIVA;
-            d.bases_iva = e.TablaBasesIVA;
-            d.tipos_re = e.TablaTiposRE;
-            d.cuotas_re = e.TablaCuotasRE;
-            d.marca_vacio = e.MarcaTipoVacio;
+            t = std::make_shared<const TotalesDocumento>(calcula_totales_documento(numero, tipo));
         } catch (const std::exception&) {
-            d.tipos_iva.fill(d.marca_vacio);
+            // As a named total that cannot be worked out: the fields print empty.
         }
-        it = desgloses_.emplace(k, d).first;
+        it = desgloses_.emplace(k, std::move(t)).first;
     }
-    return it->second;
+    return it->second.get();
 }
 
 ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoDocumento& f,
