@@ -96,6 +96,8 @@ set(FUENTES_core_data
     src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
+    src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h

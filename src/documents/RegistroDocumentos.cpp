@@ -4,6 +4,7 @@
 #include "documents/herramientas/frmActualizarPrecios.h"
 #include "documents/herramientas/frmArticulosRegularizacion.h"
 #include "documents/partes/frmPartesTrabajo.h"
+#include "core/data/DepuracionDocumentos.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/compras/frmRecibirPedidos.h"
@@ -12,6 +13,7 @@
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/partes/frmPartesAsistencia.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
@@ -27,6 +29,9 @@ namespace tarnex {
 
 void registra_documentos() {
     servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
+        return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
+    });
     servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     servicio_comision_documento.instala(&comision_documento_por_clausula);
     servicio_importe_trabajo_en_moneda.instala(&importe_trabajo_en_moneda_por_clausula);

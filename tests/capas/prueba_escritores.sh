@@ -43,12 +43,16 @@ for f in documents/servicio/Otro.cpp documents/compras/Otro.cpp schema/PasoOtro.
   rm -rf "$tmp"
 done
 
-# An allowed file that no longer writes a document table must leave the list.
+# The allow-list: an entry's file may write, and an entry whose file writes no document table
+# any more must leave the list (the check is run with one entry added to it).
 tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"
-printf '%s\n' '// nothing written here' > "$tmp/src/users/GuardaEmpresa.cpp"
-if salida=$("$comprobar" "$tmp/src"); then
+sed 's|^PERMITIDOS = {|PERMITIDOS = {\n    "admin/Paso.cpp": "a planted entry",|' "$comprobar" > "$tmp/comprueba"
+printf '%s\n' 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");' > "$tmp/src/admin/Paso.cpp"
+if ! salida=$(python3 "$tmp/comprueba" "$tmp/src"); then echo "an allowed write was refused"; echo "$salida"; fallos=1; fi
+printf '%s\n' '// nothing written here' > "$tmp/src/admin/Paso.cpp"
+if salida=$(python3 "$tmp/comprueba" "$tmp/src"); then
   echo "a stale allowed entry passed"; fallos=1
-elif ! grep -q "users/GuardaEmpresa.cpp" <<<"$salida"; then
+elif ! grep -q "admin/Paso.cpp" <<<"$salida"; then
   echo "stale entry not named"; echo "$salida"; fallos=1
 fi
 rm -rf "$tmp"

@@ -512,17 +512,18 @@ ResultadoDocumento ServicioDocumentos::fija_lineas(BaseDatos& bd, const ClaseDoc
 }
 
 long ServicioDocumentos::depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion,
-                                const QVariantList& parametros, bool solo_lineas) {
+                                const QVariantList& parametros) {
     if (!clase.escrito)
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
-    // A table an older file never had holds nothing to remove.
     if (!bd.existe_tabla(clase.tabla_cabecera())) return 0;
     const QString cabecera = cita_identificador(clase.tabla_cabecera());
     const QString donde = condicion.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicion);
     Transaccion tr(bd);
     const long picados = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(cabecera, donde), parametros)
                              .toLongLong();
-    if (!clase.indice_lineas.isEmpty() && bd.existe_tabla(clase.tabla_lineas())) {
+    // Emptied whole, a table an older file never had is passed over; a purge that picks
+    // documents needs their lines table and fails without it, nothing deleted.
+    if (!clase.indice_lineas.isEmpty() && (!condicion.isEmpty() || bd.existe_tabla(clase.tabla_lineas()))) {
         const QString lineas = cita_identificador(clase.tabla_lineas());
         if (condicion.isEmpty())
             bd.Execute(QStringLiteral("DELETE FROM %1").arg(lineas));
@@ -531,7 +532,7 @@ long ServicioDocumentos::depura(BaseDatos& bd, const ClaseDocumento& clase, cons
                            .arg(lineas, cabecera, donde),
                        parametros);
     }
-    if (!solo_lineas) bd.Execute(QStringLiteral("DELETE FROM %1%2").arg(cabecera, donde), parametros);
+    bd.Execute(QStringLiteral("DELETE FROM %1%2").arg(cabecera, donde), parametros);
     tr.confirma();
     return picados;
 }

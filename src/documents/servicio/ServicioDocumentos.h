@@ -197,11 +197,11 @@ public:
     // refused (Emitido) with nothing written. In the caller's transaction or one of its own.
     static ResultadoDocumento fija_lineas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
                                           const QString& columna, const std::vector<std::pair<qint32, QVariant>>& lineas);
-    // Deletes the lines of the documents of the kind that `condicion` picks over the header's
-    // columns (every document when empty), and their headers too unless `solo_lineas`: the purges
-    // of a company's copy. One transaction; gives the headers picked.
+    // Deletes the documents of the kind that `condicion` picks over the header's columns (every
+    // one when empty), their lines first: the purges of a company's copy. One transaction; gives
+    // the documents deleted.
     static long depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion = {},
-                       const QVariantList& parametros = {}, bool solo_lineas = false);
+                       const QVariantList& parametros = {});
 
     // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe
     // un ... con ese código."), a refusal's text, or the question "Nuevo Documento" that offers
