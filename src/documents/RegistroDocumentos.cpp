@@ -29,9 +29,6 @@ namespace tarnex {
 
 void registra_documentos() {
     servicio_total_documento.instala(&total_documento_por_clausula);
-    servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
-        return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
-    });
     servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     servicio_comision_documento.instala(&comision_documento_por_clausula);
     servicio_importe_trabajo_en_moneda.instala(&importe_trabajo_en_moneda_por_clausula);
@@ -54,6 +51,10 @@ void registra_documentos() {
     registra_ventana(QStringLiteral("frmPartesTrabajo"), [] { return new frmPartesTrabajo; });
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
+    });
+    // The purge of a company's copy, asked from below (users).
+    servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
+        return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
     });
     registra_pestanas_empresa();
 }
