@@ -219,7 +219,8 @@ public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)
         : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
 
-    // The header and lines are written with their seals, made from the values written; `sellada` false when they must be sealed by reading them back.
+    // The header and lines are written with their seals, made from the values written; `sellada`
+    // false when they must be sealed by reading them back.
     // `en_mano` takes the header's figures and the lines' articles as stored, for the document's
     // total, when the rows are certain to read back as written (else it is left empty).
     void escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada,
