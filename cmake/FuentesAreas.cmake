@@ -100,6 +100,9 @@ set(FUENTES_core_data
     src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
+    src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DepuracionDocumentos.h
+    src/core/data/EmpresaEscrita.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
@@ -670,6 +673,7 @@ set(FUENTES_masters
 )
 
 set(FUENTES_documents
+    src/documents/EscritoresDocumentos.cpp
     src/documents/RegistroDocumentos.cpp
     src/documents/RegistroDocumentos.h
     src/documents/compras/CabeceraCompras.cpp
