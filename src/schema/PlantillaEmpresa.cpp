@@ -6,6 +6,7 @@
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/PasoIndiceControlPersonal.h"
+#include "schema/PasoIndicesTerceros.h"
 #include "schema/PasoSeriesEmitidas.h"
 #include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
@@ -256,6 +257,7 @@ void registra_esquema() {
     registra_paso(paso_orden_busqueda());
     registra_paso(paso_estado_recibos());
     registra_paso(paso_indice_notas());
+    registra_paso(paso_indices_terceros());
 }
 
 }  // namespace tarnex
