@@ -52,7 +52,7 @@ PasoEsquema paso_indices_terceros() {
     p.trabajo = [](ContextoPaso& ctx) {
         BaseDatos& bd = ctx.bd();
         for (const auto& [tabla, campos] : indices_terceros(bd))
-            ctx.sentencia([&] { bd.crea_indice(tabla, DefIndice(tabla + QLatin1Char('.') + campos.join(QLatin1Char('_')), campos)); });
+            ctx.sentencia([&] { bd.crea_indice(tabla, DefIndice(campos.join(QLatin1Char('_')), campos)); });
     };
     return p;
 }

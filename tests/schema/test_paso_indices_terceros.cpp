@@ -44,6 +44,9 @@ TEST_F(IndicesTerceros, TheTemplateAndAnUpgradedCompanyReadOnePartysRowsThroughA
             EXPECT_TRUE(p.contains("USING INDEX") || p.contains("USING COVERING INDEX")) << p.toStdString();
             EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
         }
+        // Named as the data layer names every index: the table once, then the fields.
+        EXPECT_EQ(d.filas("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%.%.%_Fecha'").size(), 0u);
+        EXPECT_EQ(d.filas("SELECT name FROM sqlite_master WHERE name = 'Cabecera Facturas de Venta.Cliente_Fecha'").size(), 1u);
     }
 }
 
