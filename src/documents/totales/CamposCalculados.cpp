@@ -55,16 +55,19 @@ QString cuenta(long n) {
 double total_doc(qint32 numero, const QString& tipo) {
     const auto calcula = [&] {
         const AmbitoEmpresa ambito;
-        return total_documento(numero, tipo, ambito, QStringLiteral("Total"), true);
+        return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
     };
     // In a listing the same invoice is asked by the sum, the last invoice and the balance.
     if (MemoriaCalculos* m = MemoriaCalculos::actual())
-        return a_doble(m->texto(QStringLiteral("total\x1f") + tipo + QChar(0x1F) + QString::number(numero), calcula));
-    return a_doble(calcula());
+        return m->fila(QStringLiteral("total\x1f") + tipo + QChar(0x1F) + QString::number(numero),
+                       [&] { return QVariantList{calcula()}; })
+            .front()
+            .toDouble();
+    return calcula();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
-    return a_doble(total_documento(numero, tipo, ambito, QStringLiteral("Suma Neto"), true));
+    return importe_documento(numero, tipo, ambito, QStringLiteral("Suma Neto")).value_or(Importe()).a_doble();
 }
 Fila total_de(const QString& tipo) {
     return [tipo](qint32 n) { return total_doc(n, tipo); };
