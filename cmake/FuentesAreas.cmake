@@ -327,6 +327,10 @@ set(FUENTES_schema
     src/schema/PasoEsquema.h
     src/schema/PasoEstadoRecibos.cpp
     src/schema/PasoEstadoRecibos.h
+    src/schema/PasoRecibosRemesados.cpp
+    src/schema/PasoRecibosRemesados.h
+    src/schema/PasoSerieRectificativas.cpp
+    src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
@@ -719,6 +723,8 @@ set(FUENTES_documents
     src/documents/emision/ImpresionDocumentos.h
     src/documents/emision/RegistrosEmitidos.cpp
     src/documents/emision/RegistrosEmitidos.h
+    src/documents/emision/SellosRecibos.cpp
+    src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
     src/documents/empresa/FigurasEmpresa.cpp
@@ -881,6 +887,8 @@ set(FUENTES_treasury
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp
     src/treasury/remesas/Norma1914.h
+    src/treasury/remesas/RecibosRemesados.cpp
+    src/treasury/remesas/RecibosRemesados.h
     src/treasury/remesas/frmCambioCuenta.cpp
     src/treasury/remesas/frmCambioCuenta.h
     src/treasury/remesas/frmCambioCuenta.ui

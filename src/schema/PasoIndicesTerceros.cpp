@@ -44,7 +44,7 @@ std::vector<std::pair<QString, QStringList>> indices_terceros(BaseDatos& bd) {
 
 PasoEsquema paso_indices_terceros() {
     PasoEsquema p;
-    p.numero = 136;
+    p.numero = 138;
     p.nombre = QStringLiteral("indices_terceros");
     p.clave = QStringLiteral("indices_terceros");
     // Without these indexes the listings find the same figures, by reading every document.

@@ -864,6 +864,7 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         r.remesa = guarda_remesa(rem);
         for (const LineaRemesa& l : rem.lineas) r.recibos << l.recibo.toInt();
         DatosFicheroSepa d;
+        d.remesa = r.remesa;
         d.fecha = rem.cabecera.fecha;
         d.titulo = rem.cabecera.titulo;
         d.cc = rem.cabecera.cc;
@@ -876,7 +877,14 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
             carpeta_ + QStringLiteral("/remesas/") + nombre_fichero_remesa(d.titulo) + QStringLiteral(".xml");
         msg_.responde_texto(destino);
         const std::size_t antes = msg_.registro().size();
-        r.ruta = generarSepa(d);
+        // The receipts an earlier file took to the bank are left out, as the question proposes:
+        // the file carries what it says it wrote.
+        QList<LineaRemesa> escritas;
+        r.ruta = generarSepa(d, nullptr, &escritas);
+        if (!r.ruta.isEmpty()) {
+            r.recibos.clear();
+            for (const LineaRemesa& l : escritas) r.recibos << l.recibo.toInt();
+        }
         // An answer the program did not ask for is not left for a later question.
         while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
         if (r.ruta.isEmpty()) {
@@ -942,6 +950,9 @@ FicheroRemesa Conductor::remesa_sepa_en_ventana(const QDate& desde, const QDate&
                     msg_.responde_texto(destino);
                     pulsa(&e, "btnProcesar");
                     while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
+                    // The lines the file left out are gone from the window.
+                    r.recibos.clear();
+                    for (const LineaRemesa& l : e.lineas()) r.recibos << l.recibo.toInt();
                 }
             } catch (const std::exception& x) {
                 fallo = QString::fromUtf8(x.what());

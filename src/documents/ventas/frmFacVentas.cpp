@@ -483,7 +483,13 @@ void frmFacVentas::mandar_tbai() {
         }
         cmbSerie->clear();
         cmbSerie->addItems(FacturasVentas::series_emision());
-        cmbSerie->setCurrentIndex(0);
+        int propuesta = 0;
+        // A rectifying invoice is proposed its own series.
+        if (logica_->tipo().es_rectificativa())
+            if (const QString r = FacturasVentas::serie_rectificativas(); !r.isEmpty())
+                for (int i = 0; i < cmbSerie->count(); ++i)
+                    if (cmbSerie->itemText(i).section(QLatin1Char('-'), 0, 0).trimmed() == r) propuesta = i;
+        cmbSerie->setCurrentIndex(propuesta);
         FrmSerie->show();
         // The picker stands under the page's last row: scrolled into sight once laid out.
         if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
@@ -521,6 +527,13 @@ void frmFacVentas::seleccionar_serie() {
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());
 }
 
+// A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
+bool frmFacVentas::serie_aceptada(const QString& serie) {
+    if (!logica_->tipo().es_rectificativa() || serie.isEmpty() || !FacturasVentas::serie_con_facturas(serie))
+        return true;
+    return MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+}
+
 // A document issued ahead of today closes its series to every earlier date: asked first.
 bool frmFacVentas::fecha_futura_aceptada() {
     const QDate f = a_fecha(campo_de(Campo::Fecha)->text());
@@ -546,7 +559,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 return;
             }
             if (!logica_->emitida(numero)) {
-                if (!fecha_futura_aceptada()) return;
+                if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
                 // Numbered, recorded and sent by the document service, which tells the outcome.
                 // It checks again on what was stored: a date changed on screen may now come
@@ -568,7 +581,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
-        if (!fecha_futura_aceptada()) return;
+        if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
         emite(numero, serie);
