@@ -338,6 +338,8 @@ set(FUENTES_schema
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
     src/schema/PasoIndiceControlPersonal.h
+    src/schema/PasoIndicesTerceros.cpp
+    src/schema/PasoIndicesTerceros.h
     src/schema/PasoIndicesContador.cpp
     src/schema/PasoIndicesContador.h
     src/schema/PasoReferenciasCompra.cpp
