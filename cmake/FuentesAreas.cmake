@@ -100,6 +100,9 @@ set(FUENTES_core_data
     src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
+    src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DepuracionDocumentos.h
+    src/core/data/EmpresaEscrita.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
@@ -327,10 +330,16 @@ set(FUENTES_schema
     src/schema/PasoEsquema.h
     src/schema/PasoEstadoRecibos.cpp
     src/schema/PasoEstadoRecibos.h
+    src/schema/PasoRecibosRemesados.cpp
+    src/schema/PasoRecibosRemesados.h
+    src/schema/PasoSerieRectificativas.cpp
+    src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
     src/schema/PasoIndiceControlPersonal.h
+    src/schema/PasoIndicesTerceros.cpp
+    src/schema/PasoIndicesTerceros.h
     src/schema/PasoIndicesContador.cpp
     src/schema/PasoIndicesContador.h
     src/schema/PasoReferenciasCompra.cpp
@@ -666,6 +675,7 @@ set(FUENTES_masters
 )
 
 set(FUENTES_documents
+    src/documents/EscritoresDocumentos.cpp
     src/documents/RegistroDocumentos.cpp
     src/documents/RegistroDocumentos.h
     src/documents/compras/CabeceraCompras.cpp
@@ -717,6 +727,8 @@ set(FUENTES_documents
     src/documents/emision/ImpresionDocumentos.h
     src/documents/emision/RegistrosEmitidos.cpp
     src/documents/emision/RegistrosEmitidos.h
+    src/documents/emision/SellosRecibos.cpp
+    src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
     src/documents/empresa/FigurasEmpresa.cpp
@@ -879,6 +891,8 @@ set(FUENTES_treasury
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp
     src/treasury/remesas/Norma1914.h
+    src/treasury/remesas/RecibosRemesados.cpp
+    src/treasury/remesas/RecibosRemesados.h
     src/treasury/remesas/frmCambioCuenta.cpp
     src/treasury/remesas/frmCambioCuenta.h
     src/treasury/remesas/frmCambioCuenta.ui

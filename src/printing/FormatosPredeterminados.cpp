@@ -1,10 +1,12 @@
 #include "printing/FormatosPredeterminados.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnex::formatos {
 
@@ -182,15 +184,20 @@ void lineas(Disenio& d) {
 // The footer starts this far above the page's bottom.
 constexpr double AltoPie = 8.0;
 
+// The layouts the default formats have had: a company keeps the one it was given until the
+// upgrade step below finds it untouched.
+enum class Version { Primera, ConRetencion };
+
 // The tax breakdown by rate on the left, the totals on the right.
-void totales(Disenio& d) {
+void totales(Disenio& d, Version v) {
     const Banda p = Banda::Pie;
     d.fija("Alto Pie", AltoPie);
     d.linea(p, Izquierda, 0.1, Derecha, 0.1);
 
     // Base, VAT and surcharge of each of the five rates; a free slot prints nothing.
     const double base = 4.4, iva = 5.9, cuota = 8.0, re = 9.6, cuota_re = 11.8;
-    d.cuadro(p, Izquierda, 0.4, 12.0, 3.15);
+    const double fin = v == Version::Primera ? 3.15 : 3.7;
+    d.cuadro(p, Izquierda, 0.4, 12.0, fin);
     const Estilo t{8, true, Alinea::Derecha};
     d.texto(p, "Base imponible", base, 0.55, t);
     d.texto(p, "% IVA", iva, 0.55, t);
@@ -208,35 +215,55 @@ void totales(Disenio& d) {
     }
 
     const double x = 12.8, cifra = 19.2;
-    d.cuadro(p, 12.5, 0.4, Derecha, 3.15);
-    d.texto(p, "Base imponible", x, 0.6);
-    d.campo(p, "Total Base Imponible", cifra, 0.6, Cifra);
-    d.texto(p, "IVA", x, 1.05);
-    d.campo(p, "Total IVA", cifra, 1.05, Cifra);
-    d.texto(p, "Recargo de equivalencia", x, 1.5);
-    d.campo(p, "Total RE", cifra, 1.5, Cifra);
-    d.linea(p, 12.5, 2.2, Derecha, 2.2);
-    d.texto(p, "TOTAL", x, 2.3, {12, true});
-    d.campo(p, "Total", 18.75, 2.3, {12, true, Alinea::Derecha});
-    d.texto(p, "€", 18.85, 2.3, {12, true});
+    d.cuadro(p, 12.5, 0.4, Derecha, fin);
+    if (v == Version::Primera) {
+        d.texto(p, "Base imponible", x, 0.6);
+        d.campo(p, "Total Base Imponible", cifra, 0.6, Cifra);
+        d.texto(p, "IVA", x, 1.05);
+        d.campo(p, "Total IVA", cifra, 1.05, Cifra);
+        d.texto(p, "Recargo de equivalencia", x, 1.5);
+        d.campo(p, "Total RE", cifra, 1.5, Cifra);
+        d.linea(p, 12.5, 2.2, Derecha, 2.2);
+        d.texto(p, "TOTAL", x, 2.3, {12, true});
+        d.campo(p, "Total", 18.75, 2.3, {12, true, Alinea::Derecha});
+        d.texto(p, "€", 18.85, 2.3, {12, true});
+        return;
+    }
+    // Every part of the total, so that the paper adds up: the bases, carriage and expenses
+    // (which bear no VAT), the taxes, less the withholding.
+    const std::pair<const char*, const char*> partes[] = {
+        {"Base imponible", "Total Base Imponible"}, {"Portes", "Portes"},
+        {"Gastos", "Gastos"}, {"IVA", "Total IVA"},
+        {"Recargo de equivalencia", "Total RE"}, {"Retención", "Importe Retencion"}};
+    double y = 0.55;
+    for (const auto& [rotulo, campo] : partes) {
+        d.texto(p, QString::fromUtf8(rotulo), x, y);
+        d.campo(p, QString::fromUtf8(campo), cifra, y, Cifra);
+        y += 0.42;
+    }
+    d.linea(p, 12.5, 3.05, Derecha, 3.05);
+    d.texto(p, "TOTAL", x, 3.12, {12, true});
+    d.campo(p, "Total", 18.75, 3.12, {12, true, Alinea::Derecha});
+    d.texto(p, "€", 18.85, 3.12, {12, true});
 }
 
 // The due date and amount of each receipt of the invoice, under the totals.
-void vencimientos(Disenio& d) {
+void vencimientos(Disenio& d, Version v) {
     const Banda p = Banda::Pie;
     const double x = 12.8, cifra = 19.2;
-    d.texto(p, "Vencimientos", x, 3.55, Titulo);
-    d.texto(p, "Importe", cifra, 3.55, {8, true, Alinea::Derecha});
-    d.linea(p, 12.5, 4.1, Derecha, 4.1);
+    const double bajada = v == Version::Primera ? 0 : 0.6;
+    d.texto(p, "Vencimientos", x, 3.55 + bajada, Titulo);
+    d.texto(p, "Importe", cifra, 3.55 + bajada, {8, true, Alinea::Derecha});
+    d.linea(p, 12.5, 4.1 + bajada, Derecha, 4.1 + bajada);
     for (int i = 1; i <= 6; ++i) {
-        const double y = 4.15 + (i - 1) * 0.42;
+        const double y = 4.15 + bajada + (i - 1) * 0.42;
         d.campo(p, QStringLiteral("Vencimiento %1º Recibo").arg(i), x, y);
         d.campo(p, QStringLiteral("Importe %1º Recibo").arg(i), cifra, y, Cifra);
     }
 }
 
 // The kinds' own A4 formats (codes 1 to 6, in the order of the kinds); the receipt is 7.
-FormatoDocumento documento(const ClaseDocumento& k) {
+FormatoDocumento documento(const ClaseDocumento& k, Version v = Version::ConRetencion) {
     const FormatoInicial& f = k.formato_predeterminado;
     // The issued invoice prints its dues and its TicketBAI code.
     const bool factura = k.nombre == documentos::FacturasVenta;
@@ -250,15 +277,16 @@ FormatoDocumento documento(const ClaseDocumento& k) {
             {"Forma de pago", "Nombre Forma de Pago"}},
            {1.8, 5.8, 9.0, 12.4});
     lineas(d);
-    totales(d);
+    totales(d, v);
     const Banda p = Banda::Pie;
+    const double bajada = v == Version::Primera ? 0 : 0.55;
     if (factura) {
-        vencimientos(d);
+        vencimientos(d, v);
         // With TicketBAI on, the invoice's code and identifier; without it, nothing.
-        d.campo(p, QrTbai, Izquierda, 3.55, {8, false});
+        d.campo(p, QrTbai, Izquierda, 3.55 + bajada, {8, false});
     } else {
-        d.texto(p, "Observaciones", Izquierda, 3.55, Titulo);
-        d.campo(p, "Observaciones", Izquierda, 4.0, {8, false});
+        d.texto(p, "Observaciones", Izquierda, 3.55 + bajada, Titulo);
+        d.campo(p, "Observaciones", Izquierda, 4.0 + bajada, {8, false});
     }
     return d.fin();
 }
@@ -325,6 +353,50 @@ std::vector<std::pair<QString, QString>> datos_tercero(const QString& nombre) {
             {"Fecha de alta:", "Fecha Alta"}};
 }
 
+bool mismo_elemento(const ElementoFormato& a, const ElementoFormato& b) {
+    for (int i = 0; i < ColumnasElemento; ++i) {
+        const Col c = static_cast<Col>(i);
+        const QVariant x = a.valor(c), y = b.valor(c);
+        switch (c) {
+        case Col::Horizontal: case Col::Vertical: case Col::Tamano: case Col::FinHorizontal:
+        case Col::FinVertical:
+            // Stored in single precision.
+            if (std::abs(x.toDouble() - y.toDouble()) > 1e-4) return false;
+            break;
+        case Col::Negrita: case Col::Cursiva: case Col::Subrayado:
+            if (x.toBool() != y.toBool()) return false;
+            break;
+        default:
+            if (x.toString() != y.toString()) return false;
+        }
+    }
+    return true;
+}
+
+bool misma_banda(const std::vector<ElementoFormato>& a, const std::vector<ElementoFormato>& b) {
+    return std::ranges::equal(a, b, mismo_elemento);
+}
+
+// A company given the first footer printed no carriage, expenses or withholding, so that on
+// such an invoice the parts did not add up to the TOTAL. Each default format still as it was
+// given gets the footer of now; one the user has changed in any item is left as it stands.
+void pies_completos(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    if (!bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    for (const ClaseDocumento& c : catalogo_documentos()) {
+        if (c.formato_predeterminado.codigo <= 0) continue;
+        std::optional<FormatoDocumento> guardado = lee_formato(bd, c.formato_predeterminado.codigo);
+        if (!guardado || guardado->fichero() != c.nombre) continue;
+        const FormatoDocumento primero = documento(c, Version::Primera);
+        if (guardado->valor(QStringLiteral("Descripcion")).toString() !=
+                primero.valor(QStringLiteral("Descripcion")).toString() ||
+            !misma_banda(guardado->banda(Banda::Pie), primero.banda(Banda::Pie)))
+            continue;
+        guardado->banda(Banda::Pie) = documento(c).banda(Banda::Pie);
+        escribe_formato(bd, *guardado, false);
+    }
+}
+
 }  // namespace
 
 std::vector<FormatoDocumento> fichas_predeterminadas() {
@@ -377,6 +449,15 @@ void registra_formatos_documentos_predeterminados() {
     registra_formatos_predeterminados(QStringLiteral("formatos de documentos"),
                                       VersionFormatosPredeterminados,
                                       escribe_formatos_predeterminados);
+    registra_paso({.numero = 139, .nombre = QStringLiteral("comprueba_PiesFormatos"),
+                   .clave = QStringLiteral("PiesFormatosCompletos"), .trabajo = pies_completos});
+}
+
+std::vector<FormatoDocumento> formatos_predeterminados_primeros() {
+    std::vector<FormatoDocumento> r;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.formato_predeterminado.codigo > 0) r.push_back(documento(c, Version::Primera));
+    return r;
 }
 
 }  // namespace tarnex::formatos

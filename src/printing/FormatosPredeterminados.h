@@ -3,8 +3,9 @@
 // The document formats a new company starts with: one A4 format for each kind the program
 // prints (budget, pro-forma, customer order, delivery note, sales invoice, sales note) and the
 // receipt printed from the invoice. They travel in the update database "ACT3213.MDB", which
-// the template imports once; a company made earlier keeps its own. The record cards of clients,
-// suppliers and articles travel the same way in "ACT340.MDB".
+// the template imports once; a company made earlier keeps its own, but for an upgrade step that
+// gives a format still as first given the footer of now (every part of the total). The record
+// cards of clients, suppliers and articles travel the same way in "ACT340.MDB".
 
 #include "printing/formatos/FormatosDocumentos.h"
 
@@ -18,7 +19,7 @@ namespace formatos {
 
 // Raise it whenever the formats below change: the update database and the template are then
 // written again at start-up.
-constexpr int VersionFormatosPredeterminados = 1;
+constexpr int VersionFormatosPredeterminados = 2;
 
 // The formats, each with its items, in ascending code.
 std::vector<FormatoDocumento> formatos_predeterminados();
@@ -26,8 +27,11 @@ std::vector<FormatoDocumento> formatos_predeterminados();
 // Stores them as new formats of `bd` (inside the caller's transaction when there is one).
 void escribe_formatos_predeterminados(BaseDatos& bd);
 
-// Adds them to the update database the template imports.
+// Adds them to the update database the template imports, and the upgrade step of the footers
+// to the chain.
 void registra_formatos_documentos_predeterminados();
+// The kinds' formats as the first version gave them (what the upgrade step recognises).
+std::vector<FormatoDocumento> formatos_predeterminados_primeros();
 
 constexpr int VersionFichasPredeterminadas = 1;
 // The record-card formats, each with its items, in ascending code.

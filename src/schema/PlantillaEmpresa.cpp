@@ -1,11 +1,14 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/PasoCodigosCero.h"
 #include "schema/PasoEstadoRecibos.h"
+#include "schema/PasoRecibosRemesados.h"
+#include "schema/PasoSerieRectificativas.h"
 #include "schema/PasoIndiceBusqueda.h"
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/PasoIndiceControlPersonal.h"
+#include "schema/PasoIndicesTerceros.h"
 #include "schema/PasoSeriesEmitidas.h"
 #include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
@@ -256,6 +259,9 @@ void registra_esquema() {
     registra_paso(paso_orden_busqueda());
     registra_paso(paso_estado_recibos());
     registra_paso(paso_indice_notas());
+    registra_paso(paso_serie_rectificativas());
+    registra_paso(paso_recibos_remesados());
+    registra_paso(paso_indices_terceros());
 }
 
 }  // namespace tarnex

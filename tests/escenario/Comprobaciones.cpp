@@ -143,7 +143,7 @@ double redondea_decimal(double valor, int decimales) {
     return std::copysign(entero, v) / escala;
 }
 
-double total_recalculado(Conductor& c, const QString& tipo, qint32 numero) {
+double total_recalculado(Conductor& c, const QString& tipo, qint32 numero, bool menos_retencion) {
     const Filas cab = c.filas(QStringLiteral("SELECT COALESCE(Gastos, 0), COALESCE(Portes, 0), COALESCE(Retencion, 0) "
                                              "FROM [Cabecera %1] WHERE Numero = %2")
                                   .arg(tipo)
@@ -168,7 +168,7 @@ double total_recalculado(Conductor& c, const QString& tipo, qint32 numero) {
         re += redondea_decimal(base * r.tipo / 100.0, 2);
     }
     const double ret_pct = redondea_decimal(cab[0][2].toDouble(), 2);
-    const double retencion = ret_pct != 0 ? redondea_decimal(ret_pct * neto / 100.0, 2) : 0;
+    const double retencion = ret_pct != 0 && menos_retencion ? redondea_decimal(ret_pct * neto / 100.0, 2) : 0;
     return redondea_decimal(neto - bases + bases_redondeadas + gastos + portes, 2) + redondea_decimal(iva, 2) +
            redondea_decimal(re, 2) - retencion;
 }
@@ -812,7 +812,8 @@ QStringList ficheros(Contexto& x) {
         for (const QString& tipo : {Facturas, Rectificativas})
             for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE Fecha >= '%2' AND Fecha < '%3'")
                                                      .arg(tipo, x.libro_desde.toString(Qt::ISODate), x.libro_hasta.addDays(1).toString(Qt::ISODate)))) {
-                const double total = total_recalculado(c, tipo, f[0].toInt());
+                // A rectifying invoice counts against the period.
+                const double total = total_recalculado(c, tipo, f[0].toInt()) * (tipo == Rectificativas ? -1 : 1);
                 const auto it = libro.find({tipo, f[0].toInt()});
                 if (it == libro.end()) {
                     if (!casi(total, 0)) r << QStringLiteral("libro de I.V.A.: falta %1 %2").arg(tipo).arg(f[0].toInt());
@@ -823,14 +824,15 @@ QStringList ficheros(Contexto& x) {
             }
         x.libro_desde = {};
     }
-    // Form 347: each client's year of invoices less rectifying invoices, tax included.
+    // Form 347: each client's year of invoices less rectifying invoices, tax included and the
+    // withholding not taken off.
     if (x.anio_347) {
         std::map<QString, double> esperado;
         for (const auto& [tipo, signo] : {std::pair{Facturas, 1.0}, std::pair{Rectificativas, -1.0}})
             for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero, Cliente FROM [Cabecera %1] WHERE strftime('%Y', Fecha) = '%2'")
                                                      .arg(tipo)
                                                      .arg(x.anio_347)))
-                esperado[n(f[1])] += signo * total_recalculado(c, tipo, f[0].toInt());
+                esperado[n(f[1])] += signo * total_recalculado(c, tipo, f[0].toInt(), false);
         std::map<QString, double> listado;
         for (const Fila347& f : x.listado_347) listado[f.codigo] += f.total;
         for (const auto& [cliente, total] : esperado)

@@ -64,7 +64,9 @@ QStringList comprueba_todo(Contexto& ctx);
 
 // The total of a stored document recomputed from its rows by the totals rules (gross rounded to
 // the currency, discounts, prompt-payment, per-rate tax, withholding).
-double total_recalculado(Conductor& c, const QString& tipo, qint32 numero);
+// With `menos_retencion` false, the whole consideration before withholding (what form 347
+// declares).
+double total_recalculado(Conductor& c, const QString& tipo, qint32 numero, bool menos_retencion = true);
 
 // Half away from zero on the decimal value.
 double redondea_decimal(double valor, int decimales);

@@ -623,13 +623,14 @@ void Escenario::reapertura() {
 void Escenario::informe_trimestral() {
     const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
     const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
-    // Each line's amount as shown (to the cent), added.
+    // Each line's amount as shown (to the cent), added: its gross at the cent less its discount,
+    // as the document's totals take it.
     double esperado = 0;
     for (const QVariantList& f : c_.filas(QStringLiteral("SELECT l.Cantidad, l.Precio, COALESCE(l.Descuento, 0) FROM [Lineas Albaranes de Venta] l "
                                                          "JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero "
                                                          "WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
                                               .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate))))
-        esperado += redondea_decimal(f[0].toDouble() * f[1].toDouble() * (1 - f[2].toDouble() / 100.0), 2);
+        esperado += redondea_decimal(redondea_decimal(f[0].toDouble() * f[1].toDouble(), 2) * (1 - f[2].toDouble() / 100.0), 2);
     // "Documentos listados" counts the line rows.
     const int lineas = c_.valor(QStringLiteral("SELECT count(*) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h "
                                                "ON h.Numero = l.Numero WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")

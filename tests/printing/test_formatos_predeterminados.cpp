@@ -6,12 +6,15 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/AperturaEmpresa.h"
+#include "core/text/FormatoDecimal.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/fichas/FichaHtml.h"
 #include "printing/formatos/CatalogoCampos.h"
 #include "printing/formatos/FormatosDocumentos.h"
 #include "printing/seleccion/frmImprimirDocumentos.h"
+#include "printing/valores/CamposPie.h"
+#include "printing/valores/ContextoImpresion.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
@@ -20,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
+#include <map>
 
 namespace tarnex::pruebas {
 namespace {
@@ -117,6 +122,55 @@ TEST_F(FormatosNuevaEmpresa, TheTemplateBringsOneFormatPerKindAndEarlierCompanie
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
     abre(QStringLiteral("01.MDB"));
     EXPECT_EQ(formatos_guardados(), QStringList{"5 Facturas de Venta Mi factura"});
+}
+
+// A company given the first default formats: each one still as given gets the footer that
+// prints every part of the total, once; one the user changed, even by one item, stays as it is.
+TEST_F(FormatosNuevaEmpresa, AnUpgradeGivesUntouchedDefaultFormatsTheWholeFooter) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    bd->Execute("DELETE FROM [Campos Impresion Documentos]");
+    bd->Execute("DELETE FROM [Formatos Impresion Documentos]");
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'PiesFormatosCompletos'");
+    for (FormatoDocumento f : formatos_predeterminados_primeros()) {
+        // The user moved the delivery note's TOTAL a millimetre.
+        if (f.fichero() == "Albaranes de Venta")
+            for (ElementoFormato& e : f.banda(Banda::Pie))
+                if (e.texto(Col::Campo) == "Total") e.fija(Col::Vertical, e.numero(Col::Vertical) + 0.1);
+        escribe_formato(*bd, f, true);
+    }
+    const auto pie = [&](qint32 codigo) {
+        QStringList r;
+        const auto f = lee_formato(*bd, codigo);
+        for (const ElementoFormato& e : f->banda(Banda::Pie))
+            r << e.texto(Col::Campo) + "@" + QString::number(e.numero(Col::Vertical), 'f', 2);
+        return r;
+    };
+    const QStringList albaran = pie(4);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    abre(QStringLiteral("01.MDB"));
+
+    std::map<QString, FormatoDocumento> ahora;
+    for (const FormatoDocumento& f : formatos_predeterminados()) ahora[f.fichero()] = f;
+    for (const FormatoDocumento& f : formatos_predeterminados_primeros()) {
+        SCOPED_TRACE(f.fichero().toStdString());
+        const auto leido = lee_formato(*bd, f.codigo());
+        ASSERT_TRUE(leido);
+        QStringList campos;
+        for (const ElementoFormato& e : leido->banda(Banda::Pie)) campos << e.texto(Col::Campo);
+        if (f.fichero() == "Albaranes de Venta") {
+            EXPECT_EQ(pie(4), albaran);
+            EXPECT_FALSE(campos.contains("Importe Retencion"));
+            continue;
+        }
+        EXPECT_EQ(leido->banda(Banda::Pie).size(), ahora[f.fichero()].banda(Banda::Pie).size());
+        for (const char* c : {"Total Base Imponible", "Portes", "Gastos", "Total IVA", "Total RE", "Importe Retencion", "Total"})
+            EXPECT_TRUE(campos.contains(c)) << c;
+        // The header and lines are the user's as they were.
+        EXPECT_EQ(leido->banda(Banda::Cabecera).size(), f.banda(Banda::Cabecera).size());
+    }
 }
 
 // Every name a default format prints is one its kind and band offer: a misspelt name would
@@ -258,6 +312,108 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
     ejecuta("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, ruta("factura")});
     EXPECT_EQ(ejecuta("zbarimg", {"-q", ruta("factura.png")}).trimmed(),
               "QR-Code:" + ContenidoQr);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+using namespace tarnex::formatos;
+
+// The default invoice printed: each surcharge stands beside the VAT rate of its own lines
+// whatever the order of the rates, and the parts the footer prints (bases, carriage, expenses,
+// VAT, surcharge, less the withholding) come to its TOTAL.
+TEST_F(FormatosNuevaEmpresa, TheDefaultInvoiceFooterPairsItsRatesAndAddsUp) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    abre_empresa();
+    servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
+    estado().DecTotalDocumento = 2;
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Talleres Norte SL"}, {"NIF", "B87654321"}});
+    struct L {
+        double cantidad, precio, iva, re;
+    };
+    struct Caso {
+        const char* nombre;
+        double retencion, descuento_pp, portes, gastos;
+        std::vector<L> lineas;
+        std::vector<QStringList> tipos;   // rate, base, VAT, surcharge rate, surcharge
+        QStringList partes;               // base, carriage, expenses, VAT, surcharge, withholding (none: blank)
+        QString total;
+    };
+    const Caso casos[] = {
+        {"exempt rate before the surcharged one", 15, 0, 10, 5, {{1, 100, 0, 0}, {2, 50, 21, 5.2}},
+         {{"0", "100,00", "0,00", "", ""}, {"21", "100,00", "21,00", "5,2", "5,20"}},
+         {"200,00", "10,00", "5,00", "21,00", "5,20", "30,00"}, "211,20"},
+        {"a rate without surcharge between two with it", 7, 0, 0, 0,
+         {{1, 50, 10, 1.4}, {1, 20, 4, 0}, {1, 200, 21, 5.2}},
+         {{"10", "50,00", "5,00", "1,4", "0,70"}, {"4", "20,00", "0,80", "", ""}, {"21", "200,00", "42,00", "5,2", "10,40"}},
+         {"270,00", "", "", "47,80", "11,10", "18,90"}, "310,00"},
+        {"prompt-payment discount and carriage, no withholding", 0, 2, 3.5, 0, {{1, 100, 21, 0}, {1, 10, 10, 1.4}},
+         {{"21", "98,00", "20,58", "", ""}, {"10", "9,80", "0,98", "1,4", "0,14"}},
+         {"107,80", "3,50", "", "21,56", "0,14", ""}, "133,00"},
+    };
+    QStringList abiertos;
+    fija_apertura_escritorio([&abiertos](const QUrl& u) {
+        abiertos << u.toLocalFile();
+        return true;
+    });
+    qint32 numero = 2600001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        inserta(*bd, "Cabecera Facturas de Venta",
+                {{"Numero", numero}, {"Fecha", QDate(2026, 6, 15)}, {"Cliente", 1}, {"Moneda", 2},
+                 {"Retencion", c.retencion}, {"Descuento PP", c.descuento_pp}, {"Portes", c.portes},
+                 {"Gastos", c.gastos}});
+        int n = 0;
+        for (const L& l : c.lineas)
+            inserta(*bd, "Lineas Facturas de Venta",
+                    {{"Numero", numero}, {"Linea", ++n}, {"Articulo", "A"}, {"Descripcion", "Pieza"},
+                     {"Cantidad", l.cantidad}, {"Precio", l.precio}, {"Descuento", 0}, {"IVA", l.iva}, {"RE", l.re}});
+
+        // The rates as the field layer gives the footer.
+        const auto formato = lee_formato(*bd, 5);
+        ASSERT_TRUE(formato);
+        impresion::CacheImpresion cache(*bd);
+        impresion::ContextoDocumento ctx(cache, *formato, numero, false);
+        std::vector<QStringList> tipos;
+        for (int i = 1; i <= 5; ++i) {
+            QStringList fila;
+            for (const char* g : {"IVA %1", "Base Imponible %1", "Importe IVA %1", "RE %1", "Importe RE %1"})
+                fila << impresion::texto_campo_pie(ctx, QString::fromLatin1(g).arg(i)).texto;
+            if (!fila.join("").isEmpty()) tipos.push_back(fila);
+        }
+        EXPECT_EQ(tipos, c.tipos);
+
+        // The paper: each part of the totals box, and the TOTAL they come to.
+        abiertos.clear();
+        seleccion::frmImprimirDocumentos w;
+        w.setTabla("Cabecera Facturas de Venta");
+        w.setCodigoRegistro(QString::number(numero));
+        w.show();
+        w.crear_pdf();
+        ASSERT_EQ(abiertos.size(), 1) << msg.textos_mostrados().join('\n').toStdString();
+        const QString texto = ejecuta("pdftotext", {"-layout", abiertos.front(), "-"});
+        auto cifra = [&](const QString& rotulo) {
+            const QRegularExpression re("(?:^|\\s)" + QRegularExpression::escape(rotulo) +
+                                        "\\s+(-?[0-9.]+,[0-9]{2})(?:\\s*€)?\\s*$");
+            for (const QString& f : texto.split('\n'))
+                if (const auto m = re.match(f.trimmed()); m.hasMatch()) return m.captured(1);
+            return QString();
+        };
+        QStringList partes;
+        for (const char* r : {"Base imponible", "Portes", "Gastos", "IVA", "Recargo de equivalencia", "Retención"})
+            partes << cifra(QString::fromUtf8(r));
+        EXPECT_EQ(partes, c.partes) << texto.toStdString();
+        EXPECT_EQ(cifra("TOTAL"), c.total);
+        qint64 suma = 0;
+        for (int i = 0; i < partes.size(); ++i) suma += (i == 5 ? -1 : 1) * centimos(partes[i]);
+        EXPECT_EQ(suma, centimos(c.total));
+        ++numero;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "DatosLineas.h"
 #include "core/base/ErrorTarnex.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/totales/CalculoTotales.h"
 #include "reports/comun/ListadoLineas.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,22 @@ TEST_F(SeleccionVentas, PorClienteTambienRestanLasRectificativas) {
     EXPECT_EQ(textos(r, 2)[3], "1 - Cliente Uno");
     EXPECT_EQ(textos(r, 2)[5], "6,00");
     EXPECT_EQ(textos(r, 2)[8], "30,00");
+}
+
+// Each line's amount is its net as the invoice adds it up: 3 x 0,335 is a gross of 1,01 (at the
+// cent), less 10 % 0,909, shown 0,91, where the bare product would show 0,90.
+TEST_F(SeleccionVentas, LosImportesSonLosNetosDeLaFactura) {
+    bd->Execute("DELETE FROM [Lineas Facturas Rectificativas de Venta]");
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    for (int i = 1; i <= 10; ++i) linea("Facturas de Venta", 2400001, i, "A1", "Tornillo", 3, 0.335, 10);
+    const ResultadoLineas r = ejecuta(perfil_articulos(criterios()));
+    const TotalesDocumento t = calcula_totales_documento(2400001, "Facturas de Venta");
+    const ImportesLinea l = importes_linea(3, 0.335, 10, 2);
+    EXPECT_EQ(formatea(l.neto, 2), "0,91");
+    EXPECT_EQ(l.neto + l.neto + l.neto + l.neto + l.neto + l.neto + l.neto + l.neto + l.neto + l.neto, t.neto);
+    EXPECT_EQ(textos(r, 0)[8], "0,91");
+    // The sum adds the amounts as shown.
+    EXPECT_EQ(r.suma_importe, "9,10");
 }
 
 TEST_F(SeleccionVentas, UnArticuloConApostrofeListaSusLineas) {

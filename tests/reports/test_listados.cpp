@@ -17,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -29,9 +32,13 @@ using namespace tarnex::listados;
 class FuenteFalsa : public FuenteValores {
 public:
     QMap<QString, QString> valores;  // "key|name"
-    QStringList totales_documento(qint32 numero, const QString&, const QStringList& nombres) override {
-        QStringList r;
-        for (const QString& n : nombres) r << valores.value(QString::number(numero) + QLatin1Char('|') + n);
+    std::vector<std::optional<Importe>> totales_documento(qint32 numero, const QString&,
+                                                          const QStringList& nombres) override {
+        std::vector<std::optional<Importe>> r;
+        for (const QString& n : nombres) {
+            const QString v = valores.value(QString::number(numero) + QLatin1Char('|') + n);
+            r.push_back(v.isEmpty() ? std::nullopt : lee_importe(v));
+        }
         return r;
     }
     QString importe_trabajo(qint32 numero) override { return valores.value(QString::number(numero) + "|Total"); }
@@ -610,6 +617,47 @@ TEST_F(ListadosModelos, ElDesgloseDeUnaFacturaRealSaleDelMotorDeTotales) {
 
 namespace tarnex::pruebas {
 namespace {
+
+// The book of issued invoices and the book of issued rectifying invoices from the same lines:
+// the rectifications count against the period, their amounts and sums negative.
+TEST_F(ListadosModelos, ElLibroDeRectificativasLasCuentaEnContra) {
+    estado().DecTotalDocumento = 2;
+    estado().DecSumasDocumento = 2;
+    bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[NIF]) VALUES (1,'Uno','12345678Z')");
+    for (const QString clase : {"Facturas de Venta", "Facturas Rectificativas de Venta"}) {
+        bd->Execute("INSERT INTO [Cabecera " + clase + "] ([Numero],[Fecha],[Cliente],[Moneda]) VALUES (1,'2025-03-01',1,2)");
+        bd->Execute("INSERT INTO [Lineas " + clase + "] ([Numero],[Linea],[Articulo],[Descripcion],[Cantidad],"
+                    "[Precio],[IVA],[RE]) VALUES (1,1,'A','Con recargo',2,13.735,21,5.2)");
+    }
+    struct Caso {
+        const char *tabla, *tipo;
+        QStringList celdas;   // Base Imponible, Importe IVA, Importe RE, Total, Suma Bruto
+    };
+    const Caso casos[] = {
+        {"Cabecera Facturas de Venta", "Facturas de Venta", {"27,47", "5,77", "1,43", "34,67", "27,47"}},
+        {"Cabecera Facturas Rectificativas de Venta", "Facturas Rectificativas de Venta",
+         {"-27,47", "-5,77", "-1,43", "-34,67", "-27,47"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        DefinicionListado d = prepara(c.tabla, c.tipo, 8501);
+        FuenteEmpresa motor;
+        const ResultadoListado r = lista(d, motor);
+        ASSERT_EQ(r.listados, 1);
+        const ConsultaListado consulta = construye_consulta(d, bd->definicion_tabla(d.Tabla));
+        QStringList celdas;
+        std::vector<double> sumas;
+        for (const char* n : {"Base Imponible", "Importe IVA", "Importe RE", "Total", "Suma Bruto"})
+            for (std::size_t k = 0; k < consulta.columnas.size(); ++k)
+                if (consulta.columnas[k].nombre == QLatin1String(n)) {
+                    celdas << r.filas[0].celdas[static_cast<int>(k)];
+                    sumas.push_back(r.sumas[k]);
+                }
+        EXPECT_EQ(celdas, c.celdas);
+        ASSERT_EQ(sumas.size(), 5u);
+        EXPECT_DOUBLE_EQ(sumas[3], a_doble(c.celdas[3]));
+    }
+}
 
 TEST_F(ListadosModelos, ElTotalDeUnParteFiltraComoSuColumna) {
     bd->Execute("INSERT INTO [Partes de Trabajo] ([Numero Parte],[Horas]) VALUES (1,2),(2,8)");

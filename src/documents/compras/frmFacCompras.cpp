@@ -226,7 +226,7 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
                                         d.transportista, d.portes_debidos});
         return Escritura::Rechazada;
     }
-    const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo,
+    const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo,
                                                             !nuevo && !lineas_cambiadas(), logica().fallo_prueba());
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
@@ -240,7 +240,7 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
 
 bool frmFacCompras::escribe_baja(qint32 numero) {
     const bool pagos = MsgBox(logica().pregunta_pagos(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    return ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero, pagos,
+    return ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero, pagos,
                                        logica().fallo_prueba())
         .ok();
 }

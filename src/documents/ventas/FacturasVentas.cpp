@@ -480,7 +480,6 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
     }
     std::unique_ptr<Recordset> rs;
     switch (abre_cabecera(bd, p, nuevo, rs)) {
-        case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
         case Apertura::Abierta: break;
     }
@@ -584,6 +583,31 @@ QString FacturasVentas::motivo_no_emitible(qint32 /*numero*/, const QString& rec
     if (existe) return {};
     return QStringLiteral("La factura rectificada ") + rectificada.trimmed() +
            QStringLiteral(" no existe en las facturas de venta.");
+}
+
+QString FacturasVentas::serie_rectificativas() {
+    BaseDatos& bd = base_datos_empresa();
+    if (bd.definicion_tabla(QStringLiteral("SeriesFacturacion")).posicion_campo(QStringLiteral("Rectificativas")) < 0)
+        return {};
+    return bd
+        .valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? AND "
+                                       "COALESCE([Rectificativas], 0) <> 0 ORDER BY [SerieE] LIMIT 1"),
+                        {QString::fromUtf8(KindFacturas)})
+        .toString();
+}
+
+bool FacturasVentas::serie_con_facturas(const QString& serie) {
+    return !base_datos_empresa()
+                .valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ? LIMIT 1"),
+                                {serie})
+                .isNull();
+}
+
+QString FacturasVentas::texto_serie_con_facturas(const QString& serie) {
+    const QString propia = serie_rectificativas();
+    return QStringLiteral("La serie %1 tiene facturas ordinarias emitidas. Las facturas rectificativas deben ir en una "
+                          "serie propia%2.\n¿Desea emitir la factura rectificativa en la serie %1?")
+        .arg(serie, propia.isEmpty() || propia == serie ? QString() : QStringLiteral(" (%1)").arg(propia));
 }
 
 QStringList FacturasVentas::series_emision() {

@@ -101,7 +101,7 @@ public:
     // company's file `fichero_otra` opened read-only).
     FilasFactura filas_mostradas(BaseDatos& bd, const Documento& d, const QString& fichero_otra = {}) const;
 
-    enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
+    enum class Resultado { Hecho, NoEncontrado, Emitida };
     struct Guardado {
         Resultado resultado = Resultado::Hecho;
         // The spreading of a changed total could not be made.
@@ -131,6 +131,14 @@ public:
 
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
+    // The series that the master keeps for rectifying invoices (`Rectificativas`); empty when
+    // there is none.
+    static QString serie_rectificativas();
+    // Whether ordinary sales invoices were issued in `serie`: a rectifying invoice issued there
+    // would not stand in a series of its own.
+    static bool serie_con_facturas(const QString& serie);
+    // The question asked before a rectifying invoice is issued in such a series.
+    static QString texto_serie_con_facturas(const QString& serie);
 
     // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
     // from 1, described with the number and date of `d`), in the caller's transaction.

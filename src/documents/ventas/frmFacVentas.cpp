@@ -346,7 +346,7 @@ VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, boo
     if (!solo) return Escritura::Rechazada;
     Documento d = documento();
     const ResultadoDocumento r =
-        ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo, *solo, logica_->fallo_prueba());
+        ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, *solo, logica_->fallo_prueba());
     recibos_no_actualizados_ = r.vencimientos_no_actualizados;
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
@@ -381,7 +381,7 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     ? QStringLiteral("¿Desea eliminar también los recibos de la factura?")
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, recibos).estado !=
+    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado !=
         ResultadoDocumento::Estado::Emitido)
         return true;
     avisa_enviada();
@@ -449,8 +449,8 @@ void frmFacVentas::rectificar() {
         }
         QString serie = GetSetting(kOpciones, QStringLiteral("SerieRectificativa"));
         if (serie.isEmpty()) serie = QStringLiteral("13");
-        const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
-        const QString propuesto = siguiente_numero(tabla, 0, a_largo(serie));
+        const QString propuesto = ServicioDocumentos::contador_nuevo(
+            base_datos_empresa(), ServicioDocumentos::clase(documentos::RectificativasVenta), a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Venta"),
             QStringLiteral("Facturas Rectificativas de Venta"), serie, propuesto);
@@ -483,7 +483,13 @@ void frmFacVentas::mandar_tbai() {
         }
         cmbSerie->clear();
         cmbSerie->addItems(FacturasVentas::series_emision());
-        cmbSerie->setCurrentIndex(0);
+        int propuesta = 0;
+        // A rectifying invoice is proposed its own series.
+        if (logica_->tipo().es_rectificativa())
+            if (const QString r = FacturasVentas::serie_rectificativas(); !r.isEmpty())
+                for (int i = 0; i < cmbSerie->count(); ++i)
+                    if (cmbSerie->itemText(i).section(QLatin1Char('-'), 0, 0).trimmed() == r) propuesta = i;
+        cmbSerie->setCurrentIndex(propuesta);
         FrmSerie->show();
         // The picker stands under the page's last row: scrolled into sight once laid out.
         if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
@@ -521,6 +527,13 @@ void frmFacVentas::seleccionar_serie() {
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());
 }
 
+// A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
+bool frmFacVentas::serie_aceptada(const QString& serie) {
+    if (!logica_->tipo().es_rectificativa() || serie.isEmpty() || !FacturasVentas::serie_con_facturas(serie))
+        return true;
+    return MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+}
+
 // A document issued ahead of today closes its series to every earlier date: asked first.
 bool frmFacVentas::fecha_futura_aceptada() {
     const QDate f = a_fecha(campo_de(Campo::Fecha)->text());
@@ -546,7 +559,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 return;
             }
             if (!logica_->emitida(numero)) {
-                if (!fecha_futura_aceptada()) return;
+                if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
                 // Numbered, recorded and sent by the document service, which tells the outcome.
                 // It checks again on what was stored: a date changed on screen may now come
@@ -568,7 +581,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
-        if (!fecha_futura_aceptada()) return;
+        if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
         emite(numero, serie);
@@ -580,7 +593,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
 
 ResultadoDocumento frmFacVentas::emite(qint32 numero, const QString& serie) {
     const ResultadoDocumento r =
-        ServicioDocumentos::emite(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, serie);
+        ServicioDocumentos::emite(base_datos_empresa(), *logica_->tipo().clase, numero, serie);
     if (r.validacion_tbai) MsgBox(r.texto, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
     else if (!r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion);
     return r;

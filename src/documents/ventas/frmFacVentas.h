@@ -46,6 +46,8 @@ public:
     void emitir_factura(const QString& serie);
     // False when the user declines issuing a document dated after today.
     bool fecha_futura_aceptada();
+    // False when the user declines issuing a rectifying invoice in a series of ordinary ones.
+    bool serie_aceptada(const QString& serie);
     // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
     bool abre_historico_tbai(qint32 numero);
     Q_INVOKABLE void factura_electronica();

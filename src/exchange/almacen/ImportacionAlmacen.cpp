@@ -154,7 +154,7 @@ struct DocumentoLeido {
 
 void guarda_leido(BaseDatos& bd, DocumentoLeido& doc) {
     if (!doc.documento) return;
-    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_compras(), *doc.documento, true);
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *doc.documento, true);
     if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     doc.documento.reset();
 }
@@ -331,7 +331,7 @@ int importa_agua(BaseDatos& bd, const QByteArray& contenido, Avance* avance) {
             OpcionesGuardado o;
             o.mueve_stock = false;
             o.sella = false;
-            const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_ventas(), d, true, o);
+            const ResultadoDocumento r = ServicioDocumentos::guarda(bd, d, true, o);
             if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
         });
     }

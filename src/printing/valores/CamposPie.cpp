@@ -5,7 +5,10 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/ImporteLetra.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "printing/valores/CamposCabecera.h"
 #include "printing/valores/ConsultasImpresion.h"
 #include "printing/valores/RutinasImpresion.h"
@@ -50,6 +53,8 @@ int tipo_moneda(const QVariant& moneda) {
     return moneda.isNull() ? 0 : moneda.toInt();
 }
 
+// The five rates of the footer are the breakdown's first five entries, each with the surcharge
+// of its own lines; a slot the document does not fill prints nothing.
 std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
     static const QRegularExpression re(
         QStringLiteral("^(Base Imponible|IVA|Importe IVA|RE|Importe RE) ([1-5])$"));
@@ -63,26 +68,36 @@ std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
         return QStringLiteral("999,99");
     }
     if (!ctx.encontrado()) return QString();
-    const Desglose& d = ctx.cache.desglose(ctx.numero, ctx.fichero);
+    const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
+    if (!t || static_cast<std::size_t>(n) > t->tramos.size()) return QString();
+    const TramoImpuesto& tramo = t->tramos[static_cast<std::size_t>(n - 1)];
     const int moneda = tipo_moneda(ctx.cab(QStringLiteral("Moneda")));
-    const auto i = static_cast<std::size_t>(n);
-    if (clase == QStringLiteral("Base Imponible")) return formatea(d.bases_iva[i], moneda);
-    if (clase == QStringLiteral("Importe IVA")) return formatea(d.cuotas_iva[i], moneda);
-    if (clase == QStringLiteral("Importe RE")) return formatea(d.cuotas_re[i], moneda);
-    if (clase == QStringLiteral("IVA"))
-        return static_cast<float>(d.tipos_iva[i]) == static_cast<float>(d.marca_vacio)
-                   ? QString()
-                   : formatea(d.tipos_iva[i]);
-    return formatea(Redondear(d.tipos_re[i], estado().DecTotalDocumento), std::nullopt, 0, false);
+    if (clase == QStringLiteral("Base Imponible")) return formatea(tramo.base_impresa, moneda);
+    if (clase == QStringLiteral("Importe IVA")) return formatea(tramo.cuota_iva, moneda);
+    if (clase == QStringLiteral("IVA")) return formatea(tramo.tipo_iva);
+    // A rate whose lines carry no surcharge leaves both surcharge columns blank.
+    if (tramo.tipo_re == 0) return QString();
+    if (clase == QStringLiteral("Importe RE")) return formatea(tramo.cuota_re, moneda);
+    return formatea(Redondear(tramo.tipo_re, estado().DecTotalDocumento), std::nullopt, 0, false);
+}
+
+// A named total of the document's breakdown, in the main currency; nothing when the breakdown
+// cannot be computed or the main currency has no figure for it.
+std::optional<Importe> importe_total(ContextoDocumento& ctx, const QString& nombre) {
+    const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
+    if (!t) return std::nullopt;
+    return importe_nombrado(*t, nombre);
 }
 
 std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& campo) {
     const EstadoPrograma& e = estado();
     if (auto it = totales().constFind(campo); it != totales().cend()) {
         if (ctx.prueba) return it->prueba;
-        const QString t = ctx.cache.total(ctx.numero, ctx.fichero, it->nombre);
-        if (it->forma == Forma::TalCual || t.isEmpty()) return t;
-        return con_decimales(a_doble(t), 2);
+        const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
+        if (!t) return QString();
+        if (it->forma == Forma::TalCual) return total_nombrado(*t, it->nombre, true);
+        const std::optional<Importe> v = importe_nombrado(*t, it->nombre);
+        return v ? con_decimales(*v, 2) : QString();
     }
     if (auto t = por_tipo(ctx, campo)) return t;
     if (campo == QStringLiteral("% Dto. PP.") || campo == QStringLiteral("Abs. % Dto. PP.")) {
@@ -94,14 +109,16 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     }
     if (campo == QStringLiteral("Abs. Importe Dto. PP.")) {
         if (ctx.prueba) return QStringLiteral("999,99");
-        const double v = a_doble(ctx.cache.total(ctx.numero, ctx.fichero, "Importe Dto. PP"));
-        return formatea(std::abs(v), e.MonedaPrincipal);
+        const std::optional<Importe> v = importe_total(ctx, QStringLiteral("Importe Dto. PP"));
+        return v ? formatea(v->abs(), e.MonedaPrincipal) : QString();
     }
     if (campo == QStringLiteral("Total Euros")) {
         if (ctx.prueba) return QStringLiteral("999999");
-        const double t = a_doble(ctx.cache.total(ctx.numero, ctx.fichero, QStringLiteral("Total")));
+        const TotalesDocumento* totales = ctx.cache.totales(ctx.numero, ctx.fichero);
         const double rel = static_cast<float>(e.RelacionMonedas);
-        if (rel == 0) return QString();
+        if (!totales || rel == 0) return QString();
+        // The other currency's figure is a conversion, shown as such.
+        const double t = total_mostrado(*totales).a_doble();
         return e.MonedaPrincipal == 1 ? formatea(t / rel, formato::Euros)
                                       : formatea(t * rel, formato::Pesetas);
     }
@@ -115,8 +132,8 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
         QString t = QStringLiteral("99,99");
         if (!ctx.prueba) {
             // An amount of the main currency, written as one.
-            const QString r = ctx.cache.total(ctx.numero, ctx.fichero, "Importe Retencion");
-            t = r.isEmpty() ? QString() : formatea(a_doble(r), e.MonedaPrincipal);
+            const std::optional<Importe> r = importe_total(ctx, QStringLiteral("Importe Retencion"));
+            t = r ? formatea(*r, e.MonedaPrincipal) : QString();
         }
         if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QStringLiteral("Si"))
             t.clear();
@@ -224,6 +241,10 @@ TextoCampo texto_cabecera_pie(ContextoDocumento& ctx, const QString& campo) {
 }
 
 }  // namespace
+
+QString con_decimales(const Importe& valor, int decimales) {
+    return con_decimales(valor.redondeado(decimales).a_doble(), decimales);
+}
 
 QString con_decimales(double valor, int decimales) {
     const double r = Redondear(valor, decimales);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Importe.h"
 #include "printing/valores/ContextoImpresion.h"
 
 namespace tarnex::impresion {
@@ -11,5 +12,6 @@ TextoCampo texto_campo_pie(ContextoDocumento& ctx, const QString& campo);
 
 // A number grouped by thousands with exactly `decimales` decimals ("1.234,50").
 QString con_decimales(double valor, int decimales);
+QString con_decimales(const Importe& valor, int decimales);
 
 }  // namespace tarnex::impresion

@@ -8,6 +8,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 #include "printing/valores/ConsultasImpresion.h"
 
 #include <QCoreApplication>
@@ -175,25 +176,16 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
     return it->second;
 }
 
-const Desglose& CacheImpresion::desglose(qint32 numero, const QString& tipo) {
+const TotalesDocumento* CacheImpresion::totales(qint32 numero, const QString& tipo) {
     const QString k = QStringLiteral("%1|%2").arg(numero).arg(tipo);
     auto it = desgloses_.find(k);
     if (it == desgloses_.end()) {
-        Desglose d;
-        // The engine leaves the breakdown of the document it totals in the program state; a
-        // document whose totals fail throws here rather than printing empty rates.
-        if (total_documento(numero, tipo, QString(), QStringLiteral("Total"), true).isEmpty())
-            importe_documento(numero, tipo, QString(), QStringLiteral("Total"));
-        const EstadoPrograma& e = estado();
-        d.tipos_iva = e.TablaTiposIVA;
-        d.cuotas_iva = e.TablaCuotasIVA;
-        d.bases_iva = e.TablaBasesIVA;
-        d.tipos_re = e.TablaTiposRE;
-        d.cuotas_re = e.TablaCuotasRE;
-        d.marca_vacio = e.MarcaTipoVacio;
-        it = desgloses_.emplace(k, d).first;
+        // A run checks its documents' totals before it starts (`fallo_totales`): a breakdown that
+        // still cannot be worked out is an error of the run, never empty rates on the paper.
+        auto t = std::make_shared<const TotalesDocumento>(calcula_totales_documento(numero, tipo));
+        it = desgloses_.emplace(k, std::move(t)).first;
     }
-    return it->second;
+    return it->second.get();
 }
 
 std::optional<QString> fallo_totales(const QString& fichero, qint32 numero) {

@@ -18,6 +18,7 @@
 namespace tarnex {
 class BaseDatos;
 class Recordset;
+struct TotalesDocumento;
 }  // namespace tarnex
 
 namespace tarnex::impresion {
@@ -51,12 +52,6 @@ void deja_pasar_eventos();
 // The company's document format of that code; nullopt when it is missing or cannot be read.
 std::optional<formatos::FormatoDocumento> formato_documento(qint32 codigo);
 
-// The tax breakdown of a document, slots 1 to 5 (index 0 unused).
-struct Desglose {
-    std::array<double, 6> tipos_iva{}, cuotas_iva{}, bases_iva{}, tipos_re{}, cuotas_re{};
-    double marca_vacio = 888;
-};
-
 // Look-ups of one run. The data do not change while a document prints, so each record,
 // definition and total is read once.
 class CacheImpresion {
@@ -84,8 +79,9 @@ public:
     // A named total of a document as display text (the totals engine, main currency). A total
     // that cannot be computed throws, as the breakdown does.
     QString total(qint32 numero, const QString& tipo, const QString& nombre);
-    // The tax breakdown of a document, as the totals engine leaves it.
-    const Desglose& desglose(qint32 numero, const QString& tipo);
+    // The totals engine's breakdown of a document, every figure of its footer; nullptr when it
+    // cannot be computed (its fields print empty rather than a figure of their own).
+    const TotalesDocumento* totales(qint32 numero, const QString& tipo);
 
 private:
     BaseDatos& bd_;
@@ -93,7 +89,7 @@ private:
     std::map<std::pair<QString, QString>, std::optional<Fila>> registros_;
     std::map<QString, std::optional<Fila>> primeros_;
     std::map<QString, QString> totales_;
-    std::map<QString, Desglose> desgloses_;
+    std::map<QString, std::shared_ptr<const TotalesDocumento>> desgloses_;
 };
 
 // Storage size of a column in bytes, as the test placeholders take it.

@@ -8,6 +8,7 @@
 #include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 
 #include <QHash>
 #include <algorithm>
@@ -973,7 +974,6 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         columnas.push_back({4, QStringLiteral("M.[Cantidad]")});
         columnas.push_back({5, QStringLiteral("M.[Precio]")});
         columnas.push_back({6, QStringLiteral("M.[Descuento]")});
-        columnas.push_back({7, QStringLiteral("M.[Cantidad] * M.[Precio] * (1 - M.[Descuento] / 100.0)")});
         columnas.push_back({8, QStringLiteral("C.[Fecha]")});
         columnas.push_back({9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)});
         columnas.push_back({10, QStringLiteral("C.[Moneda]")});
@@ -1137,6 +1137,11 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 std::tie(x.cantidad, valor_cantidad) = textos.con_valor(l.cantidad, 3);
                 x.precio = textos(l.precio, moneda);
                 x.descuento = textos(l.descuento, 4);
+                // The line's net as the totals engine adds it up (its gross at the cent, then the
+                // discount); the sums add the amounts as shown.
+                l.importe = importes_linea(l.cantidad.toDouble(), l.precio.toDouble(), l.descuento.toDouble(),
+                                           static_cast<qint16>(moneda.value_or(0)))
+                                .neto.a_doble();
                 std::tie(x.importe, valor_importe) = textos.con_valor(l.importe, moneda);
                 QStringList celdas = p.celdas(bl, l, x, g);
                 double sv = 0, pd = 0;

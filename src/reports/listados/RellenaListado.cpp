@@ -8,6 +8,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/widgets/MedidaTexto.h"
 #include "reports/listados/CalculadosListado.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -404,25 +405,32 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     // Document totals: one run of the engine per document.
     double valor_rango = 0;
     bool hay_rango = false;
-    QStringList totales;
+    std::vector<std::optional<Importe>> totales;
     if (!e.pos_totales.empty() || e.rango_es_total) {
         QStringList nombres = e.nombres_totales;
         if (e.rango_es_total && !nombres.contains(rango)) nombres << rango;
         if (e.trabajo) {
             const QString t = fuente.importe_trabajo(clave.toInt());
-            for (int i = 0; i < nombres.size(); ++i) totales << t;
+            const std::optional<Importe> v = t.isEmpty() ? std::nullopt : lee_importe(t);
+            totales.assign(static_cast<std::size_t>(nombres.size()), v);
         } else {
             totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
         }
+        totales.resize(static_cast<std::size_t>(nombres.size()));
+        // The book of rectifying invoices gives the period's figures: what they rectify counts
+        // against it, as their receipts, their TicketBAI message and form 347 count it.
+        const bool en_contra = d.modelo == 8501 && d.tabla2 == QLatin1String("Facturas Rectificativas de Venta");
         for (int i = 0; i < nombres.size(); ++i) {
-            const double valor = a_doble(totales.value(i));
+            std::optional<Importe>& total = totales[static_cast<std::size_t>(i)];
+            if (total && en_contra && !nombres[i].startsWith(QLatin1Char('%'))) total = -*total;
+            const double valor = total ? total->a_doble() : 0;
             if (nombres[i] == rango) {
                 valor_rango = valor;
                 hay_rango = true;
             }
             if (i >= static_cast<int>(e.pos_totales.size())) continue;
             const int k = e.pos_totales[static_cast<std::size_t>(i)];
-            const QString texto = totales.value(i).isEmpty() ? QString() : formatea(valor, moneda);
+            const QString texto = total ? formatea(*total, moneda) : QString();
             fila(0)[k] = texto;
             crece.push_back({k, e.ancho_en(k, texto)});
             sumas[static_cast<std::size_t>(k)] = valor;
@@ -695,15 +703,16 @@ ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, Fuen
     return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);
 }
 
-QStringList FuenteEmpresa::totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) {
+std::vector<std::optional<Importe>> FuenteEmpresa::totales_documento(qint32 numero, const QString& tipo,
+                                                                     const QStringList& nombres) {
     // The zero rate's base is asked with the free-slot marker set.
     const bool base_cero = nombres.contains(QStringLiteral("Base 0%"));
     if (base_cero) estado().MarcaTipoVacio = MarcaTipoVacio;
-    QStringList r;
+    std::vector<std::optional<Importe>> r;
     try {
         const AmbitoEmpresa ambito;
         const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
-        for (const QString& n : nombres) r << total_nombrado(t, n, true);
+        for (const QString& n : nombres) r.push_back(importe_nombrado(t, n));
     } catch (...) {
         estado().MarcaTipoVacio = 0;
         throw;

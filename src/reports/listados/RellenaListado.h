@@ -5,6 +5,7 @@
 // own rules, then the dashes and sums rows and the count. Computed values come through
 // `FuenteValores`, so that the filling can be tried with any engine behind it.
 
+#include "core/base/Importe.h"
 #include "reports/listados/ConsultaListado.h"
 
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -26,9 +28,10 @@ namespace tarnex::listados {
 class FuenteValores {
 public:
     virtual ~FuenteValores() = default;
-    // Several named totals of one document, in the order of `nombres`; an empty text for a total
-    // the engine does not give.
-    virtual QStringList totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) = 0;
+    // Several named totals of one document, in the order of `nombres`, as figures of the main
+    // currency rounded as they show; nothing for a total the engine does not give.
+    virtual std::vector<std::optional<Importe>> totales_documento(qint32 numero, const QString& tipo,
+                                                                  const QStringList& nombres) = 0;
     virtual QString importe_trabajo(qint32 numero) = 0;
     virtual QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) = 0;
     // The code's description as `descripcion_codigo` gives it.
@@ -39,7 +42,8 @@ public:
 // The engines of the open company, with the descriptions kept for the run.
 class FuenteEmpresa : public FuenteValores {
 public:
-    QStringList totales_documento(qint32 numero, const QString& tipo, const QStringList& nombres) override;
+    std::vector<std::optional<Importe>> totales_documento(qint32 numero, const QString& tipo,
+                                                          const QStringList& nombres) override;
     QString importe_trabajo(qint32 numero) override;
     QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) override;
     QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,

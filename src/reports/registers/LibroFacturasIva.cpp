@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
 #include "reports/comun/AvanceFilas.h"
 
@@ -12,6 +13,11 @@ namespace {
 
 QString plano(double v) {
     return formatea(v, std::nullopt, 0, false);
+}
+
+// An amount at the cent as the invoice prints it, in the plain form of the book's columns.
+QString plano(const Importe& v) {
+    return plano(v.redondeado(2).a_doble());
 }
 
 std::unique_ptr<Recordset> abre(BaseDatos& bd, const QString& clase, const QDate& desde, const QDate& hasta) {
@@ -32,9 +38,16 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
         auto campo = [&](int i) { return existe ? formatea(rs->valor(i)) : marca_no_existe(); };
         const bool intra = existe && rs->valor(Intracomunitario).toBool();
         const TotalesDocumento t = calcula_totales_documento(numero, clase);
-        const QString total = formatea(t.Total, formato::TotalDocumento);
-        for (int i = 1; i <= 5; ++i) {
-            if (t.TiposIVA[i] == MarcaTipoVacio || t.BasesIVA[i] == 0) continue;
+        // A rectifying invoice is stored with the amounts it rectifies; the book gives the
+        // period's VAT, so it counts against the period, as its receipts, its TicketBAI
+        // message and form 347 count it.
+        const int signo = clase == QLatin1String("Facturas Rectificativas de Venta") ? -1 : 1;
+        auto con_signo = [signo](const Importe& v) { return signo < 0 ? -v : v; };
+        const QString total = formatea(con_signo(t.total), formato::TotalDocumento);
+        // Each rate with the surcharge of its own lines, its base as printed.
+        for (const TramoImpuesto& tramo : t.tramos) {
+            if (tramo.base_impresa.es_cero()) continue;
+            const Importe base = con_signo(tramo.base_impresa), iva = con_signo(tramo.cuota_iva);
             FilaFacturaIva f;
             f.tipo = clase;
             f.numero = numero;
@@ -42,11 +55,11 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
                         rs->valor(Fecha).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                         campo(RazonSocial),
                         campo(Nif),
-                        plano(t.TiposIVA[i]),
-                        plano(t.BasesIVA[i]),
-                        plano(t.CuotasIVA[i]),
-                        plano(t.CuotasRE[i]),
-                        k.total_suma ? plano(Redondear(t.BasesIVA[i] + t.CuotasIVA[i], 2)) : total,
+                        plano(tramo.tipo_iva),
+                        plano(base),
+                        plano(iva),
+                        plano(con_signo(tramo.cuota_re)),
+                        k.total_suma ? plano(base + iva) : total,
                         intra ? k.intra_cod : k.comuni_cod,
                         intra ? k.intra_cc : k.comuni_cc,
                         campo(CodigoPostal),

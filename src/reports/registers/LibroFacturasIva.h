@@ -1,7 +1,9 @@
 #pragma once
 
-// The issued invoices and rectifying invoices of a date range, one row per invoice and tax rate,
-// with the accounting code and account of the client's kind (intra-community or not).
+// The issued invoices and rectifying invoices of a date range, one row per invoice and tax rate
+// (with the surcharge of that rate's lines), bases and taxes at the cent as the invoice prints
+// them, with the accounting code and account of the client's kind (intra-community or not). A
+// rectifying invoice's amounts count against the period: they are shown negative.
 
 #include <QDate>
 #include <QString>

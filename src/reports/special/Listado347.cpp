@@ -2,7 +2,9 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,9 +15,22 @@ namespace tarnex::informes {
 
 namespace {
 
+// The amount of a document's operations as the form declares it: the whole consideration with
+// VAT and surcharge, before the withholding (which the client pays to the tax office for us,
+// and which is no less part of what the operation was worth), in the main currency as shown.
+Importe contraprestacion(const TotalesDocumento& t) {
+    return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()) +
+           importe_nombrado(t, QStringLiteral("Importe Retencion")).value_or(Importe());
+}
+
+struct Acumulado {
+    Fila347 fila;
+    Importe trimestres[4];
+};
+
 // Adds each document of the year to its party's quarter, with `signo`.
-void acumula(BaseDatos& bd, const QString& tabla, const QString& clase, const QString& campo, int anyo, double signo,
-             QHash<QString, Fila347>& filas, const std::function<void(int)>& progreso, int desde, int hasta) {
+void acumula(BaseDatos& bd, const QString& tabla, const QString& clase, const QString& campo, int anyo, int signo,
+             QHash<QString, Acumulado>& filas, const std::function<void(int)>& progreso, int desde, int hasta) {
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT [Numero], [%1], [Fecha] FROM [%2] WHERE [Fecha] >= ? AND [Fecha] < ? AND [%1] IS NOT NULL "
                        "AND [%1] <> 0")
@@ -25,13 +40,27 @@ void acumula(BaseDatos& bd, const QString& tabla, const QString& clase, const QS
     for (long i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
         if (progreso && n > 0) progreso(desde + static_cast<int>(i * (hasta - desde) / n));
         auto f = filas.find(rs->valor(1).toString());
-        if (f == filas.end()) continue;  // only parties with invoices count
+        if (f == filas.end()) continue;
         const QDate fecha = rs->valor(2).toDate();
         if (!fecha.isValid()) continue;
-        // The total as the document shows it.
-        const TotalesDocumento t = calcula_totales_documento(rs->valor(0).toInt(), clase);
-        const double v = a_doble(formatea(t.Total, formato::TotalDocumento));
-        f->trimestres[(fecha.month() - 1) / 3] += signo * v;
+        const Importe v = contraprestacion(calcula_totales_documento(rs->valor(0).toInt(), clase));
+        f->trimestres[(fecha.month() - 1) / 3] += signo < 0 ? -v : v;
+    }
+}
+
+// The parties of the year's documents of a table, in the order their documents come.
+void partes(BaseDatos& bd, const QString& tabla, const QString& campo, int anyo, QStringList& orden,
+            QHash<QString, Acumulado>& filas) {
+    auto rs = bd.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE [Fecha] >= ? AND [Fecha] < ? AND [%1] IS NOT NULL "
+                       "AND [%1] <> 0")
+            .arg(campo, tabla),
+        TipoRecordset::Dinamico, {QDate(anyo, 1, 1), QDate(anyo + 1, 1, 1)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString c = rs->valor(0).toString();
+        if (filas.contains(c)) continue;
+        orden << c;
+        filas[c].fila.codigo = formatea(rs->valor(0));
     }
 }
 
@@ -45,31 +74,28 @@ std::vector<Fila347> listado_347(BaseDatos& bd, const QString& tipo, const QStri
     const QString facturas = QStringLiteral("Facturas de ") + compra_venta;
     const QString rectificativas = QStringLiteral("Facturas Rectificativas de ") + compra_venta;
     QStringList orden;
-    QHash<QString, Fila347> filas;
-    {
-        auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT [%1] FROM [Cabecera %2] WHERE [Fecha] >= ? AND [Fecha] < ? AND [%1] IS NOT NULL "
-                           "AND [%1] <> 0")
-                .arg(campo, facturas),
-            TipoRecordset::Dinamico, {QDate(anyo, 1, 1), QDate(anyo + 1, 1, 1)});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString c = rs->valor(0).toString();
-            if (filas.contains(c)) continue;
-            orden << c;
-            filas[c].codigo = formatea(rs->valor(0));
-        }
-    }
+    QHash<QString, Acumulado> filas;
+    // A party with only rectifying invoices in the year has operations to declare too.
+    partes(bd, QStringLiteral("Cabecera ") + facturas, campo, anyo, orden, filas);
+    partes(bd, QStringLiteral("Cabecera ") + rectificativas, campo, anyo, orden, filas);
     acumula(bd, QStringLiteral("Cabecera ") + facturas, facturas, campo, anyo, 1, filas, progreso, 0, 80);
     acumula(bd, QStringLiteral("Cabecera ") + rectificativas, rectificativas, campo, anyo, -1, filas, progreso, 80, 100);
     // A minimum that is no number lists everyone.
-    std::optional<double> tope;
+    std::optional<Importe> tope;
     static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?[0-9.]*,?[0-9]+\\s*$|^\\s*[-+]?[0-9.]+,\\s*$"));
-    if (numero.match(minimo).hasMatch()) tope = a_doble(minimo.trimmed());
+    if (numero.match(minimo).hasMatch()) tope = lee_importe(QString(minimo.trimmed()).remove(QLatin1Char('+')));
     for (const QString& c : orden) {
-        Fila347 f = filas.value(c);
-        f.total = (f.trimestres[0] + f.trimestres[1] + f.trimestres[2] + f.trimestres[3]);
-        if (tope && *tope > f.total + 1e-9) continue;
-        r.push_back(f);
+        Acumulado a = filas.value(c);
+        Importe total;
+        for (int q = 0; q < 4; ++q) {
+            total += a.trimestres[q];
+            a.fila.trimestres[q] = a.trimestres[q].a_doble();
+        }
+        a.fila.total = total.a_doble();
+        // The minimum is of the amount, whichever its sign: a year that nets to a refund past it
+        // is declared, negative.
+        if (tope && total.abs() < *tope) continue;
+        r.push_back(a.fila);
     }
     return r;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The yearly operations with each client or supplier for tax form 347: invoices less rectifying
-// invoices, tax included, by quarter, for the parties whose net total reaches a minimum.
+// invoices, each at its whole consideration (VAT and surcharge included, the withholding not
+// taken off), by quarter, for the parties whose net total reaches a minimum in absolute value; a
+// year that nets to a refund is listed with its sign.
 
 #include <QString>
 #include <functional>
@@ -20,7 +22,8 @@ struct Fila347 {
 };
 
 // `tipo` "Cliente" or "Proveedor", `compra_venta` "Venta" or "Compra". `minimo` is the typed
-// minimum: empty or no number lists every party invoiced in the year. Parties follow the order in
+// minimum: empty or no number lists every party invoiced in the year (by an invoice or a
+// rectifying invoice). Parties follow the order in
 // which their invoices come; invoices without a party are left out. Each document is totalled once.
 std::vector<Fila347> listado_347(BaseDatos& bd, const QString& tipo, const QString& compra_venta, int anyo,
                                  const QString& minimo, const std::function<void(int)>& progreso = {});

@@ -113,9 +113,10 @@ protected:
     }
     // A stored report of series 24 with one labour and one material line.
     void parte_guardado(qint32 numero) {
-        ParteAsistencia p;
+        Documento p(ServicioDocumentos::clase(documentos::PartesAsistencia));
         p.numero = numero;
-        p.cabecera = {{"Cliente", 7}, {"Fecha Aviso", QDate(2024, 5, 3)}};
+        p.tercero = 7;
+        p.fecha = QDate(2024, 5, 3);
         LineaParte t;
         t.tipo = partes::tipo_trabajo();
         t.articulo = "MO";
@@ -132,8 +133,8 @@ protected:
         m.cantidad = 2;
         m.precio = 5;
         m.iva = 21;
-        p.lineas = {t, m};
-        escribe_parte(p, true);
+        p.lineas_parte = {t, m};
+        ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), p, true).ok());
     }
 
     // Three material lines of those prices, shown as stored.
@@ -395,10 +396,10 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("UPDATE [Clientes] SET [Tarifa] = 2 WHERE [Codigo] = 7");
     bd().Execute("UPDATE [Articulos] SET [PVP 2] = 9 WHERE [Descripcion] = 'Tubo'");
     parte_guardado(2400012);
-    ParteAsistencia sin_cliente;
+    Documento sin_cliente(ServicioDocumentos::clase(documentos::PartesAsistencia));
     sin_cliente.numero = 2400013;
-    sin_cliente.cabecera = {{"Fecha Aviso", QDate(2024, 5, 3)}};
-    escribe_parte(sin_cliente, true);
+    sin_cliente.fecha = QDate(2024, 5, 3);
+    ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), sin_cliente, true).ok());
     abre();
     w->primero();
     ASSERT_EQ(campo(P::Cliente)->text(), "7");

@@ -273,7 +273,7 @@ TEST_F(DocumentoHtml, PreviewEqualsPaper) {
     EXPECT_EQ(vistos, impresos);
     // A few that must be there for the comparison to mean something.
     for (const char* t : {"F24 - 15", "10,00", "150,00", "Albarán nº 7 del 01-03-2024",
-                          "Ñandú & Hijos, S.L.", "Tarnex <Pruebas> €", "1.234,50", "Ω 'x' <y>",
+                          "Ñandú & Hijos, S.L.", "Tarnex <Pruebas> €", "171,88", "Ω 'x' <y>",
                           "PAGADOS", "05-04-2024", "Arandelas de acero "})
         EXPECT_TRUE(vistos.contains(QString::fromUtf8(t))) << t;
 }

@@ -43,29 +43,36 @@ TEST_F(PieCabecera, FooterRowsStandAboveThePageBottomAndFixedTextsPrintAsTyped) 
     EXPECT_EQ(caja->color, 0x808080);
 }
 
+// The footer's figures are the invoice's own breakdown: 10 x 123,45 at 21 % with 15 % withheld.
 TEST_F(PieCabecera, FooterTotalsAndTaxes) {
-    factura(2400001);
-    totales({{"IVA 1", 21}, {"Base 1", 100}, {"Cuota 1", 21}, {"Suma Bruto", 1234.5},
-             {"Bruto menos Dto.Lin.", 1234.5}, {"Total", 100}, {"Importe Retencion", 1234.5}});
+    factura(2400001, {}, {{"Retencion", 15.0}});
+    linea("Facturas de Venta", 2400001, 1, {{"Articulo", "A1"}, {"Cantidad", 10}, {"Precio", 123.45}, {"IVA", 21}});
     EXPECT_EQ(pie("IVA 1"), "21");
     EXPECT_EQ(pie("IVA 2"), "");
-    EXPECT_EQ(pie("Base Imponible 1"), "100,00");
+    EXPECT_EQ(pie("Base Imponible 1"), "1.234,50");
+    EXPECT_EQ(pie("Importe IVA 1"), "259,25");   // 259,245
+    EXPECT_EQ(pie("RE 1"), "");                  // no surcharge on its lines
     EXPECT_EQ(pie("Importe IVA 2"), "");
     EXPECT_EQ(pie("Suma Bruto"), "1.234,50");
     EXPECT_EQ(pie("Bruto menos Dto.Lin."), "1.234,50000");
-    EXPECT_EQ(pie("Total Euros"), "16.639");
-    EXPECT_EQ(pie("Importe Retencion"), "1.234,50");
-    EXPECT_EQ(pie("Importe IRPF"), "1.234,50");
+    EXPECT_EQ(pie("Importe Retencion"), "185,18");  // 185,175
+    EXPECT_EQ(pie("Importe IRPF"), "185,18");
+    EXPECT_EQ(pie("Total"), "1.308,57");
+    EXPECT_EQ(pie("Total Euros"), "217.728");       // 1.308,57 x 166,386 pesetas
     EXPECT_EQ(pie("total"), "");
     EXPECT_EQ(pie("Total IVA", 2400001, true), "999,99");
     SaveSetting("Opciones", "Sigaus", "Si");
     EXPECT_EQ(pie("Importe IRPF"), "");
     EXPECT_EQ(pie("Importe Retencion", 2400001, true), "");
+    SaveSetting("Opciones", "Sigaus", "No");
 
-    totales({{"IVA 1", 10.5}, {"Total", 16639}});
+    // A reduced rate with decimals; with pesetas as main currency the other is euros.
+    factura(2400002, {}, {{"Moneda", 1}});
+    linea("Facturas de Venta", 2400002, 1, {{"Articulo", "A1"}, {"Cantidad", 1}, {"Precio", 15058}, {"IVA", 10.5}});
     estado().MonedaPrincipal = 1;
-    EXPECT_EQ(pie("IVA 1"), "10,5");
-    EXPECT_EQ(pie("Total Euros"), "100,00");
+    EXPECT_EQ(pie("IVA 1", 2400002), "10,5");
+    EXPECT_EQ(pie("Total", 2400002), "16.639,09");
+    EXPECT_EQ(pie("Total Euros", 2400002), "100,00");
 }
 
 TEST_F(PieCabecera, ReceiptsComeInDueDateOrder) {

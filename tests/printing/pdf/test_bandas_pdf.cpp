@@ -232,11 +232,12 @@ TEST_F(BandasPdf, FooterItemsStandFromTheFooterBand) {
     EXPECT_EQ(pdf.busca("0"), nullptr);
 }
 
+// The footer's figures are the invoice's own breakdown: 100 at 10 % with 1,4 % surcharge and 50
+// at 21 %, 5 % prompt-payment discount, 15 % withheld.
 TEST_F(BandasPdf, FooterTotalsAsThePrinterWritesThem) {
-    factura(2400001, {}, {{"Descuento PP", 5.0}});
-    totales({{"IVA 1", 10}, {"Base 1", 100}, {"IVA 2", 21}, {"Base 2", 50}, {"RE 1", 1.4},
-             {"Suma Bruto", 1234.5}, {"Importe Dto. PP", 10}, {"Dto. PP. Calculado", 5},
-             {"Total", 100}, {"Importe Retencion", 1234.5}});
+    factura(2400001, {}, {{"Descuento PP", 5.0}, {"Retencion", 15.0}});
+    linea("Facturas de Venta", 2400001, 1, {{"Articulo", "A1"}, {"Cantidad", 1}, {"Precio", 100}, {"IVA", 10}, {"RE", 1.4}});
+    linea("Facturas de Venta", 2400001, 2, {{"Articulo", "A2"}, {"Cantidad", 1}, {"Precio", 50}, {"IVA", 21}});
     struct Caso {
         QString campo, esperado;
     };
@@ -245,22 +246,25 @@ TEST_F(BandasPdf, FooterTotalsAsThePrinterWritesThem) {
                           {"IVA 3", ""},
                           {"RE 1", "1,4"},
                           {"RE 2", ""},
-                          {"Suma Bruto", "1.234,50"},
+                          {"Base Imponible 2", "47,50"},
+                          {"Importe IVA 2", "9,98"},     // 47,50 x 21 % = 9,975
+                          {"Importe RE 1", "1,33"},
+                          {"Suma Bruto", "150,00"},
                           {"% Dto. PP.", "5,00"},
                           {"Abs. % Dto. PP.", "5,00"},
-                          {"Importe Dto. PP.", "10,00"},
+                          {"Importe Dto. PP.", "7,50"},
                           {"Dto. PP. Calculado", "5,00000"},
-                          {"Total", "100,00"},
-                          {"Total Euros", "16.639"},
-                          {"Importe IRPF", "1.234,50"},
+                          {"Total", "141,93"},           // 142,50 + 19,48 + 1,33 - 21,38
+                          {"Total Euros", "23.615"},
+                          {"Importe IRPF", "21,38"},
                           {"Campo Que No Existe", ""}};
     for (const Caso& c : casos) EXPECT_EQ(pie_pdf(c.campo), c.esperado) << qPrintable(c.campo);
 
-    totales({{"IVA 1", 0}, {"Base 1", 80}, {"Total", 16638.6}});
-    EXPECT_EQ(pie_pdf("IVA 1"), "");
-    EXPECT_EQ(pie_pdf("Base Imponible 1"), "80,00");
+    factura(2400002, {}, {{"Moneda", 1}});
+    linea("Facturas de Venta", 2400002, 1, {{"Articulo", "A1"}, {"Cantidad", 1}, {"Precio", 16639}, {"IVA", 0}});
+    EXPECT_EQ(pie_pdf("Base Imponible 1", 2400002), "16.639");
     estado().MonedaPrincipal = 1;
-    EXPECT_EQ(pie_pdf("Total Euros"), "100,00");
+    EXPECT_EQ(pie_pdf("Total Euros", 2400002), "100,00");
 }
 
 TEST_F(BandasPdf, FooterCashPartiesAndReceipts) {

@@ -26,7 +26,8 @@ protected:
         linea("Facturas de Venta", 2400003, 1, "A1", "Tornillo", 1, 100, 0, "[IVA]", {21});
         linea("Facturas de Venta", 2400003, 2, "A1", "Tornillo", 1, 50, 0, "[IVA]", {10});
         cabecera("Facturas Rectificativas de Venta", 2400001, QDate(2024, 3, 31), 43);
-        linea("Facturas Rectificativas de Venta", 2400001, 1, "A1", "Tornillo", -1, 10, 0, "[IVA]", {21});
+        // Stored with the amounts it rectifies, as the rectifying window writes it.
+        linea("Facturas Rectificativas de Venta", 2400001, 1, "A1", "Tornillo", 1, 10, 0, "[IVA]", {21});
         cabecera("Facturas de Venta", 2400004, QDate(2024, 3, 15), 99);
         linea("Facturas de Venta", 2400004, 1, "A1", "Tornillo", 1, 0, 0, "[IVA]", {21});  // zero base: no row
         cabecera("Facturas de Venta", 2400005, QDate(2024, 4, 1), 42);
@@ -41,12 +42,63 @@ TEST_F(LibroIva, RowsPerRateWithCodes) {
     EXPECT_EQ(filas[0].textos, QStringList({"2400003", "01/03/2024", "Local SL", "B42", "21", "100", "21", "0", "176,00",
                                             "01", "7000000", "28001", "España"}));
     EXPECT_EQ(filas[1].textos.mid(4, 7), QStringList({"10", "50", "5", "0", "176,00", "01", "7000000"}));
+    // The rectification counts against the period.
     EXPECT_EQ(filas[2].tipo, "Facturas Rectificativas de Venta");
     EXPECT_EQ(filas[2].textos.mid(4, 7), QStringList({"21", "-10", "-2,1", "0", "-12,10", "02", "7000001"}));
     k.total_suma = true;
     filas = informes::libro_facturas_iva(*bd, QDate(2024, 3, 1), QDate(2024, 3, 31), k);
     EXPECT_EQ(filas[0].textos[8], "121");
     EXPECT_EQ(filas[1].textos[8], "55");
+}
+
+// Each surcharge beside the VAT rate of its own lines, whatever the order of the rates in the
+// invoice (the rates and the surcharges used to be paired slot by slot), and every amount at the
+// cent the invoice prints; a rectifying invoice with the same lines gives the same rows negated.
+TEST_F(LibroIva, SurchargeBesideItsOwnRateBasesAtTheCentRectificationsNegated) {
+    struct L {
+        double cantidad, precio, descuento, iva, re;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<L> lineas;
+        std::vector<QStringList> filas;   // rate, base, VAT, surcharge
+    };
+    const Caso casos[] = {
+        {"exempt rate first", {{1, 100, 0, 0, 0}, {1, 100, 0, 21, 5.2}},
+         {{"0", "100", "0", "0"}, {"21", "100", "21", "5,2"}}},
+        {"a rate without surcharge between two with it", {{1, 50, 0, 10, 1.4}, {1, 20, 0, 4, 0}, {1, 200, 0, 21, 5.2}},
+         {{"10", "50", "5", "0,7"}, {"4", "20", "0,8", "0"}, {"21", "200", "42", "10,4"}}},
+        {"surcharge on the second rate only", {{1, 100, 0, 21, 0}, {1, 10, 0, 10, 1.4}},
+         {{"21", "100", "21", "0"}, {"10", "10", "1", "0,14"}}},
+        // 4.116,31 less 10 % is 3.704,679: printed and booked 3.704,68.
+        {"a discounted base", {{1, 4116.31, 10, 21, 0}}, {{"21", "3704,68", "777,98", "0"}}},
+    };
+    int numero = 2300001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString clase : {"Facturas de Venta", "Facturas Rectificativas de Venta"}) {
+            cabecera(clase, numero, QDate(2023, 6, 1), 42);
+            int n = 0;
+            for (const L& l : c.lineas)
+                linea(clase, numero, ++n, "A1", "Tornillo", l.cantidad, l.precio, l.descuento, "[IVA],[RE]", {l.iva, l.re});
+        }
+        std::vector<QStringList> facturas, rectificativas;
+        for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(*bd, QDate(2023, 6, 1), QDate(2023, 6, 1), {}))
+            (f.tipo == "Facturas de Venta" ? facturas : rectificativas).push_back(f.textos.mid(4, 4));
+        EXPECT_EQ(facturas, c.filas);
+        std::vector<QStringList> negadas;
+        for (QStringList f : c.filas) {
+            for (int i = 1; i < 4; ++i)
+                if (f[i] != "0") f[i] = "-" + f[i];
+            negadas.push_back(f);
+        }
+        EXPECT_EQ(rectificativas, negadas);
+        bd->Execute("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {numero});
+        bd->Execute("DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", {numero});
+        bd->Execute("DELETE FROM [Lineas Facturas Rectificativas de Venta] WHERE [Numero] = ?", {numero});
+        bd->Execute("DELETE FROM [Cabecera Facturas Rectificativas de Venta] WHERE [Numero] = ?", {numero});
+        ++numero;
+    }
 }
 
 // The steps are the invoices and rectifying invoices of the range, both read first.

@@ -57,21 +57,58 @@ protected:
 
 TEST_F(Listado347, QuarterSumsNetOfRectifyingAgainstTheMinimum) {
     auto filas = informes::listado_347(*bd, "Cliente", "Venta", 2024, "3005");
-    ASSERT_EQ(filas.size(), 2u);
+    ASSERT_EQ(filas.size(), 3u);
     EXPECT_EQ(filas[0].codigo, "1");
     EXPECT_DOUBLE_EQ(filas[0].total, 3005);
     EXPECT_DOUBLE_EQ(filas[0].trimestres[0], 1000);
     EXPECT_DOUBLE_EQ(filas[0].trimestres[3], 2005);
     EXPECT_EQ(filas[1].codigo, "9");
+    // 4 has only a rectifying invoice: a refund past the minimum, declared with its sign.
+    EXPECT_EQ(filas[2].codigo, "4");
+    EXPECT_DOUBLE_EQ(filas[2].total, -5000);
+    EXPECT_DOUBLE_EQ(filas[2].trimestres[0], -5000);
 
     filas = informes::listado_347(*bd, "Cliente", "Venta", 2024, "");
-    ASSERT_EQ(filas.size(), 4u);  // 1, 2, 3, 9; 4 has only a rectifying invoice, 0 is no party
+    ASSERT_EQ(filas.size(), 5u);  // 1, 2, 3, 9, then 4; 0 is no party
     EXPECT_EQ(filas[1].codigo, "2");
     EXPECT_DOUBLE_EQ(filas[1].trimestres[1], 2900);
     EXPECT_DOUBLE_EQ(filas[1].total, 2900);
     EXPECT_TRUE(informes::listado_347(*bd, "Proveedor", "Compra", 2024, "").empty());
     // Typed text is a value, never SQL.
-    EXPECT_EQ(informes::listado_347(*bd, "Cliente", "Venta", 2024, "1 OR 1=1").size(), 4u);
+    EXPECT_EQ(informes::listado_347(*bd, "Cliente", "Venta", 2024, "1 OR 1=1").size(), 5u);
+}
+
+// The amount declared is the whole consideration, VAT included and the withholding not taken
+// off; a year that nets to a refund is judged by its size and listed negative.
+TEST_F(Listado347, AmountIsTheConsiderationBeforeWithholdingAndRefundsKeepTheirSign) {
+    // 2023: client 2 a professional's invoice, 3 only a rectification, 4 more rectified than
+    // invoiced, 1 below every minimum.
+    auto factura_iva = [&](const QString& clase, int numero, int cliente, double base, double retencion) {
+        cabecera(clase, numero, QDate(2023, 5, 10), cliente, "Retencion", retencion);
+        linea(clase, numero, 1, "A1", "Tornillo", 1, base, 0, "[IVA]", {21});
+    };
+    factura_iva("Facturas de Venta", 101, 2, 1000, 15);
+    factura_iva("Facturas Rectificativas de Venta", 101, 3, 1000, 0);
+    factura_iva("Facturas de Venta", 102, 4, 500, 0);
+    factura_iva("Facturas Rectificativas de Venta", 102, 4, 1500, 0);
+    factura_iva("Facturas de Venta", 103, 1, 400, 15);
+    struct Caso {
+        const char* minimo;
+        std::vector<std::pair<QString, double>> filas;
+    };
+    const Caso casos[] = {
+        {"1000", {{"2", 1210}, {"4", -1210}, {"3", -1210}}},
+        {"1.210,00", {{"2", 1210}, {"4", -1210}, {"3", -1210}}},
+        {"1210,01", {}},
+        {"", {{"2", 1210}, {"4", -1210}, {"1", 484}, {"3", -1210}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.minimo);
+        std::vector<std::pair<QString, double>> r;
+        for (const informes::Fila347& f : informes::listado_347(*bd, "Cliente", "Venta", 2023, c.minimo))
+            r.push_back({f.codigo, f.total});
+        EXPECT_EQ(r, c.filas);
+    }
 }
 
 TEST_F(Listado347, WindowRowsPrintAndExports) {
@@ -82,7 +119,7 @@ TEST_F(Listado347, WindowRowsPrintAndExports) {
     v->findChild<QLineEdit*>("txtAnyo")->setText("2024");
     v->muestra_listado();
     auto* g = v->rejilla();
-    ASSERT_EQ(g->rowCount(), 2);
+    ASSERT_EQ(g->rowCount(), 3);
     QStringList cab, f0, f1;
     for (int c = 0; c < g->columnCount(); ++c) {
         cab << g->titulo(c);
@@ -111,11 +148,11 @@ TEST_F(Listado347, WindowRowsPrintAndExports) {
                                "print(ws.max_row, ws.cell(1,1).value, repr(ws.cell(2,4).value))",
                          abiertos[0]});
     py.waitForFinished(30000);
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "3 ID Cliente 3005");
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "4 ID Cliente 3005");
     QProcess odt;
     odt.start("unzip", {"-p", abiertos[2], "content.xml"});
     odt.waitForFinished(30000);
-    EXPECT_EQ(QString::fromUtf8(odt.readAllStandardOutput()).count("<table:table-row"), 3);
+    EXPECT_EQ(QString::fromUtf8(odt.readAllStandardOutput()).count("<table:table-row"), 4);
 
     fija_propiedad(v, "tipo", "Proveedor");
     fija_propiedad(v, "CompraVenta", "Compra");

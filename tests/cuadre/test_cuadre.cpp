@@ -1,0 +1,738 @@
+// Every file the program writes of an invoice says what the totals engine's breakdown says, to
+// the cent and rate by rate, and adds up inside itself: the printed footer, the receipts, the
+// Facturae file, the TicketBAI message and its Bizkaia batch, the VAT book and both accounting
+// links, over a seeded corpus of more than a thousand documents. Each file is read back by a
+// reader of its own (xmllint and the official schemas, openpyxl, dbfread, Qt's XML reader).
+//
+// A check whose writer does not agree yet is written with the DISABLED_ prefix; taking the prefix
+// away turns it on.
+
+#include "Corpus.h"
+#include "Lectores.h"
+
+#include "PlantillaPrueba.h"
+#include "PruebaTbai.h"
+#include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/EstadoPrograma.h"
+#include "schema/CuadernoSepa.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/Formato.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "exchange/dbase_link/ProcesoEnlace.h"
+#include "exchange/spreadsheet_link/ExportacionesHojas.h"
+#include "exchange/spreadsheet_link/HojaExportacion.h"
+#include "fiscal/facturae/Facturae.h"
+#include "fiscal/tbai/FacturaTbai.h"
+#include "fiscal/tbai/FirmaTbai.h"
+#include "fiscal/tbai/XmlTbai.h"
+#include "printing/FormatosPredeterminados.h"
+#include "printing/valores/CamposPie.h"
+#include "printing/valores/ContextoImpresion.h"
+#include "reports/registers/LibroFacturasIva.h"
+
+#include <shapefil.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <map>
+#include <set>
+
+namespace tarnex::pruebas::cuadre {
+namespace {
+
+constexpr unsigned Semilla = 20260615;
+constexpr int Documentos = 1100;
+
+QString eur(qint64 centimos) {
+    return QString::number(centimos / 100.0, 'f', 2);
+}
+
+// What a check found wrong, a few named in full and the rest counted.
+class Faltas {
+public:
+    void anota(qint32 numero, const QString& que) {
+        ++cuantas_;
+        if (textos_.size() < 12) textos_ << QStringLiteral("%1: %2").arg(numero).arg(que);
+    }
+    bool vacio() const { return cuantas_ == 0; }
+    std::string informe() const {
+        return QStringLiteral("%1 faults, the first:\n%2").arg(cuantas_).arg(textos_.join(QLatin1Char('\n'))).toStdString();
+    }
+
+private:
+    int cuantas_ = 0;
+    QStringList textos_;
+};
+
+// The corpus is stored once per test program; each test works on a copy of the company file.
+struct Almacen {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/tarnex_cuadre_XXXXXX")};
+    std::vector<DocumentoCorpus> corpus;
+    QString error;
+    bool hecho = false;
+};
+// Made when the program starts, in the system's temporary folder: each test's own folder goes
+// when the test ends.
+Almacen almacen_corpus;
+Almacen& almacen() {
+    return almacen_corpus;
+}
+
+void cierra_empresa() {
+    cierra_base_datos_auxiliar();
+    estado().BaseDatosEmpresa.reset();
+}
+
+void fija_estado() {
+    EstadoPrograma& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecPesetas = 0;
+    e.DecEuros = 2;
+    e.DecCantidades = 2;
+    e.DecDescuento = 2;
+    e.DecTotalDocumento = 2;
+    e.DecSumasDocumento = 2;
+    e.TiposIVA = {21, 10, 4, 0, 0};
+    e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+    e.UsuarioActual = QStringLiteral("ana");
+    e.EstadoInicialRecibos = QStringLiteral("Pendiente");
+    e.CajaRecibos = 1;
+}
+
+class CuadreCorpus : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        borra_registro_ventanas();
+        registra_programa();
+        fija_estado();
+        Almacen& a = almacen();
+        const QString guardado = a.dir.filePath(QStringLiteral("01.MDB"));
+        if (!a.hecho) {
+            a.hecho = true;
+            auto bd = empresa_de_plantilla(QStringLiteral("01.MDB"));
+            if (!bd) {
+                a.error = QStringLiteral("no template");
+            } else {
+                fija_estado();
+                prepara_empresa(*bd);
+                a.corpus = genera_corpus(Semilla, Documentos);
+                a.error = guarda_corpus(*bd, a.corpus);
+                bd.reset();
+                cierra_empresa();
+                if (a.error.isEmpty() && !QFile::copy(ruta(QStringLiteral("01.MDB")), guardado))
+                    a.error = QStringLiteral("the company could not be kept");
+            }
+        } else {
+            ASSERT_TRUE(QFile::copy(guardado, ruta(QStringLiteral("01.MDB"))));
+        }
+        ASSERT_TRUE(a.error.isEmpty()) << a.error.toStdString();
+        msg.limpia();
+        fija_estado();
+        // The firm is a company.
+        GuardarConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QStringLiteral("Juridica"));
+    }
+    void TearDown() override {
+        cierra_empresa();
+        PruebaTarnex::TearDown();
+    }
+
+    const std::vector<DocumentoCorpus>& corpus() const { return almacen().corpus; }
+    BaseDatos& bd() { return base_datos_empresa(); }
+    static int signo(const DocumentoCorpus& d) { return d.rectificativa() ? -1 : 1; }
+    static std::vector<TramoCuadre> con_signo(std::vector<TramoCuadre> t, int s) {
+        for (TramoCuadre& x : t) {
+            x.base *= s;
+            x.cuota *= s;
+            x.cuota_re *= s;
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    }
+    // The rates the corpus draws from come with and without surcharge, several to a document.
+    void comprueba_variedad() {
+        int rectificativas = 0, negativas = 0, cuatro = 0, recargo = 0, retencion = 0, portes = 0;
+        for (const DocumentoCorpus& d : corpus()) {
+            rectificativas += d.rectificativa();
+            negativas += d.lineas.front().cantidad < 0;
+            std::set<double> tipos;
+            for (const LineaCorpus& l : d.lineas) tipos.insert(l.iva);
+            cuatro += tipos.size() == 4;
+            recargo += d.lineas.front().re != 0 || d.lineas.front().iva == 0;
+            retencion += d.retencion != 0;
+            portes += d.portes != 0 || d.gastos != 0;
+        }
+        EXPECT_GT(rectificativas, 50);
+        EXPECT_GT(negativas, 20);
+        EXPECT_GT(cuatro, 50);
+        EXPECT_GT(recargo, 200);
+        EXPECT_GT(retencion, 150);
+        EXPECT_GT(portes, 150);
+    }
+};
+
+// --- the printed footer ------------------------------------------------------------------------
+
+// The footer items of the default invoice format, with the value the field layer gives each: the
+// paper as it prints, for both invoices and rectifying invoices.
+TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
+    comprueba_variedad();
+    formatos::FormatoDocumento formato;
+    for (const formatos::FormatoDocumento& f : formatos::formatos_predeterminados())
+        if (f.fichero() == documentos::FacturasVenta) formato = f;
+    QSet<QString> impresos;
+    for (const formatos::ElementoFormato& e : formato.banda(formatos::Banda::Pie))
+        impresos << e.texto(formatos::Col::Campo);
+    ASSERT_TRUE(impresos.contains(QStringLiteral("Total")));
+
+    impresion::CacheImpresion cache(bd());
+    Faltas faltas;
+    for (const DocumentoCorpus& d : corpus()) {
+        formatos::FormatoDocumento f = formato;
+        f.fila[QStringLiteral("Fichero")] = d.tipo;
+        impresion::ContextoDocumento ctx(cache, f, d.numero, false);
+        auto campo = [&](const QString& n) { return impresion::texto_campo_pie(ctx, n).texto; };
+        auto importe = [&](const QString& n) -> std::optional<qint64> {
+            const QString t = campo(n);
+            if (t.isEmpty()) return 0;
+            return centimos_de(t, QLatin1Char(','));
+        };
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        std::vector<TramoCuadre> tramos;
+        bool legible = true;
+        for (int i = 1; i <= 5; ++i) {
+            const QString tasa = campo(QStringLiteral("IVA %1").arg(i));
+            if (tasa.isEmpty()) continue;
+            const auto tipo = centesimas_de(tasa, QLatin1Char(','));
+            const QString re = campo(QStringLiteral("RE %1").arg(i));
+            const auto tipo_re = re.isEmpty() ? std::optional<qint64>(0) : centesimas_de(re, QLatin1Char(','));
+            const auto base = importe(QStringLiteral("Base Imponible %1").arg(i));
+            const auto cuota = importe(QStringLiteral("Importe IVA %1").arg(i));
+            const auto cuota_re = importe(QStringLiteral("Importe RE %1").arg(i));
+            if (!tipo || !tipo_re || !base || !cuota || !cuota_re) {
+                legible = false;
+                break;
+            }
+            tramos.push_back({*tipo, *base, *cuota, *tipo_re, *cuota_re});
+        }
+        tramos = normaliza(tramos);
+        if (!legible) {
+            faltas.anota(d.numero, QStringLiteral("a rate's amounts are not at the cent"));
+            continue;
+        }
+        if (tramos != normaliza(c.tramos))
+            faltas.anota(d.numero, QStringLiteral("rates printed %1, breakdown %2").arg(texto(tramos), texto(c.tramos)));
+
+        // The parts the format prints add up to its TOTAL, and each is the breakdown's.
+        struct Parte {
+            const char* nombre;
+            qint64 esperado;
+            int signo;
+        };
+        const Parte partes[] = {{"Total Base Imponible", c.base, 1}, {"Portes", c.portes, 1}, {"Gastos", c.gastos, 1},
+                                {"Total IVA", c.iva, 1},             {"Total RE", c.re, 1},   {"Importe Retencion", c.retencion, -1}};
+        qint64 suma = 0;
+        for (const Parte& p : partes) {
+            const QString nombre = QString::fromLatin1(p.nombre);
+            if (!impresos.contains(nombre)) continue;
+            const auto v = importe(nombre);
+            if (!v || *v != p.esperado)
+                faltas.anota(d.numero, QStringLiteral("%1 printed «%2», breakdown %3").arg(nombre, campo(nombre)).arg(eur(p.esperado)));
+            suma += p.signo * v.value_or(0);
+        }
+        const auto total = importe(QStringLiteral("Total"));
+        if (!total || *total != c.total)
+            faltas.anota(d.numero, QStringLiteral("TOTAL printed «%1», breakdown %2").arg(campo("Total")).arg(eur(c.total)));
+        else if (suma != *total)
+            faltas.anota(d.numero, QStringLiteral("the printed parts come to %1, the TOTAL is %2").arg(eur(suma)).arg(eur(*total)));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- the receipts ------------------------------------------------------------------------------
+
+TEST_F(CuadreCorpus, ReceiptsAddUpToTheTotal) {
+    SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
+    std::map<std::pair<bool, qint64>, std::vector<double>> recibos;
+    for (const QVariantList& f : sql.filas(QStringLiteral("SELECT [Factura], COALESCE([Rectificativa], 0), [Importe] "
+                                                        "FROM [Recibos de Clientes]")))
+        recibos[{f[1].toLongLong() != 0, f[0].toLongLong()}].push_back(f[2].toDouble());
+    Faltas faltas;
+    for (const DocumentoCorpus& d : corpus()) {
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const auto& r = recibos[{d.rectificativa(), d.numero}];
+        qint64 suma = 0;
+        for (double v : r) {
+            const auto x = centimos_de_numero(v);
+            if (!x) faltas.anota(d.numero, QStringLiteral("a receipt of %1 is not at the cent").arg(v));
+            suma += x.value_or(0);
+        }
+        if (static_cast<int>(r.size()) != d.forma_pago)
+            faltas.anota(d.numero, QStringLiteral("%1 receipts for %2 dues").arg(r.size()).arg(d.forma_pago));
+        if (suma != signo(d) * c.total)
+            faltas.anota(d.numero, QStringLiteral("receipts %1, total %2").arg(eur(suma)).arg(eur(signo(d) * c.total)));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- the VAT book ------------------------------------------------------------------------------
+
+// One row per invoice and rate at the cent, each surcharge beside its own rate; rectifying
+// invoices count against the period.
+TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
+    std::map<std::pair<QString, qint32>, std::vector<informes::FilaFacturaIva>> filas;
+    for (informes::FilaFacturaIva& f :
+         informes::libro_facturas_iva(bd(), QDate(2026, 1, 1), QDate(2026, 12, 31), {}))
+        filas[{f.tipo, f.numero}].push_back(std::move(f));
+    Faltas faltas;
+    for (const DocumentoCorpus& d : corpus()) {
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        std::vector<TramoCuadre> esperado;
+        for (const TramoCuadre& t : con_signo(c.tramos, signo(d)))
+            if (t.base != 0) esperado.push_back({t.tipo_iva, t.base, t.cuota, 0, t.cuota_re});
+        std::sort(esperado.begin(), esperado.end());
+        std::vector<TramoCuadre> libro;
+        for (const informes::FilaFacturaIva& f : filas[{d.tipo, d.numero}]) {
+            const auto tipo = centesimas_de(f.textos.value(4), QLatin1Char(','));
+            const auto base = centimos_de(f.textos.value(5), QLatin1Char(','));
+            const auto cuota = centimos_de(f.textos.value(6), QLatin1Char(','));
+            const auto re = centimos_de(f.textos.value(7), QLatin1Char(','));
+            const auto total = centimos_de(f.textos.value(8), QLatin1Char(','));
+            if (!tipo || !base || !cuota || !re || !total) {
+                faltas.anota(d.numero, QStringLiteral("a row not at the cent: ") + f.textos.mid(4, 5).join(QLatin1Char(' ')));
+                continue;
+            }
+            if (*total != signo(d) * c.total)
+                faltas.anota(d.numero, QStringLiteral("row total %1, invoice total %2").arg(f.textos.value(8)).arg(eur(signo(d) * c.total)));
+            libro.push_back({*tipo, *base, *cuota, 0, *re});
+        }
+        std::sort(libro.begin(), libro.end());
+        if (libro != esperado)
+            faltas.anota(d.numero, QStringLiteral("book %1, breakdown %2").arg(texto(libro), texto(esperado)));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- Facturae ----------------------------------------------------------------------------------
+
+TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
+    Faltas faltas;
+    QStringList ficheros;
+    std::map<QString, const DocumentoCorpus*> de_fichero;
+    for (const DocumentoCorpus& d : corpus()) {
+        if (d.rectificativa()) continue;
+        const ResultadoFacturae r = GenerarFacturae(d.numero);
+        if (!r.generada) {
+            faltas.anota(d.numero, QStringLiteral("not written: ") + r.motivo);
+            continue;
+        }
+        ficheros << r.fichero;
+        de_fichero[r.fichero] = &d;
+    }
+    for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", ficheros))
+        faltas.anota(de_fichero[f]->numero, QStringLiteral("schema: ") + que.left(300));
+    for (const QString& fichero : ficheros) {
+        const DocumentoCorpus& d = *de_fichero[fichero];
+        QFile f(fichero);
+        f.open(QIODevice::ReadOnly);
+        QString error;
+        const auto raiz = lee_xml(f.readAll(), &error);
+        if (!raiz) {
+            faltas.anota(d.numero, error);
+            continue;
+        }
+        const Nodo* factura = raiz->en(QStringLiteral("Invoices/Invoice"));
+        if (!factura) {
+            faltas.anota(d.numero, QStringLiteral("no Invoice"));
+            continue;
+        }
+        auto cent = [](const QString& t) { return centimos_de(t, QLatin1Char('.')); };
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        std::vector<TramoCuadre> tramos;
+        for (const Nodo* t : factura->todos(QStringLiteral("TaxesOutputs/Tax"))) {
+            const auto tipo = centesimas_de(t->valor(QStringLiteral("TaxRate")), QLatin1Char('.'));
+            const auto base = cent(t->valor(QStringLiteral("TaxableBase/TotalAmount")));
+            const auto cuota = cent(t->valor(QStringLiteral("TaxAmount/TotalAmount")));
+            const QString re = t->valor(QStringLiteral("EquivalenceSurcharge"));
+            const auto tipo_re = re.isEmpty() ? std::optional<qint64>(0) : centesimas_de(re, QLatin1Char('.'));
+            const QString cuota_re_texto = t->valor(QStringLiteral("EquivalenceSurchargeAmount/TotalAmount"));
+            const auto cuota_re = cuota_re_texto.isEmpty() ? std::optional<qint64>(0) : cent(cuota_re_texto);
+            if (!tipo || !base || !cuota || !tipo_re || !cuota_re) {
+                faltas.anota(d.numero, QStringLiteral("a tax not at the cent"));
+                continue;
+            }
+            tramos.push_back({*tipo, *base, *cuota, *tipo_re, *cuota_re});
+        }
+        if (normaliza(tramos) != normaliza(c.tramos))
+            faltas.anota(d.numero, QStringLiteral("taxes %1, breakdown %2").arg(texto(tramos), texto(c.tramos)));
+        // Inside the file: each line, the lines against the gross, the totals. Line amounts and
+        // the gross may carry up to eight decimals: they are added exactly.
+        auto exacto = [](const QString& t) { return unidades_de(t, QLatin1Char('.'), 8); };
+        qint64 lineas = 0;
+        for (const Nodo* l : factura->todos(QStringLiteral("Items/InvoiceLine"))) {
+            const auto coste = exacto(l->valor(QStringLiteral("TotalCost")));
+            const auto bruto = exacto(l->valor(QStringLiteral("GrossAmount")));
+            qint64 dto = 0;
+            for (const Nodo* x : l->todos(QStringLiteral("DiscountsAndRebates/Discount")))
+                dto += exacto(x->valor(QStringLiteral("DiscountAmount"))).value_or(0);
+            if (!coste || !bruto || *coste - dto != *bruto)
+                faltas.anota(d.numero, QStringLiteral("a line's TotalCost − DiscountAmount is not its GrossAmount"));
+            lineas += bruto.value_or(0);
+        }
+        const Nodo* tot = factura->en(QStringLiteral("InvoiceTotals"));
+        auto total = [&](const char* n) { return cent(tot ? tot->valor(QString::fromLatin1(n)) : QString()).value_or(0); };
+        auto total_exacto = [&](const char* n) { return exacto(tot ? tot->valor(QString::fromLatin1(n)) : QString()).value_or(0); };
+        if (lineas != total_exacto("TotalGrossAmount"))
+            faltas.anota(d.numero, QStringLiteral("the lines do not come to TotalGrossAmount"));
+        if (total_exacto("TotalGrossAmount") - total_exacto("TotalGeneralDiscounts") + total_exacto("TotalGeneralSurcharges") !=
+            total_exacto("TotalGrossAmountBeforeTaxes"))
+            faltas.anota(d.numero, QStringLiteral("before taxes is not gross − discounts + surcharges"));
+        if (total("TotalGrossAmountBeforeTaxes") != c.base + c.portes + c.gastos)
+            faltas.anota(d.numero, QStringLiteral("before taxes %1, breakdown %2").arg(eur(total("TotalGrossAmountBeforeTaxes"))).arg(eur(c.base + c.portes + c.gastos)));
+        if (total("TotalTaxOutputs") != c.iva + c.re)
+            faltas.anota(d.numero, QStringLiteral("TotalTaxOutputs %1, breakdown %2").arg(eur(total("TotalTaxOutputs"))).arg(eur((c.iva + c.re))));
+        if (total("TotalTaxesWithheld") != c.retencion)
+            faltas.anota(d.numero, QStringLiteral("TotalTaxesWithheld %1, breakdown %2").arg(eur(total("TotalTaxesWithheld"))).arg(eur(c.retencion)));
+        if (total("InvoiceTotal") != c.total)
+            faltas.anota(d.numero, QStringLiteral("InvoiceTotal %1, breakdown %2").arg(eur(total("InvoiceTotal"))).arg(eur(c.total)));
+        if (total("InvoiceTotal") != total("TotalGrossAmountBeforeTaxes") + total("TotalTaxOutputs") - total("TotalTaxesWithheld"))
+            faltas.anota(d.numero, QStringLiteral("InvoiceTotal is not before taxes + taxes − withheld"));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- TicketBAI and the Bizkaia batch -----------------------------------------------------------
+
+// The amounts of a message: the subject rates, the exempt and not-subject bases, the total and
+// the withholding.
+struct MensajeTbai {
+    std::vector<TramoCuadre> tramos;
+    qint64 exento = 0, no_sujeto = 0, total = 0, retencion = 0;
+    int anio = 0;
+    bool legible = true;
+};
+
+MensajeTbai lee_mensaje(const Nodo& raiz) {
+    MensajeTbai m;
+    auto cent = [&](const QString& t) {
+        if (t.isEmpty()) return qint64(0);
+        const auto v = centimos_de(t, QLatin1Char('.'));
+        if (!v) m.legible = false;
+        return v.value_or(0);
+    };
+    const Nodo* factura = raiz.en(QStringLiteral("Factura"));
+    if (!factura) {
+        m.legible = false;
+        return m;
+    }
+    m.anio = QDate::fromString(factura->valor(QStringLiteral("CabeceraFactura/FechaExpedicionFactura")),
+                               QStringLiteral("dd-MM-yyyy"))
+                 .year();
+    m.total = cent(factura->valor(QStringLiteral("DatosFactura/ImporteTotalFactura")));
+    m.retencion = cent(factura->valor(QStringLiteral("DatosFactura/RetencionSoportada")));
+    const Nodo* desglose = factura->en(QStringLiteral("TipoDesglose/DesgloseFactura"));
+    if (!desglose) return m;
+    for (const Nodo* x : desglose->todos(QStringLiteral("Sujeta/NoExenta/DetalleNoExenta/DesgloseIVA/DetalleIVA"))) {
+        TramoCuadre t;
+        t.tipo_iva = centesimas_de(x->valor(QStringLiteral("TipoImpositivo")), QLatin1Char('.')).value_or(-1);
+        t.base = cent(x->valor(QStringLiteral("BaseImponible")));
+        t.cuota = cent(x->valor(QStringLiteral("CuotaImpuesto")));
+        t.cuota_re = cent(x->valor(QStringLiteral("CuotaRecargoEquivalencia")));
+        const QString re = x->valor(QStringLiteral("TipoRecargoEquivalencia"));
+        t.tipo_re = re.isEmpty() ? 0 : centesimas_de(re, QLatin1Char('.')).value_or(-1);
+        m.tramos.push_back(t);
+    }
+    for (const Nodo* x : desglose->todos(QStringLiteral("Sujeta/Exenta/DetalleExenta")))
+        m.exento += cent(x->valor(QStringLiteral("BaseImponible")));
+    for (const Nodo* x : desglose->todos(QStringLiteral("NoSujeta/DetalleNoSujeta")))
+        m.no_sujeto += cent(x->valor(QStringLiteral("Importe")));
+    return m;
+}
+
+// The message against the breakdown: each rate with VAT as it is, the zero rate as exempt or at
+// 0 %, carriage and expenses not subject; the total before withholding.
+void compara(const MensajeTbai& m, const DocumentoCorpus& d, Faltas& faltas) {
+    if (!m.legible) {
+        faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
+        return;
+    }
+    const int s = d.rectificativa() ? -1 : 1;
+    const Cuadre c = cuadre_de(d.numero, d.tipo);
+    std::vector<TramoCuadre> esperado, leido;
+    qint64 cero = 0;
+    for (const TramoCuadre& t : c.tramos)
+        if (t.tipo_iva == 0)
+            cero += s * t.base;
+        else
+            esperado.push_back({t.tipo_iva, s * t.base, s * t.cuota, t.tipo_re, s * t.cuota_re});
+    qint64 cero_leido = m.exento;
+    for (const TramoCuadre& t : m.tramos)
+        if (t.tipo_iva == 0)
+            cero_leido += t.base;
+        else
+            leido.push_back(t);
+    esperado = normaliza(esperado);
+    leido = normaliza(leido);
+    if (leido != esperado)
+        faltas.anota(d.numero, QStringLiteral("rates %1, breakdown %2").arg(texto(leido), texto(esperado)));
+    if (cero_leido != cero)
+        faltas.anota(d.numero, QStringLiteral("exempt base %1, breakdown %2").arg(eur(cero_leido)).arg(eur(cero)));
+    if (m.no_sujeto != s * (c.portes + c.gastos))
+        faltas.anota(d.numero, QStringLiteral("not subject %1, carriage and expenses %2").arg(eur(m.no_sujeto)).arg(eur(s * (c.portes + c.gastos))));
+    if (m.total != s * (c.total + c.retencion))
+        faltas.anota(d.numero, QStringLiteral("ImporteTotalFactura %1, breakdown %2").arg(eur(m.total)).arg(eur(s * (c.total + c.retencion))));
+    if (m.retencion != s * c.retencion)
+        faltas.anota(d.numero, QStringLiteral("RetencionSoportada %1, breakdown %2").arg(eur(m.retencion)).arg(eur(s * c.retencion)));
+    qint64 suma = m.exento + m.no_sujeto;
+    for (const TramoCuadre& t : m.tramos) suma += t.base + t.cuota + t.cuota_re;
+    if (suma != m.total)
+        faltas.anota(d.numero, QStringLiteral("the breakdown of the message comes to %1, its total is %2").arg(eur(suma)).arg(eur(m.total)));
+}
+
+class CuadreTbai : public CuadreCorpus {
+protected:
+    // The signed message of every document, written to a file of its own.
+    void escribe_mensajes() {
+        const SoftwareTbai software{QStringLiteral("TBAIPRUEBAS000000001"), QStringLiteral("A99800005"),
+                                    QStringLiteral("Tarnex Gestion"), QStringLiteral("1.0")};
+        const CertificadoTbai certificado = CertificadoTbai::carga(certificados().cliente_p12, QStringLiteral("secreto"));
+        const PoliticaFirmaTbai politica = politica_firma_tbai(1);
+        QDir().mkpath(ruta(QStringLiteral("tbai")));
+        for (const DocumentoCorpus& d : corpus()) {
+            try {
+                const QByteArray xml = firma_xades_tbai(
+                    xml_factura_tbai(carga_factura_tbai(bd(), d.tipo, d.numero), std::nullopt, software, QString()),
+                    certificado, politica, QDateTime(d.fecha, QTime(12, 0)));
+                const QString f = ruta(QStringLiteral("tbai/%1-%2.xml").arg(d.rectificativa() ? "R" : "F").arg(d.numero));
+                QFile x(f);
+                x.open(QIODevice::WriteOnly);
+                x.write(xml);
+                mensajes.push_back({&d, f, xml});
+            } catch (const std::exception& e) {
+                faltas.anota(d.numero, QStringLiteral("no message: ") + QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    struct Mensaje {
+        const DocumentoCorpus* documento;
+        QString fichero;
+        QByteArray xml;
+    };
+    std::vector<Mensaje> mensajes;
+    Faltas faltas;
+};
+
+TEST_F(CuadreTbai, MessagesValidateAgreeAndAddUp) {
+    escribe_mensajes();
+    QStringList ficheros;
+    std::map<QString, const DocumentoCorpus*> de_fichero;
+    for (const Mensaje& m : mensajes) {
+        ficheros << m.fichero;
+        de_fichero[m.fichero] = m.documento;
+    }
+    for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/ticketbai/offline-1.2.2.xsd", ficheros))
+        faltas.anota(de_fichero[f]->numero, QStringLiteral("schema: ") + que.left(300));
+    for (const Mensaje& m : mensajes) {
+        const auto raiz = lee_xml(m.xml);
+        if (!raiz) {
+            faltas.anota(m.documento->numero, QStringLiteral("no XML"));
+            continue;
+        }
+        compara(lee_mensaje(*raiz), *m.documento, faltas);
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// The batch of a year carries the year's messages as they were written, and declares that year.
+TEST_F(CuadreTbai, BizkaiaBatchDeclaresItsYearAndAgrees) {
+    escribe_mensajes();
+    std::vector<QByteArray> firmados;
+    for (const Mensaje& m : mensajes) firmados.push_back(m.xml);
+    const QByteArray lote = xml_lote_lroe(QStringLiteral("240"), QStringLiteral("B00000034"),
+                                          QStringLiteral("EMPRESA DE PRUEBAS SL"), 2026, firmados, {});
+    const auto raiz = lee_xml(lote);
+    ASSERT_TRUE(raiz);
+    const QString ejercicio = raiz->valor(QStringLiteral("Cabecera/Ejercicio"));
+    const auto emitidas = raiz->todos(QStringLiteral("FacturasEmitidas/FacturaEmitida"));
+    ASSERT_EQ(emitidas.size(), mensajes.size());
+    for (std::size_t i = 0; i < emitidas.size(); ++i) {
+        const DocumentoCorpus& d = *mensajes[i].documento;
+        const auto mensaje = lee_xml(QByteArray::fromBase64(emitidas[i]->valor(QStringLiteral("TicketBai")).toLatin1()));
+        if (!mensaje) {
+            faltas.anota(d.numero, QStringLiteral("the batch carries no message"));
+            continue;
+        }
+        const MensajeTbai m = lee_mensaje(*mensaje);
+        if (QString::number(m.anio) != ejercicio)
+            faltas.anota(d.numero, QStringLiteral("an invoice of %1 in a batch of %2").arg(m.anio).arg(ejercicio));
+        compara(m, d, faltas);
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- the accounting links ----------------------------------------------------------------------
+
+bool plantilla_dbf(const QString& fichero, const std::vector<std::tuple<const char*, char, int, int>>& columnas) {
+    const QString base = QFileInfo(fichero).dir().filePath(QFileInfo(fichero).completeBaseName());
+    DBFHandle h = DBFCreateEx(QFile::encodeName(base).constData(), "LDID/87");
+    if (!h) return false;
+    for (const auto& [nombre, tipo, ancho, decimales] : columnas)
+        if (DBFAddNativeFieldType(h, nombre, tipo, ancho, decimales) < 0) {
+            DBFClose(h);
+            return false;
+        }
+    DBFClose(h);
+    QFile::remove(fichero);
+    return QFile::rename(base + QStringLiteral(".dbf"), fichero);
+}
+
+// Each invoice's journal entry: the client's debit is the total, the VAT and surcharge of each
+// rate are credited as the breakdown has them, and the entry balances.
+TEST_F(CuadreCorpus, DISABLED_DbaseLinkEntriesAgreeAndBalance) {
+    const VarianteEnlace& v = variante_contaplus();
+    ASSERT_TRUE(plantilla_dbf(ruta(v.plantilla_diario),
+                              {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
+                               {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
+                               {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
+                               {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
+                               {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
+                               {"BASEEURO", 'N', 16, 2}}));
+    ASSERT_TRUE(plantilla_dbf(ruta(v.plantilla_subcuentas),
+                              {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
+                               {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0}, {"PROVINCIA", 'C', 20, 0},
+                               {"CODPOSTAL", 'C', 5, 0}}));
+    PeticionEnlace p;
+    p.tipo = documentos::FacturasVenta;
+    p.carpeta = ruta(QStringLiteral("Enlace"));
+    QDir().mkpath(p.carpeta);
+    p.cuentas = {QStringLiteral("430"), QStringLiteral("400"), QStringLiteral("477"), QStringLiteral("472"),
+                 QStringLiteral("475"), QStringLiteral("7"), QStringLiteral("7000001"), QStringLiteral("6000001"),
+                 QStringLiteral("5700001")};
+    p.desde = QStringLiteral("2600001");
+    p.hasta = QStringLiteral("2699999");
+    int pitidos = 0;
+    exporta_enlace(p, v, [&] { ++pitidos; });
+    QString error;
+    const QJsonArray diario = lee_dbf(QDir(p.carpeta).filePath(QStringLiteral("XDIARIO.DBF")), &error);
+    ASSERT_FALSE(diario.isEmpty()) << error.toStdString();
+
+    struct Asiento {
+        qint64 debe = 0, haber = 0, cliente = 0, iva = 0, re = 0;
+        std::map<qint64, qint64> por_tipo;   // VAT rate -> VAT credited
+        bool legible = true;
+    };
+    // Rows go by entry; the tax rows name the invoice.
+    std::map<qint64, Asiento> por_asiento;
+    std::map<qint64, qint64> asiento_de;
+    for (const QJsonValue& x : diario) {
+        const QJsonObject f = x.toObject();
+        const qint64 asien = f.value(QStringLiteral("ASIEN")).toVariant().toLongLong();
+        if (const qint64 factura = f.value(QStringLiteral("FACTURA")).toVariant().toLongLong(); factura != 0)
+            asiento_de[factura] = asien;
+        Asiento& a = por_asiento[asien];
+        const auto debe = centimos_de_numero(f.value(QStringLiteral("EURODEBE")).toDouble());
+        const auto haber = centimos_de_numero(f.value(QStringLiteral("EUROHABER")).toDouble());
+        if (!debe || !haber) {
+            a.legible = false;
+            continue;
+        }
+        a.debe += *debe;
+        a.haber += *haber;
+        const QString cuenta = f.value(QStringLiteral("SUBCTA")).toString();
+        if (cuenta.startsWith(QLatin1String("430"))) a.cliente += *debe - *haber;
+        if (cuenta.startsWith(QLatin1String("477"))) {
+            a.iva += *haber - *debe;
+            a.por_tipo[std::llround(f.value(QStringLiteral("IVA")).toDouble() * 100)] += *haber - *debe;
+        }
+        if (cuenta.startsWith(QLatin1String("475"))) a.re += *haber - *debe;
+    }
+    Faltas faltas;
+    for (const DocumentoCorpus& d : corpus()) {
+        if (d.rectificativa()) continue;
+        const auto it = asiento_de.find(d.numero);
+        if (it == asiento_de.end()) {
+            faltas.anota(d.numero, QStringLiteral("no entry"));
+            continue;
+        }
+        const Asiento& a = por_asiento[it->second];
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
+        if (a.debe != a.haber)
+            faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));
+        if (a.cliente != c.total) faltas.anota(d.numero, QStringLiteral("client %1, total %2").arg(eur(a.cliente)).arg(eur(c.total)));
+        if (a.re != c.re) faltas.anota(d.numero, QStringLiteral("surcharge %1, breakdown %2").arg(eur(a.re)).arg(eur(c.re)));
+        std::map<qint64, qint64> por_tipo;
+        for (const TramoCuadre& t : c.tramos)
+            if (t.tipo_iva != 0) por_tipo[t.tipo_iva] += t.cuota;
+        std::map<qint64, qint64> leido;
+        for (const auto& [tipo, cuota] : a.por_tipo)
+            if (tipo != 0 || cuota != 0) leido[tipo] = cuota;
+        if (leido != por_tipo) faltas.anota(d.numero, QStringLiteral("VAT by rate differs from the breakdown"));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+    EXPECT_EQ(pitidos, 0);
+}
+
+// The spreadsheet link's entries: the client's debit is the total, VAT and surcharge credited as
+// the breakdown has them, and each entry balances.
+TEST_F(CuadreCorpus, DISABLED_SpreadsheetLinkEntriesAgreeAndBalance) {
+    DatosEnlace datos;
+    datos.programa = ProgramaEnlace::ContaSol;
+    const char* valores[] = {"", "430", "400", "477", "472", "475", "8", "70000000", "60000000", "57000000", "47510001"};
+    for (int i = 1; i <= 10; ++i) datos.campo[i] = QString::fromLatin1(valores[i]);
+    datos.campo[0] = ruta(QStringLiteral("EnlaceHojas"));
+    QDir().mkpath(datos.campo[0]);
+    datos.inicio = QDate(2026, 1, 1);
+    datos.fin = QDate(2026, 12, 31);
+    const auto hoja = hoja_apuntes(datos);
+    ASSERT_TRUE(hoja);
+    const QString fichero = QDir(datos.campo[0]).filePath(ficheros_enlace::Apuntes);
+    escribe_hoja_xlsx(fichero, *hoja);
+    QString error;
+    const QJsonArray filas = lee_xlsx(fichero, &error);
+    ASSERT_GT(filas.size(), 1) << error.toStdString();
+
+    struct Asiento {
+        qint64 debe = 0, haber = 0, cliente = 0, impuestos = 0;
+        bool legible = true;
+    };
+    std::map<qint64, Asiento> asientos;
+    for (qsizetype i = 1; i < filas.size(); ++i) {
+        const QJsonArray f = filas.at(i).toArray();
+        Asiento& a = asientos[f.at(7).toVariant().toLongLong()];
+        const auto debe = centimos_de_numero(f.at(8).toDouble());
+        const auto haber = centimos_de_numero(f.at(9).toDouble());
+        if (!debe || !haber) {
+            a.legible = false;
+            continue;
+        }
+        a.debe += *debe;
+        a.haber += *haber;
+        const QString cuenta = f.at(4).toVariant().toString();
+        if (cuenta.startsWith(QLatin1String("430"))) a.cliente += *debe - *haber;
+        if (cuenta.startsWith(QLatin1String("477"))) a.impuestos += *haber - *debe;
+    }
+    Faltas faltas;
+    for (const DocumentoCorpus& d : corpus()) {
+        if (d.rectificativa()) continue;
+        const Asiento& a = asientos[d.numero];
+        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
+        if (a.debe != a.haber)
+            faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));
+        if (a.cliente != c.total) faltas.anota(d.numero, QStringLiteral("client %1, total %2").arg(eur(a.cliente)).arg(eur(c.total)));
+        if (a.impuestos != c.iva + c.re)
+            faltas.anota(d.numero, QStringLiteral("VAT and surcharge %1, breakdown %2").arg(eur(a.impuestos)).arg(eur((c.iva + c.re))));
+    }
+    EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas::cuadre
