@@ -79,8 +79,8 @@ public:
     // A named total of a document as display text (the totals engine, main currency). A total
     // that cannot be computed throws, as the breakdown does.
     QString total(qint32 numero, const QString& tipo, const QString& nombre);
-    // The totals engine's breakdown of a document, every figure of its footer; nullptr when it
-    // cannot be computed (its fields print empty rather than a figure of their own).
+    // The totals engine's breakdown of a document, every figure of its footer. A document whose
+    // totals cannot be computed throws (a run refuses it before drawing: `fallo_totales`).
     const TotalesDocumento* totales(qint32 numero, const QString& tipo);
 
 private:
