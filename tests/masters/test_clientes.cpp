@@ -289,6 +289,14 @@ TEST_F(Clientes, AWholeIbanTypedOrPastedFillsTheAccountOrIsRefusedAndKept) {
         emit v.campo(48)->editingFinished();
         EXPECT_EQ(msg.textos_mostrados().size(), 1);
     }
+
+    // Saved while still refused: the same refusal, nothing written, the edits kept.
+    msg.limpia();
+    EXPECT_FALSE(v.guardar());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({QString::fromUtf8(refusals[1].mensaje)}));
+    EXPECT_EQ(v.campo(48)->text(), QString::fromUtf8(refusals[1].texto));
+    EXPECT_TRUE(v.modificado());
+    EXPECT_TRUE(base_datos_empresa().valor_consulta("SELECT [IBAN] FROM [Clientes] WHERE [Codigo] = 1").toString().size() <= 4);
 }
 
 TEST_F(Clientes, AnnotationsWrapLongDescriptionsAndDeletingALineMarksTheClient) {
