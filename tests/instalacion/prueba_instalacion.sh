@@ -39,9 +39,10 @@ else
   [ -n "$clase" ] || falla "the entry has no StartupWMClass"
   if [ -x "$prefijo/bin/tarnex" ] && command -v xvfb-run >/dev/null && command -v xprop >/dev/null; then
     casa=$(mktemp -d)
-    visto=$(TARNEX_HOME=$casa timeout 90 xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
+    # On the X server itself, whatever platform the tests around it run on.
+    visto=$(TARNEX_HOME=$casa QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
       "$1" >/dev/null 2>&1 & p=$!
-      for i in $(seq 1 60); do
+      for i in $(seq 1 240); do
         for id in $(xwininfo -root -tree | awk "/0x[0-9a-f]+ \"/ {print \$1}"); do
           c=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n "s/^WM_CLASS(STRING) = \"\([^\"]*\)\".*/\1/p")
           [ -n "$c" ] && { echo "$c"; kill $p; exit 0; }
