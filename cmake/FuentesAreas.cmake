@@ -9,6 +9,8 @@ set(FUENTES_core_base
     src/core/base/ErrorTarnex.h
     src/core/base/EstadoPrograma.cpp
     src/core/base/EstadoPrograma.h
+    src/core/base/Importe.cpp
+    src/core/base/Importe.h
     src/core/base/Mensajes.cpp
     src/core/base/Mensajes.h
     src/core/base/RegistroServicios.cpp
@@ -58,6 +60,8 @@ set(FUENTES_core_text
     src/core/text/Redondeo.h
     src/core/text/FormatoDecimal.cpp
     src/core/text/FormatoDecimal.h
+    src/core/text/FormatoImporte.cpp
+    src/core/text/FormatoImporte.h
     src/core/text/IbanTecleado.cpp
     src/core/text/IbanTecleado.h
     src/core/text/ImporteLetra.cpp

@@ -24,6 +24,8 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "exchange/dbase_link/AsientosEnlace.h"
+#include "fiscal/facturae/Facturae.h"
+#include "fiscal/facturae/LogicaFace.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "reports/comun/ListadoLineas.h"
@@ -609,6 +611,28 @@ qint32 Conductor::factura_en_ventana(qint32 cliente, const std::vector<LineaVent
         if (error) *error = QString::fromUtf8(e.what());
         return 0;
     }
+}
+
+QString Conductor::factura_electronica(qint32 numero, const QStringList& centros, QString* error) {
+    try {
+        guarda_campo_face(numero, QStringLiteral("EntidadPublica"), QStringLiteral("1"));
+        const char* campos[] = {"OficinaContable", "OrganoGestor", "UnidadTramitadora"};
+        for (int i = 0; i < 3 && i < centros.size(); ++i) guarda_campo_face(numero, QString::fromLatin1(campos[i]), centros[i]);
+        const ResultadoFacturae r = GenerarFacturae(numero);
+        if (!r.generada) {
+            if (error) *error = r.motivo;
+            return {};
+        }
+        return r.fichero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+void Conductor::alta_organismo(const QString& codigo, const QString& nombre) {
+    guarda_organismo({codigo, nombre, QStringLiteral("Plaza del Ayuntamiento 1"), QStringLiteral("46002"),
+                      QStringLiteral("Valencia"), QStringLiteral("Valencia"), QStringLiteral("ESP")});
 }
 
 qint32 Conductor::nota_en_ventana(qint32 cliente, const std::vector<LineaVenta>& lineas, QString* error) {

@@ -10,6 +10,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
@@ -216,9 +217,9 @@ void frmFacVentas::alta_propia() {
 
 // --- Receipts -----------------------------------------------------------------------------------
 
-void frmFacVentas::muestra_recibos(const std::vector<FilaRecibo>& filas) {
+void frmFacVentas::muestra_recibos(const std::vector<FilaRecibo>& filas, int moneda) {
     std::vector<QStringList> textos;
-    for (const FilaRecibo& f : filas) textos.push_back({f.begin(), f.end()});
+    for (const FilaRecibo& f : filas) textos.push_back(textos_recibo(f, moneda));
     pon_recibos(std::move(textos));
     suma_recibos();
 }
@@ -230,9 +231,9 @@ void frmFacVentas::pon_recibos(std::vector<QStringList> textos) {
 std::vector<FilaRecibo> frmFacVentas::filas_recibos() const {
     std::vector<FilaRecibo> r;
     for (int i = 0; i < recibos_->rowCount(); ++i) {
-        FilaRecibo f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = recibos_->texto(i, c);
-        r.push_back(std::move(f));
+        QStringList textos;
+        for (int c = 0; c < 11; ++c) textos << recibos_->texto(i, c);
+        r.push_back(recibo_de_textos(textos));
     }
     return r;
 }
@@ -242,7 +243,7 @@ int frmFacVentas::recibo_elegido() const {
 }
 
 void frmFacVentas::suma_recibos() {
-    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), etiImportes[8]->text());
+    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), gridArticulos->lineas().totales().total);
     etiImportes[9]->setText(suma);
     etiImportes[10]->setText(pendiente);
 }
@@ -250,8 +251,9 @@ void frmFacVentas::suma_recibos() {
 void frmFacVentas::calcula_recibos() {
     if (!logica_) return;
     try {
-        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(), etiImportes[8]->text(),
-                                     logica_->tipo().tabla_recibos()));
+        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(),
+                                     gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos()),
+                        estado().MonedaPrincipal);
     } catch (const std::exception&) {
         // The receipts shown are a preview: a plan that cannot be read leaves them as they were
         // and the entry goes on; the save works them out again.
@@ -266,7 +268,8 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     // A delivery note's reference line opens out into the note's lines.
     const QString otra = cursor().en_otra_base() ? FicheroMDB : QString();
     FilasFactura filas = logica_->filas_mostradas(cursor().bd(), *d, otra);
-    recibos_leidos_ = filas_recibos_mostradas(d->vencimientos, d->moneda);
+    recibos_leidos_ = filas_recibos_mostradas(d->vencimientos);
+    recibos_leidos_moneda_ = moneda_recibos(d->moneda);
     return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias)};
 }
 
@@ -293,7 +296,7 @@ void frmFacVentas::muestra_cabecera(const Documento& d) {
 }
 
 void frmFacVentas::tras_mostrar_lineas(const Documento& d) {
-    muestra_recibos(recibos_leidos_);
+    muestra_recibos(recibos_leidos_, recibos_leidos_moneda_);
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {

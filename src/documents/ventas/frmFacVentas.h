@@ -116,7 +116,8 @@ protected:
 private:
     // Taller when the main window leaves room for it.
     void ajusta_formulario();
-    void muestra_recibos(const std::vector<FilaRecibo>& filas);
+    // `moneda`: the format kind the amounts show with.
+    void muestra_recibos(const std::vector<FilaRecibo>& filas, int moneda);
     std::vector<FilaRecibo> filas_recibos() const;
     void suma_recibos();
     // The list's rows, under its captions and widths.
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<Ui::frmFacVentas> ui_;
     // The dues of the document being shown, read with it.
     std::vector<FilaRecibo> recibos_leidos_;
+    int recibos_leidos_moneda_ = 2;
     bool tbai_ = false;
     bool refrescar_ = false;
     bool recibos_no_actualizados_ = false;
