@@ -165,6 +165,8 @@ set(FUENTES_core_widgets
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp
     src/core/widgets/ControlesDatos.h
+    src/core/widgets/EditorFecha.cpp
+    src/core/widgets/EditorFecha.h
     src/core/widgets/EjecucionFondo.cpp
     src/core/widgets/EjecucionFondo.h
     src/core/widgets/FuncionesNuevoWindows.cpp
