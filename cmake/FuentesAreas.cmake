@@ -893,6 +893,8 @@ set(FUENTES_treasury
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp
     src/treasury/remesas/Norma1914.h
+    src/treasury/remesas/AjustesRemesa.cpp
+    src/treasury/remesas/AjustesRemesa.h
     src/treasury/remesas/RecibosRemesados.cpp
     src/treasury/remesas/RecibosRemesados.h
     src/treasury/remesas/frmCambioCuenta.cpp

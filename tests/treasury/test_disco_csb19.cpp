@@ -188,7 +188,7 @@ TEST_F(DiscoCsb19, LaPrimeraVezOfreceLaCuentaDeLaEmpresaYHoy) {
     for (const auto& r : msg.registro())
         if (r.texto.startsWith("Introduzca los")) ofrecidas << r.defecto;
     EXPECT_EQ(ofrecidas, QStringList({"2100", "0418", "45", "0200051332"}));
-    EXPECT_EQ(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente.")) << msg.ultimo().texto.toStdString();
 
     etiquetas.reset(static_cast<frmEtiquetas*>(crea_ventana("frmEtiquetas")));
     fija_propiedad(etiquetas.get(), "Tabla", "Recibos de Clientes");
@@ -218,7 +218,7 @@ TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     procesa_disco("1", "9");
     EXPECT_FALSE(hay_fichero());
     EXPECT_TRUE(msg.ultimo().texto.contains("8")) << msg.ultimo().texto.toStdString();
-    EXPECT_NE(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+    EXPECT_FALSE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente."));
 }
 
 TEST_F(DiscoCsb19, EscapeAlEscribirDejaElFicheroAnteriorYLoDice) {

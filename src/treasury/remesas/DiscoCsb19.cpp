@@ -12,10 +12,10 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "treasury/remesas/AjustesRemesa.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
-#include "treasury/sepa/RemesaSepa.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
