@@ -28,6 +28,8 @@ class ParteDiario : public PruebaLineas {
 protected:
     void SetUp() override {
         PruebaLineas::SetUp();
+        // The summary reads the totals engine, which rounds each base and tax as the document shows it.
+        estado().DecTotalDocumento = 2;
         // 10-01 base 100 VAT 21; 05-03 base 200 VAT 21 with 15 % withheld; 05-03-2023 counts nowhere.
         factura(2400001, QDate(2024, 1, 10), 100);
         factura(2400002, QDate(2024, 3, 5), 200, "Retencion", 15);
