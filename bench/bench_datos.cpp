@@ -1,6 +1,6 @@
 // Hot paths of the data layer: a keyed lookup and the next document number of a series (each
-// through the layer and as a bare prepared statement on the same file, with their ratio and its
-// aim printed at the end), the widening
+// through the layer and as a bare prepared statement on the same file, their ratio timed in
+// alternating rounds inside the yardstick's benchmark and printed at the end with its aim), the widening
 // of a line table, opening a large SQL recordset, and editing every row of a table recordset and
 // of an SQL recordset. Each works on a company file in a temporary program folder, filled once.
 
@@ -336,11 +336,22 @@ public:
         ConsoleReporter::ReportRuns(runs);
         // With repetitions, the mean of the runs.
         for (const Run& r : runs)
-            if (r.iterations > 0 && (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean"))
+            if (r.iterations > 0 && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")) {
                 tiempos[r.run_name.str()] = r.GetAdjustedRealTime();
+                if (const auto c = r.counters.find("razon"); c != r.counters.end())
+                    razones[r.run_name.str()] = c->second;
+            }
     }
     std::map<std::string, double> tiempos;
+    std::map<std::string, double> razones;  // of the yardsticks' alternating rounds
 };
+
+// The ratio a yardstick's benchmark timed in alternating rounds against the program.
+void razon(const InformeConCocientes& inf, const std::string& desnuda, const char* que, const char* meta) {
+    const auto i = inf.razones.find(desnuda);
+    if (i == inf.razones.end()) return;
+    std::printf("%s: razon %.2f, alternating rounds in %s (aim: at most %s)\n", que, i->second, desnuda.c_str(), meta);
+}
 
 void cociente(const InformeConCocientes& inf, const std::string& a, const std::string& b,
               const char* meta) {
@@ -357,8 +368,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     InformeConCocientes informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
-    cociente(informe, "BM_BusquedaCapa", "BM_BusquedaSentenciaDesnuda", "1.5");
-    cociente(informe, "BM_SiguienteNumeroSerie", "BM_SiguienteNumeroDesnudo", "2");
+    // The look-up's and the next number's ratios come from their yardsticks' alternating rounds,
+    // not from two benchmarks run minutes apart.
+    razon(informe, "BM_BusquedaSentenciaDesnuda", "keyed look-up", "1.5");
+    razon(informe, "BM_SiguienteNumeroDesnudo", "next number", "2");
+    // Two ways of the program itself, not a yardstick.
     for (const char* n : {"8000", "100000"})
         cociente(informe, std::string("BM_EdicionRecordsetTabla/") + n + "/iterations:2",
                  std::string("BM_EdicionRecordsetSql/") + n + "/iterations:2", "2");

@@ -1,6 +1,7 @@
 // The clients listing with every field of the table, as the window runs it (rows read a batch at a time from
 // the event loop and shown as they come), beside one bare prepared read of the same rows and
-// columns in the same run. Counters: `razon` (listing / bare read), the first rows' time against
+// columns on the sqlite3 C API (every cell read as text) in the same run, before and after the
+// listing. Counters: `razon` (listing / bare read), the first rows' time against
 // the bare read, the longest gap of a 10 ms timer during the listing, and the peak resident
 // memory of the process. 15,000 clients (60,000 with TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES
 // says otherwise.
@@ -18,7 +19,9 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <tuple>
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -76,21 +79,31 @@ double cpu_ms() {
     return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
 }
 
+// The bare read: the same statement on the sqlite3 C API, every cell read as text, on its own
+// connection to the same file. Wall and CPU milliseconds.
+std::pair<double, double> lectura_desnuda(qint64* filas = nullptr) {
+    static Desnuda d(prepara()->Name());
+    static sqlite3_stmt* st =
+        d.prepara(QStringLiteral("SELECT ") + columnas() + QStringLiteral(" FROM [Clientes] ORDER BY [Codigo]"));
+    QElapsedTimer t;
+    t.start();
+    const double cpu = cpu_ms();
+    qint64 n = 0;
+    const int c = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < c; ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+        ++n;
+    }
+    sqlite3_reset(st);
+    if (filas) *filas = n;
+    return {static_cast<double>(t.nsecsElapsed()) / 1e6, cpu_ms() - cpu};
+}
+
 void BM_LecturaDesnuda(benchmark::State& s) {
-    BaseDatos* bd = prepara();
-    if (!bd) return s.SkipWithError("no template");
-    const QString sql = QStringLiteral("SELECT ") + columnas() + QStringLiteral(" FROM [Clientes] ORDER BY [Codigo]");
+    if (!prepara()) return s.SkipWithError("no template");
     for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        const double cpu = cpu_ms();
         qint64 filas = 0;
-        bd->recorre_consulta(sql, {}, [&](std::vector<QVariant>& f) {
-            benchmark::DoNotOptimize(f.data());
-            ++filas;
-        });
-        lectura_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        lectura_cpu_ms = cpu_ms() - cpu;
+        std::tie(lectura_ms, lectura_cpu_ms) = lectura_desnuda(&filas);
         s.counters["filas"] = static_cast<double>(filas);
     }
     s.counters["pico_mb"] = pico_mb();
@@ -130,6 +143,13 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         const double total_cpu = cpu_ms() - cpu;
         hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+        // The bare read again right after the listing: the ratio is over the reads on either side
+        // of it, in the same stretch of the machine.
+        const auto despues = lectura_desnuda();
+        if (lectura_ms > 0) {
+            lectura_ms = (lectura_ms + despues.first) / 2;
+            lectura_cpu_ms = (lectura_cpu_ms + despues.second) / 2;
+        }
         s.counters["filas"] = v.rejilla()->rowCount();
         s.counters["listado_ms"] = total;
         s.counters["primeras_filas_ms"] = static_cast<double>(primeras);

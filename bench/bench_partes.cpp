@@ -41,10 +41,11 @@ void llena(ModeloLineas& m, const PerfilLineas& p, int filas) {
     }
 }
 
-ParteAsistencia parte(qint32 numero, int lineas) {
-    ParteAsistencia p;
+Documento parte(qint32 numero, int lineas) {
+    Documento p(ServicioDocumentos::clase(documentos::PartesAsistencia));
     p.numero = numero;
-    p.cabecera = {{"Cliente", 1}, {"Fecha Aviso", QDate(2024, 5, 3)}};
+    p.tercero = 1;
+    p.fecha = QDate(2024, 5, 3);
     for (int i = 0; i < lineas; ++i) {
         LineaParte l;
         l.tipo = i % 2 ? partes::tipo_material() : partes::tipo_trabajo();
@@ -55,7 +56,7 @@ ParteAsistencia parte(qint32 numero, int lineas) {
         l.cantidad = 1 + i % 5;
         l.precio = 10.5;
         l.iva = 21;
-        p.lineas.push_back(l);
+        p.lineas_parte.push_back(l);
     }
     return p;
 }
@@ -78,15 +79,18 @@ BENCHMARK(BM_TotalesParte200y200)->Unit(benchmark::kMillisecond);
 
 void BM_GuardarParte500(benchmark::State& st) {
     if (!prepara()) return st.SkipWithError("no se ha podido crear la empresa");
-    const ParteAsistencia p = parte(2400500, 500);
-    if (!existe_parte(p.numero)) escribe_parte(p, true);
-    for (auto _ : st) escribe_parte(p, false);
+    Documento p = parte(2400500, 500);
+    if (!existe_parte(p.numero)) ServicioDocumentos::guarda(base_datos_empresa(), p, true);
+    for (auto _ : st) ServicioDocumentos::guarda(base_datos_empresa(), p, false);
 }
 BENCHMARK(BM_GuardarParte500)->Unit(benchmark::kMillisecond);
 
 void BM_MostrarParte200(benchmark::State& st) {
     if (!prepara()) return st.SkipWithError("no se ha podido crear la empresa");
-    if (!existe_parte(2400200)) escribe_parte(parte(2400200, 200), true);
+    if (!existe_parte(2400200)) {
+        Documento p = parte(2400200, 200);
+        ServicioDocumentos::guarda(base_datos_empresa(), p, true);
+    }
     frmPartesAsistencia w;
     w.NombreDocumento = QStringLiteral("Partes de Asistencia");
     w.carga();

@@ -100,6 +100,9 @@ set(FUENTES_core_data
     src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
+    src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DepuracionDocumentos.h
+    src/core/data/EmpresaEscrita.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
@@ -162,6 +165,8 @@ set(FUENTES_core_widgets
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp
     src/core/widgets/ControlesDatos.h
+    src/core/widgets/EditorFecha.cpp
+    src/core/widgets/EditorFecha.h
     src/core/widgets/EjecucionFondo.cpp
     src/core/widgets/EjecucionFondo.h
     src/core/widgets/FuncionesNuevoWindows.cpp
@@ -335,6 +340,8 @@ set(FUENTES_schema
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
     src/schema/PasoIndiceControlPersonal.h
+    src/schema/PasoIndicesTerceros.cpp
+    src/schema/PasoIndicesTerceros.h
     src/schema/PasoIndicesContador.cpp
     src/schema/PasoIndicesContador.h
     src/schema/PasoReferenciasCompra.cpp
@@ -670,6 +677,7 @@ set(FUENTES_masters
 )
 
 set(FUENTES_documents
+    src/documents/EscritoresDocumentos.cpp
     src/documents/RegistroDocumentos.cpp
     src/documents/RegistroDocumentos.h
     src/documents/compras/CabeceraCompras.cpp

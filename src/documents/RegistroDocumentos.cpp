@@ -4,6 +4,7 @@
 #include "documents/herramientas/frmActualizarPrecios.h"
 #include "documents/herramientas/frmArticulosRegularizacion.h"
 #include "documents/partes/frmPartesTrabajo.h"
+#include "core/data/DepuracionDocumentos.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/compras/frmRecibirPedidos.h"
@@ -12,6 +13,7 @@
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/partes/frmPartesAsistencia.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
@@ -50,6 +52,10 @@ void registra_documentos() {
     registra_ventana(QStringLiteral("frmPartesTrabajo"), [] { return new frmPartesTrabajo; });
     servicio_campo_calculado.instala([](const QString& tabla, const QVariant& clave, const QString& campo) {
         return campo_calculado(tabla, clave, campo);
+    });
+    // The purge of a company's copy, asked from below (users).
+    servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
+        return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
     });
     registra_pestanas_empresa();
 }

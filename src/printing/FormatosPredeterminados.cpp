@@ -449,7 +449,7 @@ void registra_formatos_documentos_predeterminados() {
     registra_formatos_predeterminados(QStringLiteral("formatos de documentos"),
                                       VersionFormatosPredeterminados,
                                       escribe_formatos_predeterminados);
-    registra_paso({.numero = 136, .nombre = QStringLiteral("comprueba_PiesFormatos"),
+    registra_paso({.numero = 139, .nombre = QStringLiteral("comprueba_PiesFormatos"),
                    .clave = QStringLiteral("PiesFormatosCompletos"), .trabajo = pies_completos});
 }
 

@@ -8,6 +8,7 @@
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
 #include "schema/PasoIndiceControlPersonal.h"
+#include "schema/PasoIndicesTerceros.h"
 #include "schema/PasoSeriesEmitidas.h"
 #include "schema/PasoReferenciasCompra.h"
 #include "schema/TablasArticulos.h"
@@ -260,6 +261,7 @@ void registra_esquema() {
     registra_paso(paso_indice_notas());
     registra_paso(paso_serie_rectificativas());
     registra_paso(paso_recibos_remesados());
+    registra_paso(paso_indices_terceros());
 }
 
 }  // namespace tarnex

@@ -1,5 +1,7 @@
 #include "users/GuardaEmpresa.h"
 
+#include "core/data/DepuracionDocumentos.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
@@ -64,12 +66,23 @@ void vacia(BaseDatos& bd, const QString& tabla) {
     if (bd.existe_tabla(tabla)) bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(tabla)));
 }
 
-void purga_albaranes_facturados(BaseDatos& bd, const QString& tipo) {
-    const QString cab = QStringLiteral("Cabecera Albaranes de ") + tipo;
-    const QString lin = QStringLiteral("Lineas Albaranes de ") + tipo;
-    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] IN (SELECT [Numero] FROM %2 WHERE "
-                              "[Facturado] = 1)")
-                   .arg(cita_identificador(lin), cita_identificador(cab)));
+// The kinds a copy starts without; its delivery notes are purged apart.
+QStringList tipos_vaciados_en_copia() {
+    return {QStringLiteral("Facturas Rectificativas de Venta"),
+            QStringLiteral("Facturas Rectificativas de Compra"),
+            QStringLiteral("Facturas de Compra"),
+            QStringLiteral("Facturas de Venta"),
+            QStringLiteral("Facturas ProForma"),
+            QStringLiteral("Notas de Compra"),
+            QStringLiteral("Notas de Venta"),
+            QStringLiteral("Pedidos a Proveedores"),
+            QStringLiteral("Pedidos de Clientes"),
+            QStringLiteral("Presupuestos de Venta")};
+}
+
+const QStringList& tipos_albaranes() {
+    static const QStringList t = {QStringLiteral("Albaranes de Compra"), QStringLiteral("Albaranes de Venta")};
+    return t;
 }
 
 }  // namespace
@@ -81,16 +94,7 @@ QStringList tablas_vencimientos() {
 }
 
 QStringList tablas_vaciadas_en_copia() {
-    const QStringList tipos = {QStringLiteral("Facturas Rectificativas de Venta"),
-                               QStringLiteral("Facturas Rectificativas de Compra"),
-                               QStringLiteral("Facturas de Compra"),
-                               QStringLiteral("Facturas de Venta"),
-                               QStringLiteral("Facturas ProForma"),
-                               QStringLiteral("Notas de Compra"),
-                               QStringLiteral("Notas de Venta"),
-                               QStringLiteral("Pedidos a Proveedores"),
-                               QStringLiteral("Pedidos de Clientes"),
-                               QStringLiteral("Presupuestos de Venta")};
+    const QStringList tipos = tipos_vaciados_en_copia();
     QStringList r;
     for (const QString& t : tipos) r << QStringLiteral("Cabecera ") + t;
     for (const QString& t : tipos) r << QStringLiteral("Lineas ") + t;
@@ -197,11 +201,9 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
             rs->Close();
 
             if (conservar_pendientes) {
-                purga_albaranes_facturados(*bd, QStringLiteral("Compra"));
-                purga_albaranes_facturados(*bd, QStringLiteral("Venta"));
-                for (const char* t : {"Cabecera Albaranes de Compra", "Cabecera Albaranes de Venta"})
-                    bd->Execute(QStringLiteral("DELETE FROM %1 WHERE [Facturado] = 1")
-                                    .arg(cita_identificador(QString::fromUtf8(t))));
+                // The documents are the document service's to delete, installed from above.
+                for (const QString& t : tipos_albaranes())
+                    servicio_depura_documentos(*bd, t, QStringLiteral("[Facturado] = 1"));
                 for (const QString& t : tablas_vencimientos()) {
                     if (!bd->existe_tabla(t)) continue;
                     bd->Execute(QStringLiteral("DELETE FROM %1 WHERE [Estado] = ?")
@@ -210,12 +212,11 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
                     renumera(*bd, t);
                 }
             } else {
-                for (const char* t : {"Lineas Albaranes de Compra", "Lineas Albaranes de Venta",
-                                      "Cabecera Albaranes de Compra", "Cabecera Albaranes de Venta"})
-                    vacia(*bd, QString::fromUtf8(t));
+                for (const QString& t : tipos_albaranes()) servicio_depura_documentos(*bd, t, {});
                 for (const QString& t : tablas_vencimientos()) vacia(*bd, t);
             }
-            for (const QString& t : tablas_vaciadas_en_copia()) vacia(*bd, t);
+            for (const QString& t : tipos_vaciados_en_copia()) servicio_depura_documentos(*bd, t, {});
+            for (const char* t : {"Gastos", "Ingresos"}) vacia(*bd, QString::fromUtf8(t));
             tr.confirma();
             bd->Close();
         }

@@ -294,6 +294,17 @@ TEST_F(BaseDatosCapa, SqlRecordsetsCountEverythingReadTypedValuesAndEditOneTable
     EXPECT_EQ(numero_error([&] { vacio->MoveFirst(); }), errores::SinRegistroActual);
 }
 
+// LIKE folds a text a character at a time: every character folds alone as it does in a string.
+TEST(PliegueTexto, EachCharacterFoldsAsInAString) {
+    int distintos = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char32_t m = QChar::toCaseFolded(c);
+        if (QString::fromUcs4(&c, 1).toCaseFolded() != QString::fromUcs4(&m, 1)) ++distintos;
+    }
+    EXPECT_EQ(distintos, 0);
+}
+
 TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
     auto bd = crea_empresa();
     inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "O'Donnell Hermanos"}});
@@ -318,6 +329,27 @@ TEST_F(BaseDatosCapa, TextComparesWithoutLetterCaseAndValuesTravelBound) {
                                  {"P_ÑAL%"}).toInt(), 1);
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE [Razon Social] LIKE ? "
                                  "ESCAPE '!'", {"%!%%"}).toInt(), 0);
+    // "Contains" by the same rule, ASCII or not on either side, with escaped wildcards.
+    inserta(*bd, "Clientes", {{"Codigo", 4}, {"Razon Social", "Ferretería 5€X, 50% menos"}});
+    inserta(*bd, "Clientes", {{"Codigo", 5}, {"Razon Social", "FERRETERIA 50_MENOS"}});
+    const struct {
+        const char* patron;
+        const char* codigos;
+    } contiene[] = {{"%ñ%", "2,3"},       {"%Ñal%", "3"},          {"%5€x%", "4"},        {"%ERÍA%", "4"},
+                    {"%eria%", "5"},      {"%50\\%%", "4"},        {"%50\\_%", "5"},      {"%e%", "1,2,3,4,5"},
+                    {"%%", "1,2,3,4,5"},  {"%x%%", "4"},           {"%hermanos%", "1"},   {"%€%", "4"},
+                    {"%zz%", ""},         {"%5__m%", "5"},          {"%menos", "4,5"}};
+    for (const auto& c : contiene) {
+        QStringList hallados;
+        auto rs = bd->OpenRecordset(
+            "SELECT Codigo FROM Clientes WHERE [Razon Social] LIKE ? ESCAPE '\\' ORDER BY Codigo",
+            TipoRecordset::Dinamico, {QString::fromUtf8(c.patron)});
+        for (; !rs->Eof(); rs->MoveNext()) hallados << rs->valor(0).toString();
+        EXPECT_EQ(hallados.join(',').toStdString(), c.codigos) << c.patron;
+    }
+    // A sign that folds to an ASCII letter matches it, as the letter itself does.
+    inserta(*bd, "Clientes", {{"Codigo", 6}, {"Razon Social", QString::fromUtf8("\u212Aelvin")}});
+    EXPECT_EQ(bd->valor_consulta("SELECT Codigo FROM Clientes WHERE [Razon Social] LIKE ?", {"%KEL%"}).toInt(), 6);
     bd->Execute("CREATE INDEX IdxRazon ON Clientes ([Razon Social] COLLATE NOCASE)");
     EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(bd->valor_consulta("SELECT Codigo FROM Clientes INDEXED BY IdxRazon "

@@ -57,6 +57,13 @@ TEST_F(Busquedas, DescripcionCodigoShowsValuesAndMarksMissingCodes) {
     for (const auto& c : casos)
         EXPECT_EQ(descripcion_codigo("Articulos", "X9", "Descripcion", c.con_codigo, c.marca),
                   c.esperado);
+    // A key that cannot be a value of the key field is simply not there, and so is a missing
+    // record asked for a field the table lacks.
+    EXPECT_EQ(descripcion_codigo("Clientes", "abc", "Razon Social", true, true), "abc -  ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(descripcion_codigo("Articulos", "X9", "NoHay", true, true), "X9 -  ¡¡ NO EXISTE !! ");
+    // Read afresh each time, also after the record changed.
+    bd->Execute("UPDATE [Clientes] SET [Razon Social] = 'Bares Pepa' WHERE [Codigo] = 8");
+    EXPECT_EQ(descripcion_codigo("Clientes", 8, "Razon Social"), "Bares Pepa");
     // Failures are passed over without a message.
     EXPECT_EQ(descripcion_codigo("NoHay", "A100", "Descripcion", true, true), "");
     EXPECT_EQ(descripcion_codigo("Articulos", "A100", "NoHay"), "");

@@ -169,7 +169,8 @@ TEST_F(CamposCalculados, CountsAreGroupedAndEachMovementRoundedBeforeItIsAdded) 
 TEST_F(CamposCalculados, AListingsKeptRowsGiveTheSameAnswers) {
     {
         Transaccion tr(bd());
-        fila("Clientes", {{"Codigo", 2}, {"Razon Social", "Dos"}});
+        fila("Zonas", {{"Codigo", 6}, {"Nombre", "Sur"}});
+        fila("Clientes", {{"Codigo", 2}, {"Razon Social", "Dos"}, {"Zona", 6}});
         documento("Facturas de Venta", 3, V{{"Cliente", 2}, {"Fecha", QDate(2026, 1, 20)}}, {{"B", 3, 7, 0, 0, 0}});
         fila("Recibos de Clientes", {{"Numero", 13}, {"Factura", 3}, {"Cliente", 2}, {"Importe", 5},
                                      {"Moneda", 2}, {"Estado", "Pagado"}});
@@ -187,9 +188,23 @@ TEST_F(CamposCalculados, AListingsKeptRowsGiveTheSameAnswers) {
         {"Proveedores", 2, "Saldo Actual", "12,10"},
         {"Representantes", 3, "Saldo Actual", "6,00"},
         {"Zonas", 5, "Saldo Actual", "130,00"},
+        {"Zonas", 5, "Nº Total Facturas", "2"},
+        {"Zonas", 6, "Nº Total Facturas", "1"},
+        {"Zonas", 6, "Importe Ultima Factura", "21,00"},
         {"Obras", 7, "Saldo Actual", "88,20"},
         {"Empleados", 4, "Saldo Actual", "-10,30"},
         {"Cajas", 2, "Saldo Actual", "21,03"},
+        // The first and last invoice of each owner, asked again after the other owner's.
+        {"Clientes", 1, "Fecha Ultima Factura", "02-03-2026"},
+        {"Clientes", 1, "Importe Ultima Factura", "50,00"},
+        {"Clientes", 2, "Fecha Ultima Factura", "20-01-2026"},
+        {"Clientes", 2, "Importe Ultima Factura", "21,00"},
+        {"Clientes", 1, "Fecha Primera Factura", "10-01-2026"},
+        {"Clientes", 1, "Importe Primera Factura", "100,00"},
+        {"Clientes", 1, "Importe Ultima Factura", "50,00"},
+        {"Clientes", 3, "Fecha Ultima Factura", ""},
+        {"Clientes", 1, "Nº Total Facturas", "2"},
+        {"Clientes", 1, "Importe Total Facturas", "150,00"},
     };
     for (const bool guardadas : {false, true}) {
         std::optional<MemoriaCalculos> memoria;

@@ -656,9 +656,9 @@ qint32 Conductor::plantilla_periodica(qint32 cliente, const std::vector<LineaVen
         p.fecha_siguiente = siguiente;
         p.activo = true;
         const qint32 numero = p.numero;
-        const auto r = f.guarda(p, true, false);
-        if (r != FacturasPeriodicas::Resultado::Hecho) {
-            if (error) *error = QStringLiteral("plantilla rechazada (%1)").arg(static_cast<int>(r));
+        const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), p, true);
+        if (!r.ok()) {
+            if (error) *error = QStringLiteral("plantilla rechazada (%1)").arg(static_cast<int>(r.estado));
             return 0;
         }
         return numero;
@@ -720,14 +720,14 @@ qint32 Conductor::rectifica(qint32 factura, QString* error) {
 qint32 Conductor::parte_asistencia(qint32 cliente, const std::vector<LineaVenta>& materiales, QString* error) {
     try {
         const QString serie = hoy().toString(QStringLiteral("yy"));
-        ParteAsistencia p;
+        Documento p(ServicioDocumentos::clase(documentos::PartesAsistencia));
         p.numero = numero_documento(serie, siguiente_numero(QStringLiteral("Cabecera Partes de Asistencia"), 0, serie.toInt()));
         const DatosClienteDoc d = datos_cliente_doc(QString::number(cliente));
-        p.cabecera = {{QStringLiteral("Cliente"), cliente},
-                      {QStringLiteral("Fecha Aviso"), hoy()},
-                      {QStringLiteral("Fecha Inicio"), hoy()},
-                      {QStringLiteral("Razon Social"), d.razon_social},
-                      {QStringLiteral("Forma de Pago"), d.forma_pago.toInt()}};
+        p.tercero = cliente;
+        p.fecha = hoy();
+        p.fecha_inicio = hoy();
+        p.razon_social = d.razon_social;
+        p.forma_pago = d.forma_pago.toInt();
         LineaParte t;
         t.tipo = partes::tipo_trabajo();
         t.articulo = QStringLiteral("ART0001");
@@ -737,7 +737,7 @@ qint32 Conductor::parte_asistencia(qint32 cliente, const std::vector<LineaVenta>
         t.cantidad = 1;
         t.precio = 30;
         t.iva = 21;
-        p.lineas.push_back(t);
+        p.lineas_parte.push_back(t);
         for (const LineaVenta& l : materiales) {
             LineaParte m;
             m.tipo = partes::tipo_material();
@@ -748,9 +748,13 @@ qint32 Conductor::parte_asistencia(qint32 cliente, const std::vector<LineaVenta>
             m.descuento = l.descuento;
             m.iva = l.iva;
             m.re = l.re;
-            p.lineas.push_back(m);
+            p.lineas_parte.push_back(m);
         }
-        escribe_parte(p, true);
+        const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), p, true);
+        if (!r.ok()) {
+            if (error) *error = QStringLiteral("parte rechazado (%1)").arg(static_cast<int>(r.estado));
+            return 0;
+        }
         return p.numero;
     } catch (const std::exception& e) {
         if (error) *error = QString::fromUtf8(e.what());

@@ -4,6 +4,7 @@
 #include "RespuestaInterfaz.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/config/Configuracion.h"
 #include "core/platform/ModCmnDlg.h"
@@ -146,8 +147,12 @@ TEST_F(ImportacionAlmacen, AFailingWriteNamesItsLine) {
 TEST_F(ImportacionAlmacen, AFileWithoutAValidLineSaysSo) {
     QByteArray ruido;
     for (int i = 0; i < 4096; ++i) ruido.append(char((i * 7919 + 13) % 256));
-    for (const QByteArray& c : {QByteArray(), QByteArray("\r\n\r\n"), ruido, QByteArray("hola\r\n")})
-        EXPECT_EQ(importa_almacen(*bd, c, {}), 0);
+    // Headers alone, or entry rows before any document, store nothing either.
+    for (const QByteArray& c : {QByteArray(), QByteArray("\r\n\r\n"), ruido, QByteArray("hola\r\n"),
+                                QByteArray("11\r\n12\r\n13;Xyz;27;A-18\r\n"), QByteArray("23ART001;1;1\r\n23ART002;2;1\r\n")})
+        EXPECT_EQ(importa_almacen(*bd, c, {}), 0) << c.toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("ART001"), 0);
     EXPECT_EQ(importa_agua(*bd, {}), 0);
     EXPECT_EQ(importa_agua(*bd, "\r\n  \r\n"), 0);
     // Noise is a reading that cannot be read, told with its line.
@@ -263,6 +268,32 @@ TEST_F(ImportacionAlmacen, EachReadingIsADeliveryNoteForTheCardsClient) {
     EXPECT_DOUBLE_EQ(stock("agua"), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE COALESCE([hash], '') <> ''").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Historico_Cabecera]").toInt(), 0);
+}
+
+// An import into a company that is not the open one: documents, lines and stock land in the file
+// it was given, and the open company is left as it was.
+TEST_F(ImportacionAlmacen, TheFileLandsInTheCompanyItIsGivenNotTheOpenOne) {
+    ASSERT_TRUE(pruebas::copia_plantilla("02.MDB"));
+    auto otra = BaseDatos::abre(ruta_programa("02.MDB"));
+    pruebas::inserta(*otra, "Articulos", {{"Referencia", "ART001"}, {"Descripcion", "Otra ART001"}, {"Stock", 10}});
+    // The open company's numbers are its own: the other file numbers from its own series.
+    pruebas::inserta(*bd, "Cabecera Facturas de Compra", {{"Numero", 2400007}, {"Proveedor", 27}});
+    importa_almacen(*otra, "13;Fac;27;A-17\r\n23ART001;5;12.50\r\n", {});
+    EXPECT_EQ(otra->valor_consulta("SELECT Numero || '|' || [Su Factura] FROM [Cabecera Facturas de Compra]").toString(),
+              "2400001|A-17");
+    EXPECT_EQ(otra->valor_consulta("SELECT Articulo || '|' || Descripcion FROM [Lineas Facturas de Compra]").toString(),
+              "ART001|Otra ART001");
+    EXPECT_DOUBLE_EQ(otra->valor_consulta("SELECT Stock FROM Articulos WHERE Referencia = 'ART001'").toDouble(), 15);
+    EXPECT_EQ(valor("SELECT group_concat(Numero) FROM [Cabecera Facturas de Compra]").toString(), "2400007");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra]").toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("ART001"), 0);
+
+    // The readings' delivery notes the same: the other file's client, numbers and rows.
+    pruebas::inserta(*otra, "Clientes", {{"Codigo", 5}, {"Razon Social", "Cinco de la otra"}, {"Campo Libre 2", "123"}});
+    importa_agua(*otra, lectura("20240305", "2", "1,10", "123"));
+    EXPECT_EQ(otra->valor_consulta("SELECT Numero || '|' || [Razon Social] FROM [Cabecera Albaranes de Venta]").toString(),
+              "2400001|Cinco de la otra");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]").toInt(), 0);
 }
 
 TEST_F(ImportacionAlmacen, AnUnreadableReadingRollsTheFileBack) {

@@ -5,6 +5,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "masters/clients/frmClientes.h"
 #include "masters/common/ModeloListaMaestro.h"
 
@@ -67,6 +68,31 @@ TEST_F(ListaMaestro, EachOrderPlacesTheRowsAndFindsTheirPlace) {
         EXPECT_EQ(modelo.texto(0, 0), c.primero) << c.columna;
         EXPECT_EQ(modelo.fila_de(c.buscado), c.fila) << c.columna << " " << c.buscado;
         EXPECT_EQ(modelo.codigo(c.fila), c.buscado);
+    }
+}
+
+// Far rows are placed and read from the nearer end of the list: every row, in every order and
+// with names shared by several clients, is where reading the list from its start puts it.
+TEST_F(ListaMaestro, EveryRowIsFoundAndReadInItsPlaceFromEitherEnd) {
+    base_datos_empresa().Execute("UPDATE [Clientes] SET [Razon Social] = 'igual' WHERE [Codigo] % 3 = 0");
+    carga();
+    for (const auto& [columna, orden] : {std::pair{0, Qt::AscendingOrder}, std::pair{0, Qt::DescendingOrder},
+                                         std::pair{1, Qt::AscendingOrder}, std::pair{1, Qt::DescendingOrder}}) {
+        modelo.sort(columna, orden);
+        QList<qint64> esperado;
+        auto rs = base_datos_empresa().OpenRecordset(
+            QStringLiteral("SELECT [Codigo] FROM [Clientes] WHERE [Inactivo] = 0 OR [Inactivo] IS NULL ORDER BY ") +
+                (columna == 0 ? QStringLiteral("[Codigo]%1") : QStringLiteral("[Razon Social] COLLATE NOCASE%1, [Codigo]%1"))
+                    .arg(orden == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString()),
+            TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext()) esperado << rs->valor(0).toLongLong();
+        ASSERT_EQ(esperado.size(), 449);
+        // The last row first, so the list is counted and its far pages read from the end.
+        EXPECT_EQ(modelo.fila_de(esperado.last()), 448) << columna << " " << orden;
+        for (int f = 0; f < esperado.size(); ++f) {
+            ASSERT_EQ(modelo.codigo(f), esperado[f]) << columna << " " << orden << " row " << f;
+            ASSERT_EQ(modelo.fila_de(esperado[f]), f) << columna << " " << orden << " row " << f;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
 #include "users/BaseUsuarios.h"
 #include "users/RegistroUsuarios.h"
@@ -23,6 +24,9 @@ void PruebaUsuarios::SetUp() {
     }
     // The windows again for every test: each test leaves the window registry empty behind it.
     registra_usuarios();
+    // A new company's copy has its documents purged by the document service, installed by the
+    // documents area's registration as the program does.
+    registra_documentos();
     estado().FicheroUsuarios = "USUARIOS.MDB";
     estado().ExtensionBaseDatos = "MDB";
 }

@@ -113,7 +113,7 @@ std::vector<ClaseDocumento> construye() {
         // number (the invoices they issue do).
         {.nombre = Periodicas, .circuito = V, .palabras = factura("Factura de Venta Periodicas"),
          .indice_cabecera = QStringLiteral("CFV_NUM"), .indice_lineas = QStringLiteral("LFV_NUM"),
-         .vencimientos = Vencimientos::Cobros,
+         .familia = Familia::Plantillas, .vencimientos = Vencimientos::Cobros,
          .tabla_vencimientos = QStringLiteral("Recibos de Clientes"),
          .clave_vencimientos = QStringLiteral("Numero Recibo"), .derecho_abrir = C71,
          .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74},
@@ -121,7 +121,7 @@ std::vector<ClaseDocumento> construye() {
         {.nombre = PartesAsistencia, .circuito = V, .ventana = QStringLiteral("frmPartesAsistencia"),
          .palabras = masculino("Parte de Asitencia "),
          .indice_cabecera = QStringLiteral("CPA_NUM"), .indice_lineas = QStringLiteral("LPA_NUM"),
-         .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74,
+         .familia = Familia::Partes, .derecho_anadir = C72, .derecho_guardar = C73, .derecho_eliminar = C74,
          .destinos = {Presupuestos, ProForma, PedidosClientes, AlbaranesVenta, FacturasVenta, NotasVenta},
          .lineas_trabajo = true, .posicion_formatos = 13,
          .favorito_formato = QStringLiteral("FavoritoFormatoPAsistencia"), .suma_cantidades = true},

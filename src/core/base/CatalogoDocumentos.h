@@ -38,6 +38,10 @@ enum class Circuito { Ventas, Compras };
 // The dues a kind creates: receipts from clients, payments to suppliers, or none.
 enum class Vencimientos { Ninguno, Cobros, Pagos };
 
+// The family writer the document service stores a kind through: the documents of its side
+// (sales or purchases), the periodic invoice templates, or the service reports.
+enum class Familia { Documentos, Plantillas, Partes };
+
 // The words of a kind's messages, in the order of the entity word table that every record window
 // keeps (0 the header table, 1 the noun, 2 "del "... 9 the key column).
 struct PalabrasDocumento {
@@ -83,6 +87,7 @@ struct ClaseDocumento {
     // Written by the program; false for the kind that is only read (issued numbers, TicketBAI,
     // print selection).
     bool escrito = true;
+    Familia familia = Familia::Documentos;
     // Stock of the stored lines: -1 taken out (sales), +1 put in (purchases, sales rectifying
     // invoices), 0 untouched.
     int signo_stock = 0;

@@ -1,13 +1,59 @@
 #include "core/data/BusquedasClave.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QCoreApplication>
+#include <optional>
+#include <unordered_map>
 
 namespace tarnex {
+
+namespace {
+
+// One field of the record that a table recordset's Seek "=" on the table's first index finds,
+// read alone rather than with the whole row: true with it in `valor`, false when there is no
+// such record; nothing when it cannot be read this way (no such table, field or index).
+std::optional<bool> campo_por_clave(BaseDatos& bd, const QString& tabla, const QVariant& clave, const QString& campo,
+                                    QVariant& valor) {
+    const auto def = bd.conexion()->definicion(tabla);
+    if (!def || def->Indices.empty() || def->Indices.front().Campos.isEmpty()) return std::nullopt;
+    const DefIndice& indice = def->Indices.front();
+    const DefCampo* k = def->campo(indice.Campos.front());
+    const DefCampo* c = def->campo(campo);
+    if (!k || !c) return std::nullopt;
+    QVariant v;
+    try {
+        v = detalle::a_almacen(clave, k->Tipo, 0, k->Nombre);
+    } catch (const ErrorTarnex&) {
+        return false;  // a key that cannot be a value of the field is simply not there
+    }
+    // The statement of each table and field, written once per definition while it lives.
+    struct Escrita {
+        std::weak_ptr<const DefTabla> def;
+        QString sql;
+    };
+    thread_local std::unordered_map<QString, Escrita> escritas;
+    Escrita& e = escritas[def->Nombre + QChar(0x1F) + c->Nombre];
+    if (e.def.lock() != def) {
+        QStringList orden;
+        for (const QString& f : indice.Campos) orden << cita_identificador(f);
+        orden << QStringLiteral("rowid");
+        e = {def, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY %4 LIMIT 1")
+                      .arg(cita_identificador(c->Nombre), cita_identificador(def->Nombre),
+                           cita_identificador(k->Nombre), orden.join(QLatin1Char(',')))};
+    }
+    detalle::Sentencia s(*bd.conexion(), e.sql, true);
+    s.enlaza(1, v);
+    if (!s.paso()) return false;
+    valor = s.valor(0, c->Tipo);
+    return true;
+}
+
+}  // namespace
 
 bool existe_registro(const QString& tabla, const QVariant& clave, bool mayor_igual) {
     bool r = false;
@@ -63,9 +109,16 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
                            bool con_codigo, bool marca_inexistente) {
     // Every failure is passed over: a table or field that cannot be read gives the empty text.
     try {
-        auto rs = busca_clave(base_datos_empresa(), tabla, clave);
-        if (!rs->NoMatch()) {
-            const QString valor = formatea(rs->valor(campo));
+        BaseDatos& bd = base_datos_empresa();
+        QVariant leido;
+        std::optional<bool> hallado = campo_por_clave(bd, tabla, clave, campo, leido);
+        if (!hallado) {
+            auto rs = busca_clave(bd, tabla, clave);
+            hallado = !rs->NoMatch();
+            if (*hallado) leido = rs->valor(campo);
+        }
+        if (*hallado) {
+            const QString valor = formatea(leido);
             return con_codigo ? formatea(clave) + QStringLiteral(" - ") + valor : valor;
         }
         if (con_codigo && marca_inexistente)

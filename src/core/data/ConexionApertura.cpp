@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -137,7 +138,75 @@ struct PatronPlegado {
     QString patron;
     QChar escape;
     QByteArray escape_texto;
+    // A "contains" pattern ("%text%", no other wildcard): the folded text it looks for, found by
+    // a plain substring search rather than the general matcher; in bytes when it is ASCII.
+    bool contiene = false;
+    QString literal;
+    bool literal_ascii = false;
+    std::string literal_bytes;
 };
+
+// Well-formed UTF-8 folded a character at a time, as QString folds it, into a buffer kept for the
+// thread: no string made per row. Null for anything else (Qt's reading replaces it).
+const std::u16string* plegado_utf8(const unsigned char* t, int n) {
+    thread_local std::u16string f;
+    f.clear();
+    for (int i = 0; i < n;) {
+        char32_t c = t[i];
+        int largo = 1;
+        if (c >= 0x80) {
+            if (c >= 0xC2 && c <= 0xDF) largo = 2, c &= 0x1F;
+            else if (c >= 0xE0 && c <= 0xEF) largo = 3, c &= 0x0F;
+            else if (c >= 0xF0 && c <= 0xF4) largo = 4, c &= 0x07;
+            else return nullptr;
+            if (i + largo > n) return nullptr;
+            for (int k = 1; k < largo; ++k) {
+                if ((t[i + k] & 0xC0) != 0x80) return nullptr;
+                c = (c << 6) | (t[i + k] & 0x3F);
+            }
+            // Overlong forms, surrogates and code points past the last.
+            if ((largo == 3 && c < 0x800) || (largo == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+                (c >= 0xD800 && c <= 0xDFFF))
+                return nullptr;
+        }
+        i += largo;
+        const char32_t m = QChar::toCaseFolded(c);
+        if (m > 0xFFFF) {
+            f += QChar::highSurrogate(m);
+            f += QChar::lowSurrogate(m);
+        } else {
+            f += static_cast<char16_t>(m);
+        }
+    }
+    return &f;
+}
+
+// Fills the "contains" form of a folded pattern when it has one.
+void prepara_contiene(PatronPlegado& p) {
+    const QString& t = p.patron;
+    if (t.size() < 2 || t.front() != QLatin1Char('%')) return;
+    QString literal;
+    qsizetype i = 1;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (!p.escape.isNull() && c == p.escape && i + 1 < t.size()) {
+            literal += t[++i];
+            continue;
+        }
+        if (c == QLatin1Char('_')) return;
+        if (c == QLatin1Char('%')) break;
+        literal += c;
+    }
+    // What follows the literal: only "%" (one or more), to the end.
+    if (i >= t.size()) return;
+    for (qsizetype j = i; j < t.size(); ++j)
+        if (t[j] != QLatin1Char('%')) return;
+    p.contiene = true;
+    p.literal = literal;
+    p.literal_ascii = true;
+    for (QChar c : literal) p.literal_ascii = p.literal_ascii && c.unicode() < 0x80;
+    if (p.literal_ascii) p.literal_bytes = literal.toStdString();
+}
 
 void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
@@ -149,10 +218,10 @@ void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
                                  sqlite3_value_bytes(v))
             .toCaseFolded();
     };
-    const QByteArray escape_texto =
-        argc == 3 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(args[2])),
-                               sqlite3_value_bytes(args[2]))
-                  : QByteArray();
+    // The escape's bytes compared in place: no new string per row.
+    const char* escape_bytes = argc == 3 ? reinterpret_cast<const char*>(sqlite3_value_text(args[2])) : nullptr;
+    const int escape_n = argc == 3 ? sqlite3_value_bytes(args[2]) : 0;
+    const QByteArray escape_texto = QByteArray::fromRawData(escape_bytes ? escape_bytes : "", escape_n);
     auto* p = static_cast<PatronPlegado*>(sqlite3_get_auxdata(ctx, 0));
     if (!p || p->escape_texto != escape_texto) {
         auto nuevo = std::make_unique<PatronPlegado>();
@@ -165,7 +234,8 @@ void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
             nuevo->escape = e[0];
         }
         nuevo->patron = texto_de(args[0]);
-        nuevo->escape_texto = escape_texto;
+        nuevo->escape_texto = QByteArray(escape_texto.constData(), escape_texto.size());
+        prepara_contiene(*nuevo);
         p = nuevo.get();
         sqlite3_set_auxdata(ctx, 0, nuevo.release(),
                             [](void* x) { delete static_cast<PatronPlegado*>(x); });
@@ -186,13 +256,38 @@ void funcion_like(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     bool ascii = true;
     for (int i = 0; i < n && ascii; ++i) ascii = t[i] < 0x80;
     bool si;
-    if (ascii) {
+    if (p->contiene && ascii && p->literal_ascii) {
+        // The commonest search: ASCII both sides, found by the C library's search on the folded bytes.
+        thread_local std::string plegado;
+        plegado.resize(static_cast<std::size_t>(n));
+        char* d = plegado.data();
+        for (int i = 0; i < n; ++i) d[i] = static_cast<char>(t[i] >= 'A' && t[i] <= 'Z' ? t[i] + 32 : t[i]);
+        const std::string& l = p->literal_bytes;
+        si = l.empty() || (l.size() == 1 ? std::memchr(d, l[0], plegado.size()) != nullptr
+                                         : memmem(d, plegado.size(), l.data(), l.size()) != nullptr);
+    } else if (p->contiene) {
+        if (!ascii) {
+            const std::u16string* f = plegado_utf8(t, n);
+            si = f ? QStringView(*f).contains(p->literal) : texto_de(args[1]).contains(p->literal);
+        } else if (!p->literal_ascii) {
+            si = false;  // an ASCII text folds to ASCII: it cannot hold a letter outside it
+        } else {
+            thread_local std::string plegado;
+            plegado.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                plegado[static_cast<std::size_t>(i)] = static_cast<char>(t[i] >= 'A' && t[i] <= 'Z' ? t[i] + 32 : t[i]);
+            si = p->literal_bytes.empty() ||
+                 memmem(plegado.data(), plegado.size(), p->literal_bytes.data(), p->literal_bytes.size()) != nullptr;
+        }
+    } else if (ascii) {
         thread_local std::u16string plegado;
         plegado.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             plegado[static_cast<std::size_t>(i)] =
                 static_cast<char16_t>(t[i] >= 'A' && t[i] <= 'Z' ? t[i] + 32 : t[i]);
         si = coincide_patron(QStringView(plegado), p->patron, p->escape);
+    } else if (const std::u16string* f = plegado_utf8(t, n)) {
+        si = coincide_patron(QStringView(*f), p->patron, p->escape);
     } else {
         si = coincide_patron(texto_de(args[1]), p->patron, p->escape);
     }

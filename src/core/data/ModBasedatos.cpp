@@ -1,4 +1,5 @@
 #include "core/data/ModBasedatos.h"
+#include "core/data/EmpresaEscrita.h"
 
 #include "core/text/MensajesEstandar.h"
 
@@ -22,6 +23,8 @@ std::shared_ptr<BaseDatos>& auxiliar() {
 
 // The company database of a thread other than the interface's (a long run's worker).
 thread_local std::shared_ptr<BaseDatos> empresa_de_hilo;
+// The company the document service writes on this thread, when not the open one.
+thread_local BaseDatos* empresa_escrita = nullptr;
 
 bool en_hilo_interfaz() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -58,7 +61,12 @@ BaseDatos* base_datos_auxiliar() {
     return auxiliar().get();
 }
 
+EmpresaEscrita::EmpresaEscrita(BaseDatos& bd) : anterior_(empresa_escrita) { empresa_escrita = &bd; }
+
+EmpresaEscrita::~EmpresaEscrita() { empresa_escrita = anterior_; }
+
 BaseDatos& base_datos_empresa() {
+    if (empresa_escrita) return *empresa_escrita;
     if (!en_hilo_interfaz()) {
         // A worker never uses the interface's connection: it opens the same file on its own.
         if (empresa_de_hilo && empresa_de_hilo->abierta()) return *empresa_de_hilo;

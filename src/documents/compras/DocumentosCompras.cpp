@@ -252,9 +252,8 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
     // back: the caller logs what landed.
     const bool propia = bd.nivel_transaccion() == 0;
     Transaccion tr(bd);
-    const bool guardado = existe(bd, numero);
-    if (nuevo && guardado) return Resultado::NumeroExiste;
-    if (!nuevo && !guardado) return Resultado::NoEncontrado;
+    // A new number was checked by the document service.
+    if (!nuevo && !existe(bd, numero)) return Resultado::NoEncontrado;
 
     escribe_cabecera_compras(bd, d, nuevo, {});
 

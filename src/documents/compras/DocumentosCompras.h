@@ -121,7 +121,6 @@ public:
 
     enum class Resultado {
         Hecho,
-        NumeroExiste,    // a new document's number is taken; nothing written
         NoEncontrado,    // the stored document went meanwhile
         SextoTipoIva,    // the lines hold more than five tax rates; nothing written
         SinDerecho,      // the user lacks the command's right; nothing written

@@ -24,7 +24,6 @@ ResultadoDocumento guarda_factura_compras(BaseDatos& bd, Documento& d, bool nuev
     logica.fija_opciones(o);
     switch (logica.guarda(d, nuevo, o.solo_cabecera)) {
         case DocumentosCompras::Resultado::Hecho: break;
-        case DocumentosCompras::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case DocumentosCompras::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
         case DocumentosCompras::Resultado::SextoTipoIva:
             return con_estado(Estado::Rechazado, d.numero,
@@ -41,7 +40,6 @@ ResultadoDocumento guarda_pedido_albaran_compra(BaseDatos& bd, Documento& d, boo
     logica.fija_fallo_prueba(fallo_prueba);
     switch (logica.guarda(d, nuevo)) {
         case PedidosAlbaranesCompra::Resultado::Hecho: return con_estado(Estado::Hecho, d.numero);
-        case PedidosAlbaranesCompra::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case PedidosAlbaranesCompra::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
         case PedidosAlbaranesCompra::Resultado::Registrado:
             return con_estado(Estado::Facturado, d.numero, QStringLiteral("Imposible modificar un albarán de compra ya registrado."));

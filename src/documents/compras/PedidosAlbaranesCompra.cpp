@@ -61,8 +61,8 @@ PedidosAlbaranesCompra::Resultado PedidosAlbaranesCompra::guarda(const Documento
     const qint32 numero = p.numero;
     const OpcionesCompra o = OpcionesCompra::actuales();
     Transaccion tr(bd);
-    const QVariant guardado = facturado_guardado(bd, numero);
-    if (nuevo && !guardado.isNull()) return Resultado::NumeroExiste;
+    // A new number was checked by the document service.
+    const QVariant guardado = nuevo ? QVariant() : facturado_guardado(bd, numero);
     if (!nuevo && guardado.isNull()) return Resultado::NoEncontrado;
     // An invoiced note changes only once its box was cleared.
     if (!nuevo && es_albaran() && guardado.toBool() && p.facturado) return Resultado::Registrado;

@@ -45,7 +45,6 @@ public:
 
     enum class Resultado {
         Hecho,
-        NumeroExiste,   // a new document's number is taken; nothing written
         NoEncontrado,   // the stored document went meanwhile
         Registrado,     // a delivery note stored as invoiced (and still ticked, for a save)
     };

@@ -214,7 +214,7 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r, ResultadoDocumento* rechaz
         doc.lineas.push_back(c);
     }
     const ResultadoDocumento guardado =
-        ServicioDocumentos::guarda(bd, escritor_compras(), doc, true, false, fallo_prueba());
+        ServicioDocumentos::guarda(bd, doc, true, false, fallo_prueba());
     if (!guardado.ok() && rechazo) *rechazo = guardado;
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste) return ResultadoRecepcion::NumeroExiste;
     if (!guardado.ok()) return ResultadoRecepcion::Rechazada;

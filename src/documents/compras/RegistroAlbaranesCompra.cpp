@@ -151,7 +151,7 @@ ResultadoRegistro registra_albaranes(const Documento& d) {
     o.descripcion_vencimientos = QStringLiteral("Pago Factura Compra nº ") + texto_serie(d) + QLatin1Char('/') +
                                  texto_contador(d) + QStringLiteral(" del ") + formatea(QVariant(d.fecha));
     o.fallo_prueba = fallo_prueba();
-    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, escritor_compras(), factura, true, o);
+    const ResultadoDocumento guardado = ServicioDocumentos::guarda(bd, factura, true, o);
     if (guardado.estado == ResultadoDocumento::Estado::NumeroExiste)
         return {ResultadoRegistro::NumeroExiste, guardado.texto, guardado};
     if (!guardado.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, guardado.texto);

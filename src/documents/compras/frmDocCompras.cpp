@@ -140,7 +140,7 @@ void frmDocCompras::registrado(const QString& verbo) {
 
 VentanaDocumento::Escritura frmDocCompras::escribe(bool nuevo, qint32 /*numero*/, bool avisos) {
     Documento d = documento_mostrado(nuevo);
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_compras(), d, nuevo, false, logica().fallo_prueba()).estado) {
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, false, logica().fallo_prueba()).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::Facturado:
@@ -161,7 +161,7 @@ bool frmDocCompras::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocCompras::escribe_baja(qint32 numero) {
-    switch (ServicioDocumentos::elimina(base_datos_empresa(), escritor_compras(), *logica().tipo().clase, numero).estado) {
+    switch (ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero).estado) {
         case ResultadoDocumento::Estado::Hecho: return true;
         case ResultadoDocumento::Estado::Facturado: registrado(QStringLiteral("eliminar")); return false;
         default: return false;
@@ -207,7 +207,7 @@ void frmDocCompras::convertir() {
         }
         QString serie = GetSetting(QStringLiteral("Opciones"), QStringLiteral("SerieDefecto"));
         if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
-        const QString propuesto = siguiente_numero(clase->tabla_cabecera(), 0, a_largo(serie));
+        const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), *clase, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);
         if (!respuesta || respuesta->isEmpty()) return;

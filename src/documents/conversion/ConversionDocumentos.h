@@ -31,6 +31,8 @@ struct Conversion {
     bool ok() const { return resultado == ResultadoConversion::Convertido; }
 };
 
+// The document service's conversion engine: the program converts through
+// `ServicioDocumentos::convierte`, which holds the checks and the transaction, and calls this.
 // Makes the document. `numero_destino` 0 takes the highest number of the target header table
 // plus one (1 for an empty table). Kinds are compared exactly; a kind that is not one of the
 // fourteen document kinds is an error (5) before anything is read.

@@ -4,6 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/LineasAlbaran.h"
 
 #include <QHash>
@@ -150,19 +151,19 @@ CopiaCostes copia_costes(BaseDatos& bd, bool albaranes, bool ultimo, const QDate
     const QString origen = ultimo ? QStringLiteral("Ultimo Precio Compra") : QStringLiteral("Precio Medio Compra");
     CopiaCostes r;
     Transaccion t(bd);
-    QMap<qint32, std::vector<std::pair<qint64, QVariant>>> documentos;
+    QMap<qint32, std::vector<std::pair<qint32, QVariant>>> documentos;
     {
         auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT L.rowid, L.[Numero], A.[%1] FROM [Lineas %2] AS L "
+            QStringLiteral("SELECT L.[Linea], L.[Numero], A.[%1] FROM [Lineas %2] AS L "
                            "INNER JOIN [Cabecera %2] AS C ON C.[Numero] = L.[Numero] "
                            "INNER JOIN [Articulos] AS A ON A.[Referencia] = L.[Articulo] "
                            "WHERE C.[Fecha] BETWEEN ? AND ?")
                 .arg(origen, tipo),
             TipoRecordset::Dinamico, {desde, hasta});
         for (; !rs->Eof(); rs->MoveNext())
-            documentos[rs->valor(1).toInt()].push_back({rs->valor(0).toLongLong(), rs->valor(2)});
+            documentos[rs->valor(1).toInt()].push_back({rs->valor(0).toInt(), rs->valor(2)});
     }
-    const QString sql = QStringLiteral("UPDATE [Lineas %1] SET [Coste] = ? WHERE rowid = ?").arg(tipo);
+    const ClaseDocumento& clase = ServicioDocumentos::clase(tipo);
     if (avance) {
         qint64 total = 0;
         for (const auto& l : documentos) total += static_cast<qint64>(l.size());
@@ -172,17 +173,13 @@ CopiaCostes copia_costes(BaseDatos& bd, bool albaranes, bool ultimo, const QDate
         // A document is a whole step: its lines and its seal go together.
         mira_parada(avance);
         if (avance) avance->avanza(static_cast<qint64>(it.value().size()));
-        // An issued invoice is a fiscal record: its lines stay as they were issued.
-        if (!albaranes && TieneSerieEmitida(it.key(), tipo)) {
+        // An issued invoice is a fiscal record: the service keeps its lines as they were issued.
+        if (ServicioDocumentos::fija_lineas(bd, clase, it.key(), QStringLiteral("Coste"), it.value()).estado ==
+            ResultadoDocumento::Estado::Emitido) {
             ++r.facturas_emitidas;
             continue;
         }
-        EscrituraSellada(tipo, it.key(), [&] {
-            for (const auto& [fila, coste] : it.value()) {
-                bd.Execute(sql, {coste, fila});
-                ++r.lineas;
-            }
-        });
+        r.lineas += static_cast<int>(it.value().size());
     }
     t.confirma();
     return r;

@@ -69,6 +69,17 @@ struct LineaDocumento {
     bool operator==(const LineaDocumento&) const = default;
 };
 
+// A line of a service report: labour (an employee's hours, `tipo` "Trabajo") or material
+// ("Material").
+struct LineaParte {
+    QString tipo;
+    qint32 empleado = 0;
+    QString nombre, articulo, descripcion, numero_serie;
+    QString hora_inicio, hora_fin;  // "HH:mm" (labour lines)
+    double coste = 0, cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
+    bool operator==(const LineaParte&) const = default;
+};
+
 class Recordset;
 
 // A stored line, read from a row of any kind's lines table (columns a kind lacks read as empty).
@@ -150,8 +161,17 @@ struct Documento {
     int periocidad = 1;
     QDate fecha_siguiente;
     bool activo = true;
+    // A service report's own: the visit's dates, place and contact, who answers for it and the
+    // guarantee mark (`fecha` is its notice date, `telefono` its first telephone).
+    QDate fecha_inicio, fecha_fin;
+    QString nombre_asistencia, domicilio_asistencia, poblacion_asistencia, telefono2, fax, persona_contacto;
+    qint32 codigo_postal_asistencia = 0;
+    qint32 responsable = 0;
+    bool garantia = false;
 
     std::vector<LineaDocumento> lineas;
+    // A service report's lines instead: labour first, then material, each numbered from 1.
+    std::vector<LineaParte> lineas_parte;
     std::vector<Vencimiento> vencimientos;
     // A new document with no plan gets one from its payment method on save; a window that showed
     // its plan stores what it showed, even an empty one.

@@ -63,16 +63,104 @@ bool existe_parte(qint32 numero) {
                 .isNull();
 }
 
-std::optional<ParteAsistencia> lee_parte(qint32 numero) { return lee_parte(base_datos_empresa(), numero); }
+namespace {
 
-std::optional<ParteAsistencia> lee_parte(BaseDatos& bd, qint32 numero) {
-    ParteAsistencia p;
+QVariant fecha_o_nada(const QDate& f) { return f.isValid() ? QVariant(f) : QVariant(); }
+
+}  // namespace
+
+QVariant valor_parte(const Documento& d, CampoParte campo) {
+    using P = CampoParte;
+    switch (campo) {
+        case P::FechaAviso: return fecha_o_nada(d.fecha);
+        case P::FechaInicio: return fecha_o_nada(d.fecha_inicio);
+        case P::FechaFin: return fecha_o_nada(d.fecha_fin);
+        case P::Obra: return d.obra;
+        case P::Cliente: return d.tercero;
+        case P::Observaciones: return d.observaciones;
+        case P::NombreAsistencia: return d.nombre_asistencia;
+        case P::DomicilioAsistencia: return d.domicilio_asistencia;
+        case P::CodigoPostalAsistencia: return d.codigo_postal_asistencia;
+        case P::PoblacionAsistencia: return d.poblacion_asistencia;
+        case P::Telefono1: return d.telefono;
+        case P::Telefono2: return d.telefono2;
+        case P::Fax: return d.fax;
+        case P::PersonaContacto: return d.persona_contacto;
+        case P::RazonSocial: return d.razon_social;
+        case P::Domicilio: return d.domicilio;
+        case P::CodigoPostal: return d.codigo_postal;
+        case P::Poblacion: return d.poblacion;
+        case P::Provincia: return d.provincia;
+        case P::Responsable: return d.responsable;
+        case P::FormaPago: return d.forma_pago;
+        case P::Documento: return d.documento_destino;
+        case P::DescuentoPP: return d.descuento_pp;
+        case P::Gastos: return d.gastos;
+        case P::Portes: return d.portes;
+        case P::Serie:
+        case P::Contador: break;
+    }
+    return {};
+}
+
+void fija_parte(Documento& d, CampoParte campo, const QVariant& v) {
+    using P = CampoParte;
+    const QString t = v.isNull() ? QString() : v.toString();
+    const qint32 n = v.isNull() ? 0 : v.toInt();
+    const double x = v.isNull() ? 0.0 : v.toDouble();
+    switch (campo) {
+        case P::FechaAviso: d.fecha = fecha_de(v); break;
+        case P::FechaInicio: d.fecha_inicio = fecha_de(v); break;
+        case P::FechaFin: d.fecha_fin = fecha_de(v); break;
+        case P::Obra: d.obra = n; break;
+        case P::Cliente: d.tercero = n; break;
+        case P::Observaciones: d.observaciones = t; break;
+        case P::NombreAsistencia: d.nombre_asistencia = t; break;
+        case P::DomicilioAsistencia: d.domicilio_asistencia = t; break;
+        case P::CodigoPostalAsistencia: d.codigo_postal_asistencia = n; break;
+        case P::PoblacionAsistencia: d.poblacion_asistencia = t; break;
+        case P::Telefono1: d.telefono = t; break;
+        case P::Telefono2: d.telefono2 = t; break;
+        case P::Fax: d.fax = t; break;
+        case P::PersonaContacto: d.persona_contacto = t; break;
+        case P::RazonSocial: d.razon_social = t; break;
+        case P::Domicilio: d.domicilio = t; break;
+        case P::CodigoPostal: d.codigo_postal = n; break;
+        case P::Poblacion: d.poblacion = t; break;
+        case P::Provincia: d.provincia = t; break;
+        case P::Responsable: d.responsable = n; break;
+        case P::FormaPago: d.forma_pago = n; break;
+        case P::Documento: d.documento_destino = t; break;
+        case P::DescuentoPP: d.descuento_pp = x; break;
+        case P::Gastos: d.gastos = x; break;
+        case P::Portes: d.portes = x; break;
+        case P::Serie:
+        case P::Contador: break;
+    }
+}
+
+std::optional<Documento> lee_parte(qint32 numero) { return lee_parte(base_datos_empresa(), numero); }
+
+std::optional<Documento> lee_parte(BaseDatos& bd, qint32 numero) {
+    const ClaseDocumento* clase = clase_documento(documentos::PartesAsistencia);
+    Documento p(*clase);
     p.numero = numero;
     {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(Cabecera),
                                    TipoRecordset::Dinamico, {numero});
         if (rs->Eof()) return std::nullopt;
-        for (int i = 0; i < rs->Campos(); ++i) p.cabecera.insert(rs->Campo(i).Nombre, rs->valor(i));
+        for (const CampoFichaParte& c : campos_parte()) {
+            if (c.columna.isEmpty()) continue;
+            const int i = rs->posicion_campo(c.columna);
+            fija_parte(p, c.campo, i < 0 ? QVariant() : rs->valor(i));
+        }
+        const auto valor = [&](const char* columna) {
+            const int i = rs->posicion_campo(QString::fromLatin1(columna));
+            return i < 0 ? QVariant() : rs->valor(i);
+        };
+        p.garantia = valor("Garantia").toBool();
+        p.facturado = valor("Facturado").toBool();
+        p.moneda = valor("Moneda").toInt();
     }
     // Labour before material, each by its line number whatever the gaps.
     auto rs = bd.OpenRecordset(
@@ -98,49 +186,35 @@ std::optional<ParteAsistencia> lee_parte(BaseDatos& bd, qint32 numero) {
         l.descuento = rs->valor(QStringLiteral("Descuento")).toDouble();
         l.iva = rs->valor(QStringLiteral("IVA")).toDouble();
         l.re = rs->valor(QStringLiteral("RE")).toDouble();
-        p.lineas.push_back(l);
+        p.lineas_parte.push_back(l);
     }
     return p;
 }
 
-void escribe_parte(const ParteAsistencia& p, bool nuevo) {
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion t(bd);
-    QVariantMap cabecera = p.cabecera;
-    cabecera.insert(QStringLiteral("Numero"), p.numero);
+namespace {
+
+using Estado = ResultadoDocumento::Estado;
+
+// The header columns a save writes, with their values: the field table's (the number parts and
+// where the report went left out) and the guarantee; a new report adds its currency and the
+// cleared invoiced mark, a stored one keeps what the conversion wrote.
+void columnas_parte(const Documento& p, bool nuevo, QStringList& nombres, QVariantList& valores) {
+    for (const CampoFichaParte& c : campos_parte()) {
+        if (c.columna.isEmpty() || c.campo == CampoParte::Documento) continue;
+        nombres << cita_identificador(c.columna);
+        valores << valor_parte(p, c.campo);
+    }
+    nombres << QStringLiteral("[Garantia]");
+    valores << p.garantia;
     if (nuevo) {
-        if (existe_parte(p.numero))
-            throw ErrorTarnex(3022, QStringLiteral("Ya existe un Parte de Asitencia con ese código."));
-        if (!cabecera.contains(QStringLiteral("Moneda")))
-            cabecera.insert(QStringLiteral("Moneda"), estado().MonedaPrincipal);
-        cabecera.insert(QStringLiteral("Facturado"), false);
-    } else {
-        // What the conversion wrote and the currency the report was made in stay as stored.
-        for (const char* n : {"Moneda", "Documento", "Facturado"}) cabecera.remove(QString::fromLatin1(n));
+        nombres << QStringLiteral("[Moneda]") << QStringLiteral("[Facturado]");
+        valores << (p.moneda != 0 ? p.moneda : estado().MonedaPrincipal) << false;
     }
-    QStringList nombres, marcas;
-    QVariantList valores;
-    for (auto it = cabecera.cbegin(); it != cabecera.cend(); ++it) {
-        nombres << QStringLiteral("[") + it.key() + QStringLiteral("]");
-        marcas << QStringLiteral("?");
-        valores << it.value();
-    }
-    if (nuevo) {
-        bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                       .arg(Cabecera, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-                   valores);
-    } else {
-        QStringList asignaciones;
-        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
-        valores << p.numero;
-        if (bd.Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?")
-                           .arg(Cabecera, asignaciones.join(QLatin1Char(','))),
-                       valores) == 0)
-            throw ErrorTarnex(3021, QStringLiteral("No hay registro activo."));
-        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {p.numero});
-    }
+}
+
+void escribe_lineas_parte(BaseDatos& bd, const Documento& p) {
     int linea_trabajo = 0, linea_material = 0;
-    for (const LineaParte& l : p.lineas) {
+    for (const LineaParte& l : p.lineas_parte) {
         const bool trabajo = l.tipo == partes::tipo_trabajo();
         const int linea = trabajo ? ++linea_trabajo : ++linea_material;
         bd.Execute(QStringLiteral("INSERT INTO [%1] ([Numero],[Tipo],[Linea],[Empleado],[Nombre],[Articulo],"
@@ -154,15 +228,57 @@ void escribe_parte(const ParteAsistencia& p, bool nuevo) {
                     trabajo ? hora_guardada(l.hora_fin) : QVariant(), l.coste, l.cantidad, l.precio,
                     l.descuento, l.iva, l.re, trabajo ? QString() : l.numero_serie});
     }
-    t.confirma();
 }
 
-void elimina_parte(qint32 numero) {
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion t(bd);
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {numero});
-    bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Cabecera), {numero});
-    t.confirma();
+class EscritorPartes final : public EscritorDocumentos {
+public:
+    bool admite(const ClaseDocumento& c) const override { return c.familia == Familia::Partes; }
+
+    // The service numbered a new report and refused a taken number; this runs in its transaction.
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& p, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        QStringList nombres;
+        QVariantList valores;
+        columnas_parte(p, nuevo, nombres, valores);
+        if (nuevo) {
+            nombres.prepend(QStringLiteral("[Numero]"));
+            valores.prepend(p.numero);
+            // Lines left under the number without their header go.
+            bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {p.numero});
+            bd.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                           .arg(Cabecera, nombres.join(QLatin1Char(',')),
+                                QStringList(nombres.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                       valores);
+        } else {
+            QStringList asignaciones;
+            for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
+            valores << p.numero;
+            if (bd.Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?")
+                               .arg(Cabecera, asignaciones.join(QLatin1Char(','))),
+                           valores) == 0)
+                return ResultadoDocumento::de(Estado::NoEncontrado, p.numero);
+            if (!solo_cabecera)
+                bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {p.numero});
+        }
+        if (nuevo || !solo_cabecera) escribe_lineas_parte(bd, p);
+        if (fallo_prueba) fallo_prueba();
+        return ResultadoDocumento::de(Estado::Hecho, p.numero);
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento&, qint32 numero, bool,
+                             const std::function<void()>& fallo_prueba) const override {
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Lineas), {numero});
+        bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(Cabecera), {numero});
+        if (fallo_prueba) fallo_prueba();
+        return ResultadoDocumento::de(Estado::Hecho, numero);
+    }
+};
+
+}  // namespace
+
+const EscritorDocumentos& escritor_partes() {
+    static const EscritorPartes e;
+    return e;
 }
 
 // --- Conversion ---------------------------------------------------------------------------------

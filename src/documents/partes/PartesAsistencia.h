@@ -1,13 +1,16 @@
 #pragma once
 
 // The service reports without any widget: the hours of a labour line, the stored report (header
-// and its labour and material lines) read, written and deleted, and the checks before a report
-// becomes another document. Its totals are the lines' totals pass over both grids
+// and its labour and material lines) read, written and deleted under the document service, and
+// the checks before a report becomes another document. Its totals are the lines' totals pass over both grids
 // (`PerfilLineas::partes_trabajo`, `partes_material`).
+
+#include "documents/partes/CamposParte.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -40,33 +43,22 @@ std::optional<double> horas_parte(const QString& inicio, const QString& fin);
 // A stored time as the grid shows it, "HH:mm" whatever the locale; an empty one reads "00:00".
 QString hora_parte(const QVariant& guardada);
 
-struct LineaParte {
-    QString tipo;  // partes::tipo_trabajo() or tipo_material()
-    qint32 empleado = 0;
-    QString nombre, articulo, descripcion, numero_serie;
-    QString hora_inicio, hora_fin;  // "HH:mm" (labour lines)
-    double coste = 0, cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
-};
+// The header field of the form's field table (CamposParte.h) as a typed value of the report, and
+// set from one; the number parts and an unknown field read as nothing.
+QVariant valor_parte(const Documento& d, CampoParte campo);
+void fija_parte(Documento& d, CampoParte campo, const QVariant& valor);
 
-struct ParteAsistencia {
-    qint32 numero = 0;
-    // Header columns by name, as the table holds them (`Numero` is taken from `numero`).
-    QVariantMap cabecera;
-    // Labour lines first, then material; each kind is numbered from 1 in this order.
-    std::vector<LineaParte> lineas;
-};
-
-// The stored report, its lines by `Tipo` then `Linea` (gaps ignored); nothing when it is missing.
-// Read from the company, or from `bd` (another company's file, read-only).
-std::optional<ParteAsistencia> lee_parte(BaseDatos& bd, qint32 numero);
-std::optional<ParteAsistencia> lee_parte(qint32 numero);
-// Stores the report in one transaction: a new one is inserted, a stored one replaced with its
-// lines; a stored report keeps its `Moneda`, `Documento` and `Facturado`. Throws ErrorTarnex and
-// leaves nothing written.
-void escribe_parte(const ParteAsistencia& p, bool nuevo);
-// Deletes the report and its lines in one transaction.
-void elimina_parte(qint32 numero);
+// The stored report, its lines by `Tipo` then `Linea` (gaps ignored) in `lineas_parte`; nothing
+// when it is missing. Read from the company, or from `bd` (another company's file, read-only).
+std::optional<Documento> lee_parte(BaseDatos& bd, qint32 numero);
+std::optional<Documento> lee_parte(qint32 numero);
 bool existe_parte(qint32 numero);
+
+// The reports' writer: what the document service stores the kind through. A new report gets the
+// main currency when it brings none and is not invoiced; a stored one keeps its `Moneda`,
+// `Documento` and `Facturado` (the conversion's), and has its lines replaced. No stock, dues or
+// seal: the documents made from a report carry those.
+const EscritorDocumentos& escritor_partes();
 
 // What refuses a conversion of the stored report into `destino`; empty when it may go on.
 QString rechaza_conversion(qint32 numero, const QString& destino);

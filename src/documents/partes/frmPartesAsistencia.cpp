@@ -21,6 +21,7 @@
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/partes/CamposParte.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/LogicaVentas.h"
 #include "ui/controls/NombresIndexados.h"
@@ -281,6 +282,11 @@ void frmPartesAsistencia::al_cerrar() {
 
 // --- Frame hooks ----------------------------------------------------------------------------------
 
+QString frmPartesAsistencia::contador_nuevo(const QString& serie) const {
+    return ServicioDocumentos::contador_nuevo(base_datos_empresa(), ServicioDocumentos::clase(NombreDocumento),
+                                              a_largo(serie));
+}
+
 QString frmPartesAsistencia::tabla_cabecera() const {
     return QStringLiteral("Cabecera ") + (NombreDocumento.isEmpty() ? QStringLiteral("Partes de Asistencia") : NombreDocumento);
 }
@@ -316,15 +322,15 @@ bool frmPartesAsistencia::faltan_obligatorios(bool nuevo) {
     return falta(CampoParte::FechaAviso) || falta(CampoParte::Cliente);
 }
 
-ParteAsistencia frmPartesAsistencia::pantalla() const {
-    ParteAsistencia p;
+Documento frmPartesAsistencia::pantalla() const {
+    Documento p(ServicioDocumentos::clase(NombreDocumento));
     p.numero = numero_en_pantalla();
     using Clase = CampoFichaParte::Clase;
     for (const CampoFichaParte& c : campos_parte()) {
         // The number is apart; where the report went is the conversion's to write.
         if (c.columna.isEmpty() || c.campo == CampoParte::Documento) continue;
         if (c.campo == CampoParte::Observaciones) {
-            p.cabecera.insert(c.columna, observaciones_->toPlainText());
+            p.observaciones = observaciones_->toPlainText();
             continue;
         }
         const QString texto = campo(c.campo)->text().trimmed();
@@ -337,10 +343,10 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
             case Clase::Importe:
             case Clase::Descuento: v = a_simple(texto); break;
         }
-        p.cabecera.insert(c.columna, v);
+        fija_parte(p, c.campo, v);
     }
-    p.cabecera.insert(QStringLiteral("Garantia"), chkGarantia->isChecked());
-    p.cabecera.insert(QStringLiteral("Moneda"), moneda_);
+    p.garantia = chkGarantia->isChecked();
+    p.moneda = moneda_;
     const auto linea = [&](const ModeloLineas& g, int r, bool trabajo) {
         const auto texto = [](const ModeloLineas& m, int f, int c) { return m.texto(f, c).trimmed(); };
         LineaParte l;
@@ -377,22 +383,25 @@ ParteAsistencia frmPartesAsistencia::pantalla() const {
     const ModeloLineas& t = gridTrabajos->modelo();
     const ModeloLineas& m = gridArticulos->modelo();
     for (int r = 1; r < t.filas(); ++r)
-        if (!vacia(t, r, col_trabajo::Importe)) p.lineas.push_back(linea(t, r, true));
+        if (!vacia(t, r, col_trabajo::Importe)) p.lineas_parte.push_back(linea(t, r, true));
     for (int r = 1; r < m.filas(); ++r)
-        if (!vacia(m, r, col_material::Importe)) p.lineas.push_back(linea(m, r, false));
+        if (!vacia(m, r, col_material::Importe)) p.lineas_parte.push_back(linea(m, r, false));
     return p;
 }
 
 VentanaDocumento::Escritura frmPartesAsistencia::escribe(bool nuevo, qint32 numero, bool) {
-    ParteAsistencia p = pantalla();
+    Documento p = pantalla();
     p.numero = numero;
-    escribe_parte(p, nuevo);
-    return Escritura::Hecha;
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), p, nuevo).estado) {
+        case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        default: return Escritura::Rechazada;
+    }
 }
 
 void frmPartesAsistencia::propone_numero() {
     try {
-        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(campo(CampoParte::Serie)->text())));
+        campo(CampoParte::Contador)->setText(contador_nuevo(campo(CampoParte::Serie)->text()));
     } catch (...) {
         muestra_error();
     }
@@ -415,7 +424,7 @@ void frmPartesAsistencia::prepara_alta() {
     limpia_todo();
     campo(CampoParte::Serie)->setText(serie);
     try {
-        campo(CampoParte::Contador)->setText(siguiente_numero(tabla_cabecera(), 0, a_largo(serie)));
+        campo(CampoParte::Contador)->setText(contador_nuevo(serie));
     } catch (...) {
         muestra_error();
     }
@@ -438,25 +447,30 @@ QString frmPartesAsistencia::pregunta_eliminar() const {
 }
 
 bool frmPartesAsistencia::escribe_baja(qint32 numero) {
-    elimina_parte(numero);
-    return true;
+    return ServicioDocumentos::elimina(base_datos_empresa(), ServicioDocumentos::clase(NombreDocumento), numero).ok();
 }
 
 void frmPartesAsistencia::escribe_duplicado() {
     const QString serie = campo(CampoParte::Serie)->text();
-    const QString propuesto = siguiente_numero(tabla_cabecera(), 0, a_largo(serie));
+    const QString propuesto = contador_nuevo(serie);
     const auto respuesta = mensajes().pide_serie_numero(
         QStringLiteral("Introduzca la serie y el número del nuevo ") + partes::sustantivo(), NombreDocumento, serie,
         propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
-    if (existe_parte(nuevo)) {
+    if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), ServicioDocumentos::clase(NombreDocumento), nuevo)) {
         MsgBox(QStringLiteral("Ya existe un ") + sustantivo() + QStringLiteral(" con ese código."), Botones::Aceptar,
                Icono::Informacion, windowTitle());
         return;
     }
-    const Conversion r = convierte_documento(NombreDocumento, numero_en_pantalla(), NombreDocumento, nuevo, true);
-    if (r.ok()) registra(QStringLiteral("DUPLICADO"), nuevo);
+    try {
+        const ClaseDocumento& clase = ServicioDocumentos::clase(NombreDocumento);
+        const ResultadoDocumento r = ServicioDocumentos::convierte(base_datos_empresa(), clase, numero_en_pantalla(), clase, nuevo);
+        ServicioDocumentos::anuncia_conversion(r, clase);
+        if (r.ok()) registra(QStringLiteral("DUPLICADO"), nuevo);
+    } catch (...) {
+        muestra_error();
+    }
 }
 
 void frmPartesAsistencia::nueva_con_obra(const QString& obra, const QString& cliente) {
@@ -505,7 +519,7 @@ void frmPartesAsistencia::habilita_todo(bool activo) {
 void frmPartesAsistencia::mostrar() {
     if (!preparada()) return;
     const QScopedValueRollback<bool> llenando(llenando_, true);
-    std::optional<ParteAsistencia> parte;
+    std::optional<Documento> parte;
     try {
         if (HayRegistros && cursor().actual()) parte = lee_parte(cursor().bd(), *cursor().actual());
     } catch (...) {
@@ -520,11 +534,11 @@ void frmPartesAsistencia::mostrar() {
     habilita_todo(!SoloLectura);
     campo(CampoParte::Serie)->setText(serie_de(parte->numero));
     campo(CampoParte::Contador)->setText(contador_de(parte->numero));
-    const QVariantMap& c = parte->cabecera;
+    const Documento& c = *parte;
     using Clase = CampoFichaParte::Clase;
     for (const CampoFichaParte& d : campos_parte()) {
         if (d.columna.isEmpty()) continue;
-        const QVariant v = c.value(d.columna);
+        const QVariant v = valor_parte(c, d.campo);
         if (d.campo == CampoParte::Observaciones) {
             observaciones_->setPlainText(v.toString());
             continue;
@@ -535,16 +549,16 @@ void frmPartesAsistencia::mostrar() {
                 t = v.isNull() || v.toLongLong() == 0 ? QString() : QStringLiteral("%1").arg(v.toLongLong(), 5, 10, QLatin1Char('0'));
                 break;
             case Clase::Codigo: t = v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); break;
-            case Clase::Importe: t = formatea(v.toDouble(), c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2); break;
+            case Clase::Importe: t = formatea(v.toDouble(), c.moneda == 1 ? 1 : 2); break;
             case Clase::Descuento: t = formatea(v.toDouble(), formato::Descuento); break;
             case Clase::Texto: t = v.toString(); break;
             case Clase::Fecha: t = formatea(v); break;
         }
         campo(d.campo)->setText(t);
     }
-    chkGarantia->setChecked(c.value(QStringLiteral("Garantia")).toBool());
-    chkFacturado->setChecked(c.value(QStringLiteral("Facturado")).toBool());
-    moneda_ = c.value(QStringLiteral("Moneda")).toInt() == 1 ? 1 : 2;
+    chkGarantia->setChecked(c.garantia);
+    chkFacturado->setChecked(c.facturado);
+    moneda_ = c.moneda == 1 ? 1 : 2;
     moneda_nombre()->setText(moneda_ == 1 ? moneda_secundaria_ : moneda_principal_);
     for (const CampoFichaParte& b : campos_parte()) {
         if (!b.busca_nombre()) continue;
@@ -559,7 +573,7 @@ void frmPartesAsistencia::mostrar() {
     cliente_copiado_ = campo(CampoParte::Cliente)->text();
 
     int trabajos = 0, materiales = 0;
-    for (const LineaParte& l : parte->lineas) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
+    for (const LineaParte& l : parte->lineas_parte) (l.tipo == partes::tipo_trabajo() ? trabajos : materiales)++;
     ModeloLineas& lt = gridTrabajos->modelo();
     ModeloLineas& lm = gridArticulos->modelo();
     lt.fija_repintado(false);
@@ -568,7 +582,7 @@ void frmPartesAsistencia::mostrar() {
     lm.fija_filas(materiales + 1);
     int rt = 1, rm = 1;
     const int q = formato::Cantidades;
-    for (const LineaParte& l : parte->lineas) {
+    for (const LineaParte& l : parte->lineas_parte) {
         if (l.tipo == partes::tipo_trabajo()) {
             using namespace col_trabajo;
             const QString celdas[Columnas] = {
@@ -926,12 +940,17 @@ void frmPartesAsistencia::convertir() {
             return;
         }
         const QString serie = campo(CampoParte::Serie)->text();
-        const QString propuesto = siguiente_numero(QStringLiteral("Cabecera ") + destino, 0, a_largo(serie));
+        const ClaseDocumento& clase_destino = ServicioDocumentos::clase(destino);
+        const QString propuesto =
+            ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase_destino, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino, serie, propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         estado().DocumentoActivado = false;
-        convierte_documento(NombreDocumento, origen, destino, a_largo(*respuesta), true);
+        ServicioDocumentos::anuncia_conversion(
+            ServicioDocumentos::convierte(base_datos_empresa(), ServicioDocumentos::clase(NombreDocumento), origen,
+                                          clase_destino, a_largo(*respuesta)),
+            clase_destino);
     } catch (...) {
         muestra_error();
     }

@@ -67,6 +67,8 @@ public:
     QComboBox* lista_conversion() const { return comConvertir; }
 
 protected:
+    // The next free counter of `serie`, as the document service proposes it.
+    QString contador_nuevo(const QString& serie) const;
     // VentanaDocumento
     QString tabla_cabecera() const override;
     QString codigo_en_pantalla() const override;
@@ -118,7 +120,7 @@ private:
     void sale_de_cliente();
     void sale_de_codigo(CampoParte c);
     void cambio_cabecera();
-    ParteAsistencia pantalla() const;
+    Documento pantalla() const;
 
     std::unique_ptr<Ui::FichaPartes> ficha_;
     bool cargada_ = false;

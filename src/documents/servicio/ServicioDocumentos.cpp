@@ -6,6 +6,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/EmpresaEscrita.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
@@ -29,14 +30,6 @@ namespace {
 using Estado = ResultadoDocumento::Estado;
 
 const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
-
-// The writers below still work on the open company: the service refuses any other file rather
-// than write into the wrong one.
-void exige_empresa(BaseDatos& bd) {
-    if (&bd != &base_datos_empresa())
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("Los documentos solo se guardan en la empresa abierta."));
-}
 
 void exige_escrito(const EscritorDocumentos& escritor, const ClaseDocumento& clase) {
     if (!escritor.admite(clase))
@@ -174,7 +167,6 @@ ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseD
 
 std::optional<ResultadoDocumento> ServicioDocumentos::rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase,
                                                                      qint32 numero) {
-    exige_empresa(bd);
     if (!existe(bd, clase, numero)) return std::nullopt;
     return numero_tomado(bd, clase, numero);
 }
@@ -186,7 +178,7 @@ const ClaseDocumento& ServicioDocumentos::clase(const QString& nombre) {
 }
 
 QString ServicioDocumentos::contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie) {
-    exige_empresa(bd);
+    const EmpresaEscrita empresa(bd);
     return siguiente_numero(clase.tabla_cabecera(), 0, serie);
 }
 
@@ -210,7 +202,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(escritor, clase);
-    exige_empresa(bd);
+    const EmpresaEscrita empresa(bd);
     Transaccion tr(bd);
     if (nuevo) {
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
@@ -222,11 +214,32 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     return r;
 }
 
+ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                                              const std::function<void()>& fallo_prueba) {
+    if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
+    return guarda(bd, escritor_de(*d.clase), d, nuevo, solo_cabecera, fallo_prueba);
+}
+
+ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o) {
+    if (!d.clase) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Documento sin tipo."));
+    return guarda(bd, escritor_de(*d.clase), d, nuevo, o);
+}
+
+ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                               bool borrar_vencimientos, const std::function<void()>& fallo_prueba) {
+    return elimina(bd, escritor_de(clase), clase, numero, borrar_vencimientos, fallo_prueba);
+}
+
+ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                             const QString& serie) {
+    return emite(bd, escritor_de(clase), clase, numero, serie);
+}
+
 ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocumentos& escritor,
                                                const ClaseDocumento& clase, qint32 numero, bool borrar_vencimientos,
                                                const std::function<void()>& fallo_prueba) {
     exige_escrito(escritor, clase);
-    exige_empresa(bd);
+    const EmpresaEscrita empresa(bd);
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
@@ -238,7 +251,7 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
 
 ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocumentos& escritor,
                                              const ClaseDocumento& clase, qint32 numero, const QString& serie) {
-    exige_empresa(bd);
+    const EmpresaEscrita empresa(bd);
     if (!clase.serie_emitida)
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
@@ -276,10 +289,11 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
 
 ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                                  const ClaseDocumento& destino, qint32 numero_destino) {
-    if (!destino.escrito || destino.lineas_trabajo)
+    // A report converts into a report only as its duplicate.
+    if (!destino.escrito || (destino.lineas_trabajo && !origen.lineas_trabajo))
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
-    exige_empresa(bd);
+    const EmpresaEscrita empresa(bd);
     Transaccion tr(bd);
     if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
     // A purchase delivery note registered into an invoice is not invoiced again.
@@ -414,6 +428,118 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
 bool ServicioDocumentos::copia_documento(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
                                          qint32 numero, const OpcionesCopia& opciones) {
     return copia_documentos(origen, destino, clase, QStringLiteral("[Numero] = ?"), {numero}, opciones) == 1;
+}
+
+namespace {
+
+// "UPDATE [header] SET [a] = ?, [b] = ? WHERE [Numero] = ?" for the columns of `marcas`, each
+// checked against the header's definition; the values in order, the number last.
+QString orden_marcas(BaseDatos& bd, const ClaseDocumento& clase, const MarcasDocumento& marcas) {
+    const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
+    QStringList asignaciones;
+    for (const auto& [columna, valor] : marcas) {
+        const int i = def.posicion_campo(columna);
+        if (i < 0 || columna.compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0 ||
+            columna.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0)
+            throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + columna);
+        asignaciones << cita_identificador(def.Campos[static_cast<std::size_t>(i)].Nombre) + QStringLiteral(" = ?");
+    }
+    if (asignaciones.isEmpty()) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Sin marcas que escribir."));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE [Numero] = ?")
+        .arg(cita_identificador(clase.tabla_cabecera()), asignaciones.join(QStringLiteral(", ")));
+}
+
+QVariantList valores_marcas(const MarcasDocumento& marcas, qint32 numero) {
+    QVariantList v;
+    v.reserve(static_cast<qsizetype>(marcas.size()) + 1);
+    for (const auto& m : marcas) v << m.second;
+    v << numero;
+    return v;
+}
+
+}  // namespace
+
+bool ServicioDocumentos::marca(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                               const MarcasDocumento& marcas) {
+    const EmpresaEscrita empresa(bd);
+    const QString orden = orden_marcas(bd, clase, marcas);
+    Transaccion tr(bd);
+    if (!existe(bd, clase, numero)) return false;
+    EscrituraSelladaCabecera(clase.nombre, numero, [&] { bd.Execute(orden, valores_marcas(marcas, numero)); });
+    tr.confirma();
+    return true;
+}
+
+void ServicioDocumentos::marca_documentos(BaseDatos& bd, const ClaseDocumento& clase, const std::vector<qint32>& numeros,
+                                          const std::function<MarcasDocumento(qint32)>& marcas) {
+    if (numeros.empty()) return;
+    const EmpresaEscrita empresa(bd);
+    // The statement is made again only when a document's marks name other columns.
+    QStringList columnas;
+    QString orden;
+    Transaccion tr(bd);
+    EscriturasSelladasCabecera(clase.nombre, numeros, [&](qint32 n) {
+        const MarcasDocumento m = marcas(n);
+        QStringList estas;
+        for (const auto& c : m) estas << c.first;
+        if (orden.isEmpty() || estas != columnas) {
+            orden = orden_marcas(bd, clase, m);
+            columnas = estas;
+        }
+        bd.Execute(orden, valores_marcas(m, n));
+    });
+    tr.confirma();
+}
+
+ResultadoDocumento ServicioDocumentos::fija_lineas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                                   const QString& columna,
+                                                   const std::vector<std::pair<qint32, QVariant>>& lineas) {
+    if (!clase.escrito || clase.indice_lineas.isEmpty() || clase.lineas_trabajo)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
+    const EmpresaEscrita empresa(bd);
+    const DefTabla def = bd.definicion_tabla(clase.tabla_lineas());
+    const int i = def.posicion_campo(columna);
+    if (i < 0 || columna.compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0 ||
+        columna.compare(QLatin1String("Linea"), Qt::CaseInsensitive) == 0 ||
+        columna.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + columna);
+    // An issued invoice is a fiscal record: its lines stay as they were issued.
+    if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    const QString orden = QStringLiteral("UPDATE %1 SET %2 = ? WHERE [Numero] = ? AND [Linea] = ?")
+                              .arg(cita_identificador(def.Nombre),
+                                   cita_identificador(def.Campos[static_cast<std::size_t>(i)].Nombre));
+    Transaccion tr(bd);
+    EscrituraSellada(clase.nombre, numero, [&] {
+        for (const auto& [linea, valor] : lineas) bd.Execute(orden, {valor, numero, linea});
+    });
+    tr.confirma();
+    return con_estado(Estado::Hecho, numero);
+}
+
+long ServicioDocumentos::depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion,
+                                const QVariantList& parametros) {
+    if (!clase.escrito)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Tipo de documento no válido: %1").arg(clase.nombre));
+    if (!bd.existe_tabla(clase.tabla_cabecera())) return 0;
+    const QString cabecera = cita_identificador(clase.tabla_cabecera());
+    const QString donde = condicion.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicion);
+    Transaccion tr(bd);
+    const long picados = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(cabecera, donde), parametros)
+                             .toLongLong();
+    // Emptied whole, a table an older file never had is passed over; a purge that picks
+    // documents needs their lines table and fails without it, nothing deleted.
+    if (!clase.indice_lineas.isEmpty() && (!condicion.isEmpty() || bd.existe_tabla(clase.tabla_lineas()))) {
+        const QString lineas = cita_identificador(clase.tabla_lineas());
+        if (condicion.isEmpty())
+            bd.Execute(QStringLiteral("DELETE FROM %1").arg(lineas));
+        else
+            bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] IN (SELECT [Numero] FROM %2%3)")
+                           .arg(lineas, cabecera, donde),
+                       parametros);
+    }
+    bd.Execute(QStringLiteral("DELETE FROM %1%2").arg(cabecera, donde), parametros);
+    tr.confirma();
+    return picados;
 }
 
 void ServicioDocumentos::anuncia_conversion(const ResultadoDocumento& r, const ClaseDocumento& destino) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one way a document is stored: load, a new number, save, delete, issue and convert, each in
-// one transaction on the company given. It alone numbers a new document and refuses a taken
+// one transaction on the company given, the open one or another (an import's, a carry-over's):
+// everything the family writers do below it lands in that file. It alone numbers a new document and refuses a taken
 // number (offering the next); through the writer of the kind's family it moves stock, writes and
 // seals the dues, stores the version and seals header and lines; issuing checks the series' date
 // order and hands the document to the registered TicketBAI service. Windows, runs and imports
@@ -102,6 +103,14 @@ struct OpcionesCopia {
     std::function<void(qint32 numero)> fallo_prueba;
 };
 
+// Marks that other areas keep on a stored document's header (the Facturae fields, the TicketBAI
+// state, the accounting link): each a column of the kind's header and its value.
+using MarcasDocumento = std::vector<std::pair<QString, QVariant>>;
+
+// The writer of the kind's family as its catalogue row names it (`familia`, `circuito`); defined
+// beside the families. A kind no family writes (read only) is refused with ErrorTarnex.
+const EscritorDocumentos& escritor_de(const ClaseDocumento& clase);
+
 class ServicioDocumentos {
 public:
     // The document of that kind and number as stored in `bd`, or nothing.
@@ -132,18 +141,26 @@ public:
     // its one transaction, or an import's copy without stock and seal.
     static ResultadoDocumento guarda(BaseDatos& bd, const EscritorDocumentos& escritor, Documento& d, bool nuevo,
                                      const OpcionesGuardado& opciones);
+    // The same through the writer of the kind's family (`escritor_de`).
+    static ResultadoDocumento guarda(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera = false,
+                                     const std::function<void()>& fallo_prueba = {});
+    static ResultadoDocumento guarda(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& opciones);
 
     // Deletes the document: stock given back, the delivery notes it took released, its dues
     // deleted (or kept without their document when `borrar_vencimientos` is false).
     static ResultadoDocumento elimina(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
                                       qint32 numero, bool borrar_vencimientos = true,
                                       const std::function<void()>& fallo_prueba = {});
+    static ResultadoDocumento elimina(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                      bool borrar_vencimientos = true, const std::function<void()>& fallo_prueba = {});
 
     // Gives a stored document of an issued kind its issued series and number (`serie`, else the
     // kind's default) in date order, then, with TicketBAI on, sends it through the registered
     // service. A TicketBAI validation or a date before the series' last is refused with its text.
     static ResultadoDocumento emite(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
                                     qint32 numero, const QString& serie = {});
+    static ResultadoDocumento emite(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                    const QString& serie = {});
 
     // A new document of `destino` made from a stored one (a duplicate, or a rectification when
     // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
@@ -165,6 +182,26 @@ public:
     // The same for the one document of that number: true when it was copied.
     static bool copia_documento(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase, qint32 numero,
                                 const OpcionesCopia& opciones = {});
+
+    // Writes `marcas` on the stored header of that number (of any kind: the tickets the program
+    // only reads carry TicketBAI marks too), in the caller's transaction or one of
+    // its own, resealing the row when its seal held before; false when the document is missing.
+    // A column the header lacks is refused with ErrorTarnex and nothing written.
+    static bool marca(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const MarcasDocumento& marcas);
+    // The same for many documents of the kind in one transaction (an export's marks), each with
+    // the marks `marcas` gives for its number; their rows are read for the seals a block at a time.
+    static void marca_documentos(BaseDatos& bd, const ClaseDocumento& clase, const std::vector<qint32>& numeros,
+                                 const std::function<MarcasDocumento(qint32 numero)>& marcas);
+    // Sets one column of stored lines of a document (a bulk change of their cost), each line by its
+    // `Linea` with its value, resealing the document when its seals held; an issued document is
+    // refused (Emitido) with nothing written. In the caller's transaction or one of its own.
+    static ResultadoDocumento fija_lineas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                          const QString& columna, const std::vector<std::pair<qint32, QVariant>>& lineas);
+    // Deletes the documents of the kind that `condicion` picks over the header's columns (every
+    // one when empty), their lines first: the purges of a company's copy. One transaction; gives
+    // the documents deleted.
+    static long depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion = {},
+                       const QVariantList& parametros = {});
 
     // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe
     // un ... con ese código."), a refusal's text, or the question "Nuevo Documento" that offers

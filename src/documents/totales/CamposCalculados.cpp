@@ -53,8 +53,17 @@ QString cuenta(long n) {
 }
 
 double total_doc(qint32 numero, const QString& tipo) {
-    const AmbitoEmpresa ambito;
-    return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
+    const auto calcula = [&] {
+        const AmbitoEmpresa ambito;
+        return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
+    };
+    // In a listing the same invoice is asked by the sum, the last invoice and the balance.
+    if (MemoriaCalculos* m = MemoriaCalculos::actual())
+        return m->fila(QStringLiteral("total\x1f") + tipo + QChar(0x1F) + QString::number(numero),
+                       [&] { return QVariantList{calcula()}; })
+            .front()
+            .toDouble();
+    return calcula();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
@@ -139,15 +148,25 @@ Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
     return r;
 }
 
-// The first (ascending) or last (descending) row of a source by date.
-std::unique_ptr<Recordset> extremo(const Fuente& f, const QVariant& clave, bool ultimo,
-                                   const QString& fecha = QStringLiteral("Fecha")) {
-    return bd().OpenRecordset(QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5 ORDER BY "
-                                             "M.%2 %6 LIMIT 1")
-                                  .arg(t(columna_numero(f.tabla)), t(fecha), t(f.tabla), f.union_,
-                                       f.filtro, ultimo ? QStringLiteral("DESC")
-                                                        : QStringLiteral("ASC")),
-                              TipoRecordset::Dinamico, {clave});
+// The number and date of the first (ascending) or last (descending) row of a source by date, or
+// an empty list when the owner has none.
+QVariantList extremo(const Fuente& f, const QVariant& clave, bool ultimo, const QString& fecha = QStringLiteral("Fecha")) {
+    const QString sql = QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5 ORDER BY M.%2 %6 LIMIT 1")
+                            .arg(t(columna_numero(f.tabla)), t(fecha), t(f.tabla), f.union_, f.filtro,
+                                 ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const auto lee = [&] {
+        LecturaConsulta rs(bd(), sql, {clave});
+        return rs.siguiente() ? QVariantList{rs.valor(0), rs.valor(1)} : QVariantList{};
+    };
+    // The date and the amount of the same invoice are two fields of one listing row.
+    if (MemoriaCalculos* m = MemoriaCalculos::actual())
+        return m->fila(sql + QChar(0x1F) + clave.toString() + QChar(0x1F) + QString::number(clave.typeId()), lee);
+    return lee();
+}
+
+// What a count field needs of each row: nothing; an amount field, `importe`.
+Fila para(const QString& campo, Fila importe) {
+    return campo.startsWith(QStringLiteral("Nº Total")) ? Fila{} : std::move(importe);
 }
 
 // Count and amount fields of one source: "Nº Total ..." gives the count, any other the amount.
@@ -414,7 +433,7 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
                      {"Importe Total Pagos"});
     }
     auto documentos = [&](const QString& tipo) {
-        return recorre(por(QStringLiteral("Cabecera ") + tipo, dueno), clave, total_de(tipo),
+        return recorre(por(QStringLiteral("Cabecera ") + tipo, dueno), clave, para(campo, total_de(tipo)),
                        rep ? comision_de(tipo) : Fila{});
     };
     if (campo == QStringLiteral("Nº Total Facturas") || campo == QLatin1String("Importe Total Facturas"))
@@ -422,9 +441,9 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
     if (rep && campo == QLatin1String("Importe Comisiones Facturas"))
         return dinero(documentos(facturas).suma2);
     if (cli && (campo == QStringLiteral("Nº Total Recibos") || campo == QLatin1String("Importe Total Recibos")))
-        return par(campo, recorre(por(pagos, dueno), clave, importe_de(pagos)));
+        return par(campo, recorre(por(pagos, dueno), clave, para(campo, importe_de(pagos))));
     if (!cli && (campo == QStringLiteral("Nº Total Pagos") || campo == QLatin1String("Importe Total Pagos")))
-        return par(campo, recorre(por(pagos, dueno), clave, importe_de(pagos)));
+        return par(campo, recorre(por(pagos, dueno), clave, para(campo, importe_de(pagos))));
     if (campo == QStringLiteral("Nº Total Notas") || campo == QLatin1String("Importe Total Notas"))
         return par(campo, documentos(notas));
     if (rep && campo == QLatin1String("Importe Comisiones Notas")) return dinero(documentos(notas).suma2);
@@ -432,7 +451,7 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
                  campo == QLatin1String("Importe Total Cobros de Notas"))) ||
         (pro && (campo == QStringLiteral("Nº Total Pagos de Notas") ||
                  campo == QLatin1String("Importe Total Pagos de Notas"))))
-        return par(campo, recorre(por(pagos_notas, dueno), clave, importe_de(pagos_notas)));
+        return par(campo, recorre(por(pagos_notas, dueno), clave, para(campo, importe_de(pagos_notas))));
     const bool ultima = campo.endsWith(QLatin1String("Ultima Factura"));
     const bool primera = !rep && campo.endsWith(QLatin1String("Primera Factura"));
     if ((ultima || primera) &&
@@ -442,10 +461,10 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
             campo != QLatin1String("Comision Ultima Factura") && campo != QLatin1String("Fecha Primera Factura") &&
             campo != QLatin1String("Importe Primera Factura"))
             return {};
-        auto rs = extremo(por(QStringLiteral("Cabecera ") + facturas, dueno), clave, ultima);
-        if (rs->Eof()) return {};
-        const qint32 n = static_cast<qint32>(num(rs->valor(0)));
-        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(rs->valor(1));
+        const QVariantList e = extremo(por(QStringLiteral("Cabecera ") + facturas, dueno), clave, ultima);
+        if (e.isEmpty()) return {};
+        const qint32 n = static_cast<qint32>(num(e[0]));
+        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(e[1]);
         if (campo.startsWith(QLatin1String("Comision "))) return dinero(a_doble(comision_documento(n, facturas)));
         return dinero(total_doc(n, facturas));
     }
@@ -455,10 +474,10 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
 QString zonas(const QVariant& clave, const QString& campo) {
     const QString tabla = QStringLiteral("Zonas");
     auto fuente = [](const QString& t_) {
-        return Fuente{t_, QStringLiteral("Z.[Codigo] = ?"),
-                      QStringLiteral("LEFT JOIN [Clientes] AS CL ON CL.[Codigo] = M.[Cliente] "
-                                     "LEFT JOIN [Zonas] AS Z ON Z.[Codigo] = CL.[Zona]"),
-                      {}};
+        // The zone's clients first, then their rows through the client index: not every row of
+        // the source joined to its client for each zone. A zone of the list always exists.
+        return Fuente{t_, QStringLiteral("M.[Cliente] IN (SELECT CL.[Codigo] FROM [Clientes] AS CL WHERE CL.[Zona] = ?)"),
+                      {}, {}};
     };
     if (campo == QLatin1String("Saldo Actual"))
         return saldo(tabla, clave, {"Importe Total Facturas", "Importe Total Notas"},
@@ -474,16 +493,16 @@ QString zonas(const QVariant& clave, const QString& campo) {
     for (const auto& f : fuentes) {
         const QString s = QString::fromUtf8(f.sufijo), tb = QString::fromUtf8(f.tabla);
         if (campo != QStringLiteral("Nº Total ") + s && campo != QStringLiteral("Importe Total ") + s) continue;
-        return par(campo, f.documento ? recorre(fuente(QStringLiteral("Cabecera ") + tb), clave, total_de(tb))
-                                      : recorre(fuente(tb), clave, importe_de(tb)));
+        return par(campo, f.documento ? recorre(fuente(QStringLiteral("Cabecera ") + tb), clave, para(campo, total_de(tb)))
+                                      : recorre(fuente(tb), clave, para(campo, importe_de(tb))));
     }
     for (const bool ultima : {true, false}) {
         const QString cual = ultima ? QStringLiteral("Ultima Factura") : QStringLiteral("Primera Factura");
         if (campo != QStringLiteral("Fecha ") + cual && campo != QStringLiteral("Importe ") + cual) continue;
-        auto rs = extremo(fuente(QStringLiteral("Cabecera Facturas de Venta")), clave, ultima);
-        if (rs->Eof()) return {};
-        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(rs->valor(1));
-        return dinero(total_doc(static_cast<qint32>(num(rs->valor(0))), QStringLiteral("Facturas de Venta")));
+        const QVariantList e = extremo(fuente(QStringLiteral("Cabecera Facturas de Venta")), clave, ultima);
+        if (e.isEmpty()) return {};
+        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(e[1]);
+        return dinero(total_doc(static_cast<qint32>(num(e[0])), QStringLiteral("Facturas de Venta")));
     }
     return {};
 }
@@ -499,10 +518,10 @@ QString obras(const QVariant& clave, const QString& campo) {
                       "Importe Total Pagos a Empleados", "Importe Total Gastos", "Importe Total Pagos Notas Compra"});
     const Fuente venta = por(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Obra"));
     if (campo == QLatin1String("Fecha Ultima Factura") || campo == QLatin1String("Importe Ultima Factura")) {
-        auto rs = extremo(venta, clave, true);
-        if (rs->Eof()) return {};
-        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(rs->valor(1));
-        return dinero(total_doc(static_cast<qint32>(num(rs->valor(0))), QStringLiteral("Facturas de Venta")));
+        const QVariantList e = extremo(venta, clave, true);
+        if (e.isEmpty()) return {};
+        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(e[1]);
+        return dinero(total_doc(static_cast<qint32>(num(e[0])), QStringLiteral("Facturas de Venta")));
     }
     auto compras = [&](const QStringList& tipos) {
         double s = 0;
@@ -550,8 +569,8 @@ QString obras(const QVariant& clave, const QString& campo) {
         const QString s = QString::fromUtf8(f.sufijo), tb = QString::fromUtf8(f.tabla);
         if (campo != QStringLiteral("Nº Total ") + s && campo != QStringLiteral("Importe Total ") + s) continue;
         return par(campo, f.documento ? recorre(por(QStringLiteral("Cabecera ") + tb, QStringLiteral("Obra")), clave,
-                                                total_de(tb))
-                                      : recorre(por(tb, QStringLiteral("Obra")), clave, importe_de(tb)));
+                                                para(campo, total_de(tb)))
+                                      : recorre(por(tb, QStringLiteral("Obra")), clave, para(campo, importe_de(tb))));
     }
     return {};
 }
@@ -616,17 +635,17 @@ QString empleados(const QString& tabla, const QVariant& clave, const QString& ca
     if (empleado && campo == QLatin1String("Saldo Actual"))
         return saldo(tabla, clave, {"Importe Total P. Trabajo"}, {"Importe Total Pagos"});
     if (campo == QStringLiteral("Nº Total P. Trabajo") || campo == QLatin1String("Importe Total P. Trabajo"))
-        return par(campo, recorre(partes, clave, trabajo_de()));
+        return par(campo, recorre(partes, clave, para(campo, trabajo_de())));
     if (empleado && (campo == QStringLiteral("Nº Total Pagos") || campo == QLatin1String("Importe Total Pagos")))
         return par(campo, recorre(por(QStringLiteral("Pagos a Empleados"), QStringLiteral("Empleado")), clave,
-                                  importe_de(QStringLiteral("Pagos a Empleados"))));
+                                  para(campo, importe_de(QStringLiteral("Pagos a Empleados")))));
     for (const bool ultimo : {true, false}) {
         const QString cual = ultimo ? QStringLiteral("Ultimo P. Trabajo") : QStringLiteral("Primer P. Trabajo");
         if (campo != QStringLiteral("Fecha ") + cual && campo != QStringLiteral("Importe ") + cual) continue;
-        auto rs = extremo(partes, clave, ultimo);
-        if (rs->Eof()) return {};
-        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(rs->valor(1));
-        return dinero(trabajo_de()(static_cast<qint32>(num(rs->valor(0)))));
+        const QVariantList e = extremo(partes, clave, ultimo);
+        if (e.isEmpty()) return {};
+        if (campo.startsWith(QLatin1String("Fecha "))) return formatea(e[1]);
+        return dinero(trabajo_de()(static_cast<qint32>(num(e[0]))));
     }
     return {};
 }
@@ -682,7 +701,7 @@ QString campo_calculado_caja(const QString& tabla, const QVariant& clave, const 
         if (campo != QStringLiteral("Nº Total ") + s && campo != QStringLiteral("Importe Total ") + s) continue;
         if (campo.startsWith(QLatin1String("Importe")))
             if (const auto importe = importe_caja(tb, clave)) return dinero(*importe);
-        return par(campo, recorre(por(tb, QStringLiteral("Caja")), clave, importe_de(tb)));
+        return par(campo, recorre(por(tb, QStringLiteral("Caja")), clave, para(campo, importe_de(tb))));
     }
     return {};
 }

@@ -45,6 +45,13 @@ public:
         if (it == textos_.constEnd()) it = textos_.insert(clave, construye());
         return *it;
     }
+    // A row read once for the run under `clave` (a document's first or last row of one owner).
+    template <class F>
+    const QVariantList& fila(const QString& clave, F&& construye) {
+        auto it = filas_.constFind(clave);
+        if (it == filas_.constEnd()) it = filas_.insert(clave, construye());
+        return *it;
+    }
 
 private:
     struct Grupos {
@@ -55,6 +62,7 @@ private:
     MemoriaCalculos* anterior_;
     QHash<QString, QString> ajustes_;
     QHash<QString, QString> textos_;
+    QHash<QString, QVariantList> filas_;
     std::map<QString, Grupos> grupos_;
     std::map<QString, std::optional<QStringList>> columnas_;
 };

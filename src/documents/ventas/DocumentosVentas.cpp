@@ -176,7 +176,6 @@ DocumentosVentas::Resultado DocumentosVentas::guarda(const Documento& p, bool nu
     Transaccion tr(bd);
     std::unique_ptr<Recordset> rs;
     switch (abre_cabecera(bd, p, nuevo, rs)) {
-        case Apertura::NumeroExiste: return Resultado::NumeroExiste;
         case Apertura::NoEncontrada: return Resultado::NoEncontrado;
         case Apertura::Abierta: break;
     }

@@ -105,7 +105,6 @@ public:
 
     enum class Resultado {
         Hecho,
-        NumeroExiste,     // a new document's number is taken
         Facturado,        // a delivery note stored as invoiced
         NoEncontrado,     // the stored document went meanwhile
     };

@@ -89,7 +89,7 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
     copia.planificar_vencimientos = false;
     // It takes the table's next number, as any new document of the kind.
     copia.numero = ServicioDocumentos::numero_nuevo(bd, clase, 99);
-    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, escritor_ventas(), copia, true);
+    const ResultadoDocumento r = ServicioDocumentos::guarda(bd, copia, true);
     if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     tr.confirma();
     return copia.numero;

@@ -55,7 +55,6 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
     const FacturasVentas::Guardado g = logica.guarda(d, nuevo, solo_cabecera);
     switch (g.resultado) {
         case FacturasVentas::Resultado::Hecho: break;
-        case FacturasVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case FacturasVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
         case FacturasVentas::Resultado::Emitida: return con_estado(Estado::Emitido, d.numero, kEmitido);
     }
@@ -72,10 +71,9 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
     return r;
 }
 
-ResultadoDocumento guarda_documento_ventas(BaseDatos& bd, Documento& d, bool nuevo, const OpcionesGuardado& o = {}) {
+ResultadoDocumento guarda_documento_ventas(BaseDatos&, Documento& d, bool nuevo, const OpcionesGuardado& o = {}) {
     switch (DocumentosVentas(d.clase->nombre).guarda(d, nuevo, o)) {
         case DocumentosVentas::Resultado::Hecho: return con_estado(Estado::Hecho, d.numero);
-        case DocumentosVentas::Resultado::NumeroExiste: return ServicioDocumentos::numero_tomado(bd, *d.clase, d.numero);
         case DocumentosVentas::Resultado::NoEncontrado: return con_estado(Estado::NoEncontrado, d.numero);
         case DocumentosVentas::Resultado::Facturado:
             return con_estado(Estado::Facturado, d.numero, QStringLiteral("Imposible modificar un albarán ya facturado."));
@@ -232,19 +230,18 @@ public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)
         : LogicaVentas(c.tabla_cabecera(), c.tabla_lineas(), singular_nombre(c.nombre)) {}
 
-    // False when the number is taken. The header and lines are written with their seals, made
-    // from the values written; `sellada` false when they must be sealed by reading them back.
+    // The header and lines are written with their seals, made from the values written; `sellada`
+    // false when they must be sealed by reading them back.
     // `en_mano` takes the header's figures and the lines' articles as stored, for the document's
     // total, when the rows are certain to read back as written (else it is left empty).
-    bool escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada,
+    void escribe(BaseDatos& bd, const Documento& d, const FacturaDeNotas& f, bool& sellada,
                  std::optional<NotaEnMano>& en_mano) const {
         std::vector<std::pair<QString, QVariant>> propias;
         if (!f.realizado_por.isEmpty()) propias.emplace_back(QStringLiteral("Realizado por"), f.realizado_por);
         QStringList columnas;
         QVariantList valores;
-        if (!valores_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
-                              propias, columnas, valores))
-            return false;
+        valores_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
+                         propias, columnas, valores);
         // Lines left under the number without their header go.
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
         thread_local std::map<QString, PlanesFacturaNotas> planes;
@@ -309,7 +306,6 @@ public:
             mano.lineas.push_back(t);
         }
         if (solo_referencias && cabecera.fiable() && lineas.fiable()) en_mano = std::move(mano);
-        return true;
     }
 };
 
@@ -327,8 +323,7 @@ public:
         const ClaseDocumento& clase = *d.clase;
         bool sellada = false;
         std::optional<NotaEnMano> en_mano;
-        if (!EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada, en_mano))
-            return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+        EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada, en_mano);
         if (!f_.marca.isEmpty()) {
             std::vector<qint32> notas;
             for (const LineaDocumento& l : d.lineas)

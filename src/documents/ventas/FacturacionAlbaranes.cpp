@@ -206,8 +206,26 @@ QString rechazo_fecha(const Documento& d) {
 
 }  // namespace
 
+namespace {
+
+FacturacionAlbaranes::Resultado rechazado(const QString& texto) {
+    FacturacionAlbaranes::Resultado r;
+    r.rechazo = texto;
+    r.estado = ResultadoDocumento::Estado::Rechazado;
+    return r;
+}
+
+FacturacionAlbaranes::Resultado rechazado(const ResultadoDocumento& g) {
+    FacturacionAlbaranes::Resultado r = rechazado(g.texto);
+    r.estado = g.estado;
+    r.siguiente = g.siguiente;
+    return r;
+}
+
+}  // namespace
+
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return Resultado{{}, fecha};
+    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return rechazado(fecha);
     BaseDatos& bd = base_datos_empresa();
     Documento d = f.documento;
     d.clase = &clase();
@@ -230,13 +248,13 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     notas.notas = f.notas;
     const ResultadoDocumento r =
         ServicioDocumentos::guarda(bd, *escritor_factura_albaranes(notas), d, true, false, fallo_prueba_);
-    if (!r.ok()) return Resultado{{}, r.texto};
+    if (!r.ok()) return rechazado(r);
     return Resultado{{d.numero}, {}};
 }
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f,
                                                                          Avance* avance) const {
-    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return Resultado{{}, fecha};
+    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return rechazado(fecha);
     BaseDatos& bd = base_datos_empresa();
     Resultado r;
     if (f.albaranes.empty()) return r;
@@ -245,8 +263,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     Transaccion tr(bd);
     for (qint32 a : f.albaranes)
         if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
-            r.rechazo = texto_ya_no_pendiente(a);
-            return r;
+            return rechazado(texto_ya_no_pendiente(a));
         }
     // Only the selected notes' lines: a note left out keeps its lines and stays pending.
     QStringList articulos;
@@ -300,11 +317,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         }
         ls.reset();
         const ResultadoDocumento g = ServicioDocumentos::guarda(bd, *escritor, d, true, false, fallo_prueba_);
-        if (!g.ok()) {
-            r.documentos.clear();
-            r.rechazo = g.texto;
-            return r;
-        }
+        if (!g.ok()) return rechazado(g);
         r.documentos.push_back(d.numero);
         if (avance) avance->avanza();
     }

@@ -94,6 +94,10 @@ public:
         std::vector<qint32> documentos;  // written, in order
         QString rechazo;                 // why nothing was written (told by the caller)
         bool detenida = false;           // stopped by the user: nothing written
+        // The document service's outcome of the refused save (NumeroExiste: the number was taken
+        // meanwhile, `siguiente` offered); Rechazado for the run's own refusals.
+        ResultadoDocumento::Estado estado = ResultadoDocumento::Estado::Hecho;
+        qint32 siguiente = 0;
     };
     // One transaction: the header (the notes' expenses and carriage, their withholding and
     // advances), one reference line per note, the notes marked, the receipts split from the

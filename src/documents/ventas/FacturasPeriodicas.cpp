@@ -73,14 +73,12 @@ bool FacturasPeriodicas::con_albaranes(qint32 numero) const {
 
 FacturasPeriodicas::Resultado FacturasPeriodicas::guarda(const Documento& d, bool nuevo, bool solo_cabecera) const {
     BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
     if (!nuevo && !solo_cabecera && con_albaranes(d.numero) &&
         GetSetting(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes")) != QLatin1String("Si"))
         return Resultado::ConAlbaranes;
     std::unique_ptr<Recordset> rs;
     // The frequency and the next date are fields of the template's table.
     switch (abre_cabecera(bd, d, nuevo, rs, CamposEscritos::Comunes)) {
-        case Apertura::NumeroExiste: return Resultado::NumeroExiste;
         case Apertura::NoEncontrada: return Resultado::NoEncontrado;
         case Apertura::Abierta: break;
     }
@@ -90,13 +88,11 @@ FacturasPeriodicas::Resultado FacturasPeriodicas::guarda(const Documento& d, boo
     rs.reset();
     // Lines stored under a new number (left by an older run) are replaced as well.
     if (nuevo || !solo_cabecera) reemplaza_lineas(bd, d.numero, d.lineas);
-    tr.confirma();
     return Resultado::Hecho;
 }
 
 FacturasPeriodicas::Resultado FacturasPeriodicas::elimina(qint32 numero) const {
     BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
     if (!existe(bd, numero)) return Resultado::NoEncontrado;
     std::set<qint32> propios;
     for (const LineaDocVentas& l : lineas_guardadas(bd, numero))
@@ -111,20 +107,68 @@ FacturasPeriodicas::Resultado FacturasPeriodicas::elimina(qint32 numero) const {
                            {false, QString(), a});
     }
     borra(bd, numero);
-    tr.confirma();
     return Resultado::Hecho;
+}
+
+namespace {
+
+class EscritorPeriodicas final : public EscritorDocumentos {
+public:
+    bool admite(const ClaseDocumento& c) const override { return c.familia == Familia::Plantillas; }
+
+    ResultadoDocumento escribe(BaseDatos&, Documento& d, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        switch (FacturasPeriodicas().guarda(d, nuevo, solo_cabecera)) {
+            case FacturasPeriodicas::Resultado::Hecho: break;
+            case FacturasPeriodicas::Resultado::NoEncontrado:
+                return ResultadoDocumento::de(ResultadoDocumento::Estado::NoEncontrado, d.numero);
+            case FacturasPeriodicas::Resultado::ConAlbaranes:
+                return ResultadoDocumento::de(ResultadoDocumento::Estado::Rechazado, d.numero,
+                                              QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."));
+        }
+        if (fallo_prueba) fallo_prueba();
+        return ResultadoDocumento::de(ResultadoDocumento::Estado::Hecho, d.numero);
+    }
+
+    ResultadoDocumento borra(BaseDatos&, const ClaseDocumento&, qint32 numero, bool,
+                             const std::function<void()>& fallo_prueba) const override {
+        if (FacturasPeriodicas().elimina(numero) != FacturasPeriodicas::Resultado::Hecho)
+            return ResultadoDocumento::de(ResultadoDocumento::Estado::NoEncontrado, numero);
+        if (fallo_prueba) fallo_prueba();
+        return ResultadoDocumento::de(ResultadoDocumento::Estado::Hecho, numero);
+    }
+};
+
+}  // namespace
+
+const EscritorDocumentos& escritor_periodicas() {
+    static const EscritorPeriodicas e;
+    return e;
 }
 
 // --- Issue run ----------------------------------------------------------------------------------
 
 QString FilaEmision::texto() const {
     const auto ancho = [](const QString& t, int n) { return t.left(n).leftJustified(n, QLatin1Char(' ')); };
-    return ancho(QString::number(numero), 12) + ancho(nombre_cliente, 30) + ancho(formatea(fecha), 10) +
-           ancho(total, 10) + ancho(albaranes_pendientes ? QStringLiteral("Si") : QStringLiteral("No"), 2);
+    const QChar blanco(QLatin1Char(' '));
+    return ancho(QString::number(numero), 12) + ancho(nombre_cliente, 30) + ancho(formatea(fecha), 10) + blanco +
+           total.left(10).rightJustified(10, blanco) + blanco +
+           ancho(albaranes_pendientes ? QStringLiteral("Si") : QStringLiteral("No"), 2);
 }
 
 QString EmisionPeriodica::cabecera() {
-    return QStringLiteral("N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+    const QChar blanco(QLatin1Char(' '));
+    return QStringLiteral("N. Factura").leftJustified(12, blanco) + QStringLiteral("Cliente").leftJustified(30, blanco) +
+           QStringLiteral("Fecha").leftJustified(11, blanco) + QStringLiteral("Total").rightJustified(10, blanco) +
+           blanco + QStringLiteral("Alb. Pendientes");
+}
+
+QDate EmisionPeriodica::primer_dia_pendiente(const QDate& hoy) const {
+    const QVariant v = base_datos_empresa().valor_consulta(
+        QStringLiteral("SELECT MIN(substr([FechaSiguiente], 1, 10)) FROM [Cabecera Facturas de Venta Periodicas] "
+                       "WHERE [activo] = '1' AND [FechaSiguiente] IS NOT NULL"));
+    const QDate antigua = QDate::fromString(v.toString(), Qt::ISODate);
+    return antigua.isValid() && antigua < hoy ? antigua : hoy;
 }
 
 std::vector<FilaEmision> EmisionPeriodica::listado(const QDate& desde, const QDate& hasta) const {

@@ -5,6 +5,7 @@
 // date of a period, and the run that lists the due templates and issues each chosen one as a
 // sales invoice through the document conversion.
 
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/DocumentosVentas.h"
 
 #include <QDate>
@@ -40,15 +41,15 @@ public:
 
     enum class Resultado {
         Hecho,
-        NumeroExiste,     // a new template's number is taken
         NoEncontrado,     // the stored template went meanwhile
         ConAlbaranes,     // its stored lines stand for delivery notes and may not change
     };
-    // One transaction: header with the schedule (`frecuencia`, `periocidad`, `fecha_siguiente`,
+    // Under the document service (`escritor_periodicas`), which numbers a new template and refuses
+    // a taken number, in its transaction: header with the schedule (`frecuencia`, `periocidad`, `fecha_siguiente`,
     // `activo`) and, unless `solo_cabecera`, the lines replaced. A stored template whose lines
     // refer to delivery notes keeps them unless the setting "ModificarFacturasAlbaranes" is on.
     Resultado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
-    // One transaction: lines and header; the delivery notes its reference lines stand for are
+    // In the service's transaction: lines and header; the delivery notes its reference lines stand for are
     // released when no invoice or other template still refers to them.
     Resultado elimina(qint32 numero) const;
     bool con_albaranes(qint32 numero) const;
@@ -56,6 +57,9 @@ public:
 private:
     TipoDocumentoVentana tipo_;
 };
+
+// The templates' writer: what the document service stores the kind through.
+const EscritorDocumentos& escritor_periodicas();
 
 // One row of the issue listing.
 struct FilaEmision {
@@ -67,17 +71,21 @@ struct FilaEmision {
     QString total;             // the template's "Total", display text
     bool albaranes_pendientes = false;
 
-    // The fixed-width row of the list: number 12, client 30, date 10, total 10, notes 2.
+    // The fixed-width row of the list: number 12, client 30, date 10, total 10 (right-aligned),
+    // notes 2, with a blank after the date and after the total so that they never run together.
     QString texto() const;
 };
 
 class EmisionPeriodica {
 public:
-    // "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes"
+    // "N. Factura", "Cliente", "Fecha", "Total" and "Alb. Pendientes", each over its column.
     static QString cabecera();
 
     // Active templates whose next date lies in [desde, hasta], by number.
     std::vector<FilaEmision> listado(const QDate& desde, const QDate& hasta) const;
+    // The first day the run proposes: the oldest next date of the active templates when it is
+    // before `hoy` (a template falls due also on days the run was not opened), else `hoy`.
+    QDate primer_dia_pendiente(const QDate& hoy) const;
 
     struct Informe {
         std::vector<qint32> facturas;   // the invoices made, in list order

@@ -480,7 +480,6 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
     }
     std::unique_ptr<Recordset> rs;
     switch (abre_cabecera(bd, p, nuevo, rs)) {
-        case Apertura::NumeroExiste: g.resultado = Resultado::NumeroExiste; return g;
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
         case Apertura::Abierta: break;
     }

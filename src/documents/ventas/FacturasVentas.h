@@ -101,7 +101,7 @@ public:
     // company's file `fichero_otra` opened read-only).
     FilasFactura filas_mostradas(BaseDatos& bd, const Documento& d, const QString& fichero_otra = {}) const;
 
-    enum class Resultado { Hecho, NumeroExiste, NoEncontrado, Emitida };
+    enum class Resultado { Hecho, NoEncontrado, Emitida };
     struct Guardado {
         Resultado resultado = Resultado::Hecho;
         // The spreading of a changed total could not be made.

@@ -10,6 +10,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "core/text/Formato.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -105,7 +106,9 @@ void LogicaVentas::escribe_log(const QString& accion, qint32 numero) const {
 }
 
 QString LogicaVentas::siguiente_contador(qint32 serie) const {
-    return siguiente_numero(tabla_cabecera_, 0, serie);
+    // The kind is the stem of its header table.
+    return ServicioDocumentos::contador_nuevo(
+        base_datos_empresa(), ServicioDocumentos::clase(tabla_cabecera_.mid(QStringLiteral("Cabecera ").size())), serie);
 }
 
 OrigenListaPaginada LogicaVentas::origen_lista() const {
@@ -140,7 +143,6 @@ LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Document
                                                    std::unique_ptr<Recordset>& rs, CamposEscritos escritos) const {
     rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
                           TipoRecordset::Dinamico, {d.numero});
-    if (nuevo && !rs->Eof()) return Apertura::NumeroExiste;
     if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
     abre_fila(*rs, d.numero, nuevo, d.aplicar_comision, d.portes_debidos);
     for (const CampoTabla& f : campos_documento(*d.clase)) {
@@ -151,12 +153,9 @@ LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Document
     return Apertura::Abierta;
 }
 
-bool LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
                                     const std::vector<std::pair<QString, QVariant>>& propias, QStringList& columnas,
                                     QVariantList& valores) const {
-    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {d.numero})
-             .isNull())
-        return false;
     // The same values, in the same order of setting, as abre_cabecera gives the recordset: a
     // field set again keeps the last value. Which fields the table has, and where a field set
     // again goes, is worked out once per definition of the table.
@@ -201,16 +200,14 @@ bool LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
     for (const CampoTabla& f : campos_documento(*d.clase))
         if (escrito(f)) fija(f.columna, d.valor(f.campo));
     for (const auto& [c, v] : propias) fija(c, v);
-    return true;
 }
 
-bool LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+void LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
                                     const std::vector<std::pair<QString, QVariant>>& propias) const {
     QStringList columnas;
     QVariantList valores;
-    if (!valores_cabecera(bd, d, escritos, propias, columnas, valores)) return false;
+    valores_cabecera(bd, d, escritos, propias, columnas, valores);
     InsercionFilas(bd, tabla_cabecera_, columnas).inserta(valores);
-    return true;
 }
 
 std::vector<LineaDocVentas> LogicaVentas::lineas_guardadas(BaseDatos& bd, qint32 numero) const {

@@ -81,8 +81,9 @@ public:
 protected:
     LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular);
 
-    // How opening the header row for a save went.
-    enum class Apertura { Abierta, NumeroExiste, NoEncontrada };
+    // How opening the header row for a save went. A new number is not checked here: the
+    // document service refuses a taken one before any writer runs.
+    enum class Apertura { Abierta, NoEncontrada };
     // Which fields of the kind's table a header write sets: every one, or those every sales kind
     // shares (a bulk run's and a template's header: no rectifying marks, no destination), with or
     // without the advances.
@@ -94,12 +95,11 @@ protected:
     Apertura abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo, std::unique_ptr<Recordset>& rs,
                            CamposEscritos escritos = CamposEscritos::Todos) const;
     // A new header row of `d.numero` with what abre_cabecera and `propias` (set after it) write,
-    // in one prepared insert of the columns the table has, with no recordset; false when the
-    // number is taken.
-    bool inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+    // in one prepared insert of the columns the table has, with no recordset.
+    void inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
                           const std::vector<std::pair<QString, QVariant>>& propias) const;
-    // The columns and values inserta_cabecera writes; false when the number is taken.
-    bool valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
+    // The columns and values inserta_cabecera writes.
+    void valores_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
                           const std::vector<std::pair<QString, QVariant>>& propias, QStringList& columnas,
                           QVariantList& valores) const;
     std::vector<LineaDocVentas> lineas_guardadas(BaseDatos& bd, qint32 numero) const;

@@ -179,7 +179,7 @@ VentanaDocumento::Escritura frmDocVentas::escribe(bool nuevo, qint32 numero, boo
         return Escritura::Rechazada;
     }
     Documento d = documento();
-    switch (ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo).estado) {
+    switch (ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo).estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::Facturado: avisa_facturado(QStringLiteral("modificar")); return Escritura::Rechazada;
@@ -203,7 +203,7 @@ bool frmDocVentas::rechaza_eliminar(qint32 numero) {
 }
 
 bool frmDocVentas::escribe_baja(qint32 numero) {
-    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero).estado !=
+    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero).estado !=
         ResultadoDocumento::Estado::Facturado)
         return true;
     avisa_facturado(QStringLiteral("eliminar"));
@@ -238,16 +238,14 @@ void frmDocVentas::convertir() {
             return;
         }
         // The target kind is one of the window's own list: never a user's text.
-        const QString cabecera = QStringLiteral("Cabecera ") + destino;
-        const QString propuesto = siguiente_numero(cabecera, 0, a_largo(campo(IndiceSerie)->text()));
+        const QString propuesto = ServicioDocumentos::contador_nuevo(
+            base_datos_empresa(), ServicioDocumentos::clase(destino), a_largo(campo(IndiceSerie)->text()));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de ") + singular_nombre(destino), destino,
             campo(IndiceSerie)->text(), propuesto);
         if (!respuesta || respuesta->isEmpty()) return;
         const qint32 nuevo = a_largo(*respuesta);
-        if (!base_datos_empresa()
-                 .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(cabecera), {nuevo})
-                 .isNull()) {
+        if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), ServicioDocumentos::clase(destino), nuevo)) {
             MsgBox(QStringLiteral("Ya existe un ") + singular_nombre(destino) + QStringLiteral(" con ese código."),
                    Botones::Aceptar, Icono::Informacion, titulo);
             return;

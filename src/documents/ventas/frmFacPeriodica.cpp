@@ -4,10 +4,12 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/frmEmisionFPeriodica.h"
 #include "ui_FichaVentas.h"
 #include "ui_frmFacPeriodica.h"
@@ -131,7 +133,8 @@ void frmFacPeriodica::tras_mostrar_lineas(const Documento& /*d*/) {
 void frmFacPeriodica::alta_propia() {
     CmdPeriocidad->setCurrentIndex(periocidad::Meses);
     campo_de(Campo::Frecuencia)->setText(QStringLiteral("1"));
-    campo_de(Campo::FechaSiguiente)->setText(formatea(hoy().addMonths(1)));
+    // The first invoice goes out at the next run; the period counts from it.
+    campo_de(Campo::FechaSiguiente)->setText(formatea(hoy()));
     chkActivo->setChecked(true);
     FrmEstado->setEnabled(true);
     lineas_mostradas_.clear();
@@ -164,17 +167,16 @@ VentanaDocumento::Escritura frmFacPeriodica::escribe(bool nuevo, qint32 /*numero
         if (avisos) MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
         return Escritura::Rechazada;
     }
-    const Documento d = documento();
+    Documento d = documento();
     const bool solo_cabecera = !nuevo && d.lineas == lineas_mostradas_;
-    switch (logica_->guarda(d, nuevo, solo_cabecera)) {
-        case FacturasPeriodicas::Resultado::NumeroExiste: return Escritura::NumeroTomado;
-        case FacturasPeriodicas::Resultado::NoEncontrado: return Escritura::Rechazada;
-        case FacturasPeriodicas::Resultado::ConAlbaranes:
-            if (avisos)
-                MsgBox(QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."), Botones::Aceptar,
-                       Icono::Informacion, windowTitle());
+    const ResultadoDocumento r = ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, solo_cabecera);
+    switch (r.estado) {
+        case ResultadoDocumento::Estado::Hecho: break;
+        case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
+        case ResultadoDocumento::Estado::Rechazado:
+            if (avisos && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Informacion, windowTitle());
             return Escritura::Rechazada;
-        case FacturasPeriodicas::Resultado::Hecho: break;
+        default: return Escritura::Rechazada;
     }
     lineas_mostradas_ = d.lineas;
     return Escritura::Hecha;
@@ -184,7 +186,7 @@ VentanaDocumento::Escritura frmFacPeriodica::escribe(bool nuevo, qint32 /*numero
 void frmFacPeriodica::tras_escribir() { gridArticulos->lineas().olvida_series_liberadas(); }
 
 bool frmFacPeriodica::escribe_baja(qint32 numero) {
-    return logica_->elimina(numero) == FacturasPeriodicas::Resultado::Hecho;
+    return ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero).ok();
 }
 
 // --- Commands -----------------------------------------------------------------------------------

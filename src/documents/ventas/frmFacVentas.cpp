@@ -346,7 +346,7 @@ VentanaDocumento::Escritura frmFacVentas::escribe(bool nuevo, qint32 numero, boo
     if (!solo) return Escritura::Rechazada;
     Documento d = documento();
     const ResultadoDocumento r =
-        ServicioDocumentos::guarda(base_datos_empresa(), escritor_ventas(), d, nuevo, *solo, logica_->fallo_prueba());
+        ServicioDocumentos::guarda(base_datos_empresa(), d, nuevo, *solo, logica_->fallo_prueba());
     recibos_no_actualizados_ = r.vencimientos_no_actualizados;
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: return Escritura::Hecha;
@@ -381,7 +381,7 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     ? QStringLiteral("¿Desea eliminar también los recibos de la factura?")
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    if (ServicioDocumentos::elimina(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, recibos).estado !=
+    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado !=
         ResultadoDocumento::Estado::Emitido)
         return true;
     avisa_enviada();
@@ -449,8 +449,8 @@ void frmFacVentas::rectificar() {
         }
         QString serie = GetSetting(kOpciones, QStringLiteral("SerieRectificativa"));
         if (serie.isEmpty()) serie = QStringLiteral("13");
-        const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
-        const QString propuesto = siguiente_numero(tabla, 0, a_largo(serie));
+        const QString propuesto = ServicioDocumentos::contador_nuevo(
+            base_datos_empresa(), ServicioDocumentos::clase(documentos::RectificativasVenta), a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Venta"),
             QStringLiteral("Facturas Rectificativas de Venta"), serie, propuesto);
@@ -593,7 +593,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
 
 ResultadoDocumento frmFacVentas::emite(qint32 numero, const QString& serie) {
     const ResultadoDocumento r =
-        ServicioDocumentos::emite(base_datos_empresa(), escritor_ventas(), *logica_->tipo().clase, numero, serie);
+        ServicioDocumentos::emite(base_datos_empresa(), *logica_->tipo().clase, numero, serie);
     if (r.validacion_tbai) MsgBox(r.texto, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
     else if (!r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion);
     return r;

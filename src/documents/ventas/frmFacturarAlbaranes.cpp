@@ -296,7 +296,7 @@ QLineEdit* frmFacturarAlbaranes::campo_contador() const {
 }
 
 bool frmFacturarAlbaranes::numero_guardado(qint32 numero) const {
-    return ServicioDocumentos::carga(base_datos_empresa(), clase(), numero).has_value();
+    return ServicioDocumentos::rechaza_numero(base_datos_empresa(), clase(), numero).has_value();
 }
 
 // --- Load ----------------------------------------------------------------------------------------
@@ -909,10 +909,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             serie_siguiente_ = siguiente ? serie_del_anyo() : QString();
             const bool seguir = en_paseo([&](Avance& avance) {
                 avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
-                if (!base_datos_empresa()
-                         .valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(c.tabla_cabecera()),
-                                         {numero})
-                         .isNull())
+                if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), c, numero))
                     paso = Paso::Tomado;
                 else if (vacia)
                     paso = Paso::Vacia;
@@ -926,7 +923,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 std::optional<ContadorPaseo> contador = std::exchange(contador_paseo_, std::nullopt);
                 r = logica_->genera_factura(f);
                 bool version_vista = false;
-                if (r.rechazo.isEmpty()) {
+                if (r.estado == ResultadoDocumento::Estado::Hecho) {
                     // The invoice looked at the file's version within its transaction: that look
                     // serves the rest of this step.
                     std::optional<qint64> version;
@@ -984,12 +981,12 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             }
         } else if (!general_) {
             r = logica_->genera_factura(f);
-            if (r.rechazo.isEmpty())
+            if (r.estado == ResultadoDocumento::Estado::Hecho)
                 copias = copias_cliente(f.documento.tercero);
         }
-        if (!r.rechazo.isEmpty()) {
+        if (r.estado != ResultadoDocumento::Estado::Hecho) {
             // Taken meanwhile: the service's refusal offers the next number.
-            if (r.rechazo == texto_numero_existe())
+            if (r.estado == ResultadoDocumento::Estado::NumeroExiste)
                 muestra_numero_tomado(ServicioDocumentos::numero_tomado(base_datos_empresa(), clase(), numero));
             else
                 MsgBox(r.rechazo, Botones::Aceptar, Icono::Informacion, titulo());

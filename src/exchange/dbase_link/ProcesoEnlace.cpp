@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -287,22 +288,29 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
         fechas.insert(m.numero, m.fecha);
         numeros.push_back(m.numero);
     }
-    const QString orden = factura ? QStringLiteral("UPDATE %1 SET Facturado = ?, Documento = ? WHERE Numero = ?")
-                                        .arg(cita_identificador(tabla))
-                                  : QStringLiteral("UPDATE %1 SET contabilidado = ? WHERE %2 = ?")
-                                        .arg(cita_identificador(tabla), cita_identificador(campo_numero));
-    auto marca = [&](qint32 n) {
-        paso();
-        if (factura)
-            bd.Execute(orden, {true, v.marca_documento + formatea(fechas.value(n)), n});
-        else
+    if (factura) {
+        // The invoices' link mark is the document service's to write (and reseal).
+        ServicioDocumentos::marca_documentos(bd, ServicioDocumentos::clase(p.tipo), numeros, [&](qint32 n) {
+            paso();
+            return MarcasDocumento{{QStringLiteral("Facturado"), true},
+                                   {QStringLiteral("Documento"), v.marca_documento + formatea(fechas.value(n))}};
+        });
+    } else {
+        // The dues tables are the treasury's: their link mark is written here.
+        const QString orden = recibo ? QStringLiteral("UPDATE [Recibos de Clientes] SET contabilidado = ? WHERE [%1] = ?")
+                                           .arg(campo_numero)
+                                     : QStringLiteral("UPDATE [Pagos a Proveedores] SET contabilidado = ? WHERE [%1] = ?")
+                                           .arg(campo_numero);
+        auto marca = [&](qint32 n) {
+            paso();
             bd.Execute(orden, {true, n});
-    };
-    // Sales invoices and receipts are sealed: their marks keep the seal of those whose seal held.
-    if (p.tipo == kVentas || recibo)
-        EscriturasSelladasCabecera(p.tipo, numeros, marca);
-    else
-        for (qint32 n : numeros) marca(n);
+        };
+        // Client receipts are sealed: their marks keep the seal of those whose seal held.
+        if (recibo)
+            EscriturasSelladasCabecera(p.tipo, numeros, marca);
+        else
+            for (qint32 n : numeros) marca(n);
+    }
     entrega_diario.coloca();
     entrega_subcuentas.coloca();
     t.confirma();

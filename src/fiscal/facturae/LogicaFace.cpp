@@ -4,7 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
-#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 namespace tarnex {
 
@@ -21,13 +21,8 @@ void guarda_campo_face(qint32 numero, const QString& campo, const QVariant& valo
     // The field name comes from the list, never from what was typed.
     if (!campos_face().contains(campo))
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + campo);
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
-    EscrituraSellada(QStringLiteral("Facturas de Venta"), numero, [&] {
-        bd.Execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [%1] = ? WHERE [Numero] = ?").arg(campo),
-                   {valor, numero});
-    });
-    tr.confirma();
+    ServicioDocumentos::marca(base_datos_empresa(), ServicioDocumentos::clase(documentos::FacturasVenta), numero,
+                              {{campo, valor}});
 }
 
 QStringList columnas_organismos() {

@@ -13,6 +13,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FacturaTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
@@ -159,9 +160,9 @@ void mueve_cabeza(BaseDatos& bd, const QString& cadena, const QString& id, const
 }
 
 // The program's writes to an issued header keep its seal when the seal held before them.
-void escribe_cabecera(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& sql,
-                      const QVariantList& valores) {
-    EscrituraSellada(tipo, numero, [&] { bd.Execute(sql, valores); });
+// The TicketBAI marks of a stored document, written by the document service.
+void escribe_cabecera(BaseDatos& bd, const QString& tipo, qint32 numero, const MarcasDocumento& marcas) {
+    ServicioDocumentos::marca(bd, ServicioDocumentos::clase(tipo), numero, marcas);
 }
 
 CertificadoTbai certificado(const AjustesTbai& a) {
@@ -192,14 +193,16 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
     r.fichero = firmado_de(fichero_mensaje(tipo, f.serie, f.numero_emitido));
     r.temporal = escribe_temporal(r.fichero, firmado);
     escribe_cabecera(bd, tipo, numero,
-                     QStringLiteral("UPDATE %1 SET tbai = ?, SerieFacturaAnterior = ?, NumFacturaAnterior = ?, "
-                              "FechaExpedicionFacturaAnterior = ?, SignatureValueFirmaFacturaAnterior = ?, "
-                              "QrLabel = ?, QrContenido = ?, SignatureValue = ?, EstadoTbai = ?, "
-                              "CodigosTbai = NULL WHERE Numero = ?")
-                   .arg(cabecera_de(tipo)),
-               {id, anterior ? anterior->serie : QString(), anterior ? anterior->numero : QString(),
-                anterior ? anterior->fecha : QString(), anterior ? anterior->firma : QString(), id,
-                qr, sv, Pendiente, numero});
+                     {{QStringLiteral("tbai"), id},
+                      {QStringLiteral("SerieFacturaAnterior"), anterior ? anterior->serie : QString()},
+                      {QStringLiteral("NumFacturaAnterior"), anterior ? anterior->numero : QString()},
+                      {QStringLiteral("FechaExpedicionFacturaAnterior"), anterior ? anterior->fecha : QString()},
+                      {QStringLiteral("SignatureValueFirmaFacturaAnterior"), anterior ? anterior->firma : QString()},
+                      {QStringLiteral("QrLabel"), id},
+                      {QStringLiteral("QrContenido"), qr},
+                      {QStringLiteral("SignatureValue"), sv},
+                      {QStringLiteral("EstadoTbai"), Pendiente},
+                      {QStringLiteral("CodigosTbai"), QVariant()}});
     mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
     // A message of the same document still waiting is replaced by this one.
     bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
@@ -296,6 +299,45 @@ AjustesTbai lee_ajustes_tbai() {
     if (c > 0) a.segundos_conexion = c;
     if (e > 0) a.segundos_espera = e;
     return a;
+}
+
+QStringList faltas_tbai_en_equipo(const QString& fichero) {
+    const QString general = QStringLiteral("General");
+    auto lee = [&](const char* seccion, const char* llave) {
+        return LeerConfiguracion(QString::fromLatin1(seccion), QString::fromLatin1(llave), QString(), general, fichero)
+            .trimmed();
+    };
+    if (lee("tBai", "Activar") != QLatin1String("1")) return {};
+    QStringList faltas;
+    // The TicketBAI window's certificate, else the one of the electronic invoices.
+    QString certificado = lee("tBai", "FicheroFirma");
+    if (certificado.isEmpty()) certificado = lee("firma", "FicheroFirma");
+    if (certificado.isEmpty() || !QFileInfo(certificado).isFile())
+        faltas << (certificado.isEmpty() ? QStringLiteral("el certificado de firma")
+                                         : QStringLiteral("el certificado de firma («%1»)").arg(certificado));
+    bool clave = false;
+    for (const char* seccion : {"tBai", "firma"}) {
+        try {
+            if (!lee(seccion, "FicheroPass").isEmpty()) clave = true;
+        } catch (const ErrorTarnex&) {
+            // Kept for another user or another computer: it cannot be read here.
+        }
+        if (clave) break;
+    }
+    if (!clave) faltas << QStringLiteral("la contraseña del certificado");
+    return faltas;
+}
+
+QString aviso_faltas_tbai(const QString& nombre, const QStringList& faltas) {
+    if (faltas.isEmpty()) return {};
+    QString lista = faltas.value(0);
+    for (int i = 1; i < faltas.size(); ++i)
+        lista += (i + 1 == faltas.size() ? QStringLiteral(" y ") : QStringLiteral(", ")) + faltas[i];
+    const bool varias = faltas.size() > 1;
+    return QStringLiteral("La empresa %1 envía sus facturas a TicketBAI, pero en este equipo %2 %3. Vuelva a "
+                          "%4 en «Configuración Factura Electronica» antes de emitir facturas.")
+        .arg(nombre, varias ? QStringLiteral("faltan") : QStringLiteral("falta"), lista,
+             varias ? QStringLiteral("indicarlos") : QStringLiteral("indicarlo"));
 }
 
 QString UrlTbai(const QString& operacion) {
@@ -415,25 +457,21 @@ FuenteEnviosTbai fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a
             bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, "
                                        "Respuesta = ? WHERE ID = ?"),
                         {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
-            const QString cab = cabecera_de(tipo);
             if (operacion == QLatin1String("Anulacion")) {
                 if (ok) {
                     // Only the sales invoices carry the cancelled mark.
                     const bool con_anulada = bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo)
                                                  .posicion_campo(QStringLiteral("Anulada")) >= 0;
-                    escribe_cabecera(*bd, tipo, numero,
-                                     QStringLiteral("UPDATE %1 SET EstadoTbai = 'Anulada'%2 WHERE Numero = ?")
-                                         .arg(cab, con_anulada ? QStringLiteral(", Anulada = '3'") : QString()),
-                                     {numero});
+                    MarcasDocumento m{{QStringLiteral("EstadoTbai"), QStringLiteral("Anulada")}};
+                    if (con_anulada) m.emplace_back(QStringLiteral("Anulada"), QStringLiteral("3"));
+                    escribe_cabecera(*bd, tipo, numero, m);
                 } else {
-                    escribe_cabecera(*bd, tipo, numero,
-                                     QStringLiteral("UPDATE %1 SET CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                                     {codigos.left(250), numero});
+                    escribe_cabecera(*bd, tipo, numero, {{QStringLiteral("CodigosTbai"), codigos.left(250)}});
                 }
             } else {
                 escribe_cabecera(*bd, tipo, numero,
-                                 QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?").arg(cab),
-                                 {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(codigos.left(250)), numero});
+                                 {{QStringLiteral("EstadoTbai"), ok ? Aceptado : Rechazado},
+                                  {QStringLiteral("CodigosTbai"), ok ? QVariant() : QVariant(codigos.left(250))}});
             }
             t.confirma();
             ++r->enviados;
@@ -719,9 +757,8 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
             bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
                         {ok ? Aceptado : Rechazado, err, reg.id});
             escribe_cabecera(*bd, reg.tipo, reg.numero,
-                             QStringLiteral("UPDATE %1 SET EstadoTbai = ?, CodigosTbai = ? WHERE Numero = ?")
-                                 .arg(cabecera_de(reg.tipo)),
-                             {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
+                             {{QStringLiteral("EstadoTbai"), ok ? Aceptado : Rechazado},
+                              {QStringLiteral("CodigosTbai"), ok ? QVariant() : QVariant(err.left(250))}});
         }
         t.confirma();
         // A pass that sends the batches of two years tells the state of each.
@@ -836,7 +873,7 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
         auto bd = empresa();
         QString serie = LeerConfiguracion(QStringLiteral("Opciones"), QStringLiteral("SerieRectificativa"), QString()).trimmed();
         if (serie.isEmpty()) serie = QStringLiteral("13");
-        const QString cabR = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+        const ClaseDocumento& rectificativas = ServicioDocumentos::clase(documentos::RectificativasVenta);
         Transaccion t(*bd);
         if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"),
                                {numero})
@@ -844,13 +881,11 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
             throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe la factura ") + QString::number(numero));
         // The next number of its series (a full series is refused), dated the day it is made: a
         // copied date would put it before invoices issued since, in its series and in the chain.
-        const qint32 s = a_largo(serie);
-        const QString contador = siguiente_numero(cabR, 0, s);
-        const qint32 nuevo = a_largo(s == 99 ? contador : QString::number(s) + contador);
+        const qint32 nuevo = ServicioDocumentos::numero_nuevo(*bd, rectificativas, a_largo(serie));
         // Made as the window makes it without TicketBAI, so the goods come back into stock and
         // the receipts are written; the original's issued identity, chain and seal stay its own.
-        if (!convierte_documento(QStringLiteral("Facturas de Venta"), numero,
-                                 QStringLiteral("Facturas Rectificativas de Venta"), nuevo, false)
+        if (!ServicioDocumentos::convierte(*bd, ServicioDocumentos::clase(documentos::FacturasVenta), numero,
+                                           rectificativas, nuevo)
                  .ok())
             throw ErrorTarnex(errores::SinRegistroActual,
                               QStringLiteral("La factura ") + QString::number(numero) + QStringLiteral(" no tiene líneas"));
@@ -905,9 +940,7 @@ QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo
     const QString qr = url_qr_tbai(UrlTbai(QStringLiteral("QR")), id, fa.serie, fa.numero_emitido, importe_tbai(fa.total));
     Transaccion t(*bd);
     escribe_cabecera(*bd, tipo, numero,
-                     QStringLiteral("UPDATE %1 SET QrLabel = ?, QrContenido = ?, SignatureValue = ? WHERE Numero = ?")
-                         .arg(cabecera_de(tipo)),
-                     {id, qr, sv, numero});
+                     {{QStringLiteral("QrLabel"), id}, {QStringLiteral("QrContenido"), qr}, {QStringLiteral("SignatureValue"), sv}});
     t.confirma();
     return id;
 }

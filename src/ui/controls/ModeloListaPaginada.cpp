@@ -112,8 +112,8 @@ QString ModeloListaPaginada::unidos() const {
     return r;
 }
 
-QString ModeloListaPaginada::orden_sql() const {
-    const QString sentido = orden_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+QString ModeloListaPaginada::orden_sql(bool al_reves) const {
+    const QString sentido = (orden_ == Qt::DescendingOrder) != al_reves ? QStringLiteral(" DESC") : QString();
     if (columna_ > 0)
         return QStringLiteral(" ORDER BY %1%2, %3%2").arg(orden_de(columna_), sentido, clave_sql());
     return QStringLiteral(" ORDER BY ") + clave_sql() + sentido;
@@ -131,12 +131,24 @@ QString ModeloListaPaginada::orden_de(int columna) const {
 QString ModeloListaPaginada::nombre_sql() const { return QStringLiteral("d.") + cita_identificador(origen_.campo_nombre); }
 
 std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_pagina(int pagina) const {
+    int desde_fila = pagina * Pagina;
+    int cuantas = origen_.limite > 0 ? std::min(Pagina, origen_.limite - desde_fila) : Pagina;
+    if (cuantas <= 0) return {};
+    // A page in the second half of a counted list is read from the end backwards: the offset
+    // steps over the rows after it, not over every row before it.
+    if (contadas_ && origen_.limite == 0 && desde_fila > filas_ / 2 && desde_fila < filas_) {
+        cuantas = std::min(cuantas, filas_ - desde_fila);
+        std::vector<Fila> r = lee_filas(filas_ - desde_fila - cuantas, cuantas, true);
+        std::reverse(r.begin(), r.end());
+        return r;
+    }
+    return lee_filas(desde_fila, cuantas, false);
+}
+
+std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_filas(int desde_fila, int cuantas, bool al_reves) const {
     std::vector<Fila> r;
-    const int desde_fila = pagina * Pagina;
-    const int cuantas = origen_.limite > 0 ? std::min(Pagina, origen_.limite - desde_fila) : Pagina;
-    if (cuantas <= 0) return r;
     r.reserve(static_cast<size_t>(cuantas));
-    const QString limite = orden_sql() + QStringLiteral(" LIMIT ? OFFSET ?");
+    const QString limite = orden_sql(al_reves) + QStringLiteral(" LIMIT ? OFFSET ?");
     const auto clave = [this](const QVariant& v) {
         return origen_.codigo_numerico ? QVariant(v.toLongLong()) : QVariant(v.toString());
     };
@@ -215,17 +227,29 @@ int ModeloListaPaginada::fila_de_clave(const QVariant& codigo) const {
         QStringLiteral("SELECT ") + valor + QLatin1Char(' ') + desde(false) + y + clave_sql() + QStringLiteral(" = ?"),
         {codigo});
     if (suyo.isNull()) return -1;
-    const QString antes = orden_ == Qt::DescendingOrder ? QStringLiteral(">") : QStringLiteral("<");
-    QString condicion;
-    QVariantList p;
-    if (columna_ > 0) {
-        condicion = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(valor, antes, clave_sql());
-        p = {suyo, suyo, codigo};
-    } else {
-        condicion = clave_sql() + QLatin1Char(' ') + antes + QStringLiteral(" ?");
-        p = {codigo};
+    // The rows on one side of the record in the list's order.
+    const auto lado = [&](bool antes) {
+        const QString signo = (orden_ == Qt::DescendingOrder) == antes ? QStringLiteral(">") : QStringLiteral("<");
+        if (columna_ > 0)
+            return std::pair{QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(valor, signo, clave_sql()),
+                             QVariantList{suyo, suyo, codigo}};
+        return std::pair{clave_sql() + QLatin1Char(' ') + signo + QStringLiteral(" ?"), QVariantList{codigo}};
+    };
+    // The rows after it are counted first, up to half the list: a record near the end (the one a
+    // window shows first, the one just added) is placed by reading the rows after it alone.
+    if (origen_.limite == 0 && filas_ > 0) {
+        const int mitad = filas_ / 2;
+        const auto [despues, p] = lado(false);
+        QVariantList q = p;
+        q << mitad + 1;
+        const int tras = bd_->valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 ") + desde(false) + y +
+                                                 despues + QStringLiteral(" LIMIT ?)"),
+                                             q)
+                             .toInt();
+        if (tras <= mitad) return tras < filas_ ? filas_ - 1 - tras : -1;
     }
-    const int fila = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde(false) + y + condicion, p).toInt();
+    const auto [antes, p] = lado(true);
+    const int fila = bd_->valor_consulta(QStringLiteral("SELECT count(*) ") + desde(false) + y + antes, p).toInt();
     return fila < filas_ ? fila : -1;
 }
 

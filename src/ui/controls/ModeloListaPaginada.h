@@ -102,6 +102,8 @@ private:
         QStringList textos;
     };
     std::vector<Fila> lee_pagina(int pagina) const;
+    // `cuantas` rows from `desde_fila` on, in the list's order or its reverse.
+    std::vector<Fila> lee_filas(int desde_fila, int cuantas, bool al_reves) const;
     const Fila* fila(int n) const;
     // Reads the first page; every row is known when it is not full.
     void empieza();
@@ -113,7 +115,8 @@ private:
     // The joined names of the row's select list.
     QString unidos() const;
     std::vector<OrigenListaPaginada::Union> uniones() const;
-    QString orden_sql() const;
+    // The list's order, or its reverse.
+    QString orden_sql(bool al_reves = false) const;
     QString clave_sql() const;
     QString nombre_sql() const;
     // The value a list column sorts by, as SQL; empty when that column does not sort.

@@ -100,9 +100,9 @@ TEST_F(Compras, WholeFlowOfANewInvoice) {
     ASSERT_EQ(leido->documento.vencimientos.size(), 2u);
     EXPECT_EQ(leido->documento.vencimientos[1].fecha, QDate(2025, 3, 11));
 
-    // A taken number is refused with nothing written.
+    // A taken number is refused by the service with nothing written.
     const QString antes = foto();
-    EXPECT_EQ(d.guarda(p, true, false), R::NumeroExiste);
+    EXPECT_EQ(ServicioDocumentos::guarda(bd(), p, true).estado, ResultadoDocumento::Estado::NumeroExiste);
     EXPECT_EQ(foto(), antes);
 }
 

@@ -11,6 +11,7 @@
 #include "core/text/Formato.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/compras/DocumentosCompras.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -143,7 +144,7 @@ TEST_F(Rectificativas, FailureHalfWayChangesNothingAndRefusalsWriteNothing) {
     EXPECT_EQ(ultima_linea_log(), log);
 
     logica.fija_fallo_prueba({});
-    EXPECT_EQ(logica.guarda(p, true, false), DocumentosCompras::Resultado::NumeroExiste);
+    EXPECT_EQ(ServicioDocumentos::guarda(bd(), p, true).estado, ResultadoDocumento::Estado::NumeroExiste);
     p.numero = Documento::compone(24, 9);
     EXPECT_EQ(logica.guarda(p, false, false), DocumentosCompras::Resultado::NoEncontrado);
     EXPECT_EQ(logica.elimina(2400009, true), DocumentosCompras::Resultado::NoEncontrado);

@@ -113,9 +113,10 @@ protected:
     }
     // A stored report of series 24 with one labour and one material line.
     void parte_guardado(qint32 numero) {
-        ParteAsistencia p;
+        Documento p(ServicioDocumentos::clase(documentos::PartesAsistencia));
         p.numero = numero;
-        p.cabecera = {{"Cliente", 7}, {"Fecha Aviso", QDate(2024, 5, 3)}};
+        p.tercero = 7;
+        p.fecha = QDate(2024, 5, 3);
         LineaParte t;
         t.tipo = partes::tipo_trabajo();
         t.articulo = "MO";
@@ -132,8 +133,8 @@ protected:
         m.cantidad = 2;
         m.precio = 5;
         m.iva = 21;
-        p.lineas = {t, m};
-        escribe_parte(p, true);
+        p.lineas_parte = {t, m};
+        ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), p, true).ok());
     }
 
     // Three material lines of those prices, shown as stored.
@@ -395,10 +396,10 @@ TEST_F(VentanaPartes, UnreadableClientTermsPriceNoLine) {
     bd().Execute("UPDATE [Clientes] SET [Tarifa] = 2 WHERE [Codigo] = 7");
     bd().Execute("UPDATE [Articulos] SET [PVP 2] = 9 WHERE [Descripcion] = 'Tubo'");
     parte_guardado(2400012);
-    ParteAsistencia sin_cliente;
+    Documento sin_cliente(ServicioDocumentos::clase(documentos::PartesAsistencia));
     sin_cliente.numero = 2400013;
-    sin_cliente.cabecera = {{"Fecha Aviso", QDate(2024, 5, 3)}};
-    escribe_parte(sin_cliente, true);
+    sin_cliente.fecha = QDate(2024, 5, 3);
+    ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), sin_cliente, true).ok());
     abre();
     w->primero();
     ASSERT_EQ(campo(P::Cliente)->text(), "7");
@@ -736,6 +737,23 @@ TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
     abre();
     EXPECT_EQ(w->rejilla(true)->columnWidth(1), 150);
     EXPECT_EQ(w->rejilla(false)->columnWidth(1), 250);
+}
+
+// The report only reads its first-run flag: "No" takes the serial number's width from the key of
+// the column after it; closing writes each width under its own column and leaves the flag alone.
+TEST_F(VentanaPartes, TheFirstRunFlagPicksTheSerialNumbersWidthKey) {
+    estado().PedirNumeroSerie = true;
+    for (const char* bandera : {"", "No"}) {
+        SaveSetting("Opciones", "AnchoCol3ArtAsistencia", "1500");
+        SaveSetting("Opciones", "AnchoCol4ArtAsistencia", "1800");
+        SaveSetting("Opciones", "PrimeraVez34PartesAsistencia", bandera);
+        abre();
+        EXPECT_EQ(w->rejilla(false)->columnWidth(3), QByteArray(bandera).isEmpty() ? 100 : 120) << bandera;
+        w->rejilla(false)->setColumnWidth(3, 70);
+        w->close();
+        EXPECT_EQ(GetSetting("Opciones", "PrimeraVez34PartesAsistencia"), QString::fromLatin1(bandera));
+        EXPECT_EQ(GetSetting("Opciones", "AnchoCol3ArtAsistencia"), "1050") << bandera;
+    }
 }
 
 }  // namespace

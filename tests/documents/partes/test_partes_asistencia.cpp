@@ -6,7 +6,11 @@
 #include "core/text/Formato.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/lineas/TotalesLineas.h"
+#include "core/data/ModBasedatos.h"
 #include "documents/partes/PartesAsistencia.h"
+#include "documents/servicio/ServicioDocumentos.h"
+
+#include <stdexcept>
 
 namespace tarnex::pruebas {
 namespace {
@@ -43,12 +47,23 @@ protected:
         l.iva = 21;
         return l;
     }
-    static ParteAsistencia parte(qint32 numero, std::vector<LineaParte> lineas) {
-        ParteAsistencia p;
+    static Documento parte(qint32 numero, std::vector<LineaParte> lineas) {
+        Documento p(ServicioDocumentos::clase(documentos::PartesAsistencia));
         p.numero = numero;
-        p.cabecera = {{"Cliente", 7}, {"Fecha Aviso", QDate(2024, 5, 3)}, {"Razon Social", "Cliente Siete"}};
-        p.lineas = std::move(lineas);
+        p.tercero = 7;
+        p.fecha = QDate(2024, 5, 3);
+        p.razon_social = "Cliente Siete";
+        p.lineas_parte = std::move(lineas);
         return p;
+    }
+    // Reports are a kind of the document service: it numbers, refuses a taken number and holds
+    // the transaction.
+    static ResultadoDocumento guarda(Documento p, bool nuevo, const std::function<void()>& fallo = {}) {
+        return ServicioDocumentos::guarda(base_datos_empresa(), p, nuevo, false, fallo);
+    }
+    static ResultadoDocumento elimina(qint32 numero, const std::function<void()>& fallo = {}) {
+        return ServicioDocumentos::elimina(base_datos_empresa(), ServicioDocumentos::clase(documentos::PartesAsistencia),
+                                           numero, true, fallo);
     }
     double stock(const QString& a) {
         return bd().valor_consulta("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?", {a}).toDouble();
@@ -74,19 +89,31 @@ TEST_F(Partes, HoursFromTimes) {
 }
 
 TEST_F(Partes, SavedReportReadsBackAlike) {
-    ParteAsistencia p = parte(2400012, {trabajo("8:30:45", "10:00", 1.5, 30), material("A1", 2, 12.5)});
-    p.lineas.push_back(material("A1", 1, 3));
-    escribe_parte(p, true);
+    Documento p = parte(2400012, {trabajo("8:30:45", "10:00", 1.5, 30), material("A1", 2, 12.5)});
+    p.lineas_parte.push_back(material("A1", 1, 3));
+    p.garantia = true;
+    p.fecha_fin = QDate(2024, 5, 4);
+    p.nombre_asistencia = "Nave 2";
+    p.codigo_postal_asistencia = 1010;
+    ASSERT_TRUE(guarda(p, true).ok());
 
     auto leido = lee_parte(2400012);
     ASSERT_TRUE(leido);
-    ASSERT_EQ(leido->lineas.size(), 3u);
-    EXPECT_EQ(leido->lineas[0].hora_inicio, "08:30");
-    EXPECT_EQ(leido->lineas[0].hora_fin, "10:00");
-    EXPECT_EQ(leido->lineas[0].nombre, "Luis");
-    EXPECT_EQ(leido->lineas[1].tipo, "Material");
-    EXPECT_DOUBLE_EQ(leido->lineas[1].precio, 12.5);
-    EXPECT_EQ(leido->cabecera["Cliente"].toInt(), 7);
+    ASSERT_EQ(leido->lineas_parte.size(), 3u);
+    EXPECT_EQ(leido->lineas_parte[0].hora_inicio, "08:30");
+    EXPECT_EQ(leido->lineas_parte[0].hora_fin, "10:00");
+    EXPECT_EQ(leido->lineas_parte[0].nombre, "Luis");
+    EXPECT_EQ(leido->lineas_parte[1].tipo, "Material");
+    EXPECT_DOUBLE_EQ(leido->lineas_parte[1].precio, 12.5);
+    EXPECT_EQ(leido->tercero, 7);
+    EXPECT_EQ(leido->fecha, QDate(2024, 5, 3));
+    EXPECT_EQ(leido->fecha_fin, QDate(2024, 5, 4));
+    EXPECT_FALSE(leido->fecha_inicio.isValid());
+    EXPECT_TRUE(leido->garantia);
+    EXPECT_EQ(leido->nombre_asistencia, "Nave 2");
+    EXPECT_EQ(leido->codigo_postal_asistencia, 1010);
+    EXPECT_FALSE(leido->facturado);
+    EXPECT_EQ(leido->moneda, estado().MonedaPrincipal);
     // Each kind is numbered from 1.
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Tipo] || [Linea], ',') FROM "
                                   "(SELECT * FROM [Lineas Partes de Asistencia] ORDER BY [Tipo], [Linea])")
@@ -94,13 +121,24 @@ TEST_F(Partes, SavedReportReadsBackAlike) {
               "Material1,Material2,Trabajo1");
 
     // Re-saved with the first material line removed: lines renumbered, no gap.
-    leido->lineas.erase(leido->lineas.begin() + 1);
-    escribe_parte(*leido, false);
+    leido->lineas_parte.erase(leido->lineas_parte.begin() + 1);
+    ASSERT_TRUE(guarda(*leido, false).ok());
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Linea]) FROM [Lineas Partes de Asistencia] "
                                   "WHERE [Tipo] = 'Material'")
                   .toString(),
               "1");
-    // Saving never touches stock.
+    // Saving never touches stock, and a report takes no seal or dues.
+    EXPECT_DOUBLE_EQ(stock("A1"), 10.0);
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 0);
+
+    // A taken number is the service's refusal, with the next one offered; a counter of 0 takes it.
+    const ResultadoDocumento r = guarda(parte(2400012, {}), true);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::NumeroExiste);
+    EXPECT_EQ(r.texto, "Este número ya existe.");
+    EXPECT_EQ(r.siguiente, 2400013);
+    Documento otro = parte(Documento::compone(24, 0), {material("A1", 1, 1)});
+    ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), otro, true).ok());
+    EXPECT_EQ(otro.numero, 2400013);
     EXPECT_DOUBLE_EQ(stock("A1"), 10.0);
 }
 
@@ -113,36 +151,40 @@ TEST_F(Partes, LinesShowInOrderWhateverTheGaps) {
                                          {"Articulo", "MO"}});
     const auto p = lee_parte(2400001);
     ASSERT_TRUE(p);
-    ASSERT_EQ(p->lineas.size(), 3u);
-    EXPECT_EQ(p->lineas[0].articulo, "MO");
-    EXPECT_EQ(p->lineas[0].hora_inicio, "00:00");
-    EXPECT_EQ(p->lineas[1].articulo, "L2");
-    EXPECT_EQ(p->lineas[2].articulo, "L7");
+    ASSERT_EQ(p->lineas_parte.size(), 3u);
+    EXPECT_EQ(p->lineas_parte[0].articulo, "MO");
+    EXPECT_EQ(p->lineas_parte[0].hora_inicio, "00:00");
+    EXPECT_EQ(p->lineas_parte[1].articulo, "L2");
+    EXPECT_EQ(p->lineas_parte[2].articulo, "L7");
 }
 
 TEST_F(Partes, FailedSaveOrDeleteChangesNothing) {
-    escribe_parte(parte(2400012, {trabajo("09:00", "10:00", 1, 10)}), true);
+    ASSERT_TRUE(guarda(parte(2400012, {trabajo("09:00", "10:00", 1, 10)}), true).ok());
     bd().Execute("CREATE TRIGGER falla BEFORE INSERT ON [Lineas Partes de Asistencia] "
                  "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
-    ParteAsistencia cambiado = parte(2400012, {trabajo("09:00", "12:00", 3, 10)});
-    cambiado.cabecera["Razon Social"] = "Otro";
-    EXPECT_THROW(escribe_parte(cambiado, false), std::exception);
-    EXPECT_THROW(escribe_parte(parte(2400013, {material("A1", 1, 1)}), true), std::exception);
+    Documento cambiado = parte(2400012, {trabajo("09:00", "12:00", 3, 10)});
+    cambiado.razon_social = "Otro";
+    EXPECT_THROW(guarda(cambiado, false), std::exception);
+    EXPECT_THROW(guarda(parte(2400013, {material("A1", 1, 1)}), true), std::exception);
     bd().Execute("DROP TRIGGER falla");
+    // A failure after every row is written rolls the service's transaction back too.
+    EXPECT_THROW(guarda(cambiado, false, [] { throw std::runtime_error("disco lleno"); }), std::exception);
 
     const auto p = lee_parte(2400012);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->cabecera["Razon Social"].toString(), "Cliente Siete");
-    ASSERT_EQ(p->lineas.size(), 1u);
-    EXPECT_DOUBLE_EQ(p->lineas[0].cantidad, 1);
+    EXPECT_EQ(p->razon_social, "Cliente Siete");
+    ASSERT_EQ(p->lineas_parte.size(), 1u);
+    EXPECT_DOUBLE_EQ(p->lineas_parte[0].cantidad, 1);
     EXPECT_FALSE(existe_parte(2400013));
 
     bd().Execute("CREATE TRIGGER falla BEFORE DELETE ON [Cabecera Partes de Asistencia] "
                  "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
-    EXPECT_THROW(elimina_parte(2400012), std::exception);
+    EXPECT_THROW(elimina(2400012), std::exception);
     bd().Execute("DROP TRIGGER falla");
-    EXPECT_EQ(lee_parte(2400012)->lineas.size(), 1u);
-    elimina_parte(2400012);
+    EXPECT_THROW(elimina(2400012, [] { throw std::runtime_error("disco lleno"); }), std::exception);
+    EXPECT_EQ(lee_parte(2400012)->lineas_parte.size(), 1u);
+    ASSERT_TRUE(elimina(2400012).ok());
+    EXPECT_EQ(elimina(2400012).estado, ResultadoDocumento::Estado::NoEncontrado);
     EXPECT_FALSE(lee_parte(2400012));
     EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Lineas Partes de Asistencia]").toInt(), 0);
 }
@@ -150,14 +192,15 @@ TEST_F(Partes, FailedSaveOrDeleteChangesNothing) {
 TEST_F(Partes, StoredReportKeepsItsCurrencyAndConversionMarks) {
     fila("Cabecera Partes de Asistencia",
          {{"Numero", 2400002}, {"Cliente", 7}, {"Moneda", 1}, {"Facturado", true}, {"Documento", "En X"}});
-    ParteAsistencia p = parte(2400002, {material("A1", 1, 1)});
-    p.cabecera["Moneda"] = 2;
-    p.cabecera["Facturado"] = false;
-    escribe_parte(p, false);
+    Documento p = parte(2400002, {material("A1", 1, 1)});
+    p.moneda = 2;
+    p.facturado = false;
+    p.documento_destino = "Otro";
+    ASSERT_TRUE(guarda(p, false).ok());
     const auto leido = lee_parte(2400002);
-    EXPECT_EQ(leido->cabecera["Moneda"].toInt(), 1);
-    EXPECT_TRUE(leido->cabecera["Facturado"].toBool());
-    EXPECT_EQ(leido->cabecera["Documento"].toString(), "En X");
+    EXPECT_EQ(leido->moneda, 1);
+    EXPECT_TRUE(leido->facturado);
+    EXPECT_EQ(leido->documento_destino, "En X");
 }
 
 // Both grids of a report in one pass of the lines' totals: figures as shown, rates in order of
@@ -229,33 +272,36 @@ TEST_F(Partes, TotalsOfBothGrids) {
 }
 
 TEST_F(Partes, ConversionIntoDeliveryNoteAndInvoice) {
-    escribe_parte(parte(2400012, {trabajo("09:00", "11:30", 2.5, 20), material("A1", 2, 5)}), true);
+    ASSERT_TRUE(guarda(parte(2400012, {trabajo("09:00", "11:30", 2.5, 20), material("A1", 2, 5)}), true).ok());
     EXPECT_EQ(destinos_parte(false).size(), 5);
     EXPECT_EQ(destinos_parte(true).last(), "Notas de Venta");
 
     EXPECT_TRUE(rechaza_conversion(2400012, "Albaranes de Venta").isEmpty());
-    const Conversion r = convierte_documento("Partes de Asistencia", 2400012, "Albaranes de Venta", 2400031, false);
-    ASSERT_TRUE(r.ok());
+    const ClaseDocumento& partes = ServicioDocumentos::clase(documentos::PartesAsistencia);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), partes, 2400012, ServicioDocumentos::clase("Albaranes de Venta"), 2400031)
+                    .ok());
     EXPECT_EQ(bd().valor_consulta("SELECT group_concat([Descripcion], '|') FROM (SELECT * FROM "
                                   "[Lineas Albaranes de Venta] WHERE [Numero] = 2400031 ORDER BY [Linea])")
                   .toString(),
               "---Trabajo---|Mano de obra|---Material---|Tubo");
-    EXPECT_EQ(lee_parte(2400012)->cabecera["Documento"].toString(), "En Albaranes de Venta nº 2400031");
+    EXPECT_EQ(lee_parte(2400012)->documento_destino, "En Albaranes de Venta nº 2400031");
 
-    ASSERT_TRUE(convierte_documento("Partes de Asistencia", 2400012, "Facturas de Venta", 2400040, false).ok());
-    EXPECT_TRUE(lee_parte(2400012)->cabecera["Facturado"].toBool());
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), partes, 2400012, ServicioDocumentos::clase("Facturas de Venta"), 2400040)
+                    .ok());
+    EXPECT_TRUE(lee_parte(2400012)->facturado);
     for (const char* d : {"Facturas de Venta", "Notas de Venta"})
         EXPECT_EQ(rechaza_conversion(2400012, d), "Imposible facturar un parte ya facturado.");
     EXPECT_TRUE(rechaza_conversion(2400012, "Presupuestos de Venta").isEmpty());
 }
 
 TEST_F(Partes, DuplicateMovesNoStock) {
-    escribe_parte(parte(2400012, {material("A1", 2, 5)}), true);
+    ASSERT_TRUE(guarda(parte(2400012, {material("A1", 2, 5)}), true).ok());
     const double antes = stock("A1");
-    ASSERT_TRUE(convierte_documento("Partes de Asistencia", 2400012, "Partes de Asistencia", 2400013, false).ok());
+    const ClaseDocumento& partes = ServicioDocumentos::clase(documentos::PartesAsistencia);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), partes, 2400012, partes, 2400013).ok());
     EXPECT_DOUBLE_EQ(stock("A1"), antes);
     ASSERT_TRUE(lee_parte(2400013));
-    EXPECT_EQ(lee_parte(2400013)->lineas.size(), 1u);
+    EXPECT_EQ(lee_parte(2400013)->lineas_parte.size(), 1u);
 }
 
 }  // namespace

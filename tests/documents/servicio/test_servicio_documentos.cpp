@@ -151,6 +151,50 @@ TEST_F(ServicioDoc, EveryKindSavesAndDeletesAsTheCatalogueSays) {
     }
 }
 
+// Other areas ask the service for their marks: written on the header, resealed only where the
+// seal held; an unknown column or a missing document writes nothing. The lines' costs likewise,
+// refused on an issued invoice. A purge takes lines and headers together.
+TEST_F(ServicioDoc, MarksCostsAndPurgesAreTheServicesWrites) {
+    const ClaseDocumento& fv = clase("Facturas de Venta");
+    Documento f = nuevo(fv);
+    ASSERT_TRUE(guarda(f, true).ok());
+    Documento otra = nuevo(fv);
+    ASSERT_TRUE(guarda(otra, true).ok());
+    ASSERT_TRUE(ServicioDocumentos::marca(bd(), fv, f.numero, {{"EstadoTbai", "Aceptado"}, {"CodigosTbai", QVariant()}}));
+    EXPECT_EQ(bd().valor_consulta("SELECT [EstadoTbai] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", {f.numero})
+                  .toString(),
+              "Aceptado");
+    EXPECT_EQ(SelloHashDocumento(fv.nombre, f.numero, false), "Emitida");
+    EXPECT_FALSE(ServicioDocumentos::marca(bd(), fv, 2699999, {{"EstadoTbai", "Aceptado"}}));
+    EXPECT_THROW(ServicioDocumentos::marca(bd(), fv, f.numero, {{"NoEsUnaColumna", 1}}), ErrorTarnex);
+    EXPECT_THROW(ServicioDocumentos::marca(bd(), fv, f.numero, {{"hash", "x"}}), ErrorTarnex);
+    // A change made outside the program stays visible: the mark does not reseal it.
+    bd().Execute("UPDATE [Lineas Facturas de Venta] SET [Precio] = 11 WHERE [Numero] = ?", {otra.numero});
+    ServicioDocumentos::marca_documentos(bd(), fv, {f.numero, otra.numero}, [](qint32 n) {
+        return MarcasDocumento{{"EstadoTbai", QStringLiteral("Marca %1").arg(n)}};
+    });
+    EXPECT_EQ(SelloHashDocumento(fv.nombre, f.numero, false), "Emitida");
+    EXPECT_NE(SelloHashDocumento(fv.nombre, otra.numero, false), "Emitida");
+    EXPECT_EQ(bd().valor_consulta("SELECT [EstadoTbai] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", {otra.numero})
+                  .toString(),
+              QStringLiteral("Marca %1").arg(otra.numero));
+
+    ASSERT_TRUE(ServicioDocumentos::fija_lineas(bd(), fv, f.numero, "Coste", {{1, 4.5}}).ok());
+    EXPECT_DOUBLE_EQ(bd().valor_consulta("SELECT [Coste] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {f.numero})
+                         .toDouble(),
+                     4.5);
+    EXPECT_EQ(SelloHashDocumento(fv.nombre, f.numero, false), "Emitida");
+    ASSERT_TRUE(ServicioDocumentos::emite(bd(), fv, f.numero).ok());
+    EXPECT_EQ(ServicioDocumentos::fija_lineas(bd(), fv, f.numero, "Coste", {{1, 9.0}}).estado, Estado::Emitido);
+
+    EXPECT_EQ(ServicioDocumentos::depura(bd(), fv, "[Numero] = ?", {otra.numero}), 1);
+    EXPECT_FALSE(ServicioDocumentos::carga(bd(), fv, otra.numero));
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {otra.numero})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(ServicioDocumentos::carga(bd(), fv, f.numero));
+}
+
 // Runs and process windows name their kind: one the catalogue lacks never reaches a table.
 TEST_F(ServicioDoc, AKindIsTakenFromTheCatalogueByName) {
     EXPECT_EQ(&ServicioDocumentos::clase(documentos::AlbaranesCompra), clase_documento(documentos::AlbaranesCompra));

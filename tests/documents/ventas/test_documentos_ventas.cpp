@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "ui/controls/ModeloListaPaginada.h"
 
@@ -117,9 +118,9 @@ TEST_F(DocVentas, DeliveryNoteSaveMovesStockSealsAndVersions) {
     EXPECT_DOUBLE_EQ(stock("B"), 10);
     EXPECT_EQ(SelloHashDocumento(KindAlbaranes, 2400015, false), "Emitida");
 
-    // A new document under a taken number writes nothing.
-    EXPECT_EQ(d.guarda(documento(d, 24, 15, {linea("A", 1, 1)}), true),
-              DocumentosVentas::Resultado::NumeroExiste);
+    // A new document under a taken number is refused by the service and writes nothing.
+    Documento repetido = documento(d, 24, 15, {linea("A", 1, 1)});
+    EXPECT_EQ(ServicioDocumentos::guarda(bd(), repetido, true).estado, ResultadoDocumento::Estado::NumeroExiste);
     EXPECT_DOUBLE_EQ(stock("A"), 7);
 
     ASSERT_EQ(d.elimina(2400015), DocumentosVentas::Resultado::Hecho);

@@ -478,6 +478,34 @@ TEST_F(FacturacionAlbaranesTest, AFailureInsideTheWriteChangesNoTable) {
     }
 }
 
+// A number taken meanwhile is the service's refusal, told by its state (not by its text), with
+// the next number offered and nothing written; a note no longer pending is a plain refusal.
+TEST_F(FacturacionAlbaranesTest, ARefusalIsToldByTheServicesState) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 2600005, V{{"Cliente", 1}}, {});
+    FacturacionAlbaranes f("Facturas de Venta", false);
+    FacturaDeAlbaranes d;
+    d.documento = Documento(f.clase());
+    d.documento.numero = 2600005;
+    d.documento.fecha = QDate(2026, 3, 15);
+    d.documento.tercero = 30;
+    d.documento.forma_pago = 2;
+    d.albaranes = {2600007};
+    d.totales = totaliza_seleccion(albaranes_pendientes(30, false));
+    const QStringList antes = foto();
+    FacturacionAlbaranes::Resultado r = f.genera_factura(d);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::NumeroExiste);
+    EXPECT_EQ(r.siguiente, 2600006);
+    EXPECT_TRUE(r.documentos.empty());
+    EXPECT_EQ(foto(), antes);
+
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2600007");
+    d.documento.numero = 2600006;
+    r = f.genera_factura(d);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_FALSE(r.rechazo.isEmpty());
+}
+
 // One document per article of the selected notes' lines; notes left out stay out and pending.
 TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     cliente(31, 3);

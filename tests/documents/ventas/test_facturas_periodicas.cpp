@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturasPeriodicas.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <stdexcept>
 
 namespace tarnex::pruebas {
 namespace {
@@ -116,12 +118,15 @@ TEST_F(Periodicas, ListingTakesActiveTemplatesDueInTheRangeByNumber) {
     EXPECT_EQ(filas[2].numero, 2400009);
     EXPECT_EQ(filas[0].siguiente, QDate(2025, 2, 1));
     EXPECT_EQ(filas[0].texto(),
-              "2400003     7 - Cliente Siete             01-01-2025134,75    Si");
+              "2400003     7 - Cliente Siete             01-01-2025     134,75 Si");
     // A client that does not exist shows its code alone; client 99 has no notes.
     EXPECT_EQ(filas[1].nombre_cliente, "99");
     EXPECT_FALSE(filas[1].albaranes_pendientes);
+    // Each heading stands over its column; the date and the total never run together.
     EXPECT_EQ(EmisionPeriodica::cabecera(),
-              "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+              "N. Factura  Cliente                       Fecha           Total Alb. Pendientes");
+    EXPECT_EQ(EmisionPeriodica::cabecera().indexOf("Fecha"), filas[0].texto().indexOf("01-01-2025"));
+    EXPECT_EQ(EmisionPeriodica::cabecera().indexOf("Total") + 5, filas[0].texto().indexOf("134,75") + 6);
     EXPECT_TRUE(lista(QDate(2026, 1, 1), QDate(2026, 12, 31)).empty());
 }
 
@@ -247,6 +252,17 @@ Documento plantilla_nueva(qint32 numero) {
     return d;
 }
 
+// Templates are a kind of the document service: it numbers them, refuses a taken number and holds
+// the one transaction; the template moves no stock and takes no seal or dues.
+ResultadoDocumento guarda(Documento& p, bool nuevo, bool solo_cabecera = false,
+                          const std::function<void()>& fallo = {}) {
+    return ServicioDocumentos::guarda(base_datos_empresa(), p, nuevo, solo_cabecera, fallo);
+}
+ResultadoDocumento elimina(qint32 numero, const std::function<void()>& fallo = {}) {
+    return ServicioDocumentos::elimina(base_datos_empresa(), ServicioDocumentos::clase(documentos::Periodicas), numero,
+                                       true, fallo);
+}
+
 TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
     FacturasPeriodicas l;
     Documento p = plantilla_nueva(2500001);
@@ -254,14 +270,17 @@ TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
     p.frecuencia = 2;
     p.activo = false;
     const QString antes = foto();
-    ASSERT_EQ(l.guarda(p, true, false), FacturasPeriodicas::Resultado::Hecho);
-    EXPECT_EQ(l.guarda(p, true, false), FacturasPeriodicas::Resultado::NumeroExiste);
+    ASSERT_TRUE(guarda(p, true).ok());
+    ResultadoDocumento r = guarda(p, true);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::NumeroExiste);
+    EXPECT_EQ(r.siguiente, 2500002);
 
     auto leida = l.lee(bd(), 2500001);
     ASSERT_TRUE(leida);
     EXPECT_EQ(leida->cabecera.value("Periocidad").toInt(), 2);
     EXPECT_EQ(leida->cabecera.value("Frecuencia").toDouble(), 2);
     EXPECT_EQ(leida->cabecera.value("activo").toString(), "0");
+    EXPECT_TRUE(leida->cabecera.value("hash").toString().isEmpty());
     EXPECT_EQ(siguiente(2500001), QDate(2025, 2, 15));
     ASSERT_EQ(leida->lineas.size(), 1u);
     EXPECT_EQ(leida->lineas[0].articulo, "A");
@@ -274,23 +293,40 @@ TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
     p.lineas.clear();
     p.observaciones = "Otra";
     p.fecha_siguiente = QDate(2025, 3, 1);
-    ASSERT_EQ(l.guarda(p, false, true), FacturasPeriodicas::Resultado::Hecho);
+    ASSERT_TRUE(guarda(p, false, true).ok());
     EXPECT_EQ(l.lee(bd(), 2500001)->lineas.size(), 1u);
     EXPECT_EQ(l.lee(bd(), 2500001)->cabecera.value("Observaciones").toString(), "Otra");
     EXPECT_EQ(siguiente(2500001), QDate(2025, 3, 1));
+
+    // A change that fails half-way leaves the stored template whole: the service's transaction.
+    p.lineas = {LineaDocVentas{.articulo = "B", .descripcion = "Art B", .cantidad = 5, .precio = 1, .iva = 21}};
+    const QString guardada = foto();
+    EXPECT_ANY_THROW(guarda(p, false, false, [] { throw std::runtime_error("disco lleno"); }));
+    EXPECT_EQ(foto(), guardada);
+    EXPECT_EQ(l.lee(bd(), 2500001)->lineas[0].articulo, "A");
+    ASSERT_TRUE(guarda(p, false).ok());
+    EXPECT_EQ(l.lee(bd(), 2500001)->lineas[0].articulo, "B");
+    EXPECT_EQ(stock("B"), 100);
+
+    // A new template with no counter takes the next of its series.
+    Documento otra = plantilla_nueva(Documento::compone(25, 0));
+    ASSERT_TRUE(guarda(otra, true).ok());
+    EXPECT_EQ(otra.numero, 2500002);
 }
 
 TEST_F(Periodicas, LinesStandingForDeliveryNotesChangeOnlyWithTheSetting) {
     FacturasPeriodicas l;
     Documento p = plantilla_nueva(2500001);
     p.lineas.push_back(LineaDocVentas{.articulo = "ALBARAN2400007"});
-    ASSERT_EQ(l.guarda(p, true, false), FacturasPeriodicas::Resultado::Hecho);
+    ASSERT_TRUE(guarda(p, true).ok());
     p.lineas.pop_back();
-    EXPECT_EQ(l.guarda(p, false, false), FacturasPeriodicas::Resultado::ConAlbaranes);
+    const ResultadoDocumento r = guarda(p, false);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_EQ(r.texto, "Imposible modificar una factura hecha a partir de albaranes.");
     EXPECT_EQ(l.lee(bd(), 2500001)->lineas.size(), 2u);
-    EXPECT_EQ(l.guarda(p, false, true), FacturasPeriodicas::Resultado::Hecho);
+    EXPECT_TRUE(guarda(p, false, true).ok());
     SaveSetting("Opciones", "ModificarFacturasAlbaranes", "Si");
-    EXPECT_EQ(l.guarda(p, false, false), FacturasPeriodicas::Resultado::Hecho);
+    EXPECT_TRUE(guarda(p, false).ok());
     EXPECT_EQ(l.lee(bd(), 2500001)->lineas.size(), 1u);
 }
 
@@ -302,9 +338,15 @@ TEST_F(Periodicas, DeleteReleasesOnlyTheNotesNoInvoiceStillRefersTo) {
                  "WHEN 1 THEN 'ALBARAN2400007' ELSE 'ALBARA2400008' END WHERE [Numero] = 2400003");
     fila("Lineas Facturas de Venta", {{"Numero", 2400041}, {"Linea", 1}, {"Articulo", "ALBARA2400008"}});
 
-    FacturasPeriodicas l;
-    ASSERT_EQ(l.elimina(2400003), FacturasPeriodicas::Resultado::Hecho);
-    EXPECT_EQ(l.elimina(2400003), FacturasPeriodicas::Resultado::NoEncontrado);
+    // A delete that fails after the rows went leaves template and notes as they were.
+    const QString antes = foto();
+    EXPECT_ANY_THROW(elimina(2400003, [] { throw std::runtime_error("disco lleno"); }));
+    EXPECT_EQ(foto(), antes);
+    EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas de Venta Periodicas]").toInt(), 2);
+    EXPECT_EQ(valor("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400007").toInt(), 1);
+
+    ASSERT_TRUE(elimina(2400003).ok());
+    EXPECT_EQ(elimina(2400003).estado, ResultadoDocumento::Estado::NoEncontrado);
     EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas de Venta Periodicas]").toInt(), 0);
     EXPECT_EQ(valor("SELECT COALESCE([Facturado], 0) || '/' || COALESCE([Documento], '') FROM "
                     "[Cabecera Albaranes de Venta] WHERE [Numero] = 2400007").toString(), "0/");

@@ -1,0 +1,151 @@
+// The clients listing with the calculated fields that read the invoices (first and last invoice,
+// the last one's amount, the count and the sum of the invoices), run by the listing engine, beside
+// one bare grouped query on the sqlite3 C API giving the same figures per client, timed in
+// alternating rounds in the same process. 15,000 clients and 25,000 invoices of two lines
+// (60,000 and 100,000 with TARNEX_BENCH_GRANDE). Counters: `razon` and `razon_cpu` (medians of the
+// rounds, listing / bare query), `por_cliente_us` and `por_factura_us` of the listing. The rows
+// are checked: one per client, and the counts adding up to the invoices.
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "reports/listados/ConsultaListado.h"
+#include "reports/listados/DefinicionListado.h"
+#include "reports/listados/RellenaListado.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <benchmark/benchmark.h>
+
+#include "comun/Desnuda.h"
+#include "comun/EmpresaMedida.h"
+
+using namespace tarnex;
+using namespace tarnex::medida;
+
+namespace {
+
+int clientes() { return tamano_grande() ? 60000 : 15000; }
+int facturas() { return tamano_grande() ? 100000 : 25000; }
+
+BaseDatos* prepara() {
+    static std::shared_ptr<BaseDatos> bd = [] {
+        auto b = abre_empresa_plantilla();
+        if (!b) return b;
+        moneda_euros();
+        Transaccion tr(*b);
+        b->Execute(serie(clientes()) +
+                   QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Razon Social]) SELECT n, 'Cliente ' || n FROM s"));
+        // Invoices spread over the clients (a few without any), dated over three years.
+        b->Execute(serie(facturas()) +
+                   QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                                  "SELECT n, date('2022-01-01', '+' || (n * 7 % 1095) || ' days'), "
+                                  "1 + (n * 7919) % %1, 2 FROM s")
+                       .arg(clientes() - clientes() / 10));
+        b->Execute(serie(facturas() * 2) +
+                   QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
+                                  "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
+                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), 0, "
+                                  "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
+        tr.confirma();
+        return b;
+    }();
+    return bd.get();
+}
+
+const QStringList calculados = {QStringLiteral("Fecha Primera Factura"), QStringLiteral("Fecha Ultima Factura"),
+                                QStringLiteral("Importe Ultima Factura"), QStringLiteral("Nº Total Facturas"),
+                                QStringLiteral("Importe Total Facturas")};
+
+// The program's run: the listing's rows, and the invoices its counts add up to.
+std::pair<qint64, qint64> listado(BaseDatos& bd) {
+    listados::DefinicionListado d;
+    d.Tabla = QStringLiteral("Clientes");
+    listados::prepara_listado(d, bd, QDate(2025, 3, 15));
+    for (auto& e : d.campos) e.marcado = false;
+    d.marca(QStringLiteral("Codigo"));
+    d.marca(QStringLiteral("Razon Social"));
+    for (const QString& c : calculados)
+        if (!d.marca(c)) throw std::runtime_error("no such calculated field");
+    listados::FuenteEmpresa fuente;
+    listados::ConsultaListado consulta;
+    const listados::ResultadoListado r = listados::ejecuta_listado(d, bd, fuente, consulta);
+    qint64 filas = 0, cuenta = 0;
+    for (const auto& f : r.filas) {
+        if (f.clase != listados::ClaseFila::Datos) continue;
+        ++filas;
+        cuenta += static_cast<qint64>(a_doble(f.celdas.value(2)));  // the list's order: the count first
+    }
+    return {filas, cuenta};
+}
+
+// The same figures in one grouped query: each invoice's total from its lines, then per client the
+// first and last date, the last invoice's total, the count and the sum; every cell read as text.
+std::pair<qint64, qint64> desnuda(Desnuda& d) {
+    static sqlite3_stmt* st = d.prepara(QStringLiteral(
+        "WITH T AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
+        "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
+        "FROM [Cabecera Facturas de Venta] AS H JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
+        "GROUP BY H.[Numero]), "
+        "R AS (SELECT c, f, t, ROW_NUMBER() OVER (PARTITION BY c ORDER BY f DESC) AS k FROM T), "
+        "G AS (SELECT c, MIN(f) AS primera, MAX(f) AS ultima, COUNT(*) AS k, SUM(t) AS s, "
+        "MAX(CASE WHEN k = 1 THEN t END) AS tu FROM R GROUP BY c) "
+        "SELECT C.[Codigo], C.[Razon Social], G.primera, G.ultima, G.tu, G.k, G.s "
+        "FROM [Clientes] AS C LEFT JOIN G ON G.c = C.[Codigo] ORDER BY C.[Codigo]"));
+    qint64 filas = 0, cuenta = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+        cuenta += sqlite3_column_int64(st, 5);
+        ++filas;
+    }
+    sqlite3_reset(st);
+    return {filas, cuenta};
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_ListadoClientesConCalculados(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
+    Desnuda d(bd->Name());
+    std::vector<double> prog, prog_cpu, bare, bare_cpu;
+    for (auto _ : s) {
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            QElapsedTimer t;
+            t.start();
+            double cpu = cpu_proceso_ms();
+            const auto p = listado(*bd);
+            prog.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            prog_cpu.push_back(cpu_proceso_ms() - cpu);
+            t.restart();
+            cpu = cpu_proceso_ms();
+            const auto b = desnuda(d);
+            bare.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            bare_cpu.push_back(cpu_proceso_ms() - cpu);
+            if (p.first != clientes() || p != b) {
+                fprintf(stderr, "listing %lld rows %lld invoices; bare %lld rows %lld invoices\n", p.first, p.second, b.first,
+                        b.second);
+                return s.SkipWithError("the listing's rows or counts differ");
+            }
+        }
+    }
+    const double m = mediana(prog);
+    s.counters["listado_ms"] = m;
+    s.counters["desnuda_ms"] = mediana(bare);
+    s.counters["razon"] = m / mediana(bare);
+    s.counters["razon_cpu"] = mediana(prog_cpu) / mediana(bare_cpu);
+    s.counters["por_cliente_us"] = m * 1000.0 / clientes();
+    s.counters["por_factura_us"] = m * 1000.0 / facturas();
+}
+BENCHMARK(BM_ListadoClientesConCalculados)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return ejecuta_con_ventanas(argc, argv);
+}
