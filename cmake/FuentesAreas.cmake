@@ -96,6 +96,8 @@ set(FUENTES_core_data
     src/core/data/GuionSql.h
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
+    src/core/data/LecturaAcotada.cpp
+    src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp

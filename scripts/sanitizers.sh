@@ -12,6 +12,9 @@ trabajos=$(nproc)
 if [[ ${1:-} == -j* ]]; then trabajos=${1#-j}; shift; fi
 
 scripts/install-deps.sh
+# Set before the build: it runs the sanitized template generator.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 if [ ! -f build-san/build.ninja ]; then
   cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
@@ -20,8 +23,6 @@ if [ ! -f build-san/build.ninja ]; then
 fi
 cmake --build build-san --parallel "$trabajos"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-san
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
   -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"
