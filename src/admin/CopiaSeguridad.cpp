@@ -15,14 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace tarnex {
 
@@ -81,6 +82,114 @@ void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, 
     if (!destino.flush()) throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
 }
 
+struct Instantanea {
+    QString nombre;
+    QString ruta;
+    qint64 tamano;
+    qint64 modificado;
+};
+
+// A snapshot as the archive reads it: the bar moves with the bytes the library takes from it,
+// and a stop of the user ends the writing at the next block.
+struct FuenteContada {
+    FuenteContada(const QString& ruta, qint64 tamano, qint64 modificado, Avance* avance, qint64 base)
+        : fichero(ruta), tamano(tamano), modificado(modificado), avance(avance), base(base) {
+        zip_error_init(&error);
+    }
+    ~FuenteContada() { zip_error_fini(&error); }
+    QFile fichero;
+    qint64 tamano, modificado;
+    Avance* avance;
+    qint64 base;
+    qint64 leidos = 0;
+    zip_error_t error;
+};
+
+zip_int64_t lee_fuente(void* estado_fuente, void* datos, zip_uint64_t largo, zip_source_cmd_t orden) {
+    auto* f = static_cast<FuenteContada*>(estado_fuente);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN:
+        if (!f->fichero.open(QIODevice::ReadOnly)) {
+            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        f->leidos = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (f->avance && f->avance->para()) {
+            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
+        const qint64 n = f->fichero.read(static_cast<char*>(datos), static_cast<qint64>(largo));
+        if (n < 0) {
+            zip_error_set(&f->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        f->leidos += n;
+        if (f->avance) f->avance->fija_hecho(f->base + std::min(f->leidos, f->tamano));
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        f->fichero.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, datos, largo, &f->error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(f->tamano);
+        st->mtime = static_cast<time_t>(f->modificado);
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->error, datos, largo);
+    case ZIP_SOURCE_FREE:
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// The archive just written, read back as a restore would read it: its directory consistent,
+// the entries those written, each whole with its CRC. False also on a stop of the user.
+bool zip_sano(const QString& archivo, const std::vector<Instantanea>& lista, Avance* avance, qint64 base) {
+    int codigo = 0;
+    ArchivoLectura a{zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo)};
+    if (!a.z || zip_get_num_entries(a.z, 0) != zip_int64_t(lista.size())) return false;
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    qint64 hecho = base;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(a.z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_CRC) || QString::fromUtf8(st.name) != lista[i].nombre ||
+            qint64(st.size) != lista[i].tamano)
+            return false;
+        zip_file_t* f = zip_fopen_index(a.z, i, 0);
+        if (!f) return false;
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> cierre(f, zip_fclose);
+        uLong crc = crc32(0, nullptr, 0);
+        zip_uint64_t leidos = 0;
+        for (;;) {
+            if (avance && avance->para()) return false;
+            const zip_int64_t n = zip_fread(f, bloque.data(), static_cast<zip_uint64_t>(bloque.size()));
+            if (n < 0) return false;
+            if (n == 0) break;
+            leidos += zip_uint64_t(n);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(bloque.constData()), static_cast<uInt>(n));
+            hecho += n;
+            if (leidos > st.size) return false;
+            if (avance) avance->fija_hecho(hecho);
+        }
+        if (leidos != st.size || crc != st.crc) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString nombre_copia_propuesto() {
@@ -100,18 +209,6 @@ QString ruta_copia(const QString& carpeta, const QString& nombre) {
 }
 
 bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance) {
-    // Snapshots first, under the names the entries take, in the program's temporary folder.
-    const QString tmp = ruta_programa(QStringLiteral("tmp"));
-    QDir().mkpath(tmp);
-    QTemporaryDir instantaneas(QDir(tmp).filePath(QStringLiteral("copia-XXXXXX")));
-    if (!instantaneas.isValid())
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
-    struct Instantanea {
-        QString nombre;
-        QString ruta;
-        qint64 modificado;
-    };
-    std::vector<Instantanea> lista;
     std::vector<QString> vivos;
     qint64 bytes = 0;
     for (const QString& f : ficheros) {
@@ -121,8 +218,14 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         vivos.push_back(vivo);
         bytes += QFileInfo(vivo).size();
     }
-    // Progress in bytes: each file once copied, once archived.
-    if (avance) avance->fija_total(2 * bytes);
+    // What a killed backup left goes first. This run's snapshots live in the program's work
+    // folder, never beside the archive, and go with the run however it ends.
+    limpia_restos_ejecuciones();
+    const EjecucionConRestos ejecucion(prefijo_copia());
+    const QDir instantaneas(ejecucion.carpeta(QStringLiteral("-empresas")));
+    std::vector<Instantanea> lista;
+    // Progress in bytes: each file once copied, once archived, once read back.
+    if (avance) avance->fija_total(3 * bytes);
     for (qsizetype k = 0; k < ficheros.size(); ++k) {
         if (avance && avance->para()) return false;
         const QString& f = ficheros[k];
@@ -139,13 +242,17 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
                 return !avance->para();
             };
         if (!copia_base_datos(vivo, copia, seguimiento)) return false;
-        lista.push_back({f, copia, QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
+        lista.push_back({f, copia, QFileInfo(copia).size(), QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
         if (avance) avance->fija_hecho(base + tamano);
     }
     if (avance && avance->para()) return false;
+    if (avance) avance->fija_hecho(bytes);
 
+    // Written under a temporary name beside the archive and put in place only once it reads back
+    // whole: a run cut short leaves at most that temporary, which the next run removes.
+    const QString temporal = ejecucion.temporal_junto_a(archivo);
     int codigo = 0;
-    zip_t* z = zip_open(QFile::encodeName(archivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    zip_t* z = zip_open(QFile::encodeName(temporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, codigo);
@@ -158,9 +265,15 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         zip_discard(z);
         error_zip(&e, archivo);
     };
+    if (avance) avance->fija_texto(QStringLiteral("Comprimiendo ..."));
+    qint64 leido = bytes;
     for (const Instantanea& i : lista) {
-        zip_source_t* s = zip_source_file(z, QFile::encodeName(i.ruta).constData(), 0, 0);
-        if (!s) falla();
+        auto* fuente = new FuenteContada(i.ruta, i.tamano, i.modificado, avance, leido);
+        zip_source_t* s = zip_source_function(z, lee_fuente, fuente);
+        if (!s) {
+            delete fuente;
+            falla();
+        }
         const zip_int64_t indice = zip_file_add(z, i.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
         if (indice < 0) {
             zip_source_free(s);
@@ -168,27 +281,10 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         }
         if (zip_file_set_mtime(z, static_cast<zip_uint64_t>(indice), static_cast<time_t>(i.modificado), 0) < 0)
             falla();
+        leido += i.tamano;
     }
-    if (avance) {
-        avance->fija_texto(QStringLiteral("Comprimiendo ..."));
-        struct Estado {
-            Avance* avance;
-            qint64 base, bytes;
-        };
-        auto* e = new Estado{avance, avance->hecho(), bytes};
-        zip_register_progress_callback_with_state(
-            z, 0.001,
-            [](zip_t*, double parte, void* d) {
-                auto* e = static_cast<Estado*>(d);
-                e->avance->fija_hecho(e->base + qint64(parte * double(e->bytes)));
-            },
-            [](void* d) { delete static_cast<Estado*>(d); }, e);
-        // A stop while compressing abandons the archive; the library removes what it wrote.
-        zip_register_cancel_callback_with_state(
-            z, [](zip_t*, void* d) { return static_cast<Avance*>(d)->para() ? 1 : 0; }, nullptr, avance);
-    }
-    // The archive is written to a temporary name and put in place by the library; only a
-    // confirmed close counts as a backup.
+    // Only a confirmed close counts; a stop while compressing abandons the archive, and the
+    // library removes what it wrote.
     if (zip_close(z) != 0) {
         if (avance && avance->detenida()) {
             zip_discard(z);
@@ -196,6 +292,22 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         }
         falla();
     }
+    if (avance && avance->para()) return false;
+    if (avance) avance->fija_texto(QStringLiteral("Comprobando ..."));
+    if (!zip_sano(temporal, lista, avance, 2 * bytes)) {
+        if (avance && avance->detenida()) return false;
+        throw ErrorTarnex(errores::ErrorEntradaSalida,
+                          QStringLiteral("No se puede escribir la copia de seguridad %1: el archivo escrito no se lee entero.")
+                              .arg(archivo));
+    }
+    // In one step: an archive of the same path stays as it was until the new one takes its place.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
+                            std::filesystem::path(archivo.toStdU16String()), error);
+    if (error)
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia de seguridad %1: %2")
+                                                           .arg(archivo, QString::fromLocal8Bit(error.message())));
+    if (avance) avance->fija_hecho(3 * bytes);
     return true;
 }
 

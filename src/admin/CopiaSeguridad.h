@@ -21,10 +21,12 @@ QString ruta_copia(const QString& carpeta, const QString& nombre);
 
 // Writes the archive with one entry per company file (names as in the program folder, "01.MDB"),
 // in the order given, each a consistent snapshot of its file taken meanwhile any other process
-// writes to it, carrying the file's modification time. An archive of the same path is replaced
-// only once the new one is complete; on any failure no archive is left there. With `avance` it
-// moves with the bytes copied and archived, and a stop leaves no archive (an older one of the same
-// path stays as it was): false then.
+// writes to it, carrying the file's modification time. The snapshots live in the program's work
+// folder and go with the run however it ends. The archive is written under a temporary name beside
+// its final one, read back whole (directory, entries, CRCs) and only then put in place, replacing
+// one of the same path in one step; on any failure no archive is left there. With `avance` it
+// moves with the bytes copied, archived and read back, and a stop leaves no archive (an older one
+// of the same path stays as it was): false then.
 bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance = nullptr);
 
 // One entry of an archive as the listing shows it.

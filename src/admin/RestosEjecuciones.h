@@ -1,9 +1,9 @@
 #pragma once
 
-// The temporary files of repairs and restores carry the id of their run, and each run holds a
-// lock file beside them ("<prefix><id>.lock") while it lives. A run killed half-way thus leaves
-// files that the next run, or the next start of the program, can tell apart from those of a run
-// still going in another copy of the program.
+// The temporary files of repairs, restores and backups carry the id of their run, and each run
+// holds a lock file beside them ("<prefix><id>.lock") while it lives. A run killed half-way thus
+// leaves files that the next run, or the next start of the program, can tell apart from those of a
+// run still going in another copy of the program.
 
 #include <QString>
 #include <memory>
@@ -17,13 +17,20 @@ public:
     // `prefijo` is a path: the folder and the start of every name of the run ("<folder>/REPARA.MDB.").
     // Holds the run's lock at once (75 when it cannot be written).
     explicit EjecucionConRestos(const QString& prefijo);
-    // Lets the lock go; the run's files must be gone by then.
+    // Removes what is left of the run (its names, folders included, and its temporaries beside
+    // their destinations), then lets the lock go: a run that ends, stops or fails leaves nothing.
     ~EjecucionConRestos();
     EjecucionConRestos(const EjecucionConRestos&) = delete;
     EjecucionConRestos& operator=(const EjecucionConRestos&) = delete;
 
     // prefix + id + `resto`: a name of this run.
     QString nombre(const QString& resto) const;
+    // A folder of this run (prefix + id + `resto`), made now (75 when it cannot be).
+    QString carpeta(const QString& resto) const;
+    // The temporary name under which `destino` is written, in destino's own folder
+    // ("<destino>.<id>.tmp"). It is recorded with the run before it is given, so that once the
+    // run is dead the next one finds it wherever it is.
+    QString temporal_junto_a(const QString& destino) const;
 
 private:
     QString prefijo_, id_;
@@ -31,14 +38,18 @@ private:
 };
 
 // The prefixes of the program's own runs, under the program folder.
-QString prefijo_reparacion();   // "REPARA.MDB."
-QString prefijo_restauracion(); // "tmp/restaura-"
+QString prefijo_reparacion();    // "REPARA.MDB."
+QString prefijo_restauracion();  // "tmp/restaura-"
+QString prefijo_copia();         // "tmp/copia-": the backup on request
+QString prefijo_copia_nube();    // "tmp/nube-": the automatic backup
 
-// Removes the files that start with the prefix and whose run no longer lives (its lock is free
-// or stale); those of a live run stay. Returns how many went.
+// Removes the files and folders that start with the prefix, and the temporaries they recorded
+// beside their destinations, of every run that no longer lives (its lock is free or stale);
+// those of a live run stay. Returns how many went.
 int limpia_restos(const QString& prefijo);
-// Both kinds, and a "REPARA.MDB" left by a repair of an earlier version; at start and when a
-// repair or restore begins.
+// Every kind, a "REPARA.MDB" left by a repair of an earlier version and the copies of companies
+// that the automatic backup of an earlier version left in the backup folder; at start, at exit
+// and when any of these runs begins.
 int limpia_restos_ejecuciones();
 
 // A name of "tmp" that belongs to a run and is handled only by the routines above.

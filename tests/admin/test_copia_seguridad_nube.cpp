@@ -1,3 +1,4 @@
+#include "Archivo7zPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
@@ -51,13 +52,7 @@ TEST_F(CopiaNube, WithTheConfiguredNumberThereTheOldestOfThatCompanyGoes) {
     // Listed by name, the oldest is not the first.
     const QStringList nombres = {"01_a.7z", "01_b.7z", "01_c.7z", "01_d.7z", "01_e.7z", "02_x.7z"};
     const int dias[] = {3, 1, 4, 5, 2, 0};
-    for (int i = 0; i < nombres.size(); ++i) {
-        QFile f(ruta("COPIAS/" + nombres[i]));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.flush();  // written before it is dated, or closing would date it now
-        f.setFileTime(base.addDays(dias[i]), QFileDevice::FileModificationTime);
-    }
+    for (int i = 0; i < nombres.size(); ++i) pruebas::escribe_7z(ruta("COPIAS/" + nombres[i]), base.addDays(dias[i]));
     copia_seguridad_nube("01.MDB");
     const QStringList quedan = copias();
     EXPECT_FALSE(quedan.contains("01_b.7z"));
@@ -76,13 +71,9 @@ TEST_F(CopiaNube, TheOldestByDateGivesWayToTheNewArchive) {
     reloj(QDateTime(QDate(2024, 3, 12), QTime(10, 0)));
     estado().NumeroCopias = 3;
     QDir().mkpath(ruta("COPIAS"));
-    for (int dia : {11, 9, 10}) {
-        QFile f(ruta(QString("COPIAS/01_%1").arg(dia, 2, 10, QChar('0')) + "032024_0900.7z"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.flush();  // written before it is dated, or closing would date it now
-        f.setFileTime(QDateTime(QDate(2024, 3, dia), QTime(9, 0)), QFileDevice::FileModificationTime);
-    }
+    for (int dia : {11, 9, 10})
+        pruebas::escribe_7z(ruta(QString("COPIAS/01_%1").arg(dia, 2, 10, QChar('0')) + "032024_0900.7z"),
+                            QDateTime(QDate(2024, 3, dia), QTime(9, 0)));
     ASSERT_TRUE(copia_seguridad_nube("01.MDB"));
     EXPECT_EQ(copias(), QStringList({"01_10032024_0900.7z", "01_11032024_0900.7z", "01_12032024_1000.7z"}));
     QProcess t;
@@ -93,8 +84,9 @@ TEST_F(CopiaNube, TheOldestByDateGivesWayToTheNewArchive) {
 
 namespace {
 
-// Puts a stub "7za" first on PATH (or none at all) until the fixture ends; the stub records its
-// arguments and its standard input beside itself and exits with the given status.
+// Puts a stub "7za" first on PATH (or none at all) until the fixture ends; the stub adds its
+// arguments and its standard input to two files beside itself, writes the archive it is asked to
+// add, and exits with the given status.
 class ArchivadorSimulado {
 public:
     ArchivadorSimulado(const QString& carpeta, int salida, bool existe = true)
@@ -103,7 +95,8 @@ public:
         if (existe) {
             QFile f(carpeta + "/7za");
             f.open(QIODevice::WriteOnly);
-            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1/argumentos\"\ncat > \"%1/entrada\"\nexit %2\n")
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"%1/argumentos\"\ncat >> \"%1/entrada\"\n"
+                                   "[ \"$1\" = a ] && printf x > \"$2\"\nexit %2\n")
                         .arg(carpeta)
                         .arg(salida)
                         .toUtf8());
@@ -138,7 +131,8 @@ TEST_F(CopiaNube, ThePasswordGoesOnStandardInputNeverAmongTheArguments) {
     const QString argumentos = stub.lee("argumentos");
     EXPECT_TRUE(argumentos.contains("01_05032024_1907.7z")) << argumentos.toStdString();
     EXPECT_FALSE(argumentos.contains("Palabr")) << argumentos.toStdString();
-    EXPECT_EQ(stub.lee("entrada"), "Palabr01_05032024_1907\n");
+    // Once to write the archive, once to test it.
+    EXPECT_EQ(stub.lee("entrada"), "Palabr01_05032024_1907\nPalabr01_05032024_1907\n");
     EXPECT_FALSE(QFile::exists(ruta("LOG")));
 }
 
@@ -151,6 +145,7 @@ TEST_F(CopiaNube, AFailedOrMissingArchiverIsLoggedAndTold) {
         EXPECT_FALSE(copia_seguridad_nube("01.MDB"));
         EXPECT_TRUE(lee_log(ruta("LOG")).contains("COPIA SEGURIDAD"));
     }
-    // The copy taken for the archiver does not stay behind.
+    // The copy taken for the archiver and the archive begun do not stay behind.
     EXPECT_TRUE(QDir(ruta("COPIAS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

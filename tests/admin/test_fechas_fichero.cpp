@@ -1,3 +1,4 @@
+#include "Archivo7zPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "admin/CopiaSeguridadNube.h"
@@ -99,9 +100,10 @@ TEST_F(FechasFichero, PruningTakesTheOldestArchiveByInstantNotByText) {
     estado().NumeroCopias = 3;
     // As texts "10/3/2024" and "11/3/2024" sort before "9/3/2024".
     const QDateTime base(QDate(2024, 3, 9), QTime(9, 0));
-    escribe("COPIAS/01_b.7z", base.addDays(1), base);
-    escribe("COPIAS/01_a.7z", base, base);
-    escribe("COPIAS/01_c.7z", base.addDays(2), base);
+    if (programa_archivador().isEmpty()) GTEST_SKIP() << "7za is not installed (p7zip-full)";
+    pruebas::escribe_7z(ruta("COPIAS/01_b.7z"), base.addDays(1));
+    pruebas::escribe_7z(ruta("COPIAS/01_a.7z"), base);
+    pruebas::escribe_7z(ruta("COPIAS/01_c.7z"), base.addDays(2));
     borra_copias_antiguas("COPIAS", "01.MDB");
     EXPECT_EQ(QDir(ruta("COPIAS")).entryList({"*.7z"}, QDir::Files, QDir::Name), QStringList({"01_b.7z", "01_c.7z"}));
 }

@@ -20,12 +20,14 @@ using namespace Qt::StringLiterals;
 namespace tarnex {
 
 void vacia_carpeta_trabajo() {
-    if (GetSetting(u"Opciones"_s, u"chkBorrar"_s) != QLatin1String("Si")) return;
-    const QDir tmp(ruta_programa(u"tmp"_s));
-    for (const QString& f : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!es_resto_ejecucion(f)) QFile::remove(tmp.filePath(f));
-    // A restore going on in another copy keeps its files.
-    limpia_restos(prefijo_restauracion());
+    if (GetSetting(u"Opciones"_s, u"chkBorrar"_s) == QLatin1String("Si")) {
+        const QDir tmp(ruta_programa(u"tmp"_s));
+        for (const QString& f : tmp.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!es_resto_ejecucion(f)) QFile::remove(tmp.filePath(f));
+    }
+    // What dead runs left (copies of companies among them) goes at every exit; a run going on in
+    // another copy keeps its files.
+    limpia_restos_ejecuciones();
 }
 
 void registra_salida() {

@@ -528,6 +528,42 @@ TEST_F(Principal, StartAndExitClearOnlyTheLeftoversOfDeadRuns) {
     DeleteSetting("Opciones", "Atajo");
 }
 
+// What dead backups left, copies of companies among them, goes at start and at every exit, with
+// or without the emptying of "tmp": their snapshot folders, the archive they were writing in a
+// folder of the user's, and the copy that an earlier version put in the backup folder.
+TEST_F(Principal, StartAndExitClearWhatDeadBackupsLeft) {
+    QDir().mkpath(ruta("destino"));
+    const auto muerta = [&](const QString& id) {
+        const QStringList r = {"tmp/copia-" + id + "-empresas/01.MDB", "tmp/nube-" + id + "-empresa/01.MDB",
+                               "destino/Copia.ZIP." + id + ".tmp", "COPIAS/.copia-" + id.left(6) + "/01.MDB"};
+        for (const QString& n : r) {
+            QDir().mkpath(QFileInfo(ruta(n)).absolutePath());
+            QFile f(ruta(n));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile registro(ruta("tmp/copia-" + id + ".fuera"));
+        EXPECT_TRUE(registro.open(QIODevice::WriteOnly));
+        registro.write((ruta("destino/Copia.ZIP." + id + ".tmp") + "\n").toUtf8());
+        return r;
+    };
+    const auto quedan = [&] {
+        QStringList r;
+        for (const char* d : {"tmp", "destino", "COPIAS"})
+            for (const QString& n : QDir(ruta(d)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                r << QString(d) + "/" + n;
+        return r.join(" ").toStdString();
+    };
+    muerta("a1b2c3d4e5f6");
+    principal();
+    EXPECT_EQ(quedan(), "");
+
+    muerta("0f9e8d7c6b5a");
+    SaveSetting("Opciones", "Atajo", "1");
+    EXPECT_TRUE(principal().close());
+    EXPECT_EQ(quedan(), "");
+    DeleteSetting("Opciones", "Atajo");
+}
+
 TEST_F(Principal, TheChangeOfCompanyStartsAnotherProgramAndClosesWithoutTheQuestion) {
     msg.responde(Respuesta::Cancelar);
     principal().mnuEmpSeleccion_Click();
