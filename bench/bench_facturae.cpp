@@ -1,7 +1,9 @@
-// The Facturae file of an invoice: a 1,000-line invoice built, checked and saved; a 10-line one
+// The Facturae file of an invoice: a 1,000-line invoice built, checked and saved, beside the same
+// lines read and their items built bare (`razon`); a 10-line one
 // signed beside the TicketBAI signature of the same document; a keystroke of the electronic
 // invoice window stored on an issued invoice.
 
+#include "comun/Desnuda.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -16,7 +18,11 @@
 #include <QDate>
 #include <QDir>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <libxml/tree.h>
+#include <cmath>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,14 +79,72 @@ struct Empresa {
     }
 };
 
+// The yardstick: the same lines read bare, their items built bare with libxml2 (the same
+// elements, amounts in plain C++), the program's document checked against the same schema and
+// saved. What is left over it is the totals engine and the writer's own work.
+double segundos_desnudos(Empresa& e, const QByteArray& documento, const QString& destino) {
+    QElapsedTimer reloj;
+    reloj.start();
+    medida::Desnuda bd(e.dir.path() + "/01.MDB");
+    sqlite3_stmt* st = bd.prepara("SELECT Descripcion, Cantidad, Precio, Descuento, IVA FROM [Lineas Facturas de Venta] "
+                                  "WHERE Numero = 2400001 ORDER BY Linea");
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr items = xmlNewDocNode(doc, nullptr, BAD_CAST "Items", nullptr);
+    xmlDocSetRootElement(doc, items);
+    auto hijo = [](xmlNodePtr p, const char* n, const QString& v = {}) {
+        return xmlNewTextChild(p, nullptr, BAD_CAST n, v.isEmpty() ? nullptr : BAD_CAST v.toUtf8().constData());
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const double q = sqlite3_column_double(st, 1), p = sqlite3_column_double(st, 2);
+        const double d = sqlite3_column_double(st, 3), iva = sqlite3_column_double(st, 4);
+        const double c = std::round(q * p * 100) / 100, a = c * d / 100, g = c - a;
+        xmlNodePtr l = hijo(items, "InvoiceLine");
+        hijo(l, "ItemDescription", QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        hijo(l, "Quantity", QString::number(q, 'f', 2));
+        hijo(l, "UnitOfMeasure", QStringLiteral("01"));
+        hijo(l, "UnitPriceWithoutTax", QString::number(p, 'f', 4));
+        hijo(l, "TotalCost", QString::number(c, 'f', 2));
+        xmlNodePtr dto = hijo(hijo(l, "DiscountsAndRebates"), "Discount");
+        hijo(dto, "DiscountReason", QStringLiteral("Descueto Lineal"));
+        hijo(dto, "DiscountRate", QString::number(d, 'f', 2));
+        hijo(dto, "DiscountAmount", QString::number(a, 'f', 8));
+        hijo(l, "GrossAmount", QString::number(g, 'f', 8));
+        xmlNodePtr t = hijo(hijo(l, "TaxesOutputs"), "Tax");
+        hijo(t, "TaxTypeCode", QStringLiteral("01"));
+        hijo(t, "TaxRate", QString::number(iva, 'f', 2));
+        hijo(hijo(t, "TaxableBase"), "TotalAmount", QString::number(g, 'f', 8));
+        hijo(hijo(t, "TaxAmount"), "TotalAmount", QString::number(std::round(g * iva) / 100, 'f', 2));
+    }
+    sqlite3_reset(st);
+    xmlChar* texto = nullptr;
+    int n = 0;
+    xmlDocDumpMemoryEnc(doc, &texto, &n, "UTF-8");
+    benchmark::DoNotOptimize(n);
+    xmlFree(texto);
+    xmlFreeDoc(doc);
+    if (!errores_esquema_facturae(documento).isEmpty()) return -1;
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(documento) != documento.size() || !f.commit()) return -1;
+    return reloj.nsecsElapsed() / 1e9;
+}
+
 void BM_FacturaMilLineas(benchmark::State& state) {
     Empresa e;
     GuardarConfiguracion("firma", "FicheroFirma", "");
     e.factura(2400001, 1000);
+    const QByteArray documento = xml_facturae(2400001);
+    double programa = 0, desnudo = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        desnudo += segundos_desnudos(e, documento, e.dir.path() + "/desnudo.xml");
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
         const ResultadoFacturae r = GenerarFacturae(2400001);
+        programa += reloj.nsecsElapsed() / 1e9;
         if (!r.generada) state.SkipWithError(r.motivo.toStdString().c_str());
     }
+    state.counters["razon"] = desnudo > 0 ? programa / desnudo : 0;
 }
 BENCHMARK(BM_FacturaMilLineas)->Unit(benchmark::kMillisecond);
 

@@ -39,7 +39,7 @@ Documento rectificativa(qint32 numero, int lineas) {
         x.iva = l % 2 ? 21 : 10;
         p.lineas.push_back(x);
     }
-    p.vencimientos = plan_pagos_compra(5, p.fecha, 7, QStringLiteral("300,00"), QStringLiteral("Pagos a Proveedores"));
+    p.vencimientos = plan_pagos_compra(5, p.fecha, 7, Importe::de_unidades(300, 0), QStringLiteral("Pagos a Proveedores"));
     p.planificar_vencimientos = false;
     return p;
 }
@@ -111,7 +111,7 @@ void BM_TotalesYPagos500Lineas(benchmark::State& s) {
     e.descuento_pp = QStringLiteral("2");
     for (auto _ : s) {
         const ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
-        const auto pagos = plan_pagos_compra(5, QDate(2024, 3, 15), 7, r.pantalla.etiqueta(8),
+        const auto pagos = plan_pagos_compra(5, QDate(2024, 3, 15), 7, r.pantalla.total,
                                              QStringLiteral("Pagos a Proveedores"));
         benchmark::DoNotOptimize(pagos);
     }

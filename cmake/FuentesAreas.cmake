@@ -9,6 +9,8 @@ set(FUENTES_core_base
     src/core/base/ErrorTarnex.h
     src/core/base/EstadoPrograma.cpp
     src/core/base/EstadoPrograma.h
+    src/core/base/Importe.cpp
+    src/core/base/Importe.h
     src/core/base/Mensajes.cpp
     src/core/base/Mensajes.h
     src/core/base/RegistroServicios.cpp
@@ -58,6 +60,8 @@ set(FUENTES_core_text
     src/core/text/Redondeo.h
     src/core/text/FormatoDecimal.cpp
     src/core/text/FormatoDecimal.h
+    src/core/text/FormatoImporte.cpp
+    src/core/text/FormatoImporte.h
     src/core/text/IbanTecleado.cpp
     src/core/text/IbanTecleado.h
     src/core/text/ImporteLetra.cpp
@@ -325,6 +329,10 @@ set(FUENTES_schema
     src/schema/PasoEsquema.h
     src/schema/PasoEstadoRecibos.cpp
     src/schema/PasoEstadoRecibos.h
+    src/schema/PasoRecibosRemesados.cpp
+    src/schema/PasoRecibosRemesados.h
+    src/schema/PasoSerieRectificativas.cpp
+    src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
@@ -715,6 +723,8 @@ set(FUENTES_documents
     src/documents/emision/ImpresionDocumentos.h
     src/documents/emision/RegistrosEmitidos.cpp
     src/documents/emision/RegistrosEmitidos.h
+    src/documents/emision/SellosRecibos.cpp
+    src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
     src/documents/empresa/FigurasEmpresa.cpp
@@ -877,6 +887,8 @@ set(FUENTES_treasury
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp
     src/treasury/remesas/Norma1914.h
+    src/treasury/remesas/RecibosRemesados.cpp
+    src/treasury/remesas/RecibosRemesados.h
     src/treasury/remesas/frmCambioCuenta.cpp
     src/treasury/remesas/frmCambioCuenta.h
     src/treasury/remesas/frmCambioCuenta.ui

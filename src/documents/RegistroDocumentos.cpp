@@ -27,6 +27,7 @@ namespace tarnex {
 
 void registra_documentos() {
     servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_documento.instala(&importe_documento_por_clausula);
     servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     servicio_comision_documento.instala(&comision_documento_por_clausula);
     servicio_importe_trabajo_en_moneda.instala(&importe_trabajo_en_moneda_por_clausula);

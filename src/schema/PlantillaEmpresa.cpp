@@ -1,6 +1,8 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/PasoCodigosCero.h"
 #include "schema/PasoEstadoRecibos.h"
+#include "schema/PasoRecibosRemesados.h"
+#include "schema/PasoSerieRectificativas.h"
 #include "schema/PasoIndiceBusqueda.h"
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
@@ -256,6 +258,8 @@ void registra_esquema() {
     registra_paso(paso_orden_busqueda());
     registra_paso(paso_estado_recibos());
     registra_paso(paso_indice_notas());
+    registra_paso(paso_serie_rectificativas());
+    registra_paso(paso_recibos_remesados());
 }
 
 }  // namespace tarnex

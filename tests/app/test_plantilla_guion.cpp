@@ -112,7 +112,7 @@ TEST_F(PlantillaGuion, TheScriptsWriteWhatTheChainAndTheDefaultFormatsWrite) {
     // The day's values are today's, and the search indexes read back whole.
     SqliteDirecta d(guion + QStringLiteral("/MODELO.MDB"), true);
     EXPECT_EQ(d.columna("SELECT DISTINCT Fecha FROM Actualizaciones"), QStringList({"2031-07-09"}));
-    EXPECT_EQ(d.columna("SELECT SerieE FROM SeriesFacturacion ORDER BY rowid"), QStringList({"FS31", "F31"}));
+    EXPECT_EQ(d.columna("SELECT SerieE FROM SeriesFacturacion ORDER BY rowid"), QStringList({"FS31", "F31", "R31"}));
     EXPECT_EQ(d.valor("PRAGMA integrity_check").toString(), "ok");
     for (const QString& t : d.columna("SELECT name FROM pragma_table_list WHERE type = 'virtual'"))
         d.ejecuta(QStringLiteral("INSERT INTO \"%1\"(\"%1\") VALUES ('integrity-check')").arg(t));

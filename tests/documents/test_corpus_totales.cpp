@@ -58,18 +58,14 @@ struct Esperado {
 Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, int gastos,
                         int portes /*cents*/, int retencion /*%*/, int comision /*10^-1 %*/,
                         bool sobre_total) {
-    // Line net in 10^-5 (cents x 10^-3 fraction); slot bases likewise.
+    // Line net in 10^-5 (cents x 10^-3 fraction); bases likewise. One entry per pair of VAT and
+    // surcharge rates, as many as the lines give; a line without VAT makes none.
     I bruto = 0, dtos = 0;  // cents, 10^-5
-    std::vector<std::pair<int, I>> tramos_iva, tramos_re;
-    auto anota = [](std::vector<std::pair<int, I>>& tramos, int tasa, I neto, bool es_iva) {
-        if (es_iva ? tasa == 8880 : tasa == 0) return;
-        for (auto& t : tramos)
-            if (t.first == tasa) {
-                t.second += neto;
-                return;
-            }
-        if (tramos.size() < 5) tramos.push_back({tasa, neto});
+    struct Tramo {
+        int iva, re;
+        I base;
     };
+    std::vector<Tramo> tramos;
     for (const LineaC& l : lineas) {
         const I precio = l.precio + I(l.residuos) * 100;                          // 10^-4
         const I g = redondea_a(I(l.cantidad) * precio, 6, 2);                      // cents
@@ -77,8 +73,15 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
         const I neto = escala(g, 2, 5) - d;                                        // 10^-5
         bruto += g;
         dtos += d;
-        anota(tramos_iva, l.iva, neto, true);
-        anota(tramos_re, l.re, neto, false);
+        if (l.iva == 8880) continue;
+        bool hay = false;
+        for (Tramo& t : tramos)
+            if (t.iva == l.iva && t.re == l.re) {
+                t.base += neto;
+                hay = true;
+                break;
+            }
+        if (!hay) tramos.push_back({l.iva, l.re, neto});
     }
     Esperado r{};
     r.bruto = bruto;
@@ -87,15 +90,13 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
     const I neto = escala(base_dto, 5, 8) - importe_pp;                            // 10^-8
     r.neto = redondea_a(neto, 8, 7);
     I bases = 0;                                                                   // 10^-8
-    for (auto& [tasa, base] : tramos_iva) {
-        const I b = escala(base, 5, 8) - base * pp;                                // 10^-8
+    for (const Tramo& t : tramos) {
+        const I b = escala(t.base, 5, 8) - t.base * pp;                            // 10^-8
         bases += b;
-        r.imponible += redondea_a(b, 8, 2);
-        r.iva += redondea_a(b * tasa, 11, 2);
-    }
-    for (auto& [tasa, base] : tramos_re) {
-        const I b = redondea_a(escala(base, 5, 8) - base * pp, 8, 2);             // cents
-        r.re += redondea_a(b * tasa, 5, 2);
+        const I impresa = redondea_a(b, 8, 2);                                     // cents
+        r.imponible += impresa;
+        r.iva += redondea_a(b * t.iva, 11, 2);
+        if (t.re != 0) r.re += redondea_a(impresa * t.re, 5, 2);
     }
     const I retenido = redondea_a(neto * retencion, 10, 2);
     // The net with each VAT base rounded: the total is the bases as printed plus the taxes.

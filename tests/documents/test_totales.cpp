@@ -118,7 +118,7 @@ TEST_F(Totales, PartsVectorsOfTheEngine) {
     documento("Facturas de Venta", 3, V{},
               {{"X", 1, 10, 0, 21, 0}, {"X", 1, 10, 0, 10, 0}, {"X", 1, 10, 0, 21, 0},
                {"X", 1, 10, 0, 888, 0}});
-    // Six rates: the sixth counts in the sums and the total, in no slot.
+    // Six rates: each has its entry and counts in the bases; the per-slot tables keep five.
     documento("Facturas de Venta", 4, V{},
               {{"X", 1, 100, 0, 1, 0}, {"X", 1, 100, 0, 2, 0}, {"X", 1, 100, 0, 3, 0},
                {"X", 1, 100, 0, 4, 0}, {"X", 1, 100, 0, 5, 0}, {"X", 1, 100, 0, 6, 0}});
@@ -148,9 +148,11 @@ TEST_F(Totales, PartsVectorsOfTheEngine) {
 
     t = calcula_totales_documento(4, "Facturas de Venta");
     EXPECT_DOUBLE_EQ(t.SumaNeto, 600);
-    EXPECT_DOUBLE_EQ(t.BaseImponible, 500);
-    EXPECT_DOUBLE_EQ(t.ImporteIVA, 1 + 2 + 3 + 4 + 5);
-    EXPECT_DOUBLE_EQ(t.Total, 600 + 15);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 600);
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 1 + 2 + 3 + 4 + 5 + 6);
+    EXPECT_DOUBLE_EQ(t.Total, 600 + 21);
+    EXPECT_EQ(t.tramos.size(), 6u);
+    EXPECT_EQ(t.TiposIVA[5], 5);
 
     t = calcula_totales_documento(5, "Facturas de Venta");
     EXPECT_DOUBLE_EQ(t.ImporteDtoPP, 20);
@@ -175,9 +177,9 @@ TEST_F(Totales, ReferenceLinesTotalAsTheirNotesAndTheNotesDiscountWins) {
     EXPECT_NEAR(t.BasesIVA[1], 193.34, 1e-9);
     EXPECT_NEAR(t.BasesIVA[2], 96.67, 1e-9);
     EXPECT_DOUBLE_EQ(t.SumaNeto, 290);
-    // A missing note adds nothing.
+    // A missing note is reported: the invoice is not totalled without it.
     documento("Facturas de Venta", 2, V{}, {{"ALBARA999", 1, 5, 0, 21, 0}});
-    EXPECT_DOUBLE_EQ(calcula_totales_documento(2, "Facturas de Venta").SumaBruto, 0);
+    EXPECT_THROW((void)calcula_totales_documento(2, "Facturas de Venta"), ErrorTarnex);
 }
 
 TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {

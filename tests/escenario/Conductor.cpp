@@ -24,6 +24,8 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "exchange/dbase_link/AsientosEnlace.h"
+#include "fiscal/facturae/Facturae.h"
+#include "fiscal/facturae/LogicaFace.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "reports/comun/ListadoLineas.h"
@@ -611,6 +613,28 @@ qint32 Conductor::factura_en_ventana(qint32 cliente, const std::vector<LineaVent
     }
 }
 
+QString Conductor::factura_electronica(qint32 numero, const QStringList& centros, QString* error) {
+    try {
+        guarda_campo_face(numero, QStringLiteral("EntidadPublica"), QStringLiteral("1"));
+        const char* campos[] = {"OficinaContable", "OrganoGestor", "UnidadTramitadora"};
+        for (int i = 0; i < 3 && i < centros.size(); ++i) guarda_campo_face(numero, QString::fromLatin1(campos[i]), centros[i]);
+        const ResultadoFacturae r = GenerarFacturae(numero);
+        if (!r.generada) {
+            if (error) *error = r.motivo;
+            return {};
+        }
+        return r.fichero;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+void Conductor::alta_organismo(const QString& codigo, const QString& nombre) {
+    guarda_organismo({codigo, nombre, QStringLiteral("Plaza del Ayuntamiento 1"), QStringLiteral("46002"),
+                      QStringLiteral("Valencia"), QStringLiteral("Valencia"), QStringLiteral("ESP")});
+}
+
 qint32 Conductor::nota_en_ventana(qint32 cliente, const std::vector<LineaVenta>& lineas, QString* error) {
     try {
         return teclea_documento(QString::fromLatin1(KindNotas), cliente, lineas, error, msg_);
@@ -840,6 +864,7 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
         r.remesa = guarda_remesa(rem);
         for (const LineaRemesa& l : rem.lineas) r.recibos << l.recibo.toInt();
         DatosFicheroSepa d;
+        d.remesa = r.remesa;
         d.fecha = rem.cabecera.fecha;
         d.titulo = rem.cabecera.titulo;
         d.cc = rem.cabecera.cc;
@@ -852,7 +877,14 @@ FicheroRemesa Conductor::remesa_sepa(const QDate& desde, const QDate& hasta) {
             carpeta_ + QStringLiteral("/remesas/") + nombre_fichero_remesa(d.titulo) + QStringLiteral(".xml");
         msg_.responde_texto(destino);
         const std::size_t antes = msg_.registro().size();
-        r.ruta = generarSepa(d);
+        // The receipts an earlier file took to the bank are left out, as the question proposes:
+        // the file carries what it says it wrote.
+        QList<LineaRemesa> escritas;
+        r.ruta = generarSepa(d, nullptr, &escritas);
+        if (!r.ruta.isEmpty()) {
+            r.recibos.clear();
+            for (const LineaRemesa& l : escritas) r.recibos << l.recibo.toInt();
+        }
         // An answer the program did not ask for is not left for a later question.
         while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
         if (r.ruta.isEmpty()) {
@@ -918,6 +950,9 @@ FicheroRemesa Conductor::remesa_sepa_en_ventana(const QDate& desde, const QDate&
                     msg_.responde_texto(destino);
                     pulsa(&e, "btnProcesar");
                     while (msg_.respuestas_pendientes()) msg_.pide_texto({}, {}, {}, false);
+                    // The lines the file left out are gone from the window.
+                    r.recibos.clear();
+                    for (const LineaRemesa& l : e.lineas()) r.recibos << l.recibo.toInt();
                 }
             } catch (const std::exception& x) {
                 fallo = QString::fromUtf8(x.what());

@@ -220,6 +220,12 @@ public:
     // program started there as in a new installation), and the company opened again from it.
     bool restaura_en(const QString& archivo, const QString& carpeta_nueva, QString* error = nullptr);
 
+    // The electronic invoice of an issued sales invoice as its window makes it: the public body's
+    // centres (accounting office, managing body, processing unit) stored one field at a time,
+    // then «Generar Factura». Gives the file written, empty after a refusal (`error` says why).
+    QString factura_electronica(qint32 numero, const QStringList& centros, QString* error = nullptr);
+    // A public body in the register of bodies, as the electronic invoice window adds one.
+    void alta_organismo(const QString& codigo, const QString& nombre);
     // Reads of the open company file through the scenario's own SQLite connection.
     Filas filas(const QString& sql);
     QVariant valor(const QString& sql);

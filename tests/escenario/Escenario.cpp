@@ -1,8 +1,12 @@
 #include "Escenario.h"
 
+#include "LectorFacturae.h"
+
 #include <QDir>
 #include <cmath>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <exception>
 #include <map>
@@ -19,6 +23,9 @@ constexpr int Familias = 4;
 constexpr int Representantes = 3;
 constexpr int ClienteRecargo = 7;     // the client under the equivalence surcharge
 constexpr int ClienteRetencion = 8;   // the client whose invoices carry a withholding
+constexpr int ClienteOrganismo = Clientes + 1;   // a public body, invoiced only through Facturae
+const QStringList CentrosOrganismo = {QStringLiteral("L01460001"), QStringLiteral("L01460002"),
+                                      QStringLiteral("L01460003")};
 constexpr int FormaContado = 1;
 constexpr int FormaDomiciliada = 2;
 
@@ -163,6 +170,20 @@ void Escenario::maestros() {
         if (i % 10 == 0) v[QStringLiteral("Representante")] = i / 10;
         c_.alta_maestro(QStringLiteral("Clientes"), v);
     }
+    // The town council: outside the random draw of clients, its own delivery note each month.
+    c_.alta_maestro(QStringLiteral("Clientes"),
+                    {{QStringLiteral("Codigo"), ClienteOrganismo},
+                     {QStringLiteral("Razon Social"), QStringLiteral("AYUNTAMIENTO DE EJEMPLO")},
+                     {QStringLiteral("NIF"), QStringLiteral("P0800000B")},
+                     {QStringLiteral("Domicilio"), QStringLiteral("Plaza del Ayuntamiento 1")},
+                     {QStringLiteral("Codigo Postal"), firma_.datos.codigo_postal.toInt()},
+                     {QStringLiteral("Poblacion"), firma_.datos.poblacion},
+                     {QStringLiteral("Provincia"), firma_.datos.provincia},
+                     {QStringLiteral("PaisAlfa2"), QStringLiteral("ES")},
+                     {QStringLiteral("Forma de Pago"), FormaContado}});
+    for (const QString& centro : CentrosOrganismo) c_.alta_organismo(centro, QStringLiteral("Ayuntamiento de Ejemplo"));
+    // The firm is a company: its electronic invoices name it by its corporate name.
+    c_.ajuste_empresa(QStringLiteral("face"), QStringLiteral("Persona"), QStringLiteral("Juridica"));
     for (int i = 1; i <= 2; ++i)
         c_.alta_maestro(QStringLiteral("Empleados"), {{QStringLiteral("Codigo"), i}, {QStringLiteral("Nombre"), QStringLiteral("Empleado %1").arg(i)}});
     for (int i = 1; i <= 2; ++i)
@@ -316,6 +337,52 @@ void Escenario::ventas() {
         else
             informe_.documentos += 1;
     }
+    // The public body's note: a 10 % and a 21 % article, line discounts whose amounts carry a
+    // third decimal, a quantity with decimals, and the professional's withholding.
+    c_.fija_dia(dia_del_mes(21));
+    std::vector<LineaVenta> lineas;
+    for (const int a : {3 * mes_, 3 * mes_ + 1, 3 * mes_ + 2}) {
+        LineaVenta l;
+        l.articulo = referencia(a);
+        l.cantidad = a % 3 == 2 ? 2.5 : 1 + mes_ % 4;
+        l.precio = 10 + a * 0.37;
+        l.descuento = a % 3 == 1 ? 7.5 : 10;
+        l.iva = a % 3 == 0 ? 10 : 21;
+        lineas.push_back(l);
+    }
+    if (!c_.guarda_documento_ventas(QStringLiteral("Albaranes de Venta"), ClienteOrganismo, lineas, 15, &error))
+        falla(QStringLiteral("albarán del organismo: ") + nombra(error));
+    else
+        informe_.documentos += 1;
+}
+
+void Escenario::facturas_electronicas() {
+    int escritas = 0;
+    for (const qint32 n : facturas_mes_) {
+        if (c_.valor(QStringLiteral("SELECT Cliente FROM [Cabecera Facturas de Venta] WHERE Numero = %1").arg(n)).toInt() !=
+            ClienteOrganismo)
+            continue;
+        QString error;
+        const QString f = c_.factura_electronica(n, CentrosOrganismo, &error);
+        if (f.isEmpty()) {
+            falla(QStringLiteral("factura electrónica %1 no generada: %2").arg(n).arg(error));
+            continue;
+        }
+        ++escritas;
+        if (const pruebas::Salida v = pruebas::valida_facturae(f); v.codigo != 0)
+            falla(QStringLiteral("factura electrónica %1 fuera del esquema: %2").arg(n).arg(v.texto.left(300)));
+        if (const QString d = pruebas::descuadre_facturae(f); !d.isEmpty())
+            falla(QStringLiteral("factura electrónica %1 no cuadra: %2").arg(n).arg(d));
+        const QJsonObject cifras = pruebas::cifras_facturae(f);
+        const double total = cifras.value(QStringLiteral("total")).toString().toDouble();
+        const double esperado = total_recalculado(c_, QStringLiteral("Facturas de Venta"), n);
+        if (std::llround(total * 100) != std::llround(esperado * 100))
+            falla(QStringLiteral("factura electrónica %1: total %2, la factura da %3").arg(n).arg(total, 0, 'f', 2).arg(esperado, 0, 'f', 2));
+        if (cifras.value(QStringLiteral("tramos")).toArray().size() != 2 || cifras.value(QStringLiteral("retenido")).toString().toDouble() == 0)
+            falla(QStringLiteral("factura electrónica %1 sin sus dos tipos de IVA y su retención").arg(n));
+    }
+    if (escritas == 0) falla(QStringLiteral("ninguna factura electrónica del organismo en el mes"));
+    informe_.facturas_electronicas += escritas;
 }
 
 void Escenario::facturas_ventana() {
@@ -651,6 +718,7 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         });
         paso(QStringLiteral("facturación de albaranes"), [&] { facturacion_albaranes(); });
         paso(QStringLiteral("emisión"), [&] { emision(); });
+        paso(QStringLiteral("factura electrónica del organismo"), [&] { facturas_electronicas(); });
         if (mes_ % 3 == 0) paso(QStringLiteral("factura rectificativa"), [&] { rectificativa(); });
         paso(QStringLiteral("remesa SEPA"), [&] { remesa(); });
         paso(mes_ % 3 ? QStringLiteral("enlace contable del mes") : QStringLiteral("enlace contable, listado e informe de líneas del trimestre"), [&] {

@@ -58,6 +58,7 @@ struct Informe {
     int documentos = 0;             // documents written
     int ficheros_sepa = 0, ficheros_csb19 = 0, ficheros_1914 = 0;   // bank files written and checked
     int diarios = 0;                                                // journal files written and checked
+    int facturas_electronicas = 0;                                  // Facturae files written and checked
     std::vector<TiempoPaso> pasos;  // each step with its checks
 };
 
@@ -87,6 +88,7 @@ private:
     void cobros_recibos();
     void facturacion_albaranes();
     void emision();
+    void facturas_electronicas();
     void rectificativa();
     void remesa();
     void enlace_contable();

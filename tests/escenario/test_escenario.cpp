@@ -34,8 +34,9 @@ void informa(const Informe& inf) {
     for (const TiempoPaso& p : inf.pasos) por_paso[p.paso.section(QStringLiteral(", "), 1, -1)] += p.segundos;
     for (const auto& [paso, s] : por_paso) std::printf("  %-50s %7.2f s\n", qPrintable(paso), s);
     if (lento)
-        std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d, diarios %d; paso más lento: %s (%.2f s)\n",
+        std::printf("%d documentos; ficheros SEPA %d, CSB 19 %d, 19-14 %d, diarios %d, Facturae %d; paso más lento: %s (%.2f s)\n",
                     inf.documentos, inf.ficheros_sepa, inf.ficheros_csb19, inf.ficheros_1914, inf.diarios,
+                    inf.facturas_electronicas,
                     qPrintable(lento->paso), lento->segundos);
 }
 

@@ -717,6 +717,29 @@ TEST_F(EnlaceHojas, AFolderThatDoesNotExist) {
     EXPECT_TRUE(QDir(carpeta()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
 }
 
+// An invoice whose totals cannot be worked out (a damaged line) is in no file: the user is told
+// why in the program's words, the journal and the VAT book are not written, nothing half-made is
+// left, and the rest of the run goes on.
+TEST_F(EnlaceHojas, AnInvoiceWhoseTotalsCannotBeComputedIsInNoFile) {
+    cliente(12, QStringLiteral("García SL"));
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Fecha", QDate(2024, 3, 5)}}, {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400016, {{"Cliente", 12}, {"Fecha", QDate(2024, 3, 6)}}, {{1, 100, 0, 21, 0}, {2, 10, 0, 10, 0}});
+    base_datos_empresa().Execute("UPDATE [Lineas Facturas de Venta] SET [Precio] = 'diez' WHERE [Numero] = 2400016 AND [Linea] = 2");
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    v->opcion(0)->setChecked(true);
+    v->opcion(2)->setChecked(true);
+    v->opcion(5)->setChecked(true);
+    pulsa(v, "CmdGenerar");
+    ASSERT_EQ(msg.textos_mostrados().size(), 2) << msg.textos_mostrados().join('\n').toStdString();
+    for (const QString& m : msg.textos_mostrados())
+        EXPECT_EQ(m, "Se ha producido el error nº 13.\nNo coinciden los tipos.");
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("APU.xlsx"))));
+    EXPECT_FALSE(QFile::exists(fichero(QStringLiteral("IVR.xlsx"))));
+    EXPECT_TRUE(QFile::exists(fichero(QStringLiteral("CLI.xlsx"))));
+    EXPECT_TRUE(QDir(carpeta_enlace()).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
+}
+
 // Run in a child process by the test below: writes a receivables sheet of 100,000 rows.
 TEST(DISABLED_HijoEnlaceHojas, EscribeEfectos) {
     const QString ruta = qEnvironmentVariable("TARNEX_EFC_HIJO");

@@ -20,11 +20,16 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     en_origen("Cabecera Albaranes de Venta", {{"Numero", 2}, {"Facturado", true}});
     en_origen("Lineas Albaranes de Venta", {{"Numero", 2}, {"Linea", 1}, {"Articulo", "A"}});
     en_origen("Cabecera Albaranes de Compra", {{"Numero", 5}, {"Facturado", false}});  // no lines
-    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 12.5}, {"hash", "VIEJO"}});
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 12.5}});
     en_origen("Recibos de Clientes", {{"Numero", 11}, {"Estado", "Pagado"}});
+    // Changed in the source after its seal: 11,66 became 111,66 there.
+    en_origen("Recibos de Clientes", {{"Numero", 12}, {"Estado", "Pendiente"}, {"Importe", 11.66}});
     en_origen("Pagos a Empleados", {{"Numero Pago", 3}, {"Estado", "Pendiente"}});
     en_destino("Articulos", {{"Referencia", "A"}, {"Stock", 10}});
     origen->mueve_campo("Recibos de Clientes", "Importe", 0);
+    for (int n : {10, 12}) SelloHashDocumento(*origen, "Recibos de Clientes", n, true);
+    origen->Execute("UPDATE [Recibos de Clientes] SET Importe = 111.66 WHERE Numero = 12");
+    ASSERT_EQ(SelloHashDocumento(*origen, "Recibos de Clientes", 12, false), "Modificada");
 
     ASSERT_TRUE(traspasa_pendientes(ruta_origen(), "t"));
     EXPECT_EQ(msg.ultimo().texto, kFin);
@@ -34,9 +39,11 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
               "1:2.0,2:3.0");
     EXPECT_EQ(cuenta("Cabecera Albaranes de Compra"), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT Importe FROM [Recibos de Clientes] WHERE Numero = 10").toDouble(), 12.5);
-    EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
-    // The receipt is sealed as this company stores it, and a later change to it shows.
+    EXPECT_EQ(cuenta("Recibos de Clientes"), 2);
+    // A receipt whose seal held is sealed as this company stores it (its columns come in another
+    // order), and a later change to it shows; the one changed in the source arrives changed.
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 10, false), "Emitida");
+    EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 12, false), "Modificada");
     destino->Execute("UPDATE [Recibos de Clientes] SET Importe = 13 WHERE Numero = 10");
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 10, false), "Modificada");
     destino->Execute("UPDATE [Recibos de Clientes] SET Importe = 12.5 WHERE Numero = 10");
@@ -48,7 +55,7 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
     EXPECT_EQ(cuenta("Lineas Albaranes de Venta"), 2);
-    EXPECT_EQ(cuenta("Recibos de Clientes"), 1);
+    EXPECT_EQ(cuenta("Recibos de Clientes"), 2);
 }
 
 TEST_F(ImportacionPendientes, ABinaryTextStopsTheCarryOver) {

@@ -48,24 +48,4 @@ void PruebaFacturae::con_certificado(const QString& p12, const QString& clave) {
     GuardarConfiguracion("firma", "FicheroPass", clave);
 }
 
-Salida valida_facturae(const QString& fichero) {
-    return ejecuta(QStringLiteral("xmllint"),
-                   {"--nonet", "--noout", "--schema",
-                    QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", fichero});
-}
-
-QString descuadre_facturae(const QString& fichero) {
-    auto c = [&](const QString& e) {
-        const QString t = xpath(fichero, "string(/*/Invoices/Invoice/InvoiceTotals/" + e + ")");
-        return t.isEmpty() ? 0 : centimos(QString(t).replace('.', ','));
-    };
-    const qint64 antes = c("TotalGrossAmountBeforeTaxes");
-    QString r;
-    if (antes != c("TotalGrossAmount") - c("TotalGeneralDiscounts") + c("TotalGeneralSurcharges"))
-        r += "before taxes is not gross - discounts + surcharges; ";
-    if (c("InvoiceTotal") != antes + c("TotalTaxOutputs") - c("TotalTaxesWithheld"))
-        r += "total is not before taxes + taxes - withheld; ";
-    return r;
-}
-
 }  // namespace tarnex::pruebas

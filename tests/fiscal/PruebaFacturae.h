@@ -5,7 +5,7 @@
 // and the checks that a user's receiver makes of the file: the official schema (xmllint), the
 // signature (xmlsec1) and the sums, read back by xpath.
 
-#include "PruebaTbai.h"
+#include "LectorFacturae.h"
 
 #include <QString>
 
@@ -26,11 +26,5 @@ protected:
     QString todos(const QString& ruta, qint32 numero = Numero) const;
     void con_certificado(const QString& p12, const QString& clave = QStringLiteral("secreto"));
 };
-
-// xmllint --nonet --schema against Facturae 3.2.2 (offline).
-Salida valida_facturae(const QString& fichero);
-// The file's totals add up to the cent: total = before taxes + taxes - withheld, and before
-// taxes = gross - general discounts + general surcharges. Empty when they hold.
-QString descuadre_facturae(const QString& fichero);
 
 }  // namespace tarnex::pruebas

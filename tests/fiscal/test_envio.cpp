@@ -3,6 +3,7 @@
 // cancellation and Bizkaia batches.
 
 #include "PruebaTbai.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -413,4 +414,100 @@ TEST_F(EnvioTbai, HistoryWindowSendsCancelsAndNeverRegeneratesAnAcceptedInvoice)
     EXPECT_EQ(filas->index(0, 2).data().toString(), "Anulacion");
     EXPECT_EQ(filas->index(1, 2).data().toString(), "Alta");
     EXPECT_EQ(filas->index(0, 1).data().toString(), "Facturas de Venta");
+}
+
+// An invoice of late December queued over new year is filed in its own year, and the batch of
+// each year carries only that year's invoices; the header sent beside it says the same year.
+TEST_F(EnvioTbai, BizkaiaFilesEachBatchInTheYearOfItsInvoices) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("error500");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    factura(2700001, {{{1, 30, 21, 0}}});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Fecha = ? WHERE Numero = 2600002", {QDate(2026, 12, 30)});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Fecha = ? WHERE Numero = 2700001", {QDate(2027, 1, 2)});
+    for (qint32 n : {2600001, 2600002}) EXPECT_EQ(emite_tbai("Facturas de Venta", n).estado, EstadoEnvioTbai::EnLote);
+    reloj(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2700001).estado, EstadoEnvioTbai::EnLote);
+    const int antes = agencia.peticiones().size();
+
+    agencia.modo("lroe");
+    EXPECT_EQ(GenerarLoteLroe(false), "Ejercicio 2026: Parcialmente correcto; Ejercicio 2027: Correcto");
+    ASSERT_EQ(agencia.peticiones().size(), antes + 2);
+    const struct {
+        const char* ejercicio;
+        QStringList fechas;
+    } lotes[] = {{"2026", {"15-06-2026", "30-12-2026"}}, {"2027", {"02-01-2027"}}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lotes[i].ejercicio);
+        const QString lote = guarda(ruta(QString("lote_%1.xml").arg(i)), descomprime_gzip(agencia.peticiones()[antes + i]));
+        EXPECT_EQ(xpath(lote, "string(/*/Cabecera/Ejercicio)"), lotes[i].ejercicio);
+        EXPECT_TRUE(agencia.cabeceras(antes + i + 1).contains(QString("\"ejer\":\"%1\"").arg(lotes[i].ejercicio)))
+            << agencia.cabeceras(antes + i + 1).toStdString();
+        const int registros = xpath(lote, "count(//FacturaEmitida)").toInt();
+        ASSERT_EQ(registros, lotes[i].fechas.size());
+        for (int r = 1; r <= registros; ++r) {
+            const QString f = guarda(ruta(QString("lote_%1_%2.xml").arg(i).arg(r)),
+                                     QByteArray::fromBase64(xpath(lote, QString("string((//FacturaEmitida)[%1]/TicketBai)")
+                                                                            .arg(r)).toLatin1()));
+            EXPECT_EQ(xpath(f, "string(//CabeceraFactura/FechaExpedicionFactura)"), lotes[i].fechas[r - 1]);
+        }
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Pendiente'").toInt(), 0);
+    EXPECT_EQ(columna("EstadoTbai", 2700001), "Aceptado");
+    // Nothing left: the next pass sends no batch.
+    EXPECT_EQ(GenerarLoteLroe(false), "");
+    EXPECT_EQ(agencia.peticiones().size(), antes + 2);
+}
+
+// Bizkaia takes no cancellation from the program: it is refused before anything is written, the
+// window says why without asking first, and one queued by an older version is closed with that
+// reason instead of waiting for ever.
+TEST_F(EnvioTbai, BizkaiaRefusesACancellationInsteadOfQueueingIt) {
+    const QString F = "Facturas de Venta";
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("lroe");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite_tbai(F, 2600001).estado, EstadoEnvioTbai::Aceptado);
+    const int peticiones = agencia.peticiones().size();
+    try {
+        anula_tbai(F, 2600001);
+        ADD_FAILURE() << "the cancellation was not refused";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_TRUE(e.descripcion().contains("En Bizkaia la anulación no se puede enviar")) << e.descripcion().toStdString();
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Operacion = 'Anulacion'").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(ruta("Tbai/facturas/F26_1_anulacion_signed.xml")));
+
+    frmTbaiHistorico h;
+    h.setTipoDocumento(F);
+    h.setNumeroTickets(2600001);
+    msg.limpia();
+    h.anular();
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.ultimo().texto.contains("emita una factura rectificativa")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+    EXPECT_NE(columna("Anulada", 2600001), "3");
+    EXPECT_EQ(agencia.peticiones().size(), peticiones);
+
+    bd->Execute("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, Estado, Intentos) "
+                "VALUES (?, 2600001, 'Anulacion', '', '<x/>', ?, 'Pendiente', 0)",
+                {F, QDateTime(QDate(2026, 6, 15), QTime(11, 0))});
+    GenerarLoteLroe(false);
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Operacion = 'Anulacion'").toString(), "Rechazado");
+    EXPECT_TRUE(valor("SELECT Respuesta FROM ColaTbai WHERE Operacion = 'Anulacion'").toString().contains("Bizkaia"));
+}
+
+// An invoice whose totals the engine cannot compute is not signed, chained or queued: the user
+// reads why and the next issue finds the chain as it was.
+TEST_F(EnvioTbai, AnInvoiceWithoutTotalsLeavesNothingBehind) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    bd->Execute("UPDATE [Lineas Facturas de Venta] SET Cantidad = 'uno' WHERE Numero = 2600001");
+    EXPECT_FALSE(EnviarFacturaTbai("Facturas de Venta", 2600001));
+    EXPECT_TRUE(msg.ultimo().texto.contains("No coinciden los tipos")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 0);
+    EXPECT_EQ(columna("QrLabel", 2600001), "");
+    EXPECT_EQ(valor("SELECT count(*) FROM cadena WHERE COALESCE(NumFacturaAnterior, '') <> ''").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(fichero(1)));
+    EXPECT_TRUE(agencia.peticiones().isEmpty());
 }

@@ -1,10 +1,13 @@
 #include "PruebaFacturae.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "fiscal/facturae/Facturae.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <functional>
 
 namespace tarnex::pruebas {
@@ -128,8 +131,11 @@ TEST_F(PruebaDocumentoFacturae, Variantes) {
                                "Descuento, IVA) VALUES (2300007, ?, ?, ?, 10, 10, 21)",
                                {i, i == 2 ? QVariant() : QVariant("Pieza " + QString::number(i)), i == 1 ? 1 : 2});
          },
-         {{"count(//InvoiceLine)", "2"}, {Linea1 + "ItemDescription", "Pieza 1"},
-          {Fac + "Items/InvoiceLine[2]/Quantity", "2.00"}}},
+         // The row without a description carries an amount: it is written, or the file would
+         // not add up to the invoice.
+         {{"count(//InvoiceLine)", "3"}, {Linea1 + "ItemDescription", "Pieza 1"},
+          {Fac + "Items/InvoiceLine[2]/ItemDescription", "-"},
+          {Fac + "Items/InvoiceLine[3]/Quantity", "2.00"}}},
         {"prompt payment 2", sql("UPDATE [Cabecera Facturas de Venta] SET [Descuento PP] = 2"),
          {{Tot + "GeneralDiscounts/Discount/DiscountReason", "Descuento PP"},
           {Tot + "GeneralDiscounts/Discount/DiscountRate", "2.00"},
@@ -174,8 +180,10 @@ TEST_F(PruebaDocumentoFacturae, Variantes) {
          },
          {{"count(" + Fac + "TaxesOutputs/Tax)", "2"},
           {Fac + "TaxesOutputs/Tax[2]/TaxRate", "10"},
-          {"count(//TaxTypeCode[. = '03'])", "4"},
-          {"count(//InvoiceLine)", "2"},
+          {"count(//TaxTypeCode[. = '03'])", "5"},
+          // A line without a description that carries an amount goes under its article's code.
+          {"count(//InvoiceLine)", "3"},
+          {Fac + "Items/InvoiceLine[3]/ItemDescription", "A3"},
           {Fac + "Items/InvoiceLine[2]/UnitPriceWithoutTax", "0.0000"},
           {"count(" + Fac + "Items/InvoiceLine[2]/DiscountsAndRebates)", "0"},
           {"name(" + Fac + "InvoiceIssueData/*[last()])", "FileReference"},
@@ -220,6 +228,10 @@ TEST_F(PruebaDocumentoFacturae, LoQueNoSePuedeEnviarNoSeEscribe) {
          "ningún centro"},
         {"no lines", "DELETE FROM [Lineas Facturas de Venta]", "no tiene líneas"},
         {"missing invoice", "DELETE FROM [Cabecera Facturas de Venta]", "no existe"},
+        // The totals engine cannot total it: its reason, and no file.
+        {"a line the totals cannot read", "UPDATE [Lineas Facturas de Venta] SET Cantidad = 'tres'", "No coinciden los tipos"},
+        {"a delivery note that is gone", "UPDATE [Lineas Facturas de Venta] SET Articulo = 'ALBARAN2399999'",
+         "No se encuentra el albarán"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -298,6 +310,157 @@ TEST_F(PruebaDocumentoFacturae, DatoOrganismo) {
     EXPECT_EQ(DatoOrganismo("O'1", "NoExiste"), "");
     EXPECT_EQ(DatoOrganismo("X9", "Name"), "");
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Every invoice the program issues goes out as a file whose receiver finds the printed figures
+// and sums that hold: several rates, surcharge, line and prompt-payment discounts, withholding,
+// expenses and carriage, lines outside VAT, negative invoices. The expected figures are the
+// printed invoice's, worked out by hand (each base rounded as printed, its tax on the unrounded
+// base); the file is read back by the schema and an independent reader.
+TEST_F(PruebaDocumentoFacturae, CadaFacturaSaleConLasCifrasImpresasYSusSumas) {
+    struct LineaCaso {
+        double cantidad, precio, descuento, iva, re;
+    };
+    struct Tramo {
+        const char *tipo, *base, *cuota, *tipo_re, *cuota_re;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<LineaCaso> lineas;
+        const char* cabecera;  // SET clause of the header, or ""
+        const char* total;
+        std::vector<Tramo> tramos;
+        const char* retenido;
+        const char* linea1;  // "coste descuento bruto" of the first item
+        std::vector<std::pair<QString, QString>> mas;
+    };
+    const std::vector<Caso> casos = {
+        {"two rates and a line discount whose bases round up",
+         {{1, 1.25, 10, 21, 0}, {1, 1.25, 10, 10, 0}},
+         "",
+         "2.61",
+         {{"21", "1.13", "0.24", "0", "0"}, {"10", "1.13", "0.11", "0", "0"}},
+         "0",
+         "1.25 0.125 1.125",
+         {{Tot + "TotalGrossAmount", "2.25"},
+          {Tot + "GeneralSurcharges/Charge/ChargeReason", "Redondeo de las bases imponibles"},
+          {Tot + "TotalGrossAmountBeforeTaxes", "2.26"}}},
+        {"three rates with surcharge, prompt payment, expenses, carriage and withholding",
+         {{3, 28.81, 7.5, 21, 5.2}, {2, 14.33, 0, 10, 1.4}, {1.5, 9.99, 12, 4, 0.5}},
+         "[Descuento PP] = 2, Gastos = 12.5, Portes = 7.25, Retencion = 15",
+         "145.52",
+         {{"21", "78.35", "16.45", "5.20", "4.07"}, {"10", "28.09", "2.81", "1.40", "0.39"},
+          {"4", "12.93", "0.52", "0.50", "0.06"}},
+         "17.90",
+         "86.43 6.48225 79.94775",
+         {{Tot + "TotalGrossAmount", "121.79895"},
+          {Tot + "GeneralDiscounts/Discount/DiscountReason", "Descuento PP"},
+          {Tot + "GeneralDiscounts/Discount/DiscountRate", "2.00"},
+          {Tot + "GeneralDiscounts/Discount/DiscountAmount", "2.44"},
+          {Tot + "GeneralSurcharges/Charge[1]/ChargeAmount", "12.50"},
+          {Tot + "GeneralSurcharges/Charge[2]/ChargeReason", "Portes"},
+          {Tot + "TotalGrossAmountBeforeTaxes", "139.12"},
+          {Tot + "TotalTaxOutputs", "24.30"},
+          {Fac + "TaxesWithheld/Tax/TaxRate", "15.00"},
+          {Fac + "Items/InvoiceLine[3]/Quantity", "1.50"},
+          {Fac + "Items/InvoiceLine[3]/TotalCost", "14.99"}}},
+        {"one rate with and without surcharge",
+         {{1, 40.5, 0, 21, 5.2}, {2, 10.1, 0, 21, 0}},
+         "",
+         "75.56",
+         {{"21", "40.50", "8.51", "5.20", "2.11"}, {"21", "20.20", "4.24", "0", "0"}},
+         "0",
+         "40.50 0 40.50",
+         {}},
+        {"a line outside VAT and carriage",
+         {{1, 10, 0, 888, 0}, {1, 20, 0, 21, 0}},
+         "Portes = 5",
+         "39.20",
+         {{"21", "20.00", "4.20", "0", "0"}},
+         "0",
+         "10.00 0 10.00",
+         {{Fac + "Items/InvoiceLine[1]/TaxesOutputs/Tax/TaxRate", "0.00"},
+          {Tot + "TotalGrossAmountBeforeTaxes", "35.00"}}},
+        {"a negative invoice",
+         {{-2, 19.99, 5, 21, 0}, {-1, 5.55, 0, 10, 0}},
+         "",
+         "-52.07",
+         {{"21", "-37.98", "-7.98", "0", "0"}, {"10", "-5.55", "-0.56", "0", "0"}},
+         "0",
+         "-39.98 -1.999 -37.981",
+         {{Fac + "Items/InvoiceLine[1]/Quantity", "-2.00"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd->Execute("DELETE FROM [Cabecera Facturas de Venta]");
+        bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+        factura_publica();
+        bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+        int n = 0;
+        for (const LineaCaso& l : c.lineas)
+            bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                        "Descuento, IVA, RE) VALUES (?, ?, 'A1', 'Pieza', ?, ?, ?, ?, ?)",
+                        {Numero, ++n, l.cantidad, l.precio, l.descuento, l.iva, l.re});
+        if (*c.cabecera) bd->Execute(QString("UPDATE [Cabecera Facturas de Venta] SET ") + c.cabecera);
+        const ResultadoFacturae r = GenerarFacturae(Numero);
+        ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+        valido(fichero());
+        const QJsonObject cifras = cifras_facturae(fichero());
+        EXPECT_EQ(cifras["total"].toString().toStdString(), c.total);
+        EXPECT_EQ(QString::number(cifras["retenido"].toString().toDouble(), 'f', 2).toStdString(),
+                  QString::number(QString(c.retenido).toDouble(), 'f', 2).toStdString());
+        const QJsonArray tramos = cifras["tramos"].toArray();
+        ASSERT_EQ(tramos.size(), static_cast<qsizetype>(c.tramos.size()));
+        for (qsizetype i = 0; i < tramos.size(); ++i) {
+            const QJsonObject t = tramos[i].toObject();
+            const Tramo& e = c.tramos[static_cast<std::size_t>(i)];
+            EXPECT_EQ((t["tipo"].toString() + " " + t["base"].toString() + " " + t["cuota"].toString() + " " +
+                       t["tipo_re"].toString() + " " + t["cuota_re"].toString())
+                          .toStdString(),
+                      QString("%1 %2 %3 %4 %5").arg(e.tipo, e.base, e.cuota, e.tipo_re, e.cuota_re).toStdString());
+        }
+        const QJsonObject l1 = cifras["lineas"].toArray()[0].toObject();
+        EXPECT_EQ((l1["coste"].toString() + " " + l1["descuento"].toString() + " " + l1["bruto"].toString()).toStdString(),
+                  c.linea1);
+        for (const auto& [ruta, valor] : c.mas) EXPECT_EQ(x(ruta).toStdString(), valor.toStdString()) << ruta.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// With SIGAUS on, the header's Retencion is the levy, an amount: a charge outside VAT, nothing
+// withheld, and the file's total is still the printed one.
+TEST_F(PruebaDocumentoFacturae, LaTasaSigausEsUnCargoFueraDelIva) {
+    SaveSetting("Opciones", "Sigaus", "Si");
+    factura_publica();
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, IVA, RE) "
+                "VALUES (?, 1, 'A1', 'Aceite', 1, 100, 21, 0), (?, 2, 'A2', 'Filtro', 3, 0.335, 21, 0)",
+                {Numero, Numero});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Retencion = 3.5");
+    const ResultadoFacturae r = GenerarFacturae(Numero);
+    SaveSetting("Opciones", "Sigaus", "No");
+    ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+    valido(fichero());
+    for (const auto& [ruta, valor] : std::vector<std::pair<QString, QString>>{
+             {Fac + "TaxesOutputs/Tax/TaxableBase/TotalAmount", "101.01"},
+             {Fac + "TaxesOutputs/Tax/TaxAmount/TotalAmount", "21.21"},
+             {Tot + "GeneralSurcharges/Charge/ChargeReason", "Sigaus"},
+             {Tot + "GeneralSurcharges/Charge/ChargeAmount", "3.50"},
+             {"count(" + Fac + "TaxesWithheld)", "0"},
+             {Tot + "TotalTaxesWithheld", "0.0"},
+             {Tot + "InvoiceTotal", "125.72"}})
+        EXPECT_EQ(x(ruta).toStdString(), valor.toStdString()) << ruta.toStdString();
 }
 
 }  // namespace

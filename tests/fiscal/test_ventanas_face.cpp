@@ -99,6 +99,13 @@ TEST_F(VentanaFace, LoQueNoSePuedeHacerSeDice) {
     hijo<QPushButton>(*w, "cmdGenerar")->click();
     EXPECT_TRUE(msg.ultimo().texto.startsWith("No se ha generado la factura electrónica.\n")) << msg.ultimo().texto.toStdString();
     EXPECT_FALSE(QFile::exists(fichero()));
+    // So does an invoice whose totals cannot be computed, with the engine's reason.
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, IVA) "
+                "VALUES (?, 1, 'Tornillo', 'tres', 10, 21)", {Numero});
+    hijo<QPushButton>(*w, "cmdGenerar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "No se ha generado la factura electrónica.\nNo coinciden los tipos");
+    EXPECT_FALSE(QFile::exists(fichero()));
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
 
     // A certificate that cannot sign leaves the file unsigned and says so.
     con_certificado(certificados().cliente_p12, "otra");

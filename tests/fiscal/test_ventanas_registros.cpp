@@ -111,6 +111,22 @@ TEST_F(VentanasRegistros, SeriesWindowMovesTheDefaultMark) {
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[0].serie, "F27");
     EXPECT_FALSE(f[1].predeterminada);
+
+    // So does the series of rectifying invoices.
+    bd().Execute("UPDATE SeriesFacturacion SET Rectificativas = 1 WHERE SerieE = 'F26'");
+    s.anadir();
+    s.txtSerie->setText("R27");
+    s.txtDescripcion->setText("Rectificativas 2027");
+    s.cboDocumento->setCurrentText("Facturas de Venta");
+    s.chkRectificativas->setChecked(true);
+    s.guardar();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(bd().valor_consulta("SELECT group_concat(SerieE) FROM SeriesFacturacion WHERE Rectificativas <> 0").toString(),
+              "R27");
+    s.primero();
+    EXPECT_FALSE(s.chkRectificativas->isChecked());
+    s.ultimo();
+    EXPECT_TRUE(s.chkRectificativas->isChecked());
 }
 
 TEST_F(VentanasRegistros, SeriesWindowShowsEachSeriesAndKeepsOneDefaultPerKind) {

@@ -96,7 +96,7 @@ std::vector<Esperado> esperados() {
          false},
         {"SeriesFacturacion",
          {"SerieE VARCHAR(6)", "Descripcion VARCHAR(50)", "Documento VARCHAR(20)",
-          "Predeterminada BOOLEAN"},
+          "Predeterminada BOOLEAN", "Rectificativas BOOLEAN"},
          true},
         {"codigoPais",
          {"num FLOAT", "Alfa2 VARCHAR(3)", "Alfa3 VARCHAR(3)", "Descripcion VARCHAR(50)"}, true},
@@ -192,8 +192,10 @@ TEST_F(PasosFiscales, TemplateCarriesEveryKeyAndTheColumnsAndRowsOfTheSteps) {
     for (const QVariantList& f : c.filas("SELECT SerieE, Descripcion, Documento, Predeterminada "
                                          "FROM SeriesFacturacion ORDER BY SerieE"))
         series.emplace_back(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toInt() == 1);
+    // With them, the rectifying invoices' own series (a later step).
     EXPECT_EQ(series, (std::vector<Fila>{{"F26", "Facturas de Venta", "Facturas de Venta", true},
-                                         {"FS26", "Tickets de Venta", "Tickets de Venta", true}}));
+                                         {"FS26", "Tickets de Venta", "Tickets de Venta", true},
+                                         {"R26", "Facturas Rectificativas de Venta", "Facturas de Venta", false}}));
     EXPECT_EQ(c.filas("SELECT num, Epigrafe, Descripcion FROM Epigrafes"),
               (std::vector<QVariantList>{{1, "150130", "Epigrafe Generico a modificar"}}));
     EXPECT_EQ(c.valor("SELECT count(*) FROM codigoPais").toInt(), 249);

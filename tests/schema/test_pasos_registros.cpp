@@ -47,7 +47,7 @@ TEST_F(PasosRegistros, AnOldFileGetsVersionIdsReceiptSealsAndTheYearsSeries) {
         for (; !rs->Eof(); rs->MoveNext())
             series << rs->valor(0).toString() + "|" + rs->valor(1).toString() + "|" +
                           (rs->valor(2).toBool() ? "1" : "0");
-        EXPECT_EQ(series, QStringList({"F26|Facturas de Venta|1", "FS26|Tickets de Venta|1"}));
+        EXPECT_EQ(series, QStringList({"F26|Facturas de Venta|1", "FS26|Tickets de Venta|1", "R26|Facturas de Venta|0"}));
         bd->Close();
     }
 
@@ -60,7 +60,7 @@ TEST_F(PasosRegistros, AnOldFileGetsVersionIdsReceiptSealsAndTheYearsSeries) {
     EXPECT_EQ(campos("Recibos de Clientes"), antes_recibos);
     EXPECT_EQ(claves(), antes_claves);
     auto bd = abre();
-    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM SeriesFacturacion").toInt(), 2);
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM SeriesFacturacion").toInt(), 3);
     bd->Close();
 }
 

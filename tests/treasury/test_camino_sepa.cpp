@@ -187,7 +187,7 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
 
     // The remittance, made and processed from the history window.
     const QString destino = ruta("Remesa_junio_2024.xml");
-    QString cc, id, aviso, pregunta;
+    QString cc, id, aviso, pregunta, marcar;
     int lineas = -1;
     QTimer::singleShot(0, historico, [&] {
         SepaHistoricoEmision& e = historico->emision();
@@ -203,9 +203,11 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
         msg.limpia();
         msg.responde_texto(destino);
         pulsa(&e, "btnProcesar");
-        for (const auto& r : msg.registro())
+        for (const auto& r : msg.registro()) {
             if (r.tipo == MensajesGuionizados::Tipo::Fichero) pregunta = r.defecto;
-        aviso = msg.ultimo().texto;
+            if (r.texto.startsWith("Se ha generado el fichero")) aviso = r.texto;
+        }
+        marcar = msg.ultimo().texto;
         e.close();
     });
     pulsa(historico, "btnNuevaRemesa");
@@ -214,6 +216,10 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
     EXPECT_EQ(lineas, 1);
     EXPECT_TRUE(pregunta.endsWith("/Remesa_junio_2024.xml")) << pregunta.toStdString();
     EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(destino))) << aviso.toStdString();
+    // The file changes no receipt: the window says so and offers the marking, taken here.
+    EXPECT_TRUE(marcar.startsWith("El fichero no cambia el estado de su recibo")) << marcar.toStdString();
+    EXPECT_EQ(fila(QStringLiteral("Recibos de Clientes"), QStringLiteral("Cliente"), 1).value("Estado").toString(),
+              "Remesa");
     ASSERT_TRUE(QFile::exists(destino));
     EXPECT_EQ(abiertos, QStringList{destino});
     valida(destino);
@@ -260,22 +266,29 @@ TEST_F(CaminoSepa, ProcesarPreguntaDondeGuardarYDiceDondeQueda) {
     // A name without extension gets ".xml"; the message names the file.
     QDir(carpeta()).mkdir("banco");
     msg.responde_texto(ruta("banco/junio"));
+    msg.responde(Respuesta::Aceptar);
+    msg.responde(Respuesta::No);  // not marked yet
     pulsa(e.get(), "btnProcesar");
     const QString escrito = ruta("banco/junio.xml");
     ASSERT_TRUE(QFile::exists(escrito));
-    EXPECT_EQ(msg.ultimo().texto, "Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(escrito));
+    EXPECT_TRUE(msg.textos_mostrados().contains("Se ha generado el fichero de la remesa:\n" +
+                                                QDir::toNativeSeparators(escrito)));
     valida(escrito);
 
-    // The next one proposes that folder, until it is gone.
+    // The next one proposes that folder, until it is gone; the receipt that file carried goes
+    // again only by the user's choice (No: not left out).
+    msg.responde(Respuesta::No);
     msg.responde_texto(std::nullopt);
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(ultima_pregunta().defecto, ruta("banco") + "/Remesa_junio.xml");
     ASSERT_TRUE(QDir(ruta("banco")).removeRecursively());
+    msg.responde(Respuesta::No);
     msg.responde_texto(std::nullopt);
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(ultima_pregunta().defecto, documentos + "/Remesa_junio.xml");
     // No documents folder: the user's own folder, never one that is not there.
     ASSERT_TRUE(QDir(documentos).removeRecursively());
+    msg.responde(Respuesta::No);
     msg.responde_texto(std::nullopt);
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(ultima_pregunta().defecto, carpeta() + "/Remesa_junio.xml");
@@ -288,6 +301,8 @@ TEST_F(CaminoSepa, DosFicherosEnElMismoSegundoLlevanIdentificadoresDistintos) {
     reloj(QDateTime(QDate(2024, 6, 5), QTime(0, 0, 1)));
     QStringList mensajes, pagos;
     const auto escribe = [&](const QString& nombre) {
+        // The same receipt each time: sent again by the user's choice.
+        if (!mensajes.isEmpty()) msg.responde(Respuesta::No);
         msg.responde_texto(ruta(nombre));
         const QString f = generarSepa(d);
         ASSERT_FALSE(f.isEmpty());

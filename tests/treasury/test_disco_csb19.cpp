@@ -116,7 +116,10 @@ TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
     recibo(7, 1234.5);
     responde_cuenta();
     procesa_disco("1", "999999");
-    EXPECT_EQ(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+    // The disk marks nothing, and says so.
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente.\nLos 1 recibos "
+                                              "del disco siguen en su estado"))
+        << msg.ultimo().texto.toStdString();
     const QStringList esperado = {
         linea("5180B12345678000050324      TARNEX PRUEBAS SL                                           21000418"),
         linea("5380B12345678000050324100324TARNEX PRUEBAS SL                       21000418450200051332        02"),

@@ -273,3 +273,49 @@ TEST_F(EmisionRecibos, DatosDelAcreedorPorEmpresaEIbanCancelado) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A second 19-14 file leaves out the receipt the first took to the bank, and names it; sent
+// again only when the user says so.
+TEST_F(EmisionRecibos, UnSegundoFicheroDejaFueraLoQueLlevoElPrimero) {
+    const auto adeudos = [&](const QString& nombre) {
+        QStringList r;
+        for (const QString& l : lineas(nombre))
+            if (l.startsWith("03")) r << pos(l, 442, 581).trimmed();
+        return r;
+    };
+    recibo(7, 1234.5);
+    abre_emision();
+    emision->comEstado->setCurrentIndex(emision->comEstado->findText("Todos"));
+    emision->cmdMostrar_Click();
+    msg.responde_texto(QStringLiteral("Uno"));
+    msg.responde(Respuesta::No);
+    emision->cmdProcesar_Click();
+    ASSERT_EQ(adeudos("Uno").size(), 1);
+
+    recibo(8, 10, {{"Factura", 2400016}});
+    emision->cmdMostrar_Click();
+    ASSERT_EQ(emision->txtNumeroMarcados->text(), "2");
+    msg.limpia();
+    msg.responde_texto(QStringLiteral("Dos"));
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    emision->cmdProcesar_Click();
+    EXPECT_EQ(adeudos("Dos"), QStringList({"FACTURA N. 2400016"}));
+    ASSERT_FALSE(msg.textos_mostrados().isEmpty());
+    EXPECT_TRUE(msg.textos_mostrados().front().contains("- Recibo 7 (1.234,50): fichero 19-14 «Uno» del 05/03/2024"))
+        << msg.textos_mostrados().front().toStdString();
+
+    emision->cmdMostrar_Click();
+    msg.limpia();
+    msg.responde_texto(QStringLiteral("Tres"));
+    msg.responde(Respuesta::No);
+    msg.responde(Respuesta::No);
+    emision->cmdProcesar_Click();
+    EXPECT_EQ(adeudos("Tres"), QStringList({"FACTURA N. 2400015", "FACTURA N. 2400016"}));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

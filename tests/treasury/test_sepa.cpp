@@ -9,6 +9,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistorico.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
@@ -118,7 +119,11 @@ protected:
     }
 
     // "&Procesar" with its save question answered by that file of the test folder.
+    // The same receipts go again and again: each time by the user's choice.
     QString escribe(const DatosFicheroSepa& d, const QString& nombre = QStringLiteral("Remesa_junio_2024.xml")) {
+        std::vector<qint32> numeros;
+        for (const LineaRemesa& l : d.lineas) numeros.push_back(l.recibo.toInt());
+        if (!recibos_ya_remesados(numeros).empty()) msg.responde(Respuesta::No);
         msg.responde_texto(ruta(nombre));
         return generarSepa(d);
     }
@@ -343,6 +348,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},
         {"titulo :", [](DatosFicheroSepa& d) { d.titulo = ":"; }, {}},
     };
+    // The folder above is shared with whatever else runs: only what this test adds to it counts.
+    const QStringList xml_encima = QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         msg.limpia();
@@ -352,7 +359,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         ASSERT_EQ(msg.registro().size(), 1u);
         if (!c.mensaje.isEmpty()) EXPECT_EQ(msg.ultimo().texto.toStdString(), c.mensaje.toStdString());
         EXPECT_TRUE(ficheros_xml().isEmpty());
-        EXPECT_TRUE(QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files).isEmpty());
+        for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files))
+            EXPECT_TRUE(xml_encima.contains(f)) << f.toStdString();
     }
     EXPECT_TRUE(abiertos.isEmpty());
 
@@ -513,8 +521,11 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
 
     const QString f = ruta("Remesa_junio_2024.xml");
     msg.responde_texto(f);
+    msg.responde(Respuesta::Aceptar);
+    msg.responde(Respuesta::No);  // the marking offered after the file waits
     pulsa(e.get(), "btnProcesar");
     ASSERT_TRUE(QFile::exists(f));
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("El fichero no cambia el estado de sus 2 recibos")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "150.50");
     EXPECT_EQ(abiertos, QStringList{f});
@@ -761,7 +772,7 @@ TEST_F(VentanasSepa, UnaRemesaGrandeSeHaceFueraDeLaInterfazConLaVentanaViva) {
     ASSERT_TRUE(QFile::exists(f));
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, "count(//*[local-name()='DrctDbtTxInf'])"), "3000");
-    EXPECT_EQ(msg.ultimo().texto, "Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f));
+    EXPECT_TRUE(msg.textos_mostrados().contains("Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f)));
 }
 
 TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
@@ -782,7 +793,11 @@ TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n == 1 ? "comprobando" : "escribiendo");
         msg.limpia();
-        if (n == 2) msg.responde_texto(f);
+        // The receipts went in the first file: sent again by choice, once the check has run.
+        if (n == 2) {
+            msg.responde(Respuesta::No);
+            msg.responde_texto(f);
+        }
         {
             EscapeEnEjecucion escape(e.get(), n);
             pulsa(e.get(), "btnProcesar");
@@ -804,6 +819,7 @@ TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
     }
     // The next file takes the next moment.
     msg.limpia();
+    msg.responde(Respuesta::No);
     msg.responde_texto(ruta("otra.xml"));
     pulsa(e.get(), "btnProcesar");
     EXPECT_EQ(xpath(ruta("otra.xml"), nodo("GrpHdr/CreDtTm")), "2024-06-05T10:30:01");

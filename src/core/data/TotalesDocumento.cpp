@@ -6,6 +6,8 @@ namespace tarnex {
 
 Servicio<QString(qint32, const QString&, const QString&, const QString&, bool)> servicio_total_documento(
     "total_documento", "documents");
+Servicio<std::optional<Importe>(qint32, const QString&, const QString&, const QString&)> servicio_importe_documento(
+    "importe_documento", "documents");
 Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_en_moneda("importe_en_moneda",
                                                                                       "documents");
 Servicio<QString(qint32, const QString&, const QString&)> servicio_comision_documento("comision_documento",
@@ -25,6 +27,12 @@ QString total_documento(qint32 numero, const QString& tipo, const QString& fiche
                         const QString& nombre, bool formateado) {
     return servicio_total_documento ? servicio_total_documento(numero, tipo, fichero, nombre, formateado)
                                     : QString();
+}
+
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const QString& fichero,
+                                         const QString& nombre) {
+    if (!servicio_importe_documento) return std::nullopt;
+    return servicio_importe_documento(numero, tipo, fichero, nombre);
 }
 
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {

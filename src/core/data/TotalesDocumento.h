@@ -4,10 +4,12 @@
 // windows) through services that the documents area installs at start-up. Until they are
 // installed every total reads empty.
 
+#include "core/base/Importe.h"
 #include "core/base/RegistroServicios.h"
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace tarnex {
 
@@ -20,6 +22,14 @@ extern Servicio<QString(qint32 numero, const QString& tipo, const QString& fiche
     servicio_total_documento;
 QString total_documento(qint32 numero, const QString& tipo, const QString& fichero,
                         const QString& nombre, bool formateado);
+// The same total as a figure, rounded as its display text shows it, for code that needs the
+// number (never the display text read back). Nothing when the main currency is neither 1 nor 2
+// or no engine is installed. A document whose totals cannot be computed throws ErrorTarnex.
+extern Servicio<std::optional<Importe>(qint32 numero, const QString& tipo, const QString& fichero,
+                                       const QString& nombre)>
+    servicio_importe_documento;
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const QString& fichero,
+                                         const QString& nombre);
 
 // The amount of a receipt or note collection (`tabla` "Recibos de Clientes" or "Cobros de Notas
 // de Venta", the row whose key is `numero`) in the current currency, formatted; read from the

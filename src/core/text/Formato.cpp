@@ -302,6 +302,10 @@ QString texto_fecha_hora(const QDateTime& f) {
 
 }  // namespace
 
+int decimales_de_formato(int tipo) {
+    return decimales_de_tipo(tipo);
+}
+
 QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos, bool agrupado) {
     if (!valor.isValid() || valor.isNull()) return {};
     switch (valor.typeId()) {

@@ -30,6 +30,8 @@ constexpr int Codigo = 99;  // whole numbers padded with zeros to five digits
 // plain two-decimal output.
 QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt, qint16 digitos = 0,
                  bool agrupado = true);
+// The decimals a real number of format kind `tipo` is shown with (0 for a kind outside the list).
+int decimales_de_formato(int tipo);
 
 // Safe conversions of typed text. Numbers are read as `formatea` writes them (1.234,50); empty or
 // invalid text, or a value out of range, gives 0. Whole-number conversions round a half to even.

@@ -14,6 +14,7 @@
 #include "documents/compras/PreciosCompra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QSet>
@@ -229,9 +230,10 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
             const QString tipo = QStringLiteral("Albaranes de Compra");
             f.texto = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ") +
                       total_documento(albaran, tipo, *ambito, QStringLiteral("Suma Bruto"), true);
-            f.precio = total_documento(albaran, tipo, *ambito, QStringLiteral("Importe Dto. PP"), true);
+            const TotalesDocumento t = calcula_totales_documento(albaran, tipo, false, *ambito);
+            f.precio = total_nombrado(t, QStringLiteral("Importe Dto. PP"), true);
             f.linea.descripcion = f.texto;
-            f.linea.precio = a_doble(f.precio);
+            f.linea.precio = importe_nombrado(t, QStringLiteral("Importe Dto. PP")).value_or(Importe()).a_doble();
             d.filas.push_back(std::move(f));
         }
     }
@@ -282,7 +284,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
             // Planned on the total just written, as the window plans it on the total it shows.
             const bool planifica = d.vencimientos.empty() && d.planificar_vencimientos;
             const auto total = [&] {
-                return total_documento(numero, tipo_.nombre, AmbitoEmpresa(), QStringLiteral("Total"), true);
+                return total_mostrado(calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa()));
             };
             std::vector<Vencimiento> plan =
                 planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos())
@@ -296,6 +298,9 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
             escribe_pagos_compra(bd, tipo_.tabla_pagos(), datos, plan);
         }
     }
+    // A document whose totals cannot be worked out as written (a note it names that is gone) is
+    // not saved: the engine's error rolls the whole back.
+    if (es_tipo_documento(tipo_.nombre)) (void)calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa());
     if (fallo_prueba_) fallo_prueba_();
     tr.confirma();
     if (propia) anota_compras(nuevo ? QStringLiteral("CREACION") : QStringLiteral("MODIFICACION"), tipo_.singular(), numero);

@@ -5,6 +5,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 
@@ -30,7 +31,7 @@ QString de_documento(BaseDatos& bd, const QString& tabla) {
 
 FilaPago fila_pago(const Vencimiento& v, int moneda) {
     FilaPago f = fila_recibo(v);
-    f[2] = formatea(v.importe, moneda);
+    f.importe = a_importe(v.importe, decimales_de_formato(moneda));
     return f;
 }
 
@@ -46,7 +47,7 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 }
 
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const QString& total, const QString& tabla_pagos) {
+                                           const Importe& total, const QString& tabla_pagos) {
     std::vector<Vencimiento> r;
     if (forma_pago == 0) return r;
     for (const FilaRecibo& f : plan_recibos(QString::number(forma_pago), formatea(fecha), TerceroRecibos::Proveedor,

@@ -17,9 +17,8 @@ namespace tarnex {
 
 class BaseDatos;
 
-// A payment as the payments lists show it (number, due date, amount, state, bank, bank address,
-// entity, branch, DC, account, IBAN), the amount in the currency of the formatter's kind `moneda`;
-// and a row back as the payment it shows.
+// A payment as the payments lists show it, its amount rounded to the decimals of the formatter's
+// kind `moneda` (shown with `textos_recibo` and that kind); and a row back as the payment.
 using FilaPago = FilaRecibo;
 FilaPago fila_pago(const Vencimiento& v, int moneda);
 Vencimiento pago_de_fila(const FilaPago& f);
@@ -30,7 +29,7 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 // what rounding and the percentages leave over. Numbers follow the highest of `tabla_pagos`.
 // `total` is the document's total as it is shown (rounded to the currency's decimals).
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const QString& total, const QString& tabla_pagos);
+                                           const Importe& total, const QString& tabla_pagos);
 
 // "Pago su " + "Factura" or "Nota" + " nº " + the supplier's own number.
 QString descripcion_pago_compra(const QString& palabra, const QString& su_numero);

@@ -5,6 +5,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/base/ErrorTarnex.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
@@ -100,7 +101,8 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
 
 std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total) {
     if (d.forma_pago == 0 || total == 0 || !d.fecha.isValid()) return {};
-    return plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, formatea(total, estado().MonedaPrincipal),
+    return plan_pagos_compra(d.forma_pago, d.fecha, d.tercero,
+                             a_importe(total, decimales_de_formato(estado().MonedaPrincipal)),
                              QStringLiteral("Pagos a Proveedores"));
 }
 

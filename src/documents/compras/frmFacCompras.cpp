@@ -84,9 +84,9 @@ void frmFacCompras::habilita_propio(bool activo) {
     btnPagarPendiente->setEnabled(activo && !SoloLectura);
 }
 
-void frmFacCompras::muestra_pagos(const std::vector<FilaPago>& filas) {
+void frmFacCompras::muestra_pagos(const std::vector<FilaPago>& filas, int moneda) {
     std::vector<QStringList> textos;
-    for (const FilaPago& f : filas) textos.push_back({f.begin(), f.end()});
+    for (const FilaPago& f : filas) textos.push_back(textos_recibo(f, moneda));
     RejillaLineas::muestra_recibos(lvPagos, pagos_, std::move(textos), true);
     suma_pagos();
 }
@@ -94,11 +94,11 @@ void frmFacCompras::muestra_pagos(const std::vector<FilaPago>& filas) {
 void frmFacCompras::suma_pagos() {
     std::vector<FilaRecibo> filas;
     for (int i = 0; i < pagos_->rowCount(); ++i) {
-        FilaRecibo f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = pagos_->texto(i, c);
-        filas.push_back(std::move(f));
+        QStringList textos;
+        for (int c = 0; c < 11; ++c) textos << pagos_->texto(i, c);
+        filas.push_back(recibo_de_textos(textos));
     }
-    const auto [suma, pendiente] = suma_recibos(filas, importe(8)->text());
+    const auto [suma, pendiente] = suma_recibos(filas, gridArticulos->lineas().totales().total);
     importe(9)->setText(suma);
     importe(10)->setText(pendiente);
 }
@@ -108,9 +108,11 @@ void frmFacCompras::calcula_pagos() {
     try {
         muestra_pagos(filas_pagos(plan_pagos_compra(a_largo(campo(Campo::FormaPago)->text()),
                                                     a_fecha(campo(Campo::Fecha)->text()),
-                                                    a_largo(campo(Campo::Tercero)->text()), importe(8)->text(),
+                                                    a_largo(campo(Campo::Tercero)->text()),
+                                                    gridArticulos->lineas().totales().total,
                                                     logica().tipo().tabla_pagos()),
-                                  estado().MonedaPrincipal));
+                                  estado().MonedaPrincipal),
+                      estado().MonedaPrincipal);
         pagos_guardados_ = false;
     } catch (const std::exception&) {
         // The plan is a preview: one that cannot be read leaves the list as it was; the save
@@ -120,7 +122,8 @@ void frmFacCompras::calcula_pagos() {
 
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
-    muestra_pagos(filas_pagos(d.documento.vencimientos, moneda_ == 1 ? formato::Pesetas : formato::Euros));
+    const int kind = moneda_ == 1 ? formato::Pesetas : formato::Euros;
+    muestra_pagos(filas_pagos(d.documento.vencimientos, kind), kind);
     pagos_guardados_ = true;
 }
 
@@ -201,9 +204,9 @@ void frmFacCompras::al_activar() {
 Documento frmFacCompras::documento_mostrado(bool nuevo) const {
     Documento d = documento(nuevo);
     for (int i = 0; i < pagos_->rowCount(); ++i) {
-        FilaPago f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = pagos_->texto(i, c);
-        d.vencimientos.push_back(pago_de_fila(f));
+        QStringList textos;
+        for (int c = 0; c < 11; ++c) textos << pagos_->texto(i, c);
+        d.vencimientos.push_back(pago_de_fila(recibo_de_textos(textos)));
     }
     return d;
 }

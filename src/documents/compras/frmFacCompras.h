@@ -59,7 +59,7 @@ protected:
     void al_activar() override;
 
 private:
-    void muestra_pagos(const std::vector<FilaPago>& filas);
+    void muestra_pagos(const std::vector<FilaPago>& filas, int moneda);
     void suma_pagos();
     // What a copy tells once it is over: the question that offers to open the new document.
 

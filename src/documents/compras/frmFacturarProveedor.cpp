@@ -597,7 +597,7 @@ void frmFacturarProveedor::calcula_pagos() {
     pagos_ = plan_pagos_registro(cabecera(), total);
     const int moneda = estado().MonedaPrincipal;
     std::vector<QStringList> filas;
-    for (const FilaPago& p : filas_pagos(pagos_, moneda)) filas.push_back({p.begin(), p.end()});
+    for (const FilaPago& p : filas_pagos(pagos_, moneda)) filas.push_back(textos_recibo(p, moneda));
     RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_, std::move(filas));
     double suma = 0;
     for (const Vencimiento& v : pagos_) suma += v.importe;

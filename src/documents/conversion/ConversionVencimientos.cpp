@@ -109,8 +109,8 @@ void crea_vencimientos(Contexto& c) {
 
     // The source's total in the main currency, at the document-total decimals.
     const AmbitoEmpresa ambito;
-    const double total = a_simple(
-        total_documento(c.numero_origen, c.origen, ambito, QStringLiteral("Total"), true));
+    const double total =
+        importe_documento(c.numero_origen, c.origen, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
     const int moneda = e.MonedaPrincipal;
     const qint32 primero = a_largo(siguiente_numero(tabla, 0, 99));
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +

@@ -226,7 +226,10 @@ void GuardarHistoricoDocumento(qint32 numero, const QString& tipo, const QString
         bd, QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(cabecera(tipo))), {numero});
     if (cab.filas.empty()) return;
     const AmbitoEmpresa ambito;
-    const double total = a_doble(total_documento(numero, tipo, ambito, QStringLiteral("Total"), false));
+    const double total =
+        importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), QStringLiteral("Total"), false)
+            .value_or(Importe())
+            .a_doble();
     const QString hc = QStringLiteral("Historico_Cabecera"), hl = QStringLiteral("Historico_Lineas");
     Transaccion tr(bd);
     // The header's own columns that the history keeps, after the history's own ones.

@@ -98,10 +98,10 @@ Suma suma_fuente(const AmbitoEmpresa& a, const Fuente& f, const QDate& desde, co
     auto rs = a.bd().OpenRecordset(sql, TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 clave = rs->valor(0).toInt();
-        const QString t = f.documento
-                              ? total_documento(clave, QString::fromLatin1(f.documento), a, QStringLiteral("Total"), true)
-                              : importe_en_moneda(clave, QString::fromLatin1(f.tabla), a);
-        s.importe += a_doble(t);
+        s.importe += f.documento ? importe_documento(clave, QString::fromLatin1(f.documento), a, QStringLiteral("Total"))
+                                       .value_or(Importe())
+                                       .a_doble()
+                                 : a_doble(importe_en_moneda(clave, QString::fromLatin1(f.tabla), a));
         ++s.numero;
     }
     return s;
@@ -147,8 +147,10 @@ void calcula_estadisticas_empresa(const PeriodoEmpresa& periodo, bool otras_empr
             if (!ultima.isValid() || d > ultima) {
                 ultima = d;
                 valores[2] = formatea(QVariant(d));
-                valores[3] = texto_importe_monedas(a_doble(total_documento(
-                    rs->valor(0).toInt(), QStringLiteral("Facturas de Venta"), *a, QStringLiteral("Total"), true)));
+                valores[3] = texto_importe_monedas(importe_documento(rs->valor(0).toInt(), QStringLiteral("Facturas de Venta"),
+                                                                     *a, QStringLiteral("Total"))
+                                                       .value_or(Importe())
+                                                       .a_doble());
             }
         }
         int fila = 4;

@@ -4,6 +4,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/Redondeo.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/lineas/ModeloLineas.h"
@@ -476,6 +477,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         total = como_se_muestra(total, Total) + como_se_muestra(static_cast<double>(levy), moneda);
     }
     etiqueta(8, total, Total);
+    t.total = a_importe(como_se_muestra(total, Total), decimales_formato(Total));
     const double base_comision =
         e.aplicar_comision == QLatin1String("Total") ? como_se_muestra(total, Total) : bases_etiqueta;
     etiqueta(0, a_doble(e.comision) * base_comision / 100, moneda);

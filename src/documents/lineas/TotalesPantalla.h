@@ -3,6 +3,8 @@
 // What the totals pass of a line grid shows beside it: the totals labels (`etiImportes`, by index)
 // and the rows of the tax-bases grid, all as display text.
 
+#include "core/base/Importe.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -19,6 +21,8 @@ struct TotalesPantalla {
     std::array<QString, 14> etiquetas;
     // One row per tax rate, then the surcharges that matched no tax row.
     std::vector<FilaBases> bases;
+    // The total of label 8 as a figure, for the dues planned on it.
+    Importe total;
 
     const QString& etiqueta(int i) const { return etiquetas.at(static_cast<std::size_t>(i)); }
 };

@@ -13,6 +13,8 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ImportaTabla.h"
@@ -244,6 +246,9 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     if (TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
     if (const QString motivo = escritor.motivo_no_emitible(bd, clase, numero); !motivo.isEmpty())
         return con_estado(Estado::Rechazado, numero, motivo);
+    // An invoice whose totals cannot be worked out (a damaged row, a note it names that is gone)
+    // is not issued: the engine's error goes to the caller before anything is written.
+    if (es_tipo_documento(clase.nombre)) (void)calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     const bool tbai = tbai_activo();
     if (tbai) {
         if (const QString m = servicio_comprobacion_tbai(numero, clase.nombre); !m.isEmpty()) {

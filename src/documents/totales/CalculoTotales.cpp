@@ -4,7 +4,9 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ErroresDatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -13,22 +15,31 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <array>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 namespace tarnex {
 
 namespace {
 
-// A number of a row: Null, a missing column (position -1) or text that is no number count as 0.
+// A number of a row: Null, a missing column (position -1) or empty text count as 0; text that is
+// no number, or a value that is not finite, is a damaged row and fails the totals.
 double valor_numero(const LecturaConsulta& rs, int pos) {
     const QVariant v = rs.valor(pos);
     if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.trimmed().isEmpty()) return 0;
+        const std::optional<double> d = lee_numero(t);
+        if (!d || !std::isfinite(*d))
+            throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
+        return *d;
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0;
+    if (!ok || !std::isfinite(d))
+        throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
+    return d;
 }
 
 QString texto(const LecturaConsulta& rs, int pos) {
@@ -49,28 +60,6 @@ struct Cabecera {
     double moneda = 0, descuento_pp = 0, gastos = 0, portes = 0, retencion = 0, comision = 0;
     QString aplicar_comision;
 };
-
-bool mismo_simple(double a, double b) {
-    return static_cast<float>(a) == static_cast<float>(b);
-}
-
-// Adds an amount to the first slot of its rate, or takes the first free slot; a rate that finds
-// neither is left out.
-void anota_en_tramo(double tipos[], double cuotas[], double bases[], double tasa, double neto,
-                    double libre) {
-    for (int i = 1; i <= 5; ++i) {
-        if (tipos[i] == tasa) {
-            cuotas[i] += neto * tasa / 100;
-            bases[i] += neto;
-            return;
-        }
-        if (!mismo_simple(tipos[i], libre)) continue;
-        tipos[i] = tasa;
-        cuotas[i] = neto * tasa / 100;
-        bases[i] = neto;
-        return;
-    }
-}
 
 // What the engine selects of a table: every field, or in a listing, whose memory knows the
 // table's fields, only those of `campos` that it has (a missing one reads as 0 either way).
@@ -113,8 +102,10 @@ std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, c
                                "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
                     .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L."))),
                 QVariantList{numero});
-        } catch (const ErrorTarnex&) {
-            // Articles without a type (or no articles table): every line counts as work.
+        } catch (const ErrorTarnex& e) {
+            // Articles without a type (or no articles table): every line counts as work. Any other
+            // failure is the document's.
+            if (e.numero() != errores::TablaNoEncontrada && e.numero() != errores::ElementoNoEncontrado) throw;
             con_tipo_articulo = false;
         }
     }
@@ -124,29 +115,12 @@ std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, c
         QVariantList{numero});
 }
 
-// The breakdown being worked out: the program state's on the interface thread, where callers
-// read it right after the call; a long run's worker keeps one of its own and never writes the
-// interface's.
-struct Desglose {
-    using Tramos = std::array<double, 6>;
-    Tramos& TablaTiposIVA;
-    Tramos& TablaCuotasIVA;
-    Tramos& TablaBasesIVA;
-    Tramos& TablaTiposRE;
-    Tramos& TablaCuotasRE;
-    Tramos& TablaBasesRE;
+// The lines' nets by pair of rates while a top-level call walks the document and the notes its
+// reference lines name.
+struct Acumulado {
+    std::vector<TramoImpuesto> tramos;
+    bool encontrado = false;  // the top-level document's header was found
 };
-
-Desglose desglose() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        EstadoPrograma& e = estado();
-        e.MarcaTipoVacio = MarcaTipoVacio;
-        return {e.TablaTiposIVA, e.TablaCuotasIVA, e.TablaBasesIVA, e.TablaTiposRE, e.TablaCuotasRE, e.TablaBasesRE};
-    }
-    thread_local std::array<double, 6> tipos_iva{}, cuotas_iva{}, bases_iva{}, tipos_re{}, cuotas_re{}, bases_re{};
-    return {tipos_iva, cuotas_iva, bases_iva, tipos_re, cuotas_re, bases_re};
-}
 
 // es_linea_albaran on the text itself, without making a variant of it for every line.
 bool referencia_albaran(QStringView articulo) {
@@ -155,105 +129,205 @@ bool referencia_albaran(QStringView articulo) {
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
-void vacia_desglose(const Desglose& t) {
+void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
+    if (iva == MarcaTipoVacio) return;
+    for (TramoImpuesto& t : a.tramos)
+        if (t.tipo_iva == iva && t.tipo_re == re) {
+            t.base += neto;
+            return;
+        }
+    TramoImpuesto t;
+    t.tipo_iva = iva;
+    t.tipo_re = re;
+    t.base = neto;
+    if (a.tramos.empty()) a.tramos.reserve(4);  // a document holds few rates: one allocation
+    a.tramos.push_back(t);
+}
+
+// A line's figures with the decimals of its currency and of discounts taken by the caller.
+ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+    ImportesLinea l;
+    l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
+    // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
+    // document mostly repeat a few discounts: the last one's rate is kept.
+    if (descuento != 0) {
+        thread_local double ultimo = 0;
+        thread_local int ultimos_decimales = -1;
+        thread_local Tasa tasa;
+        if (descuento != ultimo || dec_descuento != ultimos_decimales) {
+            tasa = a_tasa(redondea(descuento, dec_descuento));
+            ultimo = descuento;
+            ultimos_decimales = dec_descuento;
+        }
+        l.descuento = l.bruto.porcentaje(tasa);
+    }
+    l.neto = l.bruto - l.descuento;
+    return l;
+}
+
+// The decimals the lines of a document round with.
+struct DecimalesLinea {
+    int moneda, descuento;
+    explicit DecimalesLinea(qint16 m) : moneda(decimales_formato(m)), descuento(decimales_formato(formato::Descuento)) {}
+};
+
+// One article line into the sums: `precio` already carries the waste levy of a sales line.
+void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r, double cantidad, double precio,
+                double descuento, double iva, double re, bool trabajo) {
+    const ImportesLinea l = figuras_linea(cantidad, precio, descuento, dec.moneda, dec.descuento);
+    (trabajo ? r.trabajos : r.materiales) += l.neto;
+    r.bruto += l.bruto;
+    r.dtos_lineales += l.descuento;
+    anota_tramo(a, iva, re, l.neto);
+}
+
+// A delivery note's reference line: the note's own sums (its lines went into the rates).
+void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
+    r.trabajos += nota.trabajos;
+    r.materiales += nota.materiales;
+    r.bruto += nota.bruto;
+    r.dtos_lineales += nota.dtos_lineales;
+    r.dto_pp += nota.dto_pp;
+}
+
+void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito, Acumulado& a,
+             TotalesDocumento& r, const NotasEnMano* en_mano = nullptr);
+
+bool es_venta(const QString& tipo) {
+    return tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+}
+
+// The prompt-payment discount of a document or of a note: from its notes' discounts when they
+// gave any, else the header's percentage.
+void cierra_dto_pp(const Cabecera& cab, TotalesDocumento& r) {
+    const Importe base_dto = r.bruto - r.dtos_lineales;
+    if (!r.dto_pp.es_cero()) {
+        r.tasa_dto_pp = r.dto_pp.como_porcentaje_de(base_dto, decimales_formato(formato::Descuento));
+    } else {
+        r.tasa_dto_pp = a_tasa(cab.descuento_pp);
+        r.dto_pp = base_dto.porcentaje(r.tasa_dto_pp);
+    }
+    r.neto = r.bruto - r.dtos_lineales - r.dto_pp;
+}
+
+// The doubles and the program state's tables repeat the exact breakdown.
+void repite_en_dobles(TotalesDocumento& r) {
+    r.SumaBruto = r.bruto.a_doble();
+    r.DtosLineales = r.dtos_lineales.a_doble();
+    r.PorcentajeDtoPP = r.tasa_dto_pp.a_doble();
+    r.ImporteDtoPP = r.dto_pp.a_doble();
+    r.SumaNeto = r.neto.a_doble();
+    r.BaseImponible = r.base_imponible.a_doble();
+    r.ImporteGastos = r.gastos.a_doble();
+    r.ImportePortes = r.portes.a_doble();
+    r.Total = r.total.a_doble();
+    r.ImporteComision = r.comision.a_doble();
+    r.ImporteIVA = r.iva.a_doble();
+    r.ImporteRE = r.re.a_doble();
+    r.SumaTrabajos = r.trabajos.a_doble();
+    r.SumaMateriales = r.materiales.a_doble();
+    // Slots 1 to 5 by VAT rate and, apart, by surcharge rate, in the order the rates first appear.
+    Importe bases[6], cuotas[6], bases_re[6], cuotas_re[6];
     for (int i = 1; i <= 5; ++i) {
-        t.TablaTiposIVA[i] = MarcaTipoVacio;
-        t.TablaCuotasIVA[i] = t.TablaBasesIVA[i] = 0;
-        t.TablaTiposRE[i] = t.TablaCuotasRE[i] = t.TablaBasesRE[i] = 0;
+        r.TiposIVA[i] = MarcaTipoVacio;
+        r.TiposRE[i] = 0;
+        r.CuotasIVA[i] = r.BasesIVA[i] = r.CuotasRE[i] = r.BasesRE[i] = 0;
+    }
+    int usados = 0, usados_re = 0;
+    for (const TramoImpuesto& t : r.tramos) {
+        int i = 1;
+        while (i <= usados && r.TiposIVA[i] != t.tipo_iva) ++i;
+        if (i <= 5) {
+            if (i > usados) {
+                usados = i;
+                r.TiposIVA[i] = t.tipo_iva;
+            }
+            bases[i] += t.base;
+            cuotas[i] += t.cuota_iva;
+        }
+        if (t.tipo_re == 0) continue;
+        int j = 1;
+        while (j <= usados_re && r.TiposRE[j] != t.tipo_re) ++j;
+        if (j > 5) continue;
+        if (j > usados_re) {
+            usados_re = j;
+            r.TiposRE[j] = t.tipo_re;
+        }
+        bases_re[j] += t.base_re;
+        cuotas_re[j] += t.cuota_re;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        r.BasesIVA[i] = bases[i].a_doble();
+        r.CuotasIVA[i] = cuotas[i].a_doble();
+        r.BasesRE[i] = bases_re[i].a_doble();
+        r.CuotasRE[i] = cuotas_re[i].a_doble();
+    }
+    // The interface thread's readers of the program state's tables; a worker leaves them alone.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        EstadoPrograma& e = estado();
+        e.MarcaTipoVacio = MarcaTipoVacio;
+        for (int i = 1; i <= 5; ++i) {
+            e.TablaTiposIVA[i] = r.TiposIVA[i];
+            e.TablaCuotasIVA[i] = r.CuotasIVA[i];
+            e.TablaBasesIVA[i] = r.BasesIVA[i];
+            e.TablaTiposRE[i] = r.TiposRE[i];
+            e.TablaCuotasRE[i] = r.CuotasRE[i];
+            e.TablaBasesRE[i] = r.BasesRE[i];
+        }
     }
 }
 
-// One article line into the sums: `precio` already carries the waste levy of a sales line.
-void suma_linea(const Desglose& t, int dec_moneda, TotalesDocumento& r, double cantidad, double precio,
-                double descuento, double iva, double re, bool trabajo) {
-    const double bruto = redondea(cantidad * precio, dec_moneda);
-    // A zero discount rounds to itself: the rounding is skipped, not the product.
-    const double dto = bruto * (descuento == 0 ? descuento : por_formato(descuento, formato::Descuento)) / 100;
-    const double neto = bruto - dto;
-    (trabajo ? r.SumaTrabajos : r.SumaMateriales) += neto;
-    r.SumaBruto += bruto;
-    r.DtosLineales += dto;
-    if (iva != MarcaTipoVacio)
-        anota_en_tramo(t.TablaTiposIVA.data(), t.TablaCuotasIVA.data(), t.TablaBasesIVA.data(), iva, neto,
-                       MarcaTipoVacio);
-    if (re != 0) anota_en_tramo(t.TablaTiposRE.data(), t.TablaCuotasRE.data(), t.TablaBasesRE.data(), re, neto, 0);
-}
-
-// A delivery note's reference line: the note's own sums (its taxes went into the slots).
-void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
-    r.SumaTrabajos += nota.SumaTrabajos;
-    r.SumaMateriales += nota.SumaMateriales;
-    r.SumaBruto += nota.SumaBruto;
-    r.DtosLineales += nota.DtosLineales;
-    r.ImporteDtoPP += nota.ImporteDtoPP;
-}
-
-void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
-             TotalesDocumento& r, const NotasEnMano* en_mano = nullptr);
-
-// The header's part once every line is in: the early-payment discount, the rounded bases and
-// quotas, expenses, carriage, withholding or the levy, and the commission.
-void cierra(const Cabecera& cab, const Desglose& t, bool anidado, TotalesDocumento& r) {
+// A top-level document once every line is in: the prompt-payment discount, each rate's base and
+// taxes, expenses, carriage, withholding or the levy, the total and the commission.
+void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
     const EstadoPrograma& e = estado();
     const qint16 moneda = static_cast<qint16>(cab.moneda);
     const int dec_moneda = decimales_formato(moneda);
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
-    const double base_dto = r.SumaBruto - r.DtosLineales;
-    if (r.ImporteDtoPP != 0) {
-        if (base_dto != 0)
-            r.PorcentajeDtoPP = por_formato(r.ImporteDtoPP * 100 / base_dto, formato::Descuento);
-    } else {
-        r.PorcentajeDtoPP = cab.descuento_pp;
-        r.ImporteDtoPP = base_dto * r.PorcentajeDtoPP / 100;
+    cierra_dto_pp(cab, r);
+    r.gastos = a_importe(cab.gastos, dec_moneda);
+    r.portes = a_importe(cab.portes, dec_moneda);
+    Importe bases_sin_redondear;
+    for (TramoImpuesto& t : a.tramos) {
+        t.base -= t.base.porcentaje(r.tasa_dto_pp);
+        t.base_impresa = t.base.redondeado(dtd);
+        t.cuota_iva = t.base.porcentaje(a_tasa(t.tipo_iva), dtd);
+        if (t.tipo_re != 0) {
+            t.base_re = t.base_impresa;
+            t.cuota_re = t.base_re.porcentaje(a_tasa(t.tipo_re), dtd);
+        }
+        bases_sin_redondear += t.base;
+        r.base_imponible += t.base_impresa;
+        r.iva += t.cuota_iva;
+        r.re += t.cuota_re;
     }
-    r.SumaNeto = r.SumaBruto - r.DtosLineales - r.ImporteDtoPP;
-    r.ImporteGastos = redondea(cab.gastos, dec_moneda);
-    r.ImportePortes = redondea(cab.portes, dec_moneda);
-    double bases_sin_redondear = 0;
-    for (int i = 1; i <= 5 && !mismo_simple(t.TablaTiposIVA[i], MarcaTipoVacio); ++i) {
-        double& base = t.TablaBasesIVA[i];
-        if (!anidado) base = base - base * r.PorcentajeDtoPP / 100;
-        t.TablaCuotasIVA[i] = redondea(base * t.TablaTiposIVA[i] / 100, dtd);
-        bases_sin_redondear += base;
-        r.BaseImponible += redondea(base, dtd);
-        r.ImporteIVA += redondea(t.TablaCuotasIVA[i], dtd);
-    }
+    r.tramos = std::move(a.tramos);
     // The total adds the bases as the invoice shows them, each rounded: rounding their sum
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
-    const double imponible =
-        r.SumaNeto - bases_sin_redondear + r.BaseImponible + r.ImporteGastos + r.ImportePortes;
-    for (int i = 1; i <= 5 && t.TablaTiposRE[i] != 0; ++i) {
-        double& base = t.TablaBasesRE[i];
-        if (!anidado) base = redondea(base - base * r.PorcentajeDtoPP / 100, dtd);
-        t.TablaCuotasRE[i] = redondea(base * t.TablaTiposRE[i] / 100, dtd);
-        r.ImporteRE += t.TablaCuotasRE[i];
-    }
+    r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
 
-    const double retencion = cab.retencion;
-    r.RetencionCabecera = retencion;
+    r.RetencionCabecera = cab.retencion;
     r.Sigaus = ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
     if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
-        r.Total = imponible + r.ImporteIVA + r.ImporteRE + retencion;
+        r.canon = a_importe(cab.retencion);
+        r.total = r.imponible + r.iva + r.re + r.canon;
     } else {
-        double retenido = 0;
-        if (retencion != 0)
-            retenido = por_formato(por_formato(retencion, formato::Descuento) * r.SumaNeto / 100,
-                                   e.MonedaPrincipal);
-        r.Total = redondea(imponible, eur) + redondea(r.ImporteIVA, eur) +
-                  redondea(r.ImporteRE, eur) - retenido;
+        if (cab.retencion != 0) {
+            r.tasa_retencion = a_tasa(por_formato(cab.retencion, formato::Descuento));
+            r.retencion = r.neto.porcentaje(r.tasa_retencion, decimales_formato(e.MonedaPrincipal));
+        }
+        r.total = r.imponible.redondeado(eur) + r.iva.redondeado(eur) + r.re.redondeado(eur) - r.retencion;
         // The debug message reads its setting again; the total is only formatted when it shows.
         if (ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
-            mensaje_debug(formatea(r.Total));
+            mensaje_debug(formatea(r.total.a_doble()));
     }
     r.MonedaDocumento = moneda;
-    const double base_comision =
-        cab.aplicar_comision == QLatin1String("Total")
-            ? r.Total
-            : r.BaseImponible;
-    r.ImporteComision =
-        redondea(cab.comision * base_comision / 100, dec_moneda);
+    const Importe base_comision = cab.aplicar_comision == QLatin1String("Total") ? r.total : r.base_imponible;
+    r.comision = base_comision.porcentaje(a_tasa(cab.comision), dec_moneda);
+    repite_en_dobles(r);
 }
 
 // The header's values of a note in hand, as calcula reads them from the stored row.
@@ -269,35 +343,42 @@ Cabecera cabecera_en_mano(const NotaEnMano& m) {
     return cab;
 }
 
-// A reference line's note as its holder gives it: the same sums and roundings as calcula
-// nested on the stored note.
-void calcula_en_mano(const NotaEnMano& m, const QString& tipo, TotalesDocumento& r) {
-    const Desglose t = desglose();
+// A reference line's note as its holder gives it: the same sums as calcula nested on the stored
+// note (its lines into the document's rates, its own prompt-payment discount into `r`).
+void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, TotalesDocumento& r) {
     if (!es_tipo_documento(tipo)) return;
     const Cabecera cab = cabecera_en_mano(m);
-    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
+    const bool venta = es_venta(tipo);
     for (const LineaTotales& l : m.lineas)
-        suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
                    l.trabajo);
-    cierra(cab, t, true, r);
+    cierra_dto_pp(cab, r);
 }
 
-void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito,
+[[noreturn]] void falta_albaran(qint32 n) {
+    throw ErrorTarnex(errores::SinRegistroActual,
+                      QStringLiteral("No se encuentra el albarán nº ") + QString::number(n));
+}
+
+void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito, Acumulado& a,
              TotalesDocumento& r, const NotasEnMano* en_mano) {
-    const Desglose t = desglose();
-    if (!anidado) vacia_desglose(t);
     if (!es_tipo_documento(tipo)) return;
 
     Cabecera cab;
-    try {
+    {
         const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
         LecturaConsulta rs(ambito.bd(),
                            QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
                                .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes",
                                                                        "Retencion", "Aplicar Comision", "Comision"})),
                            {numero});
-        if (!rs.siguiente()) return;
+        if (!rs.siguiente()) {
+            // A document that is not there totals nothing; a note its invoice names must be.
+            if (anidado) falta_albaran(numero);
+            return;
+        }
+        if (!anidado) a.encontrado = true;
         cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
         cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
         cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
@@ -305,15 +386,13 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
         cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
         cab.comision = numero_campo(rs, QStringLiteral("Comision"));
-    } catch (const ErrorTarnex&) {
-        return;
     }
-    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
 
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    const bool venta = es_venta(tipo);
     const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
     bool con_tipo_articulo = !asistencia;
-    try {
+    {
         auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
         const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
         const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
@@ -333,74 +412,69 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                 TotalesDocumento nota;
                 const qint32 n = numero_de_linea_albaran(articulo);
                 if (const NotaEnMano* m = en_mano && *en_mano ? (*en_mano)(n) : nullptr)
-                    calcula_en_mano(*m, albaran, nota);
+                    calcula_en_mano(*m, albaran, a, nota);
                 else
-                    calcula(n, albaran, true, ambito, nota);
+                    calcula(n, albaran, true, ambito, a, nota);
                 suma_albaran(r, nota);
                 continue;
             }
             const QString clase = texto(*lin, pTipo);
             const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
                                             : clase != QLatin1String("Material");
-            suma_linea(t, dec_moneda, r, valor_numero(*lin, pCantidad),
+            suma_linea(a, dec, r, valor_numero(*lin, pCantidad),
                        valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
                        valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
         }
-    } catch (const ErrorTarnex&) {
-        // The lines read so far stand.
     }
-    cierra(cab, t, anidado, r);
+    if (anidado)
+        cierra_dto_pp(cab, r);
+    else
+        cierra(cab, a, r);
 }
 
-// A document's lines added up into `r` and the tax slots: a reference line adds its note's totals,
+// A document's lines added up into `r` and the rates: a reference line adds its note's totals,
 // taken from `notas` when the note is in hand, else read as stored (every such note under one
-// shared lock). A note that cannot be read adds nothing; the lines summed so far stand.
-void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas,
-                 const NotasEnMano& notas, const Cabecera& cab, const Desglose& t,
-                 TotalesDocumento& r) {
-    const int dec_moneda = decimales_formato(static_cast<qint16>(cab.moneda));
-    const bool venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+// shared lock).
+void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas, const NotasEnMano& notas,
+                 const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
+    const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
+    const bool venta = es_venta(tipo);
     const QString albaran = tipo_albaran_de(tipo);
-    try {
-        std::optional<AmbitoEmpresa> ambito;
-        std::optional<TransaccionLectura> lectura;
-        for (const LineaTotales& l : lineas) {
-            if (referencia_albaran(l.articulo)) {
-                TotalesDocumento nota;
-                const qint32 n = numero_de_linea_albaran(l.articulo.toString());
-                if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
-                    calcula_en_mano(*m, albaran, nota);
-                } else {
-                    if (!ambito) {
-                        ambito.emplace();
-                        lectura.emplace(ambito->bd());
-                    }
-                    calcula(n, albaran, true, *ambito, nota);
+    std::optional<AmbitoEmpresa> ambito;
+    std::optional<TransaccionLectura> lectura;
+    for (const LineaTotales& l : lineas) {
+        if (referencia_albaran(l.articulo)) {
+            TotalesDocumento nota;
+            const qint32 n = numero_de_linea_albaran(l.articulo.toString());
+            if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
+                calcula_en_mano(*m, albaran, a, nota);
+            } else {
+                if (!ambito) {
+                    ambito.emplace();
+                    lectura.emplace(ambito->bd());
                 }
-                suma_albaran(r, nota);
-                continue;
+                calcula(n, albaran, true, *ambito, a, nota);
             }
-            suma_linea(t, dec_moneda, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0),
-                       l.descuento, l.iva, l.re, l.trabajo);
+            suma_albaran(r, nota);
+            continue;
         }
-    } catch (const std::exception&) {
+        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
+                   l.trabajo);
     }
 }
 
-TotalesDocumento con_desglose(TotalesDocumento r) {
-    const Desglose t = desglose();
-    for (int i = 1; i <= 5; ++i) {
-        r.TiposIVA[i] = t.TablaTiposIVA[i];
-        r.CuotasIVA[i] = t.TablaCuotasIVA[i];
-        r.BasesIVA[i] = t.TablaBasesIVA[i];
-        r.TiposRE[i] = t.TablaTiposRE[i];
-        r.CuotasRE[i] = t.TablaCuotasRE[i];
-        r.BasesRE[i] = t.TablaBasesRE[i];
-    }
+// A document not found, or of a kind the engine does not total: zeros, the tables emptied.
+TotalesDocumento vacio() {
+    TotalesDocumento r;
+    repite_en_dobles(r);
     return r;
 }
 
 }  // namespace
+
+ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda) {
+    return figuras_linea(cantidad, precio, descuento, decimales_formato(moneda), decimales_formato(formato::Descuento));
+}
 
 bool es_tipo_documento(const QString& tipo) {
     return clase_documento(tipo) != nullptr;
@@ -436,45 +510,42 @@ double por_formato(double valor, int tipo) {
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado,
                                            const AmbitoEmpresa& ambito) {
     TotalesDocumento r;
-    try {
+    Acumulado a;
+    {
         // The header and the lines (and the notes they name) under one shared lock.
         const TransaccionLectura lectura(ambito.bd());
-        calcula(numero, tipo, anidado, ambito, r);
-    } catch (const std::exception&) {
-        // What was computed stands; the engine never reports.
+        calcula(numero, tipo, anidado, ambito, a, r);
     }
-    return con_desglose(r);
+    if (!a.encontrado) return vacio();
+    return r;
 }
 
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                            const NotasEnMano& notas) {
     TotalesDocumento r;
-    try {
+    Acumulado a;
+    {
         const TransaccionLectura lectura(ambito.bd());
-        calcula(numero, tipo, false, ambito, r, &notas);
-    } catch (const std::exception&) {
-        // What was computed stands; the engine never reports.
+        calcula(numero, tipo, false, ambito, a, r, &notas);
     }
-    return con_desglose(r);
+    if (!a.encontrado) return vacio();
+    return r;
 }
 
 TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano& d, const NotasEnMano& notas) {
+    if (!es_tipo_documento(tipo)) return vacio();
     TotalesDocumento r;
-    const Desglose t = desglose();
-    vacia_desglose(t);
-    if (!es_tipo_documento(tipo)) return con_desglose(r);
+    Acumulado a;
     const Cabecera cab = cabecera_en_mano(d);
-    suma_lineas(tipo, d.lineas, notas, cab, t, r);
-    cierra(cab, t, false, r);
-    return con_desglose(r);
+    suma_lineas(tipo, d.lineas, notas, cab, a, r);
+    cierra(cab, a, r);
+    return r;
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
+    if (!es_tipo_documento(d.tipo)) return vacio();
     TotalesDocumento r;
-    const Desglose t = desglose();
-    vacia_desglose(t);
-    if (!es_tipo_documento(d.tipo)) return con_desglose(r);
-    const QString& tipo = d.tipo;
+    Acumulado a;
     Cabecera cab;
     cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
     cab.descuento_pp = d.descuento_pp;
@@ -483,18 +554,14 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     cab.retencion = d.retencion;
     cab.aplicar_comision = d.aplicar_comision;
     cab.comision = d.comision;
-    suma_lineas(tipo, lineas, {}, cab, t, r);
-    cierra(cab, t, false, r);
-    return con_desglose(r);
+    suma_lineas(d.tipo, lineas, {}, cab, a, r);
+    cierra(cab, a, r);
+    return r;
 }
 
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado) {
-    try {
-        const AmbitoEmpresa ambito;
-        return calcula_totales_documento(numero, tipo, anidado, ambito);
-    } catch (const std::exception&) {
-        return {};
-    }
+    const AmbitoEmpresa ambito;
+    return calcula_totales_documento(numero, tipo, anidado, ambito);
 }
 
 bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva) {
@@ -510,8 +577,7 @@ bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva) {
 bool seria_sexto_tipo_iva(qint32 numero, const QString& tipo, double iva) {
     const TotalesDocumento t = calcula_totales_documento(numero, tipo);
     QList<double> tipos;
-    for (int i = 1; i <= 5; ++i)
-        if (t.TiposIVA[i] != MarcaTipoVacio) tipos << t.TiposIVA[i];
+    for (const TramoImpuesto& tr : t.tramos) tipos << tr.tipo_iva;
     return seria_sexto_tipo_iva(tipos, iva);
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
 // The totals of a stored document, computed from its header and lines (totals are never stored).
-// Besides its result the engine leaves the document's tax breakdown in the six per-rate tables of
-// the program state (TablaTiposIVA ... TablaBasesRE, slots 1 to 5), which callers read right after
-// a top-level call; the next top-level call replaces them. A long run's worker thread works in
-// tables of its own and leaves the program state alone (its result carries the breakdown).
 //
-// Amounts are double and rounded only where the totals rules round them (`redondea`): a gross
-// line amount to the document currency, slot taxes and bases to the document-total decimals, the
-// total's parts to the euro decimals, withholding to the main currency. Nothing here reports an
-// error: what cannot be read counts as 0, and a missing document gives zeros.
+// The breakdown is exact (core/base/Importe.h): every amount from a line's net to the total is an
+// `Importe`, rounded only where the totals rules round it, half away from zero: a line's gross to
+// the document currency, each rate's base and taxes to the document-total decimals, the total's
+// parts to the euro decimals, withholding to the main currency. Every figure a writer needs is in
+// `TotalesDocumento`, and a file that needs figures per line takes them from `importes_linea`,
+// the routine whose results the breakdown adds up. The double fields repeat the exact ones for
+// the readers not yet moved to them.
+//
+// A document whose totals cannot be computed (a lock, a failed read, a damaged row) throws
+// ErrorTarnex; nothing is made up in its place. A document that is not found gives zeros.
+//
+// The engine still leaves the first five VAT and surcharge rates in the six per-rate tables of
+// the program state (TablaTiposIVA ... TablaBasesRE) on the interface thread, for the readers
+// that take them from there.
+
+#include "core/base/Importe.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +29,31 @@
 namespace tarnex {
 
 class AmbitoEmpresa;
+
+// One VAT rate of a document with the surcharge of the same lines: the lines of one VAT rate and
+// one surcharge rate make one entry, in the order in which the pair first appears in the lines.
+// Lines whose VAT rate is `MarcaTipoVacio` (no VAT) make no entry and carry no surcharge.
+struct TramoImpuesto {
+    double tipo_iva = 0;  // percent, as the lines hold it
+    double tipo_re = 0;   // percent, 0 when the lines carry no surcharge
+    Importe base;          // the lines' net less the prompt-payment discount, unrounded
+    Importe base_impresa;  // `base` rounded to the document-total decimals, as the document shows it
+    Importe cuota_iva;     // `base` (unrounded) × tipo_iva / 100, rounded to those decimals
+    Importe base_re;       // `base_impresa` when tipo_re is not 0, else 0
+    Importe cuota_re;      // `base_re` × tipo_re / 100, rounded to the document-total decimals
+};
+
+// A line's figures as the breakdown adds them: the gross (quantity × price rounded to the
+// document currency), the discount amount (gross × discount rounded to the discount decimals,
+// / 100) and the net (gross − discount), the last two unrounded.
+struct ImportesLinea {
+    Importe bruto, descuento, neto;
+};
+// `precio` already carries the waste levy where the kind adds it (`Precio` + `pResiduos` in the
+// kinds whose name holds "Venta", `Precio` alone in the others); `moneda` is the document's
+// currency (1 or 2, any other value whole units). The prompt-payment discount is the document's,
+// not the lines': it reduces each rate's base (`TramoImpuesto::base`).
+ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda);
 
 struct TotalesDocumento {
     double SumaBruto = 0;
@@ -44,8 +77,32 @@ struct TotalesDocumento {
     // rather than from the settings file again.
     bool Sigaus = false;
 
-    // The breakdown the call left in the program state (slots 1 to 5; index 0 unused).
+    // The first five VAT rates and, independently, the first five surcharge rates, as the
+    // program state's tables hold them (slots 1 to 5; index 0 unused).
     double TiposIVA[6]{}, CuotasIVA[6]{}, BasesIVA[6]{}, TiposRE[6]{}, CuotasRE[6]{}, BasesRE[6]{};
+
+    // The exact breakdown, in the document's currency.
+    Importe bruto;           // Σ lines' gross
+    Importe dtos_lineales;   // Σ lines' discount amounts
+    Tasa tasa_dto_pp;        // prompt-payment discount applied, percent
+    Importe dto_pp;          // prompt-payment discount amount (unrounded)
+    Importe neto;            // bruto − dtos_lineales − dto_pp
+    Importe trabajos, materiales;  // the net of the work lines and of the material ones
+    Importe gastos, portes;  // the header's, rounded to the document currency; no VAT on them
+    std::vector<TramoImpuesto> tramos;
+    Importe base_imponible;  // Σ tramos' base_impresa
+    Importe iva;             // Σ tramos' cuota_iva
+    Importe re;              // Σ tramos' cuota_re
+    Tasa tasa_retencion;     // the withholding percentage (0 with the levy)
+    Importe retencion;       // withholding on `neto`, rounded to the main currency (0 with the levy)
+    Importe canon;           // the SIGAUS levy when "Sigaus" is on (the header's Retencion), else 0
+    // The taxable part of the total: neto, with each entry's base as printed in place of the
+    // unrounded one, plus expenses and carriage.
+    Importe imponible;
+    // Without the levy: imponible, iva and re each rounded to the euro decimals, less retencion.
+    // With it: imponible + iva + re + canon.
+    Importe total;
+    Importe comision;        // agent commission, rounded to the document currency
 };
 
 inline constexpr double MarcaTipoVacio = 888;
@@ -107,8 +164,8 @@ int decimales_formato(int tipo);
 // A value rounded as its display text with that kind would show it.
 double por_formato(double valor, int tipo);
 
-// A document keeps five VAT slots: a line whose rate is not among the first five distinct rates
-// of its document would be left out of its taxes. `tipos` are the rates of the document's lines in
+// A document prints five VAT rates: a line whose rate is not among the first five distinct rates
+// of its document would make a sixth, which the line grid refuses. `tipos` are the rates of the document's lines in
 // order (888, no VAT, takes no slot).
 bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva);
 // The same for a line about to join a stored document.

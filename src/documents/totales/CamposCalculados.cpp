@@ -54,11 +54,11 @@ QString cuenta(long n) {
 
 double total_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
-    return a_doble(total_documento(numero, tipo, ambito, QStringLiteral("Total"), true));
+    return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
-    return a_doble(total_documento(numero, tipo, ambito, QStringLiteral("Suma Neto"), true));
+    return importe_documento(numero, tipo, ambito, QStringLiteral("Suma Neto")).value_or(Importe()).a_doble();
 }
 Fila total_de(const QString& tipo) {
     return [tipo](qint32 n) { return total_doc(n, tipo); };

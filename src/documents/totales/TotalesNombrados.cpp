@@ -4,12 +4,15 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <map>
 
@@ -42,56 +45,48 @@ const QString& texto_tasa_conocida(double tasa) {
 }
 
 struct ValorNombrado {
-    double valor = 0;
+    Importe valor;
     int tipo = formato::CincoDecimales;
     bool porcentaje = false;
 };
 
+Importe de_tasa(Tasa t) {
+    return Importe::de_unidades(t.cuenta(), Tasa::Decimales);
+}
+
+// The value of a name in the document's currency, from the breakdown alone.
 ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre) {
     const EstadoPrograma& e = estado();
-    const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
-    const bool sigaus = t.Sigaus;
-    // Worked out only for the names that use them: most names are plain fields.
-    auto porcentaje_retencion = [&t] { return por_formato(t.RetencionCabecera, formato::Descuento); };
-    // With SIGAUS the header holds the levy, never a withholding.
-    auto retenido = [&] {
-        return sigaus ? 0 : por_formato(porcentaje_retencion() * t.SumaNeto / 100, e.MonedaPrincipal);
-    };
-    const double bruto_dto = t.SumaBruto - t.DtosLineales;
+    const Importe bruto_dto = t.bruto - t.dtos_lineales;
     constexpr int k7 = formato::CincoDecimales;
     constexpr int k6 = formato::SumasDocumento;
 
-    if (nombre == QLatin1String("Suma Trabajos")) return {t.SumaTrabajos, k7};
-    if (nombre == QLatin1String("Suma Materiales")) return {t.SumaMateriales, k7};
-    if (nombre == QLatin1String("Importe Comision")) return {t.ImporteComision, k7};
-    if (nombre == QLatin1String("Suma Bruto")) return {t.SumaBruto, k7};
-    if (nombre == QLatin1String("Dtos. Lineales")) return {t.DtosLineales, k6};
+    if (nombre == QLatin1String("Suma Trabajos")) return {t.trabajos, k7};
+    if (nombre == QLatin1String("Suma Materiales")) return {t.materiales, k7};
+    if (nombre == QLatin1String("Importe Comision")) return {t.comision, k7};
+    if (nombre == QLatin1String("Suma Bruto")) return {t.bruto, k7};
+    if (nombre == QLatin1String("Dtos. Lineales")) return {t.dtos_lineales, k6};
     if (nombre == QLatin1String("Bruto menos Dto.Lin.")) return {bruto_dto, k7};
-    if (nombre == QLatin1String("Dto. PP. Calculado"))
-        return {bruto_dto != 0 ? t.ImporteDtoPP * 100 / bruto_dto : 0, k7, true};
-    if (nombre == QLatin1String("Importe Dto. PP")) return {t.ImporteDtoPP, k6};
-    if (nombre == QLatin1String("Suma Neto")) return {t.SumaNeto, k7};
-    if (nombre == QLatin1String("Base Imponible")) return {t.BaseImponible, k7};
+    if (nombre == QLatin1String("Dto. PP. Calculado")) return {de_tasa(t.dto_pp.como_porcentaje_de(bruto_dto)), k7, true};
+    if (nombre == QLatin1String("Importe Dto. PP")) return {t.dto_pp, k6};
+    if (nombre == QLatin1String("Suma Neto")) return {t.neto, k7};
+    if (nombre == QLatin1String("Base Imponible")) return {t.base_imponible, k7};
     if (nombre == QLatin1String("Importe IVA")) {
-        double s = 0;
-        for (int i = 1; i <= 5; ++i) s += redondea(t.CuotasIVA[i], eur);
+        Importe s;
+        for (const TramoImpuesto& tr : t.tramos) s += tr.cuota_iva.redondeado(eur);
         return {s, k6};
     }
-    if (nombre == QLatin1String("Importe RE")) return {t.ImporteRE, k6};
-    if (nombre == QLatin1String("Gastos")) return {t.ImporteGastos, k6};
-    if (nombre == QLatin1String("Portes")) return {t.ImportePortes, k6};
+    if (nombre == QLatin1String("Importe RE")) return {t.re, k6};
+    if (nombre == QLatin1String("Gastos")) return {t.gastos, k6};
+    if (nombre == QLatin1String("Portes")) return {t.portes, k6};
     if (nombre == QLatin1String("% IRPF") || nombre == QLatin1String("Retencion") ||
         nombre == QLatin1String("% Retencion"))
-        return {porcentaje_retencion(), k7, true};
+        // The header's value at the discount decimals (with SIGAUS, the levy it holds).
+        return {a_importe(t.RetencionCabecera, decimales_formato(formato::Descuento)), k7, true};
     if (nombre == QLatin1String("Importe IRPF") || nombre == QLatin1String("Importe Retencion"))
-        return {retenido(), k7};
+        return {t.retencion, k7};
     // Names built from the company's rates: the five bases, the five taxes, the five surcharges.
-    auto primer_tramo = [](const double tipos[], double tasa) {
-        for (int i = 1; i <= 5; ++i)
-            if (mismo_simple(tipos[i], tasa)) return i;
-        return 0;
-    };
     // The first slot s whose "<prefijo><rate>%" is the name, or -1.
     auto tasa_nombrada = [&nombre](QLatin1String prefijo, const std::array<double, 5>& tasas) {
         if (!nombre.startsWith(prefijo) || !nombre.endsWith(QLatin1Char('%'))) return -1;
@@ -100,27 +95,61 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
             if (tasa == texto_tasa_conocida(tasas[s])) return s;
         return -1;
     };
+    // A rate's figures add every entry of that rate (one per surcharge rate its lines carry).
     if (const int s = tasa_nombrada(QLatin1String("Base "), e.TiposIVA); s >= 0) {
-        const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
-        return {i ? t.BasesIVA[i] : 0, k7};
+        Importe v;
+        for (const TramoImpuesto& tr : t.tramos)
+            if (mismo_simple(tr.tipo_iva, e.TiposIVA[s])) v += tr.base;
+        return {v, k7};
     }
     if (const int s = tasa_nombrada(QLatin1String("IVA "), e.TiposIVA); s >= 0) {
-        const int i = primer_tramo(t.TiposIVA, e.TiposIVA[s]);
-        return {i ? t.CuotasIVA[i] : 0, k7};
+        Importe v;
+        for (const TramoImpuesto& tr : t.tramos)
+            if (mismo_simple(tr.tipo_iva, e.TiposIVA[s])) v += tr.cuota_iva;
+        return {v, k7};
     }
     if (const int s = tasa_nombrada(QLatin1String("RE "), e.TiposRE); s >= 0) {
-        const int i = primer_tramo(t.TiposRE, e.TiposRE[s]);
-        return {i ? t.CuotasRE[i] : 0, k7};
+        Importe v;
+        for (const TramoImpuesto& tr : t.tramos)
+            if (tr.tipo_re != 0 && mismo_simple(tr.tipo_re, e.TiposRE[s])) v += tr.cuota_re;
+        return {v, k7};
     }
-    if (nombre == QLatin1String("Total")) {
-        double s = 0;
-        // Each base rounded, as printed: the total is then the sum of what the invoice shows.
-        for (int i = 1; i <= 5; ++i) s += redondea(t.BasesIVA[i], dtd) + t.CuotasIVA[i] + t.CuotasRE[i];
-        s += redondea(t.ImportePortes, dtd) + redondea(t.ImporteGastos, dtd);
-        s += sigaus ? redondea(t.RetencionCabecera, dtd) : -redondea(retenido(), dtd);
-        return {redondea(s, dtd), formato::TotalDocumento};
+    // The total the document shows: the breakdown's, at the document-total decimals.
+    if (nombre == QLatin1String("Total")) return {t.total.redondeado(e.DecTotalDocumento), formato::TotalDocumento};
+    return {t.total, k7};
+}
+
+// An amount of currency `moneda` in the main currency; nothing when that is neither 1 nor 2.
+std::optional<Importe> en_principal(const Importe& v, qint16 moneda) {
+    const EstadoPrograma& e = estado();
+    switch (e.MonedaPrincipal) {
+        case 1:
+            return moneda == 1 ? v : v.por(a_tasa(e.RelacionMonedas));
+        case 2:
+            if (moneda != 1) return v;
+            return e.RelacionMonedas != 0 ? a_importe(v.a_doble() / e.RelacionMonedas) : Importe();
+        default:
+            return std::nullopt;
     }
-    return {t.Total, k7};
+}
+
+// The named value in the main currency, unrounded (the percentages as they are).
+std::optional<ValorNombrado> nombrado(const TotalesDocumento& t, const QString& nombre) {
+    ValorNombrado v = valor_por_nombre(t, nombre);
+    if (v.porcentaje) return v;
+    const std::optional<Importe> c = en_principal(v.valor, t.MonedaDocumento);
+    if (!c) return std::nullopt;
+    v.valor = *c;
+    return v;
+}
+
+// A named value rounded as its display text shows it: in the main currency euro, first to the
+// document-total decimals, then to those of its format kind.
+Importe mostrado(const TotalesDocumento& t, const ValorNombrado& v) {
+    const EstadoPrograma& e = estado();
+    Importe r = v.valor;
+    if (!v.porcentaje && e.MonedaPrincipal == 2 && t.MonedaDocumento != 1) r = r.redondeado(e.DecTotalDocumento);
+    return r.redondeado(decimales_formato(v.tipo));
 }
 
 const QStringList& tablas_importe() {
@@ -172,22 +201,17 @@ bool lee_importe(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito
     x = 0;
     d = 0;
     if (!tablas_importe().contains(tabla)) return false;
-    try {
-        const QString campo = campo_clave_tabla(tabla);
-        if (campo.isEmpty()) return true;
-        auto rs = ambito.bd().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                                .arg(ambito.tabla(tabla), cita_identificador(campo)),
-                                            TipoRecordset::Dinamico, {clave});
-        if (rs->Eof()) return true;
-        d = static_cast<qint16>(numero(rs->valor(QStringLiteral("Moneda"))));
-        if (trabajo)
-            x = por_formato(numero(rs->valor(QStringLiteral("Precio"))), d) *
-                numero(rs->valor(QStringLiteral("Horas")));
-        else
-            x = por_formato(numero(rs->valor(QStringLiteral("Importe"))), d);
-    } catch (const std::exception&) {
-        // What was read stands.
-    }
+    const QString campo = campo_clave_tabla(tabla);
+    if (campo.isEmpty()) return true;
+    auto rs = ambito.bd().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                            .arg(ambito.tabla(tabla), cita_identificador(campo)),
+                                        TipoRecordset::Dinamico, {clave});
+    if (rs->Eof()) return true;
+    d = static_cast<qint16>(numero(rs->valor(QStringLiteral("Moneda"))));
+    if (trabajo)
+        x = por_formato(numero(rs->valor(QStringLiteral("Precio"))), d) * numero(rs->valor(QStringLiteral("Horas")));
+    else
+        x = por_formato(numero(rs->valor(QStringLiteral("Importe"))), d);
     return true;
 }
 
@@ -222,19 +246,37 @@ QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa&
 }
 
 QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado) {
-    const ValorNombrado v = valor_por_nombre(t, nombre);
-    double valor = v.valor;
-    if (!v.porcentaje) {
-        if (!a_moneda_principal(v.valor, t.MonedaDocumento, valor)) return {};
-        if (formateado && estado().MonedaPrincipal == 2 && t.MonedaDocumento != 1)
-            valor = redondea(valor, estado().DecTotalDocumento);
-    }
-    return formateado ? formatea(valor, v.tipo) : texto_plano(valor);
+    const std::optional<ValorNombrado> v = nombrado(t, nombre);
+    if (!v) return {};
+    if (!formateado) return texto_plano(v->valor.a_doble());
+    return formatea(mostrado(t, *v), v->tipo);
+}
+
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado) {
+    const std::optional<ValorNombrado> v = nombrado(t, nombre);
+    if (!v) return std::nullopt;
+    return redondeado ? mostrado(t, *v) : v->valor;
+}
+
+Importe total_mostrado(const TotalesDocumento& t) {
+    return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe());
+}
+
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre, bool redondeado) {
+    return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, redondeado);
+}
+
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre) {
+    const AmbitoEmpresa ambito(clausula);
+    return importe_documento(numero, tipo, ambito, nombre);
 }
 
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {
     const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
-    return en_moneda_principal(t.ImporteComision, t.MonedaDocumento);
+    const std::optional<Importe> v = en_principal(t.comision, t.MonedaDocumento);
+    return v ? formatea(*v, estado().MonedaPrincipal) : QString();
 }
 
 QString comision_documento(qint32 numero, const QString& tipo) {

@@ -3,7 +3,10 @@
 // Totals of a stored document by name ("Total", "Base Imponible", "IVA 21%"...), and single
 // amounts of one record (commission, due, payment, work report), all in the main currency.
 
+#include "core/base/Importe.h"
+
 #include <QString>
+#include <optional>
 
 namespace tarnex {
 
@@ -11,17 +14,32 @@ class AmbitoEmpresa;
 struct TotalesDocumento;
 
 // One named total of the document in the main currency: display text with `formateado`, else the
-// plain number ("," decimals, no grouping, every digit). Runs the engine, so the per-rate tables
-// hold this document afterwards. A missing document gives 0; an unknown name gives the engine's
-// Total; a main currency other than 1 or 2 gives "" for every name but the percentages.
+// plain number ("," decimals, no grouping, every digit). For display only: code that needs the
+// figure takes it from the breakdown (`importe_nombrado`). A missing document gives 0; an unknown
+// name gives the engine's Total; a main currency other than 1 or 2 gives "" for every name but the
+// percentages. A document whose totals cannot be computed throws, as the engine does.
 QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                         const QString& nombre, bool formateado);
 
 // A tax rate as the per-rate names write it ("21", "5,2", "0").
 QString texto_tasa(double tasa);
 
-// The same named total of totals already computed (several names of one document, one run).
+// The same named total of totals already computed (several names of one document, one run): the
+// formatting of the breakdown's figure.
 QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado);
+// The figure of a named total in the main currency, rounded as its display text shows it (the
+// decimals of its format kind; with `redondeado` false, unrounded as the plain text gives it), for
+// code that needs the number: never parse the text back. Nothing when the main currency is
+// neither 1 nor 2 (the percentage names aside).
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado = true);
+// The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
+Importe total_mostrado(const TotalesDocumento& t);
+// importe_nombrado of a stored document's breakdown.
+std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
+                                         const QString& nombre, bool redondeado = true);
+// The same over a scope text (empty, or a company file), for the service of core.
+std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula,
+                                                      const QString& nombre);
 // The agent commission of a document as display text in the main currency.
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 QString comision_documento(qint32 numero, const QString& tipo);

@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <utility>
@@ -61,8 +62,7 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     const double cobros = suma->valor(1).toDouble();
     suma->Close();
 
-    const double total =
-        a_doble(total_documento(numero, tipo, AmbitoEmpresa(), QStringLiteral("Total"), true));
+    const double total = total_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
     const double diferencia = redondea(total - cobros, dec);
     if (diferencia == 0) return ResultadoRecibos::SinDiferencia;
 

@@ -7,6 +7,7 @@
 #include "core/data/FilasPreparadas.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -31,9 +32,14 @@ ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
     return ResultadoDocumento::de(e, numero, std::move(texto));
 }
 
-// The document's total as the totals engine reads it from what was just written.
-QString total_texto(const Documento& d) {
-    return total_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), QStringLiteral("Total"), true);
+// The document's total as it shows, from the breakdown of what was just written.
+Importe total_escrito(const Documento& d) {
+    return total_mostrado(calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa()));
+}
+
+void comprueba_totales(const Documento& d) {
+    if (es_tipo_documento(d.clase->nombre))
+        (void)calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa());
 }
 
 // Invoices, notes and rectifying invoices: dues of their own. The periodic templates issue
@@ -56,7 +62,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
     if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
         // Planned on the total just written, as the window plans it on the total it shows.
         for (const FilaRecibo& f : plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
-                                                QString::number(d.tercero), total_texto(d),
+                                                QString::number(d.tercero), total_escrito(d),
                                                 d.clase->tabla_vencimientos))
             d.vencimientos.push_back(vencimiento_de(f));
         logica.escribe_recibos(bd, d.numero, d);
@@ -85,9 +91,12 @@ public:
 
     ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                const std::function<void()>& fallo_prueba) const override {
-        if (es_factura(*d.clase)) return guarda_factura_ventas(bd, d, nuevo, solo_cabecera, fallo_prueba);
-        ResultadoDocumento r = guarda_documento_ventas(bd, d, nuevo);
-        if (r.ok() && fallo_prueba) fallo_prueba();
+        ResultadoDocumento r = es_factura(*d.clase) ? guarda_factura_ventas(bd, d, nuevo, solo_cabecera, fallo_prueba)
+                                                    : guarda_documento_ventas(bd, d, nuevo);
+        // A document whose totals cannot be worked out as written is not saved: the engine's
+        // error rolls the caller's transaction back.
+        if (r.ok()) comprueba_totales(d);
+        if (r.ok() && fallo_prueba && !es_factura(*d.clase)) fallo_prueba();
         return r;
     }
 
@@ -97,7 +106,9 @@ public:
         const bool propias = !o.mueve_stock || !o.sella;
         if (!propias || es_factura(*d.clase) || o.ajusta_vencimientos || !o.descripcion_vencimientos.isEmpty())
             return EscritorDocumentos::escribe_con(bd, d, nuevo, o);
-        return guarda_documento_ventas(bd, d, nuevo, o);
+        ResultadoDocumento r = guarda_documento_ventas(bd, d, nuevo, o);
+        if (r.ok()) comprueba_totales(d);
+        return r;
     }
 
     ResultadoDocumento borra(BaseDatos&, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
@@ -143,33 +154,33 @@ const EscritorDocumentos& escritor_ventas() {
 
 Vencimiento vencimiento_de(const FilaRecibo& f) {
     Vencimiento v;
-    v.numero = a_largo(f[0]);
-    v.fecha = a_fecha(f[1]);
-    v.importe = a_doble(f[2]);
-    v.estado = f[3];
-    v.banco = f[4];
-    v.domicilio_banco = f[5];
-    v.entidad = f[6];
-    v.sucursal = f[7];
-    v.dc = f[8];
-    v.cuenta = f[9];
-    v.iban = f[10];
+    v.numero = f.numero;
+    v.fecha = f.fecha;
+    v.importe = f.importe.a_doble();
+    v.estado = f.estado;
+    v.banco = f.banco;
+    v.domicilio_banco = f.domicilio_banco;
+    v.entidad = f.entidad;
+    v.sucursal = f.sucursal;
+    v.dc = f.dc;
+    v.cuenta = f.cuenta;
+    v.iban = f.iban;
     return v;
 }
 
 FilaRecibo fila_recibo(const Vencimiento& v) {
     FilaRecibo f;
-    f[0] = v.numero ? QString::number(v.numero) : QString();
-    f[1] = formatea(v.fecha);
-    f[2] = texto_de_valor(v.importe, ConversionCampo::Simple);
-    f[3] = v.estado;
-    f[4] = v.banco;
-    f[5] = v.domicilio_banco;
-    f[6] = v.entidad;
-    f[7] = v.sucursal;
-    f[8] = v.dc;
-    f[9] = v.cuenta;
-    f[10] = v.iban;
+    f.numero = v.numero;
+    f.fecha = v.fecha;
+    f.importe = a_importe(v.importe);
+    f.estado = v.estado;
+    f.banco = v.banco;
+    f.domicilio_banco = v.domicilio_banco;
+    f.entidad = v.entidad;
+    f.sucursal = v.sucursal;
+    f.dc = v.dc;
+    f.cuenta = v.cuenta;
+    f.iban = v.iban;
     return f;
 }
 
@@ -350,25 +361,25 @@ private:
             return escrita ? calcula_totales_documento(d.clase->nombre, *escrita, f_.notas)
                            : calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas);
         };
-        const double total =
-            a_doble(f_.notas ? total_nombrado(en_mano(), QStringLiteral("Total"), true) : total_texto(d));
+        const Importe total = f_.notas ? total_mostrado(en_mano()) : total_escrito(d);
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
-        if (!f_.recibos_redondeados && redondea(f_.cobrado, e.DecTotalDocumento) == 0) {
+        const Importe cobrado = a_importe(f_.cobrado, e.DecTotalDocumento);
+        if (!f_.recibos_redondeados && cobrado.es_cero()) {
             // The preview's plan with nothing collected; its numbers are given as the receipts
             // are stored.
-            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente,
-                                             formatea(total - f_.cobrado, formato::TotalDocumento));
+            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total);
         } else if (!f_.recibos_redondeados) {
-            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, f_.cobrado, tabla);
+            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla);
         } else {
             // Each instalment its percentage of the total, rounded; nothing balanced.
-            filas = plan_recibos(forma_pago, fecha, cliente, formatea(total, formato::TotalDocumento), tabla);
+            filas = plan_recibos(forma_pago, fecha, cliente, total, tabla);
+            const int decimales = decimales_formato(e.MonedaPrincipal);
             for (std::size_t i = 0; i < filas.size(); ++i) {
                 const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
                                                               QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
-                filas[i][2] = formatea(total * pct / 100.0, e.MonedaPrincipal);
+                filas[i].importe = total.porcentaje(a_tasa(pct), decimales);
             }
         }
         d.vencimientos = plan_de_filas(filas);
@@ -606,12 +617,12 @@ private:
     // The receipts split what this invoice comes to, not the whole order.
     void escribe_recibos(BaseDatos& bd, Documento& d) const {
         std::vector<FilaRecibo> filas = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
-                                                     QString::number(d.tercero), total_texto(d),
+                                                     QString::number(d.tercero), total_escrito(d),
                                                      d.clase->tabla_vencimientos);
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
         for (FilaRecibo& f : filas)
-            if (f[3].isEmpty()) f[3] = estado().EstadoInicialRecibos;
+            if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
         d.vencimientos = plan_de_filas(filas);
         FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }

@@ -37,7 +37,7 @@ QString siete(qint32 n) {
 }
 
 double nombrado(const TotalesDocumento& t, const char* nombre) {
-    return a_doble(total_nombrado(t, QString::fromLatin1(nombre), false));
+    return importe_nombrado(t, QString::fromLatin1(nombre), false).value_or(Importe()).a_doble();
 }
 
 // "?, ?, ?" for the notes, bound one by one.
@@ -67,7 +67,7 @@ void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
     a.re = nombrado(t, "Importe RE");
     a.gastos = nombrado(t, "Gastos");
     a.portes = nombrado(t, "Portes");
-    a.total = a_doble(total_nombrado(t, QStringLiteral("Total"), true));
+    a.total = total_mostrado(t).a_doble();
     if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
     a.importe = formatea(a.total, moneda);
 }
@@ -150,23 +150,23 @@ QString texto_ya_no_pendiente(qint32 albaran) {
 // --- Receipts preview --------------------------------------------------------------------------------
 
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
-                                               const QString& cliente, double total, double cobrado,
+                                               const QString& cliente, const Importe& total, const Importe& cobrado,
                                                const QString& tabla_recibos) {
     const EstadoPrograma& e = estado();
     std::vector<FilaRecibo> filas =
-        plan_recibos(forma_pago, fecha, cliente, formatea(total - cobrado, formato::TotalDocumento), tabla_recibos);
-    if (redondea(cobrado, e.DecTotalDocumento) == 0) return filas;
+        plan_recibos(forma_pago, fecha, cliente, (total - cobrado).redondeado(e.DecTotalDocumento), tabla_recibos);
+    if (cobrado.redondeado(e.DecTotalDocumento).es_cero()) return filas;
     FilaRecibo f;
-    f[0] = QString::number(filas.empty() ? siguiente_numero_recibo(tabla_recibos) : a_largo(filas.back()[0]) + 1);
+    f.numero = filas.empty() ? siguiente_numero_recibo(tabla_recibos) : filas.back().numero + 1;
     int dias = 0;
     const qint32 fp = a_largo(forma_pago);
     const int pagos = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Numero Pagos")));
     if (pagos > 0 && pagos <= 12)
         dias = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Dias Pago %1").arg(pagos)));
     const QDate d = a_fecha(fecha);
-    f[1] = d.isValid() ? formatea(d.addDays(dias)) : QString();
-    f[2] = formatea(cobrado, e.MonedaPrincipal);
-    f[3] = QStringLiteral("Pagado");
+    if (d.isValid()) f.fecha = d.addDays(dias);
+    f.importe = cobrado.redondeado(decimales_formato(e.MonedaPrincipal));
+    f.estado = QStringLiteral("Pagado");
     filas.push_back(std::move(f));
     return filas;
 }

@@ -66,7 +66,7 @@ QString texto_ya_no_pendiente(qint32 albaran);
 // what the notes collected, the last row balancing; then, when something was collected, one row
 // "Pagado" with that amount, due the date plus the last instalment's days.
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
-                                               const QString& cliente, double total, double cobrado,
+                                               const QString& cliente, const Importe& total, const Importe& cobrado,
                                                const QString& tabla_recibos);
 
 // What the window hands the run: the header as typed (number, date, client, address, agent,

@@ -10,6 +10,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/modelo/CamposDocumento.h"
@@ -80,8 +81,32 @@ bool marca_de_documento(const QString& marca, bool nota, qint32 numero) {
 
 // --- Receipt plan ---------------------------------------------------------------------------------
 
+QStringList textos_recibo(const FilaRecibo& f, int moneda) {
+    return {f.numero ? QString::number(f.numero) : QString(),
+            formatea(fecha_o_nulo(f.fecha)),
+            formatea(f.importe, moneda),
+            f.estado, f.banco, f.domicilio_banco, f.entidad, f.sucursal, f.dc, f.cuenta, f.iban};
+}
+
+FilaRecibo recibo_de_textos(const QStringList& t) {
+    const auto en = [&t](int i) { return i < t.size() ? t[i] : QString(); };
+    FilaRecibo f;
+    f.numero = a_largo(en(0));
+    f.fecha = a_fecha(en(1));
+    f.importe = a_importe(a_doble(en(2)));
+    f.estado = en(3);
+    f.banco = en(4);
+    f.domicilio_banco = en(5);
+    f.entidad = en(6);
+    f.sucursal = en(7);
+    f.dc = en(8);
+    f.cuenta = en(9);
+    f.iban = en(10);
+    return f;
+}
+
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, const QString& cliente,
-                                     const QString& total, const QString& tabla_recibos) {
+                                     const Importe& total, const QString& tabla_recibos) {
     return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos);
 }
 
@@ -142,7 +167,7 @@ FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& ca
 
 // `tabla_recibos` empty: the rows are left unnumbered.
 std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                        const QString& codigo, const QString& total, const QString& tabla_recibos) {
+                                        const QString& codigo, const Importe& total, const QString& tabla_recibos) {
     std::vector<FilaRecibo> filas;
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
@@ -171,24 +196,23 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
                                       QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(cl.campo(i)));
                 return cl.valores[static_cast<std::size_t>(i)];
             };
-            const double t = a_doble(total);
+            const int decimales = decimales_formato(e.MonedaPrincipal);
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
-                if (!tabla_recibos.isEmpty()) f[0] = QString::number(primero + i - 1);
+                if (!tabla_recibos.isEmpty()) f.numero = primero + i - 1;
                 const int dias = de(i).toInt();
                 QDate v = base.addDays(dias);
                 if (hay_cliente) {
                     const qint16 d1 = static_cast<qint16>(de_tercero(0).toInt());
                     const qint16 d2 = static_cast<qint16>(de_tercero(1).toInt());
                     if (d1 != 0 || d2 != 0) v = ajusta_vencimiento_dias_pago(v, d1, d2);
-                    f[3] = e.EstadoInicialRecibos;
-                    for (int b = 0; b < 7; ++b)
-                        f[static_cast<std::size_t>(4 + b)] = de_tercero(2 + b).toString();
+                    f.estado = e.EstadoInicialRecibos;
+                    QString* banco[] = {&f.banco, &f.domicilio_banco, &f.entidad, &f.sucursal, &f.dc, &f.cuenta, &f.iban};
+                    for (int b = 0; b < 7; ++b) *banco[b] = de_tercero(2 + b).toString();
                 }
-                f[1] = v.toString(QStringLiteral("dd-MM-yyyy"));
-                const double p = de(12 + i).toDouble();
-                f[2] = formatea(t * p / 100.0, e.MonedaPrincipal);
+                f.fecha = v;
+                f.importe = total.porcentaje(a_tasa(de(12 + i).toDouble()), decimales);
                 filas.push_back(std::move(f));
             }
         }
@@ -200,12 +224,12 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
 }  // namespace
 
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                     const QString& codigo, const QString& total, const QString& tabla_recibos) {
+                                     const QString& codigo, const Importe& total, const QString& tabla_recibos) {
     return plan_de_recibos(forma_pago, fecha, tercero, codigo, total, tabla_recibos);
 }
 
 std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
-                                                 const QString& cliente, const QString& total) {
+                                                 const QString& cliente, const Importe& total) {
     return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString());
 }
 
@@ -213,41 +237,31 @@ qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
     return siguiente_recibo(base_datos_empresa(), tabla_recibos, clave_de_recibos(tabla_recibos));
 }
 
-void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total) {
+void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total) {
     if (filas.empty()) return;
-    // Single precision, as the amounts are kept.
-    float s = 0;
-    for (const FilaRecibo& f : filas) s += static_cast<float>(a_simple(f[2]));
-    const float t = static_cast<float>(a_simple(total));
-    if (t != s) {
-        FilaRecibo& u = filas.back();
-        u[2] = formatea(static_cast<double>(static_cast<float>(a_simple(u[2])) + (t - s)), estado().MonedaPrincipal);
-    }
+    Importe s;
+    for (const FilaRecibo& f : filas) s += f.importe;
+    filas.back().importe += total - s;
 }
 
-std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total) {
-    float s = 0;
-    for (const FilaRecibo& f : filas) s += static_cast<float>(a_simple(f[2]));
-    const float t = static_cast<float>(a_simple(total));
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total) {
+    Importe s;
+    for (const FilaRecibo& f : filas) s += f.importe;
     const qint16 k = estado().MonedaPrincipal;
-    return {formatea(static_cast<double>(s), k), formatea(static_cast<double>(t - s), k)};
+    return {formatea(s, k), formatea(total - s, k)};
 }
 
 // --- Reading --------------------------------------------------------------------------------------
 
-std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda) {
+std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan) {
     std::vector<FilaRecibo> r;
     r.reserve(plan.size());
-    const qint16 kind = kind_moneda(moneda);
-    for (const Vencimiento& v : plan) {
-        // The bank columns as the dues list has them; number, date and amount as stored.
-        FilaRecibo f = fila_recibo(v);
-        f[0] = formatea(v.numero);
-        f[1] = formatea(fecha_o_nulo(v.fecha));
-        f[2] = formatea(v.importe, kind);
-        r.push_back(std::move(f));
-    }
+    for (const Vencimiento& v : plan) r.push_back(fila_recibo(v));
     return r;
+}
+
+int moneda_recibos(qint16 moneda) {
+    return kind_moneda(moneda);
 }
 
 FacturasVentas::FacturasVentas(const QString& tipo)
@@ -570,6 +584,31 @@ QString FacturasVentas::motivo_no_emitible(qint32 /*numero*/, const QString& rec
     if (existe) return {};
     return QStringLiteral("La factura rectificada ") + rectificada.trimmed() +
            QStringLiteral(" no existe en las facturas de venta.");
+}
+
+QString FacturasVentas::serie_rectificativas() {
+    BaseDatos& bd = base_datos_empresa();
+    if (bd.definicion_tabla(QStringLiteral("SeriesFacturacion")).posicion_campo(QStringLiteral("Rectificativas")) < 0)
+        return {};
+    return bd
+        .valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? AND "
+                                       "COALESCE([Rectificativas], 0) <> 0 ORDER BY [SerieE] LIMIT 1"),
+                        {QString::fromUtf8(KindFacturas)})
+        .toString();
+}
+
+bool FacturasVentas::serie_con_facturas(const QString& serie) {
+    return !base_datos_empresa()
+                .valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ? LIMIT 1"),
+                                {serie})
+                .isNull();
+}
+
+QString FacturasVentas::texto_serie_con_facturas(const QString& serie) {
+    const QString propia = serie_rectificativas();
+    return QStringLiteral("La serie %1 tiene facturas ordinarias emitidas. Las facturas rectificativas deben ir en una "
+                          "serie propia%2.\n¿Desea emitir la factura rectificativa en la serie %1?")
+        .arg(serie, propia.isEmpty() || propia == serie ? QString() : QStringLiteral(" (%1)").arg(propia));
 }
 
 QStringList FacturasVentas::series_emision() {

@@ -5,6 +5,7 @@
 // document with its delivery notes expanded and its dues, saving it (header, stock given back and
 // taken, lines, dues, version, seal) and deleting it, each as one transaction, and issuing it.
 
+#include "core/base/Importe.h"
 #include "documents/ventas/DocumentosVentas.h"
 
 #include <QColor>
@@ -40,32 +41,43 @@ struct TipoFacVentas : TipoDocumentoVentana {
     QString clave_recibos() const { return clase ? clase->clave_vencimientos : QString(); }
 };
 
-// One receipt as the receipts list shows it: number, due date, amount, state, bank, bank address,
-// entity, branch, DC, account, IBAN.
-using FilaRecibo = std::array<QString, 11>;
+// One receipt of a plan or of the receipts list (a supplier's payment alike).
+struct FilaRecibo {
+    qint32 numero = 0;  // 0 while unnumbered
+    QDate fecha;
+    Importe importe;
+    QString estado, banco, domicilio_banco, entidad, sucursal, dc, cuenta, iban;
+    bool operator==(const FilaRecibo&) const = default;
+};
+// The receipts list's columns of a receipt: number, due date, amount (with the decimals of format
+// kind `moneda`), state, bank, bank address, entity, branch, DC, account, IBAN; and a row of them
+// back (a date that is no date throws ErrorTarnex 13, as typing one does).
+QStringList textos_recibo(const FilaRecibo& f, int moneda);
+FilaRecibo recibo_de_textos(const QStringList& textos);
 
 // The plan of a document's dues from its payment method, due dates moved to the client's payment
-// days, each instalment its own percentage of `total` (display text), the last one taking what
-// the rounding and the percentages leave over. Numbers follow the highest of `tabla_recibos`.
+// days, each instalment its own percentage of `total` rounded to the main currency, the last one
+// taking what the rounding and the percentages leave over. Numbers follow the highest of
+// `tabla_recibos`.
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
-                                     const QString& cliente, const QString& total,
+                                     const QString& cliente, const Importe& total,
                                      const QString& tabla_recibos);
 // Whose dues they are: a client's (receipts) or a supplier's (payments); their pay days and bank
 // come from that party's table.
 enum class TerceroRecibos { Cliente, Proveedor };
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      TerceroRecibos tercero, const QString& codigo,
-                                     const QString& total, const QString& tabla_recibos);
+                                     const Importe& total, const QString& tabla_recibos);
 // The same plan with its rows left unnumbered, for a writer that numbers them as it stores them:
 // no number of the dues table is read.
 std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
-                                                 const QString& cliente, const QString& total);
+                                                 const QString& cliente, const Importe& total);
 // The next free number of a dues table.
 qint32 siguiente_numero_recibo(const QString& tabla_recibos);
 // Brings the amounts in line with the total (the last row takes the difference).
-void ajusta_recibos(std::vector<FilaRecibo>& filas, const QString& total);
-// "Suma Recibos:" and "Pendiente Cobro:" texts.
-std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const QString& total);
+void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total);
+// "Suma Recibos:" and "Pendiente Cobro:" texts, in the main currency.
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total);
 
 // A document's grid: its lines, each delivery-note reference line opened out into the note's
 // title, lines and prompt-payment row, all carrying the mark of the stored line they stand for.
@@ -74,8 +86,10 @@ struct FilasFactura {
     LineasReferencia referencias;
 };
 
-// The dues plan as the receipts list shows it, amounts in the document's currency.
-std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan, qint16 moneda);
+// The stored dues as the receipts list shows them (show them with the format kind of
+// `moneda_recibos(moneda)`, the document's currency).
+std::vector<FilaRecibo> filas_recibos_mostradas(const std::vector<Vencimiento>& plan);
+int moneda_recibos(qint16 moneda);
 
 class FacturasVentas : public LogicaVentas {
 public:
@@ -117,6 +131,14 @@ public:
 
     // The series of "Facturas de Venta", default first: "serie - descripcion".
     static QStringList series_emision();
+    // The series that the master keeps for rectifying invoices (`Rectificativas`); empty when
+    // there is none.
+    static QString serie_rectificativas();
+    // Whether ordinary sales invoices were issued in `serie`: a rectifying invoice issued there
+    // would not stand in a series of its own.
+    static bool serie_con_facturas(const QString& serie);
+    // The question asked before a rectifying invoice is issued in such a series.
+    static QString texto_serie_con_facturas(const QString& serie);
 
     // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
     // from 1, described with the number and date of `d`), in the caller's transaction.

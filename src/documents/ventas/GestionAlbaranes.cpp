@@ -6,6 +6,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -28,8 +29,8 @@ QString siete(qint32 n) {
 QString importe_albaran(qint32 numero, const QVariant& moneda) {
     int tipo = moneda.toInt();
     if (tipo != 1 && tipo != 2) tipo = estado().MonedaPrincipal;
-    const double total =
-        a_simple(total_documento(numero, TipoAlbaran, AmbitoEmpresa(), QStringLiteral("Total"), false));
+    const Importe total =
+        importe_documento(numero, TipoAlbaran, AmbitoEmpresa(), QStringLiteral("Total"), false).value_or(Importe());
     return formatea(total, tipo);
 }
 

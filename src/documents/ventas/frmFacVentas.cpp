@@ -10,6 +10,7 @@
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
@@ -216,9 +217,9 @@ void frmFacVentas::alta_propia() {
 
 // --- Receipts -----------------------------------------------------------------------------------
 
-void frmFacVentas::muestra_recibos(const std::vector<FilaRecibo>& filas) {
+void frmFacVentas::muestra_recibos(const std::vector<FilaRecibo>& filas, int moneda) {
     std::vector<QStringList> textos;
-    for (const FilaRecibo& f : filas) textos.push_back({f.begin(), f.end()});
+    for (const FilaRecibo& f : filas) textos.push_back(textos_recibo(f, moneda));
     pon_recibos(std::move(textos));
     suma_recibos();
 }
@@ -230,9 +231,9 @@ void frmFacVentas::pon_recibos(std::vector<QStringList> textos) {
 std::vector<FilaRecibo> frmFacVentas::filas_recibos() const {
     std::vector<FilaRecibo> r;
     for (int i = 0; i < recibos_->rowCount(); ++i) {
-        FilaRecibo f;
-        for (int c = 0; c < 11; ++c) f[static_cast<std::size_t>(c)] = recibos_->texto(i, c);
-        r.push_back(std::move(f));
+        QStringList textos;
+        for (int c = 0; c < 11; ++c) textos << recibos_->texto(i, c);
+        r.push_back(recibo_de_textos(textos));
     }
     return r;
 }
@@ -242,7 +243,7 @@ int frmFacVentas::recibo_elegido() const {
 }
 
 void frmFacVentas::suma_recibos() {
-    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), etiImportes[8]->text());
+    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), gridArticulos->lineas().totales().total);
     etiImportes[9]->setText(suma);
     etiImportes[10]->setText(pendiente);
 }
@@ -250,8 +251,9 @@ void frmFacVentas::suma_recibos() {
 void frmFacVentas::calcula_recibos() {
     if (!logica_) return;
     try {
-        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(), etiImportes[8]->text(),
-                                     logica_->tipo().tabla_recibos()));
+        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(),
+                                     gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos()),
+                        estado().MonedaPrincipal);
     } catch (const std::exception&) {
         // The receipts shown are a preview: a plan that cannot be read leaves them as they were
         // and the entry goes on; the save works them out again.
@@ -266,7 +268,8 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     // A delivery note's reference line opens out into the note's lines.
     const QString otra = cursor().en_otra_base() ? FicheroMDB : QString();
     FilasFactura filas = logica_->filas_mostradas(cursor().bd(), *d, otra);
-    recibos_leidos_ = filas_recibos_mostradas(d->vencimientos, d->moneda);
+    recibos_leidos_ = filas_recibos_mostradas(d->vencimientos);
+    recibos_leidos_moneda_ = moneda_recibos(d->moneda);
     return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias)};
 }
 
@@ -293,7 +296,7 @@ void frmFacVentas::muestra_cabecera(const Documento& d) {
 }
 
 void frmFacVentas::tras_mostrar_lineas(const Documento& d) {
-    muestra_recibos(recibos_leidos_);
+    muestra_recibos(recibos_leidos_, recibos_leidos_moneda_);
     if (logica_->tipo().es_factura()) {
         try {
             if (tbai_) {
@@ -480,7 +483,13 @@ void frmFacVentas::mandar_tbai() {
         }
         cmbSerie->clear();
         cmbSerie->addItems(FacturasVentas::series_emision());
-        cmbSerie->setCurrentIndex(0);
+        int propuesta = 0;
+        // A rectifying invoice is proposed its own series.
+        if (logica_->tipo().es_rectificativa())
+            if (const QString r = FacturasVentas::serie_rectificativas(); !r.isEmpty())
+                for (int i = 0; i < cmbSerie->count(); ++i)
+                    if (cmbSerie->itemText(i).section(QLatin1Char('-'), 0, 0).trimmed() == r) propuesta = i;
+        cmbSerie->setCurrentIndex(propuesta);
         FrmSerie->show();
         // The picker stands under the page's last row: scrolled into sight once laid out.
         if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
@@ -518,6 +527,13 @@ void frmFacVentas::seleccionar_serie() {
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());
 }
 
+// A rectifying invoice among the ordinary ones of a series is the user's explicit choice.
+bool frmFacVentas::serie_aceptada(const QString& serie) {
+    if (!logica_->tipo().es_rectificativa() || serie.isEmpty() || !FacturasVentas::serie_con_facturas(serie))
+        return true;
+    return MsgBox(FacturasVentas::texto_serie_con_facturas(serie), Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+}
+
 // A document issued ahead of today closes its series to every earlier date: asked first.
 bool frmFacVentas::fecha_futura_aceptada() {
     const QDate f = a_fecha(campo_de(Campo::Fecha)->text());
@@ -543,7 +559,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
                 return;
             }
             if (!logica_->emitida(numero)) {
-                if (!fecha_futura_aceptada()) return;
+                if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
                 if (!guarda(true) || Creando) return;
                 // Numbered, recorded and sent by the document service, which tells the outcome.
                 // It checks again on what was stored: a date changed on screen may now come
@@ -565,7 +581,7 @@ void frmFacVentas::emitir_factura(const QString& serie) {
             MsgBox(motivo, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
             return;
         }
-        if (!fecha_futura_aceptada()) return;
+        if (!serie_aceptada(serie) || !fecha_futura_aceptada()) return;
         // Only what was saved is issued.
         if (!guarda(true) || Creando) return;
         emite(numero, serie);

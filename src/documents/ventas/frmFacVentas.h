@@ -46,6 +46,8 @@ public:
     void emitir_factura(const QString& serie);
     // False when the user declines issuing a document dated after today.
     bool fecha_futura_aceptada();
+    // False when the user declines issuing a rectifying invoice in a series of ordinary ones.
+    bool serie_aceptada(const QString& serie);
     // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
     bool abre_historico_tbai(qint32 numero);
     Q_INVOKABLE void factura_electronica();
@@ -116,7 +118,8 @@ protected:
 private:
     // Taller when the main window leaves room for it.
     void ajusta_formulario();
-    void muestra_recibos(const std::vector<FilaRecibo>& filas);
+    // `moneda`: the format kind the amounts show with.
+    void muestra_recibos(const std::vector<FilaRecibo>& filas, int moneda);
     std::vector<FilaRecibo> filas_recibos() const;
     void suma_recibos();
     // The list's rows, under its captions and widths.
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<Ui::frmFacVentas> ui_;
     // The dues of the document being shown, read with it.
     std::vector<FilaRecibo> recibos_leidos_;
+    int recibos_leidos_moneda_ = 2;
     bool tbai_ = false;
     bool refrescar_ = false;
     bool recibos_no_actualizados_ = false;

@@ -18,6 +18,7 @@
 #include "core/data/modLog.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
@@ -543,21 +544,21 @@ void frmFacturarAlbaranes::planifica_recibos() {
     const qint16 m = estado().MonedaPrincipal;
     try {
         recibos_ = plan_recibos_albaranes(campo(Campo::FormaPago)->text(), campo(Campo::Fecha)->text(),
-                                          campo(Campo::Tercero)->text(), totales_.total,
-                                          general_ ? 0.0 : totales_.cobrado, logica_->tipo().tabla_recibos());
+                                          campo(Campo::Tercero)->text(), a_importe(totales_.total),
+                                          a_importe(general_ ? 0.0 : totales_.cobrado), logica_->tipo().tabla_recibos());
     } catch (const std::exception& e) {
         muestra_error(e);
         recibos_.clear();
     }
-    double suma = 0;
+    Importe suma;
     std::vector<QStringList> filas;
     for (const FilaRecibo& f : recibos_) {
-        filas.push_back({f.begin(), f.end()});
-        suma += a_doble(f[2]);
+        filas.push_back(textos_recibo(f, m));
+        suma += f.importe;
     }
     muestra_recibos(ui->lvRecibos, modelo_recibos_, std::move(filas));
     etiImportes[9]->setText(formatea(suma, m));
-    etiImportes[10]->setText(formatea(totales_.total - suma, m));
+    etiImportes[10]->setText(formatea(a_importe(totales_.total) - suma, m));
 }
 
 void frmFacturarAlbaranes::cambio() {

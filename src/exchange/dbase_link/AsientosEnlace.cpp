@@ -132,33 +132,28 @@ const VarianteEnlace& variante_contabilidad() {
     return v;
 }
 
-TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoImpuesto>& tipos) {
+TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoImpuesto>&) {
     TotalesEnlace r;
-    r.Total = a_doble(total_nombrado(t, QStringLiteral("Total"), true));
-    r.Base = a_doble(total_nombrado(t, QStringLiteral("Base Imponible"), true));
-    bool usado[6]{};
-    for (int i = 1; i <= 5; ++i) {
-        if (misma_tasa(t.TiposIVA[i], MarcaTipoVacio)) continue;
+    const auto nombrado = [&t](const char* nombre) {
+        return importe_nombrado(t, QString::fromLatin1(nombre)).value_or(Importe());
+    };
+    r.Total = total_mostrado(t).a_doble();
+    r.Base = nombrado("Base Imponible").a_doble();
+    // Each VAT rate with the surcharge of its own lines, the bases as the invoice prints them.
+    for (const TramoImpuesto& x : t.tramos) {
         TramoEnlace s;
-        s.tipo = t.TiposIVA[i];
-        s.base = t.BasesIVA[i];
-        s.cuota = t.CuotasIVA[i];
-        for (int j = 1; j <= 5 && s.tipo_re == 0; ++j) {
-            if (usado[j] || t.TiposRE[j] == 0) continue;
-            for (const TipoImpuesto& ti : tipos)
-                if (misma_tasa(ti.IVA, s.tipo) && ti.Recargo != 0 && misma_tasa(ti.Recargo, t.TiposRE[j])) {
-                    usado[j] = true;
-                    s.tipo_re = t.TiposRE[j];
-                    s.base_re = t.BasesRE[j];
-                    s.cuota_re = t.CuotasRE[j];
-                    break;
-                }
+        s.tipo = x.tipo_iva;
+        s.base = x.base_impresa.a_doble();
+        s.cuota = x.cuota_iva.a_doble();
+        if (x.tipo_re != 0) {
+            s.tipo_re = x.tipo_re;
+            s.base_re = x.base_re.a_doble();
+            s.cuota_re = x.cuota_re.a_doble();
         }
         r.tramos.push_back(s);
     }
     // Rounded as the total rounds it before taking it off.
-    r.Retencion = redondea(a_doble(total_nombrado(t, QStringLiteral("Importe Retencion"), true)),
-                           estado().DecTotalDocumento);
+    r.Retencion = nombrado("Importe Retencion").redondeado(estado().DecTotalDocumento).a_doble();
     return r;
 }
 

@@ -56,19 +56,19 @@ struct DatosTercero {
     QVariant RazonSocial, NIF, Domicilio, Poblacion, Provincia, CodigoPostal;
 };
 
-// What the entry of an invoice takes of its totals: T and B as the formatted named totals read
-// back, and the slots.
+// What the entry of an invoice takes of its totals, all from its breakdown: T and B as the named
+// totals show them, and each VAT rate with the surcharge of its own lines.
 struct TramoEnlace {
     double tipo = 0, base = 0, cuota = 0;
     double tipo_re = 0, base_re = 0, cuota_re = 0;   // its surcharge, 0 when it has none
 };
 struct TotalesEnlace {
     double Total = 0, Base = 0;
-    std::vector<TramoEnlace> tramos;   // slots in use, in slot order
+    std::vector<TramoEnlace> tramos;   // the breakdown's rates, in its order
     double Retencion = 0;              // as the total takes it off (negative on a credit invoice)
 };
-// The surcharge slots are paired with the VAT slots through the tax types: a VAT slot takes the
-// surcharge slot whose rate is the `Recargo` of a tax type of its VAT rate.
+// The tax types are not needed to pair them any more (the breakdown pairs each surcharge with the
+// VAT rate of the same lines); the rows still take their accounts from them.
 TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoImpuesto>& tipos);
 
 struct DocumentoEnlace {

@@ -6,6 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/LecturaAcotada.h"
 #include "core/data/SelloFila.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "core/services/ComprobacionContrasenas.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
@@ -66,10 +67,12 @@ void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QSt
     const auto columnas = columnas_comunes(*filas, *destino);
     ControlTextos control;
     control.prepara(*filas, def_o, def_d, no_validos);
-    // A client receipt is sealed as this company stores it: the source's seal was made over the
-    // source's columns, and a receipt unsealed there would stay unchecked here.
+    // A client receipt whose seal holds in the source is sealed as this company stores it (the
+    // source's seal was made over the source's columns); one changed or unsealed there keeps the
+    // seal it came with, so the change stays visible here too.
     const bool sellar = def_d.Nombre.compare(QStringLiteral("Recibos de Clientes"), Qt::CaseInsensitive) == 0 &&
                         destino->posicion_campo(QStringLiteral("hash")) >= 0;
+    const int pos_numero = sellar ? filas->posicion_campo(QStringLiteral("Numero")) : -1;
     const QString leer = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
     const QString sellar_sql =
         QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
@@ -79,6 +82,11 @@ void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QSt
         copia_fila(*filas, *destino, columnas);
         if (!sellar) continue;
         const qint64 fila = destino->LastModified();
+        const bool sellado_origen =
+            pos_numero >= 0 &&
+            SelloHashDocumento(src, def_d.Nombre, filas->valor(pos_numero).toInt(), false) == QLatin1String("Emitida");
+        // The seal copied with the row stays as it came: it does not hold here either.
+        if (!sellado_origen) continue;
         auto escrita = dst.OpenRecordset(leer, TipoRecordset::Dinamico, {fila});
         dst.Execute(sellar_sql, {sello_fila(*escrita), fila});
     }

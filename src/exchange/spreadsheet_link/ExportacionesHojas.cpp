@@ -6,6 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -246,7 +247,7 @@ std::unique_ptr<Recordset> facturas_del_periodo(const DatosEnlace& d, const QStr
 
 // A named total as a number: the plain amount for ContaSol, the displayed one for A3.
 double total(const TotalesDocumento& t, const char* nombre, bool formateado) {
-    return a_doble(total_nombrado(t, QString::fromLatin1(nombre), formateado));
+    return importe_nombrado(t, QString::fromLatin1(nombre), formateado).value_or(Importe()).a_doble();
 }
 
 }  // namespace
@@ -338,24 +339,27 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
                            : de_tercero(terceros, parte, &Tercero::razon);
         r[6] = de_tercero(terceros, parte, &Tercero::nif);
         r[7] = num(0);
-        int s = 1;
-        while (s <= 5 && t.TiposIVA[s] == 0) ++s;
-        auto importe = [&](double v) {
-            if (v == 0) return d.a3() ? Celda{} : num(0);
-            return num(d.a3() ? redondea(v, decimales) : Redondear(v, 2));
+        // Three groups from the first taxed rate on, each VAT rate with its own lines' surcharge.
+        const std::vector<TramoImpuesto>& tramos = t.tramos;
+        std::size_t s = 0;
+        while (s < tramos.size() && tramos[s].tipo_iva == 0) ++s;
+        auto importe = [&](const Importe& v) {
+            if (v.es_cero()) return d.a3() ? Celda{} : num(0);
+            return num(v.redondeado(d.a3() ? decimales : 2).a_doble());
         };
-        for (int k = 0; k < 3; ++k) {
-            const int i = s + k;
-            if (i > 5) break;
-            const bool libre = t.TiposIVA[i] == MarcaTipoVacio;
-            r[8 + x + k] = importe(t.BasesIVA[i]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t i = s + k;
+            const bool libre = i >= tramos.size();
+            const int c = static_cast<int>(k);
+            r[8 + x + c] = libre ? importe(Importe()) : importe(tramos[i].base_impresa);
             if (libre)
-                r[11 + x + k] = d.a3() || (repercutido && k == 0) ? Celda{} : num(0);
+                r[11 + x + c] = d.a3() || (repercutido && k == 0) ? Celda{} : num(0);
             else
-                r[11 + x + k] = num(t.TiposIVA[i]);
-            r[14 + x + k] = t.TiposRE[i] == 0 ? (d.a3() ? Celda{} : num(0)) : num(Redondear(t.TiposRE[i], 2));
-            r[17 + x + k] = importe(t.CuotasIVA[i]);
-            r[20 + x + k] = importe(t.CuotasRE[i]);
+                r[11 + x + c] = num(tramos[i].tipo_iva);
+            r[14 + x + c] = libre || tramos[i].tipo_re == 0 ? (d.a3() ? Celda{} : num(0))
+                                                            : num(Redondear(tramos[i].tipo_re, 2));
+            r[17 + x + c] = libre ? importe(Importe()) : importe(tramos[i].cuota_iva);
+            r[20 + x + c] = libre ? importe(Importe()) : importe(tramos[i].cuota_re);
         }
         r[23 + x] = num(total(t, "Total", d.a3()));
         if (repercutido) {
@@ -373,14 +377,14 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         }
         // What the three groups leave out is named, not lost without notice.
         QStringList fuera;
-        for (int i = 1; i <= 5; ++i) {
-            if ((i >= s && i <= s + 2) || t.TiposIVA[i] == MarcaTipoVacio) continue;
-            if (t.TiposIVA[i] == 0)
-                fuera << QStringLiteral("base exenta %1").arg(formatea(t.BasesIVA[i], e.MonedaPrincipal));
+        for (std::size_t i = 0; i < tramos.size(); ++i) {
+            if (i >= s && i <= s + 2) continue;
+            if (tramos[i].tipo_iva == 0)
+                fuera << QStringLiteral("base exenta %1").arg(formatea(tramos[i].base_impresa, e.MonedaPrincipal));
             else
                 fuera << QStringLiteral("tipo %1 %, base %2, cuota %3")
-                             .arg(formatea(QVariant(t.TiposIVA[i])), formatea(t.BasesIVA[i], e.MonedaPrincipal),
-                                  formatea(t.CuotasIVA[i], e.MonedaPrincipal));
+                             .arg(formatea(QVariant(tramos[i].tipo_iva)), formatea(tramos[i].base_impresa, e.MonedaPrincipal),
+                                  formatea(tramos[i].cuota_iva, e.MonedaPrincipal));
         }
         if (!fuera.isEmpty())
             h.avisos << QStringLiteral("Factura %1: %2").arg(numero.toString(), fuera.join(QStringLiteral("; ")));
@@ -411,11 +415,16 @@ std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
         const double total_factura = total(t, "Total", true);
         const Celda dia = fecha(rs->valor(QStringLiteral("Fecha")));
         const Celda observaciones = Celda::de_campo(rs->valor(QStringLiteral("Observaciones")));
-        for (int i = 1; i <= 5; ++i) {
-            if (t.TiposIVA[i] == MarcaTipoVacio) break;
-            if (t.BasesIVA[i] <= 0) continue;
-            const double base = redondea(t.BasesIVA[i], decimales);
-            const double cuota = redondea(t.CuotasIVA[i], decimales);
+        // One row per rate; a purchase's withholding is shared out over them at the cent, the
+        // last row taking what the rounding leaves, so that the rows add up to the invoice's.
+        std::vector<const TramoImpuesto*> filas;
+        for (const TramoImpuesto& x : t.tramos)
+            if (x.base_impresa.signo() > 0) filas.push_back(&x);
+        Importe retenido;
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            const TramoImpuesto& x = *filas[i];
+            const Importe base = x.base_impresa.redondeado(decimales);
+            const Importe cuota = x.cuota_iva.redondeado(decimales);
             if (ventas) {
                 h.filas.push_back(
                     {dia, num(n), de_tercero(terceros, parte, &Tercero::nif),
@@ -425,15 +434,18 @@ std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
                                     : Celda::de_codigo(rellenarSub(
                                           d.campo[DatosEnlace::CuentaClientes], parte.toString(),
                                           d.campo[DatosEnlace::NivelSubcuenta])),
-                     num(base), num(t.TiposIVA[i]), num(cuota), num(total_factura), observaciones});
+                     num(base.a_doble()), num(x.tipo_iva), num(cuota.a_doble()), num(total_factura), observaciones});
             } else {
                 const double porcentaje = rs->valor(QStringLiteral("Retencion")).toDouble();
-                const double retencion = base * porcentaje / 100;
+                const Importe retencion = i + 1 < filas.size() ? base.porcentaje(t.tasa_retencion, 2)
+                                                               : t.retencion.redondeado(2) - retenido;
+                retenido += retencion;
                 h.filas.push_back({dia, num(n), Celda::de_campo(rs->valor(QStringLiteral("Su Factura"))),
                                    de_tercero(terceros, parte, &Tercero::nif), de_tercero(terceros, parte, &Tercero::cp),
-                                   de_tercero(terceros, parte, &Tercero::razon), num(base), num(t.TiposIVA[i]),
-                                   cuota == 0 ? Celda{} : num(cuota), num(porcentaje), num(retencion),
-                                   num(Redondear(base + cuota, 2) - retencion), observaciones});
+                                   de_tercero(terceros, parte, &Tercero::razon), num(base.a_doble()), num(x.tipo_iva),
+                                   cuota.es_cero() ? Celda{} : num(cuota.a_doble()), num(porcentaje),
+                                   num(retencion.a_doble()),
+                                   num((base + cuota).redondeado(2).a_doble() - retencion.a_doble()), observaciones});
             }
         }
     }

@@ -8,9 +8,9 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
-#include "documents/totales/TotalesNombrados.h"
 #include "fiscal/firma/FirmaXades.h"
 #include "schema/CuadernoSepa.h"
 
@@ -48,12 +48,6 @@ xmlNodePtr hijo(xmlNodePtr padre, const char* nombre, const QString& valor = {})
 void opcional(xmlNodePtr padre, const char* nombre, const QString& valor) {
     if (!valor.isEmpty()) hijo(padre, nombre, valor);
 }
-xmlNodePtr importe(xmlNodePtr padre, const char* nombre, qint64 centimos) {
-    return hijo(padre, nombre, FormatoDecimal2Centimos(centimos));
-}
-void total_en(xmlNodePtr padre, const char* nombre, qint64 centimos) {
-    importe(hijo(padre, nombre), "TotalAmount", centimos);
-}
 
 // A numeric post code with at least five digits; any other text as it stands.
 QString codigo_postal(const QVariant& v) {
@@ -67,20 +61,56 @@ QString codigo_postal(const QVariant& v) {
 // A rate as the plain text of the number ("21", "10.5").
 QString tasa(double v) { return QString::number(redondea(v, 8), 'g', 15); }
 
+// An amount as the format takes it: "." before the decimals, at least `minimo` of them and at
+// most eight, every one the amount has up to there (1.125 stays 1.125, 27 is 27.00). The file's
+// sums are made on these same values, so that they hold as written.
+Importe escrito(const Importe& v) { return v.redondeado(8); }
+QString cifra(const Importe& v, int minimo = 2) {
+    QString t = texto_decimal(escrito(v), 8);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    while (t.size() - punto - 1 > minimo && t.endsWith(QLatin1Char('0'))) t.chop(1);
+    return t;
+}
+xmlNodePtr importe(xmlNodePtr padre, const char* nombre, const Importe& v) { return hijo(padre, nombre, cifra(v)); }
+void total_en(xmlNodePtr padre, const char* nombre, const Importe& v) { importe(hijo(padre, nombre), "TotalAmount", v); }
+
+// An item: a line of the invoice, or of a delivery note that one of its lines names, with its
+// amounts as the totals engine adds them.
 struct Linea {
     QString descripcion;
     double cantidad = 0, precio = 0, descuento = 0, iva = 0;
+    ImportesLinea importes;
 };
 
-Linea linea(const Recordset& rs) {
-    return {texto(rs.valor(QStringLiteral("Descripcion"))), rs.valor(QStringLiteral("Cantidad")).toDouble(),
-            rs.valor(QStringLiteral("Precio")).toDouble(), rs.valor(QStringLiteral("Descuento")).toDouble(),
-            rs.valor(QStringLiteral("IVA")).toDouble()};
+Linea linea(const Recordset& rs, qint16 moneda) {
+    Linea l;
+    l.descripcion = texto(rs.valor(QStringLiteral("Descripcion")));
+    l.cantidad = rs.valor(QStringLiteral("Cantidad")).toDouble();
+    // The waste levy goes into a sales line's price, as the engine takes it.
+    l.precio = rs.valor(QStringLiteral("Precio")).toDouble() +
+               (rs.posicion_campo(QStringLiteral("pResiduos")) >= 0 ? rs.valor(QStringLiteral("pResiduos")).toDouble() : 0.0);
+    l.descuento = rs.valor(QStringLiteral("Descuento")).toDouble();
+    l.iva = rs.valor(QStringLiteral("IVA")).toDouble();
+    l.importes = importes_linea(l.cantidad, l.precio, l.descuento, moneda);
+    // A line without a description that carries an amount is still part of the invoice: it
+    // goes under its article's code.
+    if (l.descripcion.isEmpty() && !(l.importes.bruto.es_cero() && l.importes.neto.es_cero())) {
+        l.descripcion = texto(rs.valor(QStringLiteral("Articulo"))).trimmed();
+        if (l.descripcion.isEmpty()) l.descripcion = QStringLiteral("-");
+    }
+    return l;
 }
 
-// The items: invoice lines with a description, and for a delivery-note reference line the rows
-// of that note with a description.
-QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero) {
+qint16 moneda_de(BaseDatos& bd, const QString& cabecera, qint32 numero) {
+    return static_cast<qint16>(bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM %1 WHERE [Numero] = ?")
+                                                      .arg(cita_identificador(cabecera)),
+                                                  {numero})
+                                   .toInt());
+}
+
+// The items: invoice lines, and for a delivery-note reference line the rows of that note, each
+// in its own document's currency; a row without description and without amount is left out.
+QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero, qint16 moneda) {
     QList<Linea> r;
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT * FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
@@ -88,40 +118,42 @@ QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero) {
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant articulo = rs->valor(QStringLiteral("Articulo"));
         if (es_linea_albaran(articulo)) {
+            const qint32 albaran = numero_de_linea_albaran(articulo.toString());
+            const qint16 moneda_nota = moneda_de(bd, QStringLiteral("Cabecera Albaranes de Venta"), albaran);
             auto nota = bd.OpenRecordset(
                 QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
-                TipoRecordset::Dinamico, {numero_de_linea_albaran(articulo.toString())});
+                TipoRecordset::Dinamico, {albaran});
             for (; !nota->Eof(); nota->MoveNext())
-                if (!texto(nota->valor(QStringLiteral("Descripcion"))).isEmpty()) r << linea(*nota);
+                if (Linea l = linea(*nota, moneda_nota); !l.descripcion.isEmpty()) r << l;
             continue;
         }
-        if (!texto(rs->valor(QStringLiteral("Descripcion"))).isEmpty()) r << linea(*rs);
+        if (Linea l = linea(*rs, moneda); !l.descripcion.isEmpty()) r << l;
     }
     return r;
 }
 
 void escribe_item(xmlNodePtr items, const Linea& l, const QString& impuesto) {
-    const double q = l.cantidad, p = l.precio;
-    const double u = l.descuento != 0 ? p * l.descuento / 100 : 0;
-    const double c = q * p, g = q * (p - u), a = c - g, x = l.iva * g / 100;
+    const ImportesLinea& a = l.importes;
     xmlNodePtr n = hijo(items, "InvoiceLine");
     hijo(n, "ItemDescription", l.descripcion);
-    hijo(n, "Quantity", FormatoDecimal2(q));
+    hijo(n, "Quantity", cifra(a_importe(l.cantidad, 8)));
     hijo(n, "UnitOfMeasure", QStringLiteral("01"));
-    hijo(n, "UnitPriceWithoutTax", FormatoDecimal4(p));
-    hijo(n, "TotalCost", FormatoDecimal2(c));
-    if (u != 0) {
+    hijo(n, "UnitPriceWithoutTax", cifra(a_importe(l.precio, 8), 4));
+    importe(n, "TotalCost", a.bruto);
+    if (!a.descuento.es_cero()) {
         xmlNodePtr d = hijo(hijo(n, "DiscountsAndRebates"), "Discount");
         hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
-        hijo(d, "DiscountRate", FormatoDecimal2(l.descuento));
-        hijo(d, "DiscountAmount", FormatoDecimal2(a));
+        hijo(d, "DiscountRate", FormatoDecimal2(por_formato(l.descuento, formato::Descuento)));
+        importe(d, "DiscountAmount", a.descuento);
     }
-    hijo(n, "GrossAmount", FormatoDecimal2(g));
+    importe(n, "GrossAmount", a.neto);
+    // A line outside VAT is written at 0 %; the line's tax is the format's informative figure.
+    const bool sin_iva = l.iva == MarcaTipoVacio;
     xmlNodePtr t = hijo(hijo(n, "TaxesOutputs"), "Tax");
     hijo(t, "TaxTypeCode", impuesto);
-    hijo(t, "TaxRate", FormatoDecimal2(l.iva));
-    total_en(t, "TaxableBase", centimos(g));
-    total_en(t, "TaxAmount", centimos(x));
+    hijo(t, "TaxRate", FormatoDecimal2(sin_iva ? 0.0 : l.iva));
+    total_en(t, "TaxableBase", a.neto);
+    total_en(t, "TaxAmount", sin_iva ? Importe() : a.neto.porcentaje(a_tasa(l.iva), 2));
 }
 
 void escribe_direccion(xmlNodePtr padre, const QString& domicilio, const QString& cp, const QString& poblacion,
@@ -276,32 +308,57 @@ QByteArray xml_facturae(qint32 numero) {
         const QString p = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), {}).trimmed();
         return !p.isEmpty() && p != QLatin1String("Fisica");
     }();
-    const QList<Linea> items = lineas_factura(bd, numero);
-    if (items.isEmpty()) rechaza(QStringLiteral("La factura no tiene líneas con descripción que enviar."));
-
-    // Every amount in cents, so that the totals add up to the cent as written.
+    // Every figure is the printed invoice's, from the totals engine's breakdown; a breakdown that
+    // cannot be made refuses the file with the engine's reason.
     const TotalesDocumento t = calcula_totales_documento(numero, FacturasVenta);
-    auto nombrado = [&](const char* nombre) { return centimos(total_nombrado(t, QString::fromLatin1(nombre), true)); };
-    const qint64 total = nombrado("Total");
-    const qint64 neto = nombrado("Suma Neto");
-    const bool con_pronto_pago = t.PorcentajeDtoPP != 0 || t.ImporteDtoPP != 0;
-    // The gross amount is that of the lines; the discount is what takes it to the net sum, so the
-    // two add up whatever the rounding of each.
-    const qint64 pronto_pago = con_pronto_pago ? centimos(t.SumaBruto - t.DtosLineales) - neto : 0;
-    struct Cargo {
-        const char* motivo;
-        qint64 importe;
+    const qint16 moneda = static_cast<qint16>(cab->valor(QStringLiteral("Moneda")).toInt());
+    const QList<Linea> items = lineas_factura(bd, numero, moneda);
+    if (items.isEmpty()) rechaza(QStringLiteral("La factura no tiene líneas con descripción que enviar."));
+    const Importe total = escrito(t.total);
+    const Importe impuestos = escrito(t.iva + t.re);
+    const Importe retenido = escrito(t.retencion);
+    // Before taxes is what the total adds besides the taxes (the rounded bases, what is outside
+    // VAT, expenses, carriage and the levy), so that the file's total is the paper's.
+    const Importe antes = total - impuestos + retenido;
+
+    // The lines are the engine's own: together they are its sum of the lines after their discounts.
+    Importe bruto;
+    for (const Linea& l : items) bruto += escrito(l.importes.neto);
+    if (bruto != t.bruto - t.dtos_lineales)
+        rechaza(QStringLiteral("Las líneas de la factura no suman lo que sus totales: %1 no es %2.")
+                    .arg(cifra(bruto), cifra(t.bruto - t.dtos_lineales)));
+
+    struct Ajuste {
+        QString motivo;
+        Importe importe;
+        double tasa = 0;
     };
-    QList<Cargo> cargos;
-    for (const Cargo& c : {Cargo{"Gastos", nombrado("Gastos")}, Cargo{"Portes", nombrado("Portes")},
-                           Cargo{"Sigaus", t.Sigaus ? centimos(t.RetencionCabecera) : 0}})
-        if (c.importe != 0) cargos << c;
-    qint64 recargos = 0;
-    for (const Cargo& c : cargos) recargos += c.importe;
-    qint64 retenido = 0;
-    if (!t.Sigaus && t.RetencionCabecera != 0)
-        retenido = centimos(por_formato(por_formato(t.RetencionCabecera, formato::Descuento) * t.SumaNeto / 100,
-                                        estado().MonedaPrincipal));
+    // The prompt-payment discount as printed; expenses, carriage and the levy as charges, outside VAT.
+    QList<Ajuste> descuentos, cargos;
+    if (!t.dto_pp.es_cero())
+        descuentos << Ajuste{QStringLiteral("Descuento PP"),
+                             escrito(t.dto_pp.redondeado(decimales_formato(formato::SumasDocumento))),
+                             t.tasa_dto_pp.a_doble()};
+    for (const Ajuste& c : {Ajuste{QStringLiteral("Gastos"), escrito(t.gastos)},
+                            Ajuste{QStringLiteral("Portes"), escrito(t.portes)},
+                            Ajuste{QStringLiteral("Sigaus"), escrito(t.canon)}})
+        if (!c.importe.es_cero()) cargos << c;
+    auto suma = [](const QList<Ajuste>& l) {
+        Importe r;
+        for (const Ajuste& a : l) r += a.importe;
+        return r;
+    };
+    // Each base is rounded as the invoice prints it, and the lines outside VAT count whole: what
+    // that rounding leaves between the lines and the bases goes as its own discount or charge.
+    const Importe redondeo = antes - (bruto - suma(descuentos) + suma(cargos));
+    const Importe margen = Importe::de_unidades(static_cast<qint64>(t.tramos.size()) + 2, 2);
+    // The guard: beyond the rounding, the lines and the totals do not say the same.
+    if (redondeo.abs() > margen)
+        rechaza(QStringLiteral("Los importes de la factura no cuadran: %1 + %2 - %3 no es %4.")
+                    .arg(cifra(bruto - suma(descuentos) + suma(cargos)), cifra(impuestos), cifra(retenido), cifra(total)));
+    const QString motivo_redondeo = QStringLiteral("Redondeo de las bases imponibles");
+    if (redondeo.signo() < 0) descuentos << Ajuste{motivo_redondeo, -redondeo};
+    if (redondeo.signo() > 0) cargos << Ajuste{motivo_redondeo, redondeo};
 
     Documento d;
     d.doc = xmlNewDoc(BAD_CAST "1.0");
@@ -374,76 +431,62 @@ QByteArray xml_facturae(qint32 numero) {
     opcional(emision, "ReceiverTransactionReference", texto(cab->valor(QStringLiteral("OperacionFace"))));
     opcional(emision, "FileReference", texto(cab->valor(QStringLiteral("ExpedienteFace"))));
 
-    // Each surcharge slot goes with the tax slot of its lines' VAT rate.
-    qint64 impuestos = 0;
+    // One tax per rate, with the surcharge of its lines, each as the invoice prints it.
     xmlNodePtr salida = hijo(factura, "TaxesOutputs");
-    QList<xmlNodePtr> tramos;
-    for (int i = 1; i <= 5 && t.TiposIVA[i] != MarcaTipoVacio; ++i) {
+    for (const TramoImpuesto& r : t.tramos) {
         xmlNodePtr tax = hijo(salida, "Tax");
         hijo(tax, "TaxTypeCode", impuesto);
-        hijo(tax, "TaxRate", tasa(t.TiposIVA[i]));
-        total_en(tax, "TaxableBase", centimos(t.BasesIVA[i]));
-        total_en(tax, "TaxAmount", centimos(t.CuotasIVA[i]));
-        impuestos += centimos(t.CuotasIVA[i]);
-        tramos << tax;
-    }
-    if (t.ImporteRE != 0) {
-        auto tipos = bd.OpenRecordset(
-            QStringLiteral("SELECT [IVA], [RE] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
-            TipoRecordset::Dinamico, {numero});
-        QList<std::pair<double, double>> pares;
-        for (; !tipos->Eof(); tipos->MoveNext()) pares << std::pair{tipos->valor(0).toDouble(), tipos->valor(1).toDouble()};
-        for (int j = 1; j <= 5 && t.TiposRE[j] != 0; ++j) {
-            int tramo = 0;
-            for (const auto& [iva, re] : pares)
-                if (re == t.TiposRE[j])
-                    for (int i = 1; i <= tramos.size() && !tramo; ++i)
-                        if (t.TiposIVA[i] == iva) tramo = i;
-            if (!tramo) rechaza(QStringLiteral("El recargo de equivalencia del %1 % no corresponde a ningún tipo de IVA de la factura.").arg(tasa(t.TiposRE[j])));
-            hijo(tramos[tramo - 1], "EquivalenceSurcharge", FormatoDecimal2(t.TiposRE[j]));
-            total_en(tramos[tramo - 1], "EquivalenceSurchargeAmount", centimos(t.CuotasRE[j]));
-            impuestos += centimos(t.CuotasRE[j]);
+        hijo(tax, "TaxRate", tasa(r.tipo_iva));
+        total_en(tax, "TaxableBase", r.base_impresa);
+        total_en(tax, "TaxAmount", r.cuota_iva);
+        if (r.tipo_re != 0) {
+            hijo(tax, "EquivalenceSurcharge", FormatoDecimal2(r.tipo_re));
+            total_en(tax, "EquivalenceSurchargeAmount", r.cuota_re);
         }
     }
-    if (retenido != 0) {
+    if (t.tramos.empty()) {
+        // Nothing under VAT: the format still wants one tax, at 0 %.
+        xmlNodePtr tax = hijo(salida, "Tax");
+        hijo(tax, "TaxTypeCode", impuesto);
+        hijo(tax, "TaxRate", QStringLiteral("0"));
+        total_en(tax, "TaxableBase", antes);
+        total_en(tax, "TaxAmount", Importe());
+    }
+    if (!retenido.es_cero()) {
         xmlNodePtr tax = hijo(hijo(factura, "TaxesWithheld"), "Tax");
         hijo(tax, "TaxTypeCode", QStringLiteral("04"));
-        hijo(tax, "TaxRate", FormatoDecimal2(t.RetencionCabecera));
-        total_en(tax, "TaxableBase", neto);
+        hijo(tax, "TaxRate", FormatoDecimal2(t.tasa_retencion.a_doble()));
+        total_en(tax, "TaxableBase", t.neto);
         total_en(tax, "TaxAmount", retenido);
     }
 
-    const qint64 bruto = neto + pronto_pago;
-    const qint64 antes = bruto - pronto_pago + recargos;
-    // The printed invoice and the file must say the same.
-    if (antes + impuestos - retenido != total)
-        rechaza(QStringLiteral("Los importes de la factura no cuadran: %1 + %2 - %3 no es %4.")
-                    .arg(FormatoDecimal2Centimos(antes), FormatoDecimal2Centimos(impuestos),
-                         FormatoDecimal2Centimos(retenido), FormatoDecimal2Centimos(total)));
     const QString cero = QStringLiteral("0.0");
     xmlNodePtr totales = hijo(factura, "InvoiceTotals");
     importe(totales, "TotalGrossAmount", bruto);
-    if (con_pronto_pago) {
-        xmlNodePtr dto = hijo(hijo(totales, "GeneralDiscounts"), "Discount");
-        hijo(dto, "DiscountReason", QStringLiteral("Descuento PP"));
-        hijo(dto, "DiscountRate", FormatoDecimal2(t.PorcentajeDtoPP));
-        importe(dto, "DiscountAmount", pronto_pago);
+    if (!descuentos.isEmpty()) {
+        xmlNodePtr lista = hijo(totales, "GeneralDiscounts");
+        for (const Ajuste& a : descuentos) {
+            xmlNodePtr dto = hijo(lista, "Discount");
+            hijo(dto, "DiscountReason", a.motivo);
+            if (a.tasa != 0) hijo(dto, "DiscountRate", FormatoDecimal2(a.tasa));
+            importe(dto, "DiscountAmount", a.importe);
+        }
     }
     if (!cargos.isEmpty()) {
         xmlNodePtr lista = hijo(totales, "GeneralSurcharges");
-        for (const Cargo& c : cargos) {
+        for (const Ajuste& c : cargos) {
             xmlNodePtr n = hijo(lista, "Charge");
-            hijo(n, "ChargeReason", QString::fromLatin1(c.motivo));
+            hijo(n, "ChargeReason", c.motivo);
             importe(n, "ChargeAmount", c.importe);
         }
     }
-    if (con_pronto_pago) importe(totales, "TotalGeneralDiscounts", pronto_pago);
+    if (!descuentos.isEmpty()) importe(totales, "TotalGeneralDiscounts", suma(descuentos));
     else hijo(totales, "TotalGeneralDiscounts", cero);
-    if (recargos) importe(totales, "TotalGeneralSurcharges", recargos);
+    if (!cargos.isEmpty()) importe(totales, "TotalGeneralSurcharges", suma(cargos));
     else hijo(totales, "TotalGeneralSurcharges", cero);
     importe(totales, "TotalGrossAmountBeforeTaxes", antes);
     importe(totales, "TotalTaxOutputs", impuestos);
-    if (retenido) importe(totales, "TotalTaxesWithheld", retenido);
+    if (!retenido.es_cero()) importe(totales, "TotalTaxesWithheld", retenido);
     else hijo(totales, "TotalTaxesWithheld", cero);
     importe(totales, "InvoiceTotal", total);
     importe(totales, "TotalOutstandingAmount", total);

@@ -1,5 +1,7 @@
 #include "fiscal/registros/ConsultasRegistros.h"
 
+#include "documents/emision/SellosRecibos.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
@@ -140,6 +142,17 @@ QList<OperacionComprobada> operaciones_comprobadas(BaseDatos& bd, bool solo_modi
     const QList<VersionDocumento> versiones = versiones_documentos(bd, {}, 0, {}, {});
     QHash<QString, QHash<qint32, QString>> sellos;  // by kind, made once
     QList<OperacionComprobada> r;
+    // Receipts keep no versions: those whose seals do not hold are listed first, on their own.
+    for (const ReciboAlterado& a : recibos_alterados(bd)) {
+        if (solo_modificadas && a.comprobacion != QLatin1String("Modificada")) continue;
+        VersionDocumento v;
+        v.fecha = a.fecha.startOfDay();
+        v.tipo = QStringLiteral("Recibos de Clientes");
+        v.numero = a.numero;
+        v.total = a.importe;
+        r.push_back({v, a.comprobacion});
+    }
+    const qsizetype recibos = r.size();
     for (const VersionDocumento& v : versiones) {
         if (!sellos.contains(v.tipo)) sellos.insert(v.tipo, comprueba_sellos_tipo(bd, v.tipo));
         OperacionComprobada o{v, {}};
@@ -147,9 +160,9 @@ QList<OperacionComprobada> operaciones_comprobadas(BaseDatos& bd, bool solo_modi
         r.push_back(o);
     }
     if (!solo_modificadas) return r;
-    QList<OperacionComprobada> m;
-    for (const OperacionComprobada& o : r)
-        if (sellos[o.version.tipo].value(o.version.numero) == QLatin1String("Modificada")) m.push_back(o);
+    QList<OperacionComprobada> m = r.mid(0, recibos);
+    for (qsizetype i = recibos; i < r.size(); ++i)
+        if (sellos[r[i].version.tipo].value(r[i].version.numero) == QLatin1String("Modificada")) m.push_back(r[i]);
     return m;
 }
 

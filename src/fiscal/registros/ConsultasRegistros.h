@@ -61,6 +61,8 @@ struct OperacionComprobada {
 };
 // Every stored version, newest first, each with the check of its document (made once per
 // document). With `solo_modificadas`, the operations of the documents that read "Modificada".
+// Before them, one line for each client receipt whose seal does not hold ("Modificada", or "NO
+// Controlado" unless `solo_modificadas`): receipts keep no versions of their own.
 QList<OperacionComprobada> operaciones_comprobadas(BaseDatos& bd, bool solo_modificadas);
 
 }  // namespace tarnex

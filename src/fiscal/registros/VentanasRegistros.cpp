@@ -61,12 +61,14 @@ frmSerieFacturas::frmSerieFacturas(QWidget* padre) : VentanaMaestro(entidad_seri
     txtDescripcion = ui.txtDescripcion;
     cboDocumento = ui.cboDocumento;
     chkPredeterminada = ui.chkPredeterminada;
+    chkRectificativas = ui.chkRectificativas;
     construye_ribbon({});
     ui.capaVentana->insertWidget(0, widget_ribbon());
     for (QLineEdit* e : {txtDescripcion})
         connect(e, &QLineEdit::textEdited, this, [this] { marca_modificado(); });
     connect(cboDocumento, &QComboBox::activated, this, [this] { marca_modificado(); });
     connect(chkPredeterminada, &QCheckBox::clicked, this, [this] { marca_modificado(); });
+    connect(chkRectificativas, &QCheckBox::clicked, this, [this] { marca_modificado(); });
     mensajes().puntero(Puntero::Normal);
     carga_inicial();
 }
@@ -77,13 +79,15 @@ void frmSerieFacturas::muestra_campos(const QVariantMap& fila) {
     const int i = cboDocumento->findText(fila.value(QStringLiteral("Documento")).toString());
     cboDocumento->setCurrentIndex(i < 0 ? 0 : i);
     chkPredeterminada->setChecked(fila.value(QStringLiteral("Predeterminada")).toBool());
+    chkRectificativas->setChecked(fila.value(QStringLiteral("Rectificativas")).toBool());
 }
 
 QVariantMap frmSerieFacturas::lee_campos() const {
     return {{QStringLiteral("SerieE"), txtSerie->text().trimmed()},
             {QStringLiteral("Descripcion"), txtDescripcion->text()},
             {QStringLiteral("Documento"), cboDocumento->currentText()},
-            {QStringLiteral("Predeterminada"), chkPredeterminada->isChecked()}};
+            {QStringLiteral("Predeterminada"), chkPredeterminada->isChecked()},
+            {QStringLiteral("Rectificativas"), chkRectificativas->isChecked()}};
 }
 
 void frmSerieFacturas::limpia_todo() {
@@ -91,10 +95,12 @@ void frmSerieFacturas::limpia_todo() {
     txtDescripcion->clear();
     cboDocumento->setCurrentIndex(0);
     chkPredeterminada->setChecked(false);
+    chkRectificativas->setChecked(false);
 }
 
 void frmSerieFacturas::habilita_todo(bool activo) {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtSerie, txtDescripcion, cboDocumento, chkPredeterminada})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSerie, txtDescripcion, cboDocumento, chkPredeterminada,
+                                                        chkRectificativas})
         w->setEnabled(activo);
 }
 
@@ -102,6 +108,7 @@ void frmSerieFacturas::valores_nuevos() {
     txtDescripcion->clear();
     cboDocumento->setCurrentIndex(0);
     chkPredeterminada->setChecked(false);
+    chkRectificativas->setChecked(false);
 }
 
 QString frmSerieFacturas::nombre_en_pantalla() const {
@@ -119,8 +126,12 @@ QWidget* frmSerieFacturas::foco_registro() const {
     return txtDescripcion;
 }
 
-// A kind has one default series: the one just stored takes the mark from the others.
+// A kind has one default series, and rectifying invoices one series of their own: the one just
+// stored takes the mark from the others.
 void frmSerieFacturas::guarda_adicional(BaseDatos& bd, const QString& codigo, const QString&) {
+    if (chkRectificativas->isChecked())
+        bd.Execute(QStringLiteral("UPDATE [SeriesFacturacion] SET [Rectificativas] = ? WHERE [SerieE] <> ?"),
+                   {false, codigo});
     if (!chkPredeterminada->isChecked()) return;
     bd.Execute(QStringLiteral("UPDATE [SeriesFacturacion] SET [Predeterminada] = ? WHERE [Documento] = ? "
                               "AND [SerieE] <> ?"),

@@ -29,6 +29,7 @@ public:
     QLineEdit* txtDescripcion = nullptr;
     QComboBox* cboDocumento = nullptr;
     QCheckBox* chkPredeterminada = nullptr;
+    QCheckBox* chkRectificativas = nullptr;  // the series rectifying invoices are proposed
 
 protected:
     void muestra_campos(const QVariantMap& fila) override;

@@ -5,10 +5,10 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
 #include "schema/CuadernoSepa.h"
 
-#include <map>
 
 namespace tarnex {
 
@@ -37,71 +37,27 @@ std::unique_ptr<Recordset> cabecera(BaseDatos& bd, const QString& tipo, qint32 n
     return rs;
 }
 
-bool mismo_tipo(double a, double b) {
-    return static_cast<float>(a) == static_cast<float>(b);
-}
-
 // The breakdown, the amount outside VAT, the total and the withholding as the totals engine gives
-// them for the document, so that the message says what the printed invoice says: its rounding,
-// its prompt-payment discount, its withholding or SIGAUS levy. A VAT slot whose lines carry a
-// surcharge only in part is split in two details, each with its own base and tax.
-void desglose_de_totales(FacturaTbai& f, const TotalesDocumento& t, const std::map<double, double>& iva_de_re) {
-    const EstadoPrograma& e = estado();
-    const int dtd = e.DecTotalDocumento;
-    double bases = 0;
-    std::vector<bool> re_usado(6, false);
-    for (int i = 1; i <= 5 && !mismo_tipo(t.TiposIVA[i], MarcaTipoVacio); ++i) {
-        bases += t.BasesIVA[i];
-        double base = redondea(t.BasesIVA[i], dtd);
-        double cuota = redondea(t.CuotasIVA[i], dtd);
-        std::vector<TipoDesgloseTbai> partes;
-        for (int j = 1; j <= 5 && t.TiposRE[j] != 0; ++j) {
-            const auto it = iva_de_re.find(t.TiposRE[j]);
-            if (re_usado[static_cast<std::size_t>(j)] || it == iva_de_re.end() || !mismo_tipo(it->second, t.TiposIVA[i]))
-                continue;
-            re_usado[static_cast<std::size_t>(j)] = true;
-            TipoDesgloseTbai p;
-            p.tipo_iva = t.TiposIVA[i];
-            p.tipo_re = t.TiposRE[j];
-            p.base = redondea(t.BasesRE[j], dtd);
-            p.cuota = redondea(p.base * p.tipo_iva / 100, dtd);
-            p.cuota_re = redondea(t.CuotasRE[j], dtd);
-            partes.push_back(p);
-        }
-        for (const TipoDesgloseTbai& p : partes) {
-            base = redondea(base - p.base, dtd);
-            cuota = redondea(cuota - p.cuota, dtd);
-        }
-        if (partes.empty() || base != 0) {
-            TipoDesgloseTbai p;
-            p.tipo_iva = t.TiposIVA[i];
-            p.base = base;
-            p.cuota = cuota;
-            partes.push_back(p);
-        } else {
-            // All of the slot carries a surcharge: the slot's tax stands whole.
-            partes.back().cuota = redondea(partes.back().cuota + cuota, dtd);
-        }
-        f.desglose.insert(f.desglose.end(), partes.begin(), partes.end());
+// them for the document, so that the message says what the printed invoice says: one detail per
+// VAT rate and surcharge of its lines, each base and tax as printed; outside VAT whatever else the
+// total adds (lines without VAT, expenses, carriage, the SIGAUS levy).
+void desglose_de_totales(FacturaTbai& f, const TotalesDocumento& t) {
+    Importe sujeto;
+    for (const TramoImpuesto& r : t.tramos) {
+        TipoDesgloseTbai p;
+        p.tipo_iva = r.tipo_iva;
+        p.tipo_re = r.tipo_re;
+        p.base = r.base_impresa.a_doble();
+        p.cuota = r.cuota_iva.a_doble();
+        p.cuota_re = r.cuota_re.a_doble();
+        f.desglose.push_back(p);
+        sujeto += r.base_impresa + r.cuota_iva + r.cuota_re;
     }
-    // A surcharge whose VAT rate has no slot stays in the total, outside the breakdown.
-    double re_suelto = 0;
-    for (int j = 1; j <= 5 && t.TiposRE[j] != 0; ++j)
-        if (!re_usado[static_cast<std::size_t>(j)]) re_suelto += redondea(t.CuotasRE[j], dtd);
-
-    // Lines without VAT, expenses and carriage, and the SIGAUS levy, are outside VAT.
-    const double sin_iva = redondea(t.SumaNeto - bases, dtd);
-    double levy = 0;
-    if (t.Sigaus) {
-        levy = redondea(t.RetencionCabecera, dtd);
-        f.retencion = 0;
-    } else {
-        f.retencion = por_formato(por_formato(t.RetencionCabecera, formato::Descuento) * t.SumaNeto / 100,
-                                  e.MonedaPrincipal);
-    }
-    f.no_sujeto = redondea(sin_iva + t.ImporteGastos + t.ImportePortes + levy + re_suelto, 2);
     // The invoice's total before withholding.
-    f.total = redondea(t.Total + f.retencion, 2);
+    const Importe total = (t.total + t.retencion).redondeado(2);
+    f.retencion = t.retencion.a_doble();
+    f.no_sujeto = (total - sujeto).redondeado(2).a_doble();
+    f.total = total.a_doble();
 }
 
 // A sales rectifying invoice keeps the amounts of the lines it rectifies, and the books count it
@@ -188,8 +144,8 @@ FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero
                                             o->valor(2).toDate()};
     }
 
-    // The lines as the message lists them; which VAT rate each surcharge rate goes with.
-    std::map<double, double> iva_de_re;
+    // The lines as the message lists them, their amounts as the totals engine adds them.
+    const qint16 moneda = static_cast<qint16>(campo(*cab, QStringLiteral("Moneda")).toInt());
     auto lin = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Numero = ? ORDER BY Linea")
                                     .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
                                 TipoRecordset::Dinamico, {numero});
@@ -198,21 +154,23 @@ FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero
         l.descripcion = texto(*lin, QStringLiteral("Descripcion"));
         if (l.descripcion.isEmpty()) l.descripcion = texto(*lin, QStringLiteral("Articulo"));
         l.cantidad = redondea(campo(*lin, QStringLiteral("Cantidad")).toDouble(), 6);
-        l.precio = redondea(campo(*lin, QStringLiteral("Precio")).toDouble(), 6);
-        const double dto = por_formato(campo(*lin, QStringLiteral("Descuento")).toDouble(), formato::Descuento);
+        // The waste levy goes into a sales line's price, as the engine takes it.
+        l.precio = redondea(campo(*lin, QStringLiteral("Precio")).toDouble() +
+                                (tipo.contains(QLatin1String("Venta")) ? campo(*lin, QStringLiteral("pResiduos")).toDouble() : 0.0),
+                            6);
         const double iva = campo(*lin, QStringLiteral("IVA")).toDouble();
         const double re = campo(*lin, QStringLiteral("RE")).toDouble();
-        if (re != 0 && iva != MarcaTipoVacio) iva_de_re.try_emplace(re, iva);
-        const double sin_iva = iva == MarcaTipoVacio ? 0 : iva;
-        const double bruto = l.cantidad * l.precio;
-        const double importe = bruto * (1 - dto / 100);
-        l.descuento = redondea(bruto - importe, 8);
-        l.total = redondea(importe * (1 + (sin_iva + re) / 100), 2);
+        const ImportesLinea a = importes_linea(campo(*lin, QStringLiteral("Cantidad")).toDouble(), l.precio,
+                                               campo(*lin, QStringLiteral("Descuento")).toDouble(), moneda);
+        l.descuento = a.descuento.redondeado(8).a_doble();
+        const Importe con_impuestos =
+            iva == MarcaTipoVacio ? a.neto : a.neto + a.neto.porcentaje(a_tasa(iva)) + a.neto.porcentaje(a_tasa(re));
+        l.total = con_impuestos.redondeado(2).a_doble();
         if (l.cantidad == 0 && l.precio == 0 && l.descripcion.isEmpty()) continue;
         f.lineas.push_back(l);
     }
     lin.reset();
-    desglose_de_totales(f, calcula_totales_documento(numero, tipo), iva_de_re);
+    desglose_de_totales(f, calcula_totales_documento(numero, tipo));
     if (f.rectificada) invierte_signo(f);
 
     const QString obs = texto(*cab, QStringLiteral("Observaciones")).simplified();

@@ -30,6 +30,7 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <set>
 
 namespace tarnex {
 
@@ -37,6 +38,7 @@ namespace {
 
 const QString Pendiente = QStringLiteral("Pendiente");
 const long ErrorFechaCadena = 31016;
+const long ErrorSinAnulacion = 31017;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 
@@ -475,7 +477,16 @@ ResultadoColaTbai procesa_cola_tbai() {
     return *resultado;
 }
 
+QString rechazo_anulacion_tbai() {
+    if (lee_ajustes_tbai().provincia != provincia_tbai::Bizkaia) return {};
+    // Bizkaia takes invoices only in LROE batches of new records: a cancellation queued there
+    // would wait for ever while the invoice reads as accepted.
+    return QStringLiteral("En Bizkaia la anulación no se puede enviar a TicketBAI desde el programa: la factura "
+                          "sigue aceptada y no se ha guardado nada.\nPara corregirla, emita una factura rectificativa.");
+}
+
 ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
+    if (const QString r = rechazo_anulacion_tbai(); !r.isEmpty()) throw ErrorTarnex(ErrorSinAnulacion, r);
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
     std::optional<std::pair<QString, QString>> ficheros;
@@ -554,10 +565,31 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
 
 namespace {
 
+// The year an LROE record is filed in: that of the invoice's own issue date in its message (the
+// first FechaExpedicionFactura, before any of a rectified invoice), else of its stored date.
+int ejercicio_registro(BaseDatos& bd, const QString& tipo, qint32 numero, const QByteArray& mensaje) {
+    QXmlStreamReader x(mensaje);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("FechaExpedicionFactura")) {
+            const QDate d = fecha_cadena(x.readElementText().trimmed());
+            if (d.isValid()) return d.year();
+            break;
+        }
+    }
+    const QDate d = bd.valor_consulta(QStringLiteral("SELECT Fecha FROM %1 WHERE Numero = ?").arg(cabecera_de(tipo)),
+                                      {numero})
+                        .toDate();
+    return d.isValid() ? d.year() : hoy().year();
+}
+
 // Bizkaia: the batch of the waiting invoices (or tickets) of `bd`, built when the pass asks for
-// it; `resultado` gets the batch's state or why it was not delivered.
+// it; `resultado` gets the batch's state or why it was not delivered. A batch declares one year,
+// that of its invoices: it takes the waiting records of the oldest one's year, not yet in
+// `hechos`, and adds that year to `hechos`; the others wait for the next batch.
 std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, const AjustesTbai& a, bool tickets,
-                                      const std::shared_ptr<QString>& resultado) {
+                                      const std::shared_ptr<QString>& resultado, std::set<int>& hechos,
+                                      const std::shared_ptr<QStringList>& partes) {
     const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
                         QLatin1String("Fisica");
     const QString modelo = fisica ? QStringLiteral("140") : QStringLiteral("240");
@@ -579,7 +611,15 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
             registros.push_back({rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toInt(),
                                  rs->valor(3).toString().toUtf8(), {}});
     }
+    std::optional<int> ejercicio;
+    std::erase_if(registros, [&](const Registro& reg) {
+        const int e = ejercicio_registro(*bd, reg.tipo, reg.numero, reg.mensaje);
+        if (hechos.count(e)) return true;
+        if (!ejercicio) ejercicio = e;
+        return e != *ejercicio;
+    });
     if (registros.empty()) return std::nullopt;
+    hechos.insert(*ejercicio);
     std::vector<QByteArray> firmados;
     std::vector<QString> epigrafes;
     for (Registro& reg : registros) {
@@ -602,8 +642,7 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
     const QString nif = emp->Eof() ? QString() : emp->valor(0).toString().remove(QLatin1Char('-')).trimmed();
     const QString nombre = emp->Eof() ? QString() : emp->valor(1).toString();
     emp.reset();
-    const int ejercicio = hoy().year();
-    const QByteArray lote = xml_lote_lroe(modelo, nif, nombre, ejercicio, firmados, epigrafes);
+    const QByteArray lote = xml_lote_lroe(modelo, nif, nombre, *ejercicio, firmados, epigrafes);
     qint64 id_lote = 0;
     QString carpeta;
     {
@@ -627,14 +666,14 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
     const QString datos = QStringLiteral("{\"con\":\"LROE\",\"apa\":\"1.1\",\"inte\":{\"nif\":\"%1\",\"nrs\":\"%2\"},"
                                          "\"drs\":{\"mode\":\"%3\",\"ejer\":\"%4\"}}")
                               .arg(nif, QString(nombre).replace(QLatin1Char('"'), QLatin1Char('\'')), modelo,
-                                   QString::number(ejercicio));
+                                   QString::number(*ejercicio));
     o.cabeceras = {{"Accept-Encoding", "gzip"},
                    {"Content-Encoding", "gzip"},
                    {"eus-bizkaia-n3-version", "1.0"},
                    {"eus-bizkaia-n3-content-type", "application/xml"},
                    {"eus-bizkaia-n3-data", datos.toUtf8()}};
     const QString url = UrlTbai(QStringLiteral("Alta"));
-    auto aplica = [bd, registros, url, id_lote, resultado](const RespuestaHttpTbai& h) {
+    auto aplica = [bd, registros, url, id_lote, resultado, partes, ejercicio = *ejercicio](const RespuestaHttpTbai& h) {
         QByteArray cuerpo = h.cuerpo;
         if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
         Transaccion t(*bd);
@@ -685,7 +724,9 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
                              {ok ? Aceptado : Rechazado, ok ? QVariant() : QVariant(err.left(250)), reg.numero});
         }
         t.confirma();
-        *resultado = tipo_respuesta;
+        // A pass that sends the batches of two years tells the state of each.
+        partes->append(QStringLiteral("Ejercicio %1: %2").arg(ejercicio).arg(tipo_respuesta));
+        *resultado = partes->size() == 1 ? tipo_respuesta : partes->join(QStringLiteral("; "));
         return true;
     };
     return PeticionTbai{url, comprime_gzip(lote), o, aplica};
@@ -694,9 +735,23 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
 // The batches a pass in Bizkaia sends: the invoices', then the tickets'.
 FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a, QList<bool> clases,
                               std::shared_ptr<QString> resultado) {
-    return [bd, a, clases, resultado]() mutable -> std::optional<PeticionTbai> {
+    auto partes = std::make_shared<QStringList>();
+    std::set<int> hechos;
+    bool sin_anulaciones = false;
+    return [bd, a, clases, resultado, partes, hechos, sin_anulaciones]() mutable -> std::optional<PeticionTbai> {
+        if (!sin_anulaciones) {
+            // Cancellations queued before Bizkaia refused them would wait for ever: they are
+            // closed with the reason, and their invoices stay accepted.
+            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Respuesta = ? WHERE Operacion = 'Anulacion' "
+                                       "AND Estado = ?"),
+                        {Rechazado, rechazo_anulacion_tbai(), Pendiente});
+            sin_anulaciones = true;
+        }
+        // Each class sends one batch per year of its waiting records.
         while (!clases.isEmpty()) {
-            if (auto p = lote_lroe(bd, a, clases.takeFirst(), resultado)) return p;
+            if (auto p = lote_lroe(bd, a, clases.first(), resultado, hechos, partes)) return p;
+            clases.removeFirst();
+            hechos.clear();
         }
         return std::nullopt;
     };

@@ -73,7 +73,11 @@ ResultadoColaTbai procesa_cola_tbai();
 bool inicia_envio_tbai();
 
 // Signs and queues the cancellation of a sent document and sends it. Accepted: `Anulada` "3".
+// Where no cancellation can be sent (Bizkaia) it throws ErrorTarnex with `rechazo_anulacion_tbai`
+// before anything is written.
 ResultadoTbai anula_tbai(const QString& tipo, qint32 numero);
+// Why the company's province takes no cancellation from the program; empty when it takes one.
+QString rechazo_anulacion_tbai();
 
 // Builds the message again for a document that the agency has not accepted and that is still
 // the head of its chain (its QR has not left with a later invoice), re-signs and re-queues it.

@@ -121,6 +121,10 @@ void frmTbaiHistorico::enviar() {
 }
 
 void frmTbaiHistorico::anular() {
+    if (const QString r = rechazo_anulacion_tbai(); !r.isEmpty()) {
+        MsgBox(r, Botones::Aceptar, Icono::Exclamacion);
+        return;
+    }
     if (MsgBox(QStringLiteral("¿Desea anular la factura en TicketBAI?"), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
         return;
     try {

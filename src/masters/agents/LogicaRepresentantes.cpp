@@ -68,7 +68,7 @@ std::vector<Fila> filas_de(BaseAnalisis& base, const QString& tipo, qint32 codig
 }
 
 double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return a_doble(total_documento(numero, tipo, fichero, QStringLiteral("Total"), true));
+    return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
 }
 
 double comision_de(qint32 numero, const QString& tipo, const QString& fichero) {

@@ -67,7 +67,7 @@ Consulta consulta_lineas(const QString& esquema, const QString& tipo, const Filt
     return c;
 }
 
-const QString Importe =
+const QString SumaImportes =
     QStringLiteral("TOTAL(M.[Cantidad] * M.[Precio] * (1 - COALESCE(M.[Descuento], 0) / 100.0))");
 
 using Sumas = SumasFiguras;
@@ -76,7 +76,7 @@ Sumas suma_tipo(BaseDatos& bd, const QString& esquema, const QString& tipo,
                 const FiltroFiguras& f) {
     if (!existe_tabla(bd, esquema, QStringLiteral("Lineas ") + tipo)) return {};
     const Consulta c = consulta_lineas(esquema, tipo, f, f.desde, f.hasta);
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT TOTAL(M.[Cantidad]), %1 %2").arg(Importe, c.desde),
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT TOTAL(M.[Cantidad]), %1 %2").arg(SumaImportes, c.desde),
                                TipoRecordset::Dinamico, c.parametros);
     return {redondea_cantidad(rs->valor(0).toDouble()), rs->valor(1).toDouble()};
 }
@@ -283,7 +283,7 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
                 auto rs = bd.OpenRecordset(
                     QStringLiteral("SELECT substr(C.[Fecha], 1, 7), TOTAL(M.[Cantidad]), %1 %2 "
                                    "GROUP BY substr(C.[Fecha], 1, 7)")
-                        .arg(Importe, c.desde),
+                        .arg(SumaImportes, c.desde),
                     TipoRecordset::Dinamico, c.parametros);
                 for (; !rs->Eof(); rs->MoveNext()) {
                     FigurasMes& m = meses[rs->valor(0).toString()];

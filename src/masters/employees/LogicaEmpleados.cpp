@@ -342,7 +342,7 @@ std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& 
                 d.fichero = f;
                 e.obra = obra(rs->valor(2));
                 if (t == kPartes) d.importe = a_doble(importe_trabajo_en_moneda(d.numero, t, f));
-                else if (asistencia) d.importe = a_doble(total_documento(d.numero, t, f, QStringLiteral("Total"), true));
+                else if (asistencia) d.importe = importe_documento(d.numero, t, f, QStringLiteral("Total")).value_or(Importe()).a_doble();
                 else d.importe = a_doble(importe_en_moneda(d.numero, t, f));
                 r.push_back(e);
             }

@@ -129,7 +129,7 @@ void compras_por_mes(BaseDatos& bd, const QString& tipo, qint32 codigo, const QD
 }
 
 double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return a_doble(total_documento(numero, tipo, fichero, QStringLiteral("Total"), true));
+    return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
 }
 
 double importe_de(qint32 numero, const QString& tabla, const QString& fichero) {

@@ -21,6 +21,7 @@
 #include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -354,10 +355,15 @@ bool frmRecibosPagos::escribe(bool nuevo) {
     const QVariantMap valores = lee_campos();
     try {
         auto escritura = [&] { registro().guarda(valores, nuevo, std::nullopt); };
-        // A client receipt's seal follows the program's own writes.
-        if (tipo_.es_recibo())
-            EscrituraSellada(tipo_.tabla, valores.value(clave_).toInt(), escritura);
-        else
+        // A client receipt's seal follows the program's own writes; one put back to "Pendiente"
+        // after a remittance was returned, and may go to the bank again.
+        if (tipo_.es_recibo()) {
+            const qint32 numero = valores.value(clave_).toInt();
+            Transaccion t(base_datos_empresa());
+            if (!nuevo) anota_devoluciones({numero}, valores.value(QStringLiteral("Estado")).toString());
+            EscrituraSellada(tipo_.tabla, numero, escritura);
+            t.confirma();
+        } else
             escritura();
     } catch (...) {
         muestra_error();

@@ -13,6 +13,7 @@
 #include "core/text/Formato.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@ struct ReciboCsb19 {
     QString entidad, sucursal, dc, cuenta;
     qint64 importe = 0;
     QString factura;
+    double euros = 0;  // as stored
 };
 
 // The amount in the unit of the file: whole pesetas, or cents of the company's euro decimals.
@@ -62,6 +64,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboCsb19 x;
         x.numero = rs->valor(0).toInt();
+        if (e.fuera.count(x.numero)) continue;
         x.cliente = rs->valor(1).toInt();
         x.nombre = rs->valor(2).toString();
         x.entidad = rs->valor(3).toString();
@@ -76,6 +79,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         if (x.importe > kMaximoDiezCifras)
             throw RemesaRechazada(QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(x.numero));
         x.factura = rs->valor(8).isNull() ? QString() : QString::number(rs->valor(8).toLongLong());
+        x.euros = importe;
         r.push_back(std::move(x));
     }
     return r;
@@ -115,6 +119,12 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
     auto b = [&](int n) { return blancos.repeated(n); };
 
     const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
+    // What the disk carries is recorded in the run's transaction, which lands only with the file.
+    Transaccion tr(bd);
+    std::vector<std::pair<qint32, double>> llevados;
+    llevados.reserve(recibos.size());
+    for (const ReciboCsb19& r : recibos) llevados.emplace_back(r.numero, r.euros);
+    anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados);
     FicheroRegistros f(ruta, e.longitud);
     f.escribe(prefijo + QStringLiteral("180") + presentador + creacion + b(6) + empresa + b(20) +
               entidad + sucursal);
@@ -137,7 +147,23 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
     f.escribe(prefijo + QStringLiteral("980") + presentador + b(52) + QStringLiteral("0001") + b(16) +
               numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
     f.confirma();
+    tr.confirma();
     return ruta;
+}
+
+std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& e) {
+    const QString clave = campo_clave_tabla(QStringLiteral("Recibos de Clientes"));
+    QString sql = QStringLiteral("SELECT [%1] FROM [Recibos de Clientes] WHERE [%1] BETWEEN ? AND ?").arg(clave);
+    QVariantList p{e.desde, e.hasta};
+    if (e.estado != QLatin1String("Todos")) {
+        sql += QStringLiteral(" AND [Estado] = ? COLLATE BINARY");
+        p << e.estado;
+    }
+    std::vector<qint32> r;
+    auto rs = base_datos_empresa().OpenRecordset(sql + QStringLiteral(" ORDER BY [%1]").arg(clave),
+                                                 TipoRecordset::Dinamico, p);
+    for (; !rs->Eof(); rs->MoveNext()) r.push_back(rs->valor(0).toInt());
+    return r;
 }
 
 std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
@@ -198,6 +224,18 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
                Icono::Informacion, titulo);
         return false;
     }
+    EntradaCsb19 entrada = e;
+    std::size_t llevados = 0;
+    try {
+        const std::vector<qint32> numeros = recibos_disco_csb19(e);
+        const auto fuera = revisa_recibos_fichero(numeros, titulo);
+        if (!fuera) return false;
+        entrada.fuera = *fuera;
+        llevados = numeros.size() - fuera->size();
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
     const auto cuenta = pide_cuenta_ordenante(titulo);
     if (!cuenta) return false;
     // The file is written off the interface, under the panel's «Cancelar».
@@ -207,7 +245,8 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         OpcionesEjecucion o;
         o.titulo = titulo;
         o.texto = QStringLiteral("Generando el fichero ...");
-        completo = ejecuta_en_fondo(ventana, [&](Avance& a) { genera_disco_csb19(e, *cuenta, momento, &a); }, o);
+        o.escribe = true;
+        completo = ejecuta_en_fondo(ventana, [&](Avance& a) { genera_disco_csb19(entrada, *cuenta, momento, &a); }, o);
     } catch (const RemesaRechazada& r) {
         mensajes().puntero(Puntero::Normal);
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
@@ -223,7 +262,12 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
                titulo);
         return false;
     }
-    MsgBox(QStringLiteral("La generación del fichero fue completada correctamente."), Botones::Aceptar);
+    // The disk changes no receipt: said plainly, with where they are marked.
+    MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\nLos %1 recibos del disco siguen "
+                          "en su estado: el disco no los marca. Márquelos como «Remesa» o «Pagado» en la ventana de "
+                          "recibos. Las remesas siguientes los dejarán fuera salvo que decida enviarlos otra vez.")
+               .arg(llevados),
+           Botones::Aceptar);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <set>
+#include <vector>
 
 class QWidget;
 
@@ -22,7 +24,11 @@ struct EntradaCsb19 {
     QString carpeta;
     int longitud = 163;      // 162 or 163 characters a record
     bool pesetas = false;    // the main currency is the peseta
+    std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
 };
+
+// The receipts of the range and state filter, in number order.
+std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& entrada);
 
 // The company's account that receives the money, each part as given (blank-padded to its width
 // when written).
@@ -32,7 +38,7 @@ struct CuentaOrdenante {
 
 inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 
-// Writes "CSB19_80" in the folder; gives its path. A receipt whose amount the layout cannot hold
+// Writes "CSB19_80" in the folder and records the receipts it carried; gives its path. A receipt whose amount the layout cannot hold
 // (negative, more than ten digits) or an empty charge date refuse the run (RemesaRechazada)
 // before the file exists; any other failure throws ErrorTarnex and leaves no file. With
 // `avance`, it moves by one for each receipt written, and a stop there throws ProcesoCancelado,

@@ -11,6 +11,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -236,6 +237,11 @@ void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const
                             .arg(TablaRecibos, clave);
     if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
     Transaccion tr(bd);
+    // What the file took to the bank, for the next remittances.
+    std::vector<std::pair<qint32, double>> llevados;
+    llevados.reserve(recibos.size());
+    for (const ReciboEmision& r : recibos) llevados.emplace_back(r.numero, r.importe);
+    anota_recibos_remesados(kFormato1914, nombre, cargo, llevados);
     for (const ReciboEmision& r : recibos) {
         paso(avance);
         EscrituraSellada(TablaRecibos, r.numero, [&] {

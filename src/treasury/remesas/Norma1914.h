@@ -69,7 +69,7 @@ bool nombre_fichero_valido(const QString& nombre);
 QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr);
 
 // The written receipts become "Pagado" (or "Remesa") with the note of the remittance appended to
-// their remarks, all in one transaction. With `avance`, it moves by one for each receipt, and a
+// their remarks, and are recorded as carried by the file `nombre`, all in one transaction. With `avance`, it moves by one for each receipt, and a
 // stop there throws ProcesoCancelado: no receipt is marked.
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
                   const QString& nombre, Avance* avance = nullptr);

@@ -14,6 +14,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmCambioCuenta.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
@@ -294,6 +295,16 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     e.nombre = nombre;
     e.pesetas = estado().MonedaPrincipal == 1;
     e.recibos = marcados();
+    try {
+        std::vector<qint32> numeros;
+        for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
+        const auto fuera = revisa_recibos_fichero(numeros, windowTitle());
+        if (!fuera) return;
+        std::erase_if(e.recibos, [&](const ReciboEmision& r) { return fuera->count(r.numero) != 0; });
+    } catch (...) {
+        muestra_error();
+        return;
+    }
     DatosAcreedor& a = e.acreedor;
     a.nombre = txtNombreAcreedor->text();
     a.identificador = chkIdentificadorAcreedor->isChecked()

@@ -13,7 +13,9 @@
 #include "core/text/FormatoDecimal.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "core/text/Formato.h"
 #include "schema/CuadernoSepa.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <QDir>
 #include <QFile>
@@ -349,13 +351,17 @@ QString carpeta_propuesta() {
 
 }  // namespace
 
-QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana) {
-    const QString nombre = nombre_fichero_remesa(datos.titulo);
-    if (nombre.isEmpty() && !datos.lineas.isEmpty()) {
+QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<LineaRemesa>* escritas) {
+    if (escritas) escritas->clear();
+    const QString nombre = nombre_fichero_remesa(dados.titulo);
+    if (nombre.isEmpty() && !dados.lineas.isEmpty()) {
         MsgBox(QStringLiteral("Debe indicar el título de la remesa."), Botones::Aceptar, Icono::Exclamacion);
         return {};
     }
     const QString titulo = ventana ? ventana->windowTitle() : QString();
+    DatosFicheroSepa datos = dados;
+    std::vector<qint32> numeros;
+    for (const LineaRemesa& l : datos.lineas) numeros.push_back(l.recibo.trimmed().toInt());
     const auto cancelado = [&] {
         MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero de la remesa.")), Botones::Aceptar,
                Icono::Informacion, titulo);
@@ -363,15 +369,35 @@ QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana) {
     };
     try {
         // Everything the file needs is read and checked, off the interface, before the user is
-        // asked where to put it.
+        // asked where to put it; the same run sees to the receipts changed outside the program
+        // and to those an earlier file took to the bank.
         QString error;
         LecturaSepa leido;
+        RevisionRecibos revision;
         OpcionesEjecucion o;
         o.texto = QStringLiteral("Comprobando los recibos de la remesa ...");
-        if (!ejecuta_en_fondo(ventana, [&](Avance& a) { leido = lee_sepa(datos, error, &a); }, o)) return cancelado();
-        if (!error.isEmpty()) {
+        const auto revisa_y_lee = [&](Avance& a) {
+            revision = revision_recibos(numeros);
+            if (revision.alterados.empty()) leido = lee_sepa(datos, error, &a);
+        };
+        if (!ejecuta_en_fondo(ventana, revisa_y_lee, o)) return cancelado();
+        if (revision.alterados.empty() && !error.isEmpty()) {
             MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
             return {};
+        }
+        const auto fuera = decide_recibos_fichero(revision, numeros, titulo);
+        if (!fuera) return {};
+        if (!fuera->empty()) {
+            // The lines left out go with what was read for them.
+            QList<LineaRemesa> lineas;
+            QList<DatosRecibo> recibos;
+            for (qsizetype i = 0; i < datos.lineas.size(); ++i) {
+                if (fuera->count(datos.lineas[i].recibo.trimmed().toInt())) continue;
+                lineas << datos.lineas[i];
+                recibos << leido.recibos[i];
+            }
+            datos.lineas = std::move(lineas);
+            leido.recibos = std::move(recibos);
         }
         leido.nif = estado().EmpNIF;
         leido.domicilio = estado().EmpDomicilio;
@@ -401,6 +427,9 @@ QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana) {
                 if (f.write(doc) != doc.size())
                     throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
                 if (a.para()) return;
+                std::vector<std::pair<qint32, double>> llevados;
+                for (const LineaRemesa& l : datos.lineas) llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
+                anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa);
                 t.confirma();
                 if (!f.commit()) throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
             },
@@ -410,6 +439,7 @@ QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana) {
         MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
                Botones::Aceptar, Icono::Informacion);
         abre_asociado(destino);
+        if (escritas) *escritas = datos.lineas;
         return destino;
     } catch (const ErrorTarnex& e) {
         muestra_error(e);

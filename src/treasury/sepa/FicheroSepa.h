@@ -30,6 +30,7 @@ struct DatosFicheroSepa {
     QString id;        // creditor identifier
     QString nm;        // creditor name
     QList<LineaRemesa> lineas;
+    qint32 remesa = 0;  // the stored remittance, recorded with the receipts the file carried
 };
 
 // IBAN with its MOD 97-10 check holding: two capital letters, two digits, up to 30 capitals or
@@ -62,7 +63,10 @@ QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& mom
 // that name is replaced), says where it went and opens it. Shows every refusal and failure;
 // returns the path written, or empty. The check and the writing run off the interface thread
 // under `ventana`, and «Cancelar» (or Escape) stops either: no file then, and the moment of the
-// next file stays as it was.
-QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr);
+// next file stays as it was. Before all that, receipts changed outside the program refuse the
+// file, and those an earlier file carried are left out unless the user sends them again
+// (revisa_recibos_fichero); the receipts written are recorded with the file, in its
+// transaction, and handed back in `escritas`.
+QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 
 }  // namespace tarnex

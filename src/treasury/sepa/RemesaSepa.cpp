@@ -13,6 +13,7 @@
 #include "core/text/FormatoDecimal.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "schema/CuadernoSepa.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <QHash>
 
@@ -211,6 +212,7 @@ int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas) {
 void cambia_estado_recibos(const QList<qint32>& numeros, const QString& nuevo) {
     BaseDatos& bd = base_datos_empresa();
     Transaccion t(bd);
+    anota_devoluciones(std::vector<qint32>(numeros.cbegin(), numeros.cend()), nuevo);
     for (qint32 n : numeros)
         EscrituraSellada(Recibos, n, [&] {
             bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero] = ?"), {nuevo, n});

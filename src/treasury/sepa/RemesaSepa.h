@@ -71,7 +71,8 @@ BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const Q
 // Appends the marked receipts that are not among the lines yet; gives how many were added.
 int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas);
 
-// Sets the state of those receipts, resealed, in one transaction. Errors reach the caller.
+// Sets the state of those receipts, resealed, in one transaction; those put back to "Pendiente"
+// from "Remesa" or "Pagado" count as returned for the next file. Errors reach the caller.
 void cambia_estado_recibos(const QList<qint32>& numeros, const QString& estado);
 // The state of a receipt, or " ¡¡ NO EXISTE !! ".
 QString estado_recibo(const QString& numero);

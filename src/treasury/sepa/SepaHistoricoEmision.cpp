@@ -11,6 +11,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/base/Avance.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/ListasSepa.h"
 #include "ui/controls/ModeloTextos.h"
 
@@ -42,6 +43,18 @@ ModeloTextos* lista_con_casillas(QTreeView* t, const QStringList& cabeceras, con
     t->setModel(m);
     for (int i = 0; i < anchos.size(); ++i) t->setColumnWidth(i, anchos[i] / 15);
     return m;
+}
+
+// A receipt changed outside the program is never taken as collected or sent to the bank.
+bool cobro_permitido(const QList<qint32>& numeros, const QString& nuevo) {
+    if (nuevo != QLatin1String("Pagado") && nuevo != QLatin1String("Remesa")) return true;
+    try {
+        return recibos_sin_alterar(std::vector<qint32>(numeros.cbegin(), numeros.cend()),
+                                   QStringLiteral("Confirmar Cambio Estado"));
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return false;
+    }
 }
 
 bool con_derecho_estados() {
@@ -224,10 +237,15 @@ bool SepaHistoricoEmision::GuardarDocumento() {
 
 void SepaHistoricoEmision::generarSepa() {
     const Remesa r = remesa();
-    const QString escrito =
-        ::tarnex::generarSepa({r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas},
-                             this);
-    if (!escrito.isEmpty() || r.lineas.isEmpty()) return;
+    QList<LineaRemesa> escritas;
+    const QString escrito = ::tarnex::generarSepa(
+        {r.cabecera.fecha, r.cabecera.titulo, r.cabecera.cc, r.cabecera.id, r.cabecera.nm, r.lineas, idRemesa}, this,
+        &escritas);
+    if (!escrito.isEmpty()) {
+        tras_fichero(escritas);
+        return;
+    }
+    if (r.lineas.isEmpty()) return;
     // A refused creditor field is put in front of the user.
     QLineEdit* malo = !iban_valido(r.cabecera.cc)                  ? txtCC
                       : !identificador_acreedor_valido(r.cabecera.id) ? txtId
@@ -235,6 +253,46 @@ void SepaHistoricoEmision::generarSepa() {
     if (!malo) return;
     if (auto* pestanas = findChild<QTabWidget*>(QStringLiteral("SSTab1"))) pestanas->setCurrentIndex(1);
     malo->setFocus();
+}
+
+void SepaHistoricoEmision::tras_fichero(const QList<LineaRemesa>& escritas) {
+    // The lines the file left out go from the remittance on screen, which then says what the
+    // bank got.
+    QList<LineaRemesa> ls = lineas();
+    const qsizetype antes = ls.size();
+    ls.removeIf([&](const LineaRemesa& l) {
+        return std::none_of(escritas.cbegin(), escritas.cend(),
+                            [&](const LineaRemesa& e) { return e.recibo.trimmed() == l.recibo.trimmed(); });
+    });
+    if (ls.size() != antes) {
+        pon_lineas(ls);
+        muestra_totales();
+        cambiado_ = true;
+    }
+    // Writing the file changes no receipt: the user is told so, and offered the marking.
+    const QString cuales = escritas.size() == 1 ? QStringLiteral("su recibo") : QStringLiteral("sus %1 recibos").arg(escritas.size());
+    const Respuesta marcar =
+        MsgBox(QStringLiteral("El fichero no cambia el estado de %1: siguen como estaban («Pendiente» los que lo "
+                              "estaban) hasta que se marquen. Las remesas siguientes los dejarán fuera, y lo dirán."
+                              "\n¿Desea marcarlos ahora como «Remesa»? También puede hacerlo más tarde con «Cambiar "
+                              "Recibos a».")
+                   .arg(cuales),
+               Botones::SiNo, Icono::Pregunta, windowTitle());
+    if (marcar != Respuesta::Si || !con_derecho_estados()) return;
+    QList<qint32> numeros;
+    for (const LineaRemesa& l : escritas) numeros << l.recibo.trimmed().toInt();
+    try {
+        Transaccion t(base_datos_empresa());
+        qint32 numero = idRemesa;
+        if (cambiado_ || idRemesa == 0) numero = guarda_remesa(remesa());
+        cambia_estado_recibos(numeros, QStringLiteral("Remesa"));
+        t.confirma();
+        idRemesa = numero;
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+        return;
+    }
+    iniciarDocumento();
 }
 
 void SepaHistoricoEmision::cmdMostrar_Click() {
@@ -344,6 +402,7 @@ void SepaHistoricoEmision::btnProcesarEstados_Click() {
     QList<qint32> numeros;
     for (const LineaRemesa& l : lineas())
         if (l.marcada) numeros << l.recibo.trimmed().toInt();
+    if (!cobro_permitido(numeros, nuevo)) return;
     try {
         // The remittance as shown is stored with the states, so no receipt is sent to "Remesa" by
         // a remittance that was never kept.
@@ -367,6 +426,7 @@ void SepaHistoricoEmision::comModEstado_Click() {
     if (MsgBox(QStringLiteral("¿Desea Actualizar el estado del recibo?"), Botones::AceptarCancelar, Icono::Pregunta,
                TituloEstado) != Respuesta::Aceptar)
         return;
+    if (!cobro_permitido({txtModRecibo->text().trimmed().toInt()}, comModEstado->currentText())) return;
     try {
         cambia_estado_recibos({txtModRecibo->text().trimmed().toInt()}, comModEstado->currentText());
     } catch (const ErrorTarnex& e) {

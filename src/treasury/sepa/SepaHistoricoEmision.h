@@ -74,6 +74,8 @@ protected:
 
 private:
     bool puede_cerrar();
+    // After the file: the lines it left out go, and the marking of what it carried is offered.
+    void tras_fichero(const QList<LineaRemesa>& escritas);
     void pon_lineas(const QList<LineaRemesa>& l);
     void muestra_totales();
     Remesa remesa() const;

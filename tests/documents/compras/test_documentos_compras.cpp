@@ -2,6 +2,7 @@
 // log, re-saves and deletes that undo exactly what a save did, copies, and failures that leave
 // every table as it was.
 
+#include "core/text/FormatoImporte.h"
 #include "PruebaCompras.h"
 
 #include "BaseDatosPrueba.h"
@@ -50,7 +51,7 @@ TEST_F(Compras, WholeFlowOfANewInvoice) {
     EXPECT_EQ(d.siguiente_contador("25"), "00001");
 
     // The payments plan: the supplier's two instalments.
-    const std::vector<Vencimiento> plan = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "43,56", "Pagos a Proveedores");
+    const std::vector<Vencimiento> plan = plan_pagos_compra(3, QDate(2025, 1, 10), 7, *lee_importe(u"43,56"), "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_EQ(plan[0].fecha, QDate(2025, 2, 9));
     EXPECT_EQ(plan[1].fecha, QDate(2025, 3, 11));
@@ -110,29 +111,29 @@ TEST_F(Compras, PaymentPlanFromTheSuppliersPayDays) {
     fila("Formas de Pago", {{"Codigo", 4}, {"Numero Pagos", 3}, {"Dias Pago 1", 30}, {"Porcentaje Pago 1", 33.33},
                             {"Dias Pago 2", 60}, {"Porcentaje Pago 2", 33.33}, {"Dias Pago 3", 90},
                             {"Porcentaje Pago 3", 33.33}});
-    std::vector<Vencimiento> plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores");
+    std::vector<Vencimiento> plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_EQ(plan[0].fecha, QDate(2024, 2, 20));
     EXPECT_DOUBLE_EQ(plan[0].importe, 33.33);
     EXPECT_DOUBLE_EQ(plan[2].importe, 33.34);
-    EXPECT_EQ(suma_recibos(filas_pagos(plan, formato::Euros), "100,00"), std::make_pair(QString("100,00"), QString("0,00")));
+    EXPECT_EQ(suma_recibos(filas_pagos(plan, formato::Euros), *lee_importe(u"100,00")), std::make_pair(QString("100,00"), QString("0,00")));
     // A supplier that is not there: plain days, no bank, no state.
-    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 99, "100,00", "Pagos a Proveedores");
+    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 99, *lee_importe(u"100,00"), "Pagos a Proveedores");
     EXPECT_EQ(plan[0].fecha, QDate(2024, 2, 9));
     EXPECT_EQ(plan[0].estado, "");
     // Numbers follow the table's highest; a method of more than twelve instalments gives twelve.
     fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 1}});
     bd().Execute("UPDATE [Formas de Pago] SET [Numero Pagos] = 13 WHERE [Codigo] = 4");
-    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores");
+    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 12u);
     EXPECT_EQ(plan[0].numero, 58);
-    EXPECT_TRUE(plan_pagos_compra(0, QDate(2024, 1, 10), 8, "100,00", "Pagos a Proveedores").empty());
+    EXPECT_TRUE(plan_pagos_compra(0, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores").empty());
 }
 
 TEST_F(Compras, ANoteStoresItsOwnNumberAndPaymentsInItsTables) {
     const DocumentosCompras d(documentos::NotasCompra);
     Documento p = compra(25, 3, {linea("A1", 1, 10)}, documentos::NotasCompra);
-    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "12,10", "Pagos de Notas de Compra");
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, *lee_importe(u"12,10"), "Pagos de Notas de Compra");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
     EXPECT_EQ(valor("SELECT [Su Nota] FROM [Cabecera Notas de Compra] WHERE [Numero] = 2500003").toString(), "F-118");
     EXPECT_EQ(valor("SELECT count(*) FROM [Pagos de Notas de Compra] WHERE [Factura] = 2500003").toInt(), 2);
@@ -144,7 +145,7 @@ TEST_F(Compras, ANoteStoresItsOwnNumberAndPaymentsInItsTables) {
 TEST_F(Compras, ReSaveTakesBackTheStoredLinesFirst) {
     const DocumentosCompras d(documentos::FacturasCompra);
     Documento p = compra(25, 1, {linea("A1", 10, 8)});
-    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "96,80", "Pagos a Proveedores");
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, *lee_importe(u"96,80"), "Pagos a Proveedores");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
     EXPECT_DOUBLE_EQ(articulo_campo("A1", "Stock"), 20);
     EXPECT_NEAR(articulo_campo("A1", "Precio Medio Compra"), 6.5, 1e-9);
@@ -356,7 +357,7 @@ TEST_F(Compras, AFailureChangesNoTable) {
     LineaCompra l = linea("A1", 4, 10, 10);
     l.lote = "L1";
     Documento p = compra(25, 1, {l, linea("ALBARAN2400045", 0, 0)});
-    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, "43,56", "Pagos a Proveedores");
+    p.vencimientos = plan_pagos_compra(3, QDate(2025, 1, 10), 7, *lee_importe(u"43,56"), "Pagos a Proveedores");
     ASSERT_EQ(d.guarda(p, true, false), R::Hecho);
 
     d.fija_fallo_prueba([] { throw ErrorTarnex(3000, QStringLiteral("Fallo de prueba")); });

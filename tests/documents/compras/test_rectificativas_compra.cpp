@@ -2,6 +2,7 @@
 // invoice's own payments; a re-save moves only the difference; delete undoes it all; a failure
 // half-way leaves every table as it was; an invoice's payments are never read nor touched.
 
+#include "core/text/FormatoImporte.h"
 #include "PruebaCompras.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -38,7 +39,7 @@ protected:
         p.fecha = QDate(2024, 3, 15);
         p.su_numero = "R-77";
         p.forma_pago = 1;
-        p.vencimientos = plan_pagos_compra(1, p.fecha, 7, total, "Pagos a Proveedores");
+        p.vencimientos = plan_pagos_compra(1, p.fecha, 7, *lee_importe(total), "Pagos a Proveedores");
         return p;
     }
     static LineaCompra con_lote(LineaCompra l, const QString& lote) {

@@ -211,7 +211,7 @@ TEST_F(VentanaPartes, NewReportTypedSavedAndReopened) {
     EXPECT_EQ(texto(m, 1, col_material::IVA), "21");
     celda(m, 1, col_material::Cantidad, "2");
     // 2,5 h at 20 and 2 at 5, at 21 %.
-    EXPECT_EQ(texto(t, 1, Importe), "50,00");
+    EXPECT_EQ(texto(t, 1, col_trabajo::Importe), "50,00");
     EXPECT_EQ(etiqueta(4), "60,00");
     EXPECT_EQ(etiqueta(8), "72,60");
 
@@ -321,7 +321,7 @@ TEST_F(VentanaPartes, LongDescriptionAndAmountPrompt) {
 
     // F4 on the amount: the price that gives it.
     celda(t, 1, Cantidad, "2");
-    w->rejilla(true)->setCurrentIndex(t.index(0, Importe));
+    w->rejilla(true)->setCurrentIndex(t.index(0, col_trabajo::Importe));
     msg.responde_texto("abc");
     msg.responde_texto("50");
     QTest::keyClick(w->rejilla(true), Qt::Key_F4);
@@ -330,7 +330,7 @@ TEST_F(VentanaPartes, LongDescriptionAndAmountPrompt) {
     EXPECT_EQ(vistos.mid(vistos.size() - 3), (QStringList{"Introduzca el importe: ", "Solo se permiten valores numéricos",
                                                           "Introduzca el importe: "}));
     EXPECT_EQ(t.texto(1, Precio), "25,00");
-    EXPECT_EQ(t.texto(1, Importe), "50,00");
+    EXPECT_EQ(t.texto(1, col_trabajo::Importe), "50,00");
 }
 
 TEST_F(VentanaPartes, MaterialEntry) {
@@ -536,7 +536,7 @@ TEST_F(VentanaPartes, EnterGoesOnColumnByColumn) {
     const Caso casos[] = {
         {true, Descripcion, "Revision", HoraInicio}, {true, HoraInicio, "0900", HoraFin},
         {true, HoraFin, "1000", Cantidad},           {true, Cantidad, "2", Precio},
-        {true, Descuento, "5", Importe},             {false, cm::Descripcion, "Tubo", cm::Cantidad},
+        {true, Descuento, "5", col_trabajo::Importe},             {false, cm::Descripcion, "Tubo", cm::Cantidad},
         {false, cm::Cantidad, "3", cm::Precio},      {false, cm::Descuento, "0", cm::Importe},
     };
     for (const Caso& c : casos) {

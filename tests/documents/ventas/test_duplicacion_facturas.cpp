@@ -63,6 +63,8 @@ protected:
                    {"A2", 1, 30, 0, 21, 0},
                    {"", 0, 0, 0, 0, 0, V{{"Descripcion", "Texto libre"}}},
                    {"ALBARA0000003", 0, 0, 0, 0, 0}});
+        // The delivery note its reference line names (empty: it adds nothing to the totals).
+        documento("Albaranes de Venta", 3, V{{"Cliente", 9}}, {});
         documento("Facturas de Venta", 2500007, V{{"Cliente", 1}}, {});
         fila("Recibos de Clientes", {{"Numero", 1}, {"Factura", 2400001}, {"Importe", 10}});
         auto usuarios = crea_usuarios();

@@ -1056,6 +1056,9 @@ TEST_F(FacturacionAlbaranesTest, AnInvoicesTotalFromTheNotesInHandIsTheStoredOne
     albaran(2600003, 4, {{"A4", 7, 33.335, 0, 21, 0}, {"A5", 1, 2, 0, 5, 0}}, {{"Moneda", 1}});
     albaran(2600004, 4, {{"A6", 1.5, 0.335, 0, 21, 0}, {"A7", 1, 1, 0, 7.5, 0}});
     albaran(2600005, 4, {{"A8", 1, 4.44, 0, 2, 0}, {"ALBARAN2600003", 0, 0, 0, 0, 0}}, {{"Moneda", 2}});
+    // A note's own reference line names a purchase note (the engine's rule for a note's kind);
+    // one that is there, since a note that is gone fails the totals.
+    documento("Albaranes de Compra", 2600003, {{"Moneda", 2}}, {{"C1", 2, 3.5, 0, 21, 0}});
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Moneda] = NULL WHERE [Numero] = 2600004");
     std::vector<Linea> referencias;
     for (qint32 n = 2600001; n <= 2600005; ++n) referencias.push_back({"ALBARAN" + QString::number(n)});

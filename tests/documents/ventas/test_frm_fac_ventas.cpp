@@ -3,6 +3,7 @@
 // half-way, delivery notes shown expanded, deleting, the risk warning, issuing and the commands
 // that reach other windows.
 
+#include "core/text/FormatoImporte.h"
 #include "ListaPrueba.h"
 #include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
@@ -193,21 +194,23 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         SCOPED_TRACE(c.que);
         bd().Execute("DELETE FROM [Recibos de Clientes]");
         if (c.ultimo) fila("Recibos de Clientes", {{"Numero", c.ultimo}, {"Factura", 1}});
-        const auto filas = plan_recibos(c.forma, c.fecha, c.cliente, c.total, "Recibos de Clientes");
+        const Importe total = *lee_importe(QString(c.total));
+        const auto filas = plan_recibos(c.forma, c.fecha, c.cliente, total, "Recibos de Clientes");
         QStringList n, v, i;
         for (const FilaRecibo& f : filas) {
-            n << f[0];
-            v << f[1];
-            i << f[2];
+            const QStringList t = textos_recibo(f, formato::Euros);
+            n << t[0];
+            v << t[1];
+            i << t[2];
         }
         EXPECT_EQ(n, c.numeros);
         EXPECT_EQ(v, c.vencimientos);
         EXPECT_EQ(i, c.importes);
-        const auto [suma, pendiente] = suma_recibos(filas, c.total);
+        const auto [suma, pendiente] = suma_recibos(filas, total);
         EXPECT_EQ(suma, c.suma);
         EXPECT_EQ(pendiente, c.pendiente);
         // Only a known client gives the state and its bank.
-        if (!filas.empty()) EXPECT_EQ(filas[0][3].isEmpty(), c.cliente == "99");
+        if (!filas.empty()) EXPECT_EQ(filas[0].estado.isEmpty(), c.cliente == "99");
     }
 }
 

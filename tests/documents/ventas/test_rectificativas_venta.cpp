@@ -16,9 +16,11 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
+#include "schema/PasoEsquema.h"
 #include "BaseDatosPrueba.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -473,6 +475,49 @@ TEST_F(VentanaRectificativasVenta, IssuedInTheInvoicesSeriesAfterThem) {
     w->mandar_tbai();
     EXPECT_TRUE(w->marco_serie()->isHidden());
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+// The template's series of rectifying invoices is proposed, also in a company that gains it by
+// its upgrade; issuing one among ordinary invoices is asked first.
+TEST_F(VentanaRectificativasVenta, ProposedItsOwnSeriesAndAskedBeforeAnOrdinarySeries) {
+    const QString ordinaria = FacturasVentas::series_emision().value(0).section('-', 0, 0).trimmed();
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = ?, [NumeroE] = 1 WHERE [Numero] = 1300005",
+                 {ordinaria});
+    for (const bool antigua : {false, true}) {
+        SCOPED_TRACE(antigua ? "empresa actualizada" : "empresa nueva");
+        if (antigua) {
+            // A company from before the series: the upgrade step gives it on the next opening.
+            bd().Execute("DELETE FROM [SeriesFacturacion] WHERE COALESCE([Rectificativas], 0) <> 0");
+            bd().Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'serie_Rectificativas'");
+            ASSERT_TRUE(FacturasVentas::serie_rectificativas().isEmpty());
+            ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+        }
+        const QString propia = FacturasVentas::serie_rectificativas();
+        ASSERT_FALSE(propia.isEmpty());
+        EXPECT_NE(propia, ordinaria);
+        abre();
+        rectificativa_nueva();
+        ASSERT_TRUE(w->guardar());
+        const qint32 numero = bd().valor_consulta("SELECT MAX([Numero]) FROM [" + kTabla + "]").toInt();
+        w->mandar_tbai();
+        ASSERT_FALSE(w->marco_serie()->isHidden());
+        EXPECT_EQ(w->series()->currentText().section('-', 0, 0).trimmed(), propia);
+        // The ordinary series, picked: asked, and "No" issues nothing.
+        msg.limpia();
+        msg.responde(Respuesta::No);
+        w->emitir_factura(ordinaria);
+        ASSERT_FALSE(msg.registro().empty());
+        EXPECT_EQ(msg.registro().front().botones, Botones::SiNo);
+        EXPECT_TRUE(msg.registro().front().texto.startsWith("La serie " + ordinaria + " tiene facturas ordinarias"))
+            << msg.registro().front().texto.toStdString();
+        EXPECT_FALSE(TieneSerieEmitida(numero, "Facturas Rectificativas de Venta"));
+        // Its own series asks nothing.
+        msg.limpia();
+        w->seleccionar_serie();
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+        EXPECT_EQ(bd().valor_consulta("SELECT [SerieE] FROM [" + kTabla + "] WHERE [Numero] = ?", {numero}).toString(),
+                  propia);
+    }
 }
 
 TEST_F(VentanaRectificativasVenta, IssuingNeedsTheRightToChange) {

@@ -63,6 +63,7 @@ protected:
         ventana.reset();
         servicio_importe_trabajo_en_moneda.instala({});
         servicio_total_documento.instala({});
+        servicio_importe_documento.instala({});
         servicio_importe_en_moneda.instala({});
         usuarios.reset();
         cierra_base_datos_auxiliar();

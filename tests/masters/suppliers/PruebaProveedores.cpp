@@ -1,3 +1,4 @@
+#include "core/text/FormatoImporte.h"
 #include "PruebaProveedores.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -31,6 +32,7 @@ void PruebaProveedores::SetUp() {
 void PruebaProveedores::TearDown() {
     prov.reset();
     servicio_total_documento.instala({});
+    servicio_importe_documento.instala({});
     servicio_importe_en_moneda.instala({});
     PruebaClientes::TearDown();
 }
@@ -82,6 +84,17 @@ void instala_motor_prueba() {
                 .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
             {numero});
         return formatea(QVariant(v.toDouble()), formato::TotalDocumento);
+    });
+    // The same sum as a figure, at the document-total decimals as the text shows it.
+    servicio_importe_documento.instala([](qint32 numero, const QString& tipo, const QString& fichero,
+                                          const QString&) -> std::optional<Importe> {
+        auto propia = base_de(fichero);
+        BaseDatos& bd = propia ? *propia : base_datos_empresa();
+        const QVariant v = bd.valor_consulta(
+            QStringLiteral("SELECT COALESCE(SUM(Cantidad * Precio), 0) FROM %1 WHERE Numero = ?")
+                .arg(cita_identificador(QStringLiteral("Lineas ") + tipo)),
+            {numero});
+        return a_importe(v.toDouble(), estado().DecTotalDocumento);
     });
     servicio_importe_en_moneda.instala([](qint32 numero, const QString& tabla, const QString& fichero) {
         auto propia = base_de(fichero);

@@ -1,0 +1,156 @@
+#include "core/base/Importe.h"
+
+
+namespace tarnex {
+
+namespace {
+
+using Entero = Importe::Entero;
+
+constexpr Entero potencia(int n) {
+    Entero p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+constexpr Entero potencias[] = {potencia(0),  potencia(1),  potencia(2),  potencia(3),  potencia(4),
+                                potencia(5),  potencia(6),  potencia(7),  potencia(8),  potencia(9),
+                                potencia(10), potencia(11), potencia(12), potencia(13), potencia(14),
+                                potencia(15), potencia(16), potencia(17), potencia(18), potencia(19),
+                                potencia(20)};
+
+int acota(int decimales, int maximo) {
+    return decimales < 0 ? 0 : (decimales > maximo ? maximo : decimales);
+}
+
+Entero multiplica(Entero a, Entero b) {
+    Entero r;
+    if (__builtin_mul_overflow(a, b, &r) || r >= detalle::LimiteImporte * 100 || r <= -detalle::LimiteImporte * 100)
+        detalle::desbordamiento();
+    return r;
+}
+
+constexpr double potencias_dobles[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A whole count of 10^-decimales as a double: with the trailing zeros dropped, a count below 2^53
+// and its power are exact doubles, so their quotient is the nearest double to the value.
+double doble_de(Entero cuenta, int decimales) {
+    if (cuenta == 0) return 0.0;
+    if (cuenta < static_cast<Entero>(INT64_MAX) && cuenta > static_cast<Entero>(INT64_MIN)) {
+        // Most amounts: 64-bit steps, the fewest decimals tried first.
+        const std::int64_t c = static_cast<std::int64_t>(cuenta);
+        static constexpr std::int64_t p64[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
+                                               10000000LL, 100000000LL, 1000000000LL, 10000000000LL,
+                                               100000000000LL, 1000000000000LL};
+        for (int d = 0; d < decimales; ++d) {
+            const std::int64_t p = p64[decimales - d];
+            if (c % p == 0) return static_cast<double>(c / p) / potencias_dobles[d];
+        }
+        return static_cast<double>(c) / potencias_dobles[decimales];
+    }
+    while (decimales > 0 && cuenta % 10 == 0) {
+        cuenta /= 10;
+        --decimales;
+    }
+    return static_cast<double>(cuenta) / potencias_dobles[decimales];
+}
+
+}  // namespace
+
+namespace detalle {
+
+Entero divide_redondeando(Entero n, Entero d) {
+    const bool negativo = n < 0;
+    const Entero a = negativo ? -n : n;
+    Entero q;
+    Entero resto;
+    // Most amounts fit 64 bits, where the division is a single instruction.
+    if (a <= static_cast<Entero>(UINT64_MAX) && d <= static_cast<Entero>(UINT64_MAX)) {
+        const auto a64 = static_cast<std::uint64_t>(a), d64 = static_cast<std::uint64_t>(d);
+        q = a64 / d64;
+        resto = a64 % d64;
+    } else {
+        q = a / d;
+        resto = a % d;
+    }
+    if (resto * 2 >= d) ++q;
+    return negativo ? -q : q;
+}
+
+void desbordamiento() {
+    throw ErrorTarnex(errores::Desbordamiento, QStringLiteral("Desbordamiento"));
+}
+
+}  // namespace detalle
+
+Tasa Tasa::de_unidades(qint64 unidades, int decimales) {
+    const int d = acota(decimales, Decimales);
+    return Tasa(static_cast<qint64>(multiplica(unidades, potencias[Decimales - d])));
+}
+
+double Tasa::a_doble() const {
+    return doble_de(cuenta_, Decimales);
+}
+
+Importe Importe::de_unidades(qint64 unidades, int decimales) {
+    const int d = acota(decimales, Decimales);
+    return Importe(multiplica(unidades, potencias[Decimales - d]));
+}
+
+Importe Importe::redondeado(int decimales) const {
+    const int d = acota(decimales, Decimales);
+    if (d == Decimales) return *this;
+    const Entero p = potencias[Decimales - d];
+    return Importe(detalle::divide_redondeando(cuenta_, p) * p);
+}
+
+qint64 Importe::unidades(int decimales) const {
+    const int d = acota(decimales, Decimales);
+    const Entero q = detalle::divide_redondeando(cuenta_, potencias[Decimales - d]);
+    if (q > INT64_MAX || q < INT64_MIN) detalle::desbordamiento();
+    return static_cast<qint64>(q);
+}
+
+double Importe::a_doble() const {
+    return doble_de(cuenta_, Decimales);
+}
+
+Importe Importe::porcentaje(Tasa tasa, int decimales) const {
+    const int d = acota(decimales, Decimales);
+    // An amount of few decimals (a line's gross) over the whole scale: the division by 10^8 is
+    // exact before the product, which then needs no rounding and fits without a check.
+    if (d == Decimales && cuenta_ < static_cast<Entero>(INT64_MAX) && cuenta_ > static_cast<Entero>(INT64_MIN)) {
+        const std::int64_t c = static_cast<std::int64_t>(cuenta_);
+        constexpr std::int64_t divisor = 100000000LL;  // 10^(Tasa::Decimales + 2)
+        if (c % divisor == 0) return Importe(static_cast<Entero>(c / divisor) * tasa.cuenta());
+    }
+    // cuenta × tasa is in 10^-(12 + 6) units of a percent: 10^-(20 - d) of the result at d decimals.
+    const Entero producto = multiplica(cuenta_, tasa.cuenta());
+    return Importe(detalle::divide_redondeando(producto, potencias[Tasa::Decimales + 2 + Decimales - d]) *
+                   potencias[Decimales - d]);
+}
+
+Importe Importe::por(Tasa factor, int decimales) const {
+    const int d = acota(decimales, Decimales);
+    const Entero producto = multiplica(cuenta_, factor.cuenta());
+    return Importe(detalle::divide_redondeando(producto, potencias[Tasa::Decimales + Decimales - d]) *
+                   potencias[Decimales - d]);
+}
+
+Tasa Importe::como_porcentaje_de(Importe todo, int decimales) const {
+    if (todo.cuenta_ == 0) return {};
+    const int d = acota(decimales, Tasa::Decimales);
+    // this × 100 / todo, in 10^-d of a percent.
+    Entero n = multiplica(cuenta_, 100 * potencias[d]);
+    Entero den = todo.cuenta_;
+    if (den < 0) {
+        den = -den;
+        n = -n;
+    }
+    const Entero q = detalle::divide_redondeando(n, den);
+    if (q > INT64_MAX / 1000000 || q < INT64_MIN / 1000000) detalle::desbordamiento();
+    return Tasa::de_cuenta(static_cast<qint64>(q * potencias[Tasa::Decimales - d]));
+}
+
+}  // namespace tarnex

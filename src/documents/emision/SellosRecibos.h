@@ -1,0 +1,28 @@
+#pragma once
+
+// The seal check of many client receipts at once: the operations log lists the receipts changed
+// outside the program, and the bank files and collections refuse them.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct ReciboAlterado {
+    qint32 numero = 0;
+    QString comprobacion;  // "Modificada", or "NO Controlado" for a receipt stored without a seal
+    QDate fecha;
+    double importe = 0;
+};
+
+// The client receipts of `bd` whose seals do not hold, by number; with `numeros`, only those.
+// Read in blocks in key order, so memory stays small whatever the size of the file.
+std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<qint32>* numeros = nullptr);
+
+// The refusal that names each of them (receipt, amount, verdict); empty when there is none.
+QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados);
+
+}  // namespace tarnex

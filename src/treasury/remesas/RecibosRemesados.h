@@ -1,0 +1,65 @@
+#pragma once
+
+// What each bank file (SEPA, CSB 19, norm 19-14) took to the bank, receipt by receipt, in
+// [Recibos Remesados]; and the check every file makes before it takes a receipt: one changed
+// outside the program is refused, and one that an earlier file carried and that was not
+// returned is left out unless the user chooses to send it again.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include "documents/emision/SellosRecibos.h"
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tarnex {
+
+inline const QString kFormatoSepa = QStringLiteral("SEPA");
+inline const QString kFormatoCsb19 = QStringLiteral("CSB 19");
+inline const QString kFormato1914 = QStringLiteral("19-14");
+
+struct ReciboRemesado {
+    qint32 recibo = 0;
+    double importe = 0;
+    QString formato, fichero;
+    QDateTime fecha;  // when the file was written
+};
+
+// Records, in the caller's transaction, the receipts (number, amount) that a file just written
+// carried. `remesa` is the stored SEPA remittance, 0 for the others.
+void anota_recibos_remesados(const QString& formato, const QString& fichero, const QDate& cargo,
+                             const std::vector<std::pair<qint32, double>>& recibos, qint32 remesa = 0);
+
+// The receipts among `numeros` that an earlier file carried and that were not returned since,
+// each with the last file that carried it, by number.
+std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& numeros);
+
+// Receipts that go back to "Pendiente" from "Remesa" or "Pagado" were returned by the bank (or
+// their marking was undone): the files that carried them no longer hold them back. Call it in
+// the state write's transaction, before the state is written; other states do nothing.
+void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo_estado);
+
+// What the check before a file reads (nothing is asked): worker-safe.
+struct RevisionRecibos {
+    std::vector<ReciboAlterado> alterados;
+    std::vector<ReciboRemesado> ya_remesados;
+    bool vacia() const { return alterados.empty() && ya_remesados.empty(); }
+};
+RevisionRecibos revision_recibos(const std::vector<qint32>& numeros);
+// What the user is told and asked about a revision, on the interface (see below).
+std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& revision,
+                                                       const std::vector<qint32>& numeros, const QString& titulo);
+
+// The check before a file takes `numeros`: receipts changed outside the program ("Modificada")
+// refuse the file, each named; receipts an earlier file carried are named with that file and the user is
+// asked whether to leave them out (Sí, the default), send them again (No) or stop (Cancelar).
+// Gives the receipts left out, or nothing when the file must not be made (everything said).
+std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo);
+
+// Collections: receipts changed outside the program are refused, each named. True when none is.
+bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo);
+
+}  // namespace tarnex

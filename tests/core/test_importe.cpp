@@ -1,0 +1,113 @@
+#include "core/base/Importe.h"
+#include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tarnex {
+namespace {
+
+Importe I(qint64 unidades, int decimales) { return Importe::de_unidades(unidades, decimales); }
+
+// Reading a double rounds as `redondea` does, and the exact rounding agrees with it.
+TEST(Importe, RoundsHalfAwayFromZeroAsRedondea) {
+    struct Caso {
+        double valor;
+        int decimales;
+        qint64 unidades;
+    };
+    for (const Caso& c : {Caso{2.675, 2, 268}, Caso{1.005, 2, 101}, Caso{0.125, 2, 13}, Caso{-2.675, 2, -268},
+                          Caso{-1.005, 2, -101}, Caso{-0.004, 2, 0}, Caso{0.0049999, 2, 0}, Caso{1.5, 0, 2},
+                          Caso{-1.5, 0, -2}, Caso{2.5, 0, 3}, Caso{0.1 + 0.2, 2, 30}, Caso{1234567.895, 2, 123456790},
+                          Caso{99999999999.995, 2, 10000000000000}, Caso{-99999999999.995, 2, -10000000000000},
+                          Caso{27.009, 3, 27009}, Caso{3704.68175, 2, 370468}, Caso{3704.68175, 4, 37046818},
+                          Caso{1e-13, 12, 0}, Caso{12345678901.2345, 4, 123456789012345}}) {
+        const Importe i = a_importe(c.valor, c.decimales);
+        EXPECT_EQ(i.unidades(c.decimales), c.unidades) << c.valor << " a " << c.decimales;
+        EXPECT_EQ(i.a_doble(), redondea(c.valor, c.decimales)) << c.valor << " a " << c.decimales;
+        // Rounding the full value exactly gives what reading it rounded gives.
+        EXPECT_EQ(a_importe(c.valor).redondeado(c.decimales), i) << c.valor;
+    }
+}
+
+TEST(Importe, ExactRoundingOfExactValues) {
+    struct Caso {
+        Importe valor;
+        int decimales;
+        Importe esperado;
+    };
+    for (const Caso& c : {Caso{I(2675, 3), 2, I(268, 2)}, Caso{I(-2675, 3), 2, I(-268, 2)},
+                          Caso{I(26749999999, 10), 2, I(267, 2)}, Caso{I(5, 12), 11, I(1, 11)},
+                          Caso{I(-5, 12), 11, I(-1, 11)}, Caso{I(4, 12), 11, Importe()},
+                          Caso{I(1, 0), 12, I(1, 0)}, Caso{I(-995, 3), 0, I(-1, 0)}})
+        EXPECT_EQ(c.valor.redondeado(c.decimales), c.esperado) << c.valor.a_doble();
+}
+
+// Sums are exact where doubles drift, and products are rounded once.
+TEST(Importe, SumsAndPercentagesAreExact) {
+    Importe suma;
+    for (int i = 0; i < 1000; ++i) suma += a_importe(0.1);
+    EXPECT_EQ(suma, I(100, 0));
+    // A 10 % line discount on 1,25 leaves 1,125 exactly; 21 % of it is 0,23625, 0,24 at the cent.
+    const Importe neto = I(125, 2) - I(125, 2).porcentaje(a_tasa(10));
+    EXPECT_EQ(neto, I(1125, 3));
+    EXPECT_EQ(neto.porcentaje(a_tasa(21)), I(23625, 5));
+    EXPECT_EQ(neto.porcentaje(a_tasa(21), 2), I(24, 2));
+    EXPECT_EQ((-neto).porcentaje(a_tasa(21), 2), I(-24, 2));
+    EXPECT_EQ(I(1000, 0).porcentaje(a_tasa(5.2), 2), I(52, 0));
+    // A half of a cent that only the full product shows is not lost to an earlier rounding.
+    EXPECT_EQ(I(1, 2).porcentaje(a_tasa(50), 2), I(1, 2));
+    EXPECT_EQ(I(20, 0).como_porcentaje_de(I(1000, 0), 2), a_tasa(2));
+    EXPECT_EQ(I(1, 0).como_porcentaje_de(I(3, 0), 2), a_tasa(33.33));
+    EXPECT_EQ(I(-1, 0).como_porcentaje_de(I(3, 0), 2), a_tasa(-33.33));
+    EXPECT_EQ(I(1, 0).como_porcentaje_de(Importe(), 2), Tasa());
+    EXPECT_EQ(I(3, 0).por(a_tasa(1.5)), I(45, 1));
+}
+
+TEST(Importe, LargeAmountsAndOverflowAreRefusedNotWrapped) {
+    const Importe grande = a_importe(999999999999999.0 / 10, 1);  // 15 digits
+    EXPECT_EQ(grande.unidades(1), 999999999999999);
+    EXPECT_EQ(grande.porcentaje(a_tasa(21), 2).unidades(2), 2099999999999998);
+    for (double v : {std::numeric_limits<double>::infinity(), std::nan(""), 1e15, -1e300}) {
+        try {
+            (void)a_importe(v);
+            ADD_FAILURE() << v;
+        } catch (const ErrorTarnex& e) {
+            EXPECT_EQ(e.numero(), errores::Desbordamiento);
+        }
+    }
+    // A count that no whole number of 64 bits holds is refused, not cut.
+    Importe mucho = I(9000000000000000000LL, 0);
+    EXPECT_THROW((void)mucho.unidades(2), ErrorTarnex);
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 200; ++i) mucho += mucho;
+        },
+        ErrorTarnex);
+}
+
+TEST(Importe, TextsAtTheEdges) {
+    struct Caso {
+        Importe valor;
+        int decimales;
+        const char* fichero;
+    };
+    for (const Caso& c : {Caso{I(261, 2), 2, "2.61"}, Caso{I(-35, 2), 2, "-0.35"}, Caso{Importe(), 2, "0.00"},
+                          Caso{I(-4, 3), 2, "0.00"}, Caso{I(1125, 3), 2, "1.13"}, Caso{I(123456789012345, 2), 2, "1234567890123.45"},
+                          Caso{I(7, 0), 0, "7"}, Caso{I(-20314, 4), 4, "-2.0314"}})
+        EXPECT_EQ(texto_decimal(c.valor, c.decimales).toStdString(), c.fichero);
+    EXPECT_EQ(texto_decimal(I(1125, 3), 2, QLatin1Char(',')).toStdString(), "1,13");
+    EXPECT_EQ(formatea(I(123456789, 3), formato::Euros).toStdString(), formatea(123456.789, formato::Euros).toStdString());
+    EXPECT_EQ(formatea(I(-2675, 3), formato::Euros), formatea(-2.675, formato::Euros));
+    EXPECT_EQ(lee_importe(u"1.234,56"), I(123456, 2));
+    EXPECT_EQ(lee_importe(u"-0,005"), I(-5, 3));
+    EXPECT_FALSE(lee_importe(u"").has_value());
+    EXPECT_FALSE(lee_importe(u"doce").has_value());
+    EXPECT_EQ(a_tasa(5.2).a_doble(), 5.2);
+    EXPECT_EQ(I(261, 2).a_doble(), 2.61);
+}
+
+}  // namespace
+}  // namespace tarnex

@@ -1,0 +1,255 @@
+// A bank file does not take to the bank what an earlier file took there, unless the user says so;
+// a receipt changed outside the program goes into no file and no collection, and the operations
+// log lists it.
+
+#include "PruebaTesoreria.h"
+#include "SqliteDirecta.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "fiscal/registros/ConsultasRegistros.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/RemesaSepa.h"
+#include "treasury/sepa/SepaHistoricoEmision.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeView>
+#include <QUrl>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+const QString Cuenta = QStringLiteral("ES7000491500010512345678");
+
+class RecibosRemesados : public PruebaTesoreria {
+protected:
+    void SetUp() override {
+        PruebaTesoreria::SetUp();
+        estado().EmpNIF = QStringLiteral("B46123451");
+        estado().EmpRazonSocial = QStringLiteral("Talleres Uno SL");
+        estado().EmpDomicilio = QStringLiteral("C/ Mayor 1, Valencia");
+        estado().DecTotalDocumento = 2;
+        guarda_ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
+        guarda_ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
+        guarda_ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
+        guarda_ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
+        guarda_ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+        inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
+        recibo(1, 60.5);
+        recibo(2, 40);
+        recibo(3, 25);
+        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+        fija_apertura_escritorio([](const QUrl&) { return true; });
+    }
+    void TearDown() override {
+        fija_apertura_escritorio({});
+        PruebaTesoreria::TearDown();
+    }
+
+    // A receipt of client 45 due 05-06-2024, stored by the program (sealed).
+    void recibo(qint32 n, double importe) {
+        const QVariantMap v{{"Numero", n},       {"Cliente", 45},     {"Importe", importe}, {"Factura", 2400001},
+                            {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2},
+                            {"IBAN", "ES70"},    {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"},
+                            {"Cuenta", "0512345678"}};
+        EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
+    }
+    // A stored remittance of those receipts.
+    qint32 remesa(const QList<qint32>& numeros) {
+        Remesa r;
+        r.cabecera = cabecera_nueva();
+        r.cabecera.titulo = QStringLiteral("Remesa");
+        for (qint32 n : numeros)
+            r.lineas << LineaRemesa{QString::number(n), "CLIENTE UNO SA", Cuenta,
+                                    texto_numero(fila(Recibos, "Numero", n).value("Importe").toDouble()), "Pendiente",
+                                    false};
+        totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+        return guarda_remesa(r);
+    }
+    // "&Procesar" in the builder on that remittance, the file saved as `nombre`; the message
+    // boxes answered in order. The builder stays open for the test to look at.
+    void procesa(qint32 numero, const QString& nombre, std::initializer_list<Respuesta> respuestas) {
+        emision = std::make_unique<SepaHistoricoEmision>();
+        emision->setProperty("consulta", numero);
+        emision->inicio_formulario();
+        emision->show();
+        procesa_eventos();
+        for (Respuesta r : respuestas) msg.responde(r);
+        msg.responde_texto(ruta(nombre));
+        emision->findChild<QPushButton*>("btnProcesar")->click();
+        // An answer the program did not ask for is not left for the next one.
+        while (msg.respuestas_pendientes()) {
+            if (msg.pide_texto({}, {}, {}, false)) continue;
+            msg.mensaje({}, Botones::Aceptar, Icono::Ninguno, {});
+        }
+    }
+    void procesa_eventos() { PruebaTesoreria::procesa(); }
+    // The receipts a SEPA file debits, in its order.
+    QStringList lleva(const QString& nombre) {
+        if (!QFile::exists(ruta(nombre))) return {};
+        QProcess p;
+        p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", ruta(nombre)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    QString dicho() const { return msg.textos_mostrados().join(" | "); }
+    bool preguntado(const QString& trozo) const {
+        return std::any_of(msg.registro().begin(), msg.registro().end(),
+                           [&](const auto& r) { return r.texto.contains(trozo); });
+    }
+
+    std::unique_ptr<SepaHistoricoEmision> emision;
+};
+
+TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenviaSiSeElige) {
+    // The first file: its receipts stay pending (the marking offered is declined).
+    procesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    EXPECT_EQ(lleva("enero.xml"), QStringList({"1", "2"}));
+    EXPECT_TRUE(preguntado("El fichero no cambia el estado de sus 2 recibos")) << dicho().toStdString();
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Estado").toString(), "Pendiente");
+
+    // The next month's remittance takes them again: they are named with the file and left out.
+    msg.limpia();
+    procesa(remesa({1, 2, 3}), "febrero.xml", {Respuesta::Si, Respuesta::Aceptar, Respuesta::No});
+    EXPECT_EQ(lleva("febrero.xml"), QStringList({"3"}));
+    const QString pregunta = msg.registro().front().texto;
+    EXPECT_TRUE(pregunta.contains("- Recibo 1 (60,50): fichero SEPA «enero.xml» del 05/06/2024")) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains("- Recibo 2 (40,00): fichero SEPA «enero.xml»")) << pregunta.toStdString();
+    EXPECT_FALSE(pregunta.contains("Recibo 3"));
+    EXPECT_EQ(msg.registro().front().botones, Botones::SiNoCancelar);
+    // The builder shows what went to the bank.
+    ASSERT_EQ(emision->lineas().size(), 1);
+    EXPECT_EQ(emision->lineas().front().recibo, "3");
+    EXPECT_EQ(emision->txtRecibos->text(), "1");
+    EXPECT_EQ(emision->txtTotal->text(), "25");
+
+    // Sent again only by the user's explicit choice; a cancel makes no file.
+    msg.limpia();
+    procesa(remesa({1}), "otra_vez.xml", {Respuesta::No, Respuesta::Aceptar, Respuesta::No});
+    EXPECT_EQ(lleva("otra_vez.xml"), QStringList({"1"}));
+    const qint32 dos = remesa({2});
+    msg.limpia();
+    procesa(dos, "cancelada.xml", {Respuesta::Cancelar});
+    EXPECT_FALSE(QFile::exists(ruta("cancelada.xml")));
+    EXPECT_EQ(msg.textos_mostrados().size(), 1) << dicho().toStdString();
+    // With everything left out there is no file either.
+    msg.limpia();
+    procesa(dos, "vacia.xml", {Respuesta::Si});
+    EXPECT_FALSE(QFile::exists(ruta("vacia.xml")));
+    EXPECT_TRUE(preguntado("No queda ningún recibo para el fichero")) << dicho().toStdString();
+
+    // Returned by the bank (back to "Pendiente" after its marking), it goes with no question;
+    // the marking is taken this time.
+    cambia_estado_recibos({2}, "Remesa");
+    cambia_estado_recibos({2}, "Pendiente");
+    msg.limpia();
+    procesa(dos, "devuelto.xml", {Respuesta::Aceptar, Respuesta::Si});
+    EXPECT_EQ(lleva("devuelto.xml"), QStringList({"2"}));
+    EXPECT_FALSE(preguntado("ya los llevó al banco")) << dicho().toStdString();
+    EXPECT_EQ(fila(Recibos, "Numero", 2).value("Estado").toString(), "Remesa");
+    EXPECT_EQ(SelloHashDocumento(Recibos, 2, false), "Emitida");
+}
+
+TEST_F(RecibosRemesados, UnReciboCambiadoFueraSeListaYNingunFicheroNiCobroLoToma) {
+    recibo(5, 11.66);
+    {
+        SqliteDirecta fuera(ruta("01.MDB"), true);
+        fuera.ejecuta("UPDATE [Recibos de Clientes] SET Importe = 111.66 WHERE Numero = 5");
+    }
+    // The operations log lists it, alone, with or without its filter.
+    for (bool solo : {false, true}) {
+        const QList<OperacionComprobada> ops = operaciones_comprobadas(base_datos_empresa(), solo);
+        ASSERT_EQ(ops.size(), 1) << solo;
+        EXPECT_EQ(ops.front().version.tipo, Recibos);
+        EXPECT_EQ(ops.front().version.numero, 5);
+        EXPECT_DOUBLE_EQ(ops.front().version.total, 111.66);
+        EXPECT_EQ(ops.front().comprobacion, "Modificada");
+    }
+    {
+        std::unique_ptr<QWidget> log(crea_ventana("historicoHash"));
+        log->show();
+        procesa_eventos();
+        auto* lista = log->findChild<QAbstractItemView*>("lvLista");
+        ASSERT_NE(lista, nullptr);
+        ASSERT_EQ(lista->model()->rowCount(), 1);
+        QStringList fila_log;
+        for (int c = 0; c < lista->model()->columnCount(); ++c) fila_log << lista->model()->index(0, c).data().toString();
+        EXPECT_TRUE(fila_log.contains(Recibos)) << fila_log.join('|').toStdString();
+        EXPECT_TRUE(fila_log.contains("Modificada")) << fila_log.join('|').toStdString();
+    }
+
+    const QString nombrado = "- Recibo 5 (111,66): modificado fuera del programa";
+    // The SEPA remittance refuses it by name, before asking where to save.
+    procesa(remesa({1, 5}), "cambiada.xml", {});
+    EXPECT_FALSE(QFile::exists(ruta("cambiada.xml")));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1) << dicho().toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
+    EXPECT_FALSE(msg.ultimo().texto.contains("Recibo 1"));
+
+    // So does the CSB 19 disk, before the ordering account is asked.
+    msg.limpia();
+    QDir(carpeta()).mkpath("banco");
+    EntradaCsb19 e;
+    e.desde = 1;
+    e.hasta = 9;
+    e.estado = "Todos";
+    e.cargo = QDate(2024, 6, 10);
+    e.carpeta = ruta("banco");
+    EXPECT_FALSE(ejecuta_disco_csb19(e, "Disco para Bancos según norma 19"));
+    ASSERT_EQ(msg.registro().size(), 1u) << "refused before any question: " << dicho().toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
+    EXPECT_FALSE(QFile::exists(ruta("banco/CSB19_80")));
+
+    // And its collection in the builder, while other states may still be set.
+    msg.limpia();
+    QAbstractItemModel* m = emision->gridListados->model();
+    for (int i = 0; i < m->rowCount(); ++i) m->setData(m->index(i, 0), Qt::Checked, Qt::CheckStateRole);
+    emision->cmCambioEstado->setCurrentText("Pagado");
+    msg.responde(Respuesta::Aceptar);
+    emision->findChild<QPushButton*>("btnProcesarEstados")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
+    EXPECT_EQ(fila(Recibos, "Numero", 5).value("Estado").toString(), "Pendiente");
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Estado").toString(), "Pendiente");
+}
+
+TEST_F(RecibosRemesados, ElDiscoCsb19DejaFueraLoQueLlevoLaRemesaSepa) {
+    procesa(remesa({1}), "junio.xml", {Respuesta::Aceptar, Respuesta::No});
+    ASSERT_EQ(lleva("junio.xml"), QStringList({"1"}));
+    msg.limpia();
+    QDir(carpeta()).mkpath("banco");
+    EntradaCsb19 e;
+    e.desde = 1;
+    e.hasta = 3;
+    e.estado = "Todos";
+    e.cargo = QDate(2024, 6, 10);
+    e.carpeta = ruta("banco");
+    msg.responde(Respuesta::Si);
+    for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    ASSERT_TRUE(ejecuta_disco_csb19(e, "Disco para Bancos según norma 19")) << dicho().toStdString();
+    EXPECT_TRUE(msg.registro().front().texto.contains("- Recibo 1 (60,50): fichero SEPA «junio.xml»"));
+    QFile f(ruta("banco/CSB19_80"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList registros = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(std::count_if(registros.begin(), registros.end(), [](const QString& r) { return r.startsWith("5680"); }),
+              2);
+    EXPECT_TRUE(msg.ultimo().texto.contains("Los 2 recibos del disco siguen en su estado")) << dicho().toStdString();
+    // What the disk carried is left out of the next remittance in its turn.
+    EXPECT_EQ(recibos_ya_remesados({1, 2, 3}).size(), 3u);
+    EXPECT_EQ(recibos_ya_remesados({2}).front().formato, kFormatoCsb19);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
