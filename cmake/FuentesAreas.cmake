@@ -103,6 +103,8 @@ set(FUENTES_core_data
     src/core/data/DepuracionDocumentos.cpp
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
+    src/core/data/LecturaAcotada.cpp
+    src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp

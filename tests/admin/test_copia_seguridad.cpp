@@ -1,3 +1,4 @@
+#include "EmpresasManipuladas.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "VistasPrueba.h"
@@ -602,6 +603,32 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
     }
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A backup whose company record is a view or carries a trigger is refused with the standard
+// error, before anything is written: the companies here stay as they were and none appears.
+TEST_F(CopiaSeguridad, ARestoreRefusesACraftedCompanyRecord) {
+    const QByteArray original = contenido(ruta("01.MDB"));
+    for (const auto& c : pruebas::casos_manipulados()) {
+        const QString f = empresa_archivada();
+        pruebas::manipula_datos_empresa(f, c.manipulacion);
+        const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
+        pruebas::Vigia vigia(QString("the restore, ") + c.nombre);
+        for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
+            try {
+                restaura_copia(a, nombres);
+                ADD_FAILURE() << c.nombre;
+            } catch (const ErrorTarnex& e) {
+                EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << c.nombre;
+            }
+        }
+        EXPECT_EQ(contenido(ruta("01.MDB")), original) << c.nombre;
+        EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << c.nombre;
+        EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << c.nombre;
+        QFile::remove(f);
+        QFile::remove(a);
+    }
+    EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
 }
 
 // A company that is not open asks only when its file was written after its entry; one that is not
