@@ -103,6 +103,8 @@ set(FUENTES_core_data
     src/core/data/DepuracionDocumentos.cpp
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
+    src/core/data/LecturaAcotada.cpp
+    src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
@@ -165,6 +167,8 @@ set(FUENTES_core_widgets
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp
     src/core/widgets/ControlesDatos.h
+    src/core/widgets/EditorFecha.cpp
+    src/core/widgets/EditorFecha.h
     src/core/widgets/EjecucionFondo.cpp
     src/core/widgets/EjecucionFondo.h
     src/core/widgets/FuncionesNuevoWindows.cpp
@@ -891,6 +895,8 @@ set(FUENTES_treasury
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp
     src/treasury/remesas/Norma1914.h
+    src/treasury/remesas/AjustesRemesa.cpp
+    src/treasury/remesas/AjustesRemesa.h
     src/treasury/remesas/RecibosRemesados.cpp
     src/treasury/remesas/RecibosRemesados.h
     src/treasury/remesas/frmCambioCuenta.cpp

@@ -10,7 +10,9 @@ set(_plantillas ${CMAKE_BINARY_DIR}/plantillas)
 set(_guiones ${_plantillas}/ACT3213.sql ${_plantillas}/ACT340.sql ${_plantillas}/MODELO.sql)
 add_custom_command(OUTPUT ${_guiones}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_plantillas}
-  COMMAND genera_plantillas ${_plantillas}
+  # Under the address sanitizer it checks for leaks whatever the tests are told: a statement
+  # never finalized keeps its file open, and only the leak shows it.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 $<TARGET_FILE:genera_plantillas> ${_plantillas}
   DEPENDS genera_plantillas
   COMMENT "Writing the scripts of the template company and the update databases")
 file(CONFIGURE OUTPUT ${_plantillas}/plantillas.cpp

@@ -21,7 +21,7 @@ PAQUETES=(
   libshp-dev python3-dbfread
   libzip-dev libfreexl-dev python3-xlwt
   python3-pyftpdlib python3-openssl
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian appstream x11-utils
   xvfb openbox
 )
 

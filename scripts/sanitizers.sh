@@ -5,23 +5,25 @@
 # Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
 # memory with a mismatched size, which the address sanitizer stops at), and the test that reads a child's
 # peak memory (the sanitizer's shadow memory is counted in it). Leaks are not reported: Qt and the system
-# libraries keep memory until exit on purpose.
+# libraries keep memory until exit on purpose. Line tables are all the reports need, and keep the
+# build a fraction of the size of full debug information.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trabajos=$(nproc)
 if [[ ${1:-} == -j* ]]; then trabajos=${1#-j}; shift; fi
 
 scripts/install-deps.sh
+# Set before the build: it runs the sanitized template generator.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 if [ ! -f build-san/build.ninja ]; then
   cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$banderas" \
+    -DCMAKE_CXX_FLAGS="$banderas" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 fi
 cmake --build build-san --parallel "$trabajos"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-san
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
   -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"

@@ -9,6 +9,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Definiciones.h"
 #include "core/data/IndiceBusqueda.h"
+#include "core/data/LecturaAcotada.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/services/FicherosEmpresa.h"
@@ -158,6 +159,12 @@ std::vector<FilaBaseEmpresa> filas_bases_empresa() {
         fila.anio = c.anio;
         fila.fichero = f;
         fila.formato = version_access(f);
+        // A file whose company record the list may not read is damaged, whatever its format.
+        try {
+            if (abierta) comprueba_tablas_llanas(*abierta, {QStringLiteral("Datos Empresa")});
+        } catch (const std::exception&) {
+            fila.formato = QStringLiteral("Error");
+        }
         filas.push_back(fila);
     }
     return filas;

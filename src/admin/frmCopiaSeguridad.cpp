@@ -15,6 +15,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "fiscal/tbai/ServicioTbai.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
@@ -355,8 +356,23 @@ void frmCopiaSeguridad::restaurar() {
         return;
     }
     mensajes().puntero(Puntero::Normal);
-    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente."));
+    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + avisos_tras_restaurar(nombres));
     else if (!detenida.isEmpty()) aviso(this, detenida);
+}
+
+QString frmCopiaSeguridad::avisos_tras_restaurar(const QStringList& nombres) const {
+    // A copy carries the company, not what this computer keeps for it: a restore on another
+    // computer leaves TicketBAI without its certificate or password, and the user is told so.
+    QString r;
+    for (const QString& n : nombres) {
+        try {
+            const QString aviso = aviso_faltas_tbai(n, faltas_tbai_en_equipo(ruta_programa(n)));
+            if (!aviso.isEmpty()) r += QStringLiteral("\n\n") + aviso;
+        } catch (const std::exception&) {
+            // A restored file that cannot be read is told when it is opened.
+        }
+    }
+    return r;
 }
 
 void frmCopiaSeguridad::salir() {

@@ -51,6 +51,8 @@ private:
     void copia_en(const QString& carpeta);
     QStringList marcadas_empresas() const;
     QStringList marcadas_ficheros() const;
+    // What the restored companies lack on this computer, as paragraphs after the closing message.
+    QString avisos_tras_restaurar(const QStringList& nombres) const;
 
     ModeloTextos* empresas_ = nullptr;  // the company files, as lvEmpresas shows them
     ModeloTextos* ficheros_ = nullptr;  // the archive's entries, as lvFicheros shows them

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/data/LecturaAcotada.h"
 #include "core/text/MensajesEstandar.h"
 #include "schema/Actualizaciones.h"
 
@@ -188,8 +189,13 @@ bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opcione
                               QStringLiteral("Formato de base de datos no reconocido o archivo "
                                              "dañado '%1'")
                                   .arg(QFileInfo(bd->Name()).fileName()));
+        // The steps write into these tables: code the file brings there would run with them.
+        comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa"), QStringLiteral("Actualizaciones")});
         crea_registro_si_falta(*bd);
-        pendientes = claves_pendientes(*bd);
+        {
+            LecturaAcotada acotada(*bd);
+            pendientes = claves_pendientes(*bd);
+        }
         if (pendientes.isEmpty()) return true;
         // The steps share this connection and, between the steps that must find the file
         // free, one transaction (each step a savepoint of it): the fields that several steps

@@ -6,6 +6,7 @@
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/LecturaAcotada.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/services/ComprobacionContrasenas.h"
@@ -211,7 +212,9 @@ std::vector<FilaOrigen> filas_mdb_origen(const QString& carpeta) {
         f.formato = QStringLiteral("Error");
         try {
             auto bd = BaseDatos::abre(ruta, true);
+            comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa")});
             if (bd->version_formato() == QLatin1String("09.50")) f.formato = QStringLiteral("2003");
+            LecturaAcotada acotada(*bd);
             auto rs = bd->OpenRecordset(
                 QStringLiteral("SELECT [Codigo], [Nombre], [Año] FROM [Datos Empresa] LIMIT 1"));
             if (!rs->Eof()) {

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "EmpresasManipuladas.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 
@@ -73,6 +74,23 @@ TEST_F(AdministracionBases, ListsCompanyFilesOnlyWithTheirStoredData) {
     const auto& rota = filas.at("07.MDB");
     EXPECT_EQ(QStringList({rota.codigo, rota.nombre, rota.anio, rota.formato}),
               QStringList({"(07.MDB)", "(07.MDB)", "(07.MDB)", "Error"}));
+}
+
+TEST_F(AdministracionBases, ACraftedCompanyRecordIsListedAsDamaged) {
+    ASSERT_TRUE(pruebas::copia_plantilla(ruta("01.MDB")));
+    for (const auto& c : pruebas::casos_manipulados()) {
+        ASSERT_TRUE(pruebas::copia_plantilla(ruta("02.MDB")));
+        pruebas::manipula_datos_empresa(ruta("02.MDB"), c.manipulacion);
+        pruebas::Vigia vigia(QString("the administrator's list, ") + c.nombre);
+        std::map<QString, FilaBaseEmpresa> filas;
+        for (const auto& f : filas_bases_empresa()) filas[f.fichero] = f;
+        ASSERT_EQ(filas.size(), 2u) << c.nombre;
+        EXPECT_EQ(filas.at("01.MDB").formato, "2003") << c.nombre;
+        const auto& rota = filas.at("02.MDB");
+        EXPECT_EQ(QStringList({rota.codigo, rota.nombre, rota.formato}), QStringList({"(02.MDB)", "(02.MDB)", "Error"}))
+            << c.nombre;
+        QFile::remove(ruta("02.MDB"));
+    }
 }
 
 TEST_F(AdministracionBases, RepairWritesIntoTheLiveFileAndLeavesNoTemporary) {

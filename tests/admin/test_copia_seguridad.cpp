@@ -1,3 +1,4 @@
+#include "EmpresasManipuladas.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "VistasPrueba.h"
@@ -17,6 +18,9 @@
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/VentanaPregunta.h"
+
+#include "fiscal/tbai/ServicioTbai.h"
+#include "schema/CuadernoSepa.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -601,6 +605,32 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// A backup whose company record is a view or carries a trigger is refused with the standard
+// error, before anything is written: the companies here stay as they were and none appears.
+TEST_F(CopiaSeguridad, ARestoreRefusesACraftedCompanyRecord) {
+    const QByteArray original = contenido(ruta("01.MDB"));
+    for (const auto& c : pruebas::casos_manipulados()) {
+        const QString f = empresa_archivada();
+        pruebas::manipula_datos_empresa(f, c.manipulacion);
+        const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
+        pruebas::Vigia vigia(QString("the restore, ") + c.nombre);
+        for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
+            try {
+                restaura_copia(a, nombres);
+                ADD_FAILURE() << c.nombre;
+            } catch (const ErrorTarnex& e) {
+                EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << c.nombre;
+            }
+        }
+        EXPECT_EQ(contenido(ruta("01.MDB")), original) << c.nombre;
+        EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << c.nombre;
+        EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << c.nombre;
+        QFile::remove(f);
+        QFile::remove(a);
+    }
+    EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
+}
+
 // A company that is not open asks only when its file was written after its entry; one that is not
 // here yet appears whole.
 TEST_F(CopiaSeguridad, OnlyNewerOrOpenCompaniesAreQuestionedAndNewOnesAppear) {
@@ -623,6 +653,43 @@ TEST_F(CopiaSeguridad, OnlyNewerOrOpenCompaniesAreQuestionedAndNewOnesAppear) {
     restaura_copia(a, {"03.MDB"});
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
     EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_03.MDB")));
+}
+
+// A copy carries the company's TicketBAI settings but not the certificate file nor the password
+// this computer keeps apart: a restore elsewhere says what is missing, once each is back nothing.
+TEST_F(CopiaSeguridad, ARestoreOnAnotherComputerSaysWhatTicketBaiLacksThere) {
+    const QString f = empresa_archivada();
+    {
+        auto b = BaseDatos::abre(f);
+        const char* filas[][3] = {{"TBAI", "ACTIVAR", "1"},
+                                  {"TBAI", "FICHEROFIRMA", "/otro/equipo/certificado.p12"},
+                                  {"TBAI", "FICHEROPASS", ""}};
+        for (const auto& r : filas)
+            b->Execute("INSERT INTO [Configuraciones] ([Seccion], [llave], [valor], [Grupo]) VALUES (?, ?, ?, 'General')",
+                       {r[0], r[1], r[2]});
+    }
+    const QString a = archivo_python("copia.zip", {"03.MDB", f, "04.MDB", ruta("02.MDB")});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    marca(lista(*v, "lvFicheros"), "03.MDB", 0);
+    marca(lista(*v, "lvFicheros"), "04.MDB", 0);
+    msg.limpia();
+    v->restaurar();
+    // Only the company that sends to TicketBAI is named.
+    EXPECT_EQ(msg.textos_mostrados().last(),
+              "Restauración realizada correctamente.\n\nLa empresa 03.MDB envía sus facturas a TicketBAI, pero en "
+              "este equipo faltan el certificado de firma («/otro/equipo/certificado.p12») y la contraseña del "
+              "certificado. Vuelva a indicarlos en «Configuración Factura Electronica» antes de emitir facturas.");
+
+    QFile certificado(ruta("certificado.p12"));
+    ASSERT_TRUE(certificado.open(QIODevice::WriteOnly));
+    certificado.write("p12");
+    certificado.close();
+    GuardarConfiguracion("tBai", "FicheroFirma", ruta("certificado.p12"), "General", ruta("03.MDB"));
+    EXPECT_EQ(faltas_tbai_en_equipo(ruta("03.MDB")), QStringList{"la contraseña del certificado"});
+    GuardarConfiguracion("tBai", "FicheroPass", "clave", "General", ruta("03.MDB"));
+    EXPECT_TRUE(faltas_tbai_en_equipo(ruta("03.MDB")).isEmpty());
 }
 
 // A program killed at any moment while it restores leaves a sound company file, either the old

@@ -61,4 +61,10 @@ plantado no treasury/HistoricoDos.cpp "$cinco" treasury/HistoricoDos.h 'class Hi
 plantado no masters/frmUno.cpp "#include \"ui_PaginaUno.h\"
 $cinco" masters/PaginaUno.ui '<ui/>'
 
+# Every date edit of the forms reads what is typed as the date fields read it.
+if grep -rl --include='*.ui' -e 'class="QDateEdit"' -e 'class="QDateTimeEdit"' "$raiz/src"; then
+  echo "forms above use Qt's own date edit, which reads typed dates part by part: use tarnex::EditorFecha"
+  fallos=1
+fi
+
 exit $fallos

@@ -1,6 +1,7 @@
 #include "ErroresPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -70,6 +71,29 @@ TEST_F(BaseDatosCapa, FilesAreFoundWhateverTheLetterCaseAndShareOneConnection) {
     EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM Clientes").toInt(), 0);
     EXPECT_EQ(version_access("01.mdb"), "2003");
     EXPECT_EQ(otra->valor_consulta("PRAGMA journal_mode").toString(), "delete");
+}
+
+// Another SQLite tool may leave a company file in WAL mode: it opens, for writing or only to be
+// read, and goes back to the rollback journal with nothing left beside it.
+TEST_F(BaseDatosCapa, AFileLeftInWalModeOpensAndGoesBackToTheRollbackJournal) {
+    for (bool solo_lectura : {false, true}) {
+        SCOPED_TRACE(solo_lectura ? "read-only" : "read-write");
+        EmpresaPrueba::normal(2, "ACME").crea(ruta("02.MDB"));
+        {
+            SqliteDirecta otro(ruta("02.MDB"), true);
+            otro.ejecuta("PRAGMA journal_mode=WAL");
+            otro.ejecuta("UPDATE [Datos Empresa] SET [Nombre] = 'EN WAL'");
+        }
+        {
+            auto bd = BaseDatos::abre("02.MDB", solo_lectura);
+            EXPECT_EQ(bd->valor_consulta("SELECT [Nombre] FROM [Datos Empresa]").toString(), "EN WAL");
+            if (!solo_lectura) bd->Execute("UPDATE [Datos Empresa] SET [Nombre] = 'SIGUE'");
+        }
+        EXPECT_EQ(SqliteDirecta(ruta("02.MDB")).valor("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_FALSE(QFile::exists(ruta("02.MDB-wal"))) << solo_lectura;
+        EXPECT_FALSE(QFile::exists(ruta("02.MDB-shm"))) << solo_lectura;
+        QFile::remove(ruta("02.MDB"));
+    }
 }
 
 TEST_F(BaseDatosCapa, AFileLockedByAnotherProgramIsReportedAfterTheWait) {

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "EmpresasManipuladas.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/codec/ClaveSegura.h"
@@ -102,6 +103,22 @@ TEST_F(FicherosEmpresa, CompanyDataOfAFile) {
     sin.crea(ruta("03.MDB"));
     for (qint16 que : {0, 1, 2, 3}) EXPECT_EQ(datos_empresa_fichero("03.MDB", false, que), "(03.MDB)");
     EXPECT_TRUE(msg.registro().empty());
+}
+
+// A file another tool made to hang or break whoever reads its company record is listed as an
+// unreadable one, by its name alone, and its sound neighbour still by its data.
+TEST_F(FicherosEmpresa, ACraftedCompanyRecordIsListedByTheFileNameAlone) {
+    pruebas::EmpresaPrueba::normal(1, "SANA").crea(ruta("01.MDB"));
+    for (const auto& c : pruebas::casos_manipulados()) {
+        pruebas::EmpresaPrueba::normal(2, "ACME").crea(ruta("02.MDB"));
+        pruebas::manipula_datos_empresa(ruta("02.MDB"), c.manipulacion);
+        pruebas::Vigia vigia(QString("the company list, ") + c.nombre);
+        EXPECT_EQ(datos_empresa_fichero("02.MDB", false, 0), "(02.MDB)") << c.nombre;
+        EXPECT_EQ(datos_empresa_fichero(" IN 02.MDB", true, 2), "(02.MDB)") << c.nombre;
+        EXPECT_EQ(cabecera_empresa_fichero("02.MDB").nombre, "(02.MDB)") << c.nombre;
+        EXPECT_EQ(datos_empresa_fichero("01.MDB", false, 0), "1 - SANA (01.MDB)") << c.nombre;
+        QFile::remove(ruta("02.MDB"));
+    }
 }
 
 TEST_F(FicherosEmpresa, ReadingAFileByNameLetsGoOfTheSharedCompanyDatabase) {

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "EmpresasManipuladas.h"
 #include "PruebaTarnex.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -64,6 +65,31 @@ TEST_F(ReemplazoBase, AnUnsoundOrForeignNewFileTouchesNothing) {
         }
         EXPECT_EQ(bytes(ruta("01.MDB")), antes) << f;
         EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB"))) << f;
+    }
+}
+
+// A company record that is a view or carries a trigger never reaches the live file: the check
+// refuses it at once rather than hanging on it or restoring a company that fails everywhere.
+TEST_F(ReemplazoBase, ACraftedCompanyRecordIsRefusedAndTouchesNothing) {
+    pruebas::crea_empresa("01.MDB").reset();
+    const QByteArray antes = bytes(ruta("01.MDB"));
+    for (const auto& c : pruebas::casos_manipulados()) {
+        pruebas::EmpresaPrueba::normal(2, "ACME").crea(ruta("02.MDB"));
+        pruebas::manipula_datos_empresa(ruta("02.MDB"), c.manipulacion);
+        pruebas::Vigia vigia(QString("the restore's check, ") + c.nombre);
+        for (const auto& paso : std::vector<std::function<void()>>{
+                 [&] { comprueba_base_empresa(ruta("02.MDB")); },
+                 [&] { reemplaza_contenido_base(ruta("01.MDB"), ruta("02.MDB")); }}) {
+            try {
+                paso();
+                ADD_FAILURE() << c.nombre;
+            } catch (const ErrorTarnex& e) {
+                EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << c.nombre;
+            }
+        }
+        EXPECT_EQ(bytes(ruta("01.MDB")), antes) << c.nombre;
+        EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB"))) << c.nombre;
+        QFile::remove(ruta("02.MDB"));
     }
 }
 

@@ -91,16 +91,7 @@ void cierra_empresa() {
 void fija_estado() {
     EstadoPrograma& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecPesetas = 0;
-    e.DecEuros = 2;
-    e.DecCantidades = 2;
-    e.DecDescuento = 2;
-    e.DecTotalDocumento = 2;
-    e.DecSumasDocumento = 2;
-    e.TiposIVA = {21, 10, 4, 0, 0};
-    e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+    fija_euros(true);
     e.UsuarioActual = QStringLiteral("ana");
     e.EstadoInicialRecibos = QStringLiteral("Pendiente");
     e.CajaRecibos = 1;
@@ -595,7 +586,7 @@ bool plantilla_dbf(const QString& fichero, const std::vector<std::tuple<const ch
 
 // Each invoice's journal entry: the client's debit is the total, the VAT and surcharge of each
 // rate are credited as the breakdown has them, and the entry balances.
-TEST_F(CuadreCorpus, DISABLED_DbaseLinkEntriesAgreeAndBalance) {
+TEST_F(CuadreCorpus, DbaseLinkEntriesAgreeAndBalance) {
     const VarianteEnlace& v = variante_contaplus();
     ASSERT_TRUE(plantilla_dbf(ruta(v.plantilla_diario),
                               {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
@@ -628,14 +619,15 @@ TEST_F(CuadreCorpus, DISABLED_DbaseLinkEntriesAgreeAndBalance) {
         std::map<qint64, qint64> por_tipo;   // VAT rate -> VAT credited
         bool legible = true;
     };
-    // Rows go by entry; the tax rows name the invoice.
+    // Rows go by entry; every row names the invoice in its document reference (an invoice at
+    // 0 % has no tax row to give its number in FACTURA).
     std::map<qint64, Asiento> por_asiento;
     std::map<qint64, qint64> asiento_de;
     for (const QJsonValue& x : diario) {
         const QJsonObject f = x.toObject();
         const qint64 asien = f.value(QStringLiteral("ASIEN")).toVariant().toLongLong();
-        if (const qint64 factura = f.value(QStringLiteral("FACTURA")).toVariant().toLongLong(); factura != 0)
-            asiento_de[factura] = asien;
+        if (const QString doc = f.value(QStringLiteral("DOCUMENTO")).toString(); doc.startsWith(QLatin1String("F.")))
+            asiento_de[doc.mid(2).toLongLong()] = asien;
         Asiento& a = por_asiento[asien];
         const auto debe = centimos_de_numero(f.value(QStringLiteral("EURODEBE")).toDouble());
         const auto haber = centimos_de_numero(f.value(QStringLiteral("EUROHABER")).toDouble());
@@ -682,7 +674,7 @@ TEST_F(CuadreCorpus, DISABLED_DbaseLinkEntriesAgreeAndBalance) {
 
 // The spreadsheet link's entries: the client's debit is the total, VAT and surcharge credited as
 // the breakdown has them, and each entry balances.
-TEST_F(CuadreCorpus, DISABLED_SpreadsheetLinkEntriesAgreeAndBalance) {
+TEST_F(CuadreCorpus, SpreadsheetLinkEntriesAgreeAndBalance) {
     DatosEnlace datos;
     datos.programa = ProgramaEnlace::ContaSol;
     const char* valores[] = {"", "430", "400", "477", "472", "475", "8", "70000000", "60000000", "57000000", "47510001"};

@@ -17,16 +17,7 @@ void PruebaDocumentos::SetUp() {
     crea_otra_empresa(QStringLiteral("01.MDB"), 1, QStringLiteral("Empresa de Pruebas"));
     EstadoPrograma& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecPesetas = 0;
-    e.DecEuros = 2;
-    e.DecCantidades = 2;
-    e.DecDescuento = 2;
-    e.DecTotalDocumento = 2;
-    e.DecSumasDocumento = 2;
-    e.TiposIVA = {21, 10, 4, 0, 0};
-    e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+    fija_euros(true);
     e.ModoBActivo = true;
 }
 

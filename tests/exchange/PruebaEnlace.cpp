@@ -31,14 +31,7 @@ void PruebaEnlace::SetUp() {
     ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
     EstadoPrograma& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecPesetas = 0;
-    e.DecEuros = 2;
-    e.DecCantidades = 2;
-    e.DecDescuento = 2;
-    e.DecTotalDocumento = 2;
-    e.DecSumasDocumento = 2;
+    fija_euros();
     msg.limpia();
     fija_aviso_sonoro([this] { ++pitidos; });
     plantillas();

@@ -346,6 +346,10 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
     factura(Compras, 904, {{"Proveedor", 15}, {"Fecha", dia}, {"Retencion", 7}}, {{2, 45.5, 0, 21, 5.2}});
     // A sale withheld by the client.
     factura(Ventas, 2400017, {{"Cliente", 12}, {"Fecha", dia}, {"Retencion", 15}}, {{1, 228.69, 0, 21, 0}});
+    // Carriage and expenses, with a withholding and a surcharge, and a credit that gives carriage back.
+    factura(Ventas, 2400018, {{"Cliente", 12}, {"Fecha", dia}, {"Retencion", 15}, {"Portes", 12.5}, {"Gastos", 3.4}},
+            {{2, 33.33, 0, 21, 5.2}, {1, 10, 0, 10, 0}});
+    factura(Compras, 905, {{"Proveedor", 15}, {"Fecha", dia}, {"Portes", -12.5}}, {{-1, 33.33, 0, 21, 0}});
     const auto importe = [](const QJsonValue& v) {
         if (!v.isString()) return v.toDouble();
         return QString(v.toString()).remove('.').replace(',', '.').toDouble();
@@ -357,7 +361,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
         fechas(v, dia, dia);
         pulsa(v, "CmdGenerarFacturasEmitidas");
         const Libro l = lee(QStringLiteral("APU.xlsx"));
-        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4 + 4 + 5 + 4);
+        EXPECT_EQ(l.filas_n(), 1 + 4 + 4 + 4 + 4 + 4 + 5 + 4 + 6 + 4);
         // An entry is the run of rows from ORDEN 1 on.
         QStringList descuadres;
         int asientos = 0;
@@ -375,7 +379,7 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
                 descuadres << QStringLiteral("%1: %2 / %3").arg(documento).arg(debe).arg(haber);
             r = fin;
         }
-        EXPECT_EQ(asientos, 7);
+        EXPECT_EQ(asientos, 9);
         EXPECT_TRUE(descuadres.isEmpty()) << descuadres.join(QStringLiteral("; ")).toStdString();
         // Where the two added rows go: the sale's withholding debited to 473, the purchase's
         // surcharge debited on the input VAT sub-account.
@@ -389,6 +393,18 @@ TEST_F(EnlaceHojas, EveryJournalEntryBalancesInBothLinks) {
         }
         EXPECT_EQ(retenida, 1);
         EXPECT_EQ(recargo, 1);
+        // Carriage and expenses on a row of their own, right after the base's and on its account.
+        int portes = 0;
+        for (int r = 3; r <= l.filas_n(); ++r) {
+            if (l.numero(r, 5) != l.numero(r - 1, 5)) continue;
+            if (l.numero(r, 8) == 2400018 && std::abs(importe(l.v(r - 1, 10)) - 76.66) < 0.005 &&
+                std::abs(importe(l.v(r, 10)) - 15.9) < 0.005)
+                ++portes;
+            if (l.numero(r, 8) == 905 && std::abs(importe(l.v(r - 1, 9)) + 33.33) < 0.005 &&
+                std::abs(importe(l.v(r, 9)) + 12.5) < 0.005)
+                ++portes;
+        }
+        EXPECT_EQ(portes, 2);
     }
 }
 

@@ -8,11 +8,13 @@
 #include "core/platform/ModCmnDlg.h"
 #include "exchange/importaciones/frmImportacionDatos.h"
 #include "exchange/importaciones/frmImportacionDocumentos.h"
+#include "core/widgets/AccesiblesVentanas.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "printing/disenador/frmFormatosDocumentos.h"
 #include "users/frmMDBOrigen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +113,15 @@ TEST_F(FrmImportacionDatos, CompanyModeChoosesASourceAndImports) {
     EXPECT_EQ(ui->etiNombre0->text() + "|" + ui->etiNombre1->text() + "|" + ui->etiNombre2->text() + "|" +
                   ui->etiNombre3->text(),
               "2|ACME|ACME S.L.|2025");
+    // A screen reader hears each value with its caption, and the lists by their captions.
+    instala_accesibles_ventanas();
+    QAccessibleInterface* nombre = QAccessible::queryAccessibleInterface(ui->etiNombre1);
+    EXPECT_EQ(nombre->text(QAccessible::Name), "Nombre:");
+    EXPECT_EQ(nombre->text(QAccessible::Value), "ACME");
+    EXPECT_EQ(nombre->text(QAccessible::Description), "ACME");
+    QAccessibleInterface* datos = QAccessible::queryAccessibleInterface(ui->comFichero);
+    EXPECT_EQ(datos->text(QAccessible::Name), "Datos a importar");
+    EXPECT_EQ(datos->text(QAccessible::Value), "Clientes");
     EXPECT_TRUE(ui->btnProcesar->isEnabled());
     EXPECT_TRUE(ui->cmdComenzar->isEnabled());
 

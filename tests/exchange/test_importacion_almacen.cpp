@@ -147,8 +147,12 @@ TEST_F(ImportacionAlmacen, AFailingWriteNamesItsLine) {
 TEST_F(ImportacionAlmacen, AFileWithoutAValidLineSaysSo) {
     QByteArray ruido;
     for (int i = 0; i < 4096; ++i) ruido.append(char((i * 7919 + 13) % 256));
-    for (const QByteArray& c : {QByteArray(), QByteArray("\r\n\r\n"), ruido, QByteArray("hola\r\n")})
-        EXPECT_EQ(importa_almacen(*bd, c, {}), 0);
+    // Headers alone, or entry rows before any document, store nothing either.
+    for (const QByteArray& c : {QByteArray(), QByteArray("\r\n\r\n"), ruido, QByteArray("hola\r\n"),
+                                QByteArray("11\r\n12\r\n13;Xyz;27;A-18\r\n"), QByteArray("23ART001;1;1\r\n23ART002;2;1\r\n")})
+        EXPECT_EQ(importa_almacen(*bd, c, {}), 0) << c.toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("ART001"), 0);
     EXPECT_EQ(importa_agua(*bd, {}), 0);
     EXPECT_EQ(importa_agua(*bd, "\r\n  \r\n"), 0);
     // Noise is a reading that cannot be read, told with its line.

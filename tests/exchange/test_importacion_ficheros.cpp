@@ -1,13 +1,17 @@
 // Masters and print formats brought from another company's file.
 
 #include "BaseDatosPrueba.h"
+#include "EmpresasManipuladas.h"
 #include "PruebaImportacion.h"
 
 #include "core/codec/ClaveSegura.h"
 #include "core/data/IndiceBusqueda.h"
 #include "exchange/importaciones/ImportacionDatos.h"
+#include "users/SeleccionEmpresa.h"
 #include "PlantillaPrueba.h"
 
+#include <QDir>
+#include <QFile>
 #include <vector>
 
 using namespace tarnex;
@@ -106,6 +110,29 @@ struct CasoClientes {
     long importados;
     const char* nombre2;
 };
+
+// A source whose company record another tool made a view or gave a trigger shows nothing of
+// itself: the picker lists it by its name with an unknown format, and its identity read gives
+// the standard error naming it as damaged.
+TEST_F(ImportacionFicheros, ACraftedSourceIsShownAsDamaged) {
+    QDir().mkpath(ruta("otras"));
+    const QString f = ruta("otras/03.MDB");
+    for (const auto& c : pruebas::casos_manipulados()) {
+        ASSERT_TRUE(pruebas::copia_plantilla(f));
+        pruebas::manipula_datos_empresa(f, c.manipulacion);
+        msg.limpia();
+        pruebas::Vigia vigia(QString("the import's identity read, ") + c.nombre);
+        const auto filas = filas_mdb_origen(ruta("otras"));
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_EQ(QStringList({filas[0].nombre, filas[0].formato}), QStringList({"(03.MDB)", "Error"})) << c.nombre;
+        EXPECT_EQ(identidad_origen(f, false), QStringList(4)) << c.nombre;
+        const QStringList textos = msg.textos_mostrados();
+        ASSERT_EQ(textos.size(), 1) << c.nombre;
+        EXPECT_TRUE(textos[0].contains("Formato de base de datos no reconocido o archivo dañado '03.MDB'"))
+            << textos[0].toStdString();
+        QFile::remove(f);
+    }
+}
 
 TEST_F(ImportacionFicheros, ExistingKeysFollowTheOverwriteChoice) {
     const std::vector<CasoClientes> casos = {

@@ -125,7 +125,8 @@ TEST_F(ProcesoEnlace, SurchargeSlotBooksItsTypeCodeAndAWithholdingHasItsOwnRow) 
 }
 
 // Every entry balances, in euros to the cent, in both links and both kinds of invoice: a
-// withholding, a surcharge, a credit invoice that gives back a withheld sale, and all at once.
+// withholding, a surcharge, a credit invoice that gives back a withheld sale, carriage and
+// expenses (which carry no VAT), a credit invoice that gives back carriage, and all at once.
 TEST_F(ProcesoEnlace, EveryInvoiceEntryBalancesWithWithholdingSurchargeAndCredit) {
     plantillas(QStringLiteral("CONTABILIDAD"));
     for (const QString& tipo : {Ventas, Compras}) {
@@ -137,24 +138,35 @@ TEST_F(ProcesoEnlace, EveryInvoiceEntryBalancesWithWithholdingSurchargeAndCredit
         factura(tipo, 3, {tercero, {"Retencion", 15}}, {{-1, 228.69, 0, 21, 0}});
         factura(tipo, 4, {tercero, {"Retencion", 7}, {"Descuento PP", 3}},
                 {{3, 12.347, 5, 21, 5.2}, {1, 19.99, 0, 10, 0}, {-2, 4.5, 0, 21, 5.2}});
+        factura(tipo, 5, {tercero, {"Portes", 12.5}, {"Gastos", 3.4}, {"Retencion", 15}, {"Descuento PP", 2}},
+                {{2, 33.33, 0, 21, 5.2}, {1, 10, 0, 10, 0}});
+        factura(tipo, 6, {tercero, {"Portes", -12.5}}, {{-1, 33.33, 0, 21, 0}});
+        const QString cuenta = venta ? QStringLiteral("7000001") : QStringLiteral("6000001");
         for (const VarianteEnlace* v : {&variante_contaplus(), &variante_contabilidad()}) {
             SCOPED_TRACE((tipo + " " + v->trabajo_diario).toStdString());
             pitidos = 0;
-            ASSERT_EQ(exporta(peticion(tipo, 1, 4), *v), 4);
+            ASSERT_EQ(exporta(peticion(tipo, 1, 6), *v), 6);
             std::map<int, std::pair<double, double>> asientos;
+            std::map<int, double> a_cuenta;   // the sales (purchases) sub-account, by entry
             int retenciones = 0;
             for (const QJsonValue& x : diario().filas) {
                 const QJsonObject f = x.toObject();
-                auto& a = asientos[static_cast<int>(num(f, "ASIEN"))];
+                const int n = static_cast<int>(num(f, "ASIEN"));
+                auto& a = asientos[n];
                 a.first += num(f, "EURODEBE");
                 a.second += num(f, "EUROHABER");
                 if (txt(f, "SUBCTA") == (venta ? "4730001" : "4751001")) ++retenciones;
+                if (txt(f, "SUBCTA") == cuenta)
+                    a_cuenta[n] += venta ? num(f, "EUROHABER") - num(f, "EURODEBE") : num(f, "EURODEBE") - num(f, "EUROHABER");
             }
-            ASSERT_EQ(asientos.size(), 4u);
+            ASSERT_EQ(asientos.size(), 6u);
             for (const auto& [n, a] : asientos)
                 EXPECT_NEAR(a.first, a.second, 0.005) << "asiento " << n << ": debe " << a.first << ", haber " << a.second;
-            EXPECT_EQ(retenciones, 3);
+            EXPECT_EQ(retenciones, 4);
             EXPECT_EQ(pitidos, 0);
+            // The base (76,66 less 2 %: 75,13) with carriage and expenses; the credit gives back both.
+            EXPECT_NEAR(a_cuenta[5], 75.13 + 12.5 + 3.4, 0.005);
+            EXPECT_NEAR(a_cuenta[6], -33.33 - 12.5, 0.005);
         }
         // The first invoice's withholding, on the party's side.
         const QJsonObject r = diario().fila(1);

@@ -33,6 +33,26 @@ else
   [ "$(clave Categories)" = "Office;Finance;" ] || falla "Categories is '$(clave Categories)'"
   # The program the entry starts is the one installed beside it.
   [ -x "$prefijo/bin/$(clave Exec)" ] || falla "Exec names no installed program"
+  # Desktops match the program's windows to the entry by StartupWMClass: it is what the installed
+  # program's windows really carry as their X11 class instance.
+  clase=$(clave StartupWMClass)
+  [ -n "$clase" ] || falla "the entry has no StartupWMClass"
+  if [ -x "$prefijo/bin/tarnex" ] && command -v xvfb-run >/dev/null && command -v xprop >/dev/null; then
+    casa=$(mktemp -d)
+    # On the X server itself, whatever platform the tests around it run on.
+    visto=$(TARNEX_HOME=$casa QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
+      "$1" >/dev/null 2>&1 & p=$!
+      for i in $(seq 1 240); do
+        for id in $(xwininfo -root -tree | awk "/0x[0-9a-f]+ \"/ {print \$1}"); do
+          c=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n "s/^WM_CLASS(STRING) = \"\([^\"]*\)\".*/\1/p")
+          [ -n "$c" ] && { echo "$c"; kill $p; exit 0; }
+        done
+        sleep 0.5
+      done
+      kill $p' _ "$prefijo/bin/tarnex")
+    rm -rf "$casa"
+    [ "$visto" = "$clase" ] || falla "the program's windows carry the class instance '$visto', the entry names '$clase'"
+  fi
 fi
 
 temas=$prefijo/share/icons/hicolor

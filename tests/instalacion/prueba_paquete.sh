@@ -48,8 +48,42 @@ done
 contenido=$(dpkg-deb -c "$paquete" | awk '{print $NF}')
 for f in ./usr/bin/tarnex ./usr/share/applications/tarnex.desktop \
          ./usr/share/icons/hicolor/scalable/apps/tarnex.svg \
-         ./usr/share/icons/hicolor/48x48/apps/tarnex.png; do
+         ./usr/share/icons/hicolor/48x48/apps/tarnex.png \
+         ./usr/share/doc/tarnex/copyright ./usr/share/doc/tarnex/changelog.gz \
+         ./usr/share/man/man1/tarnex.1.gz ./usr/share/metainfo/es.tarnex.gestion.metainfo.xml; do
   echo "$contenido" | grep -qx "$f" || falla "the package lacks $f"
 done
+
+# Debian's own checker finds no error and no warning (its notes on hardening and on Spanish
+# words it takes for English typos are left to it).
+if ! command -v lintian >/dev/null; then
+  falla "lintian is not installed"
+else
+  informe=$(lintian --tag-display-limit 0 "$paquete" 2>&1 | grep -v "running with root privileges")
+  echo "$informe" | grep -E "^[EW]: " && falla "lintian reports errors or warnings"
+fi
+mantenedor=$(dpkg-deb -f "$paquete" Maintainer)
+[ "$mantenedor" = "$(sed -n 's/^TARNEX_MANTENEDOR:STRING=//p' "$build/CMakeCache.txt")" ] ||
+  falla "the maintainer '$mantenedor' is not the build's setting"
+
+# The software centres' entry, as installed, is valid AppStream and launches the installed entry.
+extraido=$dir/raiz
+dpkg-deb -x "$paquete" "$extraido"
+meta=$extraido/usr/share/metainfo/es.tarnex.gestion.metainfo.xml
+if [ -f "$meta" ]; then
+  if ! command -v appstreamcli >/dev/null; then
+    falla "appstreamcli is not installed"
+  elif ! salida=$(appstreamcli validate --no-net "$meta" 2>&1); then
+    falla "appstreamcli validate: $salida"
+  fi
+  grep -q '<launchable type="desktop-id">tarnex.desktop</launchable>' "$meta" ||
+    falla "the metainfo does not launch tarnex.desktop"
+  grep -q "<release version=\"$(dpkg-deb -f "$paquete" Version)\"" "$meta" ||
+    falla "the metainfo's release is not the package's version"
+fi
+# The change log opens with the package's version and the build's maintainer.
+cabecera=$(zcat "$extraido/usr/share/doc/tarnex/changelog.gz" 2>/dev/null | head -n1)
+[ "$cabecera" = "tarnex ($(dpkg-deb -f "$paquete" Version)) unstable; urgency=medium" ] ||
+  falla "the change log starts '$cabecera'"
 
 exit $fallos

@@ -1,4 +1,5 @@
 #include "PruebaClientes.h"
+#include "suppliers/PruebaProveedores.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/ClaveSegura.h"
@@ -19,7 +20,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QChartView>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -289,6 +297,14 @@ TEST_F(Clientes, AWholeIbanTypedOrPastedFillsTheAccountOrIsRefusedAndKept) {
         emit v.campo(48)->editingFinished();
         EXPECT_EQ(msg.textos_mostrados().size(), 1);
     }
+
+    // Saved while still refused: the same refusal, nothing written, the edits kept.
+    msg.limpia();
+    EXPECT_FALSE(v.guardar());
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({QString::fromUtf8(refusals[1].mensaje)}));
+    EXPECT_EQ(v.campo(48)->text(), QString::fromUtf8(refusals[1].texto));
+    EXPECT_TRUE(v.modificado());
+    EXPECT_TRUE(base_datos_empresa().valor_consulta("SELECT [IBAN] FROM [Clientes] WHERE [Codigo] = 1").toString().size() <= 4);
 }
 
 TEST_F(Clientes, AnnotationsWrapLongDescriptionsAndDeletingALineMarksTheClient) {
@@ -534,6 +550,39 @@ TEST_F(Clientes, AnnotationsDrawInTheWindowColourOnAFreshInstallation) {
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(Qt::white));
     EXPECT_EQ(g->item(1, 1)->background().color(), color_rgb(EstadoPrograma::ColorVentanaDefecto));
     EXPECT_FALSE(g->styleSheet().contains("#000000")) << g->styleSheet().toStdString();
+}
+
+// Two years of monthly figures drawn in the window's own size: the month captions are whole (in
+// their short form when upright ones would leave the bars no room), the amounts are not cut, and
+// the bars keep most of the chart's height.
+TEST_F(Clientes, TheMonthlyChartKeepsItsBarsAndCaptionsWhole) {
+    inserta_cliente(1, "ACME", "B1");
+    reloj(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    instala_motor_prueba();
+    for (int m = 0; m < 24; ++m) {
+        base_datos_empresa().Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente) VALUES (?, ?, 1)",
+                                     {2500001 + m, QDate(2025, 1, 10).addMonths(m)});
+        base_datos_empresa().Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Cantidad, Precio) VALUES (?, 1, 1, ?)",
+                                     {2500001 + m, 1000.0 * (m + 1)});
+    }
+    frmClientes& v = abre_ventana();
+    v.pestanas()->setCurrentIndex(5);
+    v.findChild<QToolButton*>("toolAcumuladosActualizar")->click();
+    v.findChild<QToolButton*>("toolAcumuladosGrafico")->click();
+    for (int i = 0; i < 10; ++i) QTest::qWait(20);
+    auto* g = v.findChild<QChartView*>("graAcumulados");
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_GE(g->chart()->plotArea().height(), 0.6 * g->height()) << g->chart()->plotArea().height() << " of " << g->height();
+    QStringList textos;
+    for (QGraphicsItem* i : g->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) textos << t->document()->toPlainText();
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) textos << t->text();
+    }
+    for (const char* mes : {"ene 25", "sep 25", "dic 26"}) EXPECT_TRUE(textos.contains(mes)) << mes << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("30.000")) << textos.join('|').toStdString();
+    for (const QString& t : textos) EXPECT_FALSE(t.contains("...") || t.contains(QChar(0x2026))) << t.toStdString();
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ void PruebaTarnex::TearDown() {
     dir_.reset();
 }
 
+void fija_euros(bool con_tipos) {
+    EstadoPrograma& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecPesetas = 0;
+    e.DecEuros = 2;
+    e.DecCantidades = 2;
+    e.DecDescuento = 2;
+    e.DecTotalDocumento = 2;
+    e.DecSumasDocumento = 2;
+    if (!con_tipos) return;
+    e.TiposIVA = {21, 10, 4, 0, 0};
+    e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+}
+
 QString PruebaTarnex::ruta(const QString& nombre) const { return carpeta_ + "/" + nombre; }
 
 void PruebaTarnex::reloj(const QDateTime& momento) { fija_reloj(momento); }

@@ -12,6 +12,10 @@
 
 namespace tarnex::pruebas {
 
+// Euros as the main currency (pesetas at 166,386), every figure at two decimals; with `con_tipos`
+// the usual VAT rates (21, 10, 4) and their surcharges (5,2, 1,4, 0,5) too.
+void fija_euros(bool con_tipos = false);
+
 // Base fixture of every test: a fresh temporary program folder (also $TARNEX_HOME), the settings
 // store pointed into it, the program state at its initial values, the scripted message interface
 // installed and the clock fixed at 15-06-2026 10:30:00. All of it is put back when the test ends,

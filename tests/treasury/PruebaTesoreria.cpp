@@ -11,6 +11,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "schema/PasoEsquema.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/sepa/RemesaSepa.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
@@ -61,6 +62,18 @@ void PruebaTesoreria::inserta(const QString& tabla, const QVariantMap& valores) 
     base_datos_empresa().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                      .arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
                                  v);
+}
+
+void PruebaTesoreria::empresa_remesadora(const QString& nif, const QString& razon, const QString& domicilio) {
+    estado().EmpNIF = nif;
+    estado().EmpRazonSocial = razon;
+    estado().EmpDomicilio = domicilio;
+    estado().DecTotalDocumento = 2;
+    guarda_ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
+    guarda_ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
+    guarda_ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
+    guarda_ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
+    guarda_ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
 }
 
 void PruebaTesoreria::inserta_cliente(qint32 codigo, const QString& nombre, const QVariantMap& otros) {

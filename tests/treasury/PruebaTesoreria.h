@@ -24,6 +24,9 @@ protected:
     // A row of a dues table (column -> value).
     void inserta(const QString& tabla, const QVariantMap& valores);
     void inserta_cliente(qint32 codigo, const QString& nombre, const QVariantMap& otros = {});
+    // The company's identity and the collection account its remittances take (ES91 2100 0418 45
+    // 0200051332), totals at two decimals.
+    void empresa_remesadora(const QString& nif, const QString& razon, const QString& domicilio);
     QVariantMap fila(const QString& tabla, const QString& clave, qint32 numero) const;
     // A new receipts and payments window of that kind, shown and activated.
     frmRecibosPagos& abre(const QString& tabla, const QVariantMap& propiedades = {});

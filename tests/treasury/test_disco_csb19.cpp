@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include "treasury/remesas/frmEmisionRecibos.h"
+
+#include <QPushButton>
 #include <QTest>
 
 namespace tarnex::pruebas {
@@ -172,6 +175,32 @@ TEST_F(DiscoCsb19, PreguntasDeLaCuentaYCarpeta) {
     EXPECT_EQ(lineas().value(0).mid(88, 8), "12  0418");
 }
 
+// The first run offers the company's collection account the program keeps already, the charge
+// date starts today and «Salir» closes the window.
+TEST_F(DiscoCsb19, LaPrimeraVezOfreceLaCuentaDeLaEmpresaYHoy) {
+    recibo(7, 10);
+    const char* partes[][2] = {{"EntidadRemesaRecibos", "2100"}, {"SucursalRemesaRecibos", "0418"},
+                               {"DCRemesaRecibos", "45"}, {"CuentaRemesaRecibos", "0200051332"}};
+    for (const auto& p : partes) SaveSetting("Opciones", clave_ajuste_empresa(p[0]), p[1]);
+    for (const auto& p : partes) msg.responde_texto(QString::fromLatin1(p[1]));
+    procesa_disco("1", "9");
+    QStringList ofrecidas;
+    for (const auto& r : msg.registro())
+        if (r.texto.startsWith("Introduzca los")) ofrecidas << r.defecto;
+    EXPECT_EQ(ofrecidas, QStringList({"2100", "0418", "45", "0200051332"}));
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente.")) << msg.ultimo().texto.toStdString();
+
+    etiquetas.reset(static_cast<frmEtiquetas*>(crea_ventana("frmEtiquetas")));
+    fija_propiedad(etiquetas.get(), "Tabla", "Recibos de Clientes");
+    EXPECT_EQ(etiquetas->TxtFecha->text(), "05-03-2024");
+    etiquetas->show();
+    auto* salir = etiquetas->findChild<QPushButton*>("btnSalir");
+    ASSERT_NE(salir, nullptr);
+    EXPECT_EQ(salir->text(), "&Salir");
+    salir->click();
+    EXPECT_FALSE(etiquetas->isVisible());
+}
+
 TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     recibo(7, 10);
     SaveSetting("Opciones", "EntidadRemesaRecibos", "0049");
@@ -189,7 +218,7 @@ TEST_F(DiscoCsb19, CancelarOUnImporteNegativoNoDejanFichero) {
     procesa_disco("1", "9");
     EXPECT_FALSE(hay_fichero());
     EXPECT_TRUE(msg.ultimo().texto.contains("8")) << msg.ultimo().texto.toStdString();
-    EXPECT_NE(msg.ultimo().texto, "La generación del fichero fue completada correctamente.");
+    EXPECT_FALSE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente."));
 }
 
 TEST_F(DiscoCsb19, EscapeAlEscribirDejaElFicheroAnteriorYLoDice) {

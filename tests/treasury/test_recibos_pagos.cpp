@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -139,6 +140,33 @@ TEST_F(RecibosPagos, UnReciboGuardadoConservaSuMonedaYUnEstadoAjeno) {
     EXPECT_EQ(f.value("Estado").toString(), "Devuelto");
     EXPECT_EQ(f.value("Descripcion").toString(), "Cambio");
     EXPECT_TRUE(log().last().endsWith("MODIFICACION recibo  N. 5")) << log().last().toStdString();
+}
+
+// A due marked «Pagado» is saved with the day it was paid (today unless it had one already).
+TEST_F(RecibosPagos, MarcadoPagadoGuardaElDiaDelPago) {
+    reloj(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
+    const struct {
+        const char* tabla;
+        const char* columna;
+    } tipos[] = {{"Recibos de Clientes", "Fecha Cobro"}, {"Pagos a Proveedores", "Fecha Pago"}};
+    for (const auto& t : tipos) {
+        const QString tabla = QString::fromLatin1(t.tabla), columna = QString::fromLatin1(t.columna);
+        inserta(tabla, {{"Numero", 5}, {"Importe", 10.0}, {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 3, 10)},
+                        {"Moneda", 2}});
+        inserta(tabla, {{"Numero", 6}, {"Importe", 20.0}, {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 3, 10)},
+                        {"Moneda", 2}, {columna, QDate(2024, 3, 12)}});
+        ventana.reset();
+        abre(tabla);
+        for (qint32 n : {5, 6}) {
+            ASSERT_TRUE(ventana->registro().busca(n));
+            ventana->muestra_registro();
+            ventana->estado_combo()->setCurrentText("Pagado");
+            emit ventana->estado_combo()->activated(ventana->estado_combo()->currentIndex());
+            ASSERT_TRUE(ventana->guardar()) << t.tabla << n;
+        }
+        EXPECT_EQ(fila(tabla, "Numero", 5).value(columna).toDate(), QDate(2024, 4, 2)) << t.tabla;
+        EXPECT_EQ(fila(tabla, "Numero", 6).value(columna).toDate(), QDate(2024, 3, 12)) << t.tabla;
+    }
 }
 
 TEST_F(RecibosPagos, SinEstadoGuardadoNoSeMuestraPagado) {

@@ -38,15 +38,7 @@ class RecibosRemesados : public PruebaTesoreria {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        estado().EmpNIF = QStringLiteral("B46123451");
-        estado().EmpRazonSocial = QStringLiteral("Talleres Uno SL");
-        estado().EmpDomicilio = QStringLiteral("C/ Mayor 1, Valencia");
-        estado().DecTotalDocumento = 2;
-        guarda_ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
-        guarda_ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
-        guarda_ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
-        guarda_ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
-        guarda_ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1, Valencia"));
         inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
         recibo(1, 60.5);
         recibo(2, 40);

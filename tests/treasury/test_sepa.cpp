@@ -67,15 +67,7 @@ class Sepa : public PruebaTesoreria {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        estado().EmpNIF = QStringLiteral("B00000000");
-        estado().EmpRazonSocial = QStringLiteral("Peña y Cía, S.L.");
-        estado().EmpDomicilio = QStringLiteral("C/ Mayor 1, Bilbao");
-        estado().DecTotalDocumento = 2;
-        guarda_ajuste_remesa(QStringLiteral("ibanRemesaRecibos"), QStringLiteral("ES91"));
-        guarda_ajuste_remesa(QStringLiteral("EntidadRemesaRecibos"), QStringLiteral("2100"));
-        guarda_ajuste_remesa(QStringLiteral("SucursalRemesaRecibos"), QStringLiteral("0418"));
-        guarda_ajuste_remesa(QStringLiteral("DCRemesaRecibos"), QStringLiteral("45"));
-        guarda_ajuste_remesa(QStringLiteral("CuentaRemesaRecibos"), QStringLiteral("0200051332"));
+        empresa_remesadora(QStringLiteral("B00000000"), QStringLiteral("Peña y Cía, S.L."), QStringLiteral("C/ Mayor 1, Bilbao"));
         inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
         inserta_cliente(46, QStringLiteral("Ñoño SL"));
         recibo(123, 45, 100.5, "ES70", "0049", "1500", "01", "0512345678");

@@ -429,6 +429,30 @@ void recupera_diario_pendiente(const QString& ruta) {
     sqlite3_close_v2(h);
 }
 
+// A file left in WAL mode by another tool (its header's version bytes say 2).
+bool en_modo_wal(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray cabecera = f.read(20);
+    return cabecera.size() == 20 && cabecera.startsWith("SQLite format 3") &&
+           (cabecera[18] == 2 || cabecera[19] == 2);
+}
+
+// The program keeps a rollback journal. A read-only handle on a WAL file would read it, but leave
+// the "-wal" and "-shm" files beside it, so a short read-write handle turns the file back first,
+// folding what its log holds into it. When it cannot (another program has it open), the
+// read-only open reads the file as it is.
+void devuelve_a_diario(const QString& ruta) {
+    if (!en_modo_wal(ruta)) return;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, g_espera_bloqueo.load());
+        sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(h);
+}
+
 }  // namespace
 
 std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, bool solo_lectura) {
@@ -464,7 +488,10 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     c->de_fondo_ = QCoreApplication::instance() &&
                    QThread::currentThread() != QCoreApplication::instance()->thread();
     c->solo_lectura_ = fi.exists() && (solo_lectura || !fi.isWritable());
-    if (c->solo_lectura_ && fi.isWritable()) recupera_diario_pendiente(ruta);
+    if (c->solo_lectura_ && fi.isWritable()) {
+        recupera_diario_pendiente(ruta);
+        devuelve_a_diario(ruta);
+    }
     // The handle is used by the thread that opened it only (each thread has its own
     // connections, and the statement cache beside it is no more shared than the handle), so
     // SQLite need not lock it at every call into it.
@@ -510,12 +537,14 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
     try {
         // Reading the schema tells a database from any other file, and a locked one.
         Sentencia(*c, QStringLiteral("SELECT count(*) FROM sqlite_master")).ejecuta();
-        Sentencia modo_diario(*c, QStringLiteral("PRAGMA journal_mode"));
-        const bool hay = modo_diario.paso();
-        const QString actual = hay ? modo_diario.texto(0).toLower() : QString();
-        if (hay && actual != QLatin1String("delete") && !c->solo_lectura_) {
-            Sentencia(*c, QStringLiteral("PRAGMA journal_mode=DELETE")).ejecuta();
+        QString actual;
+        {
+            // Reset before the mode changes: SQLite leaves WAL mode only with no statement live.
+            Sentencia modo_diario(*c, QStringLiteral("PRAGMA journal_mode"));
+            if (modo_diario.paso()) actual = modo_diario.texto(0).toLower();
         }
+        if (!actual.isEmpty() && actual != QLatin1String("delete") && !c->solo_lectura_)
+            Sentencia(*c, QStringLiteral("PRAGMA journal_mode=DELETE")).ejecuta();
         // A worker's run keeps its changes in memory until it commits, so that it holds the file
         // exclusively only for the commit and the interface goes on reading meanwhile.
         if (c->de_fondo_ && !c->solo_lectura_)

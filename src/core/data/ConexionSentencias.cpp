@@ -307,6 +307,17 @@ SentenciaEnCache* Conexion::prepara(const QString& sql, sqlite3_stmt*& privada) 
         }
         const auto [it, nueva] = cache_.try_emplace(sql);
         EnCache& n = it->second;
+        if (!nueva) {
+            // Writing the deferred definitions above ran the same text and cached it: that one
+            // goes (or, when still in use, this one stays the caller's own), else its handle
+            // would never be let go and the file never closed.
+            if (n.en_uso) {
+                privada = st;
+                return nullptr;
+            }
+            sqlite3_finalize(n.st);
+            n.columnas = {};
+        }
         n.st = st;
         // The schema as it stands once this statement was prepared (a statement that changes it
         // counts its own change at preparation).

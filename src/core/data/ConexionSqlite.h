@@ -357,4 +357,25 @@ QString nombre_disparador_contador(const QString& tabla, const QString& campo);
 inline const QString SufijoIndiceContador = QStringLiteral(".contador");
 QString nombre_indice_contador(const QString& tabla, const QString& campo);
 
+// Whether each of `tablas` that the database of `h` holds is a plain table, with no trigger on
+// it; false when the schema cannot be read (LecturaAcotada.h).
+bool tablas_llanas(sqlite3* h, const QStringList& tablas);
+// The deadline and size limit of a read on a handle, while it lives (LecturaAcotada.h).
+class PlazoSqlite {
+public:
+    PlazoSqlite(sqlite3* h, int milisegundos, int bytes);
+    ~PlazoSqlite();
+    PlazoSqlite(const PlazoSqlite&) = delete;
+    PlazoSqlite& operator=(const PlazoSqlite&) = delete;
+    // The deadline passed and a statement was stopped for it.
+    bool vencido() const { return vencido_; }
+
+private:
+    static int paso(void* yo);
+    sqlite3* h_;
+    int bytes_antes_;
+    qint64 fin_;
+    bool vencido_ = false;
+};
+
 }  // namespace tarnex::detalle

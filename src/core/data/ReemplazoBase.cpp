@@ -1,6 +1,7 @@
 #include "core/data/ReemplazoBase.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
 
 #include <QDir>
@@ -33,6 +34,13 @@ void abre(Handle& c, const QString& fichero, int modo) {
     sqlite3_busy_timeout(c.h, 5000);
 }
 
+// A file that is only checked and copied runs no code from its schema and cannot be written
+// through it, as the layer's read-only connections.
+void sin_codigo_del_fichero(sqlite3* h) {
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 [[noreturn]] void no_valida(const QString& fichero) {
     throw ErrorTarnex(errores::BaseDatosNoValida,
                       QStringLiteral("No se reconoce el formato de base de datos '%1'.").arg(fichero));
@@ -47,9 +55,16 @@ void comprueba(sqlite3* h, const QString& fichero) {
                 sqlite3_step(s) == SQLITE_DONE;
     sqlite3_finalize(s);
     s = nullptr;
-    bien = bien && sqlite3_prepare_v2(h, "SELECT * FROM [Datos Empresa] LIMIT 1", -1, &s, nullptr) == SQLITE_OK &&
-           sqlite3_step(s) != SQLITE_ERROR;
-    sqlite3_finalize(s);
+    // A company record that is a view or carries a trigger would hang this read, or leave a
+    // company that fails everywhere once restored.
+    bien = bien && detalle::tablas_llanas(h, {QStringLiteral("Datos Empresa")});
+    if (bien) {
+        detalle::PlazoSqlite plazo(h, 2000, 16 << 20);
+        bien = sqlite3_prepare_v2(h, "SELECT * FROM [Datos Empresa] LIMIT 1", -1, &s, nullptr) == SQLITE_OK;
+        const int r = bien ? sqlite3_step(s) : SQLITE_ERROR;
+        bien = bien && (r == SQLITE_ROW || r == SQLITE_DONE);
+        sqlite3_finalize(s);
+    }
     if (!bien) no_valida(fichero);
 }
 
@@ -133,6 +148,7 @@ void borra_temporal(const QString& f) {
 void comprueba_base_empresa(const QString& fichero) {
     Handle h;
     abre(h, fichero, SQLITE_OPEN_READONLY);
+    sin_codigo_del_fichero(h.h);
     comprueba(h.h, fichero);
 }
 
@@ -168,6 +184,7 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
                               const SeguimientoCopia& seguimiento) {
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY);
+    sin_codigo_del_fichero(origen.h);
     comprueba(origen.h, nuevo);
 
     const QFileInfo info(destino);

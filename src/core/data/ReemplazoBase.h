@@ -50,7 +50,8 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
 bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {});
 
 // The check that `reemplaza_contenido_base` makes of its new file, on its own: the file opens
-// read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] (else 3343).
+// read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] that is a plain
+// table with no trigger, read within a deadline (else 3343).
 void comprueba_base_empresa(const QString& fichero);
 
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "core/services/FicherosEmpresa.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/LecturaAcotada.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
@@ -131,6 +132,8 @@ bool empresa_legible(const QString& fichero) {
         const QString ruta = ruta_fichero_empresa(fichero);
         if (ruta.isEmpty()) return false;
         auto bd = BaseDatos::abre(ruta, true);
+        comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa")});
+        LecturaAcotada acotada(*bd);
         auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
         if (rs->Eof()) return true;
         rs->MoveFirst();
@@ -144,8 +147,12 @@ bool empresa_legible(const QString& fichero) {
 namespace {
 
 // Code, name and year of the company record of a file, as texts; nothing when it has no record.
+// The list shows every file of the folder, whatever it holds: a file that fails the checks of
+// an unchosen read throws, and is listed by its name alone.
 std::optional<CabeceraEmpresa> lee_cabecera(const QString& ruta) {
     auto bd = BaseDatos::abre(ruta, true);
+    comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa")});
+    LecturaAcotada acotada(*bd);
     auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Codigo], M.[Nombre], M.[Año] "
                                                "FROM [Datos Empresa] AS M LIMIT 1"));
     std::optional<CabeceraEmpresa> c;

@@ -185,6 +185,15 @@ bool coloca(QWidget* ventana) {
 
 }  // namespace
 
+QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado) {
+    if (!ventana) return deseado;
+    const QRect zona = zona_disponible(ventana);
+    if (!zona.isValid()) return deseado;
+    // The frame's decoration counts: the window with its title bar fits the area.
+    const QSize cabe = zona.size().shrunkBy(bordes_ventana(ventana));
+    return deseado.boundedTo(cabe).expandedTo(ventana->minimumSize());
+}
+
 void encaja_en_pantalla(QWidget* ventana) {
     coloca(ventana);
 }

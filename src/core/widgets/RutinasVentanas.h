@@ -25,6 +25,11 @@ void centra_formulario(QWidget* ventana, bool sobre_principal);
 // not fit keeps its top left corner in the area, so that the title bar can be reached.
 QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zona);
 
+// The size `deseado` cut to what fits the screen's available area with the window's frame around
+// it (never below its minimum size): a big window is sized so before it is shown, whenever its
+// window manager gets to frame it.
+QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado);
+
 // A window about to be shown fits its screen's available area (see marco_en_pantalla) and, when
 // it opens over the main window, lies below the main window's ribbon (fija_zona_trabajo) where it
 // fits there. A window that was never placed is centred in that area; with no main window shown,

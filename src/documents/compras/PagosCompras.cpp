@@ -104,6 +104,8 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
             {QStringLiteral("Vencimiento"), vence.isValid() ? QVariant(vence) : QVariant()},
             {QStringLiteral("Importe"), f.importe},
             {QStringLiteral("Estado"), f.estado},
+            // A due paid at once (cash) was paid on the document's date.
+            {QStringLiteral("Fecha Pago"), f.estado == QLatin1String("Pagado") ? fecha : QVariant()},
             {QStringLiteral("Banco"), f.banco},
             {QStringLiteral("Domicilio Banco"), f.domicilio_banco},
             {QStringLiteral("Codigo Postal Banco"), cp},

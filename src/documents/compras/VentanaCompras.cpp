@@ -120,7 +120,8 @@ void VentanaCompras::carga() {
     perfil_ = perfil_lineas();
     setWindowTitle(NombreDocumento);
     construye();
-    resize(1300, 900);
+    // Cut to the screen before it is shown, not when its frame comes.
+    resize(tamano_en_pantalla(this, QSize(1300, 900)));
     pon_portes_y_monedas();
     // The supplier's own number is captioned by the kind.
     etiqueta_campo(indice_compras(Campo::SuNumero))->setText(palabras_.rotulo_su_numero);

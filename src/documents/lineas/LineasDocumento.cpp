@@ -151,12 +151,14 @@ void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {
     for (int n = 0; n < static_cast<int>(anchos.size()); ++n)
         if (ancho_guardado(n))
             paso([&] {
-                const int clave = perfil_.columnas[static_cast<std::size_t>(n)].clave_ancho;
+                const int clave = perfil_.primera_vez_solo_leida
+                                      ? -1
+                                      : perfil_.columnas[static_cast<std::size_t>(n)].clave_ancho;
                 SaveSetting(Opciones,
                             QStringLiteral("AnchoCol%1%2").arg(clave >= 0 ? clave : n).arg(perfil_.sufijo_anchos),
                             QString::number(anchos[static_cast<std::size_t>(n)]));
             });
-    if (!perfil_.clave_primera_vez.isEmpty())
+    if (!perfil_.clave_primera_vez.isEmpty() && !perfil_.primera_vez_solo_leida)
         paso([&] { SaveSetting(Opciones, perfil_.clave_primera_vez, QStringLiteral("No")); });
 }
 

@@ -267,6 +267,9 @@ PerfilLineas PerfilLineas::partes_material() {
     const QString blanco = QStringLiteral(" ");
     ColumnaLineas serie{QStringLiteral("Nº Serie"), 900, false, U::Series};
     serie.ancho_repuesto = 1200;
+    // Once the report's first-run flag reads "No", the serial number's width is the one stored
+    // for the column after it.
+    serie.clave_ancho = 4;
     ColumnaLineas vacia{blanco, 2, false};
     vacia.edicion = ColumnaLineas::Edicion::Paso;
     PerfilLineas p = perfil_parte(
@@ -286,6 +289,8 @@ PerfilLineas PerfilLineas::partes_material() {
         QStringLiteral("ArtAsistencia"));
     p.celdas = {0, 1, 5, 6, -1, 7, 8, 9, 10, -1, 2, -1, -1, 3};
     p.solo_articulos = QStringLiteral("SoloMaterial");
+    p.clave_primera_vez = QStringLiteral("PrimeraVez34PartesAsistencia");
+    p.primera_vez_solo_leida = true;
     return p;
 }
 

@@ -97,6 +97,9 @@ struct PerfilLineas {
     QString sufijo_anchos = QStringLiteral("FacVentas");
     // Empty: the grid has no first run and each column always reads its own setting number.
     QString clave_primera_vez = QStringLiteral("PrimeraVez34FacVentas");
+    // The flag is only read, never written, and each width is written under its column's
+    // position whatever number it was read from.
+    bool primera_vez_solo_leida = false;
     // A stored width below this keeps the column's default (0: any stored width is taken).
     int ancho_minimo = 0;
 

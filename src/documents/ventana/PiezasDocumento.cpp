@@ -38,6 +38,8 @@ void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla
     bases->setRowCount(2);
     bases->setColumnCount(5);
     bases->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Read-only figures: Tab goes past them to the footer's fields rather than cell by cell.
+    bases->setTabKeyNavigation(false);
     rejilla.configura_bases(bases);
     bases->verticalHeader()->hide();
     // Every caption whole, whatever the widths the grid set up.

@@ -159,12 +159,18 @@ void VentanaDocumento::descarta_cambios() {
 
 // --- Commands -----------------------------------------------------------------------------------
 
-void VentanaDocumento::numero_tomado() {
+void VentanaDocumento::numero_tomado(bool al_guardar) {
     // The number may have gone to another copy of the program, whose window is in front: the
     // message comes up over this one.
     VentanaDeMensajes sobre(this);
-    MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
+    const bool otro_usuario = al_guardar && numero_propuesto_ != 0 && numero_en_pantalla() == numero_propuesto_;
     propone_numero();
+    numero_propuesto_ = numero_en_pantalla();
+    QString texto = texto_numero_existe();
+    if (otro_usuario)
+        texto += QStringLiteral("\nOtro usuario ha guardado un documento con este número mientras se creaba este.") +
+                 QStringLiteral("\nEl siguiente número libre está ahora en el campo: pulse Guardar de nuevo.");
+    MsgBox(texto, Botones::Aceptar, Icono::Informacion, windowTitle());
 }
 
 bool VentanaDocumento::guarda(bool avisos) {
@@ -185,7 +191,7 @@ bool VentanaDocumento::guarda(bool avisos) {
         if (nuevo) {
             if (!permitido(permisos_.alta)) return false;
             if (existe_en_empresa(numero)) {
-                numero_tomado();
+                numero_tomado(true);
                 return false;
             }
         } else {
@@ -199,7 +205,7 @@ bool VentanaDocumento::guarda(bool avisos) {
         r = escribe(nuevo, numero, avisos);
     } catch (const ErrorTarnex& e) {
         // A number taken meanwhile by another copy of the program.
-        if (nuevo && e.numero() == 3022) numero_tomado();
+        if (nuevo && e.numero() == 3022) numero_tomado(true);
         else muestra_error(e);
         return false;
     } catch (...) {
@@ -207,7 +213,7 @@ bool VentanaDocumento::guarda(bool avisos) {
         return false;
     }
     switch (r) {
-    case Escritura::NumeroTomado: numero_tomado(); return false;
+    case Escritura::NumeroTomado: numero_tomado(true); return false;
     case Escritura::Rechazada: return false;
     case Escritura::Hecha: break;
     }

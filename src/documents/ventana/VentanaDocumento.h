@@ -135,8 +135,10 @@ protected:
 
     // The user has the right; else the standard message and false.
     static bool permitido(const QString& derecho) { return permiso(derecho); }
-    // "Este número ya existe." and the next free number proposed.
-    void numero_tomado();
+    // "Este número ya existe." and the next free number proposed. At the save of the number the
+    // window itself proposed (`al_guardar`), it was free then: another copy of the program took
+    // it meanwhile, and the message says so and that the next number is now in the field.
+    void numero_tomado(bool al_guardar = false);
     // The end of every show: browsing, number locked, the list's row selected, cancel's mark.
     void fin_mostrar();
     // Opens a window by name with these properties (modal, or left on its own).
@@ -162,7 +164,10 @@ protected:
     void carga_registro() override { mostrar(); }
     void bloquea_codigo(bool bloquear) override { bloquea_numero(bloquear); }
     void vacia_para_alta() override {}
-    void propone_nuevo() override { prepara_alta(); }
+    void propone_nuevo() override {
+        prepara_alta();
+        numero_propuesto_ = numero_en_pantalla();
+    }
     bool borra() override;
     void mueve(Movimiento m) override;
     void relee() override;
@@ -190,6 +195,8 @@ private:
     CursorDocumentos cursor_;
     bool crear_con_obra_ = false, obra_pendiente_ = false;
     bool crear_nueva_ = false, nueva_pendiente_ = false;
+    // The number the window put on screen for the new document (0: none).
+    qint32 numero_propuesto_ = 0;
 };
 
 }  // namespace tarnex

@@ -150,12 +150,25 @@ const EscritorDocumentos& escritor_periodicas() {
 
 QString FilaEmision::texto() const {
     const auto ancho = [](const QString& t, int n) { return t.left(n).leftJustified(n, QLatin1Char(' ')); };
-    return ancho(QString::number(numero), 12) + ancho(nombre_cliente, 30) + ancho(formatea(fecha), 10) +
-           ancho(total, 10) + ancho(albaranes_pendientes ? QStringLiteral("Si") : QStringLiteral("No"), 2);
+    const QChar blanco(QLatin1Char(' '));
+    return ancho(QString::number(numero), 12) + ancho(nombre_cliente, 30) + ancho(formatea(fecha), 10) + blanco +
+           total.left(10).rightJustified(10, blanco) + blanco +
+           ancho(albaranes_pendientes ? QStringLiteral("Si") : QStringLiteral("No"), 2);
 }
 
 QString EmisionPeriodica::cabecera() {
-    return QStringLiteral("N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+    const QChar blanco(QLatin1Char(' '));
+    return QStringLiteral("N. Factura").leftJustified(12, blanco) + QStringLiteral("Cliente").leftJustified(30, blanco) +
+           QStringLiteral("Fecha").leftJustified(11, blanco) + QStringLiteral("Total").rightJustified(10, blanco) +
+           blanco + QStringLiteral("Alb. Pendientes");
+}
+
+QDate EmisionPeriodica::primer_dia_pendiente(const QDate& hoy) const {
+    const QVariant v = base_datos_empresa().valor_consulta(
+        QStringLiteral("SELECT MIN(substr([FechaSiguiente], 1, 10)) FROM [Cabecera Facturas de Venta Periodicas] "
+                       "WHERE [activo] = '1' AND [FechaSiguiente] IS NOT NULL"));
+    const QDate antigua = QDate::fromString(v.toString(), Qt::ISODate);
+    return antigua.isValid() && antigua < hoy ? antigua : hoy;
 }
 
 std::vector<FilaEmision> EmisionPeriodica::listado(const QDate& desde, const QDate& hasta) const {

@@ -71,17 +71,21 @@ struct FilaEmision {
     QString total;             // the template's "Total", display text
     bool albaranes_pendientes = false;
 
-    // The fixed-width row of the list: number 12, client 30, date 10, total 10, notes 2.
+    // The fixed-width row of the list: number 12, client 30, date 10, total 10 (right-aligned),
+    // notes 2, with a blank after the date and after the total so that they never run together.
     QString texto() const;
 };
 
 class EmisionPeriodica {
 public:
-    // "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes"
+    // "N. Factura", "Cliente", "Fecha", "Total" and "Alb. Pendientes", each over its column.
     static QString cabecera();
 
     // Active templates whose next date lies in [desde, hasta], by number.
     std::vector<FilaEmision> listado(const QDate& desde, const QDate& hasta) const;
+    // The first day the run proposes: the oldest next date of the active templates when it is
+    // before `hoy` (a template falls due also on days the run was not opened), else `hoy`.
+    QDate primer_dia_pendiente(const QDate& hoy) const;
 
     struct Informe {
         std::vector<qint32> facturas;   // the invoices made, in list order

@@ -75,8 +75,8 @@ void VentanaVentas::carga() {
     perfil_ = perfil_lineas();
     setWindowTitle(NombreDocumento);
     construye();
-    // Cut to the screen when shown.
-    resize(1300, 900);
+    // Cut to the screen before it is shown, not when its frame comes.
+    resize(tamano_en_pantalla(this, QSize(1300, 900)));
     comAplicar->clear();
     comAplicar->addItems({QStringLiteral("Total"), QStringLiteral("Base Imponible")});
     comAplicar->setCurrentIndex(0);

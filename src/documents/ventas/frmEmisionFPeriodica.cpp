@@ -33,6 +33,11 @@ frmEmisionFPeriodica::frmEmisionFPeriodica(QWidget* parent)
     modelo_->fija({QString()}, {});
     lstResultados->setModel(modelo_);
     txtFechaInicio->setDate(hoy());
+    try {
+        txtFechaInicio->setDate(emision_.primer_dia_pendiente(hoy()));
+    } catch (const std::exception&) {
+        // A file that cannot be read now says so at the listing; the range starts today.
+    }
     txtFechaFin->setDate(hoy());
     pbListados->hide();
     cmdProcesar->setEnabled(false);
@@ -85,6 +90,11 @@ void frmEmisionFPeriodica::cmdProcesar_Click() {
     for (int i = 1; i < modelo_->rowCount() && i <= static_cast<int>(filas_.size()); ++i)
         if (lstResultados->selectionModel()->isRowSelected(i))
             elegidas.push_back(filas_[static_cast<std::size_t>(i - 1)]);
+    if (elegidas.empty()) {
+        MsgBox(QStringLiteral("No hay ninguna plantilla seleccionada: seleccione en la lista las facturas a emitir."),
+               Botones::Aceptar, Icono::Informacion, windowTitle());
+        return;
+    }
     EmisionPeriodica::Informe informe;
     try {
         // The invoices are made off the interface, on the run's own connection; the window's

@@ -133,7 +133,8 @@ void frmFacPeriodica::tras_mostrar_lineas(const Documento& /*d*/) {
 void frmFacPeriodica::alta_propia() {
     CmdPeriocidad->setCurrentIndex(periocidad::Meses);
     campo_de(Campo::Frecuencia)->setText(QStringLiteral("1"));
-    campo_de(Campo::FechaSiguiente)->setText(formatea(hoy().addMonths(1)));
+    // The first invoice goes out at the next run; the period counts from it.
+    campo_de(Campo::FechaSiguiente)->setText(formatea(hoy()));
     chkActivo->setChecked(true);
     FrmEstado->setEnabled(true);
     lineas_mostradas_.clear();

@@ -92,7 +92,7 @@ void elige_fichero_almacen(QWidget* ventana, QString& fichero, QWidget* proceso)
 
 // Runs the import of the chosen file off the interface, on the run's own connection, under the
 // progress panel: «Cancelar» (or Escape) stops it before a line, and as the file is one
-// transaction nothing of it stays. "Proceso Completado" only when it read a line of its kind.
+// transaction nothing of it stays. "Proceso Completado" only when a line stored something.
 void ejecuta_importacion(QWidget* ventana, const QString& fichero,
                          const std::function<int(BaseDatos&, const QByteArray&, Avance&)>& importa) {
     int leidas = 0;

@@ -152,11 +152,13 @@ struct DocumentoLeido {
     std::optional<tarnex::Documento> documento;
 };
 
-void guarda_leido(BaseDatos& bd, DocumentoLeido& doc) {
-    if (!doc.documento) return;
+// True when there was a document to store.
+bool guarda_leido(BaseDatos& bd, DocumentoLeido& doc) {
+    if (!doc.documento) return false;
     const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *doc.documento, true);
     if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     doc.documento.reset();
+    return true;
 }
 
 QString referencia_articulo(BaseDatos& bd, const QString& codigo) {
@@ -180,6 +182,8 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
     const QString stock = QStringLiteral("Stock");
     Campos campos_bd(bd);
     DocumentoLeido doc;   // each run starts with no current document
+    // Lines that stored something: a stock row, an entry row of a document, a document's header.
+    // Inventory and transfer headers, and entry rows before any document, store nothing.
     int leidas = 0;
     Transaccion t(bd);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
@@ -190,9 +194,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
         int tipo = -1;
         for (int k = 0; k < 6 && tipo < 0; ++k)
             if (prefijo == marcas[k]) tipo = k;
-        if (tipo < 0) continue;
-        ++leidas;
-        if (tipo < 2) continue;   // inventory and transfer headers
+        if (tipo < 2) continue;   // not a line of the file's kinds, or an inventory or transfer header
         QString resto = texto.mid(n);
         resto.remove(QLatin1Char(' '));
         const QStringList campos = o.corte.isEmpty() ? QStringList{resto} : resto.split(o.corte);
@@ -207,7 +209,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                     clase ? clase->tabla_cabecera() : QStringLiteral("Cabecera Facturas de Compra"),
                     QStringLiteral("Proveedor"), campo(campos, 2, num_linea), num_linea);
                 const QString su_documento = campo(campos, 3, num_linea);
-                guarda_leido(bd, doc);
+                if (guarda_leido(bd, doc)) ++leidas;
                 doc = DocumentoLeido{};
                 if (!clase) return;
                 doc.lineas = clase->tabla_lineas();
@@ -241,14 +243,16 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                 l.precio = precio;
                 l.cantidad = cantidad;
                 doc.documento->lineas.push_back(std::move(l));
+                ++leidas;
             } else {
                 const QString referencia = campo(campos, 0, num_linea);
                 const double cantidad = campos_bd.numero(articulos, stock, campo(campos, 1, num_linea), num_linea);
                 movimiento_stock_articulo(bd, referencia, cantidad, QString::fromLatin1(SentidoMas));
+                ++leidas;
             }
         });
     }
-    guarda_leido(bd, doc);
+    if (guarda_leido(bd, doc)) ++leidas;
     t.confirma();
     return leidas;
 }

@@ -38,8 +38,9 @@ double numero_linea(const QString& texto, int linea);
 [[noreturn]] void linea_erronea(int linea, const QString& motivo);
 
 // Imports the file's content into the company. Throws ErrorTarnex (nothing written) on a line
-// that cannot be read or a failing write, naming the line. Gives the lines of a known kind read;
-// 0 when the file has none (empty, or not a warehouse file). With `avance`, both imports move a
+// that cannot be read or a failing write, naming the line. Gives the lines that stored something
+// (stock rows, documents and their entry rows); 0 when none did (empty, not a warehouse file,
+// headers alone, entry rows before any document). With `avance`, both imports move a
 // step per line of the file and take a stop before a line: ProcesoCancelado is thrown and the
 // file's one transaction rolls back.
 int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAlmacen& o,

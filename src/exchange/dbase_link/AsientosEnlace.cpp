@@ -137,8 +137,11 @@ TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoIm
     const auto nombrado = [&t](const char* nombre) {
         return importe_nombrado(t, QString::fromLatin1(nombre)).value_or(Importe());
     };
-    r.Total = total_mostrado(t).a_doble();
-    r.Base = nombrado("Base Imponible").a_doble();
+    const Importe total = total_mostrado(t);
+    const Importe base = nombrado("Base Imponible");
+    r.Total = total.a_doble();
+    r.Base = base.a_doble();
+    Importe impuestos;
     // Each VAT rate with the surcharge of its own lines, the bases as the invoice prints them.
     for (const TramoImpuesto& x : t.tramos) {
         TramoEnlace s;
@@ -151,9 +154,13 @@ TotalesEnlace totales_enlace(const TotalesDocumento& t, const std::vector<TipoIm
             s.cuota_re = x.cuota_re.a_doble();
         }
         r.tramos.push_back(s);
+        impuestos += x.cuota_iva + (x.tipo_re != 0 ? x.cuota_re : Importe());
     }
     // Rounded as the total rounds it before taking it off.
-    r.Retencion = nombrado("Importe Retencion").redondeado(estado().DecTotalDocumento).a_doble();
+    const Importe retencion = nombrado("Importe Retencion").redondeado(estado().DecTotalDocumento);
+    r.Retencion = retencion.a_doble();
+    // Taken from the same figures the rows book, so that the entry balances at the cent.
+    r.Otros = (total - base - impuestos + retencion).a_doble();
     return r;
 }
 
@@ -269,6 +276,13 @@ Asiento asiento_factura(bool venta, const DocumentoEnlace& d, const TotalesEnlac
     a.diario.push_back(f);
     a.subcuentas.push_back(fila_subcuenta_fija(contra, venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS")));
     descuenta(t.Base);
+    // Carriage and expenses carry no VAT: with the sales or purchases, on a row of their own.
+    if (t.Otros != 0) {
+        f = fila_documento(asien, d.Fecha, contra, tercera, concepto_contra, doc);
+        otro_lado(f, t.Otros, t.Otros);
+        a.diario.push_back(f);
+        descuenta(t.Otros);
+    }
 
     for (const Reserva& r : reservas(t, tipos)) {
         const TipoImpuesto& ti = *r.tipo;

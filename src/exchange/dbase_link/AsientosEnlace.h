@@ -66,6 +66,9 @@ struct TotalesEnlace {
     double Total = 0, Base = 0;
     std::vector<TramoEnlace> tramos;   // the breakdown's rates, in its order
     double Retencion = 0;              // as the total takes it off (negative on a credit invoice)
+    // What the total holds beside the bases and their taxes: carriage, expenses and lines
+    // outside VAT, none of which carries VAT. Booked with the sales or purchases.
+    double Otros = 0;
 };
 // The tax types are not needed to pair them any more (the breakdown pairs each surcharge with the
 // VAT rate of the same lines); the rows still take their accounts from them.

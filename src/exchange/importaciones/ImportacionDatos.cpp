@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/LecturaAcotada.h"
 #include "core/data/SelloFila.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "core/services/ComprobacionContrasenas.h"
@@ -104,6 +105,8 @@ bool clave_pendiente(const QString& origen) {
     try {
         auto bd = BaseDatos::abre(origen, true);
         if (!bd->existe_tabla(QStringLiteral("Datos Empresa"))) return false;
+        comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa")});
+        LecturaAcotada acotada(*bd);
         const QVariant clave =
             bd->valor_consulta(QStringLiteral("SELECT [Contraseña] FROM [Datos Empresa] LIMIT 1"));
         if (clave.isNull() || clave.toString().isEmpty()) return false;
@@ -128,9 +131,11 @@ QStringList identidad_origen(const QString& origen, bool formatos) {
     std::shared_ptr<BaseDatos> bd;
     try {
         bd = BaseDatos::abre(origen, true);
-        rs = bd->OpenRecordset(formatos ? QStringLiteral("Formatos Impresion Documentos")
-                                        : QStringLiteral("Datos Empresa"),
-                               TipoRecordset::Tabla);
+        const QString tabla = formatos ? QStringLiteral("Formatos Impresion Documentos")
+                                       : QStringLiteral("Datos Empresa");
+        comprueba_tablas_llanas(*bd, {tabla});
+        LecturaAcotada acotada(*bd);
+        rs = bd->OpenRecordset(tabla, TipoRecordset::Tabla);
     } catch (const std::exception& e) {
         muestra_error(e);
         return r;

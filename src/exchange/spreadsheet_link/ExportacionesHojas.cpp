@@ -246,8 +246,20 @@ std::unique_ptr<Recordset> facturas_del_periodo(const DatosEnlace& d, const QStr
 }
 
 // A named total as a number: the plain amount for ContaSol, the displayed one for A3.
+Importe importe(const TotalesDocumento& t, const char* nombre, bool formateado) {
+    return importe_nombrado(t, QString::fromLatin1(nombre), formateado).value_or(Importe());
+}
 double total(const TotalesDocumento& t, const char* nombre, bool formateado) {
-    return importe_nombrado(t, QString::fromLatin1(nombre), formateado).value_or(Importe()).a_doble();
+    return importe(t, nombre, formateado).a_doble();
+}
+// What the total holds beside the base, the taxes and the withholding: carriage, expenses and
+// lines outside VAT, none of which carries VAT. Taken from the figures the other rows book, so
+// that the entry balances at the cent.
+double otros(const TotalesDocumento& t, bool formateado) {
+    return (importe(t, "Total", formateado) - importe(t, "Base Imponible", formateado) -
+            importe(t, "Importe IVA", formateado) - importe(t, "Importe RE", formateado) +
+            importe(t, "Importe Retencion", true))
+        .a_doble();
 }
 
 }  // namespace
@@ -280,6 +292,9 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 if (re != 0) apunte(iva, c, 0, re);
                 apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaVentas]), c, 0,
                        total(t, "Base Imponible", d.a3()));
+                // Carriage and expenses go with the sales, on a row of their own.
+                if (const double o = otros(t, d.a3()); o != 0)
+                    apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaVentas]), c, 0, o);
                 // The client pays the total net of its withholding: the withheld part is debited
                 // to 473 (withholdings borne), or the entry would not balance.
                 const double retencion = total(t, "Importe Retencion", true);
@@ -296,6 +311,8 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
                 if (re != 0) apunte(iva, c, re, 0);
                 apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaCompras]), c,
                        total(t, "Base Imponible", d.a3()), 0);
+                if (const double o = otros(t, d.a3()); o != 0)
+                    apunte(Celda::de_codigo(d.campo[DatosEnlace::SubcuentaCompras]), c, o, 0);
                 const double retencion = total(t, "Importe Retencion", true);
                 // A rectifying invoice's withholding is negative and must be booked as well.
                 if (retencion != 0)

@@ -301,6 +301,45 @@ AjustesTbai lee_ajustes_tbai() {
     return a;
 }
 
+QStringList faltas_tbai_en_equipo(const QString& fichero) {
+    const QString general = QStringLiteral("General");
+    auto lee = [&](const char* seccion, const char* llave) {
+        return LeerConfiguracion(QString::fromLatin1(seccion), QString::fromLatin1(llave), QString(), general, fichero)
+            .trimmed();
+    };
+    if (lee("tBai", "Activar") != QLatin1String("1")) return {};
+    QStringList faltas;
+    // The TicketBAI window's certificate, else the one of the electronic invoices.
+    QString certificado = lee("tBai", "FicheroFirma");
+    if (certificado.isEmpty()) certificado = lee("firma", "FicheroFirma");
+    if (certificado.isEmpty() || !QFileInfo(certificado).isFile())
+        faltas << (certificado.isEmpty() ? QStringLiteral("el certificado de firma")
+                                         : QStringLiteral("el certificado de firma («%1»)").arg(certificado));
+    bool clave = false;
+    for (const char* seccion : {"tBai", "firma"}) {
+        try {
+            if (!lee(seccion, "FicheroPass").isEmpty()) clave = true;
+        } catch (const ErrorTarnex&) {
+            // Kept for another user or another computer: it cannot be read here.
+        }
+        if (clave) break;
+    }
+    if (!clave) faltas << QStringLiteral("la contraseña del certificado");
+    return faltas;
+}
+
+QString aviso_faltas_tbai(const QString& nombre, const QStringList& faltas) {
+    if (faltas.isEmpty()) return {};
+    QString lista = faltas.value(0);
+    for (int i = 1; i < faltas.size(); ++i)
+        lista += (i + 1 == faltas.size() ? QStringLiteral(" y ") : QStringLiteral(", ")) + faltas[i];
+    const bool varias = faltas.size() > 1;
+    return QStringLiteral("La empresa %1 envía sus facturas a TicketBAI, pero en este equipo %2 %3. Vuelva a "
+                          "%4 en «Configuración Factura Electronica» antes de emitir facturas.")
+        .arg(nombre, varias ? QStringLiteral("faltan") : QStringLiteral("falta"), lista,
+             varias ? QStringLiteral("indicarlos") : QStringLiteral("indicarlo"));
+}
+
 QString UrlTbai(const QString& operacion) {
     // The addresses the settings window stores; the empty text keeps the built-in one.
     const bool alta = operacion.compare(QLatin1String("Alta"), Qt::CaseInsensitive) == 0;

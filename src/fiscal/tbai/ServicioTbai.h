@@ -30,6 +30,15 @@ struct AjustesTbai {
 };
 AjustesTbai lee_ajustes_tbai();
 
+// What this computer lacks to send the invoices of the company file `fichero` (full path) to
+// TicketBAI: its signing certificate, whose file stays on the computer where it was chosen, and
+// the certificate's password, kept encrypted for one user of one computer. Each missing piece is
+// a phrase ("el certificado de firma («...»)", "la contraseña del certificado"); empty when the
+// company does not send to TicketBAI or nothing is missing.
+QStringList faltas_tbai_en_equipo(const QString& fichero);
+// The notice of those pieces for the company `nombre`, or the empty text when none is missing.
+QString aviso_faltas_tbai(const QString& nombre, const QStringList& faltas);
+
 // The address of an operation ("Alta", "anulacion", "QR") for the company's province and
 // environment; the settings window's "tbaiAlt", "tbaiAnu" or "tbaiQr" of section "tBai" replaces it.
 QString UrlTbai(const QString& operacion);

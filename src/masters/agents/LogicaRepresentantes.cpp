@@ -90,6 +90,7 @@ EntidadMaestro entidad_representantes() {
     e.mensaje_modificado = QStringLiteral(
         "El representante actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     e.codigos_protegidos = {0};
+    e.sin_codigo_cero_en_lista = true;
     e.ancho_codigo = 6;
     // Sales documents, payments and clients name their agent; new codes are the highest + 1, so
     // the next agent would inherit them.

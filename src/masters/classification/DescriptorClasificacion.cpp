@@ -61,6 +61,7 @@ DescriptorClasificacion descriptor_zonas() {
     d.ventana = QStringLiteral("frmZonas");
     d.titulo = QStringLiteral("Zonas");
     d.entidad = entidad("Zonas", "zona ", true, 2);
+    d.entidad.sin_codigo_cero_en_lista = true;
     d.relacion = ListaRelacionada{QStringLiteral("&2. Clientes"),
                                   QStringLiteral("Clientes"),
                                   QStringLiteral("Clientes"),

@@ -61,4 +61,11 @@ EntidadMaestro entidad_clientes() {
     return e;
 }
 
+QString EntidadMaestro::condicion_lista(const QString& condicion) const {
+    if (!sin_codigo_cero_en_lista) return condicion;
+    // The lists read the table as `d`.
+    const QString cero = QStringLiteral("d.[%1] <> 0").arg(campo_clave());
+    return condicion.isEmpty() ? cero : QStringLiteral("(%1) AND %2").arg(condicion, cero);
+}
+
 }  // namespace tarnex

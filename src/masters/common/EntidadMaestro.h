@@ -21,6 +21,9 @@ struct EntidadMaestro {
     QStringList textos;
     QString mensaje_modificado;        // the save question of Yes/No/Cancel
     QList<qint64> codigos_protegidos;  // codes that are never deleted
+    // The code-0 row the company brings for an empty code field ("[Sin Seleccionar]") stays out
+    // of the lists: it is no record of the user's.
+    bool sin_codigo_cero_en_lista = false;
     int ancho_codigo = 6;              // digits of a code (list rows are padded to it)
     int ancho_copia = 0;               // characters kept of a duplicate's code; 0: ancho_codigo
     bool codigo_numerico = true;
@@ -63,6 +66,8 @@ struct EntidadMaestro {
     QString confirma_eliminacion(const QString& codigo, const QString& nombre) const;
     QString pide_codigo_nuevo() const;
     QString ya_existe_codigo() const;
+    // The lists' condition: `condicion` and, with `sin_codigo_cero_en_lista`, the key not 0.
+    QString condicion_lista(const QString& condicion = {}) const;
     QString imprimir_creando() const;
 };
 

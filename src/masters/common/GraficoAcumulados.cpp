@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -42,6 +43,10 @@ void GraficoAcumulados::dibuja() {
     // A new chart each time: axes removed from a chart left their labels drawn behind.
     auto* c = new QChart;
     c->legend()->hide();
+    // The page gives the chart little height: the bars take what the frame's margins would.
+    c->setMargins(QMargins(4, 10, 4, 4));
+    c->layout()->setContentsMargins(0, 0, 0, 0);
+    c->setBackgroundRoundness(0);
     auto* x = new QBarCategoryAxis;
     x->append(etiquetas_);
     x->setTitleVisible(false);
@@ -58,6 +63,8 @@ void GraficoAcumulados::dibuja() {
     escala.applyNiceNumbers();
     auto* y = new QCategoryAxis;
     y->setTitleVisible(false);
+    // Amounts whole, never cut to "...".
+    y->setTruncateLabels(false);
     y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     y->setRange(escala.min(), escala.max());
     y->setStartValue(escala.min());
@@ -109,16 +116,45 @@ void GraficoAcumulados::resizeEvent(QResizeEvent* e) {
     ajusta_etiquetas();
 }
 
+namespace {
+
+// The short form of a row's caption: the month's first three letters and the year's last two
+// ("septiembre 2026" -> "sep 26").
+QString etiqueta_corta(const QString& t) {
+    const QStringList partes = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty()) return t;
+    QString r = partes.first().left(3);
+    const QString& ultima = partes.last();
+    if (partes.size() > 1 && ultima.size() == 4 && ultima.toInt() > 0) r += QLatin1Char(' ') + ultima.right(2);
+    return r;
+}
+
+}  // namespace
+
 void GraficoAcumulados::ajusta_etiquetas() {
     const auto ejes = chart()->axes(Qt::Horizontal);
     if (ejes.isEmpty() || etiquetas_.isEmpty()) return;
-    QAbstractAxis* x = ejes.first();
+    auto* x = qobject_cast<QBarCategoryAxis*>(ejes.first());
+    if (!x) return;
     const QFontMetrics medida(x->labelsFont());
-    int ancho = 0;
-    for (const QString& t : etiquetas_) ancho = std::max(ancho, medida.horizontalAdvance(t));
+    auto mas_ancha = [&](const QStringList& l) {
+        int ancho = 0;
+        for (const QString& t : l) ancho = std::max(ancho, medida.horizontalAdvance(t));
+        return ancho;
+    };
     // The room of one category: the plot area less the value axis' labels, shared out.
     const qreal hueco = (width() - 2 * medida.horizontalAdvance(QStringLiteral("000.000"))) / etiquetas_.size();
-    const int angulo = ancho + medida.averageCharWidth() > hueco ? -90 : 0;
+    QStringList mostradas = etiquetas_;
+    int ancho = mas_ancha(mostradas);
+    bool de_pie = ancho + medida.averageCharWidth() > hueco;
+    // Upright captions taller than a third of the chart leave the bars no room: the short form.
+    if (de_pie && ancho > height() / 3) {
+        for (QString& t : mostradas) t = etiqueta_corta(t);
+        ancho = mas_ancha(mostradas);
+        de_pie = ancho + medida.averageCharWidth() > hueco;
+    }
+    if (x->categories() != mostradas) x->setCategories(mostradas);
+    const int angulo = de_pie ? -90 : 0;
     if (x->labelsAngle() != angulo) x->setLabelsAngle(angulo);
 }
 

@@ -136,6 +136,7 @@ void VentanaMaestro::carga_lista_lateral(BaseDatos& bd) {
     origen.codigo_numerico = entidad().codigo_numerico;
     origen.ancho_codigo = entidad().ancho_codigo;
     origen.columnas = columnas_lista_;
+    origen.condicion = entidad().condicion_lista();
     origen.limite = inversa ? 100 : 0;
     origen.orden_columnas = orden_columnas_;
     if (!union_lista_.value(0).isEmpty())

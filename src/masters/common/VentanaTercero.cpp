@@ -438,7 +438,8 @@ void VentanaTercero::dibuja_grafico() {
 
 void VentanaTercero::carga_lista_registros(const QString& campo_nombre, const QString& condicion) {
     lvLista->header()->setSortIndicator(0, Qt::AscendingOrder);
-    modelo_lista_->carga(base_datos_empresa(), {entidad().tabla(), campo_nombre, condicion, entidad().ancho_codigo});
+    modelo_lista_->carga(base_datos_empresa(),
+                         {entidad().tabla(), campo_nombre, entidad().condicion_lista(condicion), entidad().ancho_codigo});
 }
 
 void VentanaTercero::lista_guardado(const QVariantMap&) {
@@ -638,7 +639,19 @@ QString VentanaTercero::texto_caja(int indice) const {
 
 bool VentanaTercero::codigo_y_nombre_dados() {
     if (creando() && campo_obligatorio(campo_codigo(), etiquetas_.value(caja::Codigo), windowTitle())) return false;
-    return !campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle());
+    if (campo_obligatorio(campo(caja::RazonSocial), etiquetas_.value(caja::RazonSocial), windowTitle())) return false;
+    return iban_admitido();
+}
+
+bool VentanaTercero::iban_admitido() {
+    const int iban = caja_de("IBAN");
+    if (iban < 0 || !campo(iban)) return true;
+    // A refused IBAN stays in its box for correction; the save tells the same refusal instead of
+    // letting the data layer find the text too long for the field.
+    const QLabel* eti = etiquetas_.value(iban);
+    return reparte_iban({campo(iban), campo(caja_de("Entidad")), campo(caja_de("Sucursal")), campo(caja_de("DC")),
+                         campo(caja_de("Cuenta"))},
+                        eti ? eti->text() : QStringLiteral("IBAN"));
 }
 
 bool VentanaTercero::comprueba_obligatorios(bool /*duplicando*/) { return codigo_y_nombre_dados(); }

@@ -235,8 +235,10 @@ protected:
     // --- Record ---
     void pon_texto_caja(int indice, const QString& texto);
     QString texto_caja(int indice) const;
-    // The code (on a new record) and the name must be given.
+    // The code (when creating) and the name given, and the IBAN box holding a prefix or an IBAN
+    // it can split; else the message and false.
     bool codigo_y_nombre_dados();
+    bool iban_admitido();
     bool comprueba_obligatorios(bool duplicando) override;
     // The row of the record shown, selected and in view; none when it is not listed.
     void selecciona_en_lista();

@@ -158,6 +158,7 @@ EntidadMaestro entidad_obras() {
     e.mensaje_modificado =
         QStringLiteral("La obra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     e.codigos_protegidos = {0};
+    e.sin_codigo_cero_en_lista = true;
     // List rows take nine digits; a duplicate's code is still cut to six characters.
     e.ancho_codigo = 9;
     e.ancho_copia = 6;

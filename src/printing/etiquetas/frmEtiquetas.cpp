@@ -5,6 +5,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -119,6 +120,8 @@ void frmEtiquetas::setTabla(const QString& t) {
     moneda_ = ui.etiNombre_0_;
     moneda_->setText(estado().MonedaPrincipal == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
     TxtFecha = ui.TxtFecha;
+    // The charge date most runs take; the run refuses an empty one.
+    TxtFecha->setText(formatea(hoy()));
     connect(TxtFecha, &QLineEdit::editingFinished, this, [this] {
         if (TxtFecha->isModified()) comprueba_fecha(TxtFecha);
         TxtFecha->setModified(false);
@@ -130,6 +133,7 @@ void frmEtiquetas::setTabla(const QString& t) {
     opt164->setChecked(true);
     btnImprimir = ui.btnImprimir;
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimir_Click(); });
+    connect(ui.btnSalir, &QPushButton::clicked, this, &QWidget::close);
     // The folder is proposed once, when the window is made: the last one used while it exists,
     // else the user's documents folder, else the home folder (a new desktop may lack the first).
     QString c = GetSetting(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));

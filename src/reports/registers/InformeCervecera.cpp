@@ -5,6 +5,7 @@
 #include "core/codec/Ansi.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 
 #include <QDir>
 #include <QHash>
@@ -50,7 +51,7 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
     }
     QString sql = QStringLiteral(
         "SELECT C.[Fecha], C.[Numero], C.[Cliente], L.[Cantidad], L.[Precio], L.[Descuento], "
-        "A.[Referencia Proveedor 1] FROM ([Cabecera Albaranes de Venta] AS C INNER JOIN [Lineas Albaranes de Venta] AS L "
+        "A.[Referencia Proveedor 1], L.[pResiduos], C.[Moneda] FROM ([Cabecera Albaranes de Venta] AS C INNER JOIN [Lineas Albaranes de Venta] AS L "
         "ON C.[Numero] = L.[Numero]) INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] "
         "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? AND A.[Proveedor 1] = ? AND A.[Referencia Proveedor 1] <> ''");
     const bool con_serie = !p.serie.trimmed().isEmpty();
@@ -63,7 +64,6 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
     std::vector<qint32> clientes;   // in the order they first appear
     QSet<qint32> vistos;
     size_t escritos = 0;
-    const int decimales = tarnex::estado().DecEuros;
     if (avance) avance->fija_total(static_cast<qint64>(codigos.size()));
     for (size_t k = 0; k < codigos.size(); ++k) {
         const qint32 codigo = codigos[k];
@@ -119,8 +119,7 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
             if (i == numeros.cend()) i = numeros.insert(v, a_ansi(numero_cervecera(v)));
             return *i;
         };
-        double precio_previo = 0, precio = 0;
-        bool hay_precio = false;
+        const qint16 principal = static_cast<qint16>(tarnex::estado().MonedaPrincipal);
         QByteArray bloque;
         for (; !rs->Eof(); rs->MoveNext()) {
             const QDate f = rs->valor(0).toDate();
@@ -136,16 +135,14 @@ FicherosCervecera genera_ficheros_cervecera(BaseDatos& bd, const ParametrosCerve
             }
             const qint32 cliente = rs->valor(2).toInt();
             const double unidades = rs->valor(3).toDouble();
-            const double bruto = rs->valor(4).toDouble();
-            if (bruto != precio_previo || !hay_precio) {
-                hay_precio = true;
-                precio_previo = bruto;
-                precio = Redondear(bruto, decimales);
-            }
-            const double importe = precio * unidades;
-            const double dto = rs->valor(5).toDouble();
-            const double descuento = dto != 0 ? importe * dto / 100 : 0;
-            const double neto = importe - descuento;
+            // The line's figures as the note's totals add them up.
+            const qint16 moneda = rs->valor(8).isNull() || rs->valor(8).toInt() == 0
+                                      ? principal
+                                      : static_cast<qint16>(rs->valor(8).toInt());
+            const ImportesLinea l = importes_linea(unidades, rs->valor(4).toDouble() + rs->valor(7).toDouble(),
+                                                   rs->valor(5).toDouble(), moneda);
+            const double descuento = l.descuento.a_doble();
+            const double neto = l.neto.a_doble();
             const double cantidad = redondeo_par(unidades);
             const double regalo = neto == 0 ? cantidad : 0;
             const char sep = ';';

@@ -3,6 +3,7 @@
 #include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,37 +12,30 @@ namespace tarnex::informes {
 
 namespace {
 
-struct Linea {
-    double base = 0, total = 0, coste = 0;
-};
-
 // Null numbers count 0, so a line never takes its neighbour's figures.
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-double base_linea(double cantidad, double precio, double descuento, double dto_pp) {
-    return cantidad * precio * (100 - descuento) / 100 * (100 - dto_pp) / 100;
-}
-
-// The lines of the delivery note named by a reference article, at the invoice's prompt-payment
-// discount.
-Linea totales_albaran(BaseDatos& bd, QString articulo, double dto_pp) {
+// The cost of the lines of the delivery note named by a reference article.
+double coste_albaran(BaseDatos& bd, QString articulo) {
     articulo.remove(QStringLiteral("ALBARAN"));
     articulo.remove(QStringLiteral("ALBARA"));
-    Linea r;
     bool ok = false;
     const qint64 numero = articulo.trimmed().toLongLong(&ok);
-    if (!ok) return r;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Cantidad],[Precio],[Descuento],[Coste],[IVA],[RE] "
-                                              "FROM [Lineas Albaranes de Venta] WHERE [Numero] = ?"),
+    if (!ok) return 0;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Cantidad],[Coste] FROM [Lineas Albaranes de Venta] WHERE [Numero] = ?"),
                                TipoRecordset::Dinamico, {numero});
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const double cantidad = num(rs->valor(0));
-        const double base = base_linea(cantidad, num(rs->valor(1)), num(rs->valor(2)), dto_pp);
-        r.base += base;
-        r.total += base * (1 + num(rs->valor(4)) / 100 + num(rs->valor(5)) / 100);
-        r.coste += cantidad * num(rs->valor(3));
-    }
+    double r = 0;
+    for (; !rs->Eof(); rs->MoveNext()) r += num(rs->valor(0)) * num(rs->valor(1));
     return r;
+}
+
+// A document's figures as its breakdown has them: the total, and the bases as printed with the
+// lines outside VAT (carriage and expenses are no line's base).
+struct CifrasDocumento {
+    double total = 0, bases = 0;
+};
+CifrasDocumento cifras(const TotalesDocumento& t) {
+    return {t.total.a_doble(), (t.imponible - t.gastos - t.portes).a_doble()};
 }
 
 }  // namespace
@@ -63,8 +57,8 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
         if (avance && avance->para()) throw ProcesoCancelado{};
         // One pass over headers and their lines, in document order; periods compared as dates.
         auto rs = bd.OpenRecordset(
-            QStringLiteral("SELECT C.[Numero], C.[Fecha], C.[Descuento PP], C.[Retencion], L.[Numero], L.[Articulo], "
-                           "L.[Cantidad], L.[Precio], L.[Descuento], L.[Coste], L.[IVA], L.[RE] "
+            QStringLiteral("SELECT C.[Numero], C.[Fecha], L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
+                           "L.[Descuento], L.[Coste], L.[IVA], L.[RE], L.[pResiduos] "
                            "FROM [Cabecera %1] AS C LEFT JOIN [Lineas %1] AS L ON L.[Numero] = C.[Numero] "
                            "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? ORDER BY C.[Numero], L.[Linea]")
                 .arg(t.tipo),
@@ -73,14 +67,35 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
         qint64 fila = 0;
         bool primero = true;
         QVariant numero;
-        double retencion = 0, base_doc = 0;
         bool en_mes = false, en_dia = false;
+        // The document's lines, kept only when reference lines are to be left unexpanded.
+        std::vector<LineaTotales> lineas;
+        bool con_referencias = false;
+        double coste = 0;
         auto cierra = [&] {
             if (primero) return;
-            const double ret = base_doc * retencion / 100;
-            t.anyo.total -= ret;
-            if (en_mes) t.mes.total -= ret;
-            if (en_dia) t.dia.total -= ret;
+            const qint32 n = numero.toInt();
+            TotalesDocumento tt = calcula_totales_documento(n, t.tipo);
+            if (con_referencias) {
+                // The same document with its reference lines counted as the lines they are.
+                CabeceraTotales cab;
+                cab.tipo = t.tipo;
+                cab.moneda = tt.MonedaDocumento;
+                cab.descuento_pp = tt.PorcentajeDtoPP;
+                cab.gastos = tt.gastos.a_doble();
+                cab.portes = tt.portes.a_doble();
+                cab.retencion = tt.RetencionCabecera;
+                tt = calcula_totales_documento(cab, lineas);
+            }
+            const CifrasDocumento c = cifras(tt);
+            auto suma = [&](CifrasPeriodo& p) {
+                p.total += c.total;
+                p.bases += c.bases;
+                p.costes += coste;
+            };
+            suma(t.anyo);
+            if (en_mes) suma(t.mes);
+            if (en_dia) suma(t.dia);
         };
         for (; !rs->Eof(); rs->MoveNext(), ++fila) {
             if (avance) {
@@ -92,34 +107,29 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
                 primero = false;
                 numero = rs->valor(0);
                 const QDate f = rs->valor(1).toDate();
-                retencion = num(rs->valor(3));
-                base_doc = 0;
+                lineas.clear();
+                con_referencias = false;
+                coste = 0;
                 en_mes = f.month() == fecha.month();
                 en_dia = en_mes && f.day() == fecha.day();
                 ++t.anyo.cantidad;
                 if (en_mes) ++t.mes.cantidad;
                 if (en_dia) ++t.dia.cantidad;
             }
-            if (rs->valor(4).isNull()) continue;  // a document without lines
-            const double dto_pp = num(rs->valor(2));
-            const QString articulo = rs->valor(5).toString();
-            const double cantidad = num(rs->valor(6));
-            Linea l;
-            l.base = base_linea(cantidad, num(rs->valor(7)), num(rs->valor(8)), dto_pp);
-            l.coste = cantidad * num(rs->valor(9));
-            if (l.base == 0 && !omitir && articulo.startsWith(QStringLiteral("ALBARA"), Qt::CaseSensitive))
-                l = totales_albaran(bd, articulo, dto_pp);
+            if (rs->valor(2).isNull()) continue;  // a document without lines
+            const QString articulo = rs->valor(3).toString();
+            const double cantidad = num(rs->valor(4));
+            const bool referencia = articulo.startsWith(QStringLiteral("ALBARA"), Qt::CaseSensitive);
+            if (referencia && !omitir)
+                coste += coste_albaran(bd, articulo);
             else
-                l.total = l.base * (1 + num(rs->valor(10)) / 100 + num(rs->valor(11)) / 100);
-            base_doc += l.base;
-            auto suma = [&](CifrasPeriodo& p) {
-                p.total += l.total;
-                p.bases += l.base;
-                p.costes += l.coste;
-            };
-            suma(t.anyo);
-            if (en_mes) suma(t.mes);
-            if (en_dia) suma(t.dia);
+                coste += cantidad * num(rs->valor(7));
+            if (omitir) {
+                con_referencias = con_referencias || referencia;
+                // `articulo` of a reference line left empty: counted as its own figures.
+                lineas.push_back({QStringView(), cantidad, num(rs->valor(5)), num(rs->valor(10)), num(rs->valor(6)),
+                                  num(rs->valor(8)), num(rs->valor(9)), true});
+            }
         }
         cierra();
         if (avance) avance->fija_hecho(++tipos_hechos * PasosPorTipoResumen);

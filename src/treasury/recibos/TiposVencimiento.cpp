@@ -48,16 +48,22 @@ TipoVencimiento pagos(const QString& tabla, const QString& terceros, const QStri
 std::optional<TipoVencimiento> tipo_vencimiento(const QString& tabla) {
     const QString rs = QStringLiteral("Razon Social");
     const QString nom = QStringLiteral("Nombre");
-    if (tabla == QLatin1String("Recibos de Clientes"))
-        return clientes(tabla, QStringLiteral("recibo "), QStringLiteral("Numero Recibo"),
-                        QStringLiteral("Facturas de Venta"), true);
+    if (tabla == QLatin1String("Recibos de Clientes")) {
+        TipoVencimiento t = clientes(tabla, QStringLiteral("recibo "), QStringLiteral("Numero Recibo"),
+                                     QStringLiteral("Facturas de Venta"), true);
+        t.campo_pagado = QStringLiteral("Fecha Cobro");
+        return t;
+    }
     if (tabla == QLatin1String("Cobros de Notas de Venta"))
         return clientes(tabla, QStringLiteral("cobro "), QStringLiteral("Numero Cobro"),
                         QStringLiteral("Notas de Venta"), false);
-    if (tabla == QLatin1String("Pagos a Proveedores"))
-        return pagos(tabla, QStringLiteral("Proveedores"), QStringLiteral("Proveedor"), rs,
-                     QStringLiteral("Facturas de Compra"), QStringLiteral("frmFacCompras"),
-                     QStringLiteral("Busca un proveedor"), 6005);
+    if (tabla == QLatin1String("Pagos a Proveedores")) {
+        TipoVencimiento t = pagos(tabla, QStringLiteral("Proveedores"), QStringLiteral("Proveedor"), rs,
+                                  QStringLiteral("Facturas de Compra"), QStringLiteral("frmFacCompras"),
+                                  QStringLiteral("Busca un proveedor"), 6005);
+        t.campo_pagado = QStringLiteral("Fecha Pago");
+        return t;
+    }
     if (tabla == QLatin1String("Pagos de Notas de Compra"))
         return pagos(tabla, QStringLiteral("Proveedores"), QStringLiteral("Proveedor"), rs,
                      QStringLiteral("Notas de Compra"), QStringLiteral("frmFacCompras"),

@@ -24,6 +24,7 @@ struct TipoVencimiento {
     int contexto_ayuda = 6002;
     bool negociacion = false;   // the negotiation row (receipts only)
     bool forma_pago = false;    // the payment-method row is shown
+    QString campo_pagado;       // the date a due was paid ("Fecha Cobro", "Fecha Pago"), if kept
 
     bool es_recibo() const { return tabla == QLatin1String("Recibos de Clientes"); }
 };

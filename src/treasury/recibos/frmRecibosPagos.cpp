@@ -264,6 +264,7 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     const TextosCampos c = textos_de_fila(tipo_, fila);
     campos_[caja_vencimiento::Numero]->setText(formatea(fila.value(clave_)));
     moneda_ = static_cast<qint16>(fila.value(QStringLiteral("Moneda")).toInt());
+    pagado_el_ = tipo_.campo_pagado.isEmpty() ? QVariant() : fila.value(tipo_.campo_pagado);
     nombres_[caja_vencimiento::Importe]->setText(moneda_ == 1 ? texto_secundaria_ : texto_principal_);
     for (auto i = c.cbegin(); i != c.cend(); ++i) {
         if (i.key() == caja_vencimiento::Observaciones) observaciones_->setPlainText(i.value());
@@ -327,6 +328,11 @@ QVariantMap frmRecibosPagos::lee_campos() const {
     QVariantMap v = valores_de_textos(tipo_, clave_, textos(), comEstado->currentText(),
                                       chkContabilizado->isChecked(), chkNegociado->isChecked(), moneda);
     if (Creando && Rectificativa) v[QStringLiteral("Rectificativa")] = true;
+    // A due marked paid keeps the day it was paid: the one stored, else today.
+    if (!tipo_.campo_pagado.isEmpty() && comEstado->currentText() == QLatin1String("Pagado")) {
+        const QDate guardada = Creando ? QDate() : pagado_el_.toDate();
+        v[tipo_.campo_pagado] = guardada.isValid() ? guardada : hoy();
+    }
     return v;
 }
 

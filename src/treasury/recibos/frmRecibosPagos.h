@@ -84,6 +84,7 @@ private:
     QString texto_principal_; // currency texts
     QString texto_secundaria_;
     qint16 moneda_ = 0;       // the shown due's currency
+    QVariant pagado_el_;      // the shown due's stored payment date
     QString tercero_mostrado_;
     std::shared_ptr<BaseDatos> otra_;  // another company's file, read-only
     bool cargada_ = false;

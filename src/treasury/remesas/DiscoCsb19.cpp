@@ -12,8 +12,10 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "treasury/remesas/AjustesRemesa.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/remesas/frmEmisionRecibos.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -166,6 +168,23 @@ std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& e) {
     return r;
 }
 
+namespace {
+
+// The part of the company's collection account that the program keeps already: the account of
+// the receipts' emission window, else the one of the remittance history; empty when neither.
+QString parte_cuenta_empresa(const QString& ajuste) {
+    QString v = GetSetting(QStringLiteral("Opciones"), clave_ajuste_empresa(ajuste)).trimmed();
+    if (!v.isEmpty()) return v;
+    try {
+        v = lee_ajuste_remesa(ajuste).trimmed();
+    } catch (const std::exception&) {
+        // A company without the settings table offers nothing.
+    }
+    return v;
+}
+
+}  // namespace
+
 std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
     struct Pregunta {
         const char* texto;
@@ -182,9 +201,11 @@ std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
     QStringList partes;
     for (const Pregunta& p : preguntas) {
         const QString ajuste = QString::fromUtf8(p.ajuste);
+        // The account answered last time, else the company's own: the questions come filled in.
+        QString defecto = GetSetting(seccion, ajuste);
+        if (defecto.trimmed().isEmpty()) defecto = parte_cuenta_empresa(ajuste);
         for (;;) {
-            const auto r = mensajes().pide_texto(QString::fromUtf8(p.texto), titulo,
-                                                 GetSetting(seccion, ajuste), false);
+            const auto r = mensajes().pide_texto(QString::fromUtf8(p.texto), titulo, defecto, false);
             // Cancel ends the run, and the account stays as stored.
             if (!r) return std::nullopt;
             if (digitos.match(r->trimmed()).hasMatch()) {

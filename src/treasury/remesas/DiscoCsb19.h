@@ -46,7 +46,9 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento, Avance* avance = nullptr);
 
-// Asks the four parts of the ordering account, each offering the stored setting; a part must be
+// Asks the four parts of the ordering account, each offering the stored setting (the company's
+// collection account when that is empty, as the emission window or the remittance history keep
+// it); a part must be
 // digits only ("Introduzca solo valores numéricos." and the question again). The four are stored
 // once all are answered; None, and nothing stored, when the user cancels any of them.
 std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo);

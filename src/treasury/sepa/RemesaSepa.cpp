@@ -29,14 +29,6 @@ QString texto(const QVariant& v) {
 
 }  // namespace
 
-QString lee_ajuste_remesa(const QString& llave, const QString& defecto) {
-    return LeerConfiguracion(QStringLiteral("remesa"), llave, defecto);
-}
-
-void guarda_ajuste_remesa(const QString& llave, const QString& valor) {
-    GuardarConfiguracion(QStringLiteral("remesa"), llave, valor);
-}
-
 QString texto_numero(double valor) {
     QString t = QString::number(redondea(valor, 4), 'f', 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);

@@ -3,6 +3,7 @@
 // Stored SEPA remittances ([Remesa_cabecera], [Remesa_linea]), the receipts search that fills
 // them, the creditor settings and the state changes of client receipts.
 
+#include "treasury/remesas/AjustesRemesa.h"
 #include "treasury/sepa/FicheroSepa.h"
 
 #include <QDate>
@@ -41,9 +42,6 @@ struct BusquedaRecibos {
     bool importeNegativo = false;  // a refund was listed and left unmarked
 };
 
-// Creditor settings (section "remesa", group "General").
-QString lee_ajuste_remesa(const QString& llave, const QString& defecto = {});
-void guarda_ajuste_remesa(const QString& llave, const QString& valor);
 
 // The company's creditor identifier as the settings tab computes it: its tax number, that business
 // code and the country of the collection account's IBAN prefix; `guiones` gives the form shown.

@@ -4,6 +4,9 @@
 #include "ui/controls/ColoresControles.h"
 #include "ui/controls/ListaImagenes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -100,12 +103,55 @@ RectsTamlet calcula_rects_tamlet(QSize superficie, bool hay_imagen, QSize imagen
     return r;
 }
 
+namespace {
+
+// Assistive technology sees a push button named by its caption, which it can press; a bare
+// widget would be announced as a filler.
+class AccesibleTamlet : public QAccessibleWidget {
+public:
+    explicit AccesibleTamlet(TamletButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString propio = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !propio.isEmpty()) return propio;
+        return boton()->Caption().remove(QLatin1Char('&')).simplified();
+    }
+    QStringList actionNames() const override {
+        QStringList r = QAccessibleWidget::actionNames();
+        if (boton()->isEnabled()) r.prepend(pressAction());
+        return r;
+    }
+    void doAction(const QString& accion) override {
+        if (accion == pressAction()) {
+            if (boton()->isEnabled()) emit boton()->Click();
+            return;
+        }
+        QAccessibleWidget::doAction(accion);
+    }
+
+private:
+    TamletButton* boton() const { return static_cast<TamletButton*>(widget()); }
+};
+
+QAccessibleInterface* fabrica_tamlet(const QString& clase, QObject* objeto) {
+    if (clase != QLatin1String("tarnex::TamletButton")) return nullptr;
+    if (auto* b = qobject_cast<TamletButton*>(objeto)) return new AccesibleTamlet(b);
+    return nullptr;
+}
+
+}  // namespace
+
 TamletButton::TamletButton(QWidget* parent)
     : QWidget(parent),
       fondo_(colores_sistema::CaraBoton),
       color_texto_(colores_sistema::TextoBoton),
       xp_pulsado_(colores_sistema::LuzBoton),
       xp_encima_(colores_sistema::Luz3D) {
+    static const bool accesible = [] {
+        QAccessible::installFactory(fabrica_tamlet);
+        return true;
+    }();
+    (void)accesible;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
     resize(90, 30);

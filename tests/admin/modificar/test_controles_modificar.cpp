@@ -4,9 +4,11 @@
 #include "admin/modificar/ControlesModificar.h"
 #include "admin/modificar/frmModificar.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/AccesiblesVentanas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -69,6 +71,8 @@ protected:
 };
 
 TEST_F(ControlesModificar, OpensInItsDesignStateAndNamesTheFieldToChange) {
+    // As the program starts: its accessible interfaces come before any window.
+    instala_accesibles_ventanas();
     abre("Articulos");
     EXPECT_TRUE(control<QRadioButton>("optEstableceFijo")->isChecked());
     EXPECT_TRUE(control<QRadioButton>("optTodos")->isChecked());
@@ -95,6 +99,20 @@ TEST_F(ControlesModificar, OpensInItsDesignStateAndNamesTheFieldToChange) {
     EXPECT_EQ(campo("bdCampo0")->text(), "2");
     control<QToolButton>("updownCampo2Abajo")->click();
     EXPECT_EQ(campo("bdCampo2")->text(), "0");
+
+    // A screen reader names every list by its caption and reads the choice as its value.
+    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+        if (c->accessibleName().isEmpty()) continue;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
+        EXPECT_EQ(i->text(QAccessible::Name), c->accessibleName()) << c->objectName().toStdString();
+        EXPECT_EQ(i->text(QAccessible::Value), c->currentText()) << c->objectName().toStdString();
+        EXPECT_EQ(i->role(), QAccessible::ComboBox);
+    }
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(campos);
+    EXPECT_EQ(lista->text(QAccessible::Name), "Campo a modificar");
+    EXPECT_EQ(lista->text(QAccessible::Value), "PVP 1 con IVA");
+    ASSERT_EQ(lista->childCount(), 1);
+    EXPECT_EQ(lista->child(0)->object(), campos->view());
 }
 
 TEST_F(ControlesModificar, NumericKeysAndAmountsWrittenBack) {

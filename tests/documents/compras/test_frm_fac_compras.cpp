@@ -231,6 +231,29 @@ TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura de Compra N. 2500001"));
 }
 
+// A supplier without a payment method: the invoice is stored without payments, and says so.
+TEST_F(VentanaFacCompras, AnInvoiceThatMakesNoPaymentSaysSo) {
+    bd().Execute("UPDATE [Proveedores] SET [Forma de Pago] = 0 WHERE [Codigo] = 7");
+    abre();
+    factura_nueva();
+    EXPECT_TRUE(campo(Campo::FormaPago)->text().isEmpty() || campo(Campo::FormaPago)->text() == "0");
+    msg.limpia();
+    ASSERT_TRUE(w->guardar());
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"El documento no tiene forma de pago: no se ha creado ningún pago. Indique la forma de "
+                          "pago del proveedor o cree el pago en «Pagos a Proveedores»."});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores]").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Compra]").toInt(), 1);
+
+    // One with payments says nothing more.
+    bd().Execute("UPDATE [Proveedores] SET [Forma de Pago] = 3 WHERE [Codigo] = 7");
+    factura_nueva();
+    msg.limpia();
+    ASSERT_TRUE(w->guardar());
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores]").toInt(), 2);
+}
+
 TEST_F(VentanaFacCompras, CommandMessages) {
     fila("Cabecera Facturas de Compra", {{"Numero", 2400012}, {"Fecha", "2024-02-03"}, {"Proveedor", 7}, {"Moneda", 2}});
     abre();

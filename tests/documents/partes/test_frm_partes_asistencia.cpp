@@ -739,6 +739,23 @@ TEST_F(VentanaPartes, WidthsKeptAndWindowOpensByName) {
     EXPECT_EQ(w->rejilla(false)->columnWidth(1), 250);
 }
 
+// The report only reads its first-run flag: "No" takes the serial number's width from the key of
+// the column after it; closing writes each width under its own column and leaves the flag alone.
+TEST_F(VentanaPartes, TheFirstRunFlagPicksTheSerialNumbersWidthKey) {
+    estado().PedirNumeroSerie = true;
+    for (const char* bandera : {"", "No"}) {
+        SaveSetting("Opciones", "AnchoCol3ArtAsistencia", "1500");
+        SaveSetting("Opciones", "AnchoCol4ArtAsistencia", "1800");
+        SaveSetting("Opciones", "PrimeraVez34PartesAsistencia", bandera);
+        abre();
+        EXPECT_EQ(w->rejilla(false)->columnWidth(3), QByteArray(bandera).isEmpty() ? 100 : 120) << bandera;
+        w->rejilla(false)->setColumnWidth(3, 70);
+        w->close();
+        EXPECT_EQ(GetSetting("Opciones", "PrimeraVez34PartesAsistencia"), QString::fromLatin1(bandera));
+        EXPECT_EQ(GetSetting("Opciones", "AnchoCol3ArtAsistencia"), "1050") << bandera;
+    }
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
 

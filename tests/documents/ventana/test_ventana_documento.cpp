@@ -191,7 +191,7 @@ TEST_F(MarcoDocumento, AddSaveCancelAndDeleteThroughTheHooks) {
     pedido(2, "de otro puesto");
     teclea(w->fecha, "04-02-2026");
     w->guardar();
-    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.\nOtro usuario ha guardado un documento con este número mientras se creaba este.\nEl siguiente número libre está ahora en el campo: pulse Guardar de nuevo.");
     EXPECT_EQ(w->numero->text(), "3");
     EXPECT_EQ(notas_guardadas(2), "de otro puesto");
 

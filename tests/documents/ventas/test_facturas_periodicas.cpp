@@ -118,12 +118,15 @@ TEST_F(Periodicas, ListingTakesActiveTemplatesDueInTheRangeByNumber) {
     EXPECT_EQ(filas[2].numero, 2400009);
     EXPECT_EQ(filas[0].siguiente, QDate(2025, 2, 1));
     EXPECT_EQ(filas[0].texto(),
-              "2400003     7 - Cliente Siete             01-01-2025134,75    Si");
+              "2400003     7 - Cliente Siete             01-01-2025     134,75 Si");
     // A client that does not exist shows its code alone; client 99 has no notes.
     EXPECT_EQ(filas[1].nombre_cliente, "99");
     EXPECT_FALSE(filas[1].albaranes_pendientes);
+    // Each heading stands over its column; the date and the total never run together.
     EXPECT_EQ(EmisionPeriodica::cabecera(),
-              "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+              "N. Factura  Cliente                       Fecha           Total Alb. Pendientes");
+    EXPECT_EQ(EmisionPeriodica::cabecera().indexOf("Fecha"), filas[0].texto().indexOf("01-01-2025"));
+    EXPECT_EQ(EmisionPeriodica::cabecera().indexOf("Total") + 5, filas[0].texto().indexOf("134,75") + 6);
     EXPECT_TRUE(lista(QDate(2026, 1, 1), QDate(2026, 12, 31)).empty());
 }
 

@@ -17,6 +17,10 @@
 #include "BaseDatosPrueba.h"
 
 #include <QApplication>
+#include <QTabBar>
+#include <QSet>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -84,6 +88,35 @@ protected:
 
     std::unique_ptr<frmDocVentas> w;
 };
+
+// Tab from the lines' tax bases goes on to the footer's fields, not through the bases' cells; the
+// window is sized to the screen before it is shown, whenever its frame comes.
+TEST_F(VentanaDocVentas, TabReachesTheFooterAndTheWindowFitsTheScreen) {
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* tipo : {"Pedidos de Clientes", "Albaranes de Venta"}) {
+        abre(QString::fromLatin1(tipo));
+        EXPECT_LE(w->height() + 34, pantalla.height()) << tipo;
+        EXPECT_LE(w->width() + 8, pantalla.width()) << tipo;
+    }
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->anadir();
+    auto* bases = w->findChild<QTableWidget*>("gridBases");
+    ASSERT_NE(bases, nullptr);
+    bases->setFocus();
+    QSet<QWidget*> vistos;
+    for (int i = 0; i < 200 && (i == 0 || QApplication::focusWidget() != bases); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        vistos.insert(QApplication::focusWidget());
+    }
+    for (Campo c : {Campo::DescuentoPP, Campo::Gastos, Campo::Portes, Campo::Retencion, Campo::EntregaCuenta})
+        EXPECT_TRUE(vistos.contains(campo(c))) << campo(c)->objectName().toStdString();
+    bool envio = false;
+    for (QWidget* v : vistos)
+        if (v && (v->objectName() == "tabFichero" || qobject_cast<QTabBar*>(v))) envio = true;
+    EXPECT_TRUE(envio) << "the tabs with «1. Datos de Envío» are never reached";
+}
 
 // A client whose terms cannot be read gives the document shown no terms of the client shown
 // before: the standard error is shown and the defaults stand until the record reads again.

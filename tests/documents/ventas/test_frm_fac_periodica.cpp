@@ -129,7 +129,8 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     EXPECT_EQ(campo(Campo::Fecha)->text(), "15-01-2025");
     EXPECT_EQ(w->periocidad()->currentText(), "Mes");
     EXPECT_EQ(campo(Campo::Frecuencia)->text(), "1");
-    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-02-2025");
+    // The first invoice goes out at the next run.
+    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-01-2025");
     EXPECT_TRUE(w->activo()->isChecked());
     EXPECT_TRUE(w->marco_estado()->isEnabled());
     EXPECT_EQ(w->findChild<QComboBox*>("comAplicar")->currentText(), "Total");
@@ -162,7 +163,7 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     ASSERT_EQ(c->RecordCount(), 1);
     EXPECT_EQ(c->valor("Periocidad").toInt(), 2);
     EXPECT_EQ(c->valor("activo").toString(), "1");
-    EXPECT_EQ(c->valor("FechaSiguiente").toDate(), QDate(2025, 2, 15));
+    EXPECT_EQ(c->valor("FechaSiguiente").toDate(), QDate(2025, 1, 15));
     // A template moves no stock and owes nothing.
     EXPECT_EQ(valor("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A'").toDouble(), 100);
     EXPECT_EQ(valor("SELECT count(*) FROM [Recibos de Clientes]").toInt(), 0);
@@ -173,7 +174,7 @@ TEST_F(VentanaPeriodica, NewTemplateFromItsDefaultsToStoredAndShownAgainWithItsT
     EXPECT_EQ(contador()->text(), "00001");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(w->periocidad()->currentText(), "Año");
-    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-02-2025");
+    EXPECT_EQ(campo(Campo::FechaSiguiente)->text(), "15-01-2025");
     EXPECT_EQ(importe(1), "125,00");
     EXPECT_EQ(importe(2), "5,00");
     EXPECT_EQ(importe(4), "120,00");
@@ -272,7 +273,11 @@ TEST_F(VentanaPeriodica, RefusedSavesKeepTheStoredTemplate) {
     sale(Campo::Tercero);
     plantilla(2500008, QDate(2025, 2, 1));
     w->guardar();
-    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    // The number the window proposed went to another copy: the message says so and where the
+    // next one is.
+    EXPECT_EQ(msg.ultimo().texto,
+              "Este número ya existe.\nOtro usuario ha guardado un documento con este número mientras se creaba "
+              "este.\nEl siguiente número libre está ahora en el campo: pulse Guardar de nuevo.");
     EXPECT_EQ(contador()->text(), "00009");
     w->cancelar();
 
@@ -380,14 +385,15 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     EXPECT_FALSE(e->procesar()->isEnabled());
     e->cmdMostrar_Click();
     ASSERT_EQ(e->resultados()->model()->rowCount(), 2);
-    EXPECT_EQ(e->resultados()->model()->index(0, 0).data().toString(),
-              "N. Factura  Cliente                       Fecha   Total    Alb. Pendientes");
+    EXPECT_EQ(e->resultados()->model()->index(0, 0).data().toString(), EmisionPeriodica::cabecera());
     EXPECT_TRUE(e->resultados()->model()->index(1, 0).data().toString().contains("31-01-2025"));
     EXPECT_TRUE(e->procesar()->isEnabled());
 
-    // Nothing selected: nothing issued, the run still ends as usual.
+    // Nothing selected: nothing issued, and the run says why.
+    msg.limpia();
     e->cmdProcesar_Click();
-    EXPECT_EQ(msg.ultimo().texto, "Proceso Completado.");
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"No hay ninguna plantilla seleccionada: seleccione en la lista las facturas a emitir."});
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 41);
 
     // The heading row selects every row.
@@ -420,6 +426,21 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     e->cmdProcesar_Click();
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual eva no tiene acceso a esta opción.");
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 42);
+}
+
+TEST_F(VentanaEmision, TheRangeStartsAtTheOldestDueTemplateAndEndsToday) {
+    // Opened on the day the only template falls due: today to today.
+    e = std::make_unique<frmEmisionFPeriodica>();
+    EXPECT_EQ(e->inicio()->date(), QDate(2025, 1, 31));
+    EXPECT_EQ(e->fin()->date(), QDate(2025, 1, 31));
+    // One that fell due on a day the run was not opened is proposed too; an inactive one is not.
+    plantilla(2400005, QDate(2025, 1, 10));
+    plantilla(2400006, QDate(2024, 11, 1), V{{"activo", "0"}});
+    e = std::make_unique<frmEmisionFPeriodica>();
+    EXPECT_EQ(e->inicio()->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(e->fin()->date(), QDate(2025, 1, 31));
+    e->cmdMostrar_Click();
+    EXPECT_EQ(e->resultados()->model()->rowCount(), 3);
 }
 
 // Many templates due, listed and all selected.

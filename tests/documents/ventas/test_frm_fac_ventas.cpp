@@ -439,7 +439,8 @@ TEST_F(VentanaFacVentas, ANumberTakenByAnotherCopyIsToldOverThisWindowWithTheNex
                        "VALUES (2600021, '2026-01-10', 7, 'de la otra copia')");
     msg.limpia();
     EXPECT_FALSE(w->guardar());
-    ASSERT_EQ(msg.textos_mostrados(), QStringList({"Este número ya existe."}));
+    // It says that another user took the number and that the next one is in the field now.
+    ASSERT_EQ(msg.textos_mostrados(), QStringList({"Este número ya existe.\nOtro usuario ha guardado un documento con este número mientras se creaba este.\nEl siguiente número libre está ahora en el campo: pulse Guardar de nuevo."}));
     EXPECT_EQ(msg.ultimo().ventana, w.get());
     EXPECT_TRUE(w->creando());
     EXPECT_EQ(contador()->text(), "00022");

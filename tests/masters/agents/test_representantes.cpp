@@ -84,8 +84,9 @@ TEST_F(Representantes, ANewUserCreatesChecksAndSavesAnAgent) {
     v.aplicar()->setCurrentIndex(1);
     pulsa_en(Qt::Key_F9);
     EXPECT_FALSE(v.creando());
-    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
-    EXPECT_EQ(v.lista()->model()->index(1, 0).data().toString(), "000001");
+    // The company's code 0 is no agent of the user's: the list leaves it out.
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION representante  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Representantes WHERE Nombre = 'Juan Pérez' AND "

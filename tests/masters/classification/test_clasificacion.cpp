@@ -232,7 +232,13 @@ TEST_F(Clasificacion, CodeZeroStaysAndADeleteAsksWithTheRecordNamed) {
 
     bd().Execute("DELETE FROM Zonas");
     bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (0, 'Sin zona')");
+    bd().Execute("INSERT INTO Zonas (Codigo, Nombre) VALUES (4, 'Sur')");
     auto& z = abre("frmZonas");
+    // Code 0 stands for "no zone": shown when sought, never listed.
+    ASSERT_EQ(z.lista_lateral()->model()->rowCount(), 1);
+    EXPECT_EQ(z.lista_lateral()->model()->index(0, 1).data().toString(), "Sur");
+    ASSERT_TRUE(z.registro().busca(0));
+    z.muestra_registro();
     ASSERT_EQ(z.linea(0)->text(), "0");
     msg.limpia();
     z.eliminar();

@@ -181,9 +181,9 @@ TEST_F(Obras, ANewUserCreatesAWorkAndItsClientOnTheSpot) {
     pulsa_en(Qt::Key_F9);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_FALSE(v.creando());
-    // After the company's own work 0.
-    ASSERT_EQ(v.lista()->model()->rowCount(), 2);
-    EXPECT_EQ(v.lista()->model()->index(1, 0).data().toString(), "000000001");
+    // The company's own work 0 is not listed.
+    ASSERT_EQ(v.lista()->model()->rowCount(), 1);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000000001");
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log().last().endsWith("CREACION obra  cod. 1")) << log().last().toStdString();
     EXPECT_EQ(cuenta("SELECT count(*) FROM Obras WHERE Nombre = 'Reforma nave' AND Cliente = 999 AND "
@@ -231,7 +231,9 @@ TEST_F(Obras, DeleteDuplicateAndRequestsSpeakOfTheWork) {
     escribe_anotaciones(bd, "Obras", "7", {{"01-01-2024", "Visitar"}});
     escribe_anotaciones(bd, "Empleados", "7", {{"01-01-2024", "Vacaciones"}});
     frmObras& v = abre_obras();
-    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000000000");
+    // Code 0 stands for "no work" and stays out of the list.
+    EXPECT_EQ(v.lista()->model()->rowCount(), 5);
+    EXPECT_EQ(v.lista()->model()->index(0, 0).data().toString(), "000000002");
     const QString con_referencias = "Imposible eliminar la obra con documentos o movimientos.";
     struct Caso {
         qint32 codigo;

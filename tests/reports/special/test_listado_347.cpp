@@ -10,6 +10,7 @@
 #include "reports/special/frmListados347.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -107,7 +108,11 @@ TEST_F(Listado347, AmountIsTheConsiderationBeforeWithholdingAndRefundsKeepTheirS
         std::vector<std::pair<QString, double>> r;
         for (const informes::Fila347& f : informes::listado_347(*bd, "Cliente", "Venta", 2023, c.minimo))
             r.push_back({f.codigo, f.total});
-        EXPECT_EQ(r, c.filas);
+        // The parties come in the order the database gives their codes: only the rows count.
+        std::vector<std::pair<QString, double>> esperadas = c.filas;
+        std::sort(r.begin(), r.end());
+        std::sort(esperadas.begin(), esperadas.end());
+        EXPECT_EQ(r, esperadas);
     }
 }
 

@@ -28,6 +28,8 @@ class ParteDiario : public PruebaLineas {
 protected:
     void SetUp() override {
         PruebaLineas::SetUp();
+        // The summary reads the totals engine, which rounds each base and tax as the document shows it.
+        estado().DecTotalDocumento = 2;
         // 10-01 base 100 VAT 21; 05-03 base 200 VAT 21 with 15 % withheld; 05-03-2023 counts nowhere.
         factura(2400001, QDate(2024, 1, 10), 100);
         factura(2400002, QDate(2024, 3, 5), 200, "Retencion", 15);
@@ -66,6 +68,17 @@ TEST_F(ParteDiario, PeriodsAndWithholding) {
     EXPECT_EQ(facturas(r2).mes.cantidad, 1);
     EXPECT_EQ(facturas(r2).dia.cantidad, 0);
     EXPECT_EQ(r[0].anyo.cantidad, 0);
+}
+
+// The figures are the invoice's own: each base rounded as printed (2,25 by a formula of its own)
+// and the carriage in the total, not in the bases.
+TEST_F(ParteDiario, FiguresAreTheInvoicesBreakdown) {
+    cabecera("Facturas de Venta", 2400004, QDate(2024, 6, 3), 1, "Portes", 10);
+    linea("Facturas de Venta", 2400004, 1, "A1", "Tornillo", 1, 1.25, 10, "[IVA],[RE],[Coste]", {21, 0, 0});
+    linea("Facturas de Venta", 2400004, 2, "A1", "Tornillo", 1, 1.25, 10, "[IVA],[RE],[Coste]", {10, 0, 0});
+    const auto& f = facturas(informes::resumen_ventas(*bd, QDate(2024, 6, 3), false));
+    EXPECT_EQ(informes::formato_resumen(f.dia.bases, false), "2,26");
+    EXPECT_EQ(informes::formato_resumen(f.dia.total, false), "12,61");
 }
 
 TEST_F(ParteDiario, DeliveryNoteReferenceExpandedOrOmitted) {

@@ -8,8 +8,13 @@
 #include "ui/main/ExportaFormato.h"
 #include "ui/main/frmAcerca.h"
 #include "ui/main/frmAcercaFinal.h"
+#include "ui/controls/TamletButton.h"
 #include "ui/main/frmInicio.h"
 #include "core/config/Configuracion.h"
+#include "AccesiblesPrueba.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -40,6 +45,16 @@ TEST_F(VentanasPrincipal, SplashAndAboutBoxShowTheVersion) {
     EXPECT_EQ(acerca.lblVersion->text(), "Tarnex V 1.2.3.");
     EXPECT_EQ(acerca.windowTitle(), "Acerca de " + titulo_programa());
     EXPECT_EQ(acerca.banderas.size(), 6);
+
+    // A screen reader meets «Aceptar» as a button it can press, and the flags as buttons too.
+    acerca.show();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(&acerca);
+    QAccessibleInterface* aceptar = pruebas::busca_accesible(ventana, QAccessible::Button, "Aceptar");
+    ASSERT_NE(aceptar, nullptr);
+    EXPECT_TRUE(aceptar->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    aceptar->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(acerca.isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(acerca.banderas.value(0))->role(), QAccessible::Button);
 }
 
 TEST_F(VentanasPrincipal, TheUpdaterStartsOnlyWhenNamedAndItsDigestMatches) {

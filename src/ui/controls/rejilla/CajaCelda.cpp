@@ -99,8 +99,9 @@ void CajaCelda::sigue(QAbstractItemView* vista) {
     if (vista_ == vista) return;
     for (const QMetaObject::Connection& c : std::as_const(seguimiento_)) disconnect(c);
     seguimiento_.clear();
-    if (vista_) vista_->viewport()->removeEventFilter(this);
+    if (area_) area_->removeEventFilter(this);
     vista_ = vista;
+    area_ = vista->viewport();
     const auto recoloca = [this] {
         if (abierta()) coloca();
     };
@@ -110,11 +111,11 @@ void CajaCelda::sigue(QAbstractItemView* vista) {
         seguimiento_ << connect(tabla->horizontalHeader(), &QHeaderView::sectionResized, this, recoloca)
                      << connect(tabla->verticalHeader(), &QHeaderView::sectionResized, this, recoloca);
     }
-    vista->viewport()->installEventFilter(this);
+    area_->installEventFilter(this);
 }
 
 bool CajaCelda::eventFilter(QObject* objeto, QEvent* evento) {
-    if (vista_ && objeto == vista_->viewport() && evento->type() == QEvent::Resize && abierta()) coloca();
+    if (evento->type() == QEvent::Resize && area_ && objeto == area_ && vista_ && abierta()) coloca();
     return QObject::eventFilter(objeto, evento);
 }
 

@@ -66,6 +66,9 @@ private:
     QFrame* marco_ = nullptr;
     QLineEdit* caja_ = nullptr;
     QPointer<QAbstractItemView> vista_;
+    // The followed grid's viewport, kept apart: while the grid is being destroyed its viewport
+    // still sends events, and the grid can no longer be asked for it.
+    QPointer<QWidget> area_;
     QPersistentModelIndex celda_;
     QList<QMetaObject::Connection> seguimiento_;
 };

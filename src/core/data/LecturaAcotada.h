@@ -1,0 +1,39 @@
+#pragma once
+
+// Reads of a company file that the user did not choose to open as a company: the company list,
+// the administrator's list, the identity of an import's source, the checks before an upgrade or
+// a restore. Such a file may come from anywhere (a backup, a folder copied in), so what it holds
+// is checked before it is read, and the read itself has a deadline and a size limit: a file made
+// to hang or fill memory reads as a damaged one.
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// Throws 3343 ("Formato de base de datos no reconocido o archivo dañado ...") unless each of
+// `tablas` that the file holds is a plain table, not a view, with no trigger on it. A table the
+// file lacks is left for the read itself to report.
+void comprueba_tablas_llanas(BaseDatos& bd, const QStringList& tablas);
+
+// While it lives, a statement run on the connection of `bd` fails once `milisegundos` have gone
+// since it was made, and no text or blob longer than `bytes` is read or made.
+class LecturaAcotada {
+public:
+    static constexpr int PlazoPredeterminado = 2000;
+    static constexpr int BytesPredeterminados = 16 << 20;
+
+    explicit LecturaAcotada(BaseDatos& bd, int milisegundos = PlazoPredeterminado,
+                            int bytes = BytesPredeterminados);
+    ~LecturaAcotada();
+    LecturaAcotada(const LecturaAcotada&) = delete;
+    LecturaAcotada& operator=(const LecturaAcotada&) = delete;
+
+private:
+    struct Estado;
+    Estado* e_;
+};
+
+}  // namespace tarnex
