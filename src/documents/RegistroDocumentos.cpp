@@ -32,6 +32,8 @@ void registra_documentos() {
     servicio_importe_documento.instala(&importe_documento_por_clausula);
     servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     servicio_comision_documento.instala(&comision_documento_por_clausula);
+    servicio_importe_registro.instala(&importe_registro_por_clausula);
+    servicio_importe_comision.instala(&importe_comision_por_clausula);
     servicio_importe_trabajo_en_moneda.instala(&importe_trabajo_en_moneda_por_clausula);
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();

@@ -12,6 +12,10 @@ Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_en_mo
                                                                                       "documents");
 Servicio<QString(qint32, const QString&, const QString&)> servicio_comision_documento("comision_documento",
                                                                                        "documents");
+Servicio<std::optional<Importe>(qint32, const QString&, const QString&)> servicio_importe_registro(
+    "importe_registro_en_moneda", "documents");
+Servicio<std::optional<Importe>(qint32, const QString&, const QString&)> servicio_importe_comision(
+    "importe_comision_documento", "documents");
 Servicio<QString(qint32, const QString&, const QString&)> servicio_importe_trabajo_en_moneda(
     "importe_trabajo_en_moneda", "documents");
 Servicio<QString(const QString&, const QVariant&, const QString&)> servicio_campo_calculado("campo_calculado",
@@ -41,6 +45,16 @@ QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fi
 
 QString comision_documento(qint32 numero, const QString& tipo, const QString& fichero) {
     return servicio_comision_documento ? servicio_comision_documento(numero, tipo, fichero) : QString();
+}
+
+std::optional<Importe> importe_registro_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {
+    if (!servicio_importe_registro) return std::nullopt;
+    return servicio_importe_registro(numero, tabla, fichero);
+}
+
+std::optional<Importe> importe_comision_documento(qint32 numero, const QString& tipo, const QString& fichero) {
+    if (!servicio_importe_comision) return std::nullopt;
+    return servicio_importe_comision(numero, tipo, fichero);
 }
 
 QString importe_trabajo_en_moneda(qint32 numero, const QString& tabla, const QString& fichero) {

@@ -36,11 +36,22 @@ std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, con
 // company file `fichero` (empty: the open company). Empty while no engine is installed.
 extern Servicio<QString(qint32 numero, const QString& tabla, const QString& fichero)> servicio_importe_en_moneda;
 QString importe_en_moneda(qint32 numero, const QString& tabla, const QString& fichero);
+// The same amount as a figure, rounded as its text shows it, for code that sums or compares it.
+// Nothing for a table outside the list, a main currency other than 1 or 2, or no engine.
+extern Servicio<std::optional<Importe>(qint32 numero, const QString& tabla, const QString& fichero)>
+    servicio_importe_registro;
+std::optional<Importe> importe_registro_en_moneda(qint32 numero, const QString& tabla, const QString& fichero);
 // The agent commission of a stored document (`tipo` "Facturas de Venta"...), formatted in the
 // main currency; read from the company file `fichero` (empty: the open company). Empty while no
 // engine is installed.
 extern Servicio<QString(qint32 numero, const QString& tipo, const QString& fichero)> servicio_comision_documento;
 QString comision_documento(qint32 numero, const QString& tipo, const QString& fichero);
+// The same commission as a figure (the breakdown's, in the main currency, rounded as shown);
+// nothing with a main currency other than 1 or 2 or no engine. A document whose totals cannot be
+// computed throws ErrorTarnex.
+extern Servicio<std::optional<Importe>(qint32 numero, const QString& tipo, const QString& fichero)>
+    servicio_importe_comision;
+std::optional<Importe> importe_comision_documento(qint32 numero, const QString& tipo, const QString& fichero);
 // Price by hours of the work report `numero` of `tabla` ("Partes de Trabajo"), formatted in the
 // main currency; empty while no engine is installed.
 extern Servicio<QString(qint32 numero, const QString& tabla, const QString& fichero)>

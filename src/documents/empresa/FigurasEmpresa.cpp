@@ -101,7 +101,7 @@ Suma suma_fuente(const AmbitoEmpresa& a, const Fuente& f, const QDate& desde, co
         s.importe += f.documento ? importe_documento(clave, QString::fromLatin1(f.documento), a, QStringLiteral("Total"))
                                        .value_or(Importe())
                                        .a_doble()
-                                 : a_doble(importe_en_moneda(clave, QString::fromLatin1(f.tabla), a));
+                                 : importe_registro(clave, QString::fromLatin1(f.tabla), a).value_or(Importe()).a_doble();
         ++s.numero;
     }
     return s;

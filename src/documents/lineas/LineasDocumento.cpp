@@ -1165,15 +1165,14 @@ void LineasDocumento::calcula_totales() {
     host_.tras_totales(totales_);
 }
 
+// A new commission or withholding is a new closing of the breakdown (the withholding moves the
+// total too); the lines' figures kept from the pass before are reused.
 void LineasDocumento::calcula_comision() {
-    totales_.etiquetas[0] = comision_lineas(host_.campo_cabecera(cabecera::Comision),
-                                            host_.aplicar_comision(), totales_);
-    emit totales_calculados();
+    calcula_totales();
 }
 
 void LineasDocumento::calcula_retencion() {
-    totales_.etiquetas[13] = retencion_lineas(host_.campo_cabecera(cabecera::Retencion), totales_);
-    emit totales_calculados();
+    calcula_totales();
 }
 
 void LineasDocumento::limpia() {

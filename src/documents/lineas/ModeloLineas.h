@@ -9,6 +9,8 @@
 //
 // Writes made while repainting is off are shown together when it is switched on again.
 
+#include "documents/totales/CalculoTotales.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
@@ -60,6 +62,10 @@ struct FigurasLinea {
     bool vigente = false;
     bool partida = false, pronto_pago = false;  // a subtotal row; a prompt-payment row
     double cantidad = 0, importe = 0, descuento = 0, neto = 0, tipo = 0, tipo_re = 0;
+    // The line as the totals engine adds it (`importes_linea`), and a row with nothing in it,
+    // which a stored document does not hold.
+    ImportesLinea exactos;
+    bool en_blanco = false;
     // The tax and surcharge slots the line went to, tried first by the next pass (-1: none).
     signed char hueco_iva = -1, hueco_re = -1;
 };

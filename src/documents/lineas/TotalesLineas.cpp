@@ -25,52 +25,6 @@ namespace tarnex {
 
 namespace {
 
-constexpr double Libre = 888;
-
-// A slot is free while its rate reads as the empty mark in single precision (told once, when
-// the rate is set, rather than at every line).
-struct Hueco {
-    double tipo = Libre;
-    double base = 0;
-    bool vacio = true;
-    bool libre() const { return vacio; }
-    void fija_tipo(double t) {
-        tipo = t;
-        vacio = static_cast<float>(t) == static_cast<float>(Libre);
-    }
-};
-using Huecos = std::array<Hueco, 10>;
-
-// Adds a line's net to the slot of its rate, the first free one taking a new rate; the slot it
-// went to, -1 for none. `pista`, the slot the line went to in the pass before, is tried first:
-// the slots in use come first and hold different rates, so a slot in use holding the rate is
-// the one the search would find.
-inline signed char acumula(Huecos& h, double tipo, double neto, bool cero_ocupa, signed char pista) {
-    if (pista >= 0) {
-        Hueco& x = h[static_cast<std::size_t>(pista)];
-        if (!x.libre() && x.tipo == tipo) {
-            x.base += neto;
-            return pista;
-        }
-    }
-    for (std::size_t i = 0; i < h.size(); ++i) {
-        Hueco& x = h[i];
-        if (!x.libre() && x.tipo == tipo) {
-            x.base += neto;
-            return static_cast<signed char>(i);
-        }
-        if (x.libre()) {
-            if (tipo != 0 || cero_ocupa) {
-                x.fija_tipo(tipo);
-                x.base = neto;
-                return static_cast<signed char>(i);
-            }
-            return -1;
-        }
-    }
-    return -1;
-}
-
 // The SIGAUS levy per unit of an article line: the first article with the line's description,
 // when its family is named SIGAUS. The descriptions of a pass are looked up together.
 class Sigaus {
@@ -119,16 +73,6 @@ private:
     double valor_;
     QHash<QString, double> cache_;
 };
-
-// An amount as its text of that format kind reads back, `a_doble(formatea(v, tipo))`, without
-// the text: both round half away on the 15 significant digits. Past 10^13 the text may keep fewer
-// digits than the number, so it is made and read.
-double como_se_muestra(double v, int tipo) {
-    if (!std::isfinite(v)) return 0;
-    if (std::fabs(v) >= 1e13) return a_doble(formatea(v, tipo));
-    const int decimales = decimales_formato(tipo);
-    return decimales < 0 ? redondea(v, decimales) : RedondeoFijo(decimales)(v);
-}
 
 // The totals labels and the rows of the bases grid are the same figures pass after pass while the
 // user types in a line: each place keeps the last figure it showed and its text, and formats
@@ -180,24 +124,7 @@ MemoriaTotales& memoria_totales() {
     return m;
 }
 
-// A value as `a_simple` reads its text back: 0 out of single range.
-double como_simple(double v) {
-    return std::fabs(v) > std::numeric_limits<float>::max() ? 0.0 : v;
-}
-
 }  // namespace
-
-QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t) {
-    const double base = aplicar == QLatin1String("Total") ? a_doble(t.etiqueta(8))
-                                                          : a_doble(t.etiqueta(5));
-    return formatea(a_doble(comision) * base / 100, estado().MonedaPrincipal);
-}
-
-QString retencion_lineas(const QString& retencion, const TotalesPantalla& t) {
-    const float r = static_cast<float>(a_simple(retencion)) *
-                    static_cast<float>(a_simple(t.etiqueta(4))) / 100.0f;
-    return formatea(static_cast<double>(r), estado().MonedaPrincipal);
-}
 
 namespace {
 
@@ -207,7 +134,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     if (grupos.empty()) return r;
     // What is the document's, not a grid's, follows the first grid.
     const PerfilLineas& perfil = *grupos.front().perfil;
-    estado().MarcaTipoVacio = Libre;
+    estado().MarcaTipoVacio = MarcaTipoVacio;
     QVarLengthArray<bool, 4> repintaban;
     for (const GrupoLineas& g : grupos) {
         repintaban.push_back(g.modelo->repintado());
@@ -228,7 +155,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         if (std::fabs(v) >= 1e13) return a_doble(formatea(v, moneda));
         return en_moneda(v);
     };
-    Huecos iva, re;
+    // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
+    thread_local std::vector<LineaCalculada> lineas_documento;
+    lineas_documento.clear();
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -269,12 +198,14 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     FigurasLinea* memoria = leida(k.importe) || (k.articulo >= 0 && k.articulo == k.cantidad)
                                 ? nullptr
                                 : m.figuras(clave);
+    // A line worked out anew (out of the loop: clearing it at every kept line cost more than
+    // the rest of the line).
+    FigurasLinea nuevas;
     for (int f = 1; f < m.filas(); ++f) {
         // A price worked out from the PVP typed is written into the row, so that line is worked
         // out at every pass and never kept.
         const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
                                  !e.mostrando && !m.texto(f, k.pvp).isEmpty();
-        FigurasLinea nuevas;
         FigurasLinea* guardadas = memoria && memoria[f].vigente && !entrada_pvp ? &memoria[f] : nullptr;
         FigurasLinea* cifras = guardadas ? guardadas : &nuevas;
         if (guardadas) {
@@ -288,6 +219,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                 subtotal += static_cast<float>(guardadas->neto);
             }
         } else {
+        nuevas = FigurasLinea{};
         const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
@@ -342,6 +274,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         nuevas.neto = neto;
         nuevas.tipo = tipo;
         nuevas.tipo_re = tipo_re;
+        nuevas.exactos = importes_linea(q, residuo + p, d, static_cast<qint16>(moneda));
+        nuevas.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
+                           celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
         // Kept after the pass's own writes to the row, which forget what it kept before.
         if (memoria && !entrada_pvp) {
             nuevas.vigente = true;
@@ -361,126 +296,80 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             bruto += x.importe;
             dtos += x.descuento;
         }
-        x.hueco_iva = acumula(iva, x.tipo, x.neto, perfil.tipo_cero_con_fila, x.hueco_iva);
-        x.hueco_re = acumula(re, x.tipo_re, x.neto, perfil.re_cero_ocupa, x.hueco_re);
+        if (!x.pronto_pago && !x.en_blanco) lineas_documento.push_back({x.exactos, x.tipo, x.tipo_re, true});
     }
     }
 
     const double neto_lineas = bruto - dtos;
     QString pct = e.descuento_pp;
-    double importe_pp = 0;
-    if (pronto != 0) {
+    if (pronto != 0 && neto_lineas != 0) {
         // Without a net to take it from, the percentage stays as it was.
-        if (neto_lineas != 0) {
-            pct = lineas::texto_plano(pronto * 100 / neto_lineas);
-            r.descuento_pp = pct;
-        }
-        importe_pp = pronto;
-    } else {
-        importe_pp = neto_lineas * a_doble(pct) / 100;
+        pct = lineas::texto_plano(pronto * 100 / neto_lineas);
+        r.descuento_pp = pct;
     }
-    const double porcentaje = a_doble(pct);
 
-    // Every figure below is computed from the others as their texts read back
-    // (`como_se_muestra`), so that the document adds up to what it shows, without reading the
-    // texts.
+    // The document as it would be stored, closed by the engine: the window shows the figures the
+    // printout and the files take from the stored document.
+    CabeceraTotales cab;
+    cab.tipo = perfil.tipo_documento;
+    cab.moneda = moneda;
+    cab.descuento_pp = a_doble(pct);
+    cab.gastos = a_doble(e.gastos);
+    cab.portes = a_doble(e.portes);
+    cab.comision = a_doble(e.comision);
+    cab.aplicar_comision = e.aplicar_comision;
+    if (e.sigaus) {
+        const QString retencion = formatea(static_cast<double>(levy), moneda);
+        r.retencion = retencion;
+        cab.retencion = a_doble(retencion);
+    } else {
+        cab.retencion = a_doble(e.retencion);
+    }
+    const TotalesDocumento d = cierra_totales_documento(cab, e.sigaus, lineas_documento);
+
+    // Each figure shown as the named totals show it: rounded to its kind's decimals.
     MemoriaTotales& textos = memoria_totales();
-    const auto etiqueta = [&](int i, double v, int tipo) {
-        t.etiquetas[static_cast<std::size_t>(i)] = textos.etiquetas.texto(static_cast<std::size_t>(i), v, tipo);
+    const auto como_tipo = [](const Importe& v, int tipo) {
+        return v.redondeado(decimales_formato(tipo)).a_doble();
+    };
+    const auto etiqueta = [&](int i, const Importe& v, int tipo) {
+        t.etiquetas[static_cast<std::size_t>(i)] =
+            textos.etiquetas.texto(static_cast<std::size_t>(i), como_tipo(v, tipo), tipo);
     };
     const auto celda_bases = [&](std::size_t fila, std::size_t columna, double v, int tipo) {
         return textos.bases.texto(fila * 5 + columna, v, tipo);
     };
     constexpr int Sumas = formato::SumasDocumento;
-    etiqueta(1, bruto, Sumas);
-    etiqueta(2, dtos, Sumas);
-    etiqueta(3, importe_pp, Sumas);
-    etiqueta(4, bruto - dtos - importe_pp, Sumas);
-    const double neto_mostrado = como_se_muestra(bruto - dtos - importe_pp, Sumas);
+    constexpr int Total = formato::TotalDocumento;
+    etiqueta(1, d.bruto, Sumas);
+    etiqueta(2, d.dtos_lineales, Sumas);
+    etiqueta(3, d.dto_pp, Sumas);
+    etiqueta(4, d.neto, Sumas);
+    etiqueta(5, d.base_imponible, Sumas);
+    etiqueta(6, d.iva, Sumas);
+    etiqueta(7, d.re, Sumas);
+    etiqueta(8, d.total, Total);
+    etiqueta(13, d.retencion, moneda);
+    etiqueta(0, d.comision, moneda);
+    t.total = d.total.redondeado(decimales_formato(Total));
 
-    double suma_bases = 0, suma_iva = 0, suma_re = 0;
-    // The VAT bases as computed and as shown: the total adds them as shown.
-    double bases_calculadas = 0, bases_mostradas = 0;
+    // One row per rate of the breakdown, its surcharge beside it; a 0 % rate with nothing on it
+    // (a subtotal row's) only where the grid lists 0 % rows.
     const int tipo_cuota = perfil.cuotas_en_moneda ? moneda : TextoPlano;
-    const int decimales_total = estado().DecTotalDocumento;
-    const RedondeoFijo en_total(decimales_total);
-    const auto cuota = [&](double v) {
-        if (perfil.cuotas_en_moneda) return v;
-        return decimales_total < 0 ? Redondear(v, decimales_total) : en_total(v);
-    };
-    const auto cuota_mostrada = [&](double v) {
-        // A plain text keeps 15 significant digits of the rounded figure; past 10^13 it is
-        // made and read.
-        if (perfil.cuotas_en_moneda) return como_se_muestra(v, moneda);
-        const double c = cuota(v);
-        if (!std::isfinite(c)) return 0.0;
-        return std::fabs(c) >= 1e13 ? a_doble(lineas::texto_plano(c)) : c;
-    };
-    t.bases.reserve(iva.size() + re.size());
-    for (Hueco& h : iva) {
-        h.base = h.base - h.base * porcentaje / 100;
-        if (h.libre()) break;
+    t.bases.reserve(d.tramos.size());
+    for (const TramoImpuesto& tr : d.tramos) {
+        if (tr.tipo_iva == 0 && tr.base.es_cero() && !perfil.tipo_cero_con_fila) continue;
         const std::size_t fila = t.bases.size();
         FilaBases b;
-        b.base = celda_bases(fila, 0, h.base, moneda);
-        const double base_mostrada = como_se_muestra(h.base, moneda);
-        suma_bases += base_mostrada;
-        bases_calculadas += h.base;
-        bases_mostradas += base_mostrada;
-        b.tipo = celda_bases(fila, 1, h.tipo, SinTipo);
-        b.cuota = celda_bases(fila, 2, cuota(h.base * h.tipo / 100), tipo_cuota);
-        suma_iva += cuota_mostrada(h.base * h.tipo / 100);
+        b.base = celda_bases(fila, 0, como_tipo(tr.base_impresa, moneda), moneda);
+        b.tipo = celda_bases(fila, 1, tr.tipo_iva, SinTipo);
+        b.cuota = celda_bases(fila, 2, tr.cuota_iva.a_doble(), tipo_cuota);
+        if (tr.tipo_re != 0) {
+            b.tipo_re = celda_bases(fila, 3, tr.tipo_re, SinTipo);
+            b.cuota_re = celda_bases(fila, 4, tr.cuota_re.a_doble(), tipo_cuota);
+        }
         t.bases.push_back(std::move(b));
     }
-    std::size_t n_re = 0;
-    for (Hueco& h : re) {
-        h.base = h.base - h.base * porcentaje / 100;
-        if (h.libre()) break;
-        const QString& base = textos.bases_re.texto(n_re++, h.base, moneda);
-        std::size_t fila = 0;
-        while (fila < t.bases.size() && t.bases[fila].base != base) ++fila;
-        if (fila < t.bases.size()) {
-            FilaBases& b = t.bases[fila];
-            b.tipo_re = celda_bases(fila, 3, h.tipo, SinTipo);
-            b.cuota_re = celda_bases(fila, 4, cuota(h.base * h.tipo / 100), tipo_cuota);
-            suma_re += cuota_mostrada(h.base * h.tipo / 100);
-        } else if (h.tipo != 0) {
-            FilaBases b;
-            if (perfil.base_en_fila_recargo || perfil.suma_base_fila_recargo) b.base = base;
-            if (perfil.suma_base_fila_recargo) suma_bases += como_se_muestra(h.base, moneda);
-            b.tipo_re = celda_bases(fila, 3, h.tipo, SinTipo);
-            b.cuota_re = celda_bases(fila, 4, h.base * h.tipo / 100, moneda);
-            suma_re += como_se_muestra(h.base * h.tipo / 100, moneda);
-            t.bases.push_back(b);
-        }
-    }
-    etiqueta(5, suma_bases, Sumas);
-    const double bases_etiqueta = como_se_muestra(suma_bases, Sumas);
-    // The withholding, in single precision as the header field and the net label read.
-    const double retenido = static_cast<double>(static_cast<float>(a_simple(e.retencion)) *
-                                                static_cast<float>(como_simple(neto_mostrado)) / 100.0f);
-    etiqueta(13, retenido, moneda);
-    etiqueta(6, suma_iva, Sumas);
-    etiqueta(7, suma_re, Sumas);
-    // The net with each VAT base rounded as its row shows it, so that the total is the bases
-    // plus the taxes that the document shows.
-    const double neto_total =
-        como_se_muestra(bruto - dtos - importe_pp - bases_calculadas + bases_mostradas, Sumas);
-    double total = como_se_muestra(suma_iva, Sumas) + neto_total + como_se_muestra(suma_re, Sumas) +
-                   a_doble(e.gastos) + a_doble(e.portes);
-    constexpr int Total = formato::TotalDocumento;
-    if (!e.sigaus) {
-        total = como_se_muestra(total, Total) - como_se_muestra(retenido, moneda);
-    } else {
-        const QString retencion = formatea(static_cast<double>(levy), moneda);
-        r.retencion = retencion;
-        total = como_se_muestra(total, Total) + como_se_muestra(static_cast<double>(levy), moneda);
-    }
-    etiqueta(8, total, Total);
-    t.total = a_importe(como_se_muestra(total, Total), decimales_formato(Total));
-    const double base_comision =
-        e.aplicar_comision == QLatin1String("Total") ? como_se_muestra(total, Total) : bases_etiqueta;
-    etiqueta(0, a_doble(e.comision) * base_comision / 100, moneda);
     for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[static_cast<qsizetype>(n)]);
     return r;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // The totals pass of a line grid: each line's amount, the subtotal rows, the tax bases, the totals
-// labels, the SIGAUS levy, the withholding and the commission, computed from the cells as shown
-// and written back into them (amounts, PVP entry, cell colours). Plain logic over the model.
+// labels, the SIGAUS levy, the withholding and the commission. Each line's figures come from the
+// cells as shown (`importes_linea`, kept between passes for unchanged rows) and the document is
+// closed by the totals engine, as a stored one is: the window shows what the printout and the
+// files will. Amounts, PVP entry and cell colours are written back into the grid.
 
 #include "documents/lineas/PerfilLineas.h"
 #include "documents/lineas/TotalesPantalla.h"
@@ -49,10 +51,5 @@ struct GrupoLineas {
     const PerfilLineas* perfil;
 };
 ResultadoTotales calcula_totales_lineas(const std::vector<GrupoLineas>& grupos, const EntradaTotales& e);
-
-// The commission label: field 7 % of the total (label 8) or of the bases (label 5).
-QString comision_lineas(const QString& comision, const QString& aplicar, const TotalesPantalla& t);
-// The withholding label: field 27 % of the net (label 4), in single precision.
-QString retencion_lineas(const QString& retencion, const TotalesPantalla& t);
 
 }  // namespace tarnex

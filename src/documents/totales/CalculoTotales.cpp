@@ -280,7 +280,8 @@ void repite_en_dobles(TotalesDocumento& r) {
 
 // A top-level document once every line is in: the prompt-payment discount, each rate's base and
 // taxes, expenses, carriage, withholding or the levy, the total and the commission.
-void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
+void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optional<bool> sigaus = std::nullopt,
+            bool dobles = true) {
     const EstadoPrograma& e = estado();
     const qint16 moneda = static_cast<qint16>(cab.moneda);
     const int dec_moneda = decimales_formato(moneda);
@@ -309,7 +310,8 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
     r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
 
     r.RetencionCabecera = cab.retencion;
-    r.Sigaus = ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    r.Sigaus = sigaus ? *sigaus
+                      : ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
     if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
         r.canon = a_importe(cab.retencion);
@@ -321,13 +323,13 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
         }
         r.total = r.imponible.redondeado(eur) + r.iva.redondeado(eur) + r.re.redondeado(eur) - r.retencion;
         // The debug message reads its setting again; the total is only formatted when it shows.
-        if (ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
+        if (!sigaus && ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
             mensaje_debug(formatea(r.total.a_doble()));
     }
     r.MonedaDocumento = moneda;
     const Importe base_comision = cab.aplicar_comision == QLatin1String("Total") ? r.total : r.base_imponible;
     r.comision = base_comision.porcentaje(a_tasa(cab.comision), dec_moneda);
-    repite_en_dobles(r);
+    if (dobles) repite_en_dobles(r);
 }
 
 // The header's values of a note in hand, as calcula reads them from the stored row.
@@ -556,6 +558,27 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     cab.comision = d.comision;
     suma_lineas(d.tipo, lineas, {}, cab, a, r);
     cierra(cab, a, r);
+    return r;
+}
+
+TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus, const std::vector<LineaCalculada>& lineas) {
+    TotalesDocumento r;
+    Acumulado a;
+    Cabecera cab;
+    cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    cab.descuento_pp = d.descuento_pp;
+    cab.gastos = d.gastos;
+    cab.portes = d.portes;
+    cab.retencion = d.retencion;
+    cab.aplicar_comision = d.aplicar_comision;
+    cab.comision = d.comision;
+    for (const LineaCalculada& l : lineas) {
+        (l.trabajo ? r.trabajos : r.materiales) += l.importes.neto;
+        r.bruto += l.importes.bruto;
+        r.dtos_lineales += l.importes.descuento;
+        anota_tramo(a, l.iva, l.re, l.importes.neto);
+    }
+    cierra(cab, a, r, sigaus, false);
     return r;
 }
 

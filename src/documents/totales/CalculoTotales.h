@@ -132,6 +132,19 @@ struct LineaTotales {
 // note's reference line adds the stored note's sums. A kind the engine does not total gives zeros.
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const std::vector<LineaTotales>& lineas);
 
+// A line whose figures its holder already took from `importes_linea` (a line grid keeps them
+// between passes), with its rates and kind.
+struct LineaCalculada {
+    ImportesLinea importes;
+    double iva = 0, re = 0;
+    bool trabajo = true;
+};
+// The same sums and closing as a stored document's over lines already worked out, `sigaus` as
+// the caller read the setting (with it the header's `retencion` is the levy). No read at all; only
+// the exact figures are filled (the doubles and the program state's tables are left alone).
+TotalesDocumento cierra_totales_documento(const CabeceraTotales& cabecera, bool sigaus,
+                                          const std::vector<LineaCalculada>& lineas);
+
 // A delivery note as a run holds it, for the reference lines that name it: its header (`moneda`
 // as stored, 0 when it has none) and its lines in their order, none of them a reference line
 // itself. The lines' `articulo` is not read; `trabajo` is taken as given.

@@ -75,7 +75,7 @@ Fila total_de(const QString& tipo) {
 Fila importe_de(const QString& tabla) {
     return [tabla](qint32 n) {
         const AmbitoEmpresa ambito;
-        return a_doble(importe_en_moneda(n, tabla, ambito));
+        return importe_registro(n, tabla, ambito).value_or(Importe()).a_doble();
     };
 }
 Fila trabajo_de() {
@@ -85,7 +85,10 @@ Fila trabajo_de() {
     };
 }
 Fila comision_de(const QString& tipo) {
-    return [tipo](qint32 n) { return a_doble(comision_documento(n, tipo)); };
+    return [tipo](qint32 n) {
+        const AmbitoEmpresa ambito;
+        return importe_comision(n, tipo, ambito).value_or(Importe()).a_doble();
+    };
 }
 
 // The number column of a source: documents by `Numero`, dues and movements by their key.
@@ -465,7 +468,10 @@ QString terceros(const QString& tabla, const QVariant& clave, const QString& cam
         if (e.isEmpty()) return {};
         const qint32 n = static_cast<qint32>(num(e[0]));
         if (campo.startsWith(QLatin1String("Fecha "))) return formatea(e[1]);
-        if (campo.startsWith(QLatin1String("Comision "))) return dinero(a_doble(comision_documento(n, facturas)));
+        if (campo.startsWith(QLatin1String("Comision "))) {
+            const AmbitoEmpresa ambito;
+            return dinero(importe_comision(n, facturas, ambito).value_or(Importe()).a_doble());
+        }
         return dinero(total_doc(n, facturas));
     }
     return {};

@@ -273,9 +273,15 @@ std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QStri
     return importe_documento(numero, tipo, ambito, nombre);
 }
 
-QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {
+std::optional<Importe> importe_comision(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {
     const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
     const std::optional<Importe> v = en_principal(t.comision, t.MonedaDocumento);
+    if (!v) return std::nullopt;
+    return v->redondeado(decimales_formato(estado().MonedaPrincipal));
+}
+
+QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito) {
+    const std::optional<Importe> v = importe_comision(numero, tipo, ambito);
     return v ? formatea(*v, estado().MonedaPrincipal) : QString();
 }
 
@@ -291,6 +297,16 @@ QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpres
         !lee_importe(clave, tabla, ambito, false, x, d))
         return {};
     return en_moneda_principal(x, d);
+}
+
+std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito) {
+    double x = 0;
+    qint16 d = 0;
+    if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d))
+        return std::nullopt;
+    double v = 0;
+    if (!a_moneda_principal(x, d, v)) return std::nullopt;
+    return a_importe(v, decimales_formato(estado().MonedaPrincipal));
 }
 
 QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla,
@@ -329,6 +345,16 @@ QString comision_documento_por_clausula(qint32 numero, const QString& tipo, cons
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::optional<Importe> importe_registro_por_clausula(qint32 clave, const QString& tabla, const QString& clausula) {
+    const AmbitoEmpresa ambito(clausula);
+    return importe_registro(clave, tabla, ambito);
+}
+
+std::optional<Importe> importe_comision_por_clausula(qint32 numero, const QString& tipo, const QString& clausula) {
+    const AmbitoEmpresa ambito(clausula);
+    return importe_comision(numero, tipo, ambito);
 }
 
 QString importe_trabajo_en_moneda_por_clausula(qint32 clave, const QString& tabla,

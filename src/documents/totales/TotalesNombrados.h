@@ -43,11 +43,16 @@ std::optional<Importe> importe_documento_por_clausula(qint32 numero, const QStri
 // The agent commission of a document as display text in the main currency.
 QString comision_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 QString comision_documento(qint32 numero, const QString& tipo);
+// The same commission as a figure: the breakdown's, in the main currency, rounded as its text
+// shows it; nothing when the main currency is neither 1 nor 2.
+std::optional<Importe> importe_comision(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito);
 
 // `Importe` of the row of a dues, payments, incomes or expenses table whose key (the first field
 // of the table's first index) is `clave`, rounded to the row's own currency and shown in the main
 // currency. No row gives 0; a table outside that list gives "".
 QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
+// The same amount as a figure, rounded as its text shows it; nothing where the text is "".
+std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 // `Precio` (rounded to the row's currency) × `Horas` of a work report, in the main currency.
 QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 
@@ -65,6 +70,8 @@ QString total_documento_por_clausula(qint32 numero, const QString& tipo, const Q
 QString importe_en_moneda_por_clausula(qint32 clave, const QString& tabla,
                                        const QString& clausula);
 QString comision_documento_por_clausula(qint32 numero, const QString& tipo, const QString& clausula);
+std::optional<Importe> importe_registro_por_clausula(qint32 clave, const QString& tabla, const QString& clausula);
+std::optional<Importe> importe_comision_por_clausula(qint32 numero, const QString& tipo, const QString& clausula);
 QString importe_trabajo_en_moneda_por_clausula(qint32 clave, const QString& tabla,
                                                const QString& clausula);
 

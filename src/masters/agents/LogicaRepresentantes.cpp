@@ -72,11 +72,11 @@ double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
 }
 
 double comision_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return a_doble(comision_documento(numero, tipo, fichero));
+    return importe_comision_documento(numero, tipo, fichero).value_or(Importe()).a_doble();
 }
 
 double pago_de(qint32 numero, const QString& fichero) {
-    return a_doble(importe_en_moneda(numero, kPagos, fichero));
+    return importe_registro_en_moneda(numero, kPagos, fichero).value_or(Importe()).a_doble();
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ std::vector<Movimiento> movimientos(const TerceroAnalisis& t, BaseAnalisis& base
 
 double importe_movimiento(const TerceroAnalisis& t, const QString& tipo, qint32 numero,
                           const QString& fichero) {
-    if (es_cobro(t, tipo)) return a_doble(importe_en_moneda(numero, tipo, fichero));
+    if (es_cobro(t, tipo)) return importe_registro_en_moneda(numero, tipo, fichero).value_or(Importe()).a_doble();
     return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
 }
 

@@ -171,7 +171,7 @@ std::vector<QStringList> estadisticas_empleado(qint32 codigo, const FiltroFechas
             auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
             if (rs->RecordCount() > 0)
                 for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-                    const double importe = a_doble(importe_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero()));
+                    const double importe = importe_registro_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero()).value_or(Importe()).a_doble();
                     for (FigurasObra* o : {&col[0], columna(rs->valor(1))}) {
                         if (!o) continue;
                         ++o->pagos;
@@ -274,7 +274,7 @@ std::vector<CifrasMes> acumulados_empleado(qint32 codigo, qint32 obra, const QSt
                 for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
                     const QDate fecha = rs->valor(1).toDate();
                     if (!fecha.isValid()) continue;
-                    suma(fecha, 2, a_doble(importe_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero())));
+                    suma(fecha, 2, importe_registro_en_moneda(rs->valor(0).toInt(), kPagosEmp, base.fichero()).value_or(Importe()).a_doble());
                 }
         }
     }
@@ -343,7 +343,7 @@ std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& 
                 e.obra = obra(rs->valor(2));
                 if (t == kPartes) d.importe = a_doble(importe_trabajo_en_moneda(d.numero, t, f));
                 else if (asistencia) d.importe = importe_documento(d.numero, t, f, QStringLiteral("Total")).value_or(Importe()).a_doble();
-                else d.importe = a_doble(importe_en_moneda(d.numero, t, f));
+                else d.importe = importe_registro_en_moneda(d.numero, t, f).value_or(Importe()).a_doble();
                 r.push_back(e);
             }
         }

@@ -88,7 +88,7 @@ QStringList estadisticas_caja(qint32 caja, const FiltroFechas& filtro, const QSt
             if (!bd.existe_tabla(tabla)) continue;
             for (auto rs = lee_origen(bd, Origenes[i], caja, filtro, true); !rs->Eof(); rs->MoveNext()) {
                 ++cuentas[i];
-                sumas[i] += a_doble(importe_en_moneda(rs->valor(0).toInt(), tabla, f));
+                sumas[i] += importe_registro_en_moneda(rs->valor(0).toInt(), tabla, f).value_or(Importe()).a_doble();
             }
         }
     }
@@ -137,7 +137,7 @@ std::vector<CifrasMes> acumulados_caja(qint32 caja, const QStringList& ficheros,
             if (!bd.existe_tabla(tabla)) continue;
             for (auto rs = lee_origen(bd, Origenes[i], caja, {}, true); !rs->Eof(); rs->MoveNext()) {
                 const QDate d = rs->valor(1).toDate();
-                if (d.isValid()) m.push_back({i, d, a_doble(importe_en_moneda(rs->valor(0).toInt(), tabla, f))});
+                if (d.isValid()) m.push_back({i, d, importe_registro_en_moneda(rs->valor(0).toInt(), tabla, f).value_or(Importe()).a_doble()});
             }
         }
     }
@@ -201,7 +201,7 @@ std::vector<FilaDocumento> documentos_caja(qint32 caja, const QString& tipo, con
             for (auto rs = lee_origen(bd, Origenes[i], caja, filtro, false); !rs->Eof(); rs->MoveNext()) {
                 const qint32 numero = rs->valor(0).toInt();
                 r.push_back({tabla, numero, rs->valor(1).toDate(),
-                             a_doble(importe_en_moneda(numero, tabla, f)), f});
+                             importe_registro_en_moneda(numero, tabla, f).value_or(Importe()).a_doble(), f});
             }
         }
     }

@@ -133,7 +133,7 @@ double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
 }
 
 double importe_de(qint32 numero, const QString& tabla, const QString& fichero) {
-    return a_doble(importe_en_moneda(numero, tabla, fichero));
+    return importe_registro_en_moneda(numero, tabla, fichero).value_or(Importe()).a_doble();
 }
 
 double trabajo_de(qint32 numero, const QString& fichero) {

@@ -431,6 +431,14 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
         res.estado = EstadoImpresion::TipoDesconocido;
         return res;
     }
+    // Every document's totals before the first page: a job is never left half printed.
+    if (!prueba)
+        for (qint32 n : numeros)
+            if (auto fallo = fallo_totales(f->fichero(), n)) {
+                res.estado = EstadoImpresion::SinTotales;
+                res.mensaje = *fallo;
+                return res;
+            }
     std::optional<QSizeF> pagina;
     if (es_falso(f->valor(QStringLiteral("Pagina Predeterminada"))))
         pagina = QSizeF(std::round(f->numero(QStringLiteral("Ancho")) * 567),
@@ -494,6 +502,7 @@ QString texto_resultado(const ResultadoImpresion& r, qint32 formato) {
                 .arg(formato);
         case EstadoImpresion::ImpresoraRechazada:
             return QStringLiteral("La impresora no ha aceptado el trabajo de impresión.");
+        case EstadoImpresion::SinTotales: return r.mensaje;
     }
     return {};
 }

@@ -18,12 +18,14 @@ enum class EstadoImpresion {
     FormatoInexistente,  // no format of that code: no job started
     TipoDesconocido,     // the format's `Fichero` is none of the 22 kinds: no job started
     ImpresoraRechazada,  // the printer did not take the job
+    SinTotales,          // a document's totals cannot be computed: no job started
 };
 
 struct ResultadoImpresion {
     EstadoImpresion estado = EstadoImpresion::Impreso;
     int paginas = 0;       // pages of the job
     int qr_fallidos = 0;   // QR codes that could not be drawn
+    QString mensaje;       // with SinTotales, why
     bool impreso() const { return estado == EstadoImpresion::Impreso; }
 };
 

@@ -1,5 +1,6 @@
 #include "printing/html/DocumentoHtml.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -325,6 +326,9 @@ std::optional<QStringList> lineas_documento_html(qint32 formato, qint32 numero, 
                                                  bool cabeza) {
     const auto f = formato_documento(formato);
     if (!f) return std::nullopt;
+    // A document whose totals cannot be computed gives no rendering, rather than blanks.
+    if (!prueba)
+        if (auto fallo = fallo_totales(f->fichero(), numero)) throw ErrorTarnex(errores::ConversionNoValida, *fallo);
     QStringList lineas;
     if (cabeza) inicio_html(lineas, nombre_fichero(*f, numero, prueba));
     CacheImpresion cache(base_datos_empresa());

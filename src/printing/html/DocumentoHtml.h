@@ -17,7 +17,8 @@ namespace tarnex::impresion {
 QString ruta_documento_html(qint32 formato, qint32 numero, bool prueba);
 
 // The lines of a rendering, without writing any file (with or without the file's head); nothing
-// when there is no format of that code.
+// when there is no format of that code. A document whose totals cannot be computed throws
+// ErrorTarnex with the reason.
 std::optional<QStringList> lineas_documento_html(qint32 formato, qint32 numero, bool prueba,
                                                  bool cabeza = true);
 

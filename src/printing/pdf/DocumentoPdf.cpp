@@ -1,5 +1,6 @@
 #include "printing/pdf/DocumentoPdf.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/Avance.h"
 
 #include "core/base/CatalogoDocumentos.h"
@@ -21,6 +22,7 @@
 #include "printing/valores/RutinasImpresion.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QFileInfo>
 #include <cmath>
@@ -557,6 +559,14 @@ ResultadoPdfDocumento escribe_documentos_pdf(PdfDoc& pdf, qint32 formato,
         res.estado = EstadoPdfDocumento::TipoDesconocido;
         return res;
     }
+    // Every ticked document's totals before the first is drawn: no file goes out with blanks.
+    for (const DocumentoMarcado& d : lista)
+        if (d.marcado)
+            if (auto fallo = fallo_totales(f->fichero(), a_largo(d.clave))) {
+                res.estado = EstadoPdfDocumento::SinTotales;
+                res.mensaje = *fallo;
+                return res;
+            }
     CacheImpresion cache(base_datos_empresa());
     MotorPdf motor(pdf, *f, res);
     if (avance)
@@ -616,6 +626,16 @@ bool documento_pdf(qint32 formato, qint32 numero, const std::vector<DocumentoMar
     } catch (const std::exception&) {
         r.estado = EstadoPdfDocumento::ErrorEscritura;
     }
+    // An older copy of this document's file must not be mailed or opened in its place.
+    if (r.estado == EstadoPdfDocumento::SinTotales) {
+        QString fichero;
+        try {
+            if (auto f = formatos::lee_formato(base_datos_empresa(), formato)) fichero = f->fichero();
+        } catch (const std::exception&) {
+        }
+        const QString vieja = ruta_documento_pdf(fichero, numero);
+        if (QFileInfo(vieja).isFile()) QFile::remove(vieja);
+    }
     const QString t = texto_resultado_pdf(r, formato);
     if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion, titulo_programa());
     if (resultado) *resultado = r;
@@ -637,6 +657,7 @@ QString texto_resultado_pdf(const ResultadoPdfDocumento& r, qint32 formato) {
         case EstadoPdfDocumento::NadaMarcado: return {};
         case EstadoPdfDocumento::ErrorEscritura:
             return QStringLiteral("No se ha podido guardar el fichero PDF.");
+        case EstadoPdfDocumento::SinTotales: return r.mensaje;
     }
     return {};
 }

@@ -27,6 +27,7 @@ enum class EstadoPdfDocumento {
     TipoDesconocido,      // `Fichero` is none of the program's kinds
     NadaMarcado,          // no entry ticked
     ErrorEscritura,       // the file could not be written (nothing left under its name)
+    SinTotales,           // a ticked document's totals cannot be computed: nothing drawn
 };
 
 struct ResultadoPdfDocumento {
@@ -35,6 +36,7 @@ struct ResultadoPdfDocumento {
     int documentos = 0;    // documents drawn
     int paginas = 0;
     int qr_fallidos = 0;   // QR codes that could not be drawn
+    QString mensaje;       // with SinTotales, why
     bool escrito() const { return estado == EstadoPdfDocumento::Escrito; }
 };
 

@@ -1,5 +1,7 @@
 #include "printing/valores/CamposCabecera.h"
 
+#include "core/text/FormatoImporte.h"
+#include "core/data/TotalesDocumento.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/text/Formato.h"
 #include "printing/valores/RutinasImpresion.h"
@@ -30,15 +32,10 @@ std::optional<TextoCampo> campo_documento(ContextoDocumento& ctx, const QString&
         if (prueba) return TextoCampo{"99,99"};
         if (!ctx.encontrado() || !ctx.cabecera->tiene(QStringLiteral("Comision"))) return TextoCampo{};
         const int moneda = tipo_moneda(ctx.cab(QStringLiteral("Moneda")));
-        const QString base = ctx.cab(QStringLiteral("Aplicar Comision")).toString() ==
-                                     QStringLiteral("Base Imponible")
-                                 ? QStringLiteral("Base Imponible")
-                                 : QStringLiteral("Total");
-        const double t = a_doble(ctx.cache.total(
-            ctx.cab(QStringLiteral("Numero")).toInt(), ctx.fichero, base));
-        const double c =
-            a_doble(formatea(ctx.cab(QStringLiteral("Comision")).toDouble() * t / 100, moneda));
-        return TextoCampo{formatea(c, moneda)};
+        // The breakdown's commission, on the base its header names.
+        const std::optional<Importe> c =
+            importe_comision_documento(ctx.cab(QStringLiteral("Numero")).toInt(), ctx.fichero, QString());
+        return TextoCampo{c ? formatea(*c, moneda) : QString()};
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "printing/valores/CamposPdf.h"
 
+#include "core/text/FormatoImporte.h"
+#include "core/data/TotalesDocumento.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "printing/valores/CamposCabecera.h"
@@ -81,8 +83,9 @@ std::optional<TextoCampo> texto_campo_pie_pdf(ContextoDocumento& ctx, const QStr
         if (entrega) return TextoCampo{formatea(dado, formato::TotalDocumento)};
         if (entrega_euros) return TextoCampo{en_otra_moneda(a_doble(formatea(dado, moneda)))};
         if (!ctx.cabecera->tiene(QStringLiteral("Cuenta"))) return TextoCampo{};
-        const double total =
-            a_simple(ctx.cache.total(ctx.numero, ctx.fichero, QStringLiteral("Total")));
+        const double total = importe_documento(ctx.numero, ctx.fichero, QString(), QStringLiteral("Total"))
+                                 .value_or(Importe())
+                                 .a_doble();
         const double c = dado - total;
         QString t = formatea(c, cambio ? formato::TotalDocumento : moneda);
         if (a_simple(t) < 0 || ctx.cab(QStringLiteral("Cuenta")).toBool())

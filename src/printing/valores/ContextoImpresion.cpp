@@ -2,6 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
@@ -165,12 +166,11 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
     const QString k = QStringLiteral("%1|%2|%3").arg(numero).arg(tipo, nombre);
     auto it = totales_.find(k);
     if (it == totales_.end()) {
-        QString t;
-        try {
-            t = total_documento(numero, tipo, QString(), nombre, true);
-        } catch (const std::exception&) {
-            // A total that cannot be worked out prints empty; the document still prints.
-        }
+        // A run checks its documents' totals before it starts (`fallo_totales`): a total that
+        // still cannot be worked out is an error of the run, never a blank on the paper.
+        const QString t = total_documento(numero, tipo, QString(), nombre, true);
+        // The display text is empty for a failed engine too: the figure's call says which.
+        if (t.isEmpty()) importe_documento(numero, tipo, QString(), nombre);
         it = totales_.emplace(k, t).first;
     }
     return it->second;
@@ -180,15 +180,29 @@ const TotalesDocumento* CacheImpresion::totales(qint32 numero, const QString& ti
     const QString k = QStringLiteral("%1|%2").arg(numero).arg(tipo);
     auto it = desgloses_.find(k);
     if (it == desgloses_.end()) {
-        std::shared_ptr<const TotalesDocumento> t;
-        try {
-            t = std::make_shared<const TotalesDocumento>(calcula_totales_documento(numero, tipo));
-        } catch (const std::exception&) {
-            // As a named total that cannot be worked out: the fields print empty.
-        }
+        // A run checks its documents' totals before it starts (`fallo_totales`): a breakdown that
+        // still cannot be worked out is an error of the run, never empty rates on the paper.
+        auto t = std::make_shared<const TotalesDocumento>(calcula_totales_documento(numero, tipo));
         it = desgloses_.emplace(k, std::move(t)).first;
     }
     return it->second.get();
+}
+
+std::optional<QString> fallo_totales(const QString& fichero, qint32 numero) {
+    if (!es_tipo_documento(fichero)) return std::nullopt;
+    QString porque;
+    try {
+        importe_documento(numero, fichero, QString(), QStringLiteral("Total"));
+        return std::nullopt;
+    } catch (const ErrorTarnex& e) {
+        porque = e.descripcion();
+    } catch (const std::exception& e) {
+        porque = QString::fromStdString(e.what());
+    }
+    return QStringLiteral("No se pueden calcular los totales del documento nº %1 (%2), y no se ha impreso "
+                          "ni guardado.")
+        .arg(numero)
+        .arg(porque);
 }
 
 ContextoDocumento::ContextoDocumento(CacheImpresion& c, const formatos::FormatoDocumento& f,

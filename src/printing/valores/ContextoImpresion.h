@@ -76,10 +76,11 @@ public:
     // a number's storage size in bytes, 0 for a memo); empty when there is no such column.
     QString marcador(const QString& tabla, const QString& campo, QChar c = QLatin1Char('X'));
 
-    // A named total of a document as display text (the totals engine, main currency).
+    // A named total of a document as display text (the totals engine, main currency). A total
+    // that cannot be computed throws, as the breakdown does.
     QString total(qint32 numero, const QString& tipo, const QString& nombre);
-    // The totals engine's breakdown of a document, every figure of its footer; nullptr when it
-    // cannot be computed (its fields print empty rather than a figure of their own).
+    // The totals engine's breakdown of a document, every figure of its footer. A document whose
+    // totals cannot be computed throws (a run refuses it before drawing: `fallo_totales`).
     const TotalesDocumento* totales(qint32 numero, const QString& tipo);
 
 private:
@@ -100,6 +101,12 @@ bool es_tipo_documento(const QString& fichero);
 bool es_tipo_venta(const QString& fichero);
 // The header table of a kind: "Cabecera " + kind, or the kind's own table.
 QString tabla_cabecera(const QString& fichero);
+
+// Why the totals of the document `numero` of kind `fichero` cannot be computed (a lock, a
+// damaged row), in the program's words; nothing when they can or the kind has none. A run checks
+// each document with it before drawing anything, so that no paper, PDF or HTML goes out with
+// blanks in place of its figures.
+std::optional<QString> fallo_totales(const QString& fichero, qint32 numero);
 
 // One document of a run: the format, the record and the counters that the bands share.
 struct ContextoDocumento {

@@ -31,11 +31,13 @@ protected:
     void SetUp() override {
         PruebaDocumentos::SetUp();
         servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
+        servicio_importe_registro.instala(&importe_registro_por_clausula);
         estado().ModoBActivo = false;
         movimientos(bd());
     }
     void TearDown() override {
         servicio_importe_en_moneda.instala({});
+        servicio_importe_registro.instala({});
         PruebaDocumentos::TearDown();
     }
     void movimientos(BaseDatos& b) {

@@ -424,7 +424,7 @@ TEST_F(VentanaDocCompras, TotalsGiveAZeroRateItsRow) {
          {{{col::Descripcion, "x"}, {col::Cantidad, "10"}, {col::Precio, "10"}, {col::IVA, "21"}},
           {{col::Descripcion, "Total Partida"}}},
          {{Campo::Retencion, "15"}},
-         {{"100,00", "21", "21,00", "0", "0,00"}, {"0,00", "0", "0,00", "", ""}},
+         {{"100,00", "21", "21,00", "", ""}, {"0,00", "0", "0,00", "", ""}},
          "100,00", "100,00", "15,00", "106,00"},
     };
     abre("Pedidos a Proveedores");

@@ -415,7 +415,8 @@ TEST_F(RecepcionCompras, ACaptionClickSortsTheLinesAndMarksTheWindowChanged) {
     EXPECT_EQ(precios(), QStringList({"10,00", "9,00", "2,50"}));
 }
 
-TEST_F(RecepcionCompras, TotalsGroupBySlotsAndASurchargeOnlyRowIsNotSummed) {
+// The surcharge stands beside the VAT of its own lines: one row per pair of rates.
+TEST_F(RecepcionCompras, TotalsGroupByPairsOfRatesAsTheBreakdown) {
     bd().Execute("DELETE FROM [Lineas Pedidos a Proveedores]");
     articulo("A2", "Arandela");
     bd().Execute("DELETE FROM [Cabecera Pedidos a Proveedores]");
@@ -424,9 +425,10 @@ TEST_F(RecepcionCompras, TotalsGroupBySlotsAndASurchargeOnlyRowIsNotSummed) {
     abre();
     auto* b = w->findChild<QTableWidget*>("gridBases");
     auto texto = [b](int f, int c) { return b->item(f, c) ? b->item(f, c)->text() : QString(); };
-    EXPECT_EQ(texto(0, 0) + "/" + texto(0, 1) + "/" + texto(0, 2), "150,00/21/31,50");
-    EXPECT_TRUE(texto(0, 3).isEmpty());
-    EXPECT_EQ(texto(1, 0) + "/" + texto(1, 3) + "/" + texto(1, 4), "100,00/5,2/5,20");
+    EXPECT_EQ(texto(0, 0) + "/" + texto(0, 1) + "/" + texto(0, 2) + "/" + texto(0, 3) + "/" + texto(0, 4),
+              "100,00/21/21,00/5,2/5,20");
+    EXPECT_EQ(texto(1, 0) + "/" + texto(1, 1) + "/" + texto(1, 2), "50,00/21/10,50");
+    EXPECT_TRUE(texto(1, 3).isEmpty());
     EXPECT_EQ(etiqueta(5), "150,00");
     EXPECT_EQ(etiqueta(8), "186,70");
 }

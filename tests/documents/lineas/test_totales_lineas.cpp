@@ -6,7 +6,9 @@
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
 #include "documents/lineas/ValoresLinea.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <cmath>
@@ -81,6 +83,92 @@ TEST_F(TotalesLineas, ScreenVectorBShowsEveryFigureAndTheStoredTotalAgrees) {
     EXPECT_EQ(total_documento(2600001, "Facturas de Venta", ambito, "Total", true), "248,18");
 }
 
+// The window's totals are the stored document's breakdown to the cent, rate by rate: the same
+// lines and header typed into the grid and stored, over a table of documents.
+TEST_F(TotalesLineas, WindowTotalsAreTheStoredDocumentsBreakdown) {
+    using L = PruebaDocumentos::Linea;
+    struct Caso {
+        const char* nombre;
+        V cabecera;  // Descuento PP, Gastos, Portes, Retencion, Comision, Aplicar Comision
+        std::vector<L> lineas;
+    } casos[] = {
+        {"three rates with surcharge", V{},
+         {{"A1", 3, 10.35, 0, 21, 5.2}, {"A2", 7, 1.33, 0, 10, 1.4}, {"A3", 1, 0.99, 0, 4, 0.5},
+          {"A4", 2, 12.345, 0, 21, 5.2}, {"A5", 1, 7.77, 0, 21, 0}}},
+        {"line discounts and prompt payment", V{{"Descuento PP", 3}},
+         {{"A1", 1, 1.25, 10, 21, 0}, {"A2", 1, 1.25, 10, 10, 0}, {"A3", 13, 3.17, 7.5, 21, 0}}},
+        {"withholding, carriage and expenses",
+         V{{"Retencion", 15}, {"Gastos", 12.30}, {"Portes", 7.70}},
+         {{"A1", 1, 1234.565, 0, 21, 0}, {"A2", 2.5, 80.01, 5, 10, 0}}},
+        {"quantities with decimals and a returned line", V{{"Descuento PP", 2.5}},
+         {{"A1", 1.375, 19.99, 12.5, 21, 5.2}, {"A2", -2, 45.5, 0, 21, 5.2}, {"A3", 0.333, 3, 0, 10, 1.4}}},
+        {"everything, commission on the bases",
+         V{{"Descuento PP", 1.5}, {"Retencion", 7}, {"Gastos", 3.05}, {"Portes", 9.95}, {"Comision", 4.5},
+           {"Aplicar Comision", "Base Imponible"}},
+         {{"A1", 3, 17.115, 10, 21, 5.2}, {"A2", 1, 0.35, 0, 10, 1.4}, {"A3", 4, 2.675, 33, 4, 0.5},
+          {"A4", 1, 100, 0, 0, 0}, {"A5", 6, 4.445, 2.5, 10, 0}}},
+    };
+    const auto texto = [](double v) { return QString::number(v, 'f', 3).replace('.', ','); };
+    const auto cifra = [](const QString& t) { return std::round(a_doble(t) * 100); };
+    const auto centimos = [](const Importe& v) { return std::round(v.redondeado(2).a_doble() * 100); };
+    qint32 numero = 2600100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        host.campos[cabecera::DescuentoPP] = texto(c.cabecera.value("Descuento PP", 0).toDouble());
+        host.campos[cabecera::Gastos] = texto(c.cabecera.value("Gastos", 0).toDouble());
+        host.campos[cabecera::Portes] = texto(c.cabecera.value("Portes", 0).toDouble());
+        host.campos[cabecera::Retencion] = texto(c.cabecera.value("Retencion", 0).toDouble());
+        host.campos[cabecera::Comision] = texto(c.cabecera.value("Comision", 0).toDouble());
+        host.aplicar = c.cabecera.value("Aplicar Comision", "Total").toString();
+        lineas();
+        int f = 1;
+        for (const L& x : c.lineas) {
+            while (l->modelo().filas() <= f) l->modelo().agrega_fila();
+            linea(f++, {{0, x.articulo}, {6, texto(x.cantidad)}, {7, texto(x.precio)}, {9, texto(x.descuento)},
+                        {11, texto(x.iva)}, {12, texto(x.re)}});
+        }
+        l->calcula_totales();
+
+        V cab = c.cabecera;
+        if (!cab.contains("Aplicar Comision")) cab.insert("Aplicar Comision", "Total");
+        documento("Facturas de Venta", ++numero, cab, c.lineas);
+        const TotalesDocumento d = calcula_totales_documento(numero, "Facturas de Venta");
+        const TotalesPantalla& t = l->totales();
+        EXPECT_EQ(cifra(t.etiqueta(1)), centimos(d.bruto));
+        EXPECT_EQ(cifra(t.etiqueta(2)), centimos(d.dtos_lineales));
+        EXPECT_EQ(cifra(t.etiqueta(3)), centimos(d.dto_pp));
+        EXPECT_EQ(cifra(t.etiqueta(4)), centimos(d.neto));
+        EXPECT_EQ(cifra(t.etiqueta(5)), centimos(d.base_imponible));
+        EXPECT_EQ(cifra(t.etiqueta(6)), centimos(d.iva));
+        EXPECT_EQ(cifra(t.etiqueta(7)), centimos(d.re));
+        EXPECT_EQ(cifra(t.etiqueta(13)), centimos(d.retencion));
+        EXPECT_EQ(cifra(t.etiqueta(0)), centimos(d.comision));
+        EXPECT_EQ(t.etiqueta(8), total_documento(numero, "Facturas de Venta", AmbitoEmpresa(), "Total", true));
+        EXPECT_EQ(t.total, total_mostrado(d));
+        ASSERT_EQ(t.bases.size(), d.tramos.size());
+        Importe bases, cuotas, recargos;
+        for (std::size_t i = 0; i < d.tramos.size(); ++i) {
+            const TramoImpuesto& tr = d.tramos[i];
+            const FilaBases& b = t.bases[i];
+            EXPECT_EQ(cifra(b.base), centimos(tr.base_impresa)) << i;
+            EXPECT_EQ(a_doble(b.tipo), tr.tipo_iva) << i;
+            EXPECT_EQ(cifra(b.cuota), centimos(tr.cuota_iva)) << i;
+            EXPECT_EQ(a_doble(b.tipo_re), tr.tipo_re) << i;
+            EXPECT_EQ(cifra(b.cuota_re), centimos(tr.cuota_re)) << i;
+            bases += a_importe(a_doble(b.base), 2);
+            cuotas += a_importe(a_doble(b.cuota), 2);
+            recargos += a_importe(a_doble(b.cuota_re), 2);
+        }
+        // The window adds up inside itself: rows to labels, bases + taxes - withholding to total.
+        EXPECT_EQ(centimos(bases), cifra(t.etiqueta(5)));
+        EXPECT_EQ(centimos(cuotas), cifra(t.etiqueta(6)));
+        EXPECT_EQ(centimos(recargos), cifra(t.etiqueta(7)));
+        EXPECT_EQ(cifra(t.etiqueta(5)) + cifra(t.etiqueta(6)) + cifra(t.etiqueta(7)) + centimos(d.gastos) +
+                      centimos(d.portes) - cifra(t.etiqueta(13)),
+                  cifra(t.etiqueta(8)));
+    }
+}
+
 TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
     struct Caso {
         const char* nombre;
@@ -99,9 +187,9 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
          1, 0, "",
          {"27,00"},
          {{1, "30,00"}, {2, "3,00"}, {4, "27,00"}, {5, "27,00"}, {6, "5,67"}, {7, "0,00"}, {8, "32,67"}},
-         {"27,00", "21", "5,67", "0", "0"}, ""},
+         {"27,00", "21", "5,67", "", ""}, ""},
         {"gross rounded before the discount",
-         {{{6, "3"}, {7, "0,333"}, {11, "21"}}}, 1, 0, "", {"1,00"}, {{1, "1,00"}}, {"1,00", "21", "0,21", "0", "0"}, ""},
+         {{{6, "3"}, {7, "0,333"}, {11, "21"}}}, 1, 0, "", {"1,00"}, {{1, "1,00"}}, {"1,00", "21", "0,21", "", ""}, ""},
         {"levy counts as price",
          {{{6, "2"}, {7, "10"}, {8, "0,5"}}}, 1, 0, "", {"21,00"}, {{1, "21,00"}}, {}, ""},
         {"prompt-payment row",
@@ -110,7 +198,7 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
          {"980,00", "21", "205,8", "", ""}, "2"},
         {"tax in plain form, label grouped",
          {{{6, "1"}, {7, "12345"}, {11, "10"}}}, 1, 0, "", {"12.345,00"}, {{6, "1.234,50"}},
-         {"12.345,00", "10", "1234,5", "0", "0"}, ""},
+         {"12.345,00", "10", "1234,5", "", ""}, ""},
         {"subtotal rows",
          {{{6, "1"}, {7, "10"}}, {{6, "1"}, {7, "20"}}, {{1, "Total Partida"}}, {{1, "Total Partida"}},
           {{6, "1"}, {7, "5"}}, {{1, "Total Partida"}}},
@@ -121,9 +209,11 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
         {"pvp left alone off its cell",
          {{{6, "1"}, {7, "5"}, {11, "21"}, {13, "121"}}}, 1, col::Precio, "", {"5,00"}, {}, {}, "",
          {{1, col::PVP, "121"}}},
-        {"zero rate out of the bases",
+        // A 0 % line is a rate of the document as the stored one's breakdown has it: its base
+        // counts in the bases and has its row.
+        {"zero rate among the bases",
          {{{6, "1"}, {7, "100"}}, {{6, "1"}, {7, "10"}, {11, "21"}}}, 1, 0, "", {"100,00", "10,00"},
-         {{4, "110,00"}, {5, "10,00"}, {8, "112,10"}}, {"10,00", "21", "2,1", "", ""}, ""},
+         {{4, "110,00"}, {5, "110,00"}, {8, "112,10"}}, {"100,00", "0", "0", "", ""}, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -148,14 +238,16 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
     }
 }
 
-TEST_F(TotalesLineas, SurchargeWithoutItsOwnBaseGetsARowAtTheEnd) {
+// The surcharge stands beside the VAT of its own lines, as the breakdown pairs them: the lines
+// of one rate with and without surcharge make two rows.
+TEST_F(TotalesLineas, SurchargeStandsBesideTheRateOfItsOwnLines) {
     lineas();
     linea(1, {{6, "1"}, {7, "100"}, {11, "21"}, {12, "5,2"}});
     linea(2, {{6, "1"}, {7, "50"}, {11, "21"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 2u);
-    EXPECT_EQ(bases(0), QStringList({"150,00", "21", "31,5", "", ""}));
-    EXPECT_EQ(bases(1), QStringList({"", "", "", "5,2", "5,20"}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "5,2", "5,2"}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "21", "10,5", "", ""}));
     EXPECT_EQ(l->totales().etiqueta(5), "150,00");
     EXPECT_EQ(l->totales().etiqueta(7), "5,20");
 }
@@ -181,8 +273,7 @@ TEST_F(TotalesLineas, EachPassShowsTheFiguresAsTheyAreNow) {
     linea(1, {{11, "10"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 1u);
-    // (The surcharge at no rate shares the one base, so its row shows it.)
-    EXPECT_EQ(bases(0), QStringList({"150,00", "10", "15", "0", "0"}));
+    EXPECT_EQ(bases(0), QStringList({"150,00", "10", "15", "", ""}));
     EXPECT_EQ(etiquetas({5, 6, 8}), QStringList({"150,00", "15,00", "165,00"}));
 
     linea(2, {{6, "3"}, {11, "21"}});

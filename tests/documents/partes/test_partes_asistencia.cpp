@@ -221,13 +221,14 @@ TEST_F(Partes, TotalsOfBothGrids) {
         {"prompt payment", {}, {{1, 1000, 21, 0}}, "2", "", "",
          "1.000,00", "20,00", "980,00", "980,00", "205,80", "0,00", "1.185,80", 1},
         {"displayed figures", {{0.333, 1, 21, 0}, {0.333, 1, 21, 0}}, {{0.333, 1, 21, 0}}, "", "", "",
-         "1,00", "0,00", "1,00", "1,00", "0,21", "0,00", "1,21", 1},
+         // Each line's amount at the currency's cents, as the stored report adds them.
+         "0,99", "0,00", "0,99", "0,99", "0,21", "0,00", "1,20", 1},
         {"expenses untaxed", {{1, 100, 21, 0}}, {}, "", "10", "5",
          "100,00", "0,00", "100,00", "100,00", "21,00", "0,00", "136,00", 1},
         {"surcharge on part", {{1, 100, 21, 5.2}}, {{1, 100, 21, 0}}, "", "", "",
-         "200,00", "0,00", "200,00", "300,00", "42,00", "5,20", "247,20", 2},
+         "200,00", "0,00", "200,00", "200,00", "42,00", "5,20", "247,20", 2},
         {"two rates", {{1, 100, 21, 0}}, {{1, 100, 10, 0}, {1, 50, 0, 0}}, "", "", "",
-         "250,00", "0,00", "250,00", "200,00", "31,00", "0,00", "281,00", 2},
+         "250,00", "0,00", "250,00", "250,00", "31,00", "0,00", "281,00", 3},
     };
     const PerfilLineas pt = PerfilLineas::partes_trabajo(), pm = PerfilLineas::partes_material();
     for (const Caso& c : casos) {
@@ -256,8 +257,8 @@ TEST_F(Partes, TotalsOfBothGrids) {
         EXPECT_EQ(r.bases.size(), c.filas_bases) << c.nombre;
         if (!c.trabajo.empty()) EXPECT_EQ(t.texto(1, pt.celdas.importe), formatea(c.trabajo[0].cantidad * c.trabajo[0].precio, 2)) << c.nombre;
     }
-    // A rate 0 counts in the net but claims no row; the surcharge of part of a rate gets its own
-    // row with its base.
+    // The surcharge of part of a rate stands on the row of its own lines, the rest of the rate
+    // on a row of its own.
     ModeloLineas t, m;
     t.fija_columnas(13);
     m.fija_columnas(11);
@@ -265,9 +266,10 @@ TEST_F(Partes, TotalsOfBothGrids) {
     m.fija_fila(1, {"", "", "", "", "", "1", "40", "", "", "21", "0"});
     const TotalesPantalla r = calcula_totales_lineas({{&t, &pt}, {&m, &pm}}, {}).pantalla;
     ASSERT_EQ(r.bases.size(), 2u);
-    EXPECT_EQ(r.bases[0].base, "140,00");
-    EXPECT_EQ(r.bases[1].base, "100,00");
-    EXPECT_EQ(r.bases[1].cuota_re, "5,20");
+    EXPECT_EQ(r.bases[0].base, "100,00");
+    EXPECT_EQ(r.bases[0].cuota_re, "5,20");
+    EXPECT_EQ(r.bases[1].base, "40,00");
+    EXPECT_TRUE(r.bases[1].cuota_re.isEmpty());
     EXPECT_EQ(r.etiqueta(8), "174,60");
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/data/TotalesDocumento.h"
+#include "core/text/FormatoImporte.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "masters/RegistroMaestros.h"
@@ -29,11 +31,16 @@ void PruebaRepresentantes::SetUp() {
         const double total = a_doble(total_documento(numero, tipo, fichero, QStringLiteral("Total"), true));
         return formatea(QVariant(total * comision / 100), formato::TotalDocumento);
     });
+    servicio_importe_comision.instala([](qint32 numero, const QString& tipo,
+                                         const QString& fichero) -> std::optional<Importe> {
+        return a_importe(a_doble(comision_documento(numero, tipo, fichero)), estado().DecTotalDocumento);
+    });
 }
 
 void PruebaRepresentantes::TearDown() {
     rep.reset();
     servicio_comision_documento.instala({});
+    servicio_importe_comision.instala({});
     PruebaProveedores::TearDown();
 }
 

@@ -33,6 +33,7 @@ void PruebaProveedores::TearDown() {
     prov.reset();
     servicio_total_documento.instala({});
     servicio_importe_documento.instala({});
+    servicio_importe_registro.instala({});
     servicio_importe_en_moneda.instala({});
     PruebaClientes::TearDown();
 }
@@ -104,6 +105,11 @@ void instala_motor_prueba() {
                                                  .arg(cita_identificador(tabla), cita_identificador(clave)),
                                              {numero});
         return formatea(QVariant(v.toDouble()), formato::Euros);
+    });
+    // The same amount as a figure, as the text shows it.
+    servicio_importe_registro.instala([](qint32 numero, const QString& tabla,
+                                         const QString& fichero) -> std::optional<Importe> {
+        return a_importe(a_doble(importe_en_moneda(numero, tabla, fichero)), estado().DecEuros);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ImpresionPrueba.h"
 
+#include "core/text/FormatoImporte.h"
+#include "core/data/Recordset.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
@@ -29,6 +31,8 @@ void PruebaImpresion::SetUp() {
 void PruebaImpresion::TearDown() {
     fija_lista_impresoras({});
     servicio_total_documento.instala({});
+    servicio_importe_documento.instala({});
+    servicio_importe_comision.instala({});
     PruebaFormatos::TearDown();
 }
 
@@ -151,6 +155,21 @@ void PruebaImpresion::totales(const QMap<QString, double>& valores) {
                                          "Importe RE", "Gastos", "Portes"};
         const int tipo = nombre == "Total" ? 5 : seis.contains(nombre) ? 6 : 7;
         return formatea(v, tipo);
+    });
+    // The same figures typed, and the commission of the header's percentage on its base.
+    servicio_importe_documento.instala([valores](qint32, const QString&, const QString&,
+                                                 const QString& nombre) -> std::optional<Importe> {
+        if (!valores.contains(nombre)) return Importe();
+        return a_importe(valores.value(nombre), 2);
+    });
+    servicio_importe_comision.instala([this, valores](qint32 numero, const QString& tipo,
+                                                      const QString&) -> std::optional<Importe> {
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT [Comision], [Aplicar Comision] FROM [Cabecera %1] "
+                                                   "WHERE [Numero] = ?").arg(tipo),
+                                    TipoRecordset::Dinamico, {numero});
+        if (rs->Eof()) return Importe();
+        const double base = valores.value(rs->valor(1).toString() == "Base Imponible" ? "Base Imponible" : "Total");
+        return a_importe(rs->valor(0).toDouble() * base / 100, 2);
     });
 }
 

@@ -1,6 +1,9 @@
 #include "PdfPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/data/TotalesDocumento.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "printing/html/DocumentoHtml.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 
 #include <QFile>
@@ -141,6 +144,52 @@ TEST_F(FicheroPdf, ItemTextsEqualThePrintersOnPaper) {
     de_pdf.sort();
     EXPECT_EQ(de_pdf, de_papel);
     EXPECT_GT(de_pdf.size(), 15);
+}
+
+// A line row damaged by hand (text in its quantity) leaves the invoice without totals: it is not
+// printed, drawn to PDF (nor so mailed) or rendered to HTML, the user reads why, and no older
+// file of its name is left to be sent in its place. The sound invoice still goes out.
+TEST_F(FicheroPdf, ADocumentWhoseTotalsFailIsNeitherPrintedNorWritten) {
+    servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_documento.instala(&importe_documento_por_clausula);
+    tres_facturas();
+    bd->Execute("UPDATE [Lineas Facturas de Venta] SET [Cantidad] = 'doce' WHERE [Numero] = 2400002 AND [Linea] = 2");
+    const QString aviso = "No se pueden calcular los totales del documento nº 2400002";
+
+    LienzoGrabacion papel;
+    const auto r = imprime(papel, 1, 2400002);
+    EXPECT_EQ(r.estado, impresion::EstadoImpresion::SinTotales);
+    EXPECT_TRUE(impresion::texto_resultado(r, 1).startsWith(aviso)) << qPrintable(r.mensaje);
+    EXPECT_TRUE(papel.trazos.empty());
+    LienzoGrabacion bueno;
+    EXPECT_TRUE(imprime(bueno, 1, 2400001).impreso());
+    EXPECT_FALSE(bueno.trazos.empty());
+
+    const QString pdf = ruta("tmp/factura_Borrador_2400001.pdf");
+    ASSERT_TRUE(QDir().mkpath(ruta("tmp")));
+    {
+        QFile viejo(pdf);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("%PDF-1.4 de otra vez");
+    }
+    msg.limpia();
+    impresion::ResultadoPdfDocumento rp;
+    EXPECT_FALSE(impresion::documento_pdf(1, 2400001, lista({{2400001, true}, {2400002, true}}), &rp));
+    EXPECT_EQ(rp.estado, impresion::EstadoPdfDocumento::SinTotales);
+    EXPECT_EQ(rp.documentos, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1);
+    EXPECT_TRUE(msg.textos_mostrados().front().startsWith(aviso)) << qPrintable(msg.textos_mostrados().front());
+    EXPECT_TRUE(msg.textos_mostrados().front().contains("No coinciden los tipos"));
+    EXPECT_TRUE(impresion::documento_pdf(1, 2400001, lista({{2400001, true}, {2400002, false}})));
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    EXPECT_THROW(impresion::lineas_documento_html(1, 2400002, false), ErrorTarnex);
+    EXPECT_FALSE(impresion::documento_html(1, 2400002, false));
+    EXPECT_FALSE(QFile::exists(impresion::ruta_documento_html(1, 2400002, false)));
+    EXPECT_TRUE(impresion::documento_html(1, 2400001, false));
+
+    servicio_importe_documento.instala({});
 }
 
 }  // namespace
