@@ -374,7 +374,7 @@ private:
     static int paso(void* yo);
     sqlite3* h_;
     int bytes_antes_;
-    qint64 fin_;
+    qint64 quedan_;  // calls of the progress handler left
     bool vencido_ = false;
 };
 

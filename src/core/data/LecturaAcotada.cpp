@@ -4,7 +4,6 @@
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace tarnex {
@@ -44,9 +43,14 @@ bool tablas_llanas(sqlite3* h, const QStringList& tablas) {
     return bien;
 }
 
+// The deadline counts the statement's own work, not the time it waits for another program's
+// lock: a file another workstation is writing to is busy, not damaged. About 100,000 of
+// SQLite's steps go by in a millisecond here.
+constexpr qint64 PasosPorMilisegundo = 100;  // calls of the handler, each 1,000 steps
+
 PlazoSqlite::PlazoSqlite(sqlite3* h, int milisegundos, int bytes)
     : h_(h), bytes_antes_(sqlite3_limit(h, SQLITE_LIMIT_LENGTH, bytes)),
-      fin_(QDeadlineTimer(milisegundos).deadline()) {
+      quedan_(qint64(milisegundos) * PasosPorMilisegundo) {
     sqlite3_progress_handler(h_, 1000, &PlazoSqlite::paso, this);
 }
 
@@ -57,7 +61,7 @@ PlazoSqlite::~PlazoSqlite() {
 
 int PlazoSqlite::paso(void* yo) {
     auto* p = static_cast<PlazoSqlite*>(yo);
-    if (QDeadlineTimer::current().deadline() < p->fin_) return 0;
+    if (--p->quedan_ > 0) return 0;
     p->vencido_ = true;
     return 1;
 }

@@ -18,8 +18,9 @@ class BaseDatos;
 // file lacks is left for the read itself to report.
 void comprueba_tablas_llanas(BaseDatos& bd, const QStringList& tablas);
 
-// While it lives, a statement run on the connection of `bd` fails once `milisegundos` have gone
-// since it was made, and no text or blob longer than `bytes` is read or made.
+// While it lives, the statements run on the connection of `bd` fail once they have worked for
+// about `milisegundos` (time spent waiting for another program's lock does not count), and no
+// text or blob longer than `bytes` is read or made.
 class LecturaAcotada {
 public:
     static constexpr int PlazoPredeterminado = 2000;
