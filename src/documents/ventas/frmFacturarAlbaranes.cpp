@@ -189,7 +189,28 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     restaura_nombres_indexados(this);
     setObjectName(general ? QStringLiteral("frmFacturarTodo") : QStringLiteral("frmFacturarCliente"));
     setWindowTitle(general ? QStringLiteral("Facturación General") : QStringLiteral("Facturar un cliente"));
-    bdCampo = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
+    {
+        const auto propio = [this](int i) { return findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); };
+        serie_ = propio(IndiceSerie);
+        contador_ = propio(IndiceContador);
+        realizado_por_ = propio(IndiceRealizadoPor);
+        cobrado_ = propio(IndiceCobrado);
+        pendiente_ = propio(IndicePendiente);
+        std::vector<std::pair<int, QLineEdit*>> en_orden{{IndiceSerie, serie_},
+                                                         {IndiceContador, contador_},
+                                                         {IndiceRealizadoPor, realizado_por_},
+                                                         {IndiceCobrado, cobrado_},
+                                                         {IndicePendiente, pendiente_}};
+        for (const CampoTabla& t : campos_documento(clase()))
+            if (auto* e = findChild<QLineEdit*>(t.control)) {
+                campos_[t.campo] = e;
+                en_orden.emplace_back(t.indice, e);
+            }
+        // The form's order: enabling, clearing and the focus's hops go as the form lays them out.
+        std::ranges::sort(en_orden, {}, &std::pair<int, QLineEdit*>::first);
+        for (const auto& [i, e] : en_orden)
+            if (e) lineas_.push_back(e);
+    }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ahora) {
         QWidget* v = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -204,7 +225,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     btnBuscar = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
-    for (auto& [i, e] : bdCampo) {
+    for (QLineEdit* e : lineas_) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { cambio(); });
     }
@@ -250,8 +271,8 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     ui->panDisponibles->setVisible(!general);
     ui->panMover->setVisible(!general);
     ui->chkArticulo->setVisible(!general);
-    control(IndiceCobrado)->setVisible(!general);
-    control(IndicePendiente)->setVisible(false);
+    cobrado_->setVisible(!general);
+    pendiente_->setVisible(false);
     ui->panPaseo->setVisible(general);
     if (general) {
         ui->Label4->setText(QStringLiteral("Imprimir tras facturar:"));
@@ -278,21 +299,17 @@ int frmFacturarAlbaranes::indice(Campo c) const {
     return t ? t->indice : -1;
 }
 
-QLineEdit* frmFacturarAlbaranes::control(int indice) const {
-    auto it = bdCampo.find(indice);
-    return it == bdCampo.end() ? nullptr : it->second;
-}
-
 QLineEdit* frmFacturarAlbaranes::campo(Campo c) const {
-    return control(indice(c));
+    auto it = campos_.find(c);
+    return it == campos_.end() ? nullptr : it->second;
 }
 
 QLineEdit* frmFacturarAlbaranes::campo_serie() const {
-    return control(IndiceSerie);
+    return serie_;
 }
 
 QLineEdit* frmFacturarAlbaranes::campo_contador() const {
-    return control(IndiceContador);
+    return contador_;
 }
 
 bool frmFacturarAlbaranes::numero_guardado(qint32 numero) const {
@@ -400,8 +417,8 @@ bool frmFacturarAlbaranes::carga() {
             {4, ui->Label9},  {5, ui->Label10},     {6, ui->etiCampo_15_}, {7, ui->etiCampo_18_},
             {8, ui->Label8},  {9, ui->Label12},     {10, ui->Label11}};
         for (const auto& [i, l] : rotulos) etiImportes[i]->setAccessibleName(l->text());
-        control(IndiceCobrado)->setAccessibleName(QStringLiteral("Cobrado"));
-        control(IndicePendiente)->setAccessibleName(QStringLiteral("Pendiente"));
+        cobrado_->setAccessibleName(QStringLiteral("Cobrado"));
+        pendiente_->setAccessibleName(QStringLiteral("Pendiente"));
         nombre_moneda_principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
         if (nombre_moneda_principal_.isEmpty()) nombre_moneda_principal_ = QStringLiteral("Euros");
         nombre_moneda_secundaria_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
@@ -433,9 +450,10 @@ void frmFacturarAlbaranes::changeEvent(QEvent* e) {
     if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     if (CreandoAlta > 0) {
         // Back from a quick creation: the field that asked for it, to be validated again on leaving.
-        const auto c = bdCampo.find(CreandoAlta);
+        const CampoTabla* t = def_campo_indice(clase(), CreandoAlta);
+        QLineEdit* c = t ? campo(t->campo) : nullptr;
         CreandoAlta = 0;
-        if (c != bdCampo.end() && c->second->isEnabled()) c->second->setFocus();
+        if (c && c->isEnabled()) c->setFocus();
         return;
     }
     // Activated from another of the program's windows, the focus goes to the tabs. Coming back
@@ -451,8 +469,8 @@ void frmFacturarAlbaranes::changeEvent(QEvent* e) {
 // --- Fields, lists and amounts -------------------------------------------------------------------
 
 void frmFacturarAlbaranes::habilita_campos(bool activo) {
-    for (auto& [i, e] : bdCampo)
-        if (i != IndiceCobrado && i != IndicePendiente) e->setEnabled(activo);
+    for (QLineEdit* e : lineas_)
+        if (e != cobrado_ && e != pendiente_) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
     for (auto& [i, l] : etiNombre) l->setEnabled(activo);
     for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
@@ -464,7 +482,7 @@ void frmFacturarAlbaranes::habilita_campos(bool activo) {
 void frmFacturarAlbaranes::limpia_formulario() {
     cargando_campos_ = true;
     // Only what shows something: the walk clears the window at every client, twice.
-    for (auto& [i, e] : bdCampo)
+    for (QLineEdit* e : lineas_)
         if (!e->text().isEmpty()) e->clear();
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
     for (auto& [i, l] : etiNombre)
@@ -520,8 +538,8 @@ void frmFacturarAlbaranes::calcula_totales() {
         etiImportes[7]->setText(formatea(t.portes, m));
         etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
     }
-    pon_texto(control(IndiceCobrado), formatea(t.cobrado, formato::TotalDocumento, 0, false));
-    pon_texto(control(IndicePendiente), formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(cobrado_, formatea(t.cobrado, formato::TotalDocumento, 0, false));
+    pon_texto(pendiente_, formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
     actualiza_comision();
     planifica_recibos();
 }
@@ -821,7 +839,7 @@ FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
     }
     d.aplicar_comision = ui->comAplicar->currentText();
     d.portes_debidos = ui->comPortes->currentIndex() == 0;
-    f.realizado_por = control(IndiceRealizadoPor)->text();
+    f.realizado_por = realizado_por_->text();
     for (const AlbaranPendiente& a : seleccionados_) f.albaranes.push_back(a.numero);
     f.totales = totales_;
     return f;
@@ -1100,13 +1118,15 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         // Nor is a run that disables the fields while it writes (the focus hops from field to
         // field): their leave code would read the file and ask questions in mid-write.
         if (ocupado_) return false;
-        for (auto& [i, e] : bdCampo)
-            if (e == objeto && !cargando_campos_) {
-                if (i == IndiceSerie) sale_de_serie();
-                else if (i == IndiceContador) sale_de_contador();
-                else if (const CampoTabla* t = def_campo_indice(clase(), i)) tarnex::sale_de_campo(*this, t->campo);
-                break;
-            }
+        if (cargando_campos_) return QWidget::eventFilter(objeto, evento);
+        if (objeto == serie_) sale_de_serie();
+        else if (objeto == contador_) sale_de_contador();
+        else
+            for (const auto& [c, e] : campos_)
+                if (e == objeto) {
+                    tarnex::sale_de_campo(*this, c);
+                    break;
+                }
     } else if (evento->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(objeto))
             QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
@@ -1159,8 +1179,8 @@ bool frmFacturarAlbaranes::paso_directo(const Siguiente& s) const {
     if (!s.contador || s.contador->first != QString::number(dia_directo_.year()).right(2)) return false;
     if (ui->tabFichero->currentIndex() != 0) return false;
     QWidget* foco = focusWidget();
-    for (const auto& [i, e] : bdCampo)
-        if (e == foco && e != campo_serie()) return false;
+    for (const QLineEdit* e : lineas_)
+        if (e == foco && e != serie_) return false;
     return true;
 }
 
@@ -1184,9 +1204,9 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
                                           {campo(Campo::FormaPago), d.forma_pago}};
     // An agent without a record leaves the commission as the emptied window had it.
     if (d.comision) valores[campo(Campo::Comision)] = *d.comision;
-    for (auto& [i, e] : bdCampo) {
+    for (QLineEdit* e : lineas_) {
         // The collected and pending amounts come with the totals below.
-        if (i == IndiceCobrado || i == IndicePendiente) continue;
+        if (e == cobrado_ || e == pendiente_) continue;
         if (auto v = valores.find(e); v != valores.end()) pon_texto(e, v->second);
         else if (!e->text().isEmpty()) e->clear();
     }

@@ -106,8 +106,6 @@ private:
     // The kind's field table, that of invoices until the window is loaded.
     const ClaseDocumento& clase() const;
     int indice(Campo c) const;
-    // The control of a form field by its number (the field table's, or the window's own).
-    QLineEdit* control(int indice) const;
     void sale_de_serie();
     void sale_de_contador();
     // The stored document of that number (the number fields' check).
@@ -182,7 +180,13 @@ private:
     const bool general_;
     std::unique_ptr<FacturacionAlbaranes> logica_;
     ACPRibbon* ACPRibbon1 = nullptr;
-    std::map<int, QLineEdit*> bdCampo;
+    // The header's line edits: the kind's fields as its field table names them, the window's own
+    // by name, and all of them in the form's order for what they all take alike.
+    std::map<Campo, QLineEdit*> campos_;
+    QLineEdit *serie_ = nullptr, *contador_ = nullptr, *realizado_por_ = nullptr;
+    // What the client's notes collected and leave pending.
+    QLineEdit *cobrado_ = nullptr, *pendiente_ = nullptr;
+    std::vector<QLineEdit*> lineas_;
     QPlainTextEdit* observaciones_ = nullptr;
     std::map<int, QLabel*> etiCampo;
     std::map<int, QLabel*> etiNombre;

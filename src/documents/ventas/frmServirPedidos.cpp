@@ -81,7 +81,12 @@ frmServirPedidos::~frmServirPedidos() = default;
 void frmServirPedidos::construye() {
     ui_->setupUi(this);
     restaura_nombres_indexados(this);
-    bdCampo = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
+    const auto propio = [this](int i) { return findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); };
+    serie_ = propio(IndiceSerie);
+    contador_ = propio(IndiceContador);
+    descuento_pp_ = propio(cabecera::DescuentoPP);
+    gastos_ = propio(cabecera::Gastos);
+    portes_ = propio(cabecera::Portes);
     etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
     etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
     comServir = ui_->comServir;
@@ -91,14 +96,14 @@ void frmServirPedidos::construye() {
     btnArtEliminar = ui_->btnArtEliminar;
     btnArtBuscar = ui_->btnArtBuscar;
 
-    const std::pair<int, const char*> nombres[] = {{IndiceSerie, "Serie"},
-                                                   {IndiceContador, "Nº Pedido"},
-                                                   {cabecera::DescuentoPP, "% Dto. P. Pago"},
-                                                   {cabecera::Gastos, "Gastos"},
-                                                   {cabecera::Portes, "Portes"}};
-    for (const auto& [i, n] : nombres) {
-        bdCampo.at(i)->setAccessibleName(QString::fromUtf8(n));
-        bdCampo.at(i)->installEventFilter(this);
+    const std::pair<QLineEdit*, const char*> nombres[] = {{serie_, "Serie"},
+                                                          {contador_, "Nº Pedido"},
+                                                          {descuento_pp_, "% Dto. P. Pago"},
+                                                          {gastos_, "Gastos"},
+                                                          {portes_, "Portes"}};
+    for (const auto& [e, n] : nombres) {
+        e->setAccessibleName(QString::fromUtf8(n));
+        e->installEventFilter(this);
     }
     const char* rotulos[] = {"", "Suma Bruto", "Dtos. Lineales", "% Dto. P. Pago", "Suma Neto",
                              "Sumas bases", "Sumas impuestos", "Sumas recargos", "TOTAL"};
@@ -128,7 +133,7 @@ void frmServirPedidos::construye() {
     muestra_filas(gridArticulos, 6);
     ui_->capaLineas->addWidget(gridArticulos);
     setTabOrder(comServir, gridArticulos);
-    setTabOrder(gridArticulos, bdCampo.at(cabecera::DescuentoPP));
+    setTabOrder(gridArticulos, descuento_pp_);
     connect(gridArticulos, &RejillaLineas::busqueda_habilitada, btnArtBuscar, &QWidget::setEnabled);
     connect(gridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { ordena_lineas(columna); });
@@ -179,8 +184,14 @@ void frmServirPedidos::construye() {
 }
 
 QLineEdit* frmServirPedidos::campo(int indice) const {
-    auto it = bdCampo.find(indice);
-    return it == bdCampo.end() ? nullptr : it->second;
+    switch (indice) {
+        case IndiceSerie: return serie_;
+        case IndiceContador: return contador_;
+        case cabecera::DescuentoPP: return descuento_pp_;
+        case cabecera::Gastos: return gastos_;
+        case cabecera::Portes: return portes_;
+        default: return nullptr;
+    }
 }
 
 // --- Life cycle -----------------------------------------------------------------------------------
@@ -254,7 +265,7 @@ void frmServirPedidos::limpia_bases() {
 void frmServirPedidos::limpia_pantalla() {
     const bool antes = cargando_;
     cargando_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
+    for (QLineEdit* e : campos()) e->clear();
     for (auto& [i, l] : etiNombre) l->clear();
     gridPedido->clearContents();
     gridPedido->setRowCount(1);
@@ -404,10 +415,10 @@ bool frmServirPedidos::eventFilter(QObject* o, QEvent* ev) {
         return false;
     }
     int indice = -1;
-    for (auto& [i, e] : bdCampo)
-        if (e == o) indice = i;
+    for (int i : {IndiceContador, cabecera::DescuentoPP, cabecera::Gastos, cabecera::Portes, IndiceSerie})
+        if (campo(i) == o) indice = i;
     if (indice < 0) return QWidget::eventFilter(o, ev);
-    QLineEdit* e = bdCampo.at(indice);
+    QLineEdit* e = campo(indice);
     if (ev->type() == QEvent::FocusIn) {
         selecciona_texto(e);
     } else if (ev->type() == QEvent::FocusOut) {
@@ -528,7 +539,7 @@ void frmServirPedidos::foco_nuevo_articulo() {
 }
 
 void frmServirPedidos::habilita(bool si) {
-    for (auto& [i, e] : bdCampo) e->setEnabled(si);
+    for (QLineEdit* e : campos()) e->setEnabled(si);
     for (auto& [i, l] : etiNombre) l->setEnabled(si);
     ui_->btnBuscar_0_->setEnabled(si);
     gridArticulos->setEnabled(si);

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -104,7 +105,11 @@ private:
 
     std::unique_ptr<Ui::frmServirPedidos> ui_;
     PerfilLineas perfil_;
-    std::map<int, QLineEdit*> bdCampo;
+    // The order's number fields and the three of the totals, by name; `campos()` gives them in
+    // the form's order for what they all take alike.
+    QLineEdit *serie_ = nullptr, *contador_ = nullptr, *descuento_pp_ = nullptr, *gastos_ = nullptr,
+              *portes_ = nullptr;
+    std::array<QLineEdit*, 5> campos() const { return {contador_, descuento_pp_, gastos_, portes_, serie_}; }
     std::map<int, QLabel*> etiImportes;
     std::map<int, QLabel*> etiNombre;
     QComboBox* comServir = nullptr;
