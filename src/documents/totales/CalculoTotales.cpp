@@ -129,7 +129,7 @@ bool referencia_albaran(QStringView articulo) {
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
-void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
+inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
     if (iva == MarcaTipoVacio) return;
     for (TramoImpuesto& t : a.tramos)
         if (t.tipo_iva == iva && t.tipo_re == re) {
@@ -145,7 +145,8 @@ void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
 }
 
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
-ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+// (Inline: a call per line cost a tenth of a loaded document's totals.)
+inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
     // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
