@@ -150,6 +150,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     // A line's amount as its text in the main currency reads back (`como_se_muestra`), with the
     // currency's decimals taken once for the pass.
     const RedondeoFijo en_moneda(decimales_moneda);
+    // The decimals a line's exact figures round with, as `importes_linea` takes them.
+    const int decimales_bruto = decimales_formato(static_cast<qint16>(moneda));
+    const int decimales_descuento = decimales_formato(formato::Descuento);
     const auto importe_mostrado = [&](double v) {
         if (!std::isfinite(v)) return 0.0;
         if (std::fabs(v) >= 1e13) return a_doble(formatea(v, moneda));
@@ -276,7 +279,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         x.neto = neto;
         x.tipo = tipo;
         x.tipo_re = tipo_re;
-        x.exactos = importes_linea(q, residuo + p, d, static_cast<qint16>(moneda));
+        x.exactos = importes_linea(q, residuo + p, d, decimales_bruto, decimales_descuento);
         x.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
                       celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
         // Kept once the pass's own writes to the row, which forget what it kept, are done.

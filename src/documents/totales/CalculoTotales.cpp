@@ -479,6 +479,11 @@ ImportesLinea importes_linea(double cantidad, double precio, double descuento, q
     return figuras_linea(cantidad, precio, descuento, decimales_formato(moneda), decimales_formato(formato::Descuento));
 }
 
+ImportesLinea importes_linea(double cantidad, double precio, double descuento, int decimales_moneda,
+                             int decimales_descuento) {
+    return figuras_linea(cantidad, precio, descuento, decimales_moneda, decimales_descuento);
+}
+
 bool es_tipo_documento(const QString& tipo) {
     return clase_documento(tipo) != nullptr;
 }
