@@ -145,7 +145,7 @@ inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto
 }
 
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
-// (Inline: a call per line cost a tenth of a loaded document's totals.)
+// (Inline: it runs once per line of every document.)
 inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
