@@ -150,6 +150,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     // A line's amount as its text in the main currency reads back (`como_se_muestra`), with the
     // currency's decimals taken once for the pass.
     const RedondeoFijo en_moneda(decimales_moneda);
+    // The decimals a line's exact figures round with, as `importes_linea` takes them.
+    const int decimales_bruto = decimales_formato(static_cast<qint16>(moneda));
+    const int decimales_descuento = decimales_formato(formato::Descuento);
     const auto importe_mostrado = [&](double v) {
         if (!std::isfinite(v)) return 0.0;
         if (std::fabs(v) >= 1e13) return a_doble(formatea(v, moneda));
@@ -198,8 +201,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     FigurasLinea* memoria = leida(k.importe) || (k.articulo >= 0 && k.articulo == k.cantidad)
                                 ? nullptr
                                 : m.figuras(clave);
-    // A line worked out anew (out of the loop: clearing it at every kept line cost more than
-    // the rest of the line).
+    // A line worked out anew where the model keeps no figures of it.
     FigurasLinea nuevas;
     for (int f = 1; f < m.filas(); ++f) {
         // A price worked out from the PVP typed is written into the row, so that line is worked
@@ -219,7 +221,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                 subtotal += static_cast<float>(guardadas->neto);
             }
         } else {
-        nuevas = FigurasLinea{};
+        // Written straight into the model's slot, field by field and after the pass's own writes
+        // to the row: clearing a whole set and copying it over cost more than the line itself.
+        const bool guarda = memoria && !entrada_pvp;
+        FigurasLinea& x = guarda ? memoria[f] : nuevas;
         const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
@@ -266,23 +271,20 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                           (!pg.rojo_solo_con_texto || !celda(m, f, k.cantidad).isEmpty());
         m.fija_color(f, k.cantidad, rojo ? color_cantidad_cero() : color);
 
-        nuevas.partida = partida;
-        nuevas.pronto_pago = fila_pp;
-        nuevas.cantidad = q;
-        nuevas.importe = importe;
-        nuevas.descuento = descuento;
-        nuevas.neto = neto;
-        nuevas.tipo = tipo;
-        nuevas.tipo_re = tipo_re;
-        nuevas.exactos = importes_linea(q, residuo + p, d, static_cast<qint16>(moneda));
-        nuevas.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
-                           celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
-        // Kept after the pass's own writes to the row, which forget what it kept before.
-        if (memoria && !entrada_pvp) {
-            nuevas.vigente = true;
-            memoria[f] = nuevas;
-            cifras = &memoria[f];
-        }
+        x.partida = partida;
+        x.pronto_pago = fila_pp;
+        x.cantidad = q;
+        x.importe = importe;
+        x.descuento = descuento;
+        x.neto = neto;
+        x.tipo = tipo;
+        x.tipo_re = tipo_re;
+        x.exactos = importes_linea(q, residuo + p, d, decimales_bruto, decimales_descuento);
+        x.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
+                      celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
+        // Kept once the pass's own writes to the row, which forget what it kept, are done.
+        x.vigente = guarda;
+        cifras = &x;
         }
         FigurasLinea& x = *cifras;
 

@@ -129,7 +129,7 @@ bool referencia_albaran(QStringView articulo) {
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
-void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
+inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
     if (iva == MarcaTipoVacio) return;
     for (TramoImpuesto& t : a.tramos)
         if (t.tipo_iva == iva && t.tipo_re == re) {
@@ -145,7 +145,8 @@ void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
 }
 
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
-ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+// (Inline: it runs once per line of every document.)
+inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
     // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
@@ -476,6 +477,11 @@ TotalesDocumento vacio() {
 
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda) {
     return figuras_linea(cantidad, precio, descuento, decimales_formato(moneda), decimales_formato(formato::Descuento));
+}
+
+ImportesLinea importes_linea(double cantidad, double precio, double descuento, int decimales_moneda,
+                             int decimales_descuento) {
+    return figuras_linea(cantidad, precio, descuento, decimales_moneda, decimales_descuento);
 }
 
 bool es_tipo_documento(const QString& tipo) {

@@ -54,6 +54,10 @@ struct ImportesLinea {
 // currency (1 or 2, any other value whole units). The prompt-payment discount is the document's,
 // not the lines': it reduces each rate's base (`TramoImpuesto::base`).
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda);
+// The same with the decimals of the currency and of discounts (`decimales_formato`) taken once by
+// a caller that works out many lines.
+ImportesLinea importes_linea(double cantidad, double precio, double descuento, int decimales_moneda,
+                             int decimales_descuento);
 
 struct TotalesDocumento {
     double SumaBruto = 0;
