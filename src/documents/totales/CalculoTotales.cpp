@@ -334,16 +334,25 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
 }
 
 // The header's values of a note in hand, as calcula reads them from the stored row.
-Cabecera cabecera_en_mano(const NotaEnMano& m) {
+Cabecera cabecera_dada(const CabeceraTotales& d, double moneda) {
     Cabecera cab;
-    cab.moneda = m.cabecera.moneda;
-    cab.descuento_pp = m.cabecera.descuento_pp;
-    cab.gastos = m.cabecera.gastos;
-    cab.portes = m.cabecera.portes;
-    cab.retencion = m.cabecera.retencion;
-    cab.aplicar_comision = m.cabecera.aplicar_comision;
-    cab.comision = m.cabecera.comision;
+    cab.moneda = moneda;
+    cab.descuento_pp = d.descuento_pp;
+    cab.gastos = d.gastos;
+    cab.portes = d.portes;
+    cab.retencion = d.retencion;
+    cab.aplicar_comision = d.aplicar_comision;
+    cab.comision = d.comision;
     return cab;
+}
+
+Cabecera cabecera_en_mano(const NotaEnMano& m) {
+    return cabecera_dada(m.cabecera, m.cabecera.moneda);
+}
+
+// A document's header as its holder gives it: a currency of 0 is the main one.
+Cabecera cabecera_dada(const CabeceraTotales& d) {
+    return cabecera_dada(d, d.moneda != 0 ? d.moneda : estado().MonedaPrincipal);
 }
 
 // A reference line's note as its holder gives it: the same sums as calcula nested on the stored
@@ -554,14 +563,7 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     if (!es_tipo_documento(d.tipo)) return vacio();
     TotalesDocumento r;
     Acumulado a;
-    Cabecera cab;
-    cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
-    cab.descuento_pp = d.descuento_pp;
-    cab.gastos = d.gastos;
-    cab.portes = d.portes;
-    cab.retencion = d.retencion;
-    cab.aplicar_comision = d.aplicar_comision;
-    cab.comision = d.comision;
+    const Cabecera cab = cabecera_dada(d);
     suma_lineas(d.tipo, lineas, {}, cab, a, r);
     cierra(cab, a, r);
     return r;
@@ -570,14 +572,7 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus, const std::vector<LineaCalculada>& lineas) {
     TotalesDocumento r;
     Acumulado a;
-    Cabecera cab;
-    cab.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
-    cab.descuento_pp = d.descuento_pp;
-    cab.gastos = d.gastos;
-    cab.portes = d.portes;
-    cab.retencion = d.retencion;
-    cab.aplicar_comision = d.aplicar_comision;
-    cab.comision = d.comision;
+    const Cabecera cab = cabecera_dada(d);
     for (const LineaCalculada& l : lineas) {
         (l.trabajo ? r.trabajos : r.materiales) += l.importes.neto;
         r.bruto += l.importes.bruto;
