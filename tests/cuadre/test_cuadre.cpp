@@ -12,6 +12,7 @@
 
 #include "PlantillaPrueba.h"
 #include "PruebaTbai.h"
+#include "PlantillaDbf.h"
 #include "PruebaTarnex.h"
 #include "SqliteDirecta.h"
 #include "app/RegistroPrograma.h"
@@ -570,32 +571,18 @@ TEST_F(CuadreTbai, BizkaiaBatchDeclaresItsYearAndAgrees) {
 
 // --- the accounting links ----------------------------------------------------------------------
 
-bool plantilla_dbf(const QString& fichero, const std::vector<std::tuple<const char*, char, int, int>>& columnas) {
-    const QString base = QFileInfo(fichero).dir().filePath(QFileInfo(fichero).completeBaseName());
-    DBFHandle h = DBFCreateEx(QFile::encodeName(base).constData(), "LDID/87");
-    if (!h) return false;
-    for (const auto& [nombre, tipo, ancho, decimales] : columnas)
-        if (DBFAddNativeFieldType(h, nombre, tipo, ancho, decimales) < 0) {
-            DBFClose(h);
-            return false;
-        }
-    DBFClose(h);
-    QFile::remove(fichero);
-    return QFile::rename(base + QStringLiteral(".dbf"), fichero);
-}
-
 // Each invoice's journal entry: the client's debit is the total, the VAT and surcharge of each
 // rate are credited as the breakdown has them, and the entry balances.
 TEST_F(CuadreCorpus, DbaseLinkEntriesAgreeAndBalance) {
     const VarianteEnlace& v = variante_contaplus();
-    ASSERT_TRUE(plantilla_dbf(ruta(v.plantilla_diario),
+    ASSERT_TRUE(escribe_plantilla_dbf(ruta(v.plantilla_diario),
                               {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
                                {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
                                {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
                                {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
                                {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
                                {"BASEEURO", 'N', 16, 2}}));
-    ASSERT_TRUE(plantilla_dbf(ruta(v.plantilla_subcuentas),
+    ASSERT_TRUE(escribe_plantilla_dbf(ruta(v.plantilla_subcuentas),
                               {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
                                {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0}, {"PROVINCIA", 'C', 20, 0},
                                {"CODPOSTAL", 'C', 5, 0}}));

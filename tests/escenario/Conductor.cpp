@@ -1,5 +1,7 @@
 #include "Conductor.h"
 
+#include "PlantillaDbf.h"
+
 #include "AjustesPrueba.h"
 #include "SqliteDirecta.h"
 #include "admin/CopiaSeguridad.h"
@@ -1059,38 +1061,19 @@ QString Conductor::paga_en_ventana(const QString& tabla, qint32 numero, qint32 c
 
 void Conductor::cobra_recibos(const QList<qint32>& recibos) { cambia_estado_recibos(recibos, QStringLiteral("Remesa")); }
 
-namespace {
-
-// An empty dBASE table as the accounting program ships it.
-bool escribe_plantilla_dbf(const QString& fichero, const std::vector<std::tuple<const char*, char, int, int>>& columnas) {
-    const QString base = QFileInfo(fichero).dir().filePath(QFileInfo(fichero).completeBaseName());
-    DBFHandle h = DBFCreateEx(QFile::encodeName(base).constData(), "LDID/87");
-    if (!h) return false;
-    for (const auto& [nombre, tipo, ancho, decimales] : columnas)
-        if (DBFAddNativeFieldType(h, nombre, tipo, ancho, decimales) < 0) {
-            DBFClose(h);
-            return false;
-        }
-    DBFClose(h);
-    QFile::remove(fichero);
-    return QFile::rename(base + QStringLiteral(".dbf"), fichero);
-}
-
-}  // namespace
-
 QString Conductor::exporta_contabilidad(qint32 desde, qint32 hasta, QString* error) {
     const VarianteEnlace& v = variante_contaplus();
     const QString diario = QDir(carpeta_).filePath(v.plantilla_diario);
     const QString subcuentas = QDir(carpeta_).filePath(v.plantilla_subcuentas);
     if ((!QFile::exists(diario) &&
-         !escribe_plantilla_dbf(diario, {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
+         !pruebas::escribe_plantilla_dbf(diario, {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
                                          {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
                                          {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
                                          {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
                                          {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
                                          {"BASEEURO", 'N', 16, 2}})) ||
         (!QFile::exists(subcuentas) &&
-         !escribe_plantilla_dbf(subcuentas, {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
+         !pruebas::escribe_plantilla_dbf(subcuentas, {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
                                              {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0},
                                              {"PROVINCIA", 'C', 20, 0}, {"CODPOSTAL", 'C', 5, 0}}))) {
         if (error) *error = QStringLiteral("no se pudieron poner las plantillas de la contabilidad");

@@ -66,8 +66,6 @@ struct FigurasLinea {
     // which a stored document does not hold.
     ImportesLinea exactos;
     bool en_blanco = false;
-    // The tax and surcharge slots the line went to, tried first by the next pass (-1: none).
-    signed char hueco_iva = -1, hueco_re = -1;
 };
 // What else a line's figures were worked out from (the profile's cells and rules, the currency
 // and its decimals, the warnings), as the totals pass lays it out.

@@ -16,15 +16,7 @@ namespace tarnex::pruebas {
 
 void PruebaImpresion::SetUp() {
     PruebaFormatos::SetUp();
-    EstadoPrograma& e = estado();
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecPesetas = 0;
-    e.DecEuros = 2;
-    e.DecCantidades = 2;
-    e.DecDescuento = 2;
-    e.DecTotalDocumento = 2;
-    e.DecSumasDocumento = 2;
+    fija_euros();
     fija_lista_impresoras([] { return QStringList{QStringLiteral("Impresora de pruebas")}; });
 }
 
