@@ -4,11 +4,13 @@
 // alternating rounds in the same process. 15,000 clients and 25,000 invoices of two lines
 // (60,000 and 100,000 with TARNEX_BENCH_GRANDE). Counters: `razon` and `razon_cpu` (medians of the
 // rounds, listing / bare query), `por_cliente_us` and `por_factura_us` of the listing. The rows
-// are checked: one per client, and the counts adding up to the invoices.
+// are checked: one per client, the counts adding up to the invoices, and, once, every calculated
+// cell against the engine's own field for that client read alone (no listing's memory).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CamposCalculados.h"
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
 #include "reports/listados/RellenaListado.h"
@@ -47,8 +49,11 @@ BaseDatos* prepara() {
         b->Execute(serie(facturas() * 2) +
                    QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
                                   "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
-                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), 0, "
+                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
+                                  "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, "
                                   "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
+        // A few invoices without lines.
+        b->Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] % 997 = 0"));
         tr.confirma();
         return b;
     }();
@@ -59,8 +64,10 @@ const QStringList calculados = {QStringLiteral("Fecha Primera Factura"), QString
                                 QStringLiteral("Importe Ultima Factura"), QStringLiteral("Nº Total Facturas"),
                                 QStringLiteral("Importe Total Facturas")};
 
-// The program's run: the listing's rows, and the invoices its counts add up to.
-std::pair<qint64, qint64> listado(BaseDatos& bd) {
+// The program's run: the listing's rows, and the invoices its counts add up to; the rows and
+// columns themselves when asked.
+std::pair<qint64, qint64> listado(BaseDatos& bd, listados::ResultadoListado* filas_hechas = nullptr,
+                                  listados::ConsultaListado* columnas = nullptr) {
     listados::DefinicionListado d;
     d.Tabla = QStringLiteral("Clientes");
     listados::prepara_listado(d, bd, QDate(2025, 3, 15));
@@ -78,16 +85,44 @@ std::pair<qint64, qint64> listado(BaseDatos& bd) {
         ++filas;
         cuenta += static_cast<qint64>(a_doble(f.celdas.value(2)));  // the list's order: the count first
     }
+    if (filas_hechas) *filas_hechas = r;
+    if (columnas) *columnas = consulta;
     return {filas, cuenta};
 }
 
-// The same figures in one grouped query: each invoice's total from its lines, then per client the
-// first and last date, the last invoice's total, the count and the sum; every cell read as text.
+// Every calculated cell of the listing as the engine gives that client's field alone, formatted
+// as the listing formats it. The first cell that differs, or an empty text.
+QString compara_con_el_motor(BaseDatos& bd) {
+    listados::ResultadoListado r;
+    listados::ConsultaListado c;
+    listado(bd, &r, &c);
+    const int moneda = estado().MonedaPrincipal;
+    for (const auto& f : r.filas) {
+        if (f.clase != listados::ClaseFila::Datos) continue;
+        const QVariant clave = static_cast<qint32>(a_doble(f.celdas.value(0)));
+        for (int k = 0; k < static_cast<int>(c.columnas.size()); ++k) {
+            const listados::ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+            if (col.clase != listados::ClaseColumna::Calculado) continue;
+            const QString bruto = campo_calculado(QStringLiteral("Clientes"), clave, col.nombre);
+            const QString esperado = col.tipo_calculado == QLatin1String("fecha") || bruto.isEmpty()
+                                         ? bruto
+                                         : formatea(a_doble(bruto), moneda);
+            if (f.celdas.value(k) != esperado)
+                return QStringLiteral("client %1, %2: listing «%3», engine «%4»")
+                    .arg(clave.toString(), col.nombre, f.celdas.value(k), esperado);
+        }
+    }
+    return {};
+}
+
+// The same figures in one grouped query: each invoice's total from its lines (none without lines),
+// then per client the first and last date, the last invoice's total, the count and the sum; every
+// cell read as text.
 std::pair<qint64, qint64> desnuda(Desnuda& d) {
     static sqlite3_stmt* st = d.prepara(QStringLiteral(
         "WITH T AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
         "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
-        "FROM [Cabecera Facturas de Venta] AS H JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
+        "FROM [Cabecera Facturas de Venta] AS H LEFT JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
         "GROUP BY H.[Numero]), "
         "R AS (SELECT c, f, t, ROW_NUMBER() OVER (PARTITION BY c ORDER BY f DESC) AS k FROM T), "
         "G AS (SELECT c, MIN(f) AS primera, MAX(f) AS ultima, COUNT(*) AS k, SUM(t) AS s, "
@@ -113,6 +148,10 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
     Desnuda d(bd->Name());
+    if (const QString fallo = compara_con_el_motor(*bd); !fallo.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(fallo));
+        return s.SkipWithError("a calculated cell differs from the engine's field");
+    }
     std::vector<double> prog, prog_cpu, bare, bare_cpu;
     for (auto _ : s) {
         for (int ronda = 0; ronda < 3; ++ronda) {

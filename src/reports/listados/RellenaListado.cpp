@@ -698,6 +698,7 @@ ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, Fuen
     // every record alike is read once.
     TransaccionLectura lectura(bd);
     MemoriaCalculos memoria;
+    memoria.totales_en_bloque(true);
     auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
     if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);
