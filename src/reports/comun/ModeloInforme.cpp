@@ -228,13 +228,14 @@ char* ModeloInforme::reserva(std::size_t bytes) {
     constexpr std::size_t Bloque = 256 * 1024;
     if (bytes > Bloque / 4) {
         // A large record has a block of its own, kept before the block being filled.
-        auto propio = std::make_unique<char[]>(bytes);
+        std::unique_ptr<char[]> propio(new char[bytes]);
         char* p = propio.get();
         bloques_.insert(bloques_.empty() ? bloques_.end() : bloques_.end() - 1, std::move(propio));
         return p;
     }
     if (bytes > libre_) {
-        bloques_.push_back(std::make_unique<char[]>(Bloque));
+        // Not zeroed: every byte handed out is written.
+        bloques_.emplace_back(new char[Bloque]);
         libre_ = Bloque;
     }
     char* p = bloques_.back().get() + (Bloque - libre_);

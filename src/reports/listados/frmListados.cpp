@@ -413,7 +413,7 @@ constexpr std::size_t FilasPorTrozo = 400;
 // Rows read wait for the grid as texts, a cell apiece, where the grid keeps them in a few bytes:
 // past this many waiting, a slice puts rows in before it reads more, so that a long listing never
 // holds most of its rows twice.
-constexpr std::size_t MaxPendientes = 6000;
+constexpr std::size_t MaxPendientes = 1500;
 }  // namespace
 
 // The run of a listing between two slices.
