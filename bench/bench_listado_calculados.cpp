@@ -13,9 +13,15 @@
 #include "documents/totales/CamposCalculados.h"
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
+#include "reports/comun/RejillaInforme.h"
 #include "reports/listados/RellenaListado.h"
+#include "reports/listados/frmListados.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -182,6 +188,54 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     s.counters["por_factura_us"] = m * 1000.0 / facturas();
 }
 BENCHMARK(BM_ListadoClientesConCalculados)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same listing through its window (rows read a slice at a time from the event loop), to its
+// end: `listado_ms` and the longest gap of a 10 ms timer (`hueco_max_ms`); every cell of the grid
+// checked against the engine's run.
+void BM_ListadoConCalculadosEnVentana(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
+    listados::ResultadoListado esperado;
+    listado(*bd, &esperado);
+    for (auto _ : s) {
+        listados::frmListados v;
+        v.setTabla(QStringLiteral("Clientes"));
+        if (!v.carga()) return s.SkipWithError("the window did not load");
+        auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
+        for (int i = 0; i < lista->count(); ++i) {
+            const QString t = lista->item(i)->text();
+            lista->item(i)->setSelected(t == QLatin1String("Codigo") || t == QLatin1String("Razon Social") ||
+                                        calculados.contains(t));
+        }
+        v.show();
+        QApplication::processEvents();
+        QEventLoop bucle;
+        QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
+        QElapsedTimer t;
+        qint64 ultimo_tic = 0, hueco = 0;
+        QTimer tic;
+        tic.setInterval(10);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            hueco = std::max(hueco, t.elapsed() - ultimo_tic);
+            ultimo_tic = t.elapsed();
+        });
+        t.start();
+        tic.start();
+        v.muestra_listado();
+        if (v.en_marcha()) bucle.exec();
+        s.counters["listado_ms"] = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        s.counters["hueco_max_ms"] = static_cast<double>(std::max(hueco, t.elapsed() - ultimo_tic));
+        const informes::RejillaInforme& g = *v.rejilla();
+        s.counters["filas"] = g.rowCount();
+        if (g.rowCount() != static_cast<int>(esperado.filas.size()))
+            return s.SkipWithError("the window listed other rows than the engine");
+        for (int f = 0; f < g.rowCount(); ++f)
+            for (int k = 0; k < g.columnCount(); ++k)
+                if (g.texto(f, k) != esperado.filas[static_cast<std::size_t>(f)].celdas.value(k))
+                    return s.SkipWithError("a cell of the window differs from the engine's run");
+    }
+}
+BENCHMARK(BM_ListadoConCalculadosEnVentana)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,7 +35,17 @@ MemoriaCalculos::MemoriaCalculos() : anterior_(viva) {
     viva = this;
 }
 
+MemoriaCalculos::MemoriaCalculos(Guardada) : viva_desde_creada_(false) {}
+
 MemoriaCalculos::~MemoriaCalculos() {
+    if (viva_desde_creada_) viva = anterior_;
+}
+
+MemoriaCalculos::Activa::Activa(MemoriaCalculos& m) : anterior_(viva) {
+    viva = &m;
+}
+
+MemoriaCalculos::Activa::~Activa() {
     viva = anterior_;
 }
 

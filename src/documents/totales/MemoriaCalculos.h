@@ -19,7 +19,22 @@ namespace tarnex {
 class MemoriaCalculos {
 public:
     MemoriaCalculos();
+    // A memory kept by a run that goes in slices, live only while an `Activa` of it is.
+    struct Guardada {};
+    explicit MemoriaCalculos(Guardada);
     ~MemoriaCalculos();
+    // Makes a kept memory the live one for one slice of its run (each slice under its own read
+    // lock; the caller drops the memory once the file may have changed between two slices).
+    class Activa {
+    public:
+        explicit Activa(MemoriaCalculos& m);
+        ~Activa();
+        Activa(const Activa&) = delete;
+        Activa& operator=(const Activa&) = delete;
+
+    private:
+        MemoriaCalculos* anterior_;
+    };
     MemoriaCalculos(const MemoriaCalculos&) = delete;
     MemoriaCalculos& operator=(const MemoriaCalculos&) = delete;
 
@@ -81,7 +96,8 @@ private:
         QHash<qint64, std::vector<QVariant>> por_dueno;
     };
 
-    MemoriaCalculos* anterior_;
+    MemoriaCalculos* anterior_ = nullptr;
+    bool viva_desde_creada_ = true;
     QHash<QString, QString> ajustes_;
     QHash<QString, QString> textos_;
     QHash<QString, QVariantList> filas_;

@@ -431,7 +431,22 @@ struct frmListados::Marcha {
     bool volcando = false;                // the pending rows are going in, a piece per slice
     bool cerrada = false;                 // every record read and the closing rows made
     QElapsedTimer volcado;                // since the rows last went into the grid
+    // The engines' memory for the whole run, kept from slice to slice while the file does not
+    // change (no row written through the program's connection, no commit by another): a listing
+    // with calculated fields reads each source once, not once a slice.
+    std::unique_ptr<MemoriaCalculos> memoria;
+    QString huella;
 };
+
+namespace {
+
+// What tells whether the company's file changed between two slices, read under a slice's lock.
+QString huella_datos(BaseDatos& bd) {
+    return bd.valor_consulta(QStringLiteral("SELECT total_changes() || '/' || (SELECT data_version FROM pragma_data_version())"))
+        .toString();
+}
+
+}  // namespace
 
 void frmListados::muestra_listado() {
     if (!carga_correcta() || marcha_) return;
@@ -488,9 +503,17 @@ void frmListados::paso_listado() {
             filas.size() - m.volcadas >= MaxPendientes)
             m.volcando = !vuelca(MsVolcadoPorPaso);
         {
-            // One lock and one memory of the engines for the slice; nothing is held between slices.
-            TransaccionLectura lectura(base_datos_empresa());
-            MemoriaCalculos memoria;
+            // One lock for the slice; the engines' memory goes on from the last slice unless the
+            // file changed in between.
+            BaseDatos& bd = base_datos_empresa();
+            TransaccionLectura lectura(bd);
+            const QString huella = huella_datos(bd);
+            if (!m.memoria || huella != m.huella) {
+                m.memoria = std::make_unique<MemoriaCalculos>(MemoriaCalculos::Guardada{});
+                m.memoria->totales_en_bloque(true);
+                m.huella = huella;
+            }
+            MemoriaCalculos::Activa memoria(*m.memoria);
             // The first rows go on screen after one small batch.
             const bool primeras = m.lectura->leidos() == 0;
             while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0) &&
