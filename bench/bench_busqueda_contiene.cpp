@@ -77,6 +77,7 @@ void BM_ContieneSinIndice(benchmark::State& s) {
     s.counters["programa_ms"] = mediana(prog);
     s.counters["desnuda_ms"] = mediana(bare);
     s.counters["razon"] = mediana(prog) / mediana(bare);
+    s.counters["objetivo_razon"] = 1;
 }
 BENCHMARK(BM_ContieneSinIndice)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -162,6 +162,8 @@ void importa_articulos(benchmark::State& s, bool del_usuario) {
         s.counters["desnudo_ms"] = desnudo_ms;
         s.counters["razon"] = ms / desnudo_ms;
         s.counters["razon_cpu"] = ms_cpu / desnudo_cpu;
+        s.counters["objetivo_razon"] = 3;
+        s.counters["objetivo_razon_cpu"] = 3;
         s.ResumeTiming();
     }
 }
@@ -192,6 +194,7 @@ void BM_ImportaArticulosEnFondo(benchmark::State& s) {
         if (n < 0) s.SkipWithError("import failed");
     }
     s.counters["hueco_ms"] = hueco;
+    s.counters["objetivo_hueco_ms"] = 100;
 }
 BENCHMARK(BM_ImportaArticulosEnFondo)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -213,6 +213,7 @@ void BM_AbreClientes100000(benchmark::State& s) {
     const double mb = memoria_aparte_mb(QStringLiteral("ventana_clientes"), carpeta().path());
     if (mb < 0) return s.SkipWithError("the memory child failed");
     s.counters["memoria_mb"] = mb;
+    s.counters["objetivo_memoria_mb"] = 100;
 }
 BENCHMARK(BM_AbreClientes100000)->Unit(benchmark::kMillisecond);
 
