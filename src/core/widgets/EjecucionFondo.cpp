@@ -13,7 +13,9 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
+#include <QDeadlineTimer>
 #include <exception>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -107,46 +109,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     QPointer<QWidget> activa = QApplication::activeWindow();
     QPointer<QProgressBar> barra = o.barra;
     QPointer<QAbstractButton> parar = o.parar;
-    std::unique_ptr<frmProgreso> panel;
-    if (!barra || !parar) {
-        panel = std::make_unique<frmProgreso>(ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo,
-                                              o.texto, avance);
-        panel->setWindowModality(Qt::NonModal);
-        if (barra) panel->oculta_barra();
-        panel->show();
-    }
     const bool mueve = o.mueve_barra;
-    if (barra && mueve) {
-        barra->setRange(0, 100);
-        barra->setValue(0);
-        barra->setVisible(true);
-    }
-    QMetaObject::Connection con_parar;
-    bool parar_activo = false;
-    if (parar) {
-        parar_activo = parar->isEnabled();
-        parar->setEnabled(true);
-        con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
-    }
-    std::vector<QPointer<QWidget>> desactivados;
-    if (ventana) desactiva(ventana, parar, barra, desactivados);
-    FiltroEjecucion filtro(ventana, panel.get(), avance);
-    qApp->installEventFilter(&filtro);
-
-    auto refresca = [&] {
-        if (panel) panel->refresca();
-        if (barra && mueve) {
-            if (avance.total() > 0) {
-                barra->setRange(0, 100);
-                barra->setValue(avance.porcentaje());
-            } else {
-                barra->setRange(0, 0);
-            }
-        }
-    };
-    QTimer reloj;
-    reloj.setInterval(50);
-    QObject::connect(&reloj, &QTimer::timeout, refresca);
 
     ++g_en_curso;
     if (o.escribe) marca_escritura_fondo(true);
@@ -182,27 +145,78 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         suelta_base_datos_empresa_hilo();
     });
     QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    reloj.start();
     hilo->start();
-    // The work's end comes through the loop; input other than the stop reaches no control of the
-    // window, which is disabled.
-    bucle.exec();
+
+    // A run that ends within a moment (a short print, a small export) is over before the eye
+    // could tell a frozen window: it gets no panel and the window is left as it is. Making and
+    // showing the panel, disabling the window's controls and giving them back cost several
+    // milliseconds, many times such a run's own work.
+    constexpr int EsperaSinPanel = 20;
+    std::unique_ptr<frmProgreso> panel;
+    std::optional<FiltroEjecucion> filtro;
+    std::vector<QPointer<QWidget>> desactivados;
+    QMetaObject::Connection con_parar;
+    bool parar_activo = false, acompanada = false;
+    if (!hilo->wait(QDeadlineTimer(EsperaSinPanel))) {
+        acompanada = true;
+        if (!barra || !parar) {
+            panel = std::make_unique<frmProgreso>(
+                ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo, o.texto, avance);
+            panel->setWindowModality(Qt::NonModal);
+            if (barra) panel->oculta_barra();
+            panel->show();
+        }
+        if (barra && mueve) {
+            barra->setRange(0, 100);
+            barra->setValue(0);
+            barra->setVisible(true);
+        }
+        if (parar) {
+            parar_activo = parar->isEnabled();
+            parar->setEnabled(true);
+            con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
+        }
+        if (ventana) desactiva(ventana, parar, barra, desactivados);
+        filtro.emplace(ventana, panel.get(), avance);
+        qApp->installEventFilter(&*filtro);
+
+        auto refresca = [&] {
+            if (panel) panel->refresca();
+            if (barra && mueve) {
+                if (avance.total() > 0) {
+                    barra->setRange(0, 100);
+                    barra->setValue(avance.porcentaje());
+                } else {
+                    barra->setRange(0, 0);
+                }
+            }
+        };
+        QTimer reloj;
+        reloj.setInterval(50);
+        QObject::connect(&reloj, &QTimer::timeout, refresca);
+        reloj.start();
+        // The work's end comes through the loop; input other than the stop reaches no control of
+        // the window, which is disabled.
+        bucle.exec();
+        reloj.stop();
+    }
     hilo->wait();
     delete hilo;
-    reloj.stop();
     if (o.escribe) marca_escritura_fondo(false);
     --g_en_curso;
 
-    qApp->removeEventFilter(&filtro);
-    for (auto& w : desactivados)
-        if (w) w->setEnabled(true);
-    if (parar) {
-        QObject::disconnect(con_parar);
-        parar->setEnabled(parar_activo);
-    }
-    if (barra && mueve) {
-        barra->setRange(0, 100);
-        barra->setVisible(false);
+    if (acompanada) {
+        qApp->removeEventFilter(&*filtro);
+        for (auto& w : desactivados)
+            if (w) w->setEnabled(true);
+        if (parar) {
+            QObject::disconnect(con_parar);
+            parar->setEnabled(parar_activo);
+        }
+        if (barra && mueve) {
+            barra->setRange(0, 100);
+            barra->setVisible(false);
+        }
     }
     if (panel) {
         panel.reset();
