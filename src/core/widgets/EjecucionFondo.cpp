@@ -40,14 +40,18 @@ class FiltroEjecucion : public QObject {
 public:
     FiltroEjecucion(QWidget* ventana, QWidget* panel, Avance& avance)
         : ventana_(ventana), panel_(panel), avance_(avance) {}
+    void fija_panel(QWidget* panel) { panel_ = panel; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         auto* w = qobject_cast<QWidget*>(objeto);
         if (!w || !dentro(w)) return false;
-        if (evento->type() == QEvent::KeyPress &&
+        // Escape is taken before any shortcut of the window can claim it (a «Salir» on Escape,
+        // disabled for the run, would swallow it while the window still has the keys).
+        if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) &&
             static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
             avance_.cancela();
+            evento->accept();
             return true;
         }
         if (evento->type() == QEvent::Close && ventana_ && w == ventana_->window()) {
@@ -158,12 +162,18 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     QMetaObject::Connection con_parar;
     bool parar_activo = false, acompanada = false;
     if (!hilo->wait(QDeadlineTimer(EsperaSinPanel))) {
+
         acompanada = true;
+        // The stop is watched before anything is made: making the panel may hand on what the
+        // work already asked of the interface (a key for it, in the tests).
+        filtro.emplace(ventana, nullptr, avance);
+        qApp->installEventFilter(&*filtro);
         if (!barra || !parar) {
             panel = std::make_unique<frmProgreso>(
                 ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo, o.texto, avance);
             panel->setWindowModality(Qt::NonModal);
             if (barra) panel->oculta_barra();
+            filtro->fija_panel(panel.get());
             panel->show();
         }
         if (barra && mueve) {
@@ -177,8 +187,6 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
             con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
         }
         if (ventana) desactiva(ventana, parar, barra, desactivados);
-        filtro.emplace(ventana, panel.get(), avance);
-        qApp->installEventFilter(&*filtro);
 
         auto refresca = [&] {
             if (panel) panel->refresca();
