@@ -155,7 +155,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     // could tell a frozen window: it gets no panel and the window is left as it is. Making and
     // showing the panel, disabling the window's controls and giving them back cost several
     // milliseconds, many times such a run's own work.
-    constexpr int EsperaSinPanel = 20;
+    constexpr int EsperaSinPanel = 10;
     std::unique_ptr<frmProgreso> panel;
     std::optional<FiltroEjecucion> filtro;
     std::vector<QPointer<QWidget>> desactivados;
@@ -200,8 +200,10 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
             }
         };
         QTimer reloj;
-        reloj.setInterval(50);
         QObject::connect(&reloj, &QTimer::timeout, refresca);
+        // The first look sooner, as the run has already gone for a moment.
+        reloj.setInterval(20);
+        QObject::connect(&reloj, &QTimer::timeout, [&reloj] { reloj.setInterval(50); });
         reloj.start();
         // The work's end comes through the loop; input other than the stop reaches no control of
         // the window, which is disabled.
