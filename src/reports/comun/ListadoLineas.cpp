@@ -140,13 +140,15 @@ private:
     static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
         try {
-            auto rs = base_datos_empresa().OpenRecordset(
-                QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla));
             QHash<QString, QString> textos;
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QVariant k = clave_entera(rs->valor(0));
-                textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
-            }
+            // Read forward, each value as a recordset gives it.
+            recorre_consulta_directa(base_datos_empresa(),
+                                     QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla), {},
+                                     [&](const FilaConsulta& f) {
+                                         const QVariant k = clave_entera(f.valor(0));
+                                         textos.insert(k.toString().toCaseFolded(),
+                                                       formatea(k) + QStringLiteral(" - ") + formatea(f.valor(1)));
+                                     });
             t.textos = std::move(textos);
             t.por_numero.clear();
             t.entera = true;
@@ -924,16 +926,15 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<int> cubo_de_grupo;
     QHash<QString, int> cubos;
     {
-        auto rs = bd.OpenRecordset(p.consulta_grupos, TipoRecordset::Dinamico, p.parametros_grupos);
-        for (; !rs->Eof(); rs->MoveNext()) {
+        recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
             QVariantList g;
-            for (int i = 0; i < rs->Campos(); ++i) g << rs->valor(i);
+            for (int i = 0; i < f.columnas(); ++i) g << f.valor(i);
             const QString k = clave_grupo(g.value(0), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
-        }
+        });
     }
     const int sin_grupo = static_cast<int>(cubos.size());
     // The lines' keys as read, each folded and looked up once.
