@@ -162,10 +162,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     QMetaObject::Connection con_parar;
     bool parar_activo = false, acompanada = false;
     if (!hilo->wait(QDeadlineTimer(EsperaSinPanel))) {
-
         acompanada = true;
-        // The stop is watched before anything is made: making the panel may hand on what the
-        // work already asked of the interface (a key for it, in the tests).
         filtro.emplace(ventana, nullptr, avance);
         qApp->installEventFilter(&*filtro);
         if (!barra || !parar) {
