@@ -24,6 +24,7 @@ QString nombre_empresa(BaseDatos& bd) {
 }
 
 using pruebas::otro_programa_escribe;
+using pruebas::otro_programa_guarda;
 
 QByteArray bytes(const QString& f) {
     QFile a(f);
@@ -292,4 +293,31 @@ TEST_F(ReemplazoBase, AnExactCopyKeepsTheLocksHeldHereAndCopiesAnyFile) {
     EXPECT_EQ(bytes(ruta("COPIA_01.MDB")), "texto que no es base");
     EXPECT_EQ(restos(carpeta()), QStringList());
     EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "escribe");
+}
+
+// A backup's copy and an exact copy are each one snapshot: from their first slice to their end
+// another program's row waits, and the copy holds none of it.
+TEST_F(ReemplazoBase, NoOtherProgramCommitsDuringACopy) {
+    empresa_grande("01.MDB", "Origen").reset();
+    using Copia = bool (*)(const QString&, const QString&, const SeguimientoCopia&);
+    const std::pair<const char*, Copia> copias[] = {
+        {"copia_base_datos", &copia_base_datos},
+        {"copia_exacta_fichero", &copia_exacta_fichero},
+    };
+    int codigo = 900000;
+    for (const auto& [nombre, copia] : copias) {
+        SCOPED_TRACE(nombre);
+        const QString destino = ruta(QString("copia_%1.MDB").arg(codigo));
+        QByteArray durante;
+        const int intento = ++codigo;
+        ASSERT_TRUE(copia(ruta("01.MDB"), destino, [&](qint64 hechas, qint64 total) {
+            if (hechas > 0 && hechas < total && durante.isEmpty()) durante = otro_programa_guarda(ruta("01.MDB"), intento);
+            return true;
+        }));
+        EXPECT_EQ(durante, "espera");
+        auto c = BaseDatos::abre(destino, true);
+        EXPECT_EQ(c->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(c->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo = ?", {intento}).toInt(), 0);
+        EXPECT_EQ(otro_programa_guarda(ruta("01.MDB"), ++codigo), "guarda");
+    }
 }
