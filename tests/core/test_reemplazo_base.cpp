@@ -158,9 +158,6 @@ qint64 paginas(BaseDatos& bd) {
 
 }  // namespace
 
-// Both copies of a replacement go by slices: the progress moves during each, never goes back and
-// ends at the total; a stop during the safety copy or during the writing back leaves the file as
-// it was, its connection reading the old content.
 // A reservation keeps every other writer out from the reading to the writing back: through an
 // opening of the file by this program (whose own checks read it) and through the handing over
 // to the writing; the lock goes with the writing's end.
@@ -185,6 +182,9 @@ TEST_F(ReemplazoBase, AReservationKeepsOtherWritersOutUntilTheWritingBackEnds) {
     EXPECT_EQ(nombre_empresa(*bd), "Nueva");
 }
 
+// Both copies of a replacement go by slices: the progress moves during each, never goes back and
+// ends at the total; a stop during the safety copy or during the writing back leaves the file as
+// it was, its connection reading the old content.
 TEST_F(ReemplazoBase, TheCopiesGoBySlicesAndAStopLeavesTheFileAsItWas) {
     auto vivo = empresa_grande("01.MDB", "Vieja");
     auto nueva = empresa_grande("02.MDB", "Nueva");
