@@ -176,11 +176,11 @@ std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_filas(int desde_
             if (!u.como_codigo.isEmpty()) nombres << u.como_codigo;
         }
         bd_->recorre_consulta(sql, {cuantas, desde_fila}, [&](std::vector<QVariant>& f) {
-                                  QVariantMap fila;
-                                  for (size_t i = 0; i < f.size() && i < size_t(nombres.size()); ++i)
-                                      fila.insert(nombres.at(qsizetype(i)), f[i]);
-                                  r.push_back({clave(f[0]), origen_.columnas(fila)});
-                              });
+            QVariantMap fila;
+            for (size_t i = 0; i < f.size() && i < size_t(nombres.size()); ++i)
+                fila.insert(nombres.at(qsizetype(i)), f[i]);
+            r.push_back({clave(f[0]), origen_.columnas(fila)});
+        });
         return r;
     }
     if (origen_.columnas) {
