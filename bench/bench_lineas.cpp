@@ -168,6 +168,13 @@ void lee_linea(LineaDesnuda& l, const CeldasLinea& c) {
     l.iva = numero_de(c.iva);
     l.re = numero_de(c.re);
 }
+void lee_linea(LineaDesnuda& l, const ModeloLineas& m, int f) {
+    l.cantidad = numero_de(m.texto(f, col::Cantidad));
+    l.precio = numero_de(m.texto(f, col::Precio));
+    l.descuento = numero_de(m.texto(f, col::Descuento));
+    l.iva = numero_de(m.texto(f, col::IVA));
+    l.re = numero_de(m.texto(f, col::RE));
+}
 void importe_linea(LineaDesnuda& l) {
     const double bruto = r2(l.cantidad * l.precio);
     l.importe = bruto - bruto * l.descuento / 100;
@@ -326,17 +333,15 @@ void BM_TotalesTrasTeclearSigaus(benchmark::State& st) { tras_teclear(st, true);
 BENCHMARK(BM_TotalesTrasTeclearSigaus)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The first pass over a document just loaded: a new grid given the 100 lines' texts (outside the
-// clocks), then the pass. The yardstick reads each line's numbers from the same texts and works
-// out and writes every amount before the sums.
+// clocks), then the pass. The yardstick reads each line's numbers from the same texts of the same
+// kind of new grids (each half of a round has its own, made just before it) and works out and
+// writes every amount before the sums.
 void BM_TotalesPrimeraPasada(benchmark::State& st) {
     if (!prepara()) return st.SkipWithError("no se ha podido crear la empresa");
     const PerfilLineas perfil = PerfilLineas::facturas_venta();
     const EntradaTotales e = entrada(false);
     constexpr int Rejillas = 50;
     std::vector<std::unique_ptr<ModeloLineas>> rejillas(Rejillas);
-    std::vector<CeldasLinea> textos_lineas(Filas + 1);
-    for (int f = 1; f <= Filas; ++f)
-        if (!es_partida(f)) textos_lineas[static_cast<std::size_t>(f)] = celdas(f);
     std::vector<LineaDesnuda> lineas = lineas_desnudas();
     TextosDesnudos textos;
     for (auto _ : st) {
@@ -347,11 +352,13 @@ void BM_TotalesPrimeraPasada(benchmark::State& st) {
                 benchmark::DoNotOptimize(r);
                 return true;
             },
-            [&](int) {
+            [&](int i) {
+                // The same cells of the same new grids as the program reads.
+                const ModeloLineas& g = *rejillas[static_cast<std::size_t>(i)];
                 for (int f = 1; f <= Filas; ++f) {
                     LineaDesnuda& l = lineas[static_cast<std::size_t>(f - 1)];
                     if (l.partida) continue;
-                    lee_linea(l, textos_lineas[static_cast<std::size_t>(f)]);
+                    lee_linea(l, g, f);
                     importe_linea(l);
                 }
                 benchmark::DoNotOptimize(sumas_desnudas(lineas, nullptr, textos));

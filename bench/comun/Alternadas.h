@@ -27,7 +27,8 @@ inline double mediana_de(std::vector<double> v) {
 }
 
 // `programa(i)` and `desnuda(i)` do the i-th piece of work of a round and return false on a
-// failure; `antes(ronda)`, when given, readies a round outside the clocks.
+// failure; `antes(ronda)`, when given, readies each of the two halves of a round (the same
+// starting state for both) outside the clocks.
 template <class P, class D, class A>
 Alternadas alterna(int rondas, int veces, P&& programa, D&& desnuda, A&& antes) {
     Alternadas r;
@@ -42,13 +43,16 @@ Alternadas alterna(int rondas, int veces, P&& programa, D&& desnuda, A&& antes) 
         cpu_us = (cpu_proceso_ms() - cpu0) * 1e3 / veces;
     };
     for (int ronda = 0; ronda < rondas && r.ok; ++ronda) {
-        antes(ronda);
         double pu = 0, pc = 0, du = 0, dc = 0;
         if (ronda % 2 == 0) {
+            antes(ronda);
             mide(programa, pu, pc);
+            antes(ronda);
             mide(desnuda, du, dc);
         } else {
+            antes(ronda);
             mide(desnuda, du, dc);
+            antes(ronda);
             mide(programa, pu, pc);
         }
         p.push_back(pu);
