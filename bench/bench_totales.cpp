@@ -133,8 +133,11 @@ constexpr int Rondas = 21;
 constexpr int PorRonda = Facturas;
 
 // The engine over a loaded document's lines (no read of the company file), in alternating rounds
-// with the same sums in plain C++ over the same lines held as numbers.
+// with the same sums in plain C++ over the same lines held as numbers: over the 2,000 invoices in
+// turn (the model's lines then come from memory, a few times the bytes of the bare numbers), and
+// over one invoice again and again, as a window totals the document it shows (both in cache).
 void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
+    const std::size_t cuantos = static_cast<std::size_t>(s.range(0));
     if (!prepara()) return s.SkipWithError("no company");
     const std::vector<Documento>& docs = documentos_cargados();
     if (docs.size() != static_cast<std::size_t>(Facturas)) return s.SkipWithError("no invoices loaded");
@@ -154,18 +157,18 @@ void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
         const Alternadas a = alterna(
             Rondas, PorRonda,
             [&](int i) {
-                const TotalesDocumento t = calcula_totales_documento(docs[static_cast<std::size_t>(i)]);
+                const TotalesDocumento t = calcula_totales_documento(docs[static_cast<std::size_t>(i) % cuantos]);
                 benchmark::DoNotOptimize(t.Total);
                 return true;
             },
             [&](int i) {
-                benchmark::DoNotOptimize(total_desnudo(numeros[static_cast<std::size_t>(i)], 2, 12.3, 7.7));
+                benchmark::DoNotOptimize(total_desnudo(numeros[static_cast<std::size_t>(i) % cuantos], 2, 12.3, 7.7));
                 return true;
             });
         anota(s, a);
     }
 }
-BENCHMARK(BM_TotalizaDocumento100Lineas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TotalizaDocumento100Lineas)->Arg(Facturas)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A stored invoice's totals: the engine reads its header and lines. Beside it, in alternating
 // rounds, the same header and joined lines read bare under one read transaction, as the program

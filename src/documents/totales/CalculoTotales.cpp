@@ -447,25 +447,29 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 // A document's lines added up into `r` and the rates: a reference line adds its note's totals,
 // taken from `notas` when the note is in hand, else read as stored (every such note under one
 // shared lock).
-void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas, const NotasEnMano& notas,
+// `linea(i)` gives the i-th of `n` lines.
+template <class Linea>
+void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const NotasEnMano& notas,
                  const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
     const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
     const bool venta = es_venta(tipo);
-    const QString albaran = tipo_albaran_de(tipo);
+    std::optional<QString> albaran;  // the kind of the notes, made at the first reference line
     std::optional<AmbitoEmpresa> ambito;
     std::optional<TransaccionLectura> lectura;
-    for (const LineaTotales& l : lineas) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const LineaTotales& l = linea(i);
         if (referencia_albaran(l.articulo)) {
+            if (!albaran) albaran = tipo_albaran_de(tipo);
             TotalesDocumento nota;
-            const qint32 n = numero_de_linea_albaran(l.articulo.toString());
-            if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
-                calcula_en_mano(*m, albaran, a, nota);
+            const qint32 numero = numero_de_linea_albaran(l.articulo.toString());
+            if (const NotaEnMano* m = notas ? notas(numero) : nullptr) {
+                calcula_en_mano(*m, *albaran, a, nota);
             } else {
                 if (!ambito) {
                     ambito.emplace();
                     lectura.emplace(ambito->bd());
                 }
-                calcula(n, albaran, true, *ambito, a, nota);
+                calcula(numero, *albaran, true, *ambito, a, nota);
             }
             suma_albaran(r, nota);
             continue;
@@ -554,7 +558,8 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
     TotalesDocumento r;
     Acumulado a;
     const Cabecera cab = cabecera_en_mano(d);
-    suma_lineas(tipo, d.lineas, notas, cab, a, r);
+    suma_lineas(tipo, d.lineas.size(), [&](std::size_t i) -> const LineaTotales& { return d.lineas[i]; }, notas, cab, a,
+                r);
     cierra(cab, a, r);
     return r;
 }
@@ -564,7 +569,18 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     TotalesDocumento r;
     Acumulado a;
     const Cabecera cab = cabecera_dada(d);
-    suma_lineas(d.tipo, lineas, {}, cab, a, r);
+    suma_lineas(d.tipo, lineas.size(), [&](std::size_t i) -> const LineaTotales& { return lineas[i]; }, {}, cab, a, r);
+    cierra(cab, a, r);
+    return r;
+}
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t n, const void* datos,
+                                           LineaDeTotales linea) {
+    if (!es_tipo_documento(d.tipo)) return vacio();
+    TotalesDocumento r;
+    Acumulado a;
+    const Cabecera cab = cabecera_dada(d);
+    suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
     cierra(cab, a, r);
     return r;
 }

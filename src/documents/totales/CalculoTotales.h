@@ -135,6 +135,11 @@ struct LineaTotales {
 // The same sums and roundings as a stored document's, with no read of its lines; a delivery
 // note's reference line adds the stored note's sums. A kind the engine does not total gives zeros.
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const std::vector<LineaTotales>& lineas);
+// The same over lines its holder gives one at a time, `linea(datos, i)` for each i below `n`, with
+// no copy of them made first.
+using LineaDeTotales = LineaTotales (*)(const void* datos, std::size_t i);
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, std::size_t n, const void* datos,
+                                           LineaDeTotales linea);
 
 // A line whose figures its holder already took from `importes_linea` (a line grid keeps them
 // between passes), with its rates and kind.
