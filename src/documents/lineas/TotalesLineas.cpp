@@ -159,8 +159,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         return en_moneda(v);
     };
     // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
-    thread_local std::vector<LineaCalculada> lineas_documento;
-    lineas_documento.clear();
+    SumaLineasCalculadas lineas_documento;
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -295,7 +294,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             bruto += x.importe;
             dtos += x.descuento;
         }
-        if (!x.pronto_pago && !x.en_blanco) lineas_documento.push_back({x.exactos, x.tipo, x.tipo_re, true});
+        if (!x.pronto_pago && !x.en_blanco) lineas_documento.suma(x.exactos, x.tipo, x.tipo_re, true, x.tramo);
     }
     }
 
@@ -324,7 +323,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     } else {
         cab.retencion = a_doble(e.retencion);
     }
-    const TotalesDocumento d = cierra_totales_documento(cab, e.sigaus, lineas_documento);
+    const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.
     MemoriaTotales& textos = memoria_totales();

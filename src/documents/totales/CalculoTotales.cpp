@@ -586,16 +586,17 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
 }
 
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus, const std::vector<LineaCalculada>& lineas) {
-    TotalesDocumento r;
+    SumaLineasCalculadas suma;
+    int pista = -1;
+    for (const LineaCalculada& l : lineas) suma.suma(l.importes, l.iva, l.re, l.trabajo, pista);
+    return suma.totales(d, sigaus);
+}
+
+TotalesDocumento SumaLineasCalculadas::totales(const CabeceraTotales& d, bool sigaus) {
+    TotalesDocumento r = std::move(r_);
     Acumulado a;
-    const Cabecera cab = cabecera_dada(d);
-    for (const LineaCalculada& l : lineas) {
-        (l.trabajo ? r.trabajos : r.materiales) += l.importes.neto;
-        r.bruto += l.importes.bruto;
-        r.dtos_lineales += l.importes.descuento;
-        anota_tramo(a, l.iva, l.re, l.importes.neto);
-    }
-    cierra(cab, a, r, sigaus, false);
+    a.tramos = std::move(tramos_);
+    cierra(cabecera_dada(d), a, r, sigaus, false);
     return r;
 }
 

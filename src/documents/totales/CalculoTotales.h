@@ -154,6 +154,48 @@ struct LineaCalculada {
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& cabecera, bool sigaus,
                                           const std::vector<LineaCalculada>& lineas);
 
+// The same, the lines added up one by one as their holder walks them, with no list of them made.
+class SumaLineasCalculadas {
+public:
+    // `pista` is where the holder's line found its rates the last time (any value at first): a
+    // hint, tried before the others; it is left on the entry the line went to.
+    void suma(const ImportesLinea& l, double iva, double re, bool trabajo, int& pista) {
+        (trabajo ? r_.trabajos : r_.materiales) += l.neto;
+        r_.bruto += l.bruto;
+        r_.dtos_lineales += l.descuento;
+        if (iva == MarcaTipoVacio) return;
+        const int n = static_cast<int>(tramos_.size());
+        if (pista >= 0 && pista < n) {
+            TramoImpuesto& t = tramos_[static_cast<std::size_t>(pista)];
+            if (t.tipo_iva == iva && t.tipo_re == re) {
+                t.base += l.neto;
+                return;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            TramoImpuesto& t = tramos_[static_cast<std::size_t>(i)];
+            if (t.tipo_iva == iva && t.tipo_re == re) {
+                t.base += l.neto;
+                pista = i;
+                return;
+            }
+        }
+        TramoImpuesto t;
+        t.tipo_iva = iva;
+        t.tipo_re = re;
+        t.base = l.neto;
+        if (tramos_.empty()) tramos_.reserve(4);
+        tramos_.push_back(t);
+        pista = n;
+    }
+    // The document closed over the lines added (once).
+    TotalesDocumento totales(const CabeceraTotales& cabecera, bool sigaus);
+
+private:
+    TotalesDocumento r_;
+    std::vector<TramoImpuesto> tramos_;
+};
+
 // A delivery note as a run holds it, for the reference lines that name it: its header (`moneda`
 // as stored, 0 when it has none) and its lines in their order, none of them a reference line
 // itself. The lines' `articulo` is not read; `trabajo` is taken as given.
