@@ -129,7 +129,7 @@ bool referencia_albaran(QStringView articulo) {
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
-inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
+[[gnu::always_inline]] inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
     if (iva == MarcaTipoVacio) return;
     for (TramoImpuesto& t : a.tramos)
         if (t.tipo_iva == iva && t.tipo_re == re) {
@@ -146,7 +146,8 @@ inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto
 
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
 // (Inline: it runs once per line of every document.)
-inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+[[gnu::always_inline]] inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento,
+                                                         int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
     // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
@@ -173,8 +174,10 @@ struct DecimalesLinea {
 };
 
 // One article line into the sums: `precio` already carries the waste levy of a sales line.
-void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r, double cantidad, double precio,
-                double descuento, double iva, double re, bool trabajo) {
+// (Inline into each loop over a document's lines, as the two it calls.)
+[[gnu::always_inline]] inline void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r,
+                                              double cantidad, double precio, double descuento, double iva, double re,
+                                              bool trabajo) {
     const ImportesLinea l = figuras_linea(cantidad, precio, descuento, dec.moneda, dec.descuento);
     (trabajo ? r.trabajos : r.materiales) += l.neto;
     r.bruto += l.bruto;

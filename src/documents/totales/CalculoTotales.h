@@ -159,7 +159,7 @@ class SumaLineasCalculadas {
 public:
     // `pista` is where the holder's line found its rates the last time (any value at first): a
     // hint, tried before the others; it is left on the entry the line went to.
-    void suma(const ImportesLinea& l, double iva, double re, bool trabajo, int& pista) {
+    [[gnu::always_inline]] void suma(const ImportesLinea& l, double iva, double re, bool trabajo, int& pista) {
         (trabajo ? r_.trabajos : r_.materiales) += l.neto;
         r_.bruto += l.bruto;
         r_.dtos_lineales += l.descuento;
