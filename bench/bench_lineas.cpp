@@ -322,7 +322,7 @@ void tras_teclear(benchmark::State& st, bool sigaus) {
                 benchmark::DoNotOptimize(sumas_desnudas(lineas, sigaus ? &tasas : nullptr, textos));
                 return true;
             });
-        anota(st, a);
+        anota(st, a, 2);
     }
 }
 
@@ -370,7 +370,7 @@ void BM_TotalesPrimeraPasada(benchmark::State& st) {
                     cien_lineas(*r);
                 }
             });
-        anota(st, a);
+        anota(st, a, 2);
     }
 }
 BENCHMARK(BM_TotalesPrimeraPasada)->Unit(benchmark::kMillisecond)->Iterations(1);

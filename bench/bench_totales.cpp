@@ -165,7 +165,7 @@ void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
                 benchmark::DoNotOptimize(total_desnudo(numeros[static_cast<std::size_t>(i) % cuantos], 2, 12.3, 7.7));
                 return true;
             });
-        anota(s, a);
+        anota(s, a, 2);
     }
 }
 BENCHMARK(BM_TotalizaDocumento100Lineas)->Arg(Facturas)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -232,7 +232,7 @@ void BM_TotalizaFactura100Lineas(benchmark::State& s) {
                 benchmark::DoNotOptimize(total(Facturas + i + 1));
                 return true;
             });
-        anota(s, a);
+        anota(s, a, 2);
     }
 }
 BENCHMARK(BM_TotalizaFactura100Lineas)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <string>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -72,11 +73,16 @@ Alternadas alterna(int rondas, int veces, P&& programa, D&& desnuda) {
     return alterna(rondas, veces, programa, desnuda, [](int) {});
 }
 
-// The counters of one alternation, under `prefijo` (razon, razon_cpu, programa_us, desnuda_us).
-inline void anota(benchmark::State& s, const Alternadas& a, const std::string& prefijo = {}) {
+// The counters of one alternation, under `prefijo` (razon, razon_cpu, programa_us, desnuda_us),
+// with the ratios' aim (`objetivo_razon`, `objetivo_razon_cpu`) when one is given.
+inline void anota(benchmark::State& s, const Alternadas& a, double objetivo = 0, const std::string& prefijo = {}) {
     const std::string p = prefijo.empty() ? std::string() : prefijo + "_";
     s.counters[p + "razon"] = a.razon;
     s.counters[p + "razon_cpu"] = a.razon_cpu;
+    if (objetivo > 0) {
+        s.counters["objetivo_" + p + "razon"] = objetivo;
+        s.counters["objetivo_" + p + "razon_cpu"] = objetivo;
+    }
     s.counters[p + "programa_us"] = a.programa_us;
     s.counters[p + "desnuda_us"] = a.desnuda_us;
 }
