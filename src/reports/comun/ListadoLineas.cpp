@@ -837,23 +837,29 @@ private:
 };
 
 // An article's "Talla" (litres) and "Peso" as its line cells show them, from the group's row of
-// the outer set: [Referencia], [Talla], [Peso].
+// the outer set: [Referencia], [Talla], [Peso]. Articles share a few sizes and weights: the texts
+// come from the run's figures.
 struct MedidasGrupo {
     bool talla_vacia = true, valida = false, con_peso = false;
     double litros = 0, peso = 0;
-    quint32 cero = 0, texto_litros = 0, texto_peso = 0;
+    quint32 texto_litros = 0, texto_peso = 0;
     MedidasGrupo() = default;
-    MedidasGrupo(const QVariantList& g, ListaTextos& lista) {
+    MedidasGrupo(const QVariantList& g, Cifras& cifras, ListaTextos& lista, QString& talla_antes, double& litros_antes) {
         const QString talla = g.value(1).toString().trimmed();
         talla_vacia = talla.isEmpty();
-        litros = talla_vacia ? 0.0 : a_simple(talla);
+        if (!talla_vacia && talla != talla_antes) {
+            litros_antes = a_simple(talla);
+            talla_antes = talla;
+        }
+        litros = talla_vacia ? 0.0 : litros_antes;
         valida = litros != 0 || talla == QLatin1String("0");
-        texto_litros = valida ? lista.indice(formatea(litros)) : 0;
+        texto_litros = valida ? cifras.de(Cifras::bits(litros), AlmacenLineas::Doble, std::nullopt).indice : 0;
         const QVariant pe = g.value(2);
         con_peso = !pe.isNull();
         peso = pe.toDouble();
-        texto_peso = con_peso ? lista.indice(formatea(pe)) : 0;
-        cero = lista.indice(QStringLiteral("0"));
+        if (con_peso)
+            texto_peso = pe.typeId() == QMetaType::Double ? cifras.de(Cifras::bits(peso), AlmacenLineas::Doble, std::nullopt).indice
+                                                          : lista.indice(formatea(pe));
     }
 };
 
@@ -1124,6 +1130,9 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     };
     const auto numero = [&](const AlmacenLineas::Linea& c, int k) { return almacen.numero_de(c.dato[k], c.marca[k]); };
     const bool columnas_litros = p.litros_peso && p.forma == FormaLineas::Articulos;
+    const quint32 cero = lista.indice(QStringLiteral("0"));
+    QString talla_antes;  // the last size read as litres, and its litres
+    double litros_antes = 0;
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     // A row's cells into the batch, up to the report's columns; returns its place in the batch.
     auto fila = [&](const QStringList& textos, ClaseFilaLineas clase) {
@@ -1161,7 +1170,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                         nombre_grupo_linea = lista.indice(nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion));
                     else if (p.forma == FormaLineas::Lotes)
                         nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion));
-                    if (p.litros_peso) medidas = MedidasGrupo(g, lista);
+                    if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
                 }
                 const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
                 const double valor_cantidad_leida = numero(c, 4);
@@ -1213,8 +1222,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                         celdas[8] = i_imp;
                         if (columnas_litros) {
                             if (medidas.talla_vacia) {
-                                celdas[9] = medidas.cero;
-                                celdas[11] = medidas.cero;
+                                celdas[9] = cero;
+                                celdas[11] = cero;
                             } else if (medidas.valida) {
                                 celdas[9] = medidas.texto_litros;
                                 celdas[11] = cifras.de(Cifras::bits(valor_cantidad_leida * medidas.litros),
