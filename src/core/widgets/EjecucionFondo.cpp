@@ -206,6 +206,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         // the window, which is disabled.
         bucle.exec();
         reloj.stop();
+        // The bar ends where the work ended, even when the run finished between two looks.
+        refresca();
     }
     hilo->wait();
     delete hilo;
