@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -1131,6 +1130,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     const auto numero = [&](const AlmacenLineas::Linea& c, int k) { return almacen.numero_de(c.dato[k], c.marca[k]); };
     const bool columnas_litros = p.litros_peso && p.forma == FormaLineas::Articulos;
     const quint32 cero = lista.indice(QStringLiteral("0"));
+    const quint32 texto_subtotal = lista.indice(p.texto_subtotal);
     QString talla_antes;  // the last size read as litres, and its litres
     double litros_antes = 0;
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
@@ -1276,25 +1276,29 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             }
         }
         if (!p.sin_subtotales && (no_cero(s_cant) || no_cero(s_imp))) {
-            QStringList t;
-            for (int i = 0; i < p.columnas; ++i) t << QString();
-            t[0] = p.texto_subtotal;
-            t[p.col_subtotal] = nombres(p.tabla_grupo, g.value(0), p.campo_grupo);
-            t[p.col_cantidad] = formatea(s_cant, 3);
-            t[p.col_importe] = formatea(s_imp, principal);
+            // Written straight as indexes, in the order the cells were always filled.
+            const std::size_t base = lote.celdas.size();
+            lote.celdas.resize(base + columnas_fila, 0);
+            const auto pon = [&](int columna, quint32 indice) { lote.celdas[base + static_cast<std::size_t>(columna)] = indice; };
+            const auto cifra = [&](double v, int tipo) { return cifras.de(Cifras::bits(v), AlmacenLineas::Doble, tipo).indice; };
+            pon(0, texto_subtotal);
+            pon(p.col_subtotal, lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+            pon(p.col_cantidad, cifra(s_cant, 3));
+            pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
             f.negrita.push_back(0);
             if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
             if (pedidos_en_columnas) {
-                t[p.col_servido] = formatea(s_serv, 3);
-                t[p.col_pendiente] = formatea(s_pend, 3);
+                pon(p.col_servido, cifra(s_serv, 3));
+                pon(p.col_pendiente, cifra(s_pend, 3));
             } else if (p.col_litros >= 0) {
-                t[p.col_litros] = formatea(s_lit, 3);
-                t[p.col_peso] = formatea(s_peso, 3);
+                pon(p.col_litros, cifra(s_lit, 3));
+                pon(p.col_peso, cifra(s_peso, 3));
                 f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
                 f.grandes = {p.col_litros, p.col_peso};
             }
-            f.fila = fila(t, ClaseFilaLineas::Subtotal);
+            lote.clases.push_back(ClaseFilaLineas::Subtotal);
+            f.fila = static_cast<int>(lote.clases.size() - 1);
             lote.marcas.push_back(std::move(f));
             ++r.filas_subtotal;
         }
