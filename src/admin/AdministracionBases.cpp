@@ -26,6 +26,8 @@ namespace tarnex {
 
 namespace {
 
+constexpr long ArchivoBloqueado = 3050;
+
 std::function<void()>& gancho_reparacion() {
     static std::function<void()> g;
     return g;
@@ -104,42 +106,6 @@ bool transfiere(BaseDatos& vieja, BaseDatos& nueva, const std::function<bool(int
     } catch (...) {
         nueva.Rollback();
         throw;
-    }
-    return true;
-}
-
-// Copies a file in blocks under a passing name, put in place whole (replacing `destino`); the
-// blocks are told to `sigue` (bytes copied, bytes in all), whose false stops the copy, leaves
-// `destino` as it was and gives false.
-bool copia_fichero(const QString& origen, const QString& destino, const SeguimientoCopia& sigue) {
-    const QString temporal = destino + QStringLiteral(".tmp");
-    QFile::remove(temporal);
-    QFile de(origen), a(temporal);
-    if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly))
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
-    const qint64 total = de.size();
-    qint64 hecho = 0;
-    QByteArray bloque;
-    while (true) {
-        if (sigue && !sigue(hecho, total)) {
-            a.close();
-            QFile::remove(temporal);
-            return false;
-        }
-        bloque = de.read(1 << 20);
-        if (bloque.isEmpty()) break;
-        if (a.write(bloque) != bloque.size()) {
-            a.close();
-            QFile::remove(temporal);
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
-        }
-        hecho += bloque.size();
-    }
-    a.close();
-    QFile::remove(destino);
-    if (de.error() != QFileDevice::NoError || !QFile::rename(temporal, destino)) {
-        QFile::remove(temporal);
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
     }
     return true;
 }
@@ -251,6 +217,9 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance
     const QString copia = ruta_base_datos(QStringLiteral("COPIA_") + fichero);
     const QString nueva = ruta_base_datos(QStringLiteral("CONVIERTE_") + fichero);
     bool detenida = false;
+    // No other program writes from the safety copy to the end of the writing back: a row it saved
+    // meanwhile would be lost. A file that is no database has no such writer to keep out.
+    std::unique_ptr<ReservaEscritura> reserva;
     // A stop is taken between whole steps (a block of the copy, a table, a slice of pages): what
     // the step was making goes, the file stays as it was, and the log ends with the stop.
     auto parada = [&] {
@@ -260,7 +229,15 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance
         return r;
     };
     const bool copiada = paso(r, QStringLiteral("Haciendo copia fichero ") + fichero, [&] {
-        detenida = !copia_fichero(vivo, copia, tramo_de(avance, 0, 200));
+        if (!vivo.isEmpty() && QFileInfo(vivo).isFile()) {
+            try {
+                reserva = std::make_unique<ReservaEscritura>(vivo);
+            } catch (const ErrorTarnex& e) {
+                if (e.numero() == ArchivoBloqueado) throw;
+            }
+        }
+        // Through SQLite's own handle, so that the reservation's lock is not dropped.
+        detenida = !copia_exacta_fichero(vivo, copia, tramo_de(avance, 0, 200));
     });
     if (copiada && detenida) {
         r.pasos.pop_back();
@@ -272,8 +249,8 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance
         const QString modelo = ruta_base_datos(QStringLiteral("MODELO.MDB"));
         if (!QFile::exists(modelo))
             throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo MODELO.MDB."));
-        if (!QFile::copy(modelo, nueva))
-            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+        // A consistent copy, whoever else may be writing the template or holding it open here.
+        copia_base_datos(modelo, nueva);
         if (avance) avance->fija_hecho(250);
     });
     if (apartada && avance && avance->para()) return parada();
@@ -296,7 +273,7 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance
                 });
             destino->desadjunta(QStringLiteral("vieja"));
         }
-        if (!detenida) detenida = !reemplaza_contenido_base(vivo, nueva, nullptr, tramo_de(avance, 700, 300));
+        if (!detenida) detenida = !reemplaza_contenido_base(vivo, nueva, reserva.get(), tramo_de(avance, 700, 300));
     });
     if (r.correcto && detenida) {
         r.pasos.pop_back();

@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/data/ReemplazoBase.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
@@ -61,9 +62,9 @@ bool crea_empresa_desde_modelo(const ValoresEmpresa& valores, const QString& tit
     const QString temporal = destino + QStringLiteral(".nuevo");
     try {
         QFile::remove(temporal);
-        if (!QFile::copy(ruta_base_datos(QString::fromLatin1(FicheroModelo)), temporal))
-            throw ErrorTarnex(errores::ArchivoNoEncontrado,
-                              QStringLiteral("No se encontró el archivo"));
+        // Through SQLite's backup API: a consistent copy even while another program writes the
+        // template, and no lock this program holds on it is dropped.
+        copia_base_datos(ruta_base_datos(QString::fromLatin1(FicheroModelo)), temporal);
         QFile::setPermissions(temporal, QFile::permissions(temporal) | QFileDevice::WriteOwner);
         {
             auto bd = BaseDatos::abre(temporal);

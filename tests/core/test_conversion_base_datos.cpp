@@ -1,14 +1,19 @@
 #include "BaseDatosPrueba.h"
+#include "OtroPrograma.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ReemplazoBase.h"
 #include "core/services/ConversionBaseDatos.h"
 #include "core/base/EstadoPrograma.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 
 using namespace tarnex;
+using pruebas::otro_programa_escribe;
 
 namespace {
 
@@ -58,7 +63,9 @@ TEST_F(ConversionBaseDatos, CompactsTheFileAndKeepsACopyOfTheOldOne) {
     const qint64 n = filas("03.MDB");
     convierte_base_datos("03.MDB");
     EXPECT_EQ(ficheros(), QStringList({"03.MDB", "COPIA_03.MDB"}));
-    EXPECT_EQ(lee("COPIA_03.MDB"), antes);
+    // The copy holds the old file's pages, not a compaction of them.
+    EXPECT_EQ(lee("COPIA_03.MDB").size(), antes.size());
+    EXPECT_EQ(filas("COPIA_03.MDB"), n);
     EXPECT_LT(lee("03.MDB").size(), antes.size());
     EXPECT_EQ(filas("03.MDB"), n);
     EXPECT_TRUE(msg.registro().empty());
@@ -66,8 +73,13 @@ TEST_F(ConversionBaseDatos, CompactsTheFileAndKeepsACopyOfTheOldOne) {
     // A later conversion replaces the copy.
     const QByteArray compactado = lee("03.MDB");
     convierte_base_datos("03.MDB");
-    EXPECT_EQ(lee("COPIA_03.MDB"), compactado);
+    EXPECT_EQ(lee("COPIA_03.MDB").size(), compactado.size());
+    EXPECT_EQ(filas("COPIA_03.MDB"), n);
     EXPECT_EQ(filas("03.MDB"), n);
+
+    // A file in the current format only gets its copy, as it stands.
+    convierte_base_datos("03.MDB", Compactacion::SiFormatoAntiguo);
+    EXPECT_EQ(lee("COPIA_03.MDB"), lee("03.MDB"));
 }
 
 TEST_F(ConversionBaseDatos, ClearsLeftoversOfAnEarlierRunFirst) {
@@ -111,7 +123,57 @@ TEST_F(ConversionBaseDatos, FileInUseIsNotTouched) {
     convierte_base_datos("03.MDB");
     EXPECT_FALSE(estado().BaseDatosEmpresa);
     EXPECT_EQ(ficheros(), QStringList({"03.MDB", "COPIA_03.MDB"}));
-    EXPECT_EQ(lee("COPIA_03.MDB"), antes);
+    EXPECT_EQ(lee("COPIA_03.MDB").size(), antes.size());
+}
+
+// Closing a descriptor of our own on the file drops every lock this program holds on it: the
+// format check and the copy read it through SQLite, and leave a lock held here in place.
+TEST_F(ConversionBaseDatos, TheCheckAndTheCopyKeepTheLocksThisProgramHolds) {
+    crea_empresa();
+    ReservaEscritura reserva(ruta("03.MDB"));
+    ASSERT_EQ(otro_programa_escribe(ruta("03.MDB")), "espera");
+    EXPECT_TRUE(en_formato_actual(ruta("03.MDB")));
+    EXPECT_EQ(otro_programa_escribe(ruta("03.MDB")), "espera");
+    convierte_base_datos("03.MDB", Compactacion::SiFormatoAntiguo);
+    EXPECT_EQ(otro_programa_escribe(ruta("03.MDB")), "espera");
+    EXPECT_EQ(ficheros(), QStringList({"03.MDB", "COPIA_03.MDB"}));
+    EXPECT_EQ(lee("COPIA_03.MDB"), lee("03.MDB"));
+    reserva.libera();
+    EXPECT_EQ(otro_programa_escribe(ruta("03.MDB")), "escribe");
+}
+
+// From the counting to the writing back no other program writes (what it saved would be
+// lost), and one that holds the file open writes into the compacted file once it is done.
+TEST_F(ConversionBaseDatos, OtherProgramsWaitForTheCompactionAndWriteIntoItsResult) {
+    crea_empresa();
+    const qint64 n = filas("03.MDB");
+    QProcess otro;
+    otro.start("python3", {"-c",
+                           "import sqlite3, sys\n"
+                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                           "c.execute('SELECT count(*) FROM Clientes').fetchone()\n"
+                           "print('lista', flush=True)\n"
+                           "sys.stdin.readline()\n"
+                           "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n",
+                           ruta("03.MDB")});
+    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
+    ASSERT_EQ(otro.readLine().trimmed(), "lista");
+
+    // Runs at the first moment the conversion lets events through, after the counting.
+    QByteArray durante;
+    QTimer::singleShot(0, [&] { durante = otro_programa_escribe(ruta("03.MDB")); });
+    convierte_base_datos("03.MDB");
+    EXPECT_EQ(durante, "espera");
+    EXPECT_EQ(otro_programa_escribe(ruta("03.MDB")), "escribe");
+    EXPECT_EQ(ficheros(), QStringList({"03.MDB", "COPIA_03.MDB"}));
+
+    otro.write("\n");
+    ASSERT_TRUE(otro.waitForFinished(10000));
+    EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+    auto bd = BaseDatos::abre(ruta("03.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT [Razon Social] FROM Clientes WHERE Codigo = 77").toString(), "Python");
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Tipos de Impuestos]").toLongLong(), n);
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(ConversionBaseDatos, FailedCompactionLeavesTheFileUnchanged) {

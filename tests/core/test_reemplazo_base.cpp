@@ -1,5 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "EmpresasManipuladas.h"
+#include "OtroPrograma.h"
 #include "PruebaTarnex.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -22,22 +23,8 @@ QString nombre_empresa(BaseDatos& bd) {
     return rs->Eof() ? QString() : rs->valor("Nombre").toString();
 }
 
-// Whether another program (python3's own sqlite3) may take the file's write lock at once.
-QByteArray otro_programa_escribe(const QString& fichero) {
-    QProcess p;
-    p.start("python3", {"-c",
-                        "import sqlite3, sys\n"
-                        "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
-                        "try:\n"
-                        "    c.execute('BEGIN IMMEDIATE')\n"
-                        "    c.execute('ROLLBACK')\n"
-                        "    print('escribe')\n"
-                        "except sqlite3.OperationalError:\n"
-                        "    print('espera')\n",
-                        fichero});
-    if (!p.waitForFinished(30000)) return "sin respuesta";
-    return p.readAllStandardOutput().trimmed() + p.readAllStandardError().trimmed();
-}
+using pruebas::otro_programa_escribe;
+using pruebas::otro_programa_guarda;
 
 QByteArray bytes(const QString& f) {
     QFile a(f);
@@ -171,9 +158,6 @@ qint64 paginas(BaseDatos& bd) {
 
 }  // namespace
 
-// Both copies of a replacement go by slices: the progress moves during each, never goes back and
-// ends at the total; a stop during the safety copy or during the writing back leaves the file as
-// it was, its connection reading the old content.
 // A reservation keeps every other writer out from the reading to the writing back: through an
 // opening of the file by this program (whose own checks read it) and through the handing over
 // to the writing; the lock goes with the writing's end.
@@ -198,6 +182,9 @@ TEST_F(ReemplazoBase, AReservationKeepsOtherWritersOutUntilTheWritingBackEnds) {
     EXPECT_EQ(nombre_empresa(*bd), "Nueva");
 }
 
+// Both copies of a replacement go by slices: the progress moves during each, never goes back and
+// ends at the total; a stop during the safety copy or during the writing back leaves the file as
+// it was, its connection reading the old content.
 TEST_F(ReemplazoBase, TheCopiesGoBySlicesAndAStopLeavesTheFileAsItWas) {
     auto vivo = empresa_grande("01.MDB", "Vieja");
     auto nueva = empresa_grande("02.MDB", "Nueva");
@@ -271,4 +258,66 @@ TEST_F(ReemplazoBase, ACopyOrCompactionIntoANewFileStopsLeavingNothing) {
     EXPECT_FALSE(QFile::exists(ruta("compactada.MDB")));
     EXPECT_EQ(restos(carpeta()), QStringList());
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 40000);
+}
+
+// The bytes as they stand, read through SQLite: a lock held here stays held through the copy,
+// which moves by blocks; a file that is no database is copied as it is; a stop leaves the older
+// copy and nothing beside it.
+TEST_F(ReemplazoBase, AnExactCopyKeepsTheLocksHeldHereAndCopiesAnyFile) {
+    auto bd = empresa_grande("01.MDB", "Origen");
+    bd.reset();
+    const QByteArray antes = bytes(ruta("01.MDB"));
+    Vistas v;
+    {
+        ReservaEscritura reserva(ruta("01.MDB"));
+        ASSERT_EQ(otro_programa_escribe(ruta("01.MDB")), "espera");
+        EXPECT_TRUE(copia_exacta_fichero(ruta("01.MDB"), ruta("COPIA_01.MDB"), v.seguimiento()));
+        EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "espera");
+    }
+    EXPECT_EQ(bytes(ruta("COPIA_01.MDB")), antes);
+    EXPECT_GT(v.dentro(0, antes.size()), 2);
+    EXPECT_TRUE(v.creciente());
+    ASSERT_FALSE(v.llamadas.empty());
+    EXPECT_EQ(v.llamadas.back(), std::make_pair(qint64(antes.size()), qint64(antes.size())));
+
+    {
+        QFile t(ruta("07.MDB"));
+        t.open(QIODevice::WriteOnly);
+        t.write("texto que no es base");
+    }
+    EXPECT_TRUE(copia_exacta_fichero(ruta("07.MDB"), ruta("COPIA_01.MDB")));
+    EXPECT_EQ(bytes(ruta("COPIA_01.MDB")), "texto que no es base");
+    Vistas para;
+    para.para = [](qint64 h) { return h > 0; };
+    EXPECT_FALSE(copia_exacta_fichero(ruta("01.MDB"), ruta("COPIA_01.MDB"), para.seguimiento()));
+    EXPECT_EQ(bytes(ruta("COPIA_01.MDB")), "texto que no es base");
+    EXPECT_EQ(restos(carpeta()), QStringList());
+    EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "escribe");
+}
+
+// A backup's copy and an exact copy are each one snapshot: from their first slice to their end
+// another program's row waits, and the copy holds none of it.
+TEST_F(ReemplazoBase, NoOtherProgramCommitsDuringACopy) {
+    empresa_grande("01.MDB", "Origen").reset();
+    using Copia = bool (*)(const QString&, const QString&, const SeguimientoCopia&);
+    const std::pair<const char*, Copia> copias[] = {
+        {"copia_base_datos", &copia_base_datos},
+        {"copia_exacta_fichero", &copia_exacta_fichero},
+    };
+    int codigo = 900000;
+    for (const auto& [nombre, copia] : copias) {
+        SCOPED_TRACE(nombre);
+        const QString destino = ruta(QString("copia_%1.MDB").arg(codigo));
+        QByteArray durante;
+        const int intento = ++codigo;
+        ASSERT_TRUE(copia(ruta("01.MDB"), destino, [&](qint64 hechas, qint64 total) {
+            if (hechas > 0 && hechas < total && durante.isEmpty()) durante = otro_programa_guarda(ruta("01.MDB"), intento);
+            return true;
+        }));
+        EXPECT_EQ(durante, "espera");
+        auto c = BaseDatos::abre(destino, true);
+        EXPECT_EQ(c->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(c->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo = ?", {intento}).toInt(), 0);
+        EXPECT_EQ(otro_programa_guarda(ruta("01.MDB"), ++codigo), "guarda");
+    }
 }

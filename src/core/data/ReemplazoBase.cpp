@@ -250,6 +250,61 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     return !detenida;
 }
 
+bool copia_exacta_fichero(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento) {
+    const QFileInfo info(origen);
+    if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
+    const auto e_s = [] {
+        return ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("Error de entrada/salida de archivo"));
+    };
+    // Writable, so that a journal a crash left is rolled back before the bytes are read.
+    Handle de;
+    abre(de, info.absoluteFilePath(), info.isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    sin_codigo_del_fichero(de.h);
+    Lectura lectura(de.h);
+    // Any other failure is a file that is no sound database: nobody writes it through SQLite.
+    if ((lectura.r & 0xff) == SQLITE_BUSY || (lectura.r & 0xff) == SQLITE_LOCKED) falla(lectura.r, de.h);
+    sqlite3_file* f = nullptr;
+    sqlite3_int64 total = 0;
+    if (sqlite3_file_control(de.h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->xFileSize(f, &total) != SQLITE_OK)
+        throw e_s();
+
+    const QString temporal = destino + QStringLiteral(".") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
+    QFile a(temporal);
+    if (!a.open(QIODevice::WriteOnly)) throw e_s();
+    const auto deja = [&] {
+        a.close();
+        QFile::remove(temporal);
+    };
+    QByteArray bloque;
+    for (sqlite3_int64 hecho = 0;;) {
+        if (seguimiento && !seguimiento(hecho, total)) {
+            deja();
+            return false;
+        }
+        if (hecho >= total) break;
+        bloque.resize(static_cast<qsizetype>(std::min<sqlite3_int64>(total - hecho, 1 << 20)));
+        if (f->pMethods->xRead(f, bloque.data(), static_cast<int>(bloque.size()), hecho) != SQLITE_OK ||
+            a.write(bloque) != bloque.size()) {
+            deja();
+            throw e_s();
+        }
+        hecho += bloque.size();
+    }
+    if (!a.flush()) {
+        deja();
+        throw e_s();
+    }
+    a.close();
+    QFile::remove(destino);
+    if (!QFile::rename(temporal, destino)) {
+        QFile::remove(temporal);
+        throw e_s();
+    }
+    return true;
+}
+
 bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento) {
     const QFileInfo info(origen);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));

@@ -54,6 +54,14 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
 // own only when whole: a failure (3204 when `destino` exists) or a stop (false) leaves nothing.
 bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {});
 
+// The bytes of the file `origen` as they stand, written into `destino` (replacing it, under a
+// passing name until whole), a block at a time told to `seguimiento` (bytes copied, bytes in all);
+// a stop returns false with `destino` as it was. Read through SQLite's own handle inside a read
+// transaction: no other program commits meanwhile, and no lock this program holds on the file is
+// dropped, as closing a descriptor of our own on it would drop them all. A file that is no
+// database is copied as it is; 3050 while another program keeps it locked.
+bool copia_exacta_fichero(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {});
+
 // The check that `reemplaza_contenido_base` makes of its new file, on its own: the file opens
 // read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] that is a plain
 // table with no trigger, read within a deadline (else 3343).

@@ -1,6 +1,8 @@
 #include "core/services/ConversionBaseDatos.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
+#include "core/data/ReemplazoBase.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/services/FicherosEmpresa.h"
 
@@ -62,9 +64,9 @@ bool resultado_bueno(const QString& ruta, const std::map<QString, qint64>& esper
 }  // namespace
 
 bool en_formato_actual(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray cabecera = f.read(100);
+    // Through SQLite's own handle: closing a descriptor of our own would drop this program's
+    // locks on the file.
+    const QByteArray cabecera = detalle::cabecera_base_datos(ruta, 100);
     if (cabecera.size() < 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return false;
     // Bytes 44-47: the schema format number, big-endian.
@@ -113,55 +115,31 @@ void convierte_base_datos(const QString& fichero, Compactacion modo) {
     try {
         auto origen = BaseDatos::abre(ruta, true);
         if (en_uso(*origen)) return;
-
-        // Counted and copied under a write lock, so that no other program changes the file
-        // meanwhile. The copy replaces an older one; there is no conversion without it.
-        const bool compacta =
-            modo == Compactacion::Siempre || !en_formato_actual(ruta);
-        std::map<QString, qint64> filas;
-        origen->BeginTrans();
-        bool copiado = false;
-        try {
-            if (compacta) filas = recuento(*origen);
-            copiado = (!QFileInfo::exists(copia) || QFile::remove(copia)) &&
-                      QFile::copy(ruta, copia);
-        } catch (...) {
-            origen->Rollback();
-            throw;
+        if (modo == Compactacion::SiFormatoAntiguo && en_formato_actual(ruta)) {
+            // Only the copy, replacing an older one: read under a read lock, which keeps other
+            // programs from committing meanwhile and which the copy cannot drop.
+            origen.reset();
+            copia_exacta_fichero(ruta, copia);
+            return;
         }
-        origen->Rollback();   // nothing was changed
-        if (!copiado) return;
-        if (!compacta) return;
-        // Changes that other programs commit from here on show in this number.
-        const QVariant version = origen->valor_consulta(QStringLiteral("PRAGMA data_version"));
+        // No other program writes from the counting to the end of the writing back: a row it
+        // saved meanwhile would be lost.
+        ReservaEscritura reserva(ruta);
+        const std::map<QString, qint64> filas = recuento(*origen);
         deja_pasar_eventos();
 
         origen->compacta_en(reparado);   // leaves nothing behind when it fails
         deja_pasar_eventos();
-        if (!resultado_bueno(reparado, filas)) {
-            borra_base(reparado);
-            return;
-        }
-
-        // Nothing may hold the file or have changed it since the compaction when it changes
-        // places; no events run from here to the end of the swap.
-        if (en_uso(*origen) ||
-            origen->valor_consulta(QStringLiteral("PRAGMA data_version")) != version) {
+        if (!resultado_bueno(reparado, filas) || en_uso(*origen)) {
             borra_base(reparado);
             return;
         }
         origen->Close();
         origen.reset();
-        if (!QFile::rename(ruta, original)) {
-            borra_base(reparado);
-            return;
-        }
-        if (!QFile::rename(reparado, ruta)) {
-            QFile::rename(original, ruta);
-            borra_base(reparado);
-            return;
-        }
-        QFile::remove(original);
+        // Written into the live file, the old content kept as "COPIA_", so that any program
+        // holding the file open goes on with the new content.
+        reemplaza_contenido_base(ruta, reparado, &reserva);
+        borra_base(reparado);
         deja_pasar_eventos();
     } catch (const std::exception&) {
         // The compaction or a read failed: the company file was not touched.

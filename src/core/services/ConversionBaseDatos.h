@@ -6,12 +6,13 @@ namespace tarnex {
 
 // Brings a company database made by an older version up to date by compacting it into a new file
 // ("REPARADO_" + name), checking the result (its integrity, and every table with all its rows) and
-// only then putting it in place of the old file, which is kept as "COPIA_" + name. While the swap
-// runs the old file is called "ORIGINAL_" + name. Leftovers of an earlier, interrupted run are
-// cleared first. Nothing happens while the file is in use in this run (an open recordset, or any
-// other holder of its connection). Shows no message: a failure leaves the company file as it was.
-// With `SiFormatoAntiguo` a file already in the engine's current format only gets its copy: the
-// compaction would change nothing of its format.
+// only then writing it into the live file through SQLite's backup API, the old content kept as
+// "COPIA_" + name; no other program writes from the counting to the end. Leftovers of an earlier,
+// interrupted run ("REPARADO_", "ORIGINAL_" + name) are cleared first. Nothing happens while the
+// file is in use in this run (an open recordset, or any other holder of its connection). Shows no
+// message: a failure leaves the company file as it was.
+// With `SiFormatoAntiguo` a file already in the engine's current format only gets its copy, byte
+// for byte: the compaction would change nothing of its format.
 enum class Compactacion { Siempre, SiFormatoAntiguo };
 void convierte_base_datos(const QString& fichero, Compactacion modo = Compactacion::Siempre);
 
