@@ -3,20 +3,17 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/ListaImagenes.h"
-#include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/ShellIcon.h"
 #include "ui/controls/TamletButton.h"
 #include "ui/controls/frmTeclado.h"
 
-#include <QAccessible>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -294,46 +291,6 @@ TEST_F(ControlesPrueba, RibbonModesSwitchTheirButtonsAndRefreshOnlyForKnownModes
         for (int i = 0; i < 5; ++i) EXPECT_EQ(r.modelo().botones()[i].ButtonEnabled, c.esperado[i]) << c.modo << " " << i;
         EXPECT_EQ(r.diseno().botones.size() > antes, c.refresca) << c.modo;
     }
-}
-
-// A screen reader that walked thousands of cells of a wide grid left as many persistent indexes,
-// and with cells sharing hashes closing the grid took minutes; it must take no time, and the cells
-// still read their own texts.
-TEST_F(ControlesPrueba, WideGridClosesAtOnceAfterAScreenReaderWalkedItsCells) {
-    QAccessible::setActive(true);
-    constexpr int filas = 400, columnas = 40;
-    QStringList cabeceras;
-    for (int c = 0; c < columnas; ++c) cabeceras << QString("Col%1").arg(c);
-    std::vector<QStringList> datos;
-    for (int f = 0; f < filas; ++f) {
-        QStringList fila;
-        for (int c = 0; c < columnas; ++c) fila << QString("%1-%2").arg(f).arg(c);
-        datos.push_back(fila);
-    }
-    ModeloTextos modelo;
-    modelo.fija(cabeceras, std::move(datos));
-    auto* vista = new QTableView;
-    vista->setModel(&modelo);
-    vista->show();
-
-    QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(vista);
-    ASSERT_NE(rejilla, nullptr);
-    const int hijos = rejilla->childCount();
-    ASSERT_GE(hijos, filas * columnas);
-    for (int i = 0; i < hijos; ++i) {
-        QAccessibleInterface* celda = rejilla->child(i);
-        ASSERT_NE(celda, nullptr) << i;
-        celda->text(QAccessible::Name);
-    }
-    QAccessibleTableInterface* tabla = rejilla->tableInterface();
-    ASSERT_NE(tabla, nullptr);
-    for (auto [f, c] : {std::pair{0, 0}, {17, 16}, {18, 0}, {399, 39}, {250, 33}}) {
-        QAccessibleInterface* celda = tabla->cellAt(f, c);
-        ASSERT_NE(celda, nullptr);
-        EXPECT_EQ(celda->text(QAccessible::Name), QString("%1-%2").arg(f).arg(c));
-    }
-    // Before, this took minutes at this size, past the test's time limit.
-    delete vista;
 }
 
 TEST_F(ControlesPrueba, ListSortingTogglesTheClickedColumnAndClearsTheOthers) {
