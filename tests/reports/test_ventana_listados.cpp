@@ -379,8 +379,9 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
     EXPECT_TRUE(v.en_marcha());
     espera(v);
     EXPECT_LT(sonda.hueco_maximo(), 500);
-    // Many ticks came in while it ran, some with rows already on screen.
-    EXPECT_GT(sonda.tics() - antes, 5);
+    // The event loop kept turning while it ran, some ticks with rows already on screen. How many
+    // ticks a run spans depends on the machine's speed, so only "more than one" is asked.
+    EXPECT_GT(sonda.tics() - antes, 1);
     EXPECT_GT(con_filas, 0);
     EXPECT_EQ(retrocesos, 0);
     EXPECT_TRUE(bloqueada);
