@@ -70,9 +70,11 @@ SeguimientoCopia tramo_de(Avance* avance, qint64 desde, qint64 parte) {
 constexpr qint64 PartesReparacion = 300;
 
 // The template's data tables, filled from the old file's namesakes (exact names only), in one
-// transaction of the new file. `sigue` is asked before each table (tables done, tables in all):
+// transaction of the new file, whose search indexes take the rows before it ends. `sigue` is
+// asked before each table (tables done, tables in all), `indice` after each batch of the indexes:
 // false rolls everything back and gives false.
-bool transfiere(BaseDatos& vieja, BaseDatos& nueva, const std::function<bool(int, int)>& sigue = {}) {
+bool transfiere(BaseDatos& vieja, BaseDatos& nueva, const std::function<bool(int, int)>& sigue = {},
+                const SeguimientoIndice& indice = {}) {
     const QStringList viejas = vieja.TableDefs();
     const QStringList tablas = nueva.TableDefs();
     nueva.BeginTrans();
@@ -93,6 +95,10 @@ bool transfiere(BaseDatos& vieja, BaseDatos& nueva, const std::function<bool(int
             if (campos.isEmpty()) continue;
             const QString lista = campos.join(QLatin1Char(','));
             nueva.Execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM vieja.[%1]").arg(tabla, lista));
+        }
+        if (!pon_al_dia_indices_busqueda(nueva, {}, indice)) {
+            nueva.Rollback();
+            return false;
         }
         nueva.CommitTrans();
     } catch (...) {
@@ -276,11 +282,18 @@ ResultadoOperacion convierte_formato_2003(const QString& fichero, Avance* avance
             auto vieja = BaseDatos::abre(vivo, true);
             auto destino = BaseDatos::abre(nueva);
             destino->adjunta(vivo, QStringLiteral("vieja"));
-            detenida = !transfiere(*vieja, *destino, [&](int hechas, int tablas) {
-                if (!avance) return true;
-                avance->fija_hecho(250 + 450 * hechas / std::max(tablas, 1));
-                return !avance->para();
-            });
+            detenida = !transfiere(
+                *vieja, *destino,
+                [&](int hechas, int tablas) {
+                    if (!avance) return true;
+                    avance->fija_hecho(250 + 350 * hechas / std::max(tablas, 1));
+                    return !avance->para();
+                },
+                [&](qint64 hechas, qint64 filas) {
+                    if (!avance) return true;
+                    avance->fija_hecho(600 + 100 * hechas / std::max<qint64>(filas, 1));
+                    return !avance->para();
+                });
             destino->desadjunta(QStringLiteral("vieja"));
         }
         if (!detenida) detenida = !reemplaza_contenido_base(vivo, nueva, nullptr, tramo_de(avance, 700, 300));

@@ -8,6 +8,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/services/FicherosEmpresa.h"
 
@@ -80,6 +81,23 @@ void extrae(zip_t* z, zip_int64_t indice, QFile& destino, const zip_stat_t& st, 
     }
     if (leidos != st.size || crc != st.crc) no_legible(archivo);
     if (!destino.flush()) throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+}
+
+// The search indexes of an extracted company take the rows its copy had noted and not yet
+// indexed, in one transaction of the extracted file before it is written back: no search of
+// the restored company waits for them. False when the user stopped it (the file is dropped).
+bool pon_al_dia_indices(const QString& fichero, Avance* avance, qint64 parte) {
+    const qint64 desde = avance ? avance->hecho() : 0;
+    auto bd = BaseDatos::abre(fichero);
+    bool hecho = true;
+    {
+        Transaccion tr(*bd);
+        hecho = avance ? pon_al_dia_indices_busqueda(*bd, {}, *avance, desde, parte) : pon_al_dia_indices_busqueda(*bd);
+        if (hecho) tr.confirma();
+    }
+    bd->Close();
+    if (avance && hecho) avance->fija_hecho(desde + parte);
+    return hecho;
 }
 
 struct Instantanea {
@@ -386,7 +404,7 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     const EjecucionConRestos ejecucion(prefijo_restauracion());
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     if (avance) {
-        // Progress in bytes: each entry once extracted, once written.
+        // Progress in bytes: each entry once extracted, once for its search indexes, once written.
         qint64 total = 0;
         for (const QString& n : nombres) {
             zip_stat_t st;
@@ -394,7 +412,7 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             if (zip_stat(a.z, n.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
                 total += qint64(st.size);
         }
-        avance->fija_total(2 * total);
+        avance->fija_total(3 * total);
     }
     std::vector<qint64> tamanos;
     for (const QString& n : nombres) {
@@ -417,6 +435,7 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         extrae(a.z, i, *t, st, archivo, avance);
         t->close();
         comprueba_base_empresa(t->fileName());
+        if (!pon_al_dia_indices(t->fileName(), avance, qint64(st.size))) return 0;
         extraidos.push_back(std::move(t));
         tamanos.push_back(qint64(st.size));
     }

@@ -5,6 +5,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/FilasPreparadas.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QElapsedTimer>
@@ -938,7 +939,8 @@ private:
 };
 
 bool copia_preparada(const QString& origen, const QString& destino, bool adjuntar,
-                     const std::function<void(BaseDatos&, BaseDatos&, const QString&)>& cuerpo) {
+                     const std::function<void(BaseDatos&, BaseDatos&, const QString&)>& cuerpo,
+                     const std::function<void(int)>& progreso) {
     mensajes().puntero(Puntero::Espera);
     std::shared_ptr<BaseDatos> dst;
     std::unique_ptr<PreparacionCopia> preparacion;
@@ -956,6 +958,12 @@ bool copia_preparada(const QString& origen, const QString& destino, bool adjunta
         // One read snapshot of the source: no lock taken and dropped at every statement.
         TransaccionLectura lectura(*src);
         cuerpo(*src, *dst, preparacion->adjunto());
+        // The search indexes take the rows written before the import ends, on the bar once more
+        // (a stop there undoes the import): no search waits for them afterwards.
+        pon_al_dia_indices_busqueda(*dst, {}, [&](qint64 hechas, qint64 total) {
+            if (progreso) progreso(total > 0 ? static_cast<int>(100 * hechas / total) : 100);
+            return true;
+        });
         dst->CommitTrans();
         preparacion.reset();
         mensajes().puntero(Puntero::Normal);
@@ -984,9 +992,10 @@ bool copia_preparada(const QString& origen, const QString& destino, bool adjunta
 }  // namespace
 
 bool copia_en_transaccion(const QString& origen, const QString& destino,
-                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo) {
-    return copia_preparada(origen, destino, false,
-                           [&](BaseDatos& src, BaseDatos& dst, const QString&) { cuerpo(src, dst); });
+                          const std::function<void(BaseDatos&, BaseDatos&)>& cuerpo,
+                          const std::function<void(int)>& progreso) {
+    return copia_preparada(
+        origen, destino, false, [&](BaseDatos& src, BaseDatos& dst, const QString&) { cuerpo(src, dst); }, progreso);
 }
 
 long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
@@ -997,7 +1006,7 @@ long importa_tabla(const QString& origen, const QString& destino, const QString&
         im.adjunto = adjunto;
         importa(im, tabla);
         importados = im.importados;
-    });
+    }, opciones.progreso);
     return hecho ? importados : -1;
 }
 

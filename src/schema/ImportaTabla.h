@@ -70,7 +70,8 @@ private:
 // bar codes and serial numbers. "Tabla Descuentos" has no key: each source row is written over the
 // destination's first row (added when it has none).
 //
-// The whole import is one transaction of the destination: a failure undoes it, shows the standard
+// The whole import is one transaction of the destination, the search indexes brought up to date
+// inside it (on `opciones.progreso` once more): a failure undoes it, shows the standard
 // error message and gives -1. Otherwise it gives the rows written (master rows only). The source
 // is only read.
 long importa_tabla(const QString& origen, const QString& destino, const QString& tabla,
@@ -78,9 +79,11 @@ long importa_tabla(const QString& origen, const QString& destino, const QString&
 bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla);
 
 // Runs `cuerpo` with `origen` open read-only and `destino` in one transaction: a failure rolls it
-// back, shows the standard error message and gives false.
+// back, shows the standard error message and gives false. Before the transaction ends, the search
+// indexes of `destino` take the rows it wrote, told to `progreso` in percent.
 bool copia_en_transaccion(const QString& origen, const QString& destino,
-                          const std::function<void(BaseDatos& origen, BaseDatos& destino)>& cuerpo);
+                          const std::function<void(BaseDatos& origen, BaseDatos& destino)>& cuerpo,
+                          const std::function<void(int)>& progreso = {});
 
 // Field positions of `destino` with the position of the source column of the same name.
 std::vector<std::pair<int, int>> columnas_comunes(const Recordset& origen, const Recordset& destino);

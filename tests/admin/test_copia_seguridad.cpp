@@ -11,7 +11,9 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/widgets/EjecucionFondo.h"
@@ -653,6 +655,37 @@ TEST_F(CopiaSeguridad, OnlyNewerOrOpenCompaniesAreQuestionedAndNewOnesAppear) {
     restaura_copia(a, {"03.MDB"});
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
     EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_03.MDB")));
+}
+
+// A copy taken while rows waited for the search index is restored with the index up to date,
+// both over a company and as a new one: no search of the restored company waits for it.
+TEST_F(CopiaSeguridad, ARestoredCompanyHasItsSearchIndexUpToDate) {
+    const QString f = empresa_archivada();
+    {
+        auto b = BaseDatos::abre(f);
+        Transaccion tr(*b);
+        for (int i = 1; i <= 50; ++i)
+            b->Execute("INSERT INTO Articulos (Referencia, Descripcion) VALUES (?, ?)",
+                       {QString("R%1").arg(i), QString("Bisagra dorada %1").arg(i)});
+        tr.confirma();
+        ASSERT_EQ(b->valor_consulta("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toInt(), 50);
+        b->Close();
+    }
+    const QString a = archivo_python("copia.zip", {"01.MDB", f, "03.MDB", f});
+    Avance avance;
+    EXPECT_EQ(restaura_copia(a, {"01.MDB", "03.MDB"}, &avance), 2);
+    EXPECT_EQ(avance.hecho(), avance.total());
+    for (const char* n : {"01.MDB", "03.MDB"}) {
+        auto b = BaseDatos::abre(ruta(n), true);
+        EXPECT_EQ(b->valor_consulta("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toInt(), 0) << n;
+        EXPECT_EQ(b->valor_consulta("SELECT group_concat(Referencia) FROM Articulos WHERE rowid IN (SELECT rowid FROM "
+                                    "\"Articulos.busqueda\" WHERE Descripcion MATCH ?)",
+                                    {consulta_indice_busqueda("%dorada 50%")})
+                      .toString(),
+                  "R50")
+            << n;
+    }
+    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
 }
 
 // A copy carries the company's TicketBAI settings but not the certificate file nor the password

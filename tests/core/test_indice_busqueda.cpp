@@ -168,3 +168,113 @@ TEST_F(IndiceBusqueda, WritesTableChangesAndRepairsKeepIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The references the index alone answers for a text (the noted rows left out).
+QStringList en_indice(BaseDatos& bd, const QString& texto) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Referencia FROM Articulos WHERE rowid IN (SELECT rowid FROM "
+                                              "\"Articulos.busqueda\" WHERE Descripcion MATCH ?) ORDER BY Referencia"),
+                               TipoRecordset::Dinamico, {consulta_indice_busqueda(u'%' + texto + u'%')});
+    QStringList r;
+    for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+    return r;
+}
+
+qint64 notadas(BaseDatos& bd) {
+    return bd.valor_consulta("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toLongLong();
+}
+
+}  // namespace
+
+// A catch-up goes by batches: stopped after one, the rows it did are in the index and the rest
+// stay noted, so a search still finds every new text and no old one; a later one ends the work.
+// Stopped inside the caller's transaction, the caller's rollback takes everything back. A few
+// rows changed are applied one by one; most of the table changed fills the index anew.
+TEST_F(IndiceBusqueda, ACatchUpGoesByBatchesAndAStopLeavesItConsistent) {
+    auto bd = articulos();
+    pon_al_dia_indice_busqueda(*bd, "Articulos");
+    const int n = 25000;
+    {
+        Transaccion tr(*bd);
+        bd->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                                   "INSERT INTO Articulos (Referencia, Descripcion, Stock) "
+                                   "SELECT printf('B%05d', i), 'Perno viejo ' || i, 0 FROM s")
+                        .arg(n));
+        tr.confirma();
+    }
+    ASSERT_TRUE(pon_al_dia_indices_busqueda(*bd));
+    EXPECT_EQ(notadas(*bd), 0);
+    EXPECT_EQ(en_indice(*bd, "Perno viejo 24999"), QStringList{"B24999"});
+    bd->Execute("UPDATE Articulos SET Descripcion = replace(Descripcion, 'viejo', 'nuevo') WHERE Referencia LIKE 'B%'");
+    ASSERT_EQ(notadas(*bd), n);
+
+    // Stopped inside the caller's transaction: all as it was.
+    {
+        Transaccion tr(*bd);
+        int lotes = 0;
+        EXPECT_FALSE(pon_al_dia_indices_busqueda(*bd, {}, [&](qint64, qint64) { return lotes++ < 2; }));
+    }
+    EXPECT_EQ(notadas(*bd), n);
+    EXPECT_EQ(en_indice(*bd, "Perno viejo 24999"), QStringList{"B24999"});
+
+    // Stopped after its first batch, on its own.
+    std::vector<std::pair<qint64, qint64>> pasos;
+    EXPECT_FALSE(pon_al_dia_indices_busqueda(*bd, {"Articulos"}, [&](qint64 hechas, qint64 total) {
+        pasos.emplace_back(hechas, total);
+        return pasos.size() < 2;
+    }));
+    ASSERT_EQ(pasos.size(), 2u);
+    EXPECT_EQ(pasos[0].first, 0);
+    EXPECT_GT(pasos[1].first, 0);
+    EXPECT_LT(pasos[1].first, pasos[1].second);
+    EXPECT_EQ(bd->nivel_transaccion(), 0);
+    // Most of the table changed: the index was emptied and the whole table noted as new.
+    EXPECT_EQ(notadas(*bd) + pasos[1].first, pasos[1].second);
+    EXPECT_EQ(pasos[1].second, n + 2);
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "Perno viejo 7"), QStringList{});
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "Perno nuevo 24999"), QStringList{"B24999"});
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "Perno nuevo 5000"), QStringList{"B05000"});
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "tuerca"), QStringList{"A2"});
+
+    ASSERT_TRUE(pon_al_dia_indices_busqueda(*bd));
+    EXPECT_EQ(notadas(*bd), 0);
+    EXPECT_EQ(en_indice(*bd, "Perno nuevo 24999"), QStringList{"B24999"});
+    EXPECT_TRUE(en_indice(*bd, "Perno viejo").isEmpty());
+    EXPECT_EQ(en_indice(*bd, "inox"), QStringList{"A1"});
+
+    // A few rows changed, one deleted and one added: each applied on its own.
+    bd->Execute("UPDATE Articulos SET Descripcion = 'Arandela plana' WHERE Referencia = 'B00002'");
+    bd->Execute("DELETE FROM Articulos WHERE Referencia = 'B00003'");
+    alta(*bd, "C1", QStringLiteral("Perno nuevo único"));
+    pasos.clear();
+    ASSERT_TRUE(pon_al_dia_indices_busqueda(*bd, {}, [&](qint64 hechas, qint64 total) {
+        pasos.emplace_back(hechas, total);
+        return true;
+    }));
+    EXPECT_EQ(pasos.back(), std::make_pair(qint64(3), qint64(3)));
+    EXPECT_EQ(en_indice(*bd, QStringLiteral("nuevo único")), QStringList{"C1"});
+    EXPECT_FALSE(en_indice(*bd, "Perno nuevo 3").contains("B00003"));
+    EXPECT_EQ(en_indice(*bd, "arandela"), QStringList{"B00002"});
+    EXPECT_NO_THROW(bd->Execute("INSERT INTO \"Articulos.busqueda\" (\"Articulos.busqueda\", rank) "
+                                "VALUES ('integrity-check', 1)"));
+}
+
+// The search's own catch-up takes one short batch at a time and nothing at all when nothing is noted.
+TEST_F(IndiceBusqueda, TheSearchsCatchUpTakesOneShortBatch) {
+    auto bd = articulos();
+    adelanta_indice_busqueda(*bd, "Articulos");
+    EXPECT_EQ(notadas(*bd), 0);
+    adelanta_indice_busqueda(*bd, "Articulos");
+    {
+        Transaccion tr(*bd);
+        for (int i = 0; i < 1000; ++i) alta(*bd, qPrintable(QStringLiteral("D%1").arg(i)), QStringLiteral("Clavo %1").arg(i));
+        tr.confirma();
+    }
+    adelanta_indice_busqueda(*bd, "Articulos");
+    const qint64 quedan = notadas(*bd);
+    EXPECT_GT(quedan, 0);
+    EXPECT_LT(quedan, 1000);
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "Clavo 999").size(), 1);
+    EXPECT_EQ(candidatos(*bd, "Articulos", "Descripcion", "Clavo 0"), QStringList{"D0"});
+}

@@ -148,6 +148,9 @@ TEST_F(ImportacionExterna, ClientsFromASheetWithARefusedValue) {
               "2026-03-05/1.5/1");
     EXPECT_EQ(valor("SELECT [Codigo Postal] FROM Clientes WHERE Codigo = 13").toInt(), 28001);
     EXPECT_EQ(GetSetting("Opciones", "HojaImportarDatosExternos"), "Clientes");
+    // The search index took the rows inside the import.
+    EXPECT_EQ(valor("SELECT count(*) FROM \"Clientes.busqueda_pendientes\"").toInt(), 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM \"Clientes.busqueda\" WHERE \"Razon Social\" MATCH '\"xxx\"'").toInt(), 1);
 
     // "No" leaves existing codes alone and counts nothing.
     p.modo = Sobreescribir::No;

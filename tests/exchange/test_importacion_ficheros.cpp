@@ -181,10 +181,16 @@ TEST_F(ImportacionFicheros, ImportedRowsAreFoundByTheSearchIndex) {
     EXPECT_EQ(hallados("Nuevo"), QStringList{"2"});
     EXPECT_TRUE(hallados("Viejo").isEmpty());
     EXPECT_EQ(hallados(" Sol"), QStringList{"2"});
-    // Also once the import's notes are in the index.
-    pon_al_dia_indice_busqueda(*destino, "Clientes");
-    EXPECT_EQ(hallados(QStringLiteral("PEÑA")), QStringList{"1"});
-    EXPECT_TRUE(hallados("Viejo").isEmpty());
+    // The import left the index up to date: nothing noted, the index alone answers.
+    EXPECT_EQ(destino->valor_consulta("SELECT count(*) FROM \"Clientes.busqueda_pendientes\"").toInt(), 0);
+    EXPECT_EQ(destino->valor_consulta("SELECT count(*) FROM \"Clientes.busqueda\" WHERE \"Razon Social\" MATCH ?",
+                                      {consulta_indice_busqueda("%Viejo%")})
+                  .toInt(),
+              0);
+    EXPECT_EQ(destino->valor_consulta("SELECT count(*) FROM \"Clientes.busqueda\" WHERE \"Razon Social\" MATCH ?",
+                                      {consulta_indice_busqueda("%Nuevo Sol%")})
+                  .toInt(),
+              1);
 }
 
 // The articles' notes are in the index of both companies: imported notes are found through it,
@@ -197,6 +203,7 @@ TEST_F(ImportacionFicheros, ImportedArticlesNotesAreFoundByTheSearchIndex) {
     pon_al_dia_indice_busqueda(*destino, "Articulos");
     msg.responde(Respuesta::Si);
     ASSERT_TRUE(procesa("Articulos", "Si"));
+    EXPECT_EQ(destino->valor_consulta("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toInt(), 0);
     for (bool al_dia : {false, true}) {
         if (al_dia) pon_al_dia_indice_busqueda(*destino, "Articulos");
         EXPECT_EQ(hallados_en_destino("Articulos", "Referencia", "Observaciones", QStringLiteral("ñandú")),

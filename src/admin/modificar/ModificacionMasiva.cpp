@@ -4,6 +4,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Definiciones.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 
@@ -121,6 +122,19 @@ QStringList columnas(const DefTabla& def, const QString& campo, bool simular) {
             campo + QStringLiteral(" (Antes)"), simular ? QStringLiteral("(Simulacion)") : QStringLiteral("(Despues)")};
 }
 
+// The search index of the table brought up to date inside the run's transaction, as the last
+// part of its bar (from `desde`, `parte` more): no search waits for it afterwards. A stop there
+// stops the run, whose rollback takes the index back with the rows.
+bool pon_al_dia_indice(BaseDatos& bd, const QString& tabla, Avance* avance, qint64 desde, qint64 parte) {
+    if (!avance) return pon_al_dia_indices_busqueda(bd, {tabla});
+    return pon_al_dia_indices_busqueda(bd, {tabla}, *avance, desde, parte);
+}
+
+// Whether storing the field concerns the table's search index (prices do not).
+bool en_indice(BaseDatos& bd, const QString& tabla, const DefCampo& destino) {
+    return columnas_indice_busqueda(bd, tabla).contains(destino.Nombre);
+}
+
 DefTabla definicion(BaseDatos& bd, const QString& tabla) {
     if (!bd.existe_tabla(tabla)) throw ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla o consulta '%1'").arg(tabla));
     return bd.definicion_tabla(tabla);
@@ -159,7 +173,8 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
     std::optional<Transaccion> t;
     if (!simular) t.emplace(bd);
     res.total = int(filas.size());
-    if (avance) avance->fija_total(res.total);
+    const bool indice = !simular && en_indice(bd, def.Nombre, destino);
+    if (avance) avance->fija_total(indice ? 2 * res.total : res.total);
     for (const FilaModificacion& f : filas) {
         if (avance && avance->para()) {
             res.detenida = true;
@@ -181,6 +196,8 @@ ResultadoModificacion modifica_articulos_documento(BaseDatos& bd, const QString&
         ++res.vistos;
         if (avance) avance->avanza();
     }
+    if (indice && !res.detenida && !pon_al_dia_indice(bd, def.Nombre, avance, res.total, res.total))
+        res.detenida = true;
     // A stopped run rolls back whole (the transaction is left unconfirmed).
     if (t && !res.detenida) t->confirma();
     // Nothing of a stopped real run was stored: no row shows a value it does not hold.
@@ -231,7 +248,8 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
                            : bd.OpenRecordset(sql, TipoRecordset::Dinamico, parametros);
     const auto leidas = columnas_leidas(*rs, def, campo, r);
     res.total = int(rs->RecordCount());
-    if (avance) avance->fija_total(res.total);
+    const bool indice = !simular && en_indice(bd, def.Nombre, destino);
+    if (avance) avance->fija_total(indice ? 2 * res.total : res.total);
     for (; !rs->Eof(); rs->MoveNext()) {
         if (avance && avance->para()) {
             res.detenida = true;
@@ -247,6 +265,8 @@ ResultadoModificacion ejecuta_modificacion(BaseDatos& bd, const QString& tabla, 
         if (avance) avance->avanza();
     }
     rs->Close();
+    if (indice && !res.detenida && !pon_al_dia_indice(bd, def.Nombre, avance, res.total, res.total))
+        res.detenida = true;
     if (t && !res.detenida) t->confirma();
     // Nothing of a stopped real run was stored: no row shows a value it does not hold.
     if (t && res.detenida) {

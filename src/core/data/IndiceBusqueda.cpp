@@ -1,10 +1,14 @@
 #include "core/data/IndiceBusqueda.h"
 
+#include "core/base/Avance.h"
+
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
 
 #include <QSet>
+#include <optional>
+#include <sqlite3.h>
 
 namespace tarnex {
 
@@ -40,6 +44,111 @@ QStringList indices_del_fichero(Conexion& c) {
     while (s.paso())
         if (s.texto(0).endsWith(sufijo)) r << s.texto(0).chopped(sufijo.size());
     return r;
+}
+
+// Rows per batch of a catch-up. Inside the caller's transaction a batch is only where the
+// progress moves and a stop is taken: a fraction of a second of the articles' every column.
+// A batch in a transaction of its own also pays a commit (FTS5 writes out what it holds, the
+// file is synced), so those are larger. The search's own catch-up on the interface thread does
+// one short batch at most.
+constexpr qint64 FilasLote = 2000;
+constexpr qint64 FilasLotePropio = 10000;
+constexpr qint64 FilasLoteBusqueda = 400;
+// FTS5 writes a segment each time the terms it holds in memory pass this size (1 MB unless
+// told): a catch-up of many rows writes fewer, larger segments and merges them less.
+constexpr int MemoriaIndice = 8 * 1024 * 1024;
+
+qint64 cuenta(Conexion& c, const QString& tabla) {
+    Sentencia s(c, QStringLiteral("SELECT count(*) FROM ") + cita(tabla));
+    return s.paso() ? s.entero(0) : 0;
+}
+
+bool hay_pendientes(Conexion& c, const QString& tabla) {
+    Sentencia s(c, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita(pendientes(tabla))));
+    return s.paso();
+}
+
+void ajusta_memoria(Conexion& c, const QString& tabla) {
+    const QString indice = nombre_indice_busqueda(tabla);
+    {
+        Sentencia s(c, QStringLiteral("SELECT v FROM %1 WHERE k = 'hashsize'").arg(cita(indice + QStringLiteral("_config"))));
+        if (s.paso() && s.entero(0) == MemoriaIndice) return;
+    }
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('hashsize', %2)").arg(cita(indice)).arg(MemoriaIndice));
+}
+
+// The index emptied and every row of the table noted as new: what is left is one addition a
+// row, where a row changed costs a removal of its old values and an addition of its new ones.
+void vacia_para_llenar(Conexion& c, const QString& tabla) {
+    const QString p = cita(pendientes(tabla));
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(cita(nombre_indice_busqueda(tabla))));
+    c.ejecuta(QStringLiteral("DELETE FROM ") + p);
+    c.ejecuta(QStringLiteral("INSERT INTO %1 (fila, en_indice) SELECT rowid, 0 FROM %2").arg(p, cita(tabla)));
+}
+
+// Applies the noted rows to the index a batch of `lote` rows at a time, each batch in a
+// transaction of its own unless the caller holds one (its savepoints would make FTS5 write a
+// segment each). After each batch `hecho` is told its rows; false stops there, with the rows
+// not reached still noted. True when no noted row is left.
+bool aplica_pendientes(BaseDatos& bd, const QString& tabla, const QStringList& columnas, qint64 lote,
+                       const std::function<bool(qint64)>& hecho) {
+    Conexion& c = *bd.conexion();
+    const bool propia = bd.nivel_transaccion() == 0;
+    const QString indice = cita(nombre_indice_busqueda(tabla));
+    const QString p = cita(pendientes(tabla));
+    const int n = static_cast<int>(columnas.size());
+    QStringList cols, de_notas, de_tabla, marcas;
+    for (const QString& col : columnas) {
+        cols << cita(col);
+        de_notas << QStringLiteral("p.") + cita(col);
+        de_tabla << QStringLiteral("t.") + cita(col);
+        marcas << QStringLiteral("?");
+    }
+    const QString lista = cols.join(QLatin1Char(','));
+    const QString valores = marcas.join(QLatin1Char(','));
+    // Each noted row read once, with the values the index holds for it and the table's.
+    Sentencia lee(c, QStringLiteral("SELECT p.en_indice, p.fila, %1, t.rowid, %2 FROM %3 AS p LEFT JOIN %4 AS t "
+                                    "ON t.rowid = p.fila WHERE p.fila > ?1 ORDER BY p.fila LIMIT ?2")
+                         .arg(de_notas.join(QLatin1Char(',')), de_tabla.join(QLatin1Char(',')), p, cita(tabla)));
+    Sentencia quita(c, QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', ?, %3)").arg(indice, lista, valores));
+    Sentencia pone(c, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, %3)").arg(indice, lista, valores));
+    Sentencia olvida(c, QStringLiteral("DELETE FROM %1 WHERE fila > ?1 AND fila <= ?2").arg(p));
+    // A row's old values leave the index right before its new ones go in, row after row in
+    // rowid order: FTS5 goes on adding to the segment it is making, where a statement of every
+    // removal and then one of every addition made it start another at the turn.
+    const auto escribe = [&](Sentencia& s, int desde) {
+        sqlite3_stmt* st = s.st();
+        sqlite3_reset(st);
+        for (int i = 0; i <= n; ++i) sqlite3_bind_value(st, i + 1, sqlite3_column_value(lee.st(), desde + i));
+        s.ejecuta();
+    };
+    qint64 desde = 0;
+    for (;;) {
+        std::optional<Transaccion> tr;
+        if (propia) tr.emplace(bd);
+        sqlite3_reset(lee.st());
+        sqlite3_bind_int64(lee.st(), 1, desde);
+        sqlite3_bind_int64(lee.st(), 2, lote);
+        qint64 hasta = desde, filas = 0;
+        while (lee.paso()) {
+            hasta = lee.entero(1);
+            ++filas;
+            if (lee.entero(0) == 1) escribe(quita, 1);
+            if (!lee.nula(2 + n)) escribe(pone, 2 + n);
+        }
+        sqlite3_reset(lee.st());
+        if (filas > 0) {
+            sqlite3_reset(olvida.st());
+            sqlite3_bind_int64(olvida.st(), 1, desde);
+            sqlite3_bind_int64(olvida.st(), 2, hasta);
+            olvida.ejecuta();
+        }
+        if (tr) tr->confirma();
+        desde = hasta;
+        const bool sigue = !hecho || hecho(filas);
+        if (filas < lote) return true;
+        if (!sigue) return false;
+    }
 }
 
 }  // namespace
@@ -81,7 +190,7 @@ void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& 
     // The triggers note the rows changed since the index was last brought up to date, with the
     // values the index holds for them: FTS5 writes a segment at every statement of a
     // transaction, which made a row-by-row import many times slower. The notes are applied in
-    // one statement later on, and meanwhile a search reads the noted rows as well.
+    // batches later on, and meanwhile a search reads the noted rows as well.
     c.ejecuta(QStringLiteral("CREATE TABLE %1 (fila INTEGER PRIMARY KEY, en_indice INTEGER, %2)")
                   .arg(cita(pendientes(tabla)), lista));
     const QString nota_alta = QStringLiteral("INSERT OR IGNORE INTO %1 (fila, en_indice) VALUES (new.rowid, 0);")
@@ -96,22 +205,6 @@ void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& 
     c.ejecuta(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 END")
                   .arg(cita(disparador(tabla, "cambio")), lista, t, nota_baja));
     c.ejecuta(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(indice));
-}
-
-void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& columnas) {
-    const QString indice = cita(nombre_indice_busqueda(tabla));
-    const QString p = cita(pendientes(tabla));
-    QStringList cols, de_tabla;
-    for (const QString& col : columnas) {
-        cols << cita(col);
-        de_tabla << QStringLiteral("t.") + cita(col);
-    }
-    const QString lista = cols.join(QLatin1Char(','));
-    c.ejecuta(QStringLiteral("INSERT INTO %1 (%1, rowid, %2) SELECT 'delete', fila, %2 FROM %3 WHERE en_indice = 1")
-                  .arg(indice, lista, p));
-    c.ejecuta(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT t.rowid, %3 FROM %4 JOIN %5 AS t ON t.rowid = fila")
-                  .arg(indice, lista, de_tabla.join(QLatin1Char(',')), p, cita(tabla)));
-    c.ejecuta(QStringLiteral("DELETE FROM ") + p);
 }
 
 }  // namespace detalle
@@ -160,18 +253,77 @@ QString filas_indice_busqueda(const QString& tabla, const QString& columna) {
         .arg(cita(nombre_indice_busqueda(tabla)), cita(columna), cita(pendientes(tabla)));
 }
 
-void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla) {
+bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, const SeguimientoIndice& seguimiento) {
+    if (bd.SoloLectura()) return true;
+    Conexion& c = *bd.conexion();
+    struct Trabajo {
+        QString tabla;
+        QStringList columnas;
+        bool de_nuevo = false;
+    };
+    std::vector<Trabajo> trabajos;
+    qint64 total = 0;
+    for (const QString& tabla : tablas.isEmpty() ? indices_del_fichero(c) : tablas) {
+        if (!existe_indice(c, tabla) || !hay_pendientes(c, tabla)) continue;
+        Trabajo t{tabla, detalle::columnas_indice_busqueda(c, tabla)};
+        const QString p = cita(pendientes(tabla));
+        qint64 notadas = 0, en_indice = 0;
+        {
+            Sentencia s(c, QStringLiteral("SELECT count(*), total(en_indice) FROM ") + p);
+            if (s.paso()) {
+                notadas = s.entero(0);
+                en_indice = s.entero(1);
+            }
+        }
+        // A removal and an addition for each row noted, against one addition for each row of
+        // the table when the index is filled anew: most of a table changed is filled anew.
+        const qint64 filas = cuenta(c, tabla);
+        t.de_nuevo = notadas + en_indice > filas;
+        total += t.de_nuevo ? filas : notadas;
+        trabajos.push_back(std::move(t));
+    }
+    if (trabajos.empty()) return true;
+    qint64 hechas = 0;
+    if (seguimiento && !seguimiento(hechas, total)) return false;
+    for (const Trabajo& t : trabajos) {
+        {
+            std::optional<Transaccion> tr;
+            if (bd.nivel_transaccion() == 0) tr.emplace(bd);
+            ajusta_memoria(c, t.tabla);
+            if (t.de_nuevo) vacia_para_llenar(c, t.tabla);
+            if (tr) tr->confirma();
+        }
+        const qint64 lote = bd.nivel_transaccion() > 0 ? FilasLote : FilasLotePropio;
+        const bool acabada = aplica_pendientes(bd, t.tabla, t.columnas, lote, [&](qint64 filas) {
+            hechas += filas;
+            return !seguimiento || seguimiento(std::min(hechas, total), total);
+        });
+        if (!acabada) return false;
+    }
+    return true;
+}
+
+bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, Avance& avance, qint64 desde,
+                                 qint64 parte) {
+    return pon_al_dia_indices_busqueda(bd, tablas, [&](qint64 hechas, qint64 total) {
+        if (parte > 0) {
+            avance.fija_hecho(desde + (total > 0 ? parte * hechas / total : parte));
+        } else {
+            avance.fija_total(total);
+            avance.fija_hecho(hechas);
+        }
+        return !avance.para();
+    });
+}
+
+void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla) { pon_al_dia_indices_busqueda(bd, {tabla}); }
+
+void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla) {
     if (bd.SoloLectura() || bd.nivel_transaccion() > 0) return;
     Conexion& c = *bd.conexion();
-    const QStringList columnas = detalle::columnas_indice_busqueda(c, tabla);
-    if (columnas.isEmpty()) return;
-    {
-        Sentencia s(c, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(cita(pendientes(tabla))));
-        if (!s.paso()) return;
-    }
-    Transaccion tr(bd);
-    detalle::aplica_pendientes(c, tabla, columnas);
-    tr.confirma();
+    if (!existe_indice(c, tabla) || !hay_pendientes(c, tabla)) return;
+    aplica_pendientes(bd, tabla, detalle::columnas_indice_busqueda(c, tabla), FilasLoteBusqueda,
+                      [](qint64) { return false; });
 }
 
 bool caracter_indexable(char32_t c) {

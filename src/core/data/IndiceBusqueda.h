@@ -2,8 +2,9 @@
 
 // The search index of a table: an FTS5 table of trigrams over some of its text columns, kept by
 // triggers, so that every write, import and repair keeps it without the writers knowing of it.
-// The triggers only note the rows changed; the notes reach the index in one statement when a
-// search asks for it, and until then the noted rows are read as candidates too.
+// The triggers only note the rows changed; the runs that change many rows (bulk changes, imports,
+// restores) bring the index up to date before they end, a search brings up what another copy of
+// the program noted, and until then the noted rows are read as candidates too.
 // A search asks it for the few rows that can hold the text and checks only those;
 // the LIKE of the search still decides, so the rows found are the same as without it.
 //
@@ -13,9 +14,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tarnex {
 
+class Avance;
 class BaseDatos;
 
 namespace detalle {
@@ -26,8 +29,6 @@ QStringList columnas_indice_busqueda(Conexion& c, const QString& tabla);
 void borra_indice_busqueda(Conexion& c, const QString& tabla);
 // Gives the table an index over those columns, replacing any it had, and fills it.
 void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& columnas);
-// Brings the index up to date with the rows noted as changed since.
-void aplica_pendientes(Conexion& c, const QString& tabla, const QStringList& columnas);
 }  // namespace detalle
 
 QString nombre_indice_busqueda(const QString& tabla);
@@ -42,9 +43,27 @@ void rehace_indices_busqueda(BaseDatos& bd);
 // the table that may match in that column: the index's answer and the rows changed since it was
 // last brought up to date (the search's own LIKE then decides).
 QString filas_indice_busqueda(const QString& tabla, const QString& columna);
-// Applies the rows noted as changed to the index, in a transaction of its own; nothing when the
-// file is read-only, a transaction is open or nothing is noted. A failure is thrown.
+// How far a catch-up of the search indexes has gone: rows done and rows to do, told before the
+// first batch and after each. False stops it there.
+using SeguimientoIndice = std::function<bool(qint64 hechas, qint64 total)>;
+// Applies the rows noted as changed to the indexes of `tablas` (every index of the file when
+// empty), a batch of rows at a time: each batch in a transaction of its own, or inside the
+// caller's when one is open (whose rollback then undoes it all). A table most of whose rows
+// changed has its index emptied and filled anew. False when stopped: the rows not reached stay
+// noted, and the searches read them as candidates until a later catch-up takes them. Nothing
+// when the file is read-only or nothing is noted. A failure is thrown.
+bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas = {},
+                                 const SeguimientoIndice& seguimiento = {});
+// The same as a part of a run's bar: `avance` moves from `desde` by `parte` (with `parte` 0 the
+// catch-up takes the whole bar), and its stop stops the catch-up.
+bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, Avance& avance, qint64 desde = 0,
+                                 qint64 parte = 0);
+// Every noted row of one table's index.
 void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla);
+// The search's own catch-up, on the interface thread, for rows another running copy of the
+// program noted: one short batch, in a transaction of its own; nothing when the file is
+// read-only, a transaction is open or nothing is noted. A failure is thrown.
+void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla);
 
 // Whether the index folds the letter case of the character as the program's LIKE does (the
 // index may only narrow a search by characters it folds alike).

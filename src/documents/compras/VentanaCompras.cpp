@@ -261,8 +261,8 @@ QString VentanaCompras::mensaje_guardar() const {
 }
 
 void VentanaCompras::tras_totales(const TotalesPantalla& t) {
-    for (auto& [i, l] : etiImportes)
-        if ((i >= 1 && i <= 8) || i == 13) l->setText(t.etiqueta(i));
+    for (std::size_t i = 0; i < importes_.size(); ++i)
+        if (importes_[i] && ((i >= 1 && i <= 8) || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
     if (gridBases) gridArticulos->muestra_bases(gridBases);
     // A stored document shows its stored payments, put in after the lines.
     if (!mostrando_) cambian_condiciones();
@@ -272,22 +272,23 @@ void VentanaCompras::foco_descuento_pp() { campo(Campo::DescuentoPP)->setFocus()
 void VentanaCompras::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
+    for (QLineEdit* e : lineas_) e->clear();
+    for (QLabel* l : nombres_) l->clear();
     comPortes->setCurrentIndex(0);
     gridArticulos->lineas().limpia();
     btnArtBuscar->setEnabled(false);
     limpia_bases();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (QLabel* l : importes_)
+        if (l) l->clear();
     lineas_cambiadas_ = false;
     limpia_propio();
     mostrando_ = antes;
 }
 
 void VentanaCompras::habilita_todo(bool activo) {
-    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
-    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
-    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QLineEdit* e : lineas_) e->setEnabled(activo);
+    for (QLabel* l : nombres_) l->setEnabled(activo);
+    for (QToolButton* b : busquedas_) b->setEnabled(activo);
     for (QWidget* w : std::initializer_list<QWidget*>{comPortes, gridArticulos, gridBases, btnArtNuevo, btnArtEliminar,
                                                       btnArtBuscar, btnArtPartida})
         w->setEnabled(activo);

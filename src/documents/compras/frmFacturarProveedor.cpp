@@ -47,6 +47,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -69,6 +70,15 @@ T* control(const QWidget* w, const char* prefijo, int indice) {
     return w->findChild<T*>(QStringLiteral("%1(%2)").arg(QLatin1String(prefijo)).arg(indice));
 }
 
+// The field numbers of the form's header, the two of the number and the kind's table's, in the
+// form's order: enabling, clearing and the focus's hops go as the form lays them out.
+std::vector<int> indices_cabecera() {
+    std::vector<int> r{IndiceSerie, IndiceContador};
+    for (const CampoTabla& f : campos_documento(facturas())) r.push_back(f.indice);
+    std::ranges::sort(r);
+    return r;
+}
+
 QString relleno(const QString& texto, int digitos) {
     return QStringLiteral("%1").arg(a_largo(texto), digitos, 10, QLatin1Char('0'));
 }
@@ -80,10 +90,20 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
     ui_->setupUi(this);
     restaura_nombres_indexados(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    bdCampo_ = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
-    etiNombre_ = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
-    etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
-    btnBuscar_ = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
+    serie_ = control<QLineEdit>(this, "bdCampo", IndiceSerie);
+    contador_ = control<QLineEdit>(this, "bdCampo", IndiceContador);
+    rotulo_numero_ = control<QLabel>(this, "etiCampo", IndiceContador);
+    separador_numero_ = control<QLabel>(this, "etiCampo", IndiceSerie);
+    for (const int i : indices_cabecera()) {
+        if (auto* e = control<QLineEdit>(this, "bdCampo", i)) lineas_.push_back(e);
+        if (auto* l = control<QLabel>(this, "etiNombre", i)) nombres_.push_back(l);
+        if (auto* b = control<QToolButton>(this, "btnBuscar", i)) busquedas_.push_back(b);
+    }
+    suma_disponibles_ = ui_->etiImportes_1_;
+    importes_ = {ui_->etiImportes_2_, ui_->etiImportes_3_, ui_->etiImportes_4_, ui_->etiImportes_5_,
+                 ui_->etiImportes_6_, ui_->etiImportes_7_, ui_->etiImportes_8_};
+    suma_pagos_ = ui_->etiImportes_9_;
+    pendiente_pago_ = ui_->etiImportes_10_;
     observaciones_ = findChild<QPlainTextEdit*>(def_campo(facturas(), Campo::Observaciones)->control);
     disponibles_ = ui_->gridAlbaranesDisponibles;
     seleccionados_ = ui_->gridAlbaranesSeleccionados;
@@ -97,7 +117,7 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
 
     const EstadoPrograma& e = estado();
     colorea_ventana(this);
-    for (auto& [i, c] : bdCampo_) colorea_datos(c);
+    for (QLineEdit* c : lineas_) colorea_datos(c);
     for (QWidget* g : std::initializer_list<QWidget*>{observaciones_, comPortes_, lvPagos_, disponibles_, seleccionados_})
         colorea_datos(g);
     comPortes_->addItems({QStringLiteral("Debidos"), QStringLiteral("Pagados")});
@@ -115,17 +135,14 @@ frmFacturarProveedor::frmFacturarProveedor(QWidget* padre)
 
     // The window sees every key before its controls.
     for (QWidget* c : findChildren<QWidget*>()) c->installEventFilter(this);
-    for (auto& [i, c] : bdCampo_) {
-        connect(c, &QLineEdit::textChanged, this, [this] { marca_cambio(); });
-        if (i == IndiceSerie)
-            connect(c, &QLineEdit::editingFinished, this, [this] { sale_serie(); });
-        else if (i == IndiceContador)
-            connect(c, &QLineEdit::editingFinished, this, [this] { sale_contador(); });
-        else if (const CampoTabla* f = def_campo_indice(facturas(), i))
-            connect(c, &QLineEdit::editingFinished, this, [this, f] {
-                if (!rellenando_) sale_de_campo(*this, f->campo);
+    for (QLineEdit* c : lineas_) connect(c, &QLineEdit::textChanged, this, [this] { marca_cambio(); });
+    connect(serie_, &QLineEdit::editingFinished, this, [this] { sale_serie(); });
+    connect(contador_, &QLineEdit::editingFinished, this, [this] { sale_contador(); });
+    for (const CampoTabla& f : campos_documento(facturas()))
+        if (QLineEdit* c = campo(f.campo))
+            connect(c, &QLineEdit::editingFinished, this, [this, c = f.campo] {
+                if (!rellenando_) sale_de_campo(*this, c);
             });
-    }
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { marca_cambio(); });
     connect(comPortes_, qOverload<int>(&QComboBox::activated), this, [this] { marca_cambio(); });
     for (Campo c : {Campo::Tercero, Campo::FormaPago})
@@ -210,9 +227,9 @@ void frmFacturarProveedor::configura_listas() {
 // --- State ----------------------------------------------------------------------------------------
 
 void frmFacturarProveedor::habilita(bool si) {
-    for (auto& [i, c] : bdCampo_) c->setEnabled(si);
-    for (auto& [i, l] : etiNombre_) l->setEnabled(si);
-    for (auto& [i, b] : btnBuscar_) b->setEnabled(si);
+    for (QLineEdit* c : lineas_) c->setEnabled(si);
+    for (QLabel* l : nombres_) l->setEnabled(si);
+    for (QToolButton* b : busquedas_) b->setEnabled(si);
     observaciones_->setEnabled(si);
     comPortes_->setEnabled(si);
     lvPagos_->setEnabled(si);
@@ -220,14 +237,15 @@ void frmFacturarProveedor::habilita(bool si) {
 
 void frmFacturarProveedor::limpia_documento() {
     rellenando_ = true;
-    for (auto& [i, c] : bdCampo_) c->clear();
-    for (auto& [i, l] : etiNombre_) l->clear();
+    for (QLineEdit* c : lineas_) c->clear();
+    for (QLabel* l : nombres_) l->clear();
     observaciones_->clear();
     comPortes_->setCurrentIndex(0);
     ui_->etiMoneda->clear();
     modelo_pagos_->quita_filas();
     pagos_.clear();
-    for (auto& [i, l] : etiImportes_) l->clear();
+    for (QLabel* l : {suma_disponibles_, suma_pagos_, pendiente_pago_}) l->clear();
+    for (QLabel* l : importes_) l->clear();
     totales_.olvida();
     sumas_.reset();
     rellenando_ = false;
@@ -319,8 +337,7 @@ bool frmFacturarProveedor::registrar() {
     }
     const QString titulo = windowTitle();
     // Series and counter are both told by the number's caption.
-    QLabel* numero = control<QLabel>(this, "etiCampo", IndiceContador);
-    if (campo_obligatorio(serie(), numero, titulo) || campo_obligatorio(contador(), numero, titulo) ||
+    if (campo_obligatorio(serie(), rotulo_numero_, titulo) || campo_obligatorio(contador(), rotulo_numero_, titulo) ||
         campo_obligatorio(campo(Campo::Fecha), etiqueta(Campo::Fecha), titulo) ||
         campo_obligatorio(campo(Campo::Tercero), etiqueta(Campo::Tercero), titulo))
         return false;
@@ -352,7 +369,7 @@ bool frmFacturarProveedor::registrar() {
         MsgBox(hecho.mensaje, Botones::Aceptar, Icono::Informacion, titulo);
         return false;
     }
-    MsgBox(QStringLiteral("Factura de Compra nº ") + texto_serie(d) + control<QLabel>(this, "etiCampo", IndiceSerie)->text() +
+    MsgBox(QStringLiteral("Factura de Compra nº ") + texto_serie(d) + separador_numero_->text() +
                texto_contador(d) + QStringLiteral(" creada correctamente."),
            Botones::Aceptar, Icono::Informacion, titulo);
     vacia_listas();
@@ -422,8 +439,8 @@ QLabel* frmFacturarProveedor::nombre(Campo c) const {
     return f ? control<QLabel>(this, "etiNombre", f->indice) : nullptr;
 }
 
-QLineEdit* frmFacturarProveedor::serie() const { return bdCampo_.at(IndiceSerie); }
-QLineEdit* frmFacturarProveedor::contador() const { return bdCampo_.at(IndiceContador); }
+QLineEdit* frmFacturarProveedor::serie() const { return serie_; }
+QLineEdit* frmFacturarProveedor::contador() const { return contador_; }
 
 CabeceraEnEdicion::Reglas frmFacturarProveedor::reglas() const {
     Reglas r;
@@ -572,23 +589,20 @@ void frmFacturarProveedor::refresca() {
         x[4] = modelo(disponibles_)->texto(f, 4);
         filas.push_back(x);
     }
-    etiImportes_.at(1)->setText(suma_disponibles(filas));
+    suma_disponibles_->setText(suma_disponibles(filas));
     calcula_totales();
 }
 
 void frmFacturarProveedor::calcula_totales() {
     sumas_ = sumas_albaranes(seleccionados(), totales_);
     const int moneda = estado().MonedaPrincipal;
-    const auto muestra = [&](int etiqueta, double SumasAlbaranes::*valor) {
-        etiImportes_.at(etiqueta)->setText(sumas_ ? formatea((*sumas_).*valor, moneda) : QString());
-    };
-    muestra(2, &SumasAlbaranes::neto);
-    muestra(3, &SumasAlbaranes::base);
-    muestra(4, &SumasAlbaranes::iva);
-    muestra(5, &SumasAlbaranes::re);
-    muestra(6, &SumasAlbaranes::gastos);
-    muestra(7, &SumasAlbaranes::portes);
-    muestra(8, &SumasAlbaranes::total);
+    // In the order of `importes_`.
+    constexpr double SumasAlbaranes::*valores[] = {&SumasAlbaranes::neto,   &SumasAlbaranes::base,
+                                                   &SumasAlbaranes::iva,    &SumasAlbaranes::re,
+                                                   &SumasAlbaranes::gastos, &SumasAlbaranes::portes,
+                                                   &SumasAlbaranes::total};
+    for (std::size_t i = 0; i < importes_.size(); ++i)
+        importes_[i]->setText(sumas_ ? formatea((*sumas_).*valores[i], moneda) : QString());
     calcula_pagos();
 }
 
@@ -601,8 +615,8 @@ void frmFacturarProveedor::calcula_pagos() {
     RejillaLineas::muestra_recibos(lvPagos_, modelo_pagos_, std::move(filas));
     double suma = 0;
     for (const Vencimiento& v : pagos_) suma += v.importe;
-    etiImportes_.at(9)->setText(pagos_.empty() ? QString() : formatea(suma, moneda));
-    etiImportes_.at(10)->setText(pagos_.empty() ? QString() : formatea(total - suma, moneda));
+    suma_pagos_->setText(pagos_.empty() ? QString() : formatea(suma, moneda));
+    pendiente_pago_->setText(pagos_.empty() ? QString() : formatea(total - suma, moneda));
 }
 
 void frmFacturarProveedor::abre_albaran(QTableView* g) {

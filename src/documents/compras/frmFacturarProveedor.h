@@ -12,7 +12,8 @@
 
 #include <QString>
 #include <QWidget>
-#include <map>
+#include <array>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -106,9 +107,18 @@ private:
 
     std::unique_ptr<Ui::frmFacturarProveedor> ui_;
     ACPRibbon* ribbon_ = nullptr;
-    std::map<int, QLineEdit*> bdCampo_;
-    std::map<int, QLabel*> etiNombre_, etiImportes_;
-    std::map<int, QToolButton*> btnBuscar_;
+    // The number fields by name, the kind's fields through its field table (`campo`); the header's
+    // line edits, name labels and search buttons in the form's order, for what they all take alike.
+    QLineEdit *serie_ = nullptr, *contador_ = nullptr;
+    QLabel *rotulo_numero_ = nullptr, *separador_numero_ = nullptr;  // "Número:" and the "/" between
+    std::vector<QLineEdit*> lineas_;
+    std::vector<QLabel*> nombres_;
+    std::vector<QToolButton*> busquedas_;
+    // What the available notes add up to; the selected notes' net, base, two taxes, expenses,
+    // carriage and total; the payments planned and what they leave unpaid.
+    QLabel* suma_disponibles_ = nullptr;
+    std::array<QLabel*, 7> importes_{};
+    QLabel *suma_pagos_ = nullptr, *pendiente_pago_ = nullptr;
     QPlainTextEdit* observaciones_ = nullptr;
     QTableView* disponibles_ = nullptr;
     QTableView* seleccionados_ = nullptr;

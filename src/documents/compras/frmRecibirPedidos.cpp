@@ -44,11 +44,6 @@ namespace {
 
 const QString Opciones = QStringLiteral("Opciones");
 const QString TablaPedidos = QStringLiteral("Cabecera Pedidos a Proveedores");
-// The form's fields, numbered as the purchase field table numbers them.
-constexpr int Serie = IndiceSerie, Contador = IndiceContador;
-int DescuentoPP() { return indice_compras(Campo::DescuentoPP); }
-int Gastos() { return indice_compras(Campo::Gastos); }
-int Portes() { return indice_compras(Campo::Portes); }
 
 // The receive grid on the lines' column layout: the cells it lacks (serial number, levy, PVP) stay
 // as slivers; "Obra" follows them. Widths are read from the purchase document window's settings
@@ -111,8 +106,17 @@ QString relleno(const QString& texto, int digitos) {
 frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmRecibirPedidos>()) {
     ui_->setupUi(this);
     restaura_nombres_indexados(this);
-    bdCampo_ = controles_indexados<QLineEdit>(this, QStringLiteral("bdCampo"));
-    etiImportes_ = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
+    {
+        // The order's number, and the three of the totals where the purchase field table puts them.
+        const auto propio = [this](int i) { return findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); };
+        serie_ = propio(IndiceSerie);
+        contador_ = propio(IndiceContador);
+        descuento_pp_ = propio(indice_compras(Campo::DescuentoPP));
+        gastos_ = propio(indice_compras(Campo::Gastos));
+        portes_ = propio(indice_compras(Campo::Portes));
+    }
+    importes_ = {ui_->etiImportes_1_, ui_->etiImportes_2_, ui_->etiImportes_3_, ui_->etiImportes_4_,
+                 ui_->etiImportes_5_, ui_->etiImportes_6_, ui_->etiImportes_7_, ui_->etiImportes_8_};
     gridPedido_ = ui_->gridPedido;
     gridBases_ = ui_->gridBases;
     comRecibir_ = ui_->comRecibir;
@@ -121,7 +125,7 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
 
     const EstadoPrograma& e = estado();
     colorea_ventana(this);
-    for (auto& [i, c] : bdCampo_) colorea_datos(c);
+    for (QLineEdit* c : campos()) colorea_datos(c);
     for (QWidget* g : std::initializer_list<QWidget*>{comRecibir_, gridPedido_, gridBases_}) colorea_datos(g);
     comRecibir_->clear();
     for (const DestinoRecepcion& d : destinos_recepcion()) comRecibir_->addItem(d.entrada);
@@ -142,23 +146,23 @@ frmRecibirPedidos::frmRecibirPedidos(QWidget* padre) : QWidget(padre), ui_(std::
     connect(ui_->btnSalir, &QPushButton::clicked, this, [this] { salir(); });
     connect(ui_->btnBuscar, &QPushButton::clicked, this, [this] {
         busca_pedido();
-        campo(Contador)->setFocus();
+        contador_->setFocus();
     });
     connect(ui_->btnArtNuevo, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtNuevo_Click(); });
     connect(ui_->btnArtEliminar, &QPushButton::clicked, this,
             [this] { gridArticulos_->lineas().btnArtEliminar_Click(); });
     connect(ui_->btnArtBuscar, &QPushButton::clicked, this, [this] { gridArticulos_->lineas().btnArtBuscar_Click(); });
 
-    campo(Contador)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo(Contador)));
+    contador_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), contador_));
     // The window sees the keys of its controls first; the line grid and its editor keep theirs.
     for (QWidget* c : findChildren<QWidget*>())
         if (c != gridArticulos_ && !gridArticulos_->isAncestorOf(c)) c->installEventFilter(this);
-    connect(campo(Serie), &QLineEdit::editingFinished, this, [this] {
-        if (!campo(Serie)->text().isEmpty()) campo(Serie)->setText(relleno(campo(Serie)->text(), 2));
+    connect(serie_, &QLineEdit::editingFinished, this, [this] {
+        if (!serie_->text().isEmpty()) serie_->setText(relleno(serie_->text(), 2));
     });
-    connect(campo(Contador), &QLineEdit::editingFinished, this, [this] { sale_contador(); });
-    for (int i : {DescuentoPP(), Gastos(), Portes()})
-        connect(campo(i), &QLineEdit::editingFinished, this, [this, i] { sale_importe(i); });
+    connect(contador_, &QLineEdit::editingFinished, this, [this] { sale_contador(); });
+    for (QLineEdit* c : {descuento_pp_, gastos_, portes_})
+        connect(c, &QLineEdit::editingFinished, this, [this, c] { sale_importe(c); });
     // The window takes these keys before its controls.
     auto atajo = [this](QKeySequence k, auto f) {
         auto* a = new QShortcut(k, this, this, f);
@@ -219,8 +223,8 @@ void frmRecibirPedidos::actua_peticion() {
     // A request acts once: later activations leave the edited lines alone.
     peticion_pendiente_ = false;
     const QString n = relleno(codigo_busqueda_, 7);
-    campo(Serie)->setText(n.left(2));
-    campo(Contador)->setText(n.mid(2));
+    serie_->setText(n.left(2));
+    contador_->setText(n.mid(2));
     sale_contador();
     comRecibir_->setFocus();
 }
@@ -229,25 +233,24 @@ void frmRecibirPedidos::actua_peticion() {
 
 void frmRecibirPedidos::sale_contador() {
     if (cargando_) return;
-    const QString contador = campo(Contador)->text().trimmed();
+    const QString contador = contador_->text().trimmed();
     if (contador.isEmpty()) return;
-    campo(Contador)->setText(relleno(contador, 5));
-    campo(Serie)->setText(relleno(campo(Serie)->text().isEmpty() ? QStringLiteral("0") : campo(Serie)->text(), 2));
-    const QString numero = numero_pedido_texto(campo(Serie)->text(), campo(Contador)->text());
+    contador_->setText(relleno(contador, 5));
+    serie_->setText(relleno(serie_->text().isEmpty() ? QStringLiteral("0") : serie_->text(), 2));
+    const QString numero = numero_pedido_texto(serie_->text(), contador_->text());
     if (existe_registro(TablaPedidos, a_largo(numero))) {
         carga_pedido(numero);
         return;
     }
     MsgBox(QStringLiteral("Este pedido no existe."), Botones::Aceptar, Icono::Informacion, windowTitle());
     limpia_todo();
-    campo(Contador)->setFocus();
+    contador_->setFocus();
 }
 
-void frmRecibirPedidos::sale_importe(int i) {
-    QLineEdit* c = campo(i);
+void frmRecibirPedidos::sale_importe(QLineEdit* c) {
     if (!c->text().trimmed().isEmpty()) {
         const double v = a_doble(c->text());
-        c->setText(i == 20 ? formatea(v, formato::Descuento) : formatea(v, moneda_ == 1 ? 1 : 2));
+        c->setText(c == descuento_pp_ ? formatea(v, formato::Descuento) : formatea(v, moneda_ == 1 ? 1 : 2));
     }
     gridArticulos_->lineas().calcula_totales();
 }
@@ -257,19 +260,27 @@ void frmRecibirPedidos::busca_pedido() {
     buscar_codigo(&elegido, nullptr, TablaPedidos, QStringLiteral("Numero"), QStringLiteral("Fecha"), true, QString());
     if (elegido.text().isEmpty()) return;
     const QString n = relleno(elegido.text(), 7);
-    campo(Serie)->setText(n.left(2));
-    campo(Contador)->setText(n.mid(2));
+    serie_->setText(n.left(2));
+    contador_->setText(n.mid(2));
+}
+
+QLineEdit* frmRecibirPedidos::campo(int indice) const {
+    if (indice == IndiceSerie) return serie_;
+    if (indice == IndiceContador) return contador_;
+    if (indice == indice_compras(Campo::DescuentoPP)) return descuento_pp_;
+    if (indice == indice_compras(Campo::Gastos)) return gastos_;
+    if (indice == indice_compras(Campo::Portes)) return portes_;
+    return nullptr;
 }
 
 QString frmRecibirPedidos::campo_cabecera(int indice) const {
     if (indice == cabecera::Fecha) return formatea(QVariant(hoy()));
-    auto it = bdCampo_.find(indice);
-    return it == bdCampo_.end() ? QString() : it->second->text();
+    const QLineEdit* c = campo(indice);
+    return c ? c->text() : QString();
 }
 
 void frmRecibirPedidos::fija_campo_cabecera(int indice, const QString& texto) {
-    auto it = bdCampo_.find(indice);
-    if (it != bdCampo_.end()) it->second->setText(texto);
+    if (QLineEdit* c = campo(indice)) c->setText(texto);
 }
 
 CondicionesProveedor frmRecibirPedidos::condiciones_proveedor() const {
@@ -279,8 +290,8 @@ CondicionesProveedor frmRecibirPedidos::condiciones_proveedor() const {
 void frmRecibirPedidos::marca_modificado() {
     if (modificando_) return;
     modificando_ = true;
-    campo(Serie)->setEnabled(false);
-    campo(Contador)->setEnabled(false);
+    serie_->setEnabled(false);
+    contador_->setEnabled(false);
 }
 
 void frmRecibirPedidos::marca_edicion() {
@@ -288,7 +299,7 @@ void frmRecibirPedidos::marca_edicion() {
 }
 
 void frmRecibirPedidos::foco_descuento_pp() {
-    campo(DescuentoPP())->setFocus();
+    descuento_pp_->setFocus();
 }
 
 void frmRecibirPedidos::foco_nuevo_articulo() {
@@ -327,14 +338,14 @@ void frmRecibirPedidos::ordena_lineas(int columna) {
 // --- Showing --------------------------------------------------------------------------------------
 
 void frmRecibirPedidos::limpia_todo() {
-    for (auto& [i, c] : bdCampo_) c->clear();
+    for (QLineEdit* c : campos()) c->clear();
     etiMoneda_->clear();
     gridPedido_->clearContents();
     gridPedido_->setRowCount(1);
     gridArticulos_->lineas().limpia();
     gridBases_->clearContents();
     gridBases_->setRowCount(1);
-    for (auto& [i, l] : etiImportes_) l->clear();
+    for (QLabel* l : importes_) l->clear();
     ui_->btnArtBuscar->setEnabled(false);
     proveedor_ = 0;
 }
@@ -342,8 +353,8 @@ void frmRecibirPedidos::limpia_todo() {
 void frmRecibirPedidos::carga_pedido(const QString& numero) {
     cargando_ = true;
     limpia_todo();
-    campo(Serie)->setText(numero.left(2));
-    campo(Contador)->setText(numero.mid(2));
+    serie_->setText(numero.left(2));
+    contador_->setText(numero.mid(2));
     std::optional<PedidoRecepcion> p;
     try {
         p = lee_pedido_recepcion(a_largo(numero));
@@ -354,9 +365,9 @@ void frmRecibirPedidos::carga_pedido(const QString& numero) {
     if (!p) return;
     moneda_ = p->moneda;
     proveedor_ = a_largo(descripcion_codigo(TablaPedidos, p->numero, QStringLiteral("Proveedor")));
-    campo(DescuentoPP())->setText(p->descuento_pp);
-    campo(Gastos())->setText(p->gastos);
-    campo(Portes())->setText(p->portes);
+    descuento_pp_->setText(p->descuento_pp);
+    gastos_->setText(p->gastos);
+    portes_->setText(p->portes);
     if (p->lineas.empty()) return;
     etiMoneda_->setText(p->moneda == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
 
@@ -400,8 +411,7 @@ void frmRecibirPedidos::carga_pedido(const QString& numero) {
 
 void frmRecibirPedidos::muestra_totales() {
     const TotalesPantalla& t = gridArticulos_->lineas().totales();
-    for (auto& [i, l] : etiImportes_)
-        if (i >= 1 && i <= 8) l->setText(t.etiqueta(i));
+    for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(t.etiqueta(static_cast<int>(i) + 1));
     gridArticulos_->muestra_bases(gridBases_);
 }
 
@@ -416,11 +426,11 @@ void frmRecibirPedidos::cancelar() {
     if (!modificando_) return;
     modificando_ = false;
     limpia_todo();
-    campo(Serie)->setEnabled(true);
-    campo(Contador)->setEnabled(true);
+    serie_->setEnabled(true);
+    contador_->setEnabled(true);
     // Without any order there is nothing to receive: the editing controls stay off.
     if (!hay_registros_) {
-        for (auto& [i, c] : bdCampo_) c->setEnabled(false);
+        for (QLineEdit* c : campos()) c->setEnabled(false);
         for (QWidget* w : std::initializer_list<QWidget*>{gridArticulos_, gridBases_, ui_->btnBuscar, ui_->btnArtNuevo,
                                                          ui_->btnArtEliminar})
             w->setEnabled(false);
@@ -438,23 +448,23 @@ void frmRecibirPedidos::btnRecibir_Click() {
     }
     LineasDocumento& lineas = gridArticulos_->lineas();
     if (lineas.editor().visible) lineas.foco_fuera();
-    const QString pedido = numero_pedido_texto(campo(Serie)->text(), campo(Contador)->text());
+    const QString pedido = numero_pedido_texto(serie_->text(), contador_->text());
     const DestinoRecepcion* d = destino_recepcion(comRecibir_->currentText());
-    if (campo(Contador)->text().trimmed().isEmpty() || !d) return;
+    if (contador_->text().trimmed().isEmpty() || !d) return;
     try {
         if (!existe_registro(TablaPedidos, a_largo(pedido))) return;
         const QString propuesto = ServicioDocumentos::contador_nuevo(
-            base_datos_empresa(), ServicioDocumentos::clase(d->tipo), a_largo(campo(Serie)->text()));
+            base_datos_empresa(), ServicioDocumentos::clase(d->tipo), a_largo(serie_->text()));
         const QString numero = pedir_serie_numero(QStringLiteral("Introduzca la serie y el número del nuevo ") + d->entrada,
-                                                  d->tipo, campo(Serie)->text(), propuesto);
+                                                  d->tipo, serie_->text(), propuesto);
         if (numero.isEmpty()) return;
         Recepcion r;
         r.pedido = a_largo(pedido);
         r.entrada = d->entrada;
         r.numero_texto = numero;
-        r.descuento_pp = campo(DescuentoPP())->text();
-        r.gastos = campo(Gastos())->text();
-        r.portes = campo(Portes())->text();
+        r.descuento_pp = descuento_pp_->text();
+        r.gastos = gastos_->text();
+        r.portes = portes_->text();
         const ModeloLineas& m = gridArticulos_->modelo();
         for (int f = 1; f < m.filas(); ++f) {
             LineaRecepcion l{m.texto(f, col::Articulo), m.texto(f, col::Descripcion), m.texto(f, col::Coste),
@@ -478,9 +488,9 @@ void frmRecibirPedidos::btnRecibir_Click() {
             break;
         }
         limpia_todo();
-        campo(Serie)->setEnabled(true);
-        campo(Contador)->setEnabled(true);
-        campo(Contador)->setFocus();
+        serie_->setEnabled(true);
+        contador_->setEnabled(true);
+        contador_->setFocus();
         const Respuesta resp = MsgBox(texto_fin_recepcion(*d, numero), Botones::SiNo, Icono::Pregunta,
                                       QStringLiteral("Nuevo Documento"));
         if (resp == Respuesta::Si)
@@ -496,18 +506,18 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (o == campo(Portes()) && intro) {
+        if (o == portes_ && intro) {
             if (modificando_ &&
                 MsgBox(QStringLiteral("¿Guardar los datos del Pedido a Proveedores actual?"), Botones::SiNo,
                        Icono::Pregunta, windowTitle()) == Respuesta::Si)
                 guardar();
             return true;
         }
-        if (o == campo(Serie) && k->key() == Qt::Key_Escape) {
+        if (o == serie_ && k->key() == Qt::Key_Escape) {
             cancelar();
             return true;
         }
-        if ((o == campo(DescuentoPP()) || o == campo(Gastos()) || o == campo(Portes())) && !k->text().isEmpty() &&
+        if ((o == descuento_pp_ || o == gastos_ || o == portes_) && !k->text().isEmpty() &&
             k->text().at(0).isPrint()) {
             auto* c = static_cast<QLineEdit*>(o);
             const int tecla = k->text().at(0).unicode();
@@ -518,7 +528,7 @@ bool frmRecibirPedidos::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         }
-        if (o == campo(Contador) && k->key() == Qt::Key_F4) {
+        if (o == contador_ && k->key() == Qt::Key_F4) {
             busca_pedido();
             return true;
         }

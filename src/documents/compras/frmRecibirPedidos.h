@@ -9,7 +9,7 @@
 
 #include <QString>
 #include <QWidget>
-#include <map>
+#include <array>
 #include <memory>
 
 class QComboBox;
@@ -81,13 +81,19 @@ private:
     void limpia_todo();
     void muestra_totales();
     void busca_pedido();
-    void sale_importe(int indice);
+    void sale_importe(QLineEdit* c);
     void actua_peticion();
-    QLineEdit* campo(int i) const { return bdCampo_.at(i); }
+    // The header field of the grid's number (`cabecera::`, the two of the order's number); null
+    // where the form has none.
+    QLineEdit* campo(int indice) const;
+    // The five header fields in the form's order, for what they all take alike.
+    std::array<QLineEdit*, 5> campos() const { return {contador_, descuento_pp_, gastos_, portes_, serie_}; }
 
     std::unique_ptr<Ui::frmRecibirPedidos> ui_;
-    std::map<int, QLineEdit*> bdCampo_;
-    std::map<int, QLabel*> etiImportes_;
+    QLineEdit *serie_ = nullptr, *contador_ = nullptr, *descuento_pp_ = nullptr, *gastos_ = nullptr,
+              *portes_ = nullptr;
+    // The totals labels, the grid's totals 1 to 8 (gross to total) in order.
+    std::array<QLabel*, 8> importes_{};
     QTableWidget* gridPedido_ = nullptr;
     QTableWidget* gridBases_ = nullptr;
     RejillaLineas* gridArticulos_ = nullptr;

@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -147,28 +148,23 @@ void frmPartesAsistencia::showEvent(QShowEvent* e) {
     VentanaDocumento::showEvent(e);
 }
 
-QLineEdit* frmPartesAsistencia::campo(CampoParte c) const {
-    const auto it = bdCampo.find(def_parte(c).indice);
-    return it == bdCampo.end() ? nullptr : it->second;
+const frmPartesAsistencia::ControlesCampo& frmPartesAsistencia::controles(CampoParte c) const {
+    static const ControlesCampo ninguno;
+    const auto i = static_cast<std::size_t>(&def_parte(c) - campos_parte().data());
+    return i < controles_.size() ? controles_[i] : ninguno;
 }
 
-QLabel* frmPartesAsistencia::nombre(CampoParte c) const {
-    const auto it = etiNombre.find(def_parte(c).indice);
-    return it == etiNombre.end() ? nullptr : it->second;
-}
-
-QLabel* frmPartesAsistencia::etiqueta(CampoParte c) const {
-    const auto it = etiCampo.find(def_parte(c).etiqueta);
-    return it == etiCampo.end() ? nullptr : it->second;
-}
+QLineEdit* frmPartesAsistencia::campo(CampoParte c) const { return controles(c).campo; }
+QLabel* frmPartesAsistencia::nombre(CampoParte c) const { return controles(c).nombre; }
+QLabel* frmPartesAsistencia::etiqueta(CampoParte c) const { return controles(c).etiqueta; }
 
 QLabel* frmPartesAsistencia::moneda_nombre() const {
     return ficha_ ? pagina_ficha()->findChild<QLabel*>(control_moneda_parte()) : nullptr;
 }
 
 QLabel* frmPartesAsistencia::importe(int indice) const {
-    const auto it = etiImportes.find(indice);
-    return it == etiImportes.end() ? nullptr : it->second;
+    return indice >= 1 && indice <= static_cast<int>(importes_.size()) ? importes_[static_cast<std::size_t>(indice - 1)]
+                                                                       : nullptr;
 }
 
 // --- Load -----------------------------------------------------------------------------------------
@@ -182,11 +178,31 @@ void frmPartesAsistencia::carga() {
     QWidget* p = pagina_ficha();
     ficha_->setupUi(p);
     restaura_nombres_indexados(p);
-    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
-    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
-    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
-    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
-    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
+    {
+        // Each field's controls where the field table places them; then the line edits, name
+        // labels and search buttons in the form's order (enabling, clearing and the focus's hops
+        // go as the form lays them out).
+        std::vector<const CampoFichaParte*> en_orden;
+        for (const CampoFichaParte& d : campos_parte()) {
+            ControlesCampo c;
+            c.campo = p->findChild<QLineEdit*>(d.control());
+            if (d.etiqueta >= 0) c.etiqueta = p->findChild<QLabel*>(d.control_etiqueta());
+            c.nombre = p->findChild<QLabel*>(d.control_nombre());
+            c.busca = p->findChild<QToolButton*>(QStringLiteral("btnBuscar(%1)").arg(d.indice));
+            controles_.push_back(c);
+            en_orden.push_back(&d);
+        }
+        std::ranges::sort(en_orden, {}, &CampoFichaParte::indice);
+        for (const CampoFichaParte* d : en_orden) {
+            const ControlesCampo& c = controles(d->campo);
+            if (c.campo) lineas_.push_back(c.campo);
+            // The notice date's name label carries the currency's name.
+            if (c.nombre) nombres_.push_back(c.nombre);
+            if (c.busca) busquedas_.push_back(c.busca);
+        }
+    }
+    importes_ = {ficha_->etiImportes_1_, ficha_->etiImportes_2_, ficha_->etiImportes_3_, ficha_->etiImportes_4_,
+                 ficha_->etiImportes_5_, ficha_->etiImportes_6_, ficha_->etiImportes_7_, ficha_->etiImportes_8_};
     observaciones_ = p->findChild<QPlainTextEdit*>(def_parte(CampoParte::Observaciones).control());
     tabFichero = ficha_->tabFichero;
     gridBases = ficha_->gridBases;
@@ -221,7 +237,7 @@ void frmPartesAsistencia::carga() {
     connect(chkGarantia, &QCheckBox::clicked, this, [this] { cambio_cabecera(); });
     for (const CampoFichaParte& d : campos_parte()) {
         if (!d.busca_nombre()) continue;
-        connect(btnBuscar[d.indice], &QToolButton::clicked, this, [this, c = d.campo] {
+        connect(controles(d.campo).busca, &QToolButton::clicked, this, [this, c = d.campo] {
             if (SoloLectura) return;
             const CampoFichaParte& b = def_parte(c);
             const QString elegido = busca_en_tabla(b.tabla_nombre, QStringLiteral("Codigo"), b.campo_nombre);
@@ -491,10 +507,10 @@ void frmPartesAsistencia::nueva_con_cliente(const QString& cliente, const QStrin
 void frmPartesAsistencia::limpia_todo() {
     const bool antes = llenando_;
     llenando_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
+    for (QLineEdit* e : lineas_) e->clear();
     observaciones_->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (QLabel* l : nombres_) l->clear();
+    for (QLabel* l : importes_) l->clear();
     chkGarantia->setChecked(false);
     chkFacturado->setChecked(false);
     comConvertir->setCurrentIndex(0);
@@ -506,9 +522,9 @@ void frmPartesAsistencia::limpia_todo() {
 }
 
 void frmPartesAsistencia::habilita_todo(bool activo) {
-    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
+    for (QLineEdit* e : lineas_) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
-    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QToolButton* b : busquedas_) b->setEnabled(activo);
     for (QWidget* w : std::initializer_list<QWidget*>{chkGarantia, chkFacturado, gridTrabajos, gridArticulos, gridBases,
                                                       ficha_->btnTraNuevo, ficha_->btnTraEliminar, ficha_->btnTraBuscar,
                                                       ficha_->btnArtNuevo, ficha_->btnArtEliminar, ficha_->btnArtBuscar,
@@ -754,7 +770,7 @@ void frmPartesAsistencia::muestra_totales(const TotalesPantalla& t) {
             gridBases->setItem(f, c, i);
         }
     }
-    for (int i = 1; i <= 8; ++i) etiImportes[i]->setText(t.etiqueta(i));
+    for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(t.etiqueta(static_cast<int>(i) + 1));
 }
 
 // --- Header fields --------------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 #include "documents/partes/PartesAsistencia.h"
 #include "documents/ventana/VentanaDocumento.h"
 
-#include <map>
+#include <array>
+#include <vector>
 #include <memory>
 
 class QCheckBox;
@@ -125,11 +126,23 @@ private:
     std::unique_ptr<Ui::FichaPartes> ficha_;
     bool cargada_ = false;
     bool llenando_ = false;  // the window itself writes the cells or fields
-    std::map<int, QLineEdit*> bdCampo;
-    std::map<int, QLabel*> etiCampo;
-    std::map<int, QLabel*> etiNombre;
-    std::map<int, QLabel*> etiImportes;
-    std::map<int, QToolButton*> btnBuscar;
+    // A header field's controls, null where the form has none.
+    struct ControlesCampo {
+        QLineEdit* campo = nullptr;
+        QLabel* etiqueta = nullptr;  // the label that names it
+        QLabel* nombre = nullptr;    // a code's name
+        QToolButton* busca = nullptr;
+    };
+    const ControlesCampo& controles(CampoParte c) const;
+    // In the field table's order (`campos_parte()`), once the form is loaded.
+    std::vector<ControlesCampo> controles_;
+    // The header's line edits, name labels and search buttons in the form's order, for what they
+    // all take alike.
+    std::vector<QLineEdit*> lineas_;
+    std::vector<QLabel*> nombres_;
+    std::vector<QToolButton*> busquedas_;
+    // The totals labels, the totals 1 to 8 (gross to total) in order.
+    std::array<QLabel*, 8> importes_{};
     QPlainTextEdit* observaciones_ = nullptr;
     QTabWidget* tabFichero = nullptr;
     std::unique_ptr<Anfitrion> host_trabajos_, host_materiales_;

@@ -28,16 +28,6 @@
 
 namespace tarnex {
 
-namespace {
-
-template <class Mapa>
-auto busca(const Mapa& m, int indice) -> typename Mapa::mapped_type {
-    auto it = m.find(indice);
-    return it == m.end() ? nullptr : it->second;
-}
-
-}  // namespace
-
 VentanaLineasDocumento::VentanaLineasDocumento(QWidget* parent) : VentanaDocumento(parent) {}
 
 VentanaLineasDocumento::~VentanaLineasDocumento() = default;
@@ -99,36 +89,85 @@ int VentanaLineasDocumento::formato_importes() const {
     return moneda && moneda->text() == texto_moneda_secundaria_ ? formato::Pesetas : formato::Euros;
 }
 
-QLineEdit* VentanaLineasDocumento::campo(int indice) const { return busca(bdCampo, indice); }
-QLabel* VentanaLineasDocumento::nombre(int indice) const { return busca(etiNombre, indice); }
-QLabel* VentanaLineasDocumento::etiqueta(int indice) const { return busca(etiCampo, indice); }
-QLabel* VentanaLineasDocumento::importe(int indice) const { return busca(etiImportes, indice); }
+const VentanaLineasDocumento::CampoFicha* VentanaLineasDocumento::fila(int indice) const {
+    for (const CampoFicha& d : campos_ficha_)
+        if (d.indice == indice) return &d;
+    return nullptr;
+}
+
+QLineEdit* VentanaLineasDocumento::campo(int indice) const {
+    const CampoFicha* d = fila(indice);
+    return d ? d->control : nullptr;
+}
+
+QLabel* VentanaLineasDocumento::nombre(int indice) const {
+    const CampoFicha* d = fila(indice);
+    return d ? d->nombre : nullptr;
+}
+
+QToolButton* VentanaLineasDocumento::boton_busca(int indice) const {
+    const CampoFicha* d = fila(indice);
+    return d ? d->busca : nullptr;
+}
+
+QLabel* VentanaLineasDocumento::etiqueta(int indice) const {
+    if (indice < 0) return nullptr;
+    for (const CampoFicha& d : campos_ficha_)
+        if (d.etiqueta == indice) return d.rotulo;
+    // A caption of a field the kind's table leaves out (the rectifying mark of a rectifying invoice).
+    return pagina_controles_ ? control_indexado<QLabel>(pagina_controles_, "etiCampo", indice) : nullptr;
+}
+
+QLabel* VentanaLineasDocumento::importe(int indice) const {
+    return indice >= 0 && indice < static_cast<int>(importes_.size()) ? importes_[static_cast<std::size_t>(indice)]
+                                                                      : nullptr;
+}
 
 bool VentanaLineasDocumento::tiene_marca(int indice, unsigned marca) const {
-    for (const CampoFicha& d : campos_ficha_)
-        if (d.indice == indice) return (d.marcas & marca) != 0;
-    return false;
+    const CampoFicha* d = fila(indice);
+    return d && (d->marcas & marca) != 0;
 }
 
 void VentanaLineasDocumento::toma_controles(QWidget* p) {
     restaura_nombres_indexados(p);
-    bdCampo = controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"));
-    etiCampo = controles_indexados<QLabel>(p, QStringLiteral("etiCampo"));
-    etiNombre = controles_indexados<QLabel>(p, QStringLiteral("etiNombre"));
-    btnBuscar = controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"));
-    etiImportes = controles_indexados<QLabel>(p, QStringLiteral("etiImportes"));
+    pagina_controles_ = p;
+    campos_ficha_.resize(filas_de_tabla_);
+    const auto toma = [p](CampoFicha& d) {
+        d.control = control_indexado<QLineEdit>(p, "bdCampo", d.indice);
+        if (d.etiqueta >= 0) d.rotulo = control_indexado<QLabel>(p, "etiCampo", d.etiqueta);
+        d.nombre = control_indexado<QLabel>(p, "etiNombre", d.indice);
+        d.busca = control_indexado<QToolButton>(p, "btnBuscar", d.indice);
+    };
+    for (CampoFicha& d : campos_ficha_) toma(d);
+    lineas_.clear();
+    nombres_.clear();
+    busquedas_.clear();
+    for (const auto& [i, e] : controles_indexados<QLineEdit>(p, QStringLiteral("bdCampo"))) {
+        lineas_.push_back(e);
+        if (!fila(i)) {
+            CampoFicha d{i, -1, "", 0, false};
+            toma(d);
+            campos_ficha_.push_back(d);
+        }
+    }
+    for (const auto& [i, l] : controles_indexados<QLabel>(p, QStringLiteral("etiNombre"))) nombres_.push_back(l);
+    for (std::size_t i = 0; i < importes_.size(); ++i)
+        importes_[i] = control_indexado<QLabel>(p, "etiImportes", static_cast<int>(i));
     // The series field has its own caption ("/"): it is named for what it holds.
     constexpr int kSerie = IndiceSerie;
-    for (const CampoFicha& d : campos_ficha_) {
-        QLineEdit* e = bdCampo.at(d.indice);
+    for (std::size_t f = 0; f < filas_de_tabla_; ++f) {
+        const CampoFicha& d = campos_ficha_[f];
+        QLineEdit* e = d.control;
         const QString texto = QString::fromUtf8(d.texto);
-        if (d.etiqueta >= 0) etiCampo.at(d.etiqueta)->setText(texto);
+        if (d.rotulo) d.rotulo->setText(texto);
         e->setProperty("indiceCampo", d.indice);
         e->setAccessibleName(d.indice == kSerie ? QStringLiteral("Serie") : QString(texto).remove(QLatin1Char(':')));
         if (d.ultimo) e->setProperty("Tag", QStringLiteral("ULTIMO"));
         connect(e, &QLineEdit::textChanged, this, [this] { enter_modificado_por_control(); });
     }
-    for (auto& [i, b] : btnBuscar)
+    // Every look-up button of the form, a kind's own beside no field too (a payment's).
+    for (const auto& [i, b] : controles_indexados<QToolButton>(p, QStringLiteral("btnBuscar"))) {
+        busquedas_.push_back(b);
         connect(b, &QToolButton::clicked, this, [this, i] {
             if (!permiso_usuario(estado().UsuarioActual, QStringLiteral("C51"))) {
                 muestra_sin_permiso();
@@ -136,6 +175,7 @@ void VentanaLineasDocumento::toma_controles(QWidget* p) {
             }
             busca_desde_boton(i);
         });
+    }
 }
 
 void VentanaLineasDocumento::lee_en_cursor(const std::function<bool(qint32)>& lee) {

@@ -12,8 +12,8 @@
 #include "documents/ventana/VentanaDocumento.h"
 
 #include <QString>
+#include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -49,9 +49,14 @@ public:
     Q_INVOKABLE void articulo_descuento();
 
     RejillaLineas* rejilla() const { return gridArticulos; }
+    // The controls of the form's field `indice`: its line edit, the name beside it, its look-up
+    // button; null where the form has none.
     QLineEdit* campo(int indice) const;
     QLabel* nombre(int indice) const;
+    QToolButton* boton_busca(int indice) const;
+    // The caption `etiCampo(indice)` (numbered as the field table's captions, not as the fields).
     QLabel* etiqueta(int indice) const;
+    // A totals label as the totals pass numbers them (`TotalesPantalla`).
     QLabel* importe(int indice) const;
 
     // HostLineas
@@ -71,11 +76,12 @@ protected:
         for (const auto& d : campos)
             campos_ficha_.push_back(
                 {d.indice, d.etiqueta, d.texto, d.marcas, (d.marcas & std::remove_cvref_t<decltype(d)>::Ultimo) != 0});
+        filas_de_tabla_ = campos_ficha_.size();
     }
     // The first entry of the index in the field table has that mark.
     bool tiene_marca(int indice, unsigned marca) const;
-    // Fields, labels, look-up buttons and amounts of the record page reached by name; the field
-    // table gives their captions, accessible names and marks.
+    // Fields, labels, look-up buttons and amounts of the record page found by name, each field's
+    // through its row of the field table, which gives their captions, accessible names and marks.
     void toma_controles(QWidget* pagina);
     // A look-up button of the header, after the "C51" check.
     virtual void busca_desde_boton(int indice) = 0;
@@ -169,11 +175,13 @@ protected:
     bool ignorar_serie_ = false;
     bool alta_articulo_pendiente_ = false;
 
-    std::map<int, QLineEdit*> bdCampo;
-    std::map<int, QLabel*> etiCampo;
-    std::map<int, QLabel*> etiNombre;
-    std::map<int, QToolButton*> btnBuscar;
-    std::map<int, QLabel*> etiImportes;
+    // The header's line edits, name labels and look-up buttons in the form's order, those the
+    // field table leaves out too (a kind hides what it lacks), for what they all take alike.
+    std::vector<QLineEdit*> lineas_;
+    std::vector<QLabel*> nombres_;
+    std::vector<QToolButton*> busquedas_;
+    // The totals labels by the totals pass's numbers; null where the form has none.
+    std::array<QLabel*, 14> importes_{};
     QComboBox* comPortes = nullptr;
     QPushButton* btnArtNuevo = nullptr;
     QPushButton* btnArtEliminar = nullptr;
@@ -191,8 +199,19 @@ private:
         const char* texto;
         unsigned marcas;
         bool ultimo;
+        // Its controls, once taken.
+        QLineEdit* control = nullptr;
+        QLabel* rotulo = nullptr;
+        QLabel* nombre = nullptr;
+        QToolButton* busca = nullptr;
     };
+    // The first row of the form's field `indice`; null for a field the form lacks.
+    const CampoFicha* fila(int indice) const;
+    // The side's field table; after the load, the fields of the form it leaves out follow as rows
+    // of their own (no caption, no marks), so that every field is found the one way.
     std::vector<CampoFicha> campos_ficha_;
+    std::size_t filas_de_tabla_ = 0;
+    QWidget* pagina_controles_ = nullptr;
 };
 
 }  // namespace tarnex

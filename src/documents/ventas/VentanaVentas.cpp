@@ -86,8 +86,8 @@ void VentanaVentas::carga() {
     construye_ribbon(botones_estandar(botones_propios()));
     // A window without the levy (-1) keeps its retention caption.
     if (etiqueta_sigaus() >= 0 && GetSetting(kOpciones, QStringLiteral("Sigaus")) == QLatin1String("Si")) {
-        etiCampo[etiqueta_sigaus()]->setText(QStringLiteral("SIGAUS"));
-        etiImportes[13]->hide();
+        etiqueta(etiqueta_sigaus())->setText(QStringLiteral("SIGAUS"));
+        importe(13)->hide();
     }
     tras_cargar();
     if (FicheroMDB.isEmpty()) mostrar();
@@ -107,9 +107,10 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     ficha_->capaPie->addWidget(pie);
     delete propios;
     toma_controles(p);
-    btnEditar = controles_indexados<QToolButton>(p, QStringLiteral("btnEditar"));
-    for (auto& [i, b] : btnEditar)
-        connect(b, &QToolButton::clicked, this, [this, i] { i == indice_de(Campo::Obra) ? abrir_obra() : abrir_cliente(); });
+    editar_obra_ = control_indexado<QToolButton>(p, "btnEditar", indice_de(Campo::Obra));
+    editar_cliente_ = control_indexado<QToolButton>(p, "btnEditar", indice_de(Campo::Tercero));
+    connect(editar_obra_, &QToolButton::clicked, this, [this] { abrir_obra(); });
+    connect(editar_cliente_, &QToolButton::clicked, this, [this] { abrir_cliente(); });
 
     pestanas_compactas(tabFichero);
     gridBases = p->findChild<QTableWidget*>(QStringLiteral("gridBases"));
@@ -199,8 +200,8 @@ QString VentanaVentas::mensaje_guardar() const {
 }
 
 void VentanaVentas::tras_totales(const TotalesPantalla& t) {
-    for (auto& [i, l] : etiImportes)
-        if (i <= 8 || i == 13) l->setText(t.etiqueta(i));
+    for (std::size_t i = 0; i < importes_.size(); ++i)
+        if (importes_[i] && (i <= 8 || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
     if (gridBases) gridArticulos->muestra_bases(gridBases);
 }
 
@@ -209,23 +210,24 @@ void VentanaVentas::foco_descuento_pp() { campo_de(Campo::DescuentoPP)->setFocus
 void VentanaVentas::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
-    for (auto& [i, e] : bdCampo) e->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
+    for (QLineEdit* e : lineas_) e->clear();
+    for (QLabel* l : nombres_) l->clear();
     comAplicar->setCurrentIndex(0);
     comPortes->setCurrentIndex(0);
     gridArticulos->lineas().limpia();
     btnArtBuscar->setEnabled(false);
     limpia_bases();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (QLabel* l : importes_)
+        if (l) l->clear();
     partes_.clear();
     limpia_propio();
     mostrando_ = antes;
 }
 
 void VentanaVentas::habilita_todo(bool activo) {
-    for (auto& [i, e] : bdCampo) e->setEnabled(activo);
-    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
-    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QLineEdit* e : lineas_) e->setEnabled(activo);
+    for (QLabel* l : nombres_) l->setEnabled(activo);
+    for (QToolButton* b : busquedas_) b->setEnabled(activo);
     for (QWidget* w : std::initializer_list<QWidget*>{comAplicar, comPortes, gridArticulos, gridBases, btnArtNuevo,
                                                       btnArtEliminar, btnArtBuscar})
         w->setEnabled(activo);
@@ -403,8 +405,8 @@ void VentanaVentas::toma_edicion() {
 
 bool VentanaVentas::faltan_obligatorios(bool nuevo) {
     const QString t = windowTitle();
-    if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiCampo[IndiceContador], t) ||
-                  campo_obligatorio(campo(IndiceContador), etiCampo[IndiceContador], t)))
+    if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiqueta(IndiceContador), t) ||
+                  campo_obligatorio(campo(IndiceContador), etiqueta(IndiceContador), t)))
         return true;
     return campo_obligatorio(campo_de(Campo::Fecha), etiqueta_de(Campo::Fecha), t) ||
            campo_obligatorio(campo_de(Campo::Tercero), etiqueta_de(Campo::Tercero), t);
@@ -455,7 +457,7 @@ void VentanaVentas::prepara_alta() {
 
 QString VentanaVentas::pregunta_eliminar() const {
     return QStringLiteral("Confirma la eliminación  ") + union_sustantivo() + sustantivo() + QStringLiteral("\n nº ") +
-           campo(IndiceSerie)->text() + etiCampo.at(IndiceSerie)->text() + campo(IndiceContador)->text() +
+           campo(IndiceSerie)->text() + etiqueta(IndiceSerie)->text() + campo(IndiceContador)->text() +
            QStringLiteral(" de fecha ") + campo_de(Campo::Fecha)->text();
 }
 
@@ -716,7 +718,7 @@ std::optional<bool> VentanaVentas::tecla_lado(QKeyEvent* e, int i) {
                 return true;
             }
             if (i == indice_de(Campo::DescuentoPP) && !SoloLectura) {
-                pide_descuentos_sucesivos(campo_de(Campo::DescuentoPP), etiImportes[1]->text(), etiImportes[2]->text());
+                pide_descuentos_sucesivos(campo_de(Campo::DescuentoPP), importe(1)->text(), importe(2)->text());
                 return true;
             }
             return false;

@@ -187,7 +187,8 @@ protected:
     qint32 tabla_descuento_ = 1;
     QString impuestos_cliente_ = QStringLiteral("I");
 
-    std::map<int, QToolButton*> btnEditar;
+    // The buttons that open the work's and the client's records.
+    QToolButton *editar_obra_ = nullptr, *editar_cliente_ = nullptr;
     QComboBox* comAplicar = nullptr;
 
     void sale_de_representante() override;

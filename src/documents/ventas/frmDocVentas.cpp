@@ -127,7 +127,7 @@ void frmDocVentas::configura() {
     btnServir->setVisible(logica_->tipo().es_pedido());
     chkPagado->setVisible(logica_->tipo().es_albaran());
     if (GetSetting(kOpciones, QStringLiteral("MostrarObra")) == QLatin1String("No"))
-        for (QWidget* w : std::initializer_list<QWidget*>{campo_de(Campo::Obra), etiqueta_de(Campo::Obra), nombre_de(Campo::Obra), btnBuscar[indice_de(Campo::Obra)], btnEditar[indice_de(Campo::Obra)]})
+        for (QWidget* w : std::initializer_list<QWidget*>{campo_de(Campo::Obra), etiqueta_de(Campo::Obra), nombre_de(Campo::Obra), boton_busca(indice_de(Campo::Obra)), editar_obra_})
             w->hide();
 }
 

@@ -58,7 +58,7 @@ void frmFacRectificativasVentas::configura() {
     // The invoice's rectifying mark.
     if (const CampoTabla* marca = def_campo(ServicioDocumentos::clase(documentos::FacturasVenta), Campo::Rectificativa))
         campo(marca->indice)->hide();
-    if (auto it = etiCampo.find(indice_de(Campo::Rectificada)); it != etiCampo.end()) it->second->hide();
+    if (QLabel* l = etiqueta(indice_de(Campo::Rectificada))) l->hide();
     // The rectified invoice as it is shown ("13/00005") or typed in digits.
     QLineEdit* rectificada = campo_de(Campo::Rectificada);
     rectificada->setReadOnly(false);

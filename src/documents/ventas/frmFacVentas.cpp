@@ -85,11 +85,6 @@ frmFacVentas::frmFacVentas(std::span<const DefCampoVentas> campos, QWidget* pare
 
 frmFacVentas::~frmFacVentas() = default;
 
-QLabel* frmFacVentas::importe(int indice) const {
-    auto it = etiImportes.find(indice);
-    return it == etiImportes.end() ? nullptr : it->second;
-}
-
 QString frmFacVentas::total_impresion() const { return lblTotalImpre->text(); }
 
 void frmFacVentas::crea_logica() {
@@ -244,8 +239,8 @@ int frmFacVentas::recibo_elegido() const {
 
 void frmFacVentas::suma_recibos() {
     const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), gridArticulos->lineas().totales().total);
-    etiImportes[9]->setText(suma);
-    etiImportes[10]->setText(pendiente);
+    importe(9)->setText(suma);
+    importe(10)->setText(pendiente);
 }
 
 void frmFacVentas::calcula_recibos() {
@@ -619,7 +614,7 @@ void frmFacVentas::cobrar_pendiente() {
         v.tabla_tercero = QStringLiteral("Clientes");
         v.tercero = campo_de(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaRecibos);
-        v.importe = etiImportes[10]->text();
+        v.importe = importe(10)->text();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
         v.orden = QString::number(recibos_->rowCount() + 1);

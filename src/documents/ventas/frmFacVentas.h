@@ -59,7 +59,6 @@ public:
 
     const FacturasVentas& logica() const { return *logica_; }
     FacturasVentas& logica() { return *logica_; }
-    QLabel* importe(int indice) const;
     QTreeView* recibos() const { return lvRecibos; }
     QComboBox* series() const { return cmbSerie; }
     QFrame* marco_serie() const { return FrmSerie; }

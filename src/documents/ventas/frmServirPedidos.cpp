@@ -87,8 +87,9 @@ void frmServirPedidos::construye() {
     descuento_pp_ = propio(cabecera::DescuentoPP);
     gastos_ = propio(cabecera::Gastos);
     portes_ = propio(cabecera::Portes);
-    etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
-    etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
+    importes_ = {ui_->etiImportes_1_, ui_->etiImportes_2_, ui_->etiImportes_3_, ui_->etiImportes_4_,
+                 ui_->etiImportes_5_, ui_->etiImportes_6_, ui_->etiImportes_7_, ui_->etiImportes_8_};
+    moneda_nombre_ = ui_->etiNombre_1_;
     comServir = ui_->comServir;
     gridPedido = ui_->gridPedido;
     gridBases = ui_->gridBases;
@@ -105,10 +106,10 @@ void frmServirPedidos::construye() {
         e->setAccessibleName(QString::fromUtf8(n));
         e->installEventFilter(this);
     }
-    const char* rotulos[] = {"", "Suma Bruto", "Dtos. Lineales", "% Dto. P. Pago", "Suma Neto",
+    const char* rotulos[] = {"Suma Bruto", "Dtos. Lineales", "% Dto. P. Pago", "Suma Neto",
                              "Sumas bases", "Sumas impuestos", "Sumas recargos", "TOTAL"};
-    for (auto& [i, l] : etiImportes) l->setAccessibleName(QString::fromUtf8(rotulos[i]));
-    etiNombre.at(1)->setAccessibleName(QStringLiteral("Moneda"));
+    for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setAccessibleName(QString::fromUtf8(rotulos[i]));
+    moneda_nombre_->setAccessibleName(QStringLiteral("Moneda"));
 
     for (const DestinoServir& d : destinos_servir()) comServir->addItem(d.texto);
     comServir->installEventFilter(this);
@@ -150,7 +151,7 @@ void frmServirPedidos::construye() {
     gridPedido->verticalHeader()->setDefaultSectionSize(fila);
     gridBases->verticalHeader()->setDefaultSectionSize(fila);
     gridBases->setFixedHeight(gridBases->horizontalHeader()->sizeHint().height() + 3 * fila + 4);
-    for (auto& [i, l] : etiImportes) l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QLabel* l : importes_) l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ui_->capaVentana->setStretch(1, 2);
     ui_->capaVentana->setStretch(2, 3);
     ui_->capaVentana->setStretch(3, 0);
@@ -266,13 +267,13 @@ void frmServirPedidos::limpia_pantalla() {
     const bool antes = cargando_;
     cargando_ = true;
     for (QLineEdit* e : campos()) e->clear();
-    for (auto& [i, l] : etiNombre) l->clear();
+    moneda_nombre_->clear();
     gridPedido->clearContents();
     gridPedido->setRowCount(1);
     gridArticulos->lineas().limpia();
     btnArtBuscar->setEnabled(false);
     limpia_bases();
-    for (auto& [i, l] : etiImportes) l->clear();
+    for (QLabel* l : importes_) l->clear();
     pedido_ = 0;
     cliente_ = 0;
     modificado_ = false;
@@ -313,7 +314,7 @@ void frmServirPedidos::carga_pedido(const QString& numero) {
         cargando_ = false;
         return;
     }
-    etiNombre.at(1)->setText(p.moneda == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
+    moneda_nombre_->setText(p.moneda == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
 
     ModeloLineas& m = gridArticulos->modelo();
     m.fija_repintado(false);
@@ -397,7 +398,7 @@ void frmServirPedidos::sale_campo(int indice) {
         case cabecera::Gastos:
         case cabecera::Portes:
             if (!t.isEmpty())
-                e->setText(formatea(a_simple(t), etiNombre.at(1)->text() == QLatin1String("Pesetas") ? formato::Pesetas
+                e->setText(formatea(a_simple(t), moneda_nombre_->text() == QLatin1String("Pesetas") ? formato::Pesetas
                                                                                                      : formato::Euros));
             gridArticulos->lineas().calcula_totales();
             break;
@@ -525,8 +526,7 @@ void frmServirPedidos::marca_edicion() {
 }
 
 void frmServirPedidos::tras_totales(const TotalesPantalla& t) {
-    for (auto& [i, l] : etiImportes)
-        if (i >= 1 && i <= 8) l->setText(t.etiqueta(i));
+    for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(t.etiqueta(static_cast<int>(i) + 1));
     gridArticulos->muestra_bases(gridBases);
 }
 
@@ -540,7 +540,7 @@ void frmServirPedidos::foco_nuevo_articulo() {
 
 void frmServirPedidos::habilita(bool si) {
     for (QLineEdit* e : campos()) e->setEnabled(si);
-    for (auto& [i, l] : etiNombre) l->setEnabled(si);
+    moneda_nombre_->setEnabled(si);
     ui_->btnBuscar_0_->setEnabled(si);
     gridArticulos->setEnabled(si);
     gridBases->setEnabled(si);

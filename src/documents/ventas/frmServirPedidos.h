@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <map>
 #include <memory>
 
 class QComboBox;
@@ -110,8 +109,9 @@ private:
     QLineEdit *serie_ = nullptr, *contador_ = nullptr, *descuento_pp_ = nullptr, *gastos_ = nullptr,
               *portes_ = nullptr;
     std::array<QLineEdit*, 5> campos() const { return {contador_, descuento_pp_, gastos_, portes_, serie_}; }
-    std::map<int, QLabel*> etiImportes;
-    std::map<int, QLabel*> etiNombre;
+    // The totals labels, the grid's totals 1 to 8 (gross to total) in order; the order's currency.
+    std::array<QLabel*, 8> importes_{};
+    QLabel* moneda_nombre_ = nullptr;
     QComboBox* comServir = nullptr;
     QTableWidget* gridPedido = nullptr;
     QTableWidget* gridBases = nullptr;

@@ -6,6 +6,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/IndiceBusqueda.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 
@@ -191,6 +192,11 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
             }
         }
         rs->Close();
+        // The search index takes the rows before the import ends (a stop there undoes it).
+        pon_al_dia_indices_busqueda(*bd, {def.Nombre}, [&](qint64 hechas, qint64 total) {
+            if (p.progreso) p.progreso(total > 0 ? static_cast<int>(100 * hechas / total) : 100);
+            return true;
+        });
         tr.confirma();
     } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);

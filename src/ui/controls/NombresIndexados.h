@@ -14,6 +14,12 @@ namespace tarnex {
 // Renames every `nombre_N_` under `raiz` (itself included) to `nombre(N)`.
 void restaura_nombres_indexados(QObject* raiz);
 
+// The control under `raiz` named `prefijo(indice)`; null when there is none.
+template <class T>
+T* control_indexado(const QObject* raiz, const char* prefijo, int indice) {
+    return raiz->findChild<T*>(QStringLiteral("%1(%2)").arg(QLatin1String(prefijo)).arg(indice));
+}
+
 // The controls under `raiz` named `prefijo(N)`, by N.
 template <class T>
 std::map<int, T*> controles_indexados(const QObject* raiz, const QString& prefijo) {

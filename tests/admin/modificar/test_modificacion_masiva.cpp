@@ -4,7 +4,9 @@
 #include "admin/modificar/ModificacionMasiva.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/IndiceBusqueda.h"
 
 #include <QProcess>
 #include <QThread>
@@ -82,6 +84,47 @@ TEST_F(Modificacion, RangesAndSearchesChooseTheRecords) {
     s.modo = ModoSeleccion::Seleccion;
     s.rangos[0] = {true, "Codigo", "x", "10"};
     EXPECT_THROW(codigos(s), ErrorTarnex);
+}
+
+// A real run of a text brings the search index up to date inside it, as the second half of its
+// bar: nothing is left noted, and the index alone finds the new texts and not the old ones. A
+// stopped run leaves the notes as they were.
+TEST_F(Modificacion, ARunOfATextLeavesTheSearchIndexUpToDate) {
+    const auto en_indice = [&](const char* texto) {
+        QStringList r;
+        auto rs = bd->OpenRecordset("SELECT Codigo FROM Clientes WHERE rowid IN (SELECT rowid FROM "
+                                    "\"Clientes.busqueda\" WHERE \"Razon Social\" MATCH ?) ORDER BY Codigo",
+                                    TipoRecordset::Dinamico, {consulta_indice_busqueda(QStringLiteral("%%1%").arg(texto))});
+        for (; !rs->Eof(); rs->MoveNext()) r << rs->valor(0).toString();
+        return r.join(' ');
+    };
+    const auto notadas = [&] { return bd->valor_consulta("SELECT count(*) FROM \"Clientes.busqueda_pendientes\"").toInt(); };
+    ASSERT_GT(notadas(), 0);
+    SeleccionModificar s;
+    s.modo = ModoSeleccion::Busqueda;
+    s.campo_busqueda = "Razon Social";
+    s.busqueda = TipoBusqueda::Contiene;
+    s.texto_busqueda = "abc";
+    ReglasModificar r;
+    r.opcion = OpcionCambio::EstableceFijo;
+    r.valor = "Gamma";
+    Avance avance;
+    EXPECT_EQ(ejecuta_modificacion(*bd, "Clientes", "Razon Social", s, r, false, &avance).modificados, 2);
+    EXPECT_EQ(avance.total(), 4);
+    EXPECT_EQ(avance.hecho(), 4);
+    EXPECT_EQ(notadas(), 0);
+    EXPECT_EQ(en_indice("Gamma"), "3 7");
+    EXPECT_EQ(en_indice("XABCY"), "");
+    EXPECT_EQ(en_indice("Beta"), "4");
+
+    pruebas::inserta(*bd, "Clientes", {{"Codigo", 20}, {"Razon Social", "Delta"}});
+    Avance parada;
+    parada.cancela();
+    r.valor = "Epsilon";
+    EXPECT_TRUE(ejecuta_modificacion(*bd, "Clientes", "Razon Social", {}, r, false, &parada).detenida);
+    EXPECT_EQ(notadas(), 1);
+    EXPECT_EQ(en_indice("Gamma"), "3 7");
+    EXPECT_EQ(bd->nivel_transaccion(), 0);
 }
 
 TEST_F(Modificacion, ARefusedRecordRollsTheRunBack) {

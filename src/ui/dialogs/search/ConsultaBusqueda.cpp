@@ -174,7 +174,7 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
         if (consulta.isEmpty()) return {};
         if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return {};
         try {
-            pon_al_dia_indice_busqueda(bd, tabla);
+            adelanta_indice_busqueda(bd, tabla);
         } catch (const std::exception&) {
             // Another program writing: the rows noted are read as they are.
         }
