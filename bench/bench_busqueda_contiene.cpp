@@ -4,7 +4,8 @@
 // letter outside ASCII («5€x»), a common text with an accent («Artículo 1») and a plain one.
 // 100,000 articles of the template (1,000,000 with TARNEX_BENCH_GRANDE), every third description
 // with accents. Counters per text: `razon` (median of five rounds, program / bare) and the rows
-// found, checked to be the same count on both sides.
+// found, checked to be the same count on both sides. The same texts in the descriptions of as
+// many sales invoice lines, a table without the search index (`BM_ContieneOtraTabla`).
 
 #include "core/data/BaseDatos.h"
 
@@ -31,6 +32,10 @@ BaseDatos* prepara() {
                    QStringLiteral("INSERT INTO [Articulos] ([Referencia],[Descripcion]) SELECT printf('R%07d', n), "
                                   "CASE n % 3 WHEN 0 THEN 'Artículo ' || n || ' de ferretería' "
                                   "WHEN 1 THEN 'Tornillo inox ' || n || ' mm' ELSE 'Caja ' || n || ' 5€x' END FROM s"));
+        b->Execute(serie(articulos()) +
+                   QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[Descripcion]) "
+                                  "SELECT n / 10, n % 10, (SELECT [Descripcion] FROM [Articulos] "
+                                  "WHERE [Referencia] = printf('R%07d', n)) FROM s"));
         tr.confirma();
         return b;
     }();
@@ -44,14 +49,14 @@ double mediana(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_ContieneSinIndice(benchmark::State& s) {
+void contiene(benchmark::State& s, const QString& tabla) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
     const QString patron = QString::fromUtf8(textos[s.range(0)]);
     s.SetLabel(patron.toStdString());
     Desnuda d(bd->Name());
-    sqlite3_stmt* st =
-        d.prepara(QStringLiteral("SELECT count(*) FROM [Articulos] WHERE [Descripcion] LIKE ?1 ESCAPE '\\'"));
+    const QString sql = QStringLiteral("SELECT count(*) FROM [%1] WHERE [Descripcion] LIKE ?1 ESCAPE '\\'").arg(tabla);
+    sqlite3_stmt* st = d.prepara(sql);
     const QByteArray p = patron.toUtf8();
     std::vector<double> prog, bare;
     qint64 filas = 0;
@@ -59,10 +64,7 @@ void BM_ContieneSinIndice(benchmark::State& s) {
         for (int ronda = 0; ronda < 5; ++ronda) {
             QElapsedTimer t;
             t.start();
-            filas = bd->valor_consulta(
-                           QStringLiteral("SELECT count(*) FROM [Articulos] WHERE [Descripcion] LIKE ? ESCAPE '\\'"),
-                           {patron})
-                        .toLongLong();
+            filas = bd->valor_consulta(sql, {patron}).toLongLong();
             prog.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             t.restart();
             sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
@@ -78,7 +80,12 @@ void BM_ContieneSinIndice(benchmark::State& s) {
     s.counters["desnuda_ms"] = mediana(bare);
     s.counters["razon"] = mediana(prog) / mediana(bare);
 }
+
+void BM_ContieneSinIndice(benchmark::State& s) { contiene(s, QStringLiteral("Articulos")); }
 BENCHMARK(BM_ContieneSinIndice)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ContieneOtraTabla(benchmark::State& s) { contiene(s, QStringLiteral("Lineas Facturas de Venta")); }
+BENCHMARK(BM_ContieneOtraTabla)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

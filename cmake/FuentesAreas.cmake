@@ -119,6 +119,8 @@ set(FUENTES_core_data
     src/core/data/SelloFila.h
     src/core/data/SentenciaDirecta.cpp
     src/core/data/SentenciaDirecta.h
+    src/core/data/TextoSinMayusculas.cpp
+    src/core/data/TextoSinMayusculas.h
     src/core/data/TotalesDocumento.cpp
     src/core/data/TotalesDocumento.h
     src/core/data/modLog.cpp

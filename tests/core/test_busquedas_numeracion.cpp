@@ -1,10 +1,12 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/text/Formato.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -67,6 +69,21 @@ TEST_F(Busquedas, DescripcionCodigoShowsValuesAndMarksMissingCodes) {
     // Failures are passed over without a message.
     EXPECT_EQ(descripcion_codigo("NoHay", "A100", "Descripcion", true, true), "");
     EXPECT_EQ(descripcion_codigo("Articulos", "A100", "NoHay"), "");
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+// Another copy of the program changes the table between two look-ups: the second reads the field
+// as the table now defines it, not as this connection last knew it.
+TEST_F(Busquedas, DescripcionCodigoFollowsAnotherProgramsChangeOfTheTable) {
+    ASSERT_EQ(descripcion_codigo("Articulos", "A100", "Descripcion"), "Tornillo");
+    {
+        SqliteDirecta otro(bd->Name(), true);
+        otro.ejecuta("ALTER TABLE [Articulos] RENAME COLUMN [Descripcion] TO [Descripcion Vieja]");
+        otro.ejecuta("ALTER TABLE [Articulos] ADD COLUMN [Descripcion] DATETIME");
+        otro.ejecuta("UPDATE [Articulos] SET [Descripcion] = '2024-05-06' WHERE [Referencia] = 'A100'");
+    }
+    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Descripcion"), formatea(QDate(2024, 5, 6)));
+    EXPECT_EQ(descripcion_codigo("Articulos", "A100", "Descripcion Vieja"), "Tornillo");
     EXPECT_TRUE(msg.registro().empty());
 }
 

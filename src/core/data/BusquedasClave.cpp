@@ -18,8 +18,8 @@ namespace {
 // read alone rather than with the whole row: true with it in `valor`, false when there is no
 // such record; nothing when it cannot be read this way (no such table, field or index).
 std::optional<bool> campo_por_clave(BaseDatos& bd, const QString& tabla, const QVariant& clave, const QString& campo,
-                                    QVariant& valor) {
-    const auto def = bd.conexion()->definicion(tabla);
+                                    QVariant& valor, bool al_dia) {
+    const auto def = bd.conexion()->definicion(tabla, al_dia);
     if (!def || def->Indices.empty() || def->Indices.front().Campos.isEmpty()) return std::nullopt;
     const DefIndice& indice = def->Indices.front();
     const DefCampo* k = def->campo(indice.Campos.front());
@@ -111,7 +111,18 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
     try {
         BaseDatos& bd = base_datos_empresa();
         QVariant leido;
-        std::optional<bool> hallado = campo_por_clave(bd, tabla, clave, campo, leido);
+        // The definition as this connection last knew it, without reading the schema's version
+        // first (a second read of the file per look-up); when the read itself found the file
+        // changed by someone else, it is done again on the schema as it is now.
+        detalle::Conexion& conexion = *bd.conexion();
+        const int version = conexion.version_datos();
+        std::optional<bool> hallado;
+        try {
+            hallado = campo_por_clave(bd, tabla, clave, campo, leido, false);
+        } catch (const ErrorTarnex&) {
+            if (conexion.version_datos() == version) throw;
+        }
+        if (conexion.version_datos() != version) hallado = campo_por_clave(bd, tabla, clave, campo, leido, true);
         if (!hallado) {
             auto rs = busca_clave(bd, tabla, clave);
             hallado = !rs->NoMatch();

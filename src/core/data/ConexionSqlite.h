@@ -178,6 +178,10 @@ public:
     // file again (a table recordset checks the columns it reads instead).
     std::shared_ptr<const DefTabla> definicion(const QString& tabla, bool al_dia = true);
     void olvida_definiciones();
+    // Moves whenever the file changes, by this connection or another (read as the last read
+    // transaction found it): a read that used a definition taken without `al_dia` and saw it
+    // move may have read a schema that another program changed, and is done again.
+    int version_datos() const;
     // The CREATE TABLE text the file stores for a table (empty when it has none).
     QString sql_tabla(const QString& tabla);
     // Stores a new CREATE TABLE text for a table whose rows it leaves as they are: only for a text
@@ -266,7 +270,6 @@ private:
     Conexion() = default;
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
     int version_esquema();
-    int version_datos() const;
     void comprueba_esquema(bool al_dia);
     static int autorizador(void* yo, int accion, const char*, const char*, const char*,
                            const char*);
