@@ -4,16 +4,24 @@
 // alternating rounds in the same process. 15,000 clients and 25,000 invoices of two lines
 // (60,000 and 100,000 with TARNEX_BENCH_GRANDE). Counters: `razon` and `razon_cpu` (medians of the
 // rounds, listing / bare query), `por_cliente_us` and `por_factura_us` of the listing. The rows
-// are checked: one per client, and the counts adding up to the invoices.
+// are checked: one per client, the counts adding up to the invoices, and, once, every calculated
+// cell against the engine's own field for that client read alone (no listing's memory).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CamposCalculados.h"
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
+#include "reports/comun/RejillaInforme.h"
 #include "reports/listados/RellenaListado.h"
+#include "reports/listados/frmListados.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -47,8 +55,11 @@ BaseDatos* prepara() {
         b->Execute(serie(facturas() * 2) +
                    QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
                                   "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
-                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), 0, "
+                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
+                                  "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, "
                                   "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
+        // A few invoices without lines.
+        b->Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] % 997 = 0"));
         tr.confirma();
         return b;
     }();
@@ -59,8 +70,10 @@ const QStringList calculados = {QStringLiteral("Fecha Primera Factura"), QString
                                 QStringLiteral("Importe Ultima Factura"), QStringLiteral("Nº Total Facturas"),
                                 QStringLiteral("Importe Total Facturas")};
 
-// The program's run: the listing's rows, and the invoices its counts add up to.
-std::pair<qint64, qint64> listado(BaseDatos& bd) {
+// The program's run: the listing's rows, and the invoices its counts add up to; the rows and
+// columns themselves when asked.
+std::pair<qint64, qint64> listado(BaseDatos& bd, listados::ResultadoListado* filas_hechas = nullptr,
+                                  listados::ConsultaListado* columnas = nullptr) {
     listados::DefinicionListado d;
     d.Tabla = QStringLiteral("Clientes");
     listados::prepara_listado(d, bd, QDate(2025, 3, 15));
@@ -78,16 +91,44 @@ std::pair<qint64, qint64> listado(BaseDatos& bd) {
         ++filas;
         cuenta += static_cast<qint64>(a_doble(f.celdas.value(2)));  // the list's order: the count first
     }
+    if (filas_hechas) *filas_hechas = r;
+    if (columnas) *columnas = consulta;
     return {filas, cuenta};
 }
 
-// The same figures in one grouped query: each invoice's total from its lines, then per client the
-// first and last date, the last invoice's total, the count and the sum; every cell read as text.
+// Every calculated cell of the listing as the engine gives that client's field alone, formatted
+// as the listing formats it. The first cell that differs, or an empty text.
+QString compara_con_el_motor(BaseDatos& bd) {
+    listados::ResultadoListado r;
+    listados::ConsultaListado c;
+    listado(bd, &r, &c);
+    const int moneda = estado().MonedaPrincipal;
+    for (const auto& f : r.filas) {
+        if (f.clase != listados::ClaseFila::Datos) continue;
+        const QVariant clave = static_cast<qint32>(a_doble(f.celdas.value(0)));
+        for (int k = 0; k < static_cast<int>(c.columnas.size()); ++k) {
+            const listados::ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+            if (col.clase != listados::ClaseColumna::Calculado) continue;
+            const QString bruto = campo_calculado(QStringLiteral("Clientes"), clave, col.nombre);
+            const QString esperado = col.tipo_calculado == QLatin1String("fecha") || bruto.isEmpty()
+                                         ? bruto
+                                         : formatea(a_doble(bruto), moneda);
+            if (f.celdas.value(k) != esperado)
+                return QStringLiteral("client %1, %2: listing «%3», engine «%4»")
+                    .arg(clave.toString(), col.nombre, f.celdas.value(k), esperado);
+        }
+    }
+    return {};
+}
+
+// The same figures in one grouped query: each invoice's total from its lines (none without lines),
+// then per client the first and last date, the last invoice's total, the count and the sum; every
+// cell read as text.
 std::pair<qint64, qint64> desnuda(Desnuda& d) {
     static sqlite3_stmt* st = d.prepara(QStringLiteral(
         "WITH T AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
         "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
-        "FROM [Cabecera Facturas de Venta] AS H JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
+        "FROM [Cabecera Facturas de Venta] AS H LEFT JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
         "GROUP BY H.[Numero]), "
         "R AS (SELECT c, f, t, ROW_NUMBER() OVER (PARTITION BY c ORDER BY f DESC) AS k FROM T), "
         "G AS (SELECT c, MIN(f) AS primera, MAX(f) AS ultima, COUNT(*) AS k, SUM(t) AS s, "
@@ -113,6 +154,10 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
     Desnuda d(bd->Name());
+    if (const QString fallo = compara_con_el_motor(*bd); !fallo.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(fallo));
+        return s.SkipWithError("a calculated cell differs from the engine's field");
+    }
     std::vector<double> prog, prog_cpu, bare, bare_cpu;
     for (auto _ : s) {
         for (int ronda = 0; ronda < 3; ++ronda) {
@@ -143,6 +188,54 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     s.counters["por_factura_us"] = m * 1000.0 / facturas();
 }
 BENCHMARK(BM_ListadoClientesConCalculados)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same listing through its window (rows read a slice at a time from the event loop), to its
+// end: `listado_ms` and the longest gap of a 10 ms timer (`hueco_max_ms`); every cell of the grid
+// checked against the engine's run.
+void BM_ListadoConCalculadosEnVentana(benchmark::State& s) {
+    BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
+    listados::ResultadoListado esperado;
+    listado(*bd, &esperado);
+    for (auto _ : s) {
+        listados::frmListados v;
+        v.setTabla(QStringLiteral("Clientes"));
+        if (!v.carga()) return s.SkipWithError("the window did not load");
+        auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
+        for (int i = 0; i < lista->count(); ++i) {
+            const QString t = lista->item(i)->text();
+            lista->item(i)->setSelected(t == QLatin1String("Codigo") || t == QLatin1String("Razon Social") ||
+                                        calculados.contains(t));
+        }
+        v.show();
+        QApplication::processEvents();
+        QEventLoop bucle;
+        QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
+        QElapsedTimer t;
+        qint64 ultimo_tic = 0, hueco = 0;
+        QTimer tic;
+        tic.setInterval(10);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            hueco = std::max(hueco, t.elapsed() - ultimo_tic);
+            ultimo_tic = t.elapsed();
+        });
+        t.start();
+        tic.start();
+        v.muestra_listado();
+        if (v.en_marcha()) bucle.exec();
+        s.counters["listado_ms"] = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        s.counters["hueco_max_ms"] = static_cast<double>(std::max(hueco, t.elapsed() - ultimo_tic));
+        const informes::RejillaInforme& g = *v.rejilla();
+        s.counters["filas"] = g.rowCount();
+        if (g.rowCount() != static_cast<int>(esperado.filas.size()))
+            return s.SkipWithError("the window listed other rows than the engine");
+        for (int f = 0; f < g.rowCount(); ++f)
+            for (int k = 0; k < g.columnCount(); ++k)
+                if (g.texto(f, k) != esperado.filas[static_cast<std::size_t>(f)].celdas.value(k))
+                    return s.SkipWithError("a cell of the window differs from the engine's run");
+    }
+}
+BENCHMARK(BM_ListadoConCalculadosEnVentana)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

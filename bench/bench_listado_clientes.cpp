@@ -2,9 +2,12 @@
 // the event loop and shown as they come), beside one bare prepared read of the same rows and
 // columns on the sqlite3 C API (every cell read as text) in the same run, before and after the
 // listing. Counters: `razon` (listing / bare read), the first rows' time against
-// the bare read, the longest gap of a 10 ms timer during the listing, and the peak resident
-// memory of the process. 15,000 clients (60,000 with TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES
-// says otherwise.
+// the bare read, the longest gap of a 10 ms timer during the listing, and the memory the listing
+// holds, measured apart (`BM_MemoriaListado`): the peak resident set of a process of its own that
+// makes the company, opens the window and runs the listing to its end (`pico_mb`), less that of
+// one that only makes the company and opens the window (`memoria_mb`), each peak counted from the
+// end of the set-up. 15,000 clients (60,000 with TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES says
+// otherwise, each with a note of 400 characters.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -12,13 +15,17 @@
 #include "reports/listados/frmListados.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <tuple>
 
 #include "comun/Desnuda.h"
@@ -57,7 +64,9 @@ BaseDatos* prepara() {
                                   "SELECT n, 'Titular ' || n, 'Cliente ' || n || ' SL', 'Calle Mayor ' || n, 47001,"
                                   " 'Valladolid', 'Valladolid', 'España', '983000000', 'c' || n || '@correo.es',"
                                   " 'Persona ' || n, 'B' || (10000000 + n), n % 1000, '2024-03-15',"
-                                  " 'Cliente de la zona centro, visita mensual' FROM s"));
+                                  // A note of 400 characters, words apart.
+                                  " substr('Cliente ' || n || ': ' || replace(hex(zeroblob(12)), '00',"
+                                  " 'zona centro, visita mensual, pedido habitual. '), 1, 400) FROM s"));
         tr.confirma();
         return b;
     }();
@@ -106,23 +115,28 @@ void BM_LecturaDesnuda(benchmark::State& s) {
         std::tie(lectura_ms, lectura_cpu_ms) = lectura_desnuda(&filas);
         s.counters["filas"] = static_cast<double>(filas);
     }
-    s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_LecturaDesnuda)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The listing window on the clients with every field of the table chosen (the calculated columns
+// read other tables and have no bare read), shown.
+bool abre_ventana(listados::frmListados& v) {
+    v.setTabla(QStringLiteral("Clientes"));
+    if (!v.carga()) return false;
+    auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
+    for (int i = 0; i < lista->count(); ++i)
+        lista->item(i)->setSelected(lista->item(i)->data(Qt::UserRole).toInt() ==
+                                    static_cast<int>(listados::OrigenEntrada::Campo));
+    v.show();
+    QApplication::processEvents();
+    return true;
+}
 
 void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
     if (!prepara()) return s.SkipWithError("no template");
     for (auto _ : s) {
         listados::frmListados v;
-        v.setTabla(QStringLiteral("Clientes"));
-        if (!v.carga()) return s.SkipWithError("the window did not load");
-        auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
-        // Every field of the table; the calculated columns read other tables and have no bare read.
-        for (int i = 0; i < lista->count(); ++i)
-            lista->item(i)->setSelected(lista->item(i)->data(Qt::UserRole).toInt() ==
-                                        static_cast<int>(listados::OrigenEntrada::Campo));
-        v.show();
-        QApplication::processEvents();
+        if (!abre_ventana(v)) return s.SkipWithError("the window did not load");
         QElapsedTimer reloj;
         qint64 primeras = -1, ultimo_tic = 0, hueco = 0;
         QTimer tic;
@@ -160,12 +174,65 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
             s.counters["primeras_sobre_lectura"] = static_cast<double>(primeras) / lectura_ms;
         }
     }
-    s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_ListadoClientesTodosLosCampos)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The process of its own that `BM_MemoriaListado` starts: the company, the window, and with
+// `listado` the listing to its end; it prints its peak resident set, counted from the end of the
+// set-up (the heap of the set-up given back and the peak reset to what is resident then).
+int proceso_de_memoria(bool listado) {
+    if (!prepara()) return 1;
+    listados::frmListados v;
+    if (!abre_ventana(v)) return 1;
+    malloc_trim(0);
+    if (QFile f(QStringLiteral("/proc/self/clear_refs")); f.open(QIODevice::WriteOnly)) f.write("5");
+    if (listado) {
+        QEventLoop bucle;
+        QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
+        v.muestra_listado();
+        if (v.en_marcha()) bucle.exec();
+        if (v.rejilla()->rowCount() == 0) return 1;
+    }
+    printf("pico_mb=%f\n", pico_mb());
+    fflush(stdout);
+    return 0;
+}
+
+// The peak of a process of its own (`modo` "listado" or "preparado"); -1 when it failed.
+double pico_de_proceso(const char* modo) {
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("TARNEX_MEMORIA_LISTADO"), QString::fromLatin1(modo));
+    p.setProcessEnvironment(entorno);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return -1;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (l.startsWith("pico_mb=")) return l.mid(8).toDouble();
+    return -1;
+}
+
+void BM_MemoriaListado(benchmark::State& s) {
+    for (auto _ : s) {
+        const double listado = pico_de_proceso("listado");
+        const double preparado = pico_de_proceso("preparado");
+        if (listado < 0 || preparado < 0) return s.SkipWithError("the measuring process failed");
+        s.counters["pico_mb"] = listado;
+        s.counters["preparado_mb"] = preparado;
+        s.counters["memoria_mb"] = listado - preparado;
+    }
+}
+BENCHMARK(BM_MemoriaListado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QByteArray modo = qgetenv("TARNEX_MEMORIA_LISTADO");
+    if (!modo.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const int r = proceso_de_memoria(modo == "listado");
+        estado().BaseDatosEmpresa.reset();
+        return r;
+    }
     return ejecuta_con_ventanas(argc, argv);
 }

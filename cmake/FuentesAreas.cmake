@@ -109,6 +109,8 @@ set(FUENTES_core_data
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
     src/core/data/NumeracionDocumentos.h
+    src/core/data/OpcionesFichero.cpp
+    src/core/data/OpcionesFichero.h
     src/core/data/PermisosUsuario.cpp
     src/core/data/PermisosUsuario.h
     src/core/data/Recordset.cpp

@@ -181,7 +181,8 @@ TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
                                       "print(len(hechos), flush=True)\n"));
     for (int vez = 0; vez < 5; ++vez) {
         otro.write("\n");
-        EXPECT_TRUE(repara_base_datos("01.MDB").correcto);
+        const auto r = repara_base_datos("01.MDB");
+        EXPECT_TRUE(r.correcto) << log(r).join("\n").toStdString();
     }
     otro.write("fin\n");
     ASSERT_TRUE(otro.waitForFinished(30000));
@@ -192,6 +193,7 @@ TEST_F(AdministracionBases, NoRowWrittenByAnotherProgramDuringRepairsIsLost) {
 
     auto bd = BaseDatos::abre(ruta("01.MDB"), true);
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo > 100000").toInt(), escritas);
+    EXPECT_EQ(bd->valor_consulta("PRAGMA integrity_check").toString(), "ok");
 }
 
 // Left by earlier runs that died: a repair goes on, clearing them and nothing else.

@@ -35,6 +35,34 @@ plantado documents/ventas/frmPlantado.cpp \
 plantado reports/Marca.cpp \
   'const QString t = QStringLiteral("Cabecera ") + tipo; bd.Execute(QStringLiteral("UPDATE %1 SET x = 1").arg(t));'
 
+# The dues tables of the kinds, by name or built from the kind's row.
+plantado treasury/Estado.cpp \
+  'void f() { bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?"), {e}); }'
+plantado reports/Cobros.cpp \
+  'const QString s = QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?").arg(clase.tabla_vencimientos);'
+# A recordset opened on a document or dues table and written: by the table's name, a name built
+# from the kind, or a query on it.
+plantado reports/Edita.cpp \
+  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Albaranes de Venta"), TipoRecordset::Tabla);
+  rs->Edit(); rs->fija("Observaciones", 1); rs->Update(); }'
+plantado masters/Anade.cpp \
+  'void f() { auto lin = bd.OpenRecordset(clase.tabla_lineas(), TipoRecordset::Tabla);
+  lin->AddNew(); lin->Update(); }'
+plantado exchange/Borra.cpp \
+  'void f() { rs = AbrirRecordset(bd, QStringLiteral("SELECT * FROM [Pagos a Proveedores] WHERE [Numero] = 1"), 2);
+  rs->Delete(); }'
+
+# A document table only read, or another table written through a recordset, passes.
+for texto in \
+  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta]"));
+  while (!rs->Eof()) rs->MoveNext(); }' \
+  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla); rs->Edit(); rs->Update(); }'; do
+  tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"
+  printf '%s\n' "$texto" > "$tmp/src/reports/Lee.cpp"
+  if ! salida=$("$comprobar" "$tmp/src"); then echo "refused what writes no document table: $texto"; echo "$salida"; fallos=1; fi
+  rm -rf "$tmp"
+done
+
 # The code that may write passes: the service, a family writer, the schema.
 for f in documents/servicio/Otro.cpp documents/compras/Otro.cpp schema/PasoOtro.cpp; do
   tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"

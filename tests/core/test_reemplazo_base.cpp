@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,23 @@ namespace {
 QString nombre_empresa(BaseDatos& bd) {
     auto rs = bd.OpenRecordset("SELECT [Nombre] FROM [Datos Empresa]");
     return rs->Eof() ? QString() : rs->valor("Nombre").toString();
+}
+
+// Whether another program (python3's own sqlite3) may take the file's write lock at once.
+QByteArray otro_programa_escribe(const QString& fichero) {
+    QProcess p;
+    p.start("python3", {"-c",
+                        "import sqlite3, sys\n"
+                        "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                        "try:\n"
+                        "    c.execute('BEGIN IMMEDIATE')\n"
+                        "    c.execute('ROLLBACK')\n"
+                        "    print('escribe')\n"
+                        "except sqlite3.OperationalError:\n"
+                        "    print('espera')\n",
+                        fichero});
+    if (!p.waitForFinished(30000)) return "sin respuesta";
+    return p.readAllStandardOutput().trimmed() + p.readAllStandardError().trimmed();
 }
 
 QByteArray bytes(const QString& f) {
@@ -156,6 +174,30 @@ qint64 paginas(BaseDatos& bd) {
 // Both copies of a replacement go by slices: the progress moves during each, never goes back and
 // ends at the total; a stop during the safety copy or during the writing back leaves the file as
 // it was, its connection reading the old content.
+// A reservation keeps every other writer out from the reading to the writing back: through an
+// opening of the file by this program (whose own checks read it) and through the handing over
+// to the writing; the lock goes with the writing's end.
+TEST_F(ReemplazoBase, AReservationKeepsOtherWritersOutUntilTheWritingBackEnds) {
+    pruebas::crea_empresa("01.MDB").reset();
+    auto nueva = pruebas::crea_empresa("02.MDB");
+    nueva->Execute("UPDATE [Datos Empresa] SET [Nombre] = ?", {"Nueva"});
+    nueva.reset();
+    ASSERT_EQ(otro_programa_escribe(ruta("01.MDB")), "escribe");
+    {
+        ReservaEscritura reserva(ruta("01.MDB"));
+        EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "espera");
+        {
+            auto lectura = BaseDatos::abre(ruta("01.MDB"), true);
+            EXPECT_EQ(nombre_empresa(*lectura), "Empresa de Pruebas");
+        }
+        EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "espera");
+        ASSERT_TRUE(reemplaza_contenido_base(ruta("01.MDB"), ruta("02.MDB"), &reserva));
+        EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "escribe");
+    }
+    auto bd = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(nombre_empresa(*bd), "Nueva");
+}
+
 TEST_F(ReemplazoBase, TheCopiesGoBySlicesAndAStopLeavesTheFileAsItWas) {
     auto vivo = empresa_grande("01.MDB", "Vieja");
     auto nueva = empresa_grande("02.MDB", "Nueva");

@@ -216,5 +216,37 @@ TEST_F(CamposCalculados, AListingsKeptRowsGiveTheSameAnswers) {
     }
 }
 
+// A whole listing totals a kind's invoices together once many are asked, and takes each owner's
+// first and last from one scan: the texts are those of each field asked alone, with discounts,
+// prompt-payment discounts, withholding, expenses, a line naming a delivery note (invoice 2), an
+// invoice without lines, dates shared by several invoices and an owner with none.
+TEST_F(CamposCalculados, AWholeListingGivesEachFieldAsAskedAlone) {
+    {
+        Transaccion tr(bd());
+        fila("Clientes", {{"Codigo", 2}, {"Razon Social", "Dos"}});
+        for (int n = 10; n < 90; ++n)
+            documento("Facturas de Venta", n,
+                      V{{"Cliente", 1 + n % 2}, {"Fecha", QDate(2026, 1, 1).addDays(n % 7)},
+                        {"Descuento PP", n % 3 * 2.5}, {"Retencion", n % 4 == 0 ? 15 : 0}, {"Gastos", n % 5}},
+                      {{"A", 1.0 + n % 4, 1.1 * n, n % 3 * 5.0, n % 2 ? 21.0 : 10.0, n % 5 == 0 ? 5.2 : 0.0},
+                       {"B", 2, 0.35, 0, 4, 0}});
+        documento("Facturas de Venta", 90, V{{"Cliente", 2}, {"Fecha", QDate(2026, 1, 30)}}, {});
+        tr.confirma();
+    }
+    const char* campos[] = {"Nº Total Facturas",      "Importe Total Facturas", "Fecha Ultima Factura",
+                            "Importe Ultima Factura", "Fecha Primera Factura",  "Importe Primera Factura",
+                            "Saldo Actual"};
+    QStringList solos;
+    for (int clave : {1, 2, 3})
+        for (const char* c : campos) solos << campo_calculado("Clientes", clave, QString::fromUtf8(c));
+    EXPECT_EQ(solos[0], "42");
+    MemoriaCalculos memoria;
+    memoria.totales_en_bloque(true);
+    int i = 0;
+    for (int clave : {1, 2, 3})
+        for (const char* c : campos)
+            EXPECT_EQ(campo_calculado("Clientes", clave, QString::fromUtf8(c)), solos[i++]) << clave << " / " << c;
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

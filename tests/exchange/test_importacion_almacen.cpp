@@ -296,6 +296,32 @@ TEST_F(ImportacionAlmacen, TheFileLandsInTheCompanyItIsGivenNotTheOpenOne) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta]").toInt(), 0);
 }
 
+// The writers read the options of the company written, not the open one's: the other file rounds
+// quantities to whole units and updates sale prices from the purchase, the open one does neither.
+TEST_F(ImportacionAlmacen, AnImportIntoAnotherCompanyFollowsThatCompanysOptions) {
+    ASSERT_TRUE(pruebas::copia_plantilla("02.MDB"));
+    auto otra = BaseDatos::abre(ruta_programa("02.MDB"));
+    otra->Execute("UPDATE [Datos Empresa] SET [Decimales Cantidades] = 0, [Actualizar PVP] = 1");
+    bd->Execute("UPDATE [Datos Empresa] SET [Decimales Cantidades] = 3, [Actualizar PVP] = 0");
+    estado().DecCantidades = 3;
+    estado().PvpAutomatico = false;
+    for (BaseDatos* b : {otra.get(), bd.get()}) {
+        b->Execute("DELETE FROM Articulos WHERE Referencia = 'ART001'");
+        pruebas::inserta(*b, "Articulos", {{"Referencia", "ART001"}, {"Descripcion", "ART001"}, {"Stock", 10},
+                                           {"Beneficio PVP 1", 50}, {"PVP 1", 1}, {"No Actualizar Stock", false}});
+    }
+    const QByteArray factura = "13;Fac;27;A-17\r\n23ART001;1,4;10\r\n";
+    importa_almacen(*otra, factura, {});
+    EXPECT_DOUBLE_EQ(otra->valor_consulta("SELECT Stock FROM Articulos WHERE Referencia = 'ART001'").toDouble(), 11);
+    EXPECT_DOUBLE_EQ(otra->valor_consulta("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART001'").toDouble(), 15);
+    // The open company's options are as they were, and its own import follows them.
+    EXPECT_EQ(estado().DecCantidades, 3);
+    EXPECT_FALSE(estado().PvpAutomatico);
+    importa_almacen(*bd, factura, {});
+    EXPECT_DOUBLE_EQ(stock("ART001"), 11.4);
+    EXPECT_DOUBLE_EQ(valor("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'ART001'").toDouble(), 1);
+}
+
 TEST_F(ImportacionAlmacen, AnUnreadableReadingRollsTheFileBack) {
     pruebas::inserta(*bd, "Clientes", {{"Codigo", 5}, {"Campo Libre 2", "123"}});
     for (const QByteArray& mala : {lectura("20241399", "1", "1", "123"), lectura("20240305", "x", "1", "123"),

@@ -446,6 +446,40 @@ TEST_F(VentanaListados, LaPrimeraPaginaSaleEnElPrimerTramo) {
         EXPECT_EQ(v.rejilla()->texto(f, razon), QStringLiteral("Cliente %1 SL").arg(f + 1)) << f;
 }
 
+// The engines' memory goes on from slice to slice only while the file does not change: an invoice
+// saved while the listing runs counts for a client listed after it.
+TEST_F(VentanaListados, UnaFacturaGuardadaDuranteElListadoCuentaParaLosClientesQueFaltan) {
+    clientes(3000);
+    {
+        Transaccion t(*bd);
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                    "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+                    "SELECT n, '2026-01-10', n, 2 FROM s");
+        t.confirma();
+    }
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Nº Total Facturas"});
+    v.show();
+    auto* pasos = v.findChild<QTimer*>("pasosListado");
+    int tramos = 0, filas_entonces = -1;
+    QObject::connect(pasos, &QTimer::timeout, &v, [&] {
+        if (++tramos != 1) return;
+        filas_entonces = v.rejilla()->rowCount();
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                    "VALUES (3001, '2026-02-10', 3000, 2)");
+    });
+    muestra(v);
+    ASSERT_EQ(v.rejilla()->rowCount(), 3000);
+    ASSERT_GT(filas_entonces, 0);
+    ASSERT_LT(filas_entonces, 3000);
+    int cuenta = -1;
+    for (int c = 0; c < v.rejilla()->columnCount(); ++c)
+        if (v.rejilla()->titulo(c) == "Nº Total Facturas") cuenta = c;
+    ASSERT_GE(cuenta, 0);
+    EXPECT_EQ(v.rejilla()->texto(0, cuenta), "1,00");
+    EXPECT_EQ(v.rejilla()->texto(2999, cuenta), "2,00");
+}
+
 TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
     clientes(3000);
     frmListados& v = abre({{"Tabla", "Clientes"}});

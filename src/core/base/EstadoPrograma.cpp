@@ -5,13 +5,28 @@
 
 namespace tarnex {
 
-EstadoPrograma& estado() {
+namespace {
+
+thread_local EstadoPrograma* estado_de_hilo = nullptr;
+
+}  // namespace
+
+EstadoPrograma& estado_programa() {
     static EstadoPrograma e;
     return e;
 }
 
+EstadoPrograma& estado() {
+    if (estado_de_hilo) return *estado_de_hilo;
+    return estado_programa();
+}
+
+EstadoDeHilo::EstadoDeHilo(EstadoPrograma* propio) : anterior_(estado_de_hilo) { estado_de_hilo = propio; }
+
+EstadoDeHilo::~EstadoDeHilo() { estado_de_hilo = anterior_; }
+
 void reinicia_estado() {
-    estado() = EstadoPrograma{};
+    estado_programa() = EstadoPrograma{};
 }
 
 QString titulo_programa() { return QStringLiteral("Tarnex Gestión"); }

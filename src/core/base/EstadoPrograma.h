@@ -109,8 +109,24 @@ struct EstadoPrograma {
     QSet<QString> ClavesAceptadas;
 };
 
-// The state of this run.
+// The state of this run, as the calling thread sees it (see EstadoDeHilo).
 EstadoPrograma& estado();
+// The program's own state, whatever the calling thread sees.
+EstadoPrograma& estado_programa();
+
+// While one lives, `estado()` on the calling thread gives `propio` (nullptr: the program's own):
+// a write to a company that is not the open one reads that company's options from a copy made
+// for it. What the scope writes into the copy stays there. Nested scopes restore the one before.
+class EstadoDeHilo {
+public:
+    explicit EstadoDeHilo(EstadoPrograma* propio);
+    ~EstadoDeHilo();
+    EstadoDeHilo(const EstadoDeHilo&) = delete;
+    EstadoDeHilo& operator=(const EstadoDeHilo&) = delete;
+
+private:
+    EstadoPrograma* anterior_;
+};
 
 // Puts every variable back to its initial value (a new program start; used by tests).
 void reinicia_estado();

@@ -195,6 +195,32 @@ void funcion_convierte(sqlite3_context* ctx, int, sqlite3_value** args) {
     }
 }
 
+}  // namespace
+
+QByteArray cabecera_base_datos(const QString& ruta, int bytes) {
+    // Read through SQLite's own handle: POSIX locks belong to the process, so closing a
+    // descriptor of our own on the file would drop every lock any connection of this program
+    // holds on it (a repair's write reservation among them), and let another program write.
+    // SQLite keeps its descriptors open while a lock is held.
+    sqlite3* h = nullptr;
+    QByteArray r;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods) {
+            sqlite3_int64 tamano = 0;
+            if (f->pMethods->xFileSize(f, &tamano) == SQLITE_OK) {
+                r.resize(static_cast<qsizetype>(std::min<sqlite3_int64>(tamano, bytes)));
+                if (!r.isEmpty() && f->pMethods->xRead(f, r.data(), static_cast<int>(r.size()), 0) != SQLITE_OK)
+                    r.clear();
+            }
+        }
+    }
+    sqlite3_close_v2(h);
+    return r;
+}
+
+namespace {
+
 // A writer that died in the middle of a transaction (killed, power cut) leaves a hot rollback
 // journal, which must be played back before anyone reads the file. A read-only handle cannot do
 // it and fails with SQLITE_READONLY_ROLLBACK, so a short read-write handle does it first. A live
@@ -214,9 +240,7 @@ void recupera_diario_pendiente(const QString& ruta) {
 
 // A file left in WAL mode by another tool (its header's version bytes say 2).
 bool en_modo_wal(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray cabecera = f.read(20);
+    const QByteArray cabecera = cabecera_base_datos(ruta, 20);
     return cabecera.size() == 20 && cabecera.startsWith("SQLite format 3") &&
            (cabecera[18] == 2 || cabecera[19] == 2);
 }

@@ -363,6 +363,10 @@ QString nombre_indice_contador(const QString& tabla, const QString& campo);
 // Whether each of `tablas` that the database of `h` holds is a plain table, with no trigger on
 // it; false when the schema cannot be read (LecturaAcotada.h).
 bool tablas_llanas(sqlite3* h, const QStringList& tablas);
+
+// The first `bytes` bytes of a database file (fewer when shorter, none when it cannot be read),
+// read through a handle of SQLite's own so that no lock this program holds on it is dropped.
+QByteArray cabecera_base_datos(const QString& ruta, int bytes);
 // The deadline and size limit of a read on a handle, while it lives (LecturaAcotada.h).
 class PlazoSqlite {
 public:

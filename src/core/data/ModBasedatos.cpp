@@ -1,5 +1,6 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/EmpresaEscrita.h"
+#include "core/data/OpcionesFichero.h"
 
 #include "core/text/MensajesEstandar.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QThread>
 
 namespace tarnex {
@@ -61,9 +63,46 @@ BaseDatos* base_datos_auxiliar() {
     return auxiliar().get();
 }
 
-EmpresaEscrita::EmpresaEscrita(BaseDatos& bd) : anterior_(empresa_escrita) { empresa_escrita = &bd; }
+namespace {
 
-EmpresaEscrita::~EmpresaEscrita() { empresa_escrita = anterior_; }
+// The open company, by its connection or its file.
+bool es_empresa_abierta(BaseDatos& bd) {
+    const EstadoPrograma& e = estado_programa();
+    if (&bd == e.BaseDatosEmpresa.get() || &bd == empresa_de_hilo.get()) return true;
+    const QString abierta = e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name()
+                            : e.FicheroEmpresa.isEmpty()                        ? QString()
+                                                                                : ruta_programa(e.FicheroEmpresa);
+    if (abierta.isEmpty()) return false;
+    const QFileInfo a(abierta), b(bd.Name());
+    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
+                                    : a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+}  // namespace
+
+EmpresaEscrita::EmpresaEscrita(BaseDatos& bd) : anterior_(empresa_escrita) {
+    const bool misma = anterior_ == &bd;
+    empresa_escrita = &bd;
+    // The same company again keeps the options read for it; the open one reads the program's.
+    if (misma) return;
+    if (es_empresa_abierta(bd)) {
+        estado_.emplace(nullptr);
+        return;
+    }
+    opciones_ = std::make_unique<EstadoPrograma>(estado_programa());
+    try {
+        lee_opciones_fichero(bd, *opciones_);
+    } catch (const std::exception&) {
+        // As opening a company does: a value that cannot be read keeps the one before it, and
+        // the write goes on (its own reads of the file report a damaged one).
+    }
+    estado_.emplace(opciones_.get());
+}
+
+EmpresaEscrita::~EmpresaEscrita() {
+    estado_.reset();
+    empresa_escrita = anterior_;
+}
 
 BaseDatos& base_datos_empresa() {
     if (empresa_escrita) return *empresa_escrita;

@@ -161,6 +161,11 @@ ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
         abre(e_->h, QFileInfo(fichero).absoluteFilePath(), SQLITE_OPEN_READWRITE);
         const int r = sqlite3_exec(e_->h.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (r != SQLITE_OK) falla(r, e_->h.h);
+        // Once the lock is held, the connection keeps its locks when its transaction ends, so that
+        // the writing it is handed to (`pasa_escritura`) starts under that lock: no writer gets in
+        // between. (Set before, it would keep the read lock while waiting for the write lock, and
+        // a writer finishing its commit would wait for it in turn.)
+        sqlite3_exec(e_->h.h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     } catch (...) {
         delete e_;
         throw;
@@ -170,6 +175,14 @@ ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
 ReservaEscritura::~ReservaEscritura() {
     libera();
     delete e_;
+}
+
+sqlite3* ReservaEscritura::pasa_escritura() {
+    if (!e_->h.h) return nullptr;
+    // Ending the transaction keeps the write lock (the connection's locking mode): the backup
+    // that writes through this connection takes its transaction under that same lock.
+    sqlite3_exec(e_->h.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return e_->h.h;
 }
 
 void ReservaEscritura::libera() {
@@ -222,11 +235,18 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
         throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_copia);
     }
 
-    // The backup writes the pages inside one write transaction of the live file, taken at once
-    // after the reservation ends and rolled back whole by a stop.
+    // The backup writes the pages inside one write transaction of the live file, rolled back
+    // whole by a stop. Under a reservation it writes through the reservation's own connection,
+    // which never lets the lock go: a row another program saved between the reading and the
+    // writing would be lost. The lock goes when the reservation closes, at the end.
+    sqlite3* escritor = reserva ? reserva->pasa_escritura() : nullptr;
+    if (!escritor) escritor = vivo.h;
+    const int r = copia(origen.h, escritor, tramos, detenida);
+    const QString error = r != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(escritor)) : QString();
     if (reserva) reserva->libera();
-    const int r = copia(origen.h, vivo.h, tramos, detenida);
-    if (r != SQLITE_OK) falla(r, vivo.h);
+    if (r == SQLITE_BUSY || r == SQLITE_LOCKED)
+        throw ErrorTarnex(ArchivoBloqueado, QStringLiteral("El archivo está bloqueado por otro usuario."));
+    if (r != SQLITE_OK) throw ErrorTarnex(errores::ErrorBaseDatos, error);
     return !detenida;
 }
 

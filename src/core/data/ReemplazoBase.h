@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <functional>
 
+struct sqlite3;
+
 namespace tarnex {
 
 // How far a copy of a database has gone, told before its first slice of pages and after each:
@@ -22,6 +24,9 @@ public:
     ReservaEscritura& operator=(const ReservaEscritura&) = delete;
     // Lets others write again.
     void libera();
+    // Ends the reservation's transaction with the lock still held and gives its connection, for
+    // the one writing that follows (`reemplaza_contenido_base`); nullptr once released.
+    sqlite3* pasa_escritura();
 
 private:
     struct Estado;

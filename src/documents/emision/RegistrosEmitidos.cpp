@@ -99,6 +99,16 @@ QString texto_fecha_posterior_hoy(const QDate& fecha) {
         .arg(dia(fecha), dia(hoy()));
 }
 
+QString SerieRectificativas(BaseDatos& bd) {
+    if (bd.definicion_tabla(QStringLiteral("SeriesFacturacion")).posicion_campo(QStringLiteral("Rectificativas")) < 0)
+        return {};
+    return bd
+        .valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? AND "
+                                       "COALESCE([Rectificativas], 0) <> 0 ORDER BY [SerieE] LIMIT 1"),
+                        {tipo_series(documentos::RectificativasVenta)})
+        .toString();
+}
+
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie, QString* rechazo_fecha) {
     try {
         if (!tipos_numeracion_emitida().contains(tipo))
@@ -122,6 +132,9 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
             const QDate fecha = fecha_de(bd.valor_consulta(
                 QStringLiteral("SELECT [Fecha] FROM %1 WHERE [Numero] = ?").arg(tabla), {numero}));
             QString s = serie;
+            // A rectifying invoice stands in a series of its own, not among the ordinary invoices.
+            const ClaseDocumento* clase = clase_documento(tipo);
+            if (s.isEmpty() && clase && clase->rectificativa && clase->es_venta()) s = SerieRectificativas(bd);
             if (s.isEmpty())
                 s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
                                                      "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),

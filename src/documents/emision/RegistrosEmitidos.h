@@ -21,8 +21,13 @@ class BaseDatos;
 // The header of that number is stored and has an issued series.
 bool TieneSerieEmitida(qint32 numero, const QString& tipo);
 
+// The series that [SeriesFacturacion] keeps for rectifying sales invoices (`Rectificativas`);
+// empty when the company has none.
+QString SerieRectificativas(BaseDatos& bd);
+
 // Gives a document that is not issued yet its issued series (the one given, else the kind's
-// default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
+// default: for a rectifying invoice the series of its own when the company keeps one, otherwise
+// the default series of [SeriesFacturacion]) and the next issued number of that series, and marks it
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
 // failure (nothing written then, after the standard error message), or when its date comes
 // before that of the last document issued in the series (nothing written, after a message that

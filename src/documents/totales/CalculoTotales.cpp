@@ -13,6 +13,7 @@
 #include "documents/totales/MemoriaCalculos.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QThread>
 
 #include <cmath>
@@ -373,6 +374,23 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, Tot
                       QStringLiteral("No se encuentra el albarán nº ") + QString::number(n));
 }
 
+// The header's figures of the current row.
+Cabecera lee_cabecera(const LecturaConsulta& rs) {
+    Cabecera cab;
+    cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
+    cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
+    cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
+    cab.portes = numero_campo(rs, QStringLiteral("Portes"));
+    cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
+    cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
+    cab.comision = numero_campo(rs, QStringLiteral("Comision"));
+    return cab;
+}
+
+QString campos_cabecera(const QString& cabecera) {
+    return seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes", "Retencion", "Aplicar Comision", "Comision"});
+}
+
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito, Acumulado& a,
              TotalesDocumento& r, const NotasEnMano* en_mano) {
     if (!es_tipo_documento(tipo)) return;
@@ -381,9 +399,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     {
         const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
         LecturaConsulta rs(ambito.bd(),
-                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?")
-                               .arg(cabecera, seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes",
-                                                                       "Retencion", "Aplicar Comision", "Comision"})),
+                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?").arg(cabecera, campos_cabecera(cabecera)),
                            {numero});
         if (!rs.siguiente()) {
             // A document that is not there totals nothing; a note its invoice names must be.
@@ -391,13 +407,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
             return;
         }
         if (!anidado) a.encontrado = true;
-        cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
-        cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
-        cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
-        cab.portes = numero_campo(rs, QStringLiteral("Portes"));
-        cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
-        cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
-        cab.comision = numero_campo(rs, QStringLiteral("Comision"));
+        cab = lee_cabecera(rs);
     }
     const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
 
@@ -535,6 +545,126 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
     }
     if (!a.encontrado) return vacio();
     return r;
+}
+
+bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito,
+                                const std::function<void(qint32, const TotalesDocumento&)>& cada) {
+    // Work reports total by their own rules; a debug message per document would show for documents
+    // nobody asked.
+    if (!es_tipo_documento(tipo) || tipo == QLatin1String("Partes de Asistencia") || ambito.externo() ||
+        ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
+        return false;
+    BaseDatos& bd = ambito.bd();
+    const QString nombre_cabecera = QStringLiteral("Cabecera ") + tipo, nombre_lineas = QStringLiteral("Lineas ") + tipo;
+    // A whole-number key finds exactly the rows that store that integer only with integer affinity.
+    for (const QString& t : {nombre_cabecera, nombre_lineas}) {
+        const QString afinidad = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+                                                                  "WHERE name = 'Numero' COLLATE NOCASE"),
+                                                   {t})
+                                     .toString();
+        if (!afinidad.contains(QLatin1String("INT"), Qt::CaseInsensitive)) return false;
+    }
+    const TransaccionLectura lectura(bd);
+    const QString cabecera = ambito.tabla(nombre_cabecera), lineas = ambito.tabla(nombre_lineas);
+    // The headers first; a number stored twice, or a damaged header, is left to its own run.
+    struct Documento {
+        Cabecera cab;
+        bool valido = true;
+        bool visto = false;  // its lines came (or it was left out on the way)
+    };
+    QHash<qint32, Documento> documentos;
+    {
+        LecturaConsulta rs(bd,
+                           QStringLiteral("SELECT [Numero], %2 FROM %1 WHERE typeof([Numero]) = 'integer'")
+                               .arg(cabecera, campos_cabecera(cabecera)));
+        while (rs.siguiente()) {
+            const qint64 n = rs.valor(0).toLongLong();
+            if (n != static_cast<qint32>(n)) continue;
+            auto it = documentos.find(static_cast<qint32>(n));
+            if (it != documentos.end()) {
+                it->valido = false;
+                continue;
+            }
+            Documento d;
+            try {
+                d.cab = lee_cabecera(rs);
+            } catch (const ErrorTarnex&) {
+                d.valido = false;
+            }
+            documentos.insert(static_cast<qint32>(n), std::move(d));
+        }
+    }
+    const auto cierra_documento = [&](qint32 n, Documento& d, Acumulado& a, TotalesDocumento& r) {
+        d.visto = true;
+        if (!d.valido) return;
+        cierra(d.cab, a, r);
+        cada(n, r);
+    };
+    {
+        std::unique_ptr<LecturaConsulta> lin;
+        try {
+            lin = std::make_unique<LecturaConsulta>(
+                bd, QStringLiteral("SELECT L.[Numero] AS [NumeroDocumentoLinea], %3, A.[Tipo Articulo] AS [TipoArticuloLinea] "
+                                   "FROM %1 AS L LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
+                                   "WHERE typeof(L.[Numero]) = 'integer' ORDER BY L.[Numero], L.[Linea]")
+                        .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L."))));
+        } catch (const ErrorTarnex& e) {
+            // Articles without a type: each document's own run reads its lines without them.
+            if (e.numero() != errores::TablaNoEncontrada && e.numero() != errores::ElementoNoEncontrado) throw;
+            return false;
+        }
+        const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
+        const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
+        const int pPrecio = lin->posicion(QStringLiteral("Precio"));
+        const int pResiduos = es_venta(tipo) ? lin->posicion(QStringLiteral("pResiduos")) : -1;
+        const int pDescuento = lin->posicion(QStringLiteral("Descuento"));
+        const int pIva = lin->posicion(QStringLiteral("IVA"));
+        const int pRe = lin->posicion(QStringLiteral("RE"));
+        const int pTipo = lin->posicion(QStringLiteral("TipoArticuloLinea"));
+        Documento* actual = nullptr;
+        qint32 numero = 0;
+        std::optional<DecimalesLinea> dec;
+        Acumulado a;
+        TotalesDocumento r;
+        while (lin->siguiente()) {
+            const qint64 n = lin->valor(0).toLongLong();
+            if (n != static_cast<qint32>(n)) continue;
+            if (!actual || static_cast<qint32>(n) != numero) {
+                if (actual) cierra_documento(numero, *actual, a, r);
+                numero = static_cast<qint32>(n);
+                a = Acumulado();
+                r = TotalesDocumento();
+                auto it = documentos.find(numero);
+                actual = it == documentos.end() ? nullptr : &*it;
+                if (!actual) continue;  // lines without a header total nothing
+                dec.emplace(static_cast<qint16>(actual->cab.moneda));
+            }
+            if (!actual->valido) continue;
+            const QString articulo = texto(*lin, pArticulo);
+            // A line naming a delivery note: the document's own run totals the note with it.
+            if (referencia_albaran(articulo)) {
+                actual->valido = false;
+                continue;
+            }
+            try {
+                suma_linea(a, *dec, r, valor_numero(*lin, pCantidad),
+                           valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
+                           valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe),
+                           texto(*lin, pTipo) != QLatin1String("Material"));
+            } catch (const ErrorTarnex&) {
+                actual->valido = false;
+            }
+        }
+        if (actual) cierra_documento(numero, *actual, a, r);
+    }
+    // The documents without lines.
+    for (auto it = documentos.begin(); it != documentos.end(); ++it) {
+        if (it->visto) continue;
+        Acumulado a;
+        TotalesDocumento r;
+        cierra_documento(it.key(), *it, a, r);
+    }
+    return true;
 }
 
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,

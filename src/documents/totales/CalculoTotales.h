@@ -117,6 +117,13 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, b
                                            const AmbitoEmpresa& ambito);
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo,
                                            bool anidado = false);
+// Every document of a kind totalled in one pass over its headers and its lines, each as
+// calcula_totales_documento totals it, for a run that asks the totals of most of them: `cada` gets
+// each document the pass could total. One with a line naming a delivery note, or a damaged row, is
+// left out, for the caller to total on its own (where its fault shows). False, with nothing handed,
+// when the kind or its tables are not read this way.
+bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito,
+                                const std::function<void(qint32, const TotalesDocumento&)>& cada);
 
 // A document as its holder gives it, for the totals of one that need not be read: the header's
 // figures and, per line, its article (valid for the call) and numbers. `tipo` is the kind's stem;

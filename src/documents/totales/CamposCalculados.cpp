@@ -52,17 +52,45 @@ QString cuenta(long n) {
     return formatea(static_cast<double>(n));
 }
 
+// Documents of a kind worked out alone in a whole listing before the rest are worked out together:
+// a listing of a few owners reads only their documents.
+constexpr int SolosAntesDelBloque = 64;
+
+// A document's total from those of its kind worked out together, once a whole listing has asked for
+// enough of them; nothing for a document the pass left out.
+std::optional<double> total_en_bloque(MemoriaCalculos& m, qint32 numero, const QString& tipo) {
+    if (!m.totales_en_bloque()) return std::nullopt;
+    MemoriaCalculos::TotalesEnBloque& b = m.bloque(tipo);
+    if (!b.hecho) {
+        if (++b.solos <= SolosAntesDelBloque) return std::nullopt;
+        b.hecho = true;
+        const AmbitoEmpresa ambito;
+        try {
+            recorre_totales_documentos(tipo, ambito, [&b](qint32 n, const TotalesDocumento& t) {
+                b.total.insert(n, importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()).a_doble());
+            });
+        } catch (const ErrorTarnex&) {
+            b.total.clear();  // each document read alone, where a fault shows
+        }
+    }
+    const auto it = b.total.constFind(numero);
+    if (it == b.total.constEnd()) return std::nullopt;
+    return *it;
+}
+
 double total_doc(qint32 numero, const QString& tipo) {
     const auto calcula = [&] {
         const AmbitoEmpresa ambito;
         return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
     };
     // In a listing the same invoice is asked by the sum, the last invoice and the balance.
-    if (MemoriaCalculos* m = MemoriaCalculos::actual())
+    if (MemoriaCalculos* m = MemoriaCalculos::actual()) {
+        if (const std::optional<double> t = total_en_bloque(*m, numero, tipo)) return *t;
         return m->fila(QStringLiteral("total\x1f") + tipo + QChar(0x1F) + QString::number(numero),
                        [&] { return QVariantList{calcula()}; })
             .front()
             .toDouble();
+    }
     return calcula();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
@@ -154,6 +182,11 @@ Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
 // The number and date of the first (ascending) or last (descending) row of a source by date, or
 // an empty list when the owner has none.
 QVariantList extremo(const Fuente& f, const QVariant& clave, bool ultimo, const QString& fecha = QStringLiteral("Fecha")) {
+    MemoriaCalculos* m = MemoriaCalculos::actual();
+    // A whole listing takes every owner's first and last rows from one scan.
+    if (m && !f.dueno.isEmpty() && f.union_.isEmpty())
+        if (const QVariantList* e = m->extremo_de(f.tabla, f.dueno, columna_numero(f.tabla), fecha, ultimo, clave))
+            return *e;
     const QString sql = QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5 ORDER BY M.%2 %6 LIMIT 1")
                             .arg(t(columna_numero(f.tabla)), t(fecha), t(f.tabla), f.union_, f.filtro,
                                  ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC"));
@@ -162,7 +195,7 @@ QVariantList extremo(const Fuente& f, const QVariant& clave, bool ultimo, const 
         return rs.siguiente() ? QVariantList{rs.valor(0), rs.valor(1)} : QVariantList{};
     };
     // The date and the amount of the same invoice are two fields of one listing row.
-    if (MemoriaCalculos* m = MemoriaCalculos::actual())
+    if (m)
         return m->fila(sql + QChar(0x1F) + clave.toString() + QChar(0x1F) + QString::number(clave.typeId()), lee);
     return lee();
 }

@@ -35,7 +35,17 @@ MemoriaCalculos::MemoriaCalculos() : anterior_(viva) {
     viva = this;
 }
 
+MemoriaCalculos::MemoriaCalculos(Guardada) : viva_desde_creada_(false) {}
+
 MemoriaCalculos::~MemoriaCalculos() {
+    if (viva_desde_creada_) viva = anterior_;
+}
+
+MemoriaCalculos::Activa::Activa(MemoriaCalculos& m) : anterior_(viva) {
+    viva = &m;
+}
+
+MemoriaCalculos::Activa::~Activa() {
     viva = anterior_;
 }
 
@@ -91,6 +101,53 @@ const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, con
     static const std::vector<QVariant> ninguna;
     auto f = it->second.por_dueno.constFind(k);
     return f == it->second.por_dueno.constEnd() ? &ninguna : &*f;
+}
+
+const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QString& dueno, const QString& numero,
+                                                const QString& fecha, bool ultimo, const QVariant& clave) {
+    qint64 k = 0;
+    if (!en_bloque_ || !clave_entera(clave, k)) return nullptr;
+    const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + numero + QChar(0x1F) + fecha;
+    auto it = extremos_.find(id);
+    if (it == extremos_.end()) {
+        Extremos e;
+        try {
+            BaseDatos& bd = base_datos_empresa();
+            const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+                                                                  "WHERE name = ? COLLATE NOCASE"),
+                                                   {tabla, dueno})
+                                     .toString();
+            if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                // The owner's index orders one owner's rows by date, then by their place in the table.
+                const QString d = QStringLiteral("M.") + cita_identificador(dueno);
+                const QString f = QStringLiteral("M.") + cita_identificador(fecha);
+                LecturaConsulta rs(bd, QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2, %3 FROM %4 AS M "
+                                                      "WHERE typeof(%1) = 'integer' ORDER BY %1, %3, M.rowid")
+                                           .arg(d, cita_identificador(numero), f, cita_identificador(tabla)));
+                qint64 anterior = 0;
+                std::pair<QVariantList, QVariantList>* actual = nullptr;
+                while (rs.siguiente()) {
+                    const qint64 dueno_fila = rs.valor(0).toLongLong();
+                    QVariantList fila{rs.valor(1), rs.valor(2)};
+                    if (!actual || dueno_fila != anterior) {
+                        anterior = dueno_fila;
+                        actual = &e.por_dueno[dueno_fila];
+                        actual->first = fila;
+                    }
+                    actual->second = std::move(fila);
+                }
+                e.valido = true;
+            }
+        } catch (const ErrorTarnex&) {
+            e.por_dueno.clear();
+        }
+        it = extremos_.emplace(id, std::move(e)).first;
+    }
+    if (!it->second.valido) return nullptr;
+    static const QVariantList ninguno;
+    auto f = it->second.por_dueno.constFind(k);
+    if (f == it->second.por_dueno.constEnd()) return &ninguno;
+    return ultimo ? &f->second : &f->first;
 }
 
 const QStringList* MemoriaCalculos::columnas(const QString& origen) {

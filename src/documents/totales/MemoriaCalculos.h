@@ -19,7 +19,22 @@ namespace tarnex {
 class MemoriaCalculos {
 public:
     MemoriaCalculos();
+    // A memory kept by a run that goes in slices, live only while an `Activa` of it is.
+    struct Guardada {};
+    explicit MemoriaCalculos(Guardada);
     ~MemoriaCalculos();
+    // Makes a kept memory the live one for one slice of its run (each slice under its own read
+    // lock; the caller drops the memory once the file may have changed between two slices).
+    class Activa {
+    public:
+        explicit Activa(MemoriaCalculos& m);
+        ~Activa();
+        Activa(const Activa&) = delete;
+        Activa& operator=(const Activa&) = delete;
+
+    private:
+        MemoriaCalculos* anterior_;
+    };
     MemoriaCalculos(const MemoriaCalculos&) = delete;
     MemoriaCalculos& operator=(const MemoriaCalculos&) = delete;
 
@@ -34,6 +49,15 @@ public:
     // answer exactly: a key that is not a whole number, or an owner column without integer affinity.
     const std::vector<QVariant>* filas_de(const QString& tabla, const QString& dueno, const QString& columna,
                                           bool pagados, const QVariant& clave);
+
+    // In a whole listing's run: the `numero` and `fecha` values of the first (`ultimo` false) or
+    // last row by `fecha` of the rows of `tabla` whose `dueno` equals `clave`, as
+    // "SELECT M.[numero], M.[fecha] FROM [tabla] AS M WHERE M.[dueno] = ? ORDER BY M.[fecha] LIMIT 1"
+    // gives them over the owner's index (rows of one date by their order in the table), or an empty
+    // list when the owner has none; all owners from one ordered scan. Null when it cannot answer
+    // exactly (as filas_de), or in a memory of one slice of a run.
+    const QVariantList* extremo_de(const QString& tabla, const QString& dueno, const QString& numero,
+                                   const QString& fecha, bool ultimo, const QVariant& clave);
 
     // The fields of a table as "SELECT *" gives them (`origen` as written in SQL: "[Clientes]",
     // "emp1.[Clientes]"); null when it cannot be read.
@@ -53,18 +77,39 @@ public:
         return *it;
     }
 
+    // A run over a whole listing (not one slice of it) lets the totals of a kind's documents be
+    // worked out together once many of them are asked.
+    void totales_en_bloque(bool si) { en_bloque_ = si; }
+    bool totales_en_bloque() const { return en_bloque_; }
+    // The totals of one kind's documents asked in the run: how many were worked out alone, and,
+    // once worked out together, each document's "Total" by number.
+    struct TotalesEnBloque {
+        int solos = 0;
+        bool hecho = false;
+        QHash<qint32, double> total;
+    };
+    TotalesEnBloque& bloque(const QString& tipo) { return bloques_[tipo]; }
+
 private:
     struct Grupos {
         bool valido = false;
         QHash<qint64, std::vector<QVariant>> por_dueno;
     };
 
-    MemoriaCalculos* anterior_;
+    MemoriaCalculos* anterior_ = nullptr;
+    bool viva_desde_creada_ = true;
     QHash<QString, QString> ajustes_;
     QHash<QString, QString> textos_;
     QHash<QString, QVariantList> filas_;
     std::map<QString, Grupos> grupos_;
     std::map<QString, std::optional<QStringList>> columnas_;
+    std::map<QString, TotalesEnBloque> bloques_;
+    struct Extremos {
+        bool valido = false;
+        QHash<qint64, std::pair<QVariantList, QVariantList>> por_dueno;  // first, last
+    };
+    std::map<QString, Extremos> extremos_;
+    bool en_bloque_ = false;
 };
 
 // GetSetting, or what the live MemoriaCalculos read of it.

@@ -586,14 +586,7 @@ QString FacturasVentas::motivo_no_emitible(qint32 /*numero*/, const QString& rec
 }
 
 QString FacturasVentas::serie_rectificativas() {
-    BaseDatos& bd = base_datos_empresa();
-    if (bd.definicion_tabla(QStringLiteral("SeriesFacturacion")).posicion_campo(QStringLiteral("Rectificativas")) < 0)
-        return {};
-    return bd
-        .valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? AND "
-                                       "COALESCE([Rectificativas], 0) <> 0 ORDER BY [SerieE] LIMIT 1"),
-                        {QString::fromUtf8(KindFacturas)})
-        .toString();
+    return SerieRectificativas(base_datos_empresa());
 }
 
 bool FacturasVentas::serie_con_facturas(const QString& serie) {

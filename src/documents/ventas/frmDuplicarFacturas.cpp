@@ -53,16 +53,10 @@ frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre)
     opciones_ = ui_->comOpcionesImpresion;
     formatos_ = ui_->comFormatoImpresion;
 
-    const struct {
-        int indice;
-        QLabel* etiqueta;
-        QLineEdit* campo;
-        QLabel* nombre;
-        QToolButton* buscar;
-    } filas[] = {{IndiceFactura, ui_->etiCampo_1_, ui_->bdCampo_1_, ui_->etiNombre_1_, ui_->btnBuscar_1_},
-                 {IndiceDesde, ui_->etiCampo_5_, ui_->bdCampo_5_, ui_->etiNombre_5_, ui_->btnBuscar_5_},
-                 {IndiceHasta, ui_->etiCampo_6_, ui_->bdCampo_6_, ui_->etiNombre_6_, ui_->btnBuscar_6_}};
-    for (const auto& f : filas) {
+    filas_ = {{{IndiceFactura, ui_->etiCampo_1_, ui_->bdCampo_1_, ui_->etiNombre_1_, ui_->btnBuscar_1_},
+               {IndiceDesde, ui_->etiCampo_5_, ui_->bdCampo_5_, ui_->etiNombre_5_, ui_->btnBuscar_5_},
+               {IndiceHasta, ui_->etiCampo_6_, ui_->bdCampo_6_, ui_->etiNombre_6_, ui_->btnBuscar_6_}}};
+    for (const Fila& f : filas_) {
         const int i = f.indice;
         f.campo->setProperty("indiceCampo", i);
         if (i != IndiceFactura)
@@ -73,9 +67,6 @@ frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre)
         f.nombre->setForegroundRole(QPalette::Text);
         if (i == IndiceFactura) f.nombre->setMinimumHeight(3 * fontMetrics().lineSpacing() + 8);
         connect(f.buscar, &QToolButton::clicked, this, [this, i] { buscar(i); });
-        campos_.insert(i, f.campo);
-        etiquetas_.insert(i, f.etiqueta);
-        nombres_.insert(i, f.nombre);
     }
 
     aceptar_ = ui_->btnAceptar;
@@ -88,6 +79,12 @@ frmDuplicarFacturas::frmDuplicarFacturas(QWidget* padre)
 
 frmDuplicarFacturas::~frmDuplicarFacturas() = default;
 
+const frmDuplicarFacturas::Fila* frmDuplicarFacturas::fila(int indice) const {
+    for (const Fila& f : filas_)
+        if (f.indice == indice) return &f;
+    return nullptr;
+}
+
 void frmDuplicarFacturas::carga() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
@@ -99,8 +96,8 @@ void frmDuplicarFacturas::carga() {
     }
     if (datos != 0) {
         const QString fondo = color_rgb(datos).name();
-        for (QLineEdit* e : campos_)
-            e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(fondo));
+        for (const Fila& f : filas_)
+            f.campo->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(fondo));
         for (QComboBox* c : {opciones_, formatos_})
             c->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(fondo));
     }
@@ -141,7 +138,7 @@ void frmDuplicarFacturas::activacion() {
         return;
     }
     if (creando_alta_ != 0) {
-        if (QLineEdit* e = campos_.value(creando_alta_)) e->setFocus();
+        if (const Fila* f = fila(creando_alta_)) f->campo->setFocus();
         creando_alta_ = 0;
     }
 }
@@ -197,19 +194,19 @@ void frmDuplicarFacturas::comprueba(int indice) {
         resumen_factura();
         return;
     }
-    if (QLineEdit* e = campos_.value(indice))
-        comprueba_codigo(e, indice, nombres_.value(indice), QStringLiteral("Clientes"),
+    if (const Fila* f = fila(indice))
+        comprueba_codigo(f->campo, indice, f->nombre, QStringLiteral("Clientes"),
                          QStringLiteral("Razon Social"), true);
 }
 
 void frmDuplicarFacturas::resumen_factura() {
     try {
-        const qint32 numero = a_largo(campos_[IndiceFactura]->text());
+        const qint32 numero = a_largo(fila(IndiceFactura)->campo->text());
         auto rs = base_datos_empresa().OpenRecordset(
             QStringLiteral("SELECT [Fecha], [Cliente] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
             TipoRecordset::Dinamico, {numero});
         if (rs->Eof()) {
-            nombres_[IndiceFactura]->setText(marca_no_existe());
+            fila(IndiceFactura)->nombre->setText(marca_no_existe());
             return;
         }
         const QString texto =
@@ -220,26 +217,28 @@ void frmDuplicarFacturas::resumen_factura() {
             QLatin1Char('\n') + QStringLiteral("Importe: ") +
             total_documento(numero, QStringLiteral("Facturas de Venta"), AmbitoEmpresa(),
                             QStringLiteral("Total"), true);
-        nombres_[IndiceFactura]->setText(texto);
+        fila(IndiceFactura)->nombre->setText(texto);
     } catch (const std::exception&) {
         // The summary is a reading aid: a failed look-up leaves the label as it was.
     }
 }
 
 void frmDuplicarFacturas::buscar(int indice) {
-    QLineEdit* e = campos_.value(indice);
-    if (!e) return;
+    const Fila* f = fila(indice);
+    if (!f) return;
     if (indice == IndiceFactura)
-        buscar_codigo(e, nombres_[IndiceFactura], TablaFacturas, QStringLiteral("Numero"), QStringLiteral("Fecha"),
+        buscar_codigo(f->campo, f->nombre, TablaFacturas, QStringLiteral("Numero"), QStringLiteral("Fecha"),
                       false, QString());
     else
-        buscar_codigo(e, nombres_[indice], QStringLiteral("Clientes"), QStringLiteral("Codigo"),
+        buscar_codigo(f->campo, f->nombre, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
                       QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"));
 }
 
 void frmDuplicarFacturas::limpia_campos() {
-    for (QLineEdit* e : campos_) e->clear();
-    for (QLabel* l : nombres_) l->clear();
+    for (const Fila& f : filas_) {
+        f.campo->clear();
+        f.nombre->clear();
+    }
 }
 
 void frmDuplicarFacturas::salir() {
@@ -253,15 +252,15 @@ void frmDuplicarFacturas::procesar() {
         muestra_sin_permiso();
         return;
     }
-    for (int i : {IndiceFactura, IndiceDesde, IndiceHasta})
-        if (campo_obligatorio(campos_[i], etiquetas_[i], windowTitle())) return;
+    for (const Fila& f : filas_)
+        if (campo_obligatorio(f.campo, f.etiqueta, windowTitle())) return;
     if (MsgBox(QStringLiteral("¿Confirma el inicio del proceso?"), Botones::SiNo, Icono::Pregunta,
                windowTitle()) != Respuesta::Si)
         return;
     DuplicacionFacturas d;
-    d.factura = campos_[IndiceFactura]->text();
-    d.desde = a_largo(campos_[IndiceDesde]->text());
-    d.hasta = a_largo(campos_[IndiceHasta]->text());
+    d.factura = fila(IndiceFactura)->campo->text();
+    d.desde = a_largo(fila(IndiceDesde)->campo->text());
+    d.hasta = a_largo(fila(IndiceHasta)->campo->text());
     const QString opcion = opciones_->currentText();
     d.impresion = opcion == QLatin1String("Si")   ? OpcionImpresion::Si
                   : opcion == QLatin1String("No") ? OpcionImpresion::No
@@ -272,7 +271,7 @@ void frmDuplicarFacturas::procesar() {
     ejecuta_duplicacion(d, this);
     en_proceso_ = false;
     limpia_campos();
-    campos_[IndiceFactura]->setFocus();
+    fila(IndiceFactura)->campo->setFocus();
 }
 
 void registra_ventana_duplicar_facturas() {

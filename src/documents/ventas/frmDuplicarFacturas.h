@@ -3,14 +3,15 @@
 // "Duplicar Facturas": one stored sales invoice, a range of client codes and the print choices;
 // "&Procesar" makes one copy per client (DuplicacionFacturas.h).
 
-#include <QMap>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace Ui {
 class frmDuplicarFacturas;
@@ -48,10 +49,19 @@ private:
     void comprueba(int indice);
     void resumen_factura();
 
+    // One row of the form: a field with its caption, its name label and its search button.
+    struct Fila {
+        int indice;
+        QLabel* etiqueta;
+        QLineEdit* campo;
+        QLabel* nombre;
+        QToolButton* buscar;
+    };
+    // The row of field `indice` (the invoice, the first or the last client), null for any other.
+    const Fila* fila(int indice) const;
+
     std::unique_ptr<Ui::frmDuplicarFacturas> ui_;
-    QMap<int, QLineEdit*> campos_;
-    QMap<int, QLabel*> etiquetas_;
-    QMap<int, QLabel*> nombres_;
+    std::array<Fila, 3> filas_{};
     QComboBox* opciones_ = nullptr;
     QComboBox* formatos_ = nullptr;
     QPushButton* aceptar_ = nullptr;

@@ -59,6 +59,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 
 namespace tarnex {
 
@@ -83,6 +84,22 @@ constexpr int IndiceCobrado = 120;
 constexpr int IndicePendiente = 122;
 // The label beside the date that names the currency.
 constexpr int IndiceNombreMoneda = 1;
+// The form numbers its captions apart from its fields (the work's caption is etiCampo(28), while
+// etiCampo(3) names the commission's base): the caption of each field of the kind's table it shows.
+constexpr std::pair<Campo, int> RotulosCampos[] = {
+    {Campo::Fecha, 1},          {Campo::Obra, 28},        {Campo::Tercero, 4},
+    {Campo::Observaciones, 22}, {Campo::RazonSocial, 23}, {Campo::Domicilio, 17},
+    {Campo::CodigoPostal, 16},  {Campo::Poblacion, 14},   {Campo::Provincia, 13},
+    {Campo::Pais, 11},          {Campo::Telefono, 8},     {Campo::Representante, 84},
+    {Campo::Comision, 80},      {Campo::FormaPago, 6},    {Campo::FechaCaducidad, 19},
+    {Campo::Notas, 7},          {Campo::Transportista, 9}};
+int rotulo_de(Campo c) {
+    for (const auto& [campo, rotulo] : RotulosCampos)
+        if (campo == c) return rotulo;
+    return -1;
+}
+// Where `importes_` holds the amounts read back.
+constexpr std::size_t PosicionBase = 1, PosicionTotal = 6;
 const QString Derecho = QStringLiteral("C72");
 
 struct Columna {
@@ -201,16 +218,37 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
                                                          {IndiceRealizadoPor, realizado_por_},
                                                          {IndiceCobrado, cobrado_},
                                                          {IndicePendiente, pendiente_}};
-        for (const CampoTabla& t : campos_documento(clase()))
-            if (auto* e = findChild<QLineEdit*>(t.control)) {
-                campos_[t.campo] = e;
-                en_orden.emplace_back(t.indice, e);
-            }
+        // Each field's controls where its row of the field table places them.
+        std::vector<std::pair<int, std::size_t>> filas;  // field number, row
+        for (const CampoTabla& t : campos_documento(clase())) {
+            ControlesCampo c{t.campo};
+            c.linea = findChild<QLineEdit*>(t.control);
+            if (const int r = rotulo_de(t.campo); r >= 0) c.etiqueta = control_indexado<QLabel>(this, "etiCampo", r);
+            c.nombre = control_indexado<QLabel>(this, "etiNombre", t.indice);
+            c.busca = control_indexado<QToolButton>(this, "btnBuscar", t.indice);
+            if (c.linea) en_orden.emplace_back(t.indice, c.linea);
+            filas.emplace_back(t.indice, controles_.size());
+            controles_.push_back(c);
+        }
         // The form's order: enabling, clearing and the focus's hops go as the form lays them out.
         std::ranges::sort(en_orden, {}, &std::pair<int, QLineEdit*>::first);
         for (const auto& [i, e] : en_orden)
             if (e) lineas_.push_back(e);
+        std::ranges::sort(filas);
+        for (const auto& [i, f] : filas) {
+            if (QLabel* n = controles_[f].nombre) nombres_.push_back(n);
+            if (QToolButton* b = controles_[f].busca) busquedas_.push_back(b);
+        }
+        rotulo_numero_ = control_indexado<QLabel>(this, "etiCampo", IndiceContador);
+        separador_numero_ = control_indexado<QLabel>(this, "etiCampo", IndiceSerie);
+        nombre_moneda_ = control_indexado<QLabel>(this, "etiNombre", IndiceNombreMoneda);
     }
+    comision_ = ui->etiImportes_0_;
+    suma_disponibles_ = ui->etiImportes_1_;
+    importes_ = {ui->etiImportes_2_, ui->etiImportes_3_, ui->etiImportes_4_, ui->etiImportes_5_,
+                 ui->etiImportes_6_, ui->etiImportes_7_, ui->etiImportes_8_};
+    suma_recibos_ = ui->etiImportes_9_;
+    pendiente_recibos_ = ui->etiImportes_10_;
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ahora) {
         QWidget* v = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -221,10 +259,6 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     });
     if (const CampoTabla* t = def_campo(clase(), Campo::Observaciones))
         observaciones_ = findChild<QPlainTextEdit*>(t->control);
-    etiCampo = controles_indexados<QLabel>(this, QStringLiteral("etiCampo"));
-    etiNombre = controles_indexados<QLabel>(this, QStringLiteral("etiNombre"));
-    etiImportes = controles_indexados<QLabel>(this, QStringLiteral("etiImportes"));
-    btnBuscar = controles_indexados<QToolButton>(this, QStringLiteral("btnBuscar"));
     for (QLineEdit* e : lineas_) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { cambio(); });
@@ -232,9 +266,8 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     observaciones_->installEventFilter(this);
     connect(observaciones_, &QPlainTextEdit::textChanged, this, [this] { cambio(); });
     connect(ui->comPortes, &QComboBox::activated, this, [this] { cambio(); });
-    for (auto& [i, b] : btnBuscar)
-        if (const CampoTabla* t = def_campo_indice(clase(), i))
-            connect(b, &QToolButton::clicked, this, [this, c = t->campo] { busca(c); });
+    for (const ControlesCampo& f : controles_)
+        if (f.busca) connect(f.busca, &QToolButton::clicked, this, [this, c = f.campo] { busca(c); });
     // Choosing a page puts the focus on its first field.
     connect(ui->tabFichero, &QTabWidget::currentChanged, this, [this](int pagina) {
         QWidget* primero[] = {campo(Campo::RazonSocial), campo(Campo::Representante), campo(Campo::FechaCaducidad),
@@ -276,7 +309,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     ui->panPaseo->setVisible(general);
     if (general) {
         ui->Label4->setText(QStringLiteral("Imprimir tras facturar:"));
-        btnBuscar[indice(Campo::Obra)]->setToolTip(QStringLiteral("Busca un dependiente"));
+        controles(Campo::Obra)->busca->setToolTip(QStringLiteral("Busca un dependiente"));
     }
     if (estado().ColorVentana != 0) {
         QPalette p = palette();
@@ -299,9 +332,20 @@ int frmFacturarAlbaranes::indice(Campo c) const {
     return t ? t->indice : -1;
 }
 
+const frmFacturarAlbaranes::ControlesCampo* frmFacturarAlbaranes::controles(Campo c) const {
+    for (const ControlesCampo& f : controles_)
+        if (f.campo == c) return &f;
+    return nullptr;
+}
+
 QLineEdit* frmFacturarAlbaranes::campo(Campo c) const {
-    auto it = campos_.find(c);
-    return it == campos_.end() ? nullptr : it->second;
+    const ControlesCampo* f = controles(c);
+    return f ? f->linea : nullptr;
+}
+
+QLabel* frmFacturarAlbaranes::etiqueta(Campo c) const {
+    const ControlesCampo* f = controles(c);
+    return f ? f->etiqueta : nullptr;
 }
 
 QLineEdit* frmFacturarAlbaranes::campo_serie() const {
@@ -412,11 +456,14 @@ bool frmFacturarAlbaranes::carga() {
         ui->Label9->setText(QStringLiteral("Importe ") + (i1.isEmpty() ? QStringLiteral("IVA") : i1) + QStringLiteral(":"));
         ui->Label10->setText(QStringLiteral("Importe ") + (i2.isEmpty() ? QStringLiteral("RE") : i2) + QStringLiteral(":"));
         // Assistive technology reads each amount by the caption beside it.
-        const std::pair<int, QLabel*> rotulos[] = {
-            {0, ui->Label56}, {1, ui->Label3},      {2, ui->Label6},      {3, ui->Label7},
-            {4, ui->Label9},  {5, ui->Label10},     {6, ui->etiCampo_15_}, {7, ui->etiCampo_18_},
-            {8, ui->Label8},  {9, ui->Label12},     {10, ui->Label11}};
-        for (const auto& [i, l] : rotulos) etiImportes[i]->setAccessibleName(l->text());
+        const std::pair<QLabel*, QLabel*> rotulos[] = {
+            {comision_, ui->Label56},         {suma_disponibles_, ui->Label3},
+            {importes_[0], ui->Label6},       {importes_[1], ui->Label7},
+            {importes_[2], ui->Label9},       {importes_[3], ui->Label10},
+            {importes_[4], ui->etiCampo_15_}, {importes_[5], ui->etiCampo_18_},
+            {importes_[6], ui->Label8},       {suma_recibos_, ui->Label12},
+            {pendiente_recibos_, ui->Label11}};
+        for (const auto& [importe, rotulo] : rotulos) importe->setAccessibleName(rotulo->text());
         cobrado_->setAccessibleName(QStringLiteral("Cobrado"));
         pendiente_->setAccessibleName(QStringLiteral("Pendiente"));
         nombre_moneda_principal_ = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
@@ -472,8 +519,8 @@ void frmFacturarAlbaranes::habilita_campos(bool activo) {
     for (QLineEdit* e : lineas_)
         if (e != cobrado_ && e != pendiente_) e->setEnabled(activo);
     observaciones_->setEnabled(activo);
-    for (auto& [i, l] : etiNombre) l->setEnabled(activo);
-    for (auto& [i, b] : btnBuscar) b->setEnabled(activo);
+    for (QLabel* l : nombres_) l->setEnabled(activo);
+    for (QToolButton* b : busquedas_) b->setEnabled(activo);
     ui->comAplicar->setEnabled(activo);
     ui->comPortes->setEnabled(activo);
     ui->lvRecibos->setEnabled(activo);
@@ -485,13 +532,15 @@ void frmFacturarAlbaranes::limpia_formulario() {
     for (QLineEdit* e : lineas_)
         if (!e->text().isEmpty()) e->clear();
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
-    for (auto& [i, l] : etiNombre)
+    for (QLabel* l : nombres_)
         if (!l->text().isEmpty()) l->clear();
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
     modelo_recibos_->quita_filas();
     recibos_.clear();
-    for (auto& [i, l] : etiImportes)
+    for (QLabel* l : {comision_, suma_disponibles_, suma_recibos_, pendiente_recibos_})
+        if (!l->text().isEmpty()) l->clear();
+    for (QLabel* l : importes_)
         if (!l->text().isEmpty()) l->clear();
     totales_ = {};
     cargando_campos_ = false;
@@ -519,7 +568,7 @@ void frmFacturarAlbaranes::muestra_listas() {
     ui->btnQuitarTodos->setEnabled(!seleccionados_.empty());
     double suma = 0;
     for (const AlbaranPendiente& a : disponibles_) suma += a_doble(a.importe);
-    etiImportes[1]->setText(formatea(suma, estado().MonedaPrincipal));
+    suma_disponibles_->setText(formatea(suma, estado().MonedaPrincipal));
 }
 
 void frmFacturarAlbaranes::calcula_totales() {
@@ -527,16 +576,18 @@ void frmFacturarAlbaranes::calcula_totales() {
     totales_ = totaliza_seleccion(seleccionados_);
     const TotalesSeleccion& t = totales_;
     if (seleccionados_.empty()) {
-        for (int i = 2; i <= 8; ++i) etiImportes[i]->clear();
+        for (QLabel* l : importes_) l->clear();
     } else {
-        // The one-client window shows this sum as a plain number.
-        etiImportes[2]->setText(general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false));
-        etiImportes[3]->setText(formatea(t.base, m));
-        etiImportes[4]->setText(formatea(t.iva, m));
-        etiImportes[5]->setText(formatea(t.re, m));
-        etiImportes[6]->setText(formatea(t.gastos, m));
-        etiImportes[7]->setText(formatea(t.portes, m));
-        etiImportes[8]->setText(formatea(t.total, formato::TotalDocumento));
+        // In the order of `importes_`; the one-client window shows the net sum as a plain number.
+        const QString textos[] = {general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false),
+                                  formatea(t.base, m),
+                                  formatea(t.iva, m),
+                                  formatea(t.re, m),
+                                  formatea(t.gastos, m),
+                                  formatea(t.portes, m),
+                                  formatea(t.total, formato::TotalDocumento)};
+        static_assert(std::size(textos) == std::tuple_size_v<decltype(importes_)>);
+        for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(textos[i]);
     }
     pon_texto(cobrado_, formatea(t.cobrado, formato::TotalDocumento, 0, false));
     pon_texto(pendiente_, formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
@@ -545,9 +596,9 @@ void frmFacturarAlbaranes::calcula_totales() {
 }
 
 void frmFacturarAlbaranes::actualiza_comision() {
-    const double base = ui->comAplicar->currentText() == QLatin1String("Total") ? a_doble(etiImportes[8]->text())
-                                                                                 : a_doble(etiImportes[3]->text());
-    etiImportes[0]->setText(formatea(base * a_doble(campo(Campo::Comision)->text()) / 100.0, estado().MonedaPrincipal));
+    const QLabel* sobre = importes_[ui->comAplicar->currentText() == QLatin1String("Total") ? PosicionTotal : PosicionBase];
+    const double base = a_doble(sobre->text());
+    comision_->setText(formatea(base * a_doble(campo(Campo::Comision)->text()) / 100.0, estado().MonedaPrincipal));
 }
 
 void frmFacturarAlbaranes::planifica_recibos() {
@@ -575,8 +626,8 @@ void frmFacturarAlbaranes::planifica_recibos() {
         suma += f.importe;
     }
     muestra_recibos(ui->lvRecibos, modelo_recibos_, std::move(filas));
-    etiImportes[9]->setText(formatea(suma, m));
-    etiImportes[10]->setText(formatea(a_importe(totales_.total) - suma, m));
+    suma_recibos_->setText(formatea(suma, m));
+    pendiente_recibos_->setText(formatea(a_importe(totales_.total) - suma, m));
 }
 
 void frmFacturarAlbaranes::cambio() {
@@ -596,7 +647,7 @@ void frmFacturarAlbaranes::busca(Campo campo_buscado) {
         return;
     }
     QLineEdit* c = campo(campo_buscado);
-    QLabel* n = etiNombre[indice(campo_buscado)];
+    QLabel* n = nombre_de_campo(campo_buscado);
     switch (campo_buscado) {
     case Campo::Obra: buscar_codigo(c, n, QStringLiteral("Obras"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), true, {}); break;
     case Campo::Tercero:
@@ -630,7 +681,7 @@ void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
     campo(Campo::Telefono)->setText(d.telefono);
     ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
     campo(Campo::Representante)->setText(d.representante);
-    etiNombre[indice(Campo::Representante)]->setText(d.nombre_representante);
+    nombre_de_campo(Campo::Representante)->setText(d.nombre_representante);
     // An agent without a record leaves the commission as it was.
     if (d.comision) campo(Campo::Comision)->setText(*d.comision);
     if (d.aplicar_comision) {
@@ -638,13 +689,13 @@ void frmFacturarAlbaranes::copia_cliente(const DatosClienteDoc& d) {
         if (i >= 0) ui->comAplicar->setCurrentIndex(i);
     }
     campo(Campo::FormaPago)->setText(d.forma_pago);
-    etiNombre[indice(Campo::FormaPago)]->setText(d.nombre_forma_pago);
+    nombre_de_campo(Campo::FormaPago)->setText(d.nombre_forma_pago);
     cargando_campos_ = false;
 }
 
 void frmFacturarAlbaranes::sale_de_cliente() {
     QLineEdit* c4 = campo(Campo::Tercero);
-    QLabel* nombre_cliente = etiNombre[indice(Campo::Tercero)];
+    QLabel* nombre_cliente = nombre_de_campo(Campo::Tercero);
     // The walk read the client's record on its own thread just before.
     std::optional<DatosClienteDoc> leidos;
     if (general_ && datos_leidos_ && !c4->text().isEmpty() && datos_leidos_->first == a_largo(c4->text()))
@@ -684,8 +735,8 @@ void frmFacturarAlbaranes::sale_de_cliente() {
         for (Campo c : {Campo::Representante, Campo::Comision, Campo::FormaPago, Campo::RazonSocial, Campo::Domicilio,
                         Campo::CodigoPostal, Campo::Poblacion, Campo::Provincia, Campo::Pais, Campo::Telefono})
             campo(c)->clear();
-        etiNombre[indice(Campo::Representante)]->clear();
-        etiNombre[indice(Campo::FormaPago)]->clear();
+        nombre_de_campo(Campo::Representante)->clear();
+        nombre_de_campo(Campo::FormaPago)->clear();
         ui->comAplicar->setCurrentIndex(0);
         ui->comPortes->setCurrentIndex(0);
         cargando_campos_ = false;
@@ -725,8 +776,8 @@ void frmFacturarAlbaranes::sale_de_contador() {
 }
 
 QLabel* frmFacturarAlbaranes::nombre_de_campo(Campo c) const {
-    auto it = etiNombre.find(indice(c));
-    return it == etiNombre.end() ? nullptr : it->second;
+    const ControlesCampo* f = controles(c);
+    return f ? f->nombre : nullptr;
 }
 
 CabeceraEnEdicion::Reglas frmFacturarAlbaranes::reglas() const {
@@ -805,7 +856,7 @@ void frmFacturarAlbaranes::empieza(const std::optional<std::pair<QString, QStrin
                                   ? contador->second
                                   : ServicioDocumentos::contador_nuevo(base_datos_empresa(), clase(), a_largo(serie)));
     campo(Campo::Fecha)->setText(formatea(hoy()));
-    etiNombre[IndiceNombreMoneda]->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
+    nombre_moneda_->setText(estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_);
     ui->comAplicar->setCurrentIndex(0);
     ui->comPortes->setCurrentIndex(0);
     cargando_campos_ = false;
@@ -895,11 +946,12 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     if (!logica_ || ocupado_) return false;
     if (!nuevo_ && !modificado_) return false;
     if (nuevo_) {
-        if (campo_obligatorio(campo_serie(), etiCampo[IndiceContador], titulo())) return false;
-        if (campo_obligatorio(campo_contador(), etiCampo[IndiceContador], titulo())) return false;
+        // Series and counter are both told by the number's caption.
+        if (campo_obligatorio(campo_serie(), rotulo_numero_, titulo())) return false;
+        if (campo_obligatorio(campo_contador(), rotulo_numero_, titulo())) return false;
     }
     for (Campo c : {Campo::Fecha, Campo::Tercero})
-        if (campo_obligatorio(campo(c), etiCampo[indice(c)], titulo())) return false;
+        if (campo_obligatorio(campo(c), etiqueta(c), titulo())) return false;
     if (!nuevo_) {
         MsgBox(QStringLiteral("Imposible modificar una factura."), Botones::Aceptar, Icono::Informacion, titulo());
         return false;
@@ -1017,7 +1069,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         if (por_articulo) {
             for (qint32 n : r.documentos) anuncia_e_imprime(n, QString::number(n), copias, sin_impresora);
         } else {
-            anuncia_e_imprime(numero, serie + etiCampo[IndiceSerie]->text() + contador, copias, sin_impresora);
+            anuncia_e_imprime(numero, serie + separador_numero_->text() + contador, copias, sin_impresora);
         }
         // The walk goes on to the client it read: nothing is painted before that client's invoice
         // opens the fields again.
@@ -1122,9 +1174,9 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         if (objeto == serie_) sale_de_serie();
         else if (objeto == contador_) sale_de_contador();
         else
-            for (const auto& [c, e] : campos_)
-                if (e == objeto) {
-                    tarnex::sale_de_campo(*this, c);
+            for (const ControlesCampo& f : controles_)
+                if (f.linea == objeto) {
+                    tarnex::sale_de_campo(*this, f.campo);
                     break;
                 }
     } else if (evento->type() == QEvent::FocusIn) {
@@ -1211,13 +1263,14 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
         else if (!e->text().isEmpty()) e->clear();
     }
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
-    const std::map<int, QString> nombres{
-        {indice(Campo::Tercero), d.razon_social},
-        {indice(Campo::Representante), d.nombre_representante},
-        {indice(Campo::FormaPago), d.nombre_forma_pago},
-        {IndiceNombreMoneda, estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_}};
-    for (auto& [i, l] : etiNombre) {
-        if (auto n = nombres.find(i); n != nombres.end()) l->setText(n->second);
+    const std::pair<QLabel*, const QString&> nombres[] = {
+        {nombre_de_campo(Campo::Tercero), d.razon_social},
+        {nombre_de_campo(Campo::Representante), d.nombre_representante},
+        {nombre_de_campo(Campo::FormaPago), d.nombre_forma_pago},
+        {nombre_moneda_, estado().MonedaPrincipal == 1 ? nombre_moneda_secundaria_ : nombre_moneda_principal_}};
+    for (QLabel* l : nombres_) {
+        const auto n = std::ranges::find(nombres, l, &std::pair<QLabel*, const QString&>::first);
+        if (n != std::end(nombres)) l->setText(n->second);
         else if (!l->text().isEmpty()) l->clear();
     }
     const int aplicar = d.aplicar_comision ? ui->comAplicar->findText(*d.aplicar_comision) : -1;
@@ -1226,8 +1279,8 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     modelo_recibos_->quita_filas();
     recibos_.clear();
     // The totals below fill the rest; the receipts' sums wait for their page.
-    for (int i : {1, 9, 10})
-        if (!etiImportes[i]->text().isEmpty()) etiImportes[i]->clear();
+    for (QLabel* l : {suma_disponibles_, suma_recibos_, pendiente_recibos_})
+        if (!l->text().isEmpty()) l->clear();
     totales_ = {};
     nuevo_ = true;
     modificado_ = false;

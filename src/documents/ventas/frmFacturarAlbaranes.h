@@ -14,8 +14,8 @@
 #include <QString>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,6 +77,8 @@ public:
     // The form's control of a model field (nullptr when the form has none), and the two number
     // fields.
     QLineEdit* campo(Campo c) const;
+    // The caption that names a model field on the form (nullptr when it has none).
+    QLabel* etiqueta(Campo c) const;
     QLineEdit* campo_serie() const;
     QLineEdit* campo_contador() const;
     // Leaving a header field is the documents' one rule (SalidaCampo.h); the walk runs it for
@@ -106,6 +108,16 @@ private:
     // The kind's field table, that of invoices until the window is loaded.
     const ClaseDocumento& clase() const;
     int indice(Campo c) const;
+    // A field of the kind's field table and its controls, null where the form has none.
+    struct ControlesCampo {
+        Campo campo;
+        QLineEdit* linea = nullptr;
+        QLabel* etiqueta = nullptr;  // the caption that names it
+        QLabel* nombre = nullptr;    // a code's name; the date's names the currency
+        QToolButton* busca = nullptr;
+    };
+    // The row of the field `c`; null for a field the table lacks.
+    const ControlesCampo* controles(Campo c) const;
     void sale_de_serie();
     void sale_de_contador();
     // The stored document of that number (the number fields' check).
@@ -180,18 +192,24 @@ private:
     const bool general_;
     std::unique_ptr<FacturacionAlbaranes> logica_;
     ACPRibbon* ACPRibbon1 = nullptr;
-    // The header's line edits: the kind's fields as its field table names them, the window's own
-    // by name, and all of them in the form's order for what they all take alike.
-    std::map<Campo, QLineEdit*> campos_;
+    // The header's controls: the kind's fields through the rows of its field table (invoices'),
+    // the window's own by name; the line edits, name labels and search buttons in the form's order
+    // for what they all take alike.
+    std::vector<ControlesCampo> controles_;
     QLineEdit *serie_ = nullptr, *contador_ = nullptr, *realizado_por_ = nullptr;
     // What the client's notes collected and leave pending.
     QLineEdit *cobrado_ = nullptr, *pendiente_ = nullptr;
+    QLabel *rotulo_numero_ = nullptr, *separador_numero_ = nullptr;  // "Número:" and the "/" between
+    QLabel* nombre_moneda_ = nullptr;                                // beside the date
     std::vector<QLineEdit*> lineas_;
+    std::vector<QLabel*> nombres_;
+    std::vector<QToolButton*> busquedas_;
     QPlainTextEdit* observaciones_ = nullptr;
-    std::map<int, QLabel*> etiCampo;
-    std::map<int, QLabel*> etiNombre;
-    std::map<int, QLabel*> etiImportes;
-    std::map<int, QToolButton*> btnBuscar;
+    // The amounts: the agent's commission, what the available notes add up to, the selection's
+    // net, base, two taxes, expenses, carriage and total, the receipts planned and what they leave.
+    QLabel *comision_ = nullptr, *suma_disponibles_ = nullptr;
+    std::array<QLabel*, 7> importes_{};
+    QLabel *suma_recibos_ = nullptr, *pendiente_recibos_ = nullptr;
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
     // The two lists as their grids show them.
     ModeloAlbaranesPendientes *modelo_disponibles_ = nullptr, *modelo_seleccionados_ = nullptr;

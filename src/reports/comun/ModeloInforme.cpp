@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <algorithm>
+#include <cstring>
 
 namespace tarnex::informes {
 
@@ -69,7 +70,9 @@ void ModeloInforme::vacia() {
     beginResetModel();
     columnas_.clear();
     filas_.clear();
-    filas_texto_.clear();
+    registros_.clear();
+    bloques_.clear();
+    libre_ = 0;
     celdas_.clear();
     textos_.resize(1);
     indice_textos_.clear();
@@ -84,7 +87,6 @@ int ModeloInforme::agrega_columna(const QString& titulo, int alineacion, bool su
     const int c = columnCount();
     beginInsertColumns({}, c, c);
     columnas_.push_back(Columna{titulo, alineacion, suma, 0});
-    for (FilaTexto& f : filas_texto_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
     endInsertColumns();
     return c;
 }
@@ -93,10 +95,7 @@ void ModeloInforme::agrega_columnas(const std::vector<NuevaColumna>& nuevas) {
     if (nuevas.empty()) return;
     const int c = columnCount();
     beginInsertColumns({}, c, c + static_cast<int>(nuevas.size()) - 1);
-    for (const NuevaColumna& n : nuevas) {
-        columnas_.push_back(Columna{n.titulo, n.alineacion, n.suma, 0});
-        for (FilaTexto& f : filas_texto_) f.fin.push_back(f.fin.empty() ? 0 : f.fin.back());
-    }
+    for (const NuevaColumna& n : nuevas) columnas_.push_back(Columna{n.titulo, n.alineacion, n.suma, 0});
     endInsertColumns();
 }
 
@@ -109,14 +108,8 @@ void ModeloInforme::fija_columnas(int n) {
     }
     beginRemoveColumns({}, n, antes - 1);
     columnas_.resize(static_cast<std::size_t>(n));
-    for (FilaTexto& f : filas_texto_) {
-        const quint32 corte = n > 0 ? f.fin[static_cast<std::size_t>(n - 1)] : 0;
-        f.datos.truncate(static_cast<qsizetype>(corte));
-        f.fin.resize(static_cast<std::size_t>(n));
-    }
     // Cells cut off stay gone if columns come back.
-    for (Fila& f : filas_)
-        if (f.indexada) f.celdas = static_cast<quint16>(std::min<int>(f.celdas, n));
+    for (Fila& f : filas_) f.celdas = static_cast<quint16>(std::min<int>(f.celdas, n));
     endRemoveColumns();
 }
 
@@ -153,8 +146,11 @@ void ModeloInforme::vacia_filas() {
     beginResetModel();
     filas_.clear();
     filas_.shrink_to_fit();
-    filas_texto_.clear();
-    filas_texto_.shrink_to_fit();
+    registros_.clear();
+    registros_.shrink_to_fit();
+    bloques_.clear();
+    bloques_.shrink_to_fit();
+    libre_ = 0;
     celdas_.clear();
     celdas_.shrink_to_fit();
     textos_.resize(1);
@@ -190,25 +186,104 @@ quint16 ModeloInforme::indice_estilo(const EstiloCelda& e) {
     return static_cast<quint16>(estilos_.size() - 1);
 }
 
-ModeloInforme::FilaTexto ModeloInforme::compone(const QStringList& textos) const {
-    FilaTexto f;
-    const int n = columnCount();
-    qsizetype largo = 0;
-    for (int c = 0; c < n && c < textos.size(); ++c) largo += textos[c].size();
-    f.datos.reserve(largo);
-    f.fin.reserve(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) {
-        if (c < textos.size()) f.datos += textos[c];
-        f.fin.push_back(static_cast<quint32>(f.datos.size()));
+namespace {
+
+// A cell's text written as UTF-8 at `p` (room for three bytes a UTF-16 unit); returns the end. A
+// lone surrogate is written as the replacement character, as Qt's encoder writes it.
+char* escribe_utf8(const QString& t, char* p) {
+    const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
+    const char16_t* fin = c + t.size();
+    while (c < fin) {
+        char32_t u = *c++;
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (u >> 6));
+            *p++ = static_cast<char>(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && c < fin && QChar::isLowSurrogate(*c)) {
+                u = QChar::surrogateToUcs4(static_cast<char16_t>(u), *c++);
+                *p++ = static_cast<char>(0xF0 | (u >> 18));
+                *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (u & 0x3F));
+                continue;
+            }
+            u = 0xFFFD;
+        }
+        *p++ = static_cast<char>(0xE0 | (u >> 12));
+        *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (u & 0x3F));
     }
-    f.datos.squeeze();
-    return f;
+    return p;
+}
+
+}  // namespace
+
+char* ModeloInforme::reserva(std::size_t bytes) {
+    constexpr std::size_t Bloque = 256 * 1024;
+    if (bytes > Bloque / 4) {
+        // A large record has a block of its own, kept before the block being filled.
+        std::unique_ptr<char[]> propio(new char[bytes]);
+        char* p = propio.get();
+        bloques_.insert(bloques_.empty() ? bloques_.end() : bloques_.end() - 1, std::move(propio));
+        return p;
+    }
+    if (bytes > libre_) {
+        // Not zeroed: every byte handed out is written.
+        bloques_.emplace_back(new char[Bloque]);
+        libre_ = Bloque;
+    }
+    char* p = bloques_.back().get() + (Bloque - libre_);
+    libre_ -= bytes;
+    return p;
+}
+
+const char* ModeloInforme::compone(const QStringList& textos, quint16& celdas) {
+    const int n = std::min<int>({columnCount(), static_cast<int>(textos.size()), 0xFFFF});
+    // Trailing empty cells are not held.
+    int hasta = n;
+    while (hasta > 0 && textos[hasta - 1].isEmpty()) --hasta;
+    celdas = static_cast<quint16>(hasta);
+    std::size_t cabe = 0;
+    for (int c = 0; c < hasta; ++c) cabe += static_cast<std::size_t>(textos[c].size()) * 3;
+    if (utf8_.size() < cabe) utf8_.resize(cabe);
+    fines_.clear();
+    char* const inicio = utf8_.data();
+    char* q = inicio;
+    for (int c = 0; c < hasta; ++c) {
+        q = escribe_utf8(textos[c], q);
+        fines_.push_back(static_cast<quint32>(q - inicio));
+    }
+    const std::size_t largo = static_cast<std::size_t>(q - inicio);
+    const int ancho = largo <= 0xFF ? 1 : largo <= 0xFFFF ? 2 : 4;
+    char* r = reserva(3 + static_cast<std::size_t>(hasta * ancho) + largo);
+    r[0] = static_cast<char>(ancho);
+    std::memcpy(r + 1, &celdas, 2);
+    char* p = r + 3;
+    for (const quint32 v : fines_) {
+        if (ancho == 1) {
+            *p = static_cast<char>(v);
+        } else if (ancho == 2) {
+            const quint16 w = static_cast<quint16>(v);
+            std::memcpy(p, &w, 2);
+        } else {
+            std::memcpy(p, &v, 4);
+        }
+        p += ancho;
+    }
+    if (largo > 0) std::memcpy(p, inicio, largo);
+    return r;
 }
 
 ModeloInforme::Fila ModeloInforme::fila_texto(const QStringList& textos, quint16 estilo, qint32 origen) {
     Fila f;
-    f.indice = static_cast<quint32>(filas_texto_.size());
-    filas_texto_.push_back(compone(textos));
+    f.indice = static_cast<quint32>(registros_.size());
+    registros_.push_back(compone(textos, f.celdas));
     f.estilo = estilo;
     f.origen = origen;
     return f;
@@ -234,7 +309,7 @@ int ModeloInforme::agrega_filas(const std::vector<QStringList>& filas, const std
     if (indices.empty()) indices.push_back(0);
     beginInsertRows({}, desde, desde + static_cast<int>(filas.size()) - 1);
     crece(filas_, filas.size());
-    crece(filas_texto_, filas.size());
+    crece(registros_, filas.size());
     for (std::size_t i = 0; i < filas.size(); ++i)
         filas_.push_back(fila_texto(filas[i], indices[i % indices.size()], siguiente_++));
     endInsertRows();
@@ -291,11 +366,29 @@ int ModeloInforme::agrega_fila(const QStringList& textos, const EstiloCelda& est
 QString ModeloInforme::texto(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
     const Fila& g = filas_[static_cast<std::size_t>(fila)];
-    if (g.indexada)
-        return columna < g.celdas ? textos_[celdas_[g.indice + static_cast<quint32>(columna)]] : QString();
-    const FilaTexto& f = filas_texto_[g.indice];
-    const quint32 desde = columna == 0 ? 0 : f.fin[static_cast<std::size_t>(columna - 1)];
-    return f.datos.mid(desde, f.fin[static_cast<std::size_t>(columna)] - desde);
+    if (columna >= g.celdas) return {};
+    if (g.indexada) return textos_[celdas_[g.indice + static_cast<quint32>(columna)]];
+    const char* r = registros_[g.indice];
+    const int ancho = r[0];
+    quint16 n = 0;  // the cells of the record; the row may show fewer since columns were cut
+    std::memcpy(&n, r + 1, 2);
+    const char* fines = r + 3;
+    const auto fin = [&](int c) -> quint32 {
+        const char* p = fines + c * ancho;
+        if (ancho == 1) return static_cast<unsigned char>(*p);
+        if (ancho == 2) {
+            quint16 w;
+            std::memcpy(&w, p, 2);
+            return w;
+        }
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    const quint32 desde = columna == 0 ? 0 : fin(columna - 1);
+    const quint32 hasta = fin(columna);
+    const char* datos = fines + n * ancho;
+    return QString::fromUtf8(datos + desde, static_cast<qsizetype>(hasta - desde));
 }
 
 void ModeloInforme::fija_texto(int fila, int columna, const QString& texto) {
@@ -309,11 +402,11 @@ void ModeloInforme::fija_texto(int fila, int columna, const QString& texto) {
         if (f.indexada) {
             // A cell beyond those the row holds: the row becomes a row of texts.
             f.indexada = false;
-            f.celdas = 0;
-            f.indice = static_cast<quint32>(filas_texto_.size());
-            filas_texto_.push_back(compone(t));
+            f.indice = static_cast<quint32>(registros_.size());
+            registros_.push_back(compone(t, f.celdas));
         } else {
-            filas_texto_[f.indice] = compone(t);
+            // The new record; the old one's room stays in its block until the rows are emptied.
+            registros_[f.indice] = compone(t, f.celdas);
         }
     }
     emit dataChanged(index(fila, columna), index(fila, columna));

@@ -1,8 +1,10 @@
 #pragma once
 
 // The rows of a report grid, kept compact, each with the index of its look (background, text
-// colour, bold, larger) in a small shared table. A row is either one text holding all its cells
-// and the end of each cell (listings: a record's texts rarely repeat), or one index per cell into
+// colour, bold, larger) in a small shared table. A row is either one record in the model's arena
+// holding all its cells as UTF-8 and the end of each cell in as few bytes as the row needs
+// (listings: a record's texts rarely repeat, and a memo's continuation rows are mostly empty
+// cells), or one index per cell into
 // the model's list of texts (line reports: a million lines share a few hundred thousand texts, so
 // a row costs four bytes a cell). A listing of 60,000 records with a hundred columns costs tens of
 // megabytes where an item per cell cost gigabytes. Print, exports and the screen read the same
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace tarnex::informes {
@@ -88,20 +91,19 @@ private:
         bool suma = false;
         int marca = 0;
     };
-    // A row of texts: all its cells in one text and the end of each.
-    struct FilaTexto {
-        QString datos;
-        std::vector<quint32> fin;
-    };
     struct Fila {
-        quint32 indice = 0;   // its FilaTexto, or its first cell in `celdas_`
+        quint32 indice = 0;   // its record in `registros_`, or its first cell in `celdas_`
         quint16 estilo = 0;
-        quint16 celdas = 0;   // cells held in `celdas_` (indexed rows)
+        quint16 celdas = 0;   // cells the row holds; those after them are empty
         qint32 origen = 0;
         bool indexada = false;
     };
     quint16 indice_estilo(const EstiloCelda& e);
-    FilaTexto compone(const QStringList& textos) const;
+    // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
+    // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
+    const char* compone(const QStringList& textos, quint16& celdas);
+    // Room in the arena, in blocks that never move.
+    char* reserva(std::size_t bytes);
     Fila fila_texto(const QStringList& textos, quint16 estilo, qint32 origen);
     // The index of a text in `textos_`, added when it is not there.
     quint32 interna(const QString& texto);
@@ -117,7 +119,11 @@ private:
 
     std::vector<Columna> columnas_;
     std::vector<Fila> filas_;
-    std::vector<FilaTexto> filas_texto_;
+    std::vector<const char*> registros_;  // the text rows' records
+    std::vector<std::unique_ptr<char[]>> bloques_;
+    std::size_t libre_ = 0;               // bytes left at the end of the last block
+    std::vector<char> utf8_;              // a row's cells while it is composed
+    std::vector<quint32> fines_;
     std::vector<quint32> celdas_;     // the cells of the indexed rows
     std::vector<QString> textos_;     // the texts they point at; 0 is the empty text
     QHash<QString, quint32> indice_textos_;  // made when a cell of an indexed row is written

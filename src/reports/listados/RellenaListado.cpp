@@ -111,14 +111,14 @@ double ancho_columna(const QString& texto, const QFont& fuente) {
 
 QStringList trocea_memo(const QString& texto) {
     QStringList r;
-    QString resto = texto;
+    QStringView resto(texto);
     while (resto.size() > LargoMemo) {
-        const int blanco = QStringView(resto).left(LargoMemo).lastIndexOf(QLatin1Char(' '));
-        const int corte = blanco >= 0 ? blanco + 1 : LargoMemo;
-        r << resto.left(corte);
+        const qsizetype blanco = resto.left(LargoMemo).lastIndexOf(QLatin1Char(' '));
+        const qsizetype corte = blanco >= 0 ? blanco + 1 : LargoMemo;
+        r << resto.left(corte).toString();
         resto = resto.mid(corte);
     }
-    r << resto;
+    r << (resto.size() == texto.size() ? texto : resto.toString());
     return r;
 }
 
@@ -323,7 +323,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             FilaListado f;
             f.celdas = QStringList(ncol, QString());
             f.registro = e.registro;
-            propias.push_back(f);
+            propias.push_back(std::move(f));
         }
         return propias[static_cast<std::size_t>(i)].celdas;
     };
@@ -698,6 +698,7 @@ ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, Fuen
     // every record alike is read once.
     TransaccionLectura lectura(bd);
     MemoriaCalculos memoria;
+    memoria.totales_en_bloque(true);
     auto rs = AbrirRecordset(bd, consulta.sql, 2, consulta.valores);
     if (!rs) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido abrir la consulta"));
     return rellena_listado(d, consulta, *rs, fuente, fuente_texto, progreso);

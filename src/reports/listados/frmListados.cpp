@@ -410,6 +410,10 @@ constexpr int MsEntreVolcados = 200;
 // at a time, and the rest goes in at the next slices.
 constexpr int MsVolcadoPorPaso = 12;
 constexpr std::size_t FilasPorTrozo = 400;
+// Rows read wait for the grid as texts, a cell apiece, where the grid keeps them in a few bytes:
+// past this many waiting, a slice puts rows in before it reads more, so that a long listing never
+// holds most of its rows twice.
+constexpr std::size_t MaxPendientes = 1500;
 }  // namespace
 
 // The run of a listing between two slices.
@@ -427,7 +431,22 @@ struct frmListados::Marcha {
     bool volcando = false;                // the pending rows are going in, a piece per slice
     bool cerrada = false;                 // every record read and the closing rows made
     QElapsedTimer volcado;                // since the rows last went into the grid
+    // The engines' memory for the whole run, kept from slice to slice while the file does not
+    // change (no row written through the program's connection, no commit by another): a listing
+    // with calculated fields reads each source once, not once a slice.
+    std::unique_ptr<MemoriaCalculos> memoria;
+    QString huella;
 };
+
+namespace {
+
+// What tells whether the company's file changed between two slices, read under a slice's lock.
+QString huella_datos(BaseDatos& bd) {
+    return bd.valor_consulta(QStringLiteral("SELECT total_changes() || '/' || (SELECT data_version FROM pragma_data_version())"))
+        .toString();
+}
+
+}  // namespace
 
 void frmListados::muestra_listado() {
     if (!carga_correcta() || marcha_) return;
@@ -480,15 +499,25 @@ void frmListados::paso_listado() {
     std::vector<FilaListado>& filas = m.pendientes;
     try {
         // The rows of the last slices go into the grid first, inside this slice's time.
-        if (m.volcando || (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && m.volcadas < filas.size()))
+        if (m.volcando || (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && m.volcadas < filas.size()) ||
+            filas.size() - m.volcadas >= MaxPendientes)
             m.volcando = !vuelca(MsVolcadoPorPaso);
         {
-            // One lock and one memory of the engines for the slice; nothing is held between slices.
-            TransaccionLectura lectura(base_datos_empresa());
-            MemoriaCalculos memoria;
+            // One lock for the slice; the engines' memory goes on from the last slice unless the
+            // file changed in between.
+            BaseDatos& bd = base_datos_empresa();
+            TransaccionLectura lectura(bd);
+            const QString huella = huella_datos(bd);
+            if (!m.memoria || huella != m.huella) {
+                m.memoria = std::make_unique<MemoriaCalculos>(MemoriaCalculos::Guardada{});
+                m.memoria->totales_en_bloque(true);
+                m.huella = huella;
+            }
+            MemoriaCalculos::Activa memoria(*m.memoria);
             // The first rows go on screen after one small batch.
             const bool primeras = m.lectura->leidos() == 0;
-            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0)) {
+            while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0) &&
+                   filas.size() - m.volcadas < MaxPendientes) {
                 // The first page is on screen; the ids come from the worker.
                 if (m.lectura->leidos() > 0 && m.lectura->esperando_claves()) break;
                 const qint64 antes = reloj.nsecsElapsed();
@@ -548,7 +577,14 @@ bool frmListados::vuelca(int ms) {
         if (ms > 0 && reloj.elapsed() >= ms) break;
     }
     m.volcado.start();
-    if (m.volcadas < m.pendientes.size()) return false;
+    if (m.volcadas < m.pendientes.size()) {
+        // The rows already in the grid leave the waiting ones' list.
+        if (m.volcadas >= FilasPorTrozo * 4) {
+            m.pendientes.erase(m.pendientes.begin(), m.pendientes.begin() + static_cast<std::ptrdiff_t>(m.volcadas));
+            m.volcadas = 0;
+        }
+        return false;
+    }
     m.pendientes.clear();
     m.volcadas = 0;
     return true;

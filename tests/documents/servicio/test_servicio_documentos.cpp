@@ -14,9 +14,11 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "schema/PasoEsquema.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDateTime>
+#include <functional>
 #include <set>
 
 namespace tarnex::pruebas {
@@ -548,6 +550,68 @@ TEST_F(ServicioDoc, SaveOptionsLeaveStockOutOrBringThePlanToTheTotal) {
         Documento n = nuevo(clase(nombre));
         EXPECT_THROW(ServicioDocumentos::guarda(bd(), escritor(clase(nombre)), n, true, importada), ErrorTarnex);
         EXPECT_FALSE(ServicioDocumentos::carga(bd(), clase(nombre), Documento::compone(26, 1)));
+    }
+}
+
+// The template's own series: a rectifying invoice issued with no series named lands in the series
+// kept for rectifying invoices, in a new company and in one that gains it by its upgrade; a
+// company with none issues it in the invoices' default series.
+class ServicioDocSeries : public ServicioDoc {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        prepara_servicio();
+        maestros_servicio(bd());
+    }
+    QString serie_emitida(const ClaseDocumento& c, qint32 numero) {
+        return bd().valor_consulta(QStringLiteral("SELECT [SerieE] FROM [%1] WHERE [Numero] = ?").arg(c.tabla_cabecera()),
+                                   {numero}).toString();
+    }
+};
+
+TEST_F(ServicioDocSeries, ARectifyingInvoiceIsIssuedInItsOwnSeries) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    const QString ordinaria =
+        bd().valor_consulta("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = 'Facturas de Venta' "
+                            "AND [Predeterminada] <> 0").toString();
+    ASSERT_FALSE(ordinaria.isEmpty());
+    // The template's row, as a new company has it.
+    const QString propia = SerieRectificativas(bd());
+    ASSERT_TRUE(propia.startsWith('R')) << propia.toStdString();
+    ASSERT_NE(propia, ordinaria);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Descripcion] FROM [SeriesFacturacion] WHERE [SerieE] = ?", {propia}).toString(),
+              "Facturas Rectificativas de Venta");
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QString serie;
+    } casos[] = {
+        {"empresa nueva", [] {}, propia},
+        {"empresa actualizada",
+         [&] {
+             bd().Execute("DELETE FROM [SeriesFacturacion] WHERE [SerieE] = ?", {propia});
+             bd().Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'serie_Rectificativas'");
+             ASSERT_TRUE(SerieRectificativas(bd()).isEmpty());
+             ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+         },
+         propia},
+        {"sin serie propia", [&] { bd().Execute("UPDATE [SeriesFacturacion] SET [Rectificativas] = 0"); }, ordinaria},
+    };
+    int dia = 10;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        k.prepara();
+        Documento f = nuevo(fv, QDate(2026, 3, dia));
+        ASSERT_TRUE(guarda(f, true).ok());
+        ASSERT_TRUE(emite(fv, f.numero).ok());
+        EXPECT_EQ(serie_emitida(fv, f.numero), ordinaria);
+        Documento r = nuevo(frv, QDate(2026, 3, dia++));
+        r.rectificada = f.numero;
+        ASSERT_TRUE(guarda(r, true).ok());
+        const ResultadoDocumento e = ServicioDocumentos::emite(bd(), frv, r.numero);
+        ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+        EXPECT_EQ(serie_emitida(frv, r.numero), k.serie);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/ImpresionDocumentos.h"
+#include "documents/modelo/CamposDocumento.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -455,6 +456,37 @@ TEST_F(FacturacionAlbaranesTest, RefusalsKeepTheInvoiceAndWriteNothing) {
     msg.responde(Respuesta::No);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(foto(), antes);
+}
+
+// Each field of the kind's table that the form shows is named by the caption the form lays out as
+// its buddy (the form numbers its captions apart from its fields), and an empty required field is
+// refused by that caption.
+TEST_F(FacturacionAlbaranesTest, EachFieldIsNamedByItsOwnCaption) {
+    abre(false);
+    int vistos = 0;
+    for (const CampoTabla& t : campos_documento(ServicioDocumentos::clase(documentos::FacturasVenta))) {
+        QWidget* control = w->findChild<QWidget*>(t.control);
+        if (!control) continue;
+        ++vistos;
+        QLabel* rotulo = w->etiqueta(t.campo);
+        ASSERT_NE(rotulo, nullptr) << t.control.toStdString();
+        EXPECT_EQ(rotulo->buddy(), control) << t.control.toStdString() << " " << rotulo->text().toStdString();
+    }
+    EXPECT_EQ(vistos, 17);
+
+    empieza("30");
+    const std::pair<QLineEdit*, QString> obligatorios[] = {{w->campo_serie(), "Número:"},
+                                                           {w->campo_contador(), "Número:"},
+                                                           {w->campo(Campo::Fecha), "Fecha:"},
+                                                           {w->campo(Campo::Tercero), "Cliente:"}};
+    for (const auto& [campo, rotulo] : obligatorios) {
+        const QString antes = campo->text();
+        campo->clear();
+        EXPECT_FALSE(w->generar());
+        EXPECT_EQ(msg.ultimo().texto, rotulo + ". Campo a rellenar obligatorio.");
+        campo->setText(antes);
+    }
+    EXPECT_TRUE(w->nuevo());
 }
 
 // A failure inside the write, in either mode, leaves every table as it was.
