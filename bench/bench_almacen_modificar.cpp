@@ -92,6 +92,7 @@ void BM_ModificacionEnFondo(benchmark::State& state) {
         if (modificados != Articulos) state.SkipWithError("not every article was changed");
     }
     state.counters["hueco_ms"] = hueco;
+    state.counters["objetivo_hueco_ms"] = 100;
 }
 BENCHMARK(BM_ModificacionEnFondo)->Unit(benchmark::kMillisecond)->Iterations(2);
 

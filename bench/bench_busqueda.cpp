@@ -155,7 +155,7 @@ Desnuda desnuda(const QString& campo, const QString& patron) {
 }
 
 void primera_pagina(benchmark::State& state, const QString& campo, const QString& opcion,
-                    const QString& texto) {
+                    const QString& texto, double objetivo) {
     BaseDatos& bd = empresa();
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
@@ -193,6 +193,7 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     if (claves != yardstick.claves || claves.size() != yardstick.filas)
         state.SkipWithError("the program and the bare statement found different rows");
     state.counters["razon"] = programa / yardstick.segundos;
+    state.counters["objetivo_razon"] = objetivo;
     state.counters["desnuda_ms"] = yardstick.segundos * 1e3;
     state.counters["filas"] = static_cast<double>(claves.size());
 }
@@ -210,11 +211,13 @@ void registra() {
         const char* clase;
         QString otras;  // every column but the key's start
         QString clave;  // "Empieza por" on the key
+        double objetivo;  // the first page's aim over the bare statement
     };
     const Texto textos[] = {
-        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100)},
-        {"raro", QStringLiteral("qvrk"), inicio_clave(10)},
-        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw")},
+        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), 1},
+        {"raro", QStringLiteral("qvrk"), inicio_clave(10), 1},
+        // A text that no row holds is answered from the search index alone.
+        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
     };
     for (const DefCampo& c : empresa().definicion_tabla(QStringLiteral("Articulos")).Campos) {
         if (!buscable(c)) continue;
@@ -226,8 +229,11 @@ void registra() {
                                                 QLatin1String(t.clase));
                 const QString campo = c.Nombre;
                 const QString texto = campo == Clave && o == QLatin1String("Empieza por") ? t.clave : t.otras;
+                const double objetivo = t.objetivo;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
-                                             [campo, o, texto](benchmark::State& s) { primera_pagina(s, campo, o, texto); })
+                                             [campo, o, texto, objetivo](benchmark::State& s) {
+                                                 primera_pagina(s, campo, o, texto, objetivo);
+                                             })
                     ->Unit(benchmark::kMillisecond);
             }
     }

@@ -108,6 +108,7 @@ void BM_BusquedaClaveArticulos(benchmark::State& s) {
     s.counters["desnuda_us"] = mediana(bare);
     s.counters["razon"] = mediana(prog) / mediana(bare);
     s.counters["razon_cpu"] = mediana(prog_cpu) / mediana(bare_cpu);
+    s.counters["objetivo_razon"] = 1.5;
 }
 BENCHMARK(BM_BusquedaClaveArticulos)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -79,6 +79,7 @@ void contiene(benchmark::State& s, const QString& tabla) {
     s.counters["programa_ms"] = mediana(prog);
     s.counters["desnuda_ms"] = mediana(bare);
     s.counters["razon"] = mediana(prog) / mediana(bare);
+    s.counters["objetivo_razon"] = 1;
 }
 
 void BM_ContieneSinIndice(benchmark::State& s) { contiene(s, QStringLiteral("Articulos")); }

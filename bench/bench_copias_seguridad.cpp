@@ -53,6 +53,7 @@ void BM_CopiaZipEnFondo(benchmark::State& state) {
     for (auto _ : state)
         hueco = medida::hueco_interfaz_ms([](Avance& a) { hace_copia_zip(archivo(), {QStringLiteral("01.MDB")}, &a); });
     state.counters["hueco_ms"] = hueco;
+    state.counters["objetivo_hueco_ms"] = 100;
 }
 BENCHMARK(BM_CopiaZipEnFondo)->Unit(benchmark::kMillisecond)->Iterations(2);
 

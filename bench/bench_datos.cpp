@@ -165,6 +165,7 @@ void BM_SiguienteNumeroDesnudo(benchmark::State& state) {
     for (int i = 0; i < Veces; ++i) benchmark::DoNotOptimize(desnudo(10 + i % 20));
     const double bare = static_cast<double>(reloj.nsecsElapsed()) / Veces;
     state.counters["razon"] = bare > 0 ? programa / bare : 0;
+    state.counters["objetivo_razon"] = 2;
     sqlite3_finalize(st);
     sqlite3_close(h);
 }
@@ -277,6 +278,7 @@ void BM_BusquedaSentenciaDesnuda(benchmark::State& state) {
         bare += static_cast<double>(reloj.nsecsElapsed());
     }
     state.counters["razon"] = bare > 0 ? programa / bare : 0;
+    state.counters["objetivo_razon"] = 1.5;
     sqlite3_finalize(st);
     sqlite3_close(h);
 }

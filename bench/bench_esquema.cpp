@@ -284,6 +284,7 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
         state.counters["tablas"] = reconstruidas;
         state.counters["razon"] = programa_ms / desnuda_ms;
         state.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+        state.counters["objetivo_razon"] = 2;
     }
 }
 BENCHMARK(BM_EmpresaAntiguaGrande)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();

@@ -1,10 +1,9 @@
 // Sales invoices: saving a new 100-line invoice (header, lines, stock, lots, receipts, history,
-// seal, numbering check) and opening a stored 1,000-line one in its window. Beside the save, its
-// yardstick: every row the program's save wrote (header, lines, receipts, the history's copy),
-// written again bare on the sqlite3 C API in one transaction with the number's keyed check and
-// each line's stock and lot moved, same journal mode and synchronous
-// (`BM_GuardaFactura100LineasDesnuda`, its `razon` the program's mean save over the yardstick's,
-// in the same process).
+// seal, numbering check) and opening a stored 1,000-line one in its window. Alternating with each
+// save, its yardstick: every row the program's save wrote (header, lines, receipts, the history's
+// copy), taken out and written again bare on the sqlite3 C API in one transaction with the
+// number's keyed check and each line's stock and lot moved, same journal mode and synchronous
+// (`razon`, `razon_cpu`: the program's time over the yardstick's, summed over the rounds).
 
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
@@ -295,26 +294,6 @@ struct GuardaDesnuda {
         *historico_lin, *empieza, *confirma;
 };
 
-// The program's mean wall time per save, for the yardstick's ratio.
-double programa_ms = 0, programa_cpu_ms = 0;
-
-void BM_GuardaFactura100Lineas(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    const FacturasVentas d(QStringLiteral("Facturas de Venta"));
-    static qint32 contador = 0;
-    QElapsedTimer reloj;
-    const double cpu = medida::cpu_proceso_ms();
-    reloj.start();
-    for (auto _ : s) {
-        if (d.existe(*estado().BaseDatosEmpresa, 2600000 + contador + 1)) s.SkipWithError("taken");
-        const auto r = d.guarda(factura(++contador, 100), true, false);
-        if (r.resultado != FacturasVentas::Resultado::Hecho) s.SkipWithError("not saved");
-    }
-    programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6 / static_cast<double>(s.iterations());
-    programa_cpu_ms = (medida::cpu_proceso_ms() - cpu) / static_cast<double>(s.iterations());
-}
-BENCHMARK(BM_GuardaFactura100Lineas)->Unit(benchmark::kMillisecond);
-
 // The tables the bare save writes. Once per process the program's save is compared with them:
 // every table of the file is read before and after one save, and a table it changed that the
 // bare save does not write (or one it writes that the save left alone) stops the yardstick.
@@ -339,12 +318,13 @@ std::pair<double, double> existencias(medida::Desnuda& d) {
     return {total("SELECT TOTAL([Stock]) FROM [Articulos]"), total("SELECT TOTAL([Cantidad]) FROM [Articulos por Lotes]")};
 }
 
-// The yardstick: each iteration the program saves an invoice outside the clock, and its rows are
-// written again bare inside it.
-void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
+// The program's save and its yardstick in alternating rounds: each iteration the program saves a
+// new invoice (the benchmark's time), its rows are taken out of the file and written again bare,
+// timed apart. `razon` and `razon_cpu` are the program's sums over the yardstick's.
+void BM_GuardaFactura100Lineas(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no company");
     const FacturasVentas d(QStringLiteral("Facturas de Venta"));
-    static qint32 contador = 50000;
+    static qint32 contador = 0;
     medida::Desnuda desnuda(estado().BaseDatosEmpresa->Name());
     static const QStringList escritas = [&] {
         const auto antes = instantanea(desnuda);
@@ -354,11 +334,16 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
     if (escritas != TablasDesnudas)
         return s.SkipWithError(("the save writes " + escritas.join(", ")).toUtf8().constData());
     GuardaDesnuda guarda(desnuda);
-    double total_ms = 0, total_cpu_ms = 0;
+    double programa_ms = 0, programa_cpu_ms = 0, desnuda_ms = 0, desnuda_cpu_ms = 0;
     for (auto _ : s) {
-        s.PauseTiming();
+        QElapsedTimer reloj;
+        double cpu = medida::cpu_proceso_ms();
+        reloj.start();
         if (d.guarda(factura(++contador, 100), true, false).resultado != FacturasVentas::Resultado::Hecho)
             return s.SkipWithError("not saved");
+        programa_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        programa_cpu_ms += medida::cpu_proceso_ms() - cpu;
+        s.PauseTiming();
         FacturaCopiada copia(desnuda, 2600000 + contador, guarda.columnas_hc, guarda.columnas_hl);
         if (copia.lineas.filas() != 100 || copia.recibos.filas() == 0 || copia.historico.size() != 1 ||
             copia.historico_lin.size() != 100)
@@ -366,18 +351,15 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
         double movido = 0;
         for (const auto& m : copia.stock) movido += m.cantidad;
         const auto antes = existencias(desnuda);
-        s.ResumeTiming();
-        QElapsedTimer reloj;
-        const double cpu = medida::cpu_proceso_ms();
+        cpu = medida::cpu_proceso_ms();
         reloj.start();
         try {
             guarda(copia);
         } catch (const std::exception&) {
             return s.SkipWithError("the yardstick did not write the invoice");
         }
-        total_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        total_cpu_ms += medida::cpu_proceso_ms() - cpu;
-        s.PauseTiming();
+        desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        desnuda_cpu_ms += medida::cpu_proceso_ms() - cpu;
         const auto despues = existencias(desnuda);
         if (desnuda.entero(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = %1")
                                .arg(copia.numero)) != 100 ||
@@ -391,12 +373,13 @@ void BM_GuardaFactura100LineasDesnuda(benchmark::State& s) {
             return s.SkipWithError("the yardstick did not move the stock");
         s.ResumeTiming();
     }
-    const double media = total_ms / static_cast<double>(s.iterations());
-    if (programa_ms > 0 && media > 0) s.counters["razon"] = programa_ms / media;
-    if (programa_cpu_ms > 0 && total_cpu_ms > 0)
-        s.counters["razon_cpu"] = programa_cpu_ms / (total_cpu_ms / static_cast<double>(s.iterations()));
+    if (desnuda_ms > 0) s.counters["razon"] = programa_ms / desnuda_ms;
+    if (desnuda_cpu_ms > 0) s.counters["razon_cpu"] = programa_cpu_ms / desnuda_cpu_ms;
+    s.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(s.iterations());
+    s.counters["objetivo_razon"] = 2;
+    s.counters["objetivo_razon_cpu"] = 2;
 }
-BENCHMARK(BM_GuardaFactura100LineasDesnuda)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GuardaFactura100Lineas)->Unit(benchmark::kMillisecond);
 
 // The window showing it: header, 1,000 grid rows, the totals pass and the stored receipts.
 void BM_VentanaMuestraFactura1000Lineas(benchmark::State& s) {

@@ -1,7 +1,8 @@
 // The imports: a master table with its dependent rows from another company (the user's run
 // against the plain copy engine, and beside it the yardstick: one bare INSERT ... SELECT ... ON
-// CONFLICT DO UPDATE per table on the sqlite3 C API, the import's overwrite rule, same transaction
-// count, journal mode and synchronous; `razon` = program / yardstick), sales documents by range, a
+// CONFLICT DO UPDATE per table on the sqlite3 C API, the import's overwrite rule, and the search
+// index brought up to date from the rows its triggers noted, same transaction count, journal mode
+// and synchronous; `razon` = program / yardstick), sales documents by range, a
 // sheet run and a workbook read. By default 10,000 articles (1,000 documents, 5,000 sheet rows, a
 // 1 MB workbook), so that three repetitions take a few minutes; TARNEX_BENCH_GRANDE runs 100,000
 // articles and the rest ten times larger.
@@ -94,6 +95,19 @@ qint64 filas_destino(medida::Desnuda& d) {
     return n;
 }
 
+// Whether the articles' search index holds exactly the table's rows, none left noted.
+bool indice_al_dia(medida::Desnuda& d) {
+    if (d.entero(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'Articulos.busqueda'")) == 0)
+        return true;
+    if (d.entero(QStringLiteral("SELECT COUNT(*) FROM main.[Articulos.busqueda_pendientes]")) != 0) return false;
+    try {
+        d.ejecuta("INSERT INTO main.[Articulos.busqueda] ([Articulos.busqueda]) VALUES ('integrity-check')");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 void vacia_destino(medida::Desnuda& d) {
     d.ejecuta("BEGIN");
     for (const char* t : TablasArticulo) d.ejecuta(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
@@ -114,8 +128,44 @@ QStringList columnas(medida::Desnuda& d, const QString& tabla) {
     return r;
 }
 
+// The search indexes brought up to date as the import leaves them: for each indexed table, the
+// rows its triggers noted taken out of the index with the values it held and put in with the
+// table's, and the notes cleared; three statements a table.
+void pon_al_dia_indices_desnudo(medida::Desnuda& d) {
+    QStringList notas;
+    sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                                "name LIKE '%.busqueda_pendientes'"));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        notas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_reset(st);
+    for (const QString& p : notas) {
+        const QString indice = p.chopped(int(sizeof("_pendientes")) - 1);
+        const QString tabla = indice.chopped(int(sizeof(".busqueda")) - 1);
+        QStringList c, pc, tc;
+        sqlite3_stmt* cols = d.prepara(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name NOT IN "
+                                                      "('fila', 'en_indice') ORDER BY cid"));
+        const QByteArray n = p.toUtf8();
+        sqlite3_bind_text(cols, 1, n.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(cols) == SQLITE_ROW) {
+            const QString x = QStringLiteral("[%1]").arg(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 0))));
+            c << x;
+            pc << QStringLiteral("p.") + x;
+            tc << QStringLiteral("t.") + x;
+        }
+        sqlite3_reset(cols);
+        d.ejecuta(QStringLiteral("INSERT INTO main.[%1] ([%1], rowid, %2) SELECT 'delete', p.fila, %3 FROM main.[%4] "
+                                 "AS p WHERE p.en_indice = 1 ORDER BY p.fila;"
+                                 "INSERT INTO main.[%1] (rowid, %2) SELECT t.rowid, %5 FROM main.[%4] AS p JOIN "
+                                 "main.[%6] AS t ON t.rowid = p.fila ORDER BY p.fila;"
+                                 "DELETE FROM main.[%4]")
+                      .arg(indice, c.join(','), pc.join(','), p, tc.join(','), tabla));
+    }
+}
+
 // The yardstick: every source row of each table in one statement, a row whose key the destination
-// has overwritten field by field, all in one transaction.
+// has overwritten field by field, and the search indexes brought up to date, all in one
+// transaction.
 void importa_desnudo(medida::Desnuda& d) {
     d.ejecuta("BEGIN");
     for (const char* t : TablasArticulo) {
@@ -127,6 +177,7 @@ void importa_desnudo(medida::Desnuda& d) {
                                  "ON CONFLICT DO UPDATE SET %3")
                       .arg(tabla, c.join(','), sets.join(',')));
     }
+    pon_al_dia_indices_desnudo(d);
     d.ejecuta("COMMIT");
 }
 
@@ -151,6 +202,7 @@ void importa_articulos(benchmark::State& s, bool del_usuario) {
         const double ms_cpu = medida::cpu_proceso_ms() - cpu;
         s.PauseTiming();
         if (n < 0 || filas_destino(d) != esperadas) return s.SkipWithError("import failed");
+        if (!indice_al_dia(d)) return s.SkipWithError("the import left the search index behind");
         vacia_destino(d);
         cpu = medida::cpu_proceso_ms();
         reloj.restart();
@@ -158,10 +210,13 @@ void importa_articulos(benchmark::State& s, bool del_usuario) {
         const double desnudo_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         const double desnudo_cpu = medida::cpu_proceso_ms() - cpu;
         if (filas_destino(d) != esperadas) return s.SkipWithError("the yardstick wrote other rows");
+        if (!indice_al_dia(d)) return s.SkipWithError("the yardstick left the search index behind");
         s.counters["articulos"] = articulos();
         s.counters["desnudo_ms"] = desnudo_ms;
         s.counters["razon"] = ms / desnudo_ms;
         s.counters["razon_cpu"] = ms_cpu / desnudo_cpu;
+        s.counters["objetivo_razon"] = 3;
+        s.counters["objetivo_razon_cpu"] = 3;
         s.ResumeTiming();
     }
 }
@@ -192,6 +247,7 @@ void BM_ImportaArticulosEnFondo(benchmark::State& s) {
         if (n < 0) s.SkipWithError("import failed");
     }
     s.counters["hueco_ms"] = hueco;
+    s.counters["objetivo_hueco_ms"] = 100;
 }
 BENCHMARK(BM_ImportaArticulosEnFondo)->Unit(benchmark::kMillisecond)->Iterations(1);
 

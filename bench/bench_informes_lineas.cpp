@@ -1,7 +1,8 @@
 // Line reports: by article over 20,000 articles and 200,000 lines of four kinds (1,000,000 with
-// TARNEX_BENCH_GRANDE), beside one joined scan of those lines read first (`razon`, with the peak
-// resident memory), the engine alone and the whole report as its window runs it (the worker, the
-// rows into the grid, the longest gap of a 10 ms timer meanwhile); by client and by work over 1,000 parties or works and 50,000 lines; the
+// TARNEX_BENCH_GRANDE), the engine alone and the whole report as its window runs it (the worker,
+// the rows into the grid, the longest gap of a 10 ms timer meanwhile), each in rounds alternating
+// with the same reads made bare on the sqlite3 C API (`razon`, `razon_cpu`; with the peak resident
+// memory); by client and by work over 1,000 parties or works and 50,000 lines; the
 // lot detail over 2,000 articles and 50,000 lines; the stock variation over 20,000 articles.
 
 #include "core/base/EstadoPrograma.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -49,7 +51,6 @@ double pico_mb() {
     return 0;
 }
 
-double escaneo_ms = 0;
 constexpr int Terceros = 1000;
 constexpr int ArticulosLote = 2000;
 const char* const Clases[] = {"Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta",
@@ -133,46 +134,125 @@ BaseDatos* prepara() {
     return bd.get();
 }
 
-// What the report cannot go below: each kind's lines read once, joined to their headers.
+// The bare yardstick of the report by article: the same reads on the sqlite3 C API. The article
+// set in its order (reference, size, weight); each kind's lines joined to their headers (article,
+// number, line, quantity, price, discount, date, client, currency), every value taken by its
+// type and every text made a QString; the clients' names and the articles' descriptions, the two
+// tables the report names its rows from. Nothing grouped, formatted or kept.
+struct EscaneoDesnudo {
+    explicit EscaneoDesnudo(const QString& ruta) : d(ruta) {
+        grupos = d.prepara(QStringLiteral("SELECT [Referencia], [Talla], [Peso] FROM [Articulos] ORDER BY [Referencia]"));
+        for (const char* k : Clases)
+            lineas.push_back(d.prepara(QStringLiteral("SELECT M.[Articulo], M.[Numero], M.[Linea], M.[Cantidad], "
+                                                      "M.[Precio], M.[Descuento], C.[Fecha], C.[Cliente], C.[Moneda] "
+                                                      "FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON "
+                                                      "M.[Numero] = C.[Numero]")
+                                           .arg(QString::fromUtf8(k))));
+        nombres.push_back(d.prepara(QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes]")));
+        nombres.push_back(d.prepara(QStringLiteral("SELECT [Referencia], [Descripcion] FROM [Articulos]")));
+    }
+    // Every row of `st`, each value by its type; the rows read.
+    static qint64 recorre(sqlite3_stmt* st, double& suma, qint64& largo) {
+        qint64 filas = 0;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++filas;
+            for (int i = 0; i < n; ++i) switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: suma += static_cast<double>(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: suma += sqlite3_column_double(st, i); break;
+                    case SQLITE_TEXT: {
+                        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                            sqlite3_column_bytes(st, i));
+                        largo += t.size();
+                        break;
+                    }
+                    default: break;
+                }
+        }
+        sqlite3_reset(st);
+        return filas;
+    }
+    // One whole read; the lines read.
+    qint64 operator()() {
+        double suma = 0;
+        qint64 largo = 0, filas = 0;
+        d.ejecuta("BEGIN");
+        recorre(grupos, suma, largo);
+        for (sqlite3_stmt* st : lineas) filas += recorre(st, suma, largo);
+        for (sqlite3_stmt* st : nombres) recorre(st, suma, largo);
+        d.ejecuta("COMMIT");
+        benchmark::DoNotOptimize(suma);
+        benchmark::DoNotOptimize(largo);
+        return filas;
+    }
+    Desnuda d;
+    sqlite3_stmt* grupos = nullptr;
+    std::vector<sqlite3_stmt*> lineas, nombres;
+};
+
+// Rounds of the program's run and the bare read, alternating in this process: the ratios of
+// their sums of wall and CPU time.
+struct Alternadas {
+    double programa = 0, desnuda = 0, programa_cpu = 0, desnuda_cpu = 0;
+    template <class F>
+    void programa_(F&& f) { mide(f, programa, programa_cpu); }
+    template <class F>
+    void desnuda_(F&& f) { mide(f, desnuda, desnuda_cpu); }
+    template <class F>
+    static void mide(F& f, double& ms, double& cpu) {
+        QElapsedTimer t;
+        const double c = cpu_proceso_ms();
+        t.start();
+        f();
+        ms += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        cpu += cpu_proceso_ms() - c;
+    }
+    void cuenta(benchmark::State& s) const {
+        if (desnuda > 0) s.counters["razon"] = programa / desnuda;
+        if (desnuda_cpu > 0) s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+        s.counters["desnuda_ms"] = desnuda / Rondas;
+        s.counters["objetivo_razon"] = 2;
+        s.counters["objetivo_razon_cpu"] = 2;
+    }
+    static inline const int Rondas = tamano_grande() ? 2 : 3;
+};
+
+// The bare read alone, for its figures and its peak in a process of its own.
 void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
     BaseDatos* bd = prepara();
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        long n = 0;
-        for (const char* k : Clases) {
-            auto rs = bd->OpenRecordset(QStringLiteral("SELECT M.[Articulo], M.[Numero], M.[Cantidad], M.[Precio], C.[Fecha], "
-                                                       "C.[Cliente], C.[Moneda] FROM [Lineas %1] AS M LEFT JOIN "
-                                                       "[Cabecera %1] AS C ON M.[Numero] = C.[Numero]")
-                                            .arg(QString::fromUtf8(k)));
-            for (; !rs->Eof(); rs->MoveNext()) n += rs->valor(2).toInt();
-        }
-        benchmark::DoNotOptimize(n);
-        escaneo_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    }
+    if (!bd) return s.SkipWithError("no template");
+    EscaneoDesnudo escaneo(bd->Name());
+    for (auto _ : s)
+        if (escaneo() != 4 * LineasPorClase) return s.SkipWithError("not every line read");
     s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_EscaneoUnidoDeLasLineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-
 void BM_SeleccionPorArticulo(benchmark::State& s) {
     BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
     CriteriosLineas c;
     c.tipo = QStringLiteral("Ventas");
     c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
     c.columnas_sigaus = 4;
+    EscaneoDesnudo escaneo(bd->Name());
+    Alternadas a;
+    std::size_t filas = 0;
     for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        // The rows kept as a report grid takes them: batches of text indexes.
-        std::vector<LoteLineas> lotes;
-        ejecuta_listado_lineas_por_lotes(*bd, perfil_articulos(c), nullptr,
-                                         [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
-        if (escaneo_ms > 0) s.counters["razon"] = static_cast<double>(t.nsecsElapsed()) / 1e6 / escaneo_ms;
-        std::size_t filas = 0;
-        for (const LoteLineas& l : lotes) filas += l.filas();
-        s.counters["filas"] = static_cast<double>(filas);
+        for (int r = 0; r < Alternadas::Rondas; ++r) {
+            a.programa_([&] {
+                // The rows kept as a report grid takes them: batches of text indexes.
+                std::vector<LoteLineas> lotes;
+                ejecuta_listado_lineas_por_lotes(*bd, perfil_articulos(c), nullptr,
+                                                 [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
+                filas = 0;
+                for (const LoteLineas& l : lotes) filas += l.filas();
+            });
+            a.desnuda_([&] { escaneo(); });
+        }
     }
+    a.cuenta(s);
+    s.counters["filas"] = static_cast<double>(filas);
     s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -180,34 +260,40 @@ BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond)
 // The same report as its window runs it: read and grouped on the worker, the rows put into the
 // grid a batch at a time on the interface thread, a 10 ms timer ticking there meanwhile.
 void BM_InformePorArticuloEnVentana(benchmark::State& s) {
-    if (!prepara()) return s.SkipWithError("no template");
+    BaseDatos* bd = prepara();
+    if (!bd) return s.SkipWithError("no template");
+    EscaneoDesnudo escaneo(bd->Name());
+    Alternadas a;
     for (auto _ : s) {
-        frmSeleccionVentas v;
-        v.setProperty("tipo", QStringLiteral("Ventas"));
-        if (!v.carga()) return s.SkipWithError("the window did not load");
-        for (const char* n : {"chk_Albaranes", "chk_Facturas", "chk_Facturas_Rectificativas", "chk_Notas"})
-            if (auto* b = v.findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
-        v.show();
-        QApplication::processEvents();
-        QElapsedTimer reloj;
-        qint64 ultimo_tic = 0, hueco = 0;
-        QTimer tic;
-        tic.setInterval(10);
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            const qint64 ahora = reloj.elapsed();
-            hueco = std::max(hueco, ahora - ultimo_tic);
-            ultimo_tic = ahora;
-        });
-        reloj.start();
-        tic.start();
-        v.muestra_listado();
-        const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
-        s.counters["filas"] = v.rejilla()->rowCount();
-        s.counters["informe_ms"] = total;
-        s.counters["hueco_max_ms"] = static_cast<double>(hueco);
-        if (escaneo_ms > 0) s.counters["razon"] = total / escaneo_ms;
+        for (int r = 0; r < Alternadas::Rondas; ++r) {
+            frmSeleccionVentas v;
+            v.setProperty("tipo", QStringLiteral("Ventas"));
+            if (!v.carga()) return s.SkipWithError("the window did not load");
+            for (const char* n : {"chk_Albaranes", "chk_Facturas", "chk_Facturas_Rectificativas", "chk_Notas"})
+                if (auto* b = v.findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
+            v.show();
+            QApplication::processEvents();
+            QElapsedTimer reloj;
+            qint64 ultimo_tic = 0, hueco = 0;
+            QTimer tic;
+            tic.setInterval(10);
+            QObject::connect(&tic, &QTimer::timeout, [&] {
+                const qint64 ahora = reloj.elapsed();
+                hueco = std::max(hueco, ahora - ultimo_tic);
+                ultimo_tic = ahora;
+            });
+            reloj.start();
+            tic.start();
+            a.programa_([&] { v.muestra_listado(); });
+            hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+            s.counters["filas"] = v.rejilla()->rowCount();
+            s.counters["hueco_max_ms"] = std::max<double>(s.counters["hueco_max_ms"], static_cast<double>(hueco));
+            a.desnuda_([&] { escaneo(); });
+        }
     }
+    a.cuenta(s);
+    s.counters["informe_ms"] = a.programa / Alternadas::Rondas;
+    s.counters["objetivo_hueco_max_ms"] = 100;
     s.counters["pico_mb"] = pico_mb();
 }
 BENCHMARK(BM_InformePorArticuloEnVentana)->Iterations(1)->Unit(benchmark::kMillisecond);

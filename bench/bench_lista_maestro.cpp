@@ -1,8 +1,10 @@
 // The record lists read a page at a time: a master of 100,000 clients, the list tab of 100,000
 // sales invoices and that of 1,000,000 articles (200,000 unless TARNEX_BENCH_GRANDE is set). For
-// each, the time to show its first rows against a bare read of the same first page in the same
-// run (counter `razon`, at most 2), and the memory the list takes after a view scrolled it to the
-// end and back (counter in MB, under 100); for the clients, the whole window too.
+// each, the time to show its first rows against a bare read of the same first page on the sqlite3
+// C API, names joined as the list shows them, in alternating rounds of the same process (counters
+// `razon` and `razon_cpu`, at most 2); and the memory the list takes once a view scrolled it to
+// the end and back, measured in a process of its own beside one that only opens the company
+// (`memoria_mb`, under 100); for the clients, the whole window too.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -13,15 +15,19 @@
 #include "ui/controls/ModeloListaPaginada.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
 
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
+#include "comun/MemoriaAparte.h"
+#include "core/config/Configuracion.h"
+#include "schema/PlantillaEmpresa.h"
 
 using namespace tarnex;
 using namespace tarnex::medida;
@@ -56,26 +62,24 @@ bool prepara() {
     return hecho;
 }
 
-// The resident memory of the process in MB, 0 where the system does not tell it.
-double memoria_mb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// What any list must do to show anything: its first page of rows read into memory.
-qint64 lectura_desnuda(BaseDatos& bd, const QString& sql) {
+// What any list must do to show anything: its first page of rows read bare on the sqlite3 C API,
+// every cell made a text as the list shows it.
+qint64 lectura_desnuda(sqlite3_stmt* st) {
     QElapsedTimer t;
     t.start();
     std::vector<QStringList> filas;
     filas.reserve(ModeloListaPaginada::Pagina);
-    bd.recorre_consulta(sql + QStringLiteral(" LIMIT ?"), {ModeloListaPaginada::Pagina}, [&](std::vector<QVariant>& f) {
+    sqlite3_bind_int(st, 1, ModeloListaPaginada::Pagina);
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
         QStringList textos;
-        for (const QVariant& v : f) textos << v.toString();
+        textos.reserve(n);
+        for (int i = 0; i < n; ++i)
+            textos << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                        sqlite3_column_bytes(st, i));
         filas.push_back(std::move(textos));
-    });
+    }
+    sqlite3_reset(st);
     benchmark::DoNotOptimize(filas);
     return t.nsecsElapsed();
 }
@@ -90,16 +94,85 @@ struct ListaMedida {
     QString primera;
 };
 
-// The list's first rows as a view of 700 pixels asks them: the model loaded and the rows of one
-// screen read, timed against lectura_desnuda. Then the list is shown in a view, its last row
-// marked, scrolled to and back, for its memory.
-void mide(benchmark::State& s, const ListaMedida& m) {
-    if (!prepara()) s.SkipWithError("no company");
+ListaMedida lista_clientes() {
+    return {{QStringLiteral("Cod."), QStringLiteral("Razon Social")},
+            [] {
+                return OrigenListaPaginada{QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
+                                           QStringLiteral("[Inactivo] = 0 OR [Inactivo] IS NULL"), 6};
+            },
+            QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE ([Inactivo] = 0 OR "
+                           "[Inactivo] IS NULL) ORDER BY [Codigo]"),
+            Clientes, QStringLiteral("000001")};
+}
+
+// The invoices' list tab: number, date, work and client with their names, address.
+ListaMedida lista_facturas() {
+    return {{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"),
+             QStringLiteral("Domicilio")},
+            [] {
+                static const FacturasVentas facturas(QStringLiteral("Facturas de Venta"));
+                return facturas.origen_lista();
+            },
+            QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], o.[Codigo], c.[Cliente], "
+                           "cl.[Razon Social], cl.[Codigo], c.[Domicilio] FROM [Cabecera Facturas de Venta] c "
+                           "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
+                           "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]"),
+            Facturas, QStringLiteral("2000001")};
+}
+
+// The articles' list tab: reference, description, family with its name, stock and two prices.
+ListaMedida lista_articulos() {
+    return {{QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Familia"),
+             QStringLiteral("Stock"), QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")},
+            [] { return frmArticulos::origen_lista(*estado().BaseDatosEmpresa); },
+            QStringLiteral("SELECT a.[Referencia], a.[Descripcion], a.[Familia], f.[Nombre], f.[Codigo], a.[Stock], "
+                           "a.[Ultimo Precio Compra], a.[PVP 1] FROM [Articulos] a "
+                           "LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] ORDER BY a.[Referencia]"),
+            articulos(), QStringLiteral("R0000001")};
+}
+
+// Run in a memory child: the list loaded, shown in a view, its last row marked, scrolled to and
+// back; or the whole clients window opened on its last client.
+bool recorre_lista(const QString& cual) {
+    if (cual == QLatin1String("ventana_clientes")) {
+        frmClientes f;
+        return !f.campo(0)->text().isEmpty();
+    }
+    const ListaMedida m = cual == QLatin1String("clientes")   ? lista_clientes()
+                          : cual == QLatin1String("facturas") ? lista_facturas()
+                                                              : lista_articulos();
     BaseDatos& bd = *estado().BaseDatosEmpresa;
-    double desnuda = 0, lista = 0, memoria = 0;
+    ModeloListaPaginada modelo(m.cabeceras);
+    modelo.carga(bd, m.origen());
+    QTreeView vista;
+    vista.setUniformRowHeights(true);
+    vista.setModel(&modelo);
+    vista.resize(300, 700);
+    vista.show();
+    QApplication::processEvents();
+    if (modelo.texto(0, 0) != m.primera || modelo.fila_de_clave(modelo.clave(0)) != 0) return false;
+    modelo.cuenta_todas();
+    if (modelo.rowCount() != m.filas) return false;
+    vista.scrollTo(modelo.index(m.filas - 1, 0));
+    QApplication::processEvents();
+    vista.scrollToTop();
+    QApplication::processEvents();
+    return true;
+}
+
+// The list's first rows as a view of 700 pixels asks them (the model loaded and the rows of one
+// screen read) against lectura_desnuda, in alternating rounds; then its memory, in a process of
+// its own.
+void mide(benchmark::State& s, const ListaMedida& m, const char* cual) {
+    if (!prepara()) return s.SkipWithError("no company");
+    BaseDatos& bd = *estado().BaseDatosEmpresa;
+    Desnuda desnuda(bd.Name());
+    sqlite3_stmt* st = desnuda.prepara(m.desnuda + QStringLiteral(" LIMIT ?"));
+    double bare = 0, lista = 0, bare_cpu = 0, lista_cpu = 0;
     for (auto _ : s) {
-        desnuda += static_cast<double>(lectura_desnuda(bd, m.desnuda));
-        const double antes = memoria_mb();
+        const double c0 = cpu_proceso_ms();
+        bare += static_cast<double>(lectura_desnuda(st));
+        const double c1 = cpu_proceso_ms();
         ModeloListaPaginada modelo(m.cabeceras);
         QElapsedTimer t;
         t.start();
@@ -107,83 +180,60 @@ void mide(benchmark::State& s, const ListaMedida& m) {
         QString visto;
         for (int f = 0; f < 40; ++f) visto = modelo.texto(f, 1);
         lista += static_cast<double>(t.nsecsElapsed());
-        if (modelo.texto(0, 0) != m.primera) s.SkipWithError("first row not shown");
-        s.PauseTiming();
-        {
-            QTreeView vista;
-            vista.setUniformRowHeights(true);
-            vista.setModel(&modelo);
-            vista.resize(300, 700);
-            vista.show();
-            QApplication::processEvents();
-            if (modelo.fila_de_clave(modelo.clave(0)) != 0) s.SkipWithError("first row not found");
-            modelo.cuenta_todas();
-            if (modelo.rowCount() != m.filas) s.SkipWithError("not every row listed");
-            vista.scrollTo(modelo.index(m.filas - 1, 0));
-            QApplication::processEvents();
-            vista.scrollToTop();
-            QApplication::processEvents();
-            memoria = std::max(memoria, memoria_mb() - antes);
-        }
-        s.ResumeTiming();
+        lista_cpu += cpu_proceso_ms() - c1;
+        bare_cpu += c1 - c0;
+        if (modelo.texto(0, 0) != m.primera) return s.SkipWithError("first row not shown");
     }
-    s.counters["razon"] = desnuda > 0 ? lista / desnuda : 0;
-    s.counters["memoria_mb"] = memoria;
+    s.counters["razon"] = bare > 0 ? lista / bare : 0;
+    s.counters["razon_cpu"] = bare_cpu > 0 ? lista_cpu / bare_cpu : 0;
+    s.counters["objetivo_razon"] = 2;
+    const double mb = memoria_aparte_mb(QString::fromLatin1(cual), carpeta().path());
+    if (mb < 0) return s.SkipWithError("the memory child failed");
+    s.counters["memoria_mb"] = mb;
+    s.counters["objetivo_memoria_mb"] = 100;
 }
 
-void BM_ListaClientesPrimerasFilas(benchmark::State& s) {
-    mide(s, {{QStringLiteral("Cod."), QStringLiteral("Razon Social")},
-             [] {
-                 return OrigenListaPaginada{QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
-                                            QStringLiteral("[Inactivo] = 0 OR [Inactivo] IS NULL"), 6};
-             },
-             QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] WHERE ([Inactivo] = 0 OR "
-                            "[Inactivo] IS NULL) ORDER BY [Codigo]"),
-             Clientes, QStringLiteral("000001")});
-}
+void BM_ListaClientesPrimerasFilas(benchmark::State& s) { mide(s, lista_clientes(), "clientes"); }
 BENCHMARK(BM_ListaClientesPrimerasFilas)->Unit(benchmark::kMillisecond);
 
-// The invoices' list tab: number, date, work and client with their names, address.
-void BM_ListaFacturasPrimerasFilas(benchmark::State& s) {
-    static const FacturasVentas facturas(QStringLiteral("Facturas de Venta"));
-    mide(s, {{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"),
-              QStringLiteral("Domicilio")},
-             [] { return facturas.origen_lista(); },
-             QStringLiteral("SELECT c.[Numero], c.[Fecha], c.[Obra], o.[Nombre], o.[Codigo], c.[Cliente], "
-                            "cl.[Razon Social], cl.[Codigo], c.[Domicilio] FROM [Cabecera Facturas de Venta] c "
-                            "LEFT JOIN [Obras] o ON o.[Codigo] = c.[Obra] "
-                            "LEFT JOIN [Clientes] cl ON cl.[Codigo] = c.[Cliente] ORDER BY c.[Numero]"),
-             Facturas, QStringLiteral("2000001")});
-}
+void BM_ListaFacturasPrimerasFilas(benchmark::State& s) { mide(s, lista_facturas(), "facturas"); }
 BENCHMARK(BM_ListaFacturasPrimerasFilas)->Unit(benchmark::kMillisecond);
 
-// The articles' list tab: reference, description, family with its name, stock and two prices.
-void BM_ListaArticulosPrimerasFilas(benchmark::State& s) {
-    mide(s, {{QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Familia"),
-              QStringLiteral("Stock"), QStringLiteral("Ult. Pr. Compra"), QStringLiteral("Precio Venta 1")},
-             [] { return frmArticulos::origen_lista(*estado().BaseDatosEmpresa); },
-             QStringLiteral("SELECT a.[Referencia], a.[Descripcion], a.[Familia], f.[Nombre], f.[Codigo], a.[Stock], "
-                            "a.[Ultimo Precio Compra], a.[PVP 1] FROM [Articulos] a "
-                            "LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] ORDER BY a.[Referencia]"),
-             articulos(), QStringLiteral("R0000001")});
-}
+void BM_ListaArticulosPrimerasFilas(benchmark::State& s) { mide(s, lista_articulos(), "articulos"); }
 BENCHMARK(BM_ListaArticulosPrimerasFilas)->Unit(benchmark::kMillisecond);
 
 // The whole clients window on the same company: opened with its last client shown and marked
-// in the list.
+// in the list; its memory in a process of its own.
 void BM_AbreClientes100000(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    double memoria = 0;
+    if (!prepara()) return s.SkipWithError("no company");
     for (auto _ : s) {
-        const double antes = memoria_mb();
         frmClientes f;
-        if (f.campo(0)->text().isEmpty()) s.SkipWithError("no client shown");
-        memoria = std::max(memoria, memoria_mb() - antes);
+        if (f.campo(0)->text().isEmpty()) return s.SkipWithError("no client shown");
     }
-    s.counters["memoria_mb"] = memoria;
+    const double mb = memoria_aparte_mb(QStringLiteral("ventana_clientes"), carpeta().path());
+    if (mb < 0) return s.SkipWithError("the memory child failed");
+    s.counters["memoria_mb"] = mb;
+    s.counters["objetivo_memoria_mb"] = 100;
 }
 BENCHMARK(BM_AbreClientes100000)->Unit(benchmark::kMillisecond);
 
+// A memory child: the parent's company opened from its folder, read only.
+bool abre_empresa_del_padre() {
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = dato_hijo();
+    fija_carpeta_configuracion(QDir(e.CarpetaPrograma).filePath(QStringLiteral("cnf")));
+    registra_esquema();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
+    e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    e.UsuarioActual = QStringLiteral("PEPE");
+    return e.BaseDatosEmpresa != nullptr;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return tarnex::medida::ejecuta_con_ventanas(argc, argv); }
+int main(int argc, char** argv) {
+    const int hijo = hijo_memoria(argc, argv, abre_empresa_del_padre, recorre_lista);
+    if (hijo >= 0) return hijo;
+    return ejecuta_con_ventanas(argc, argv);
+}

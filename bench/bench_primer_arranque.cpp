@@ -143,6 +143,7 @@ void BM_PrimerArranqueHastaSupervisor(benchmark::State& state) {
         state.counters["proceso_ms"] = proceso_ms;
         state.counters["plantilla_ms"] = plantilla_ms;
         state.counters["margen_ms"] = arranque_ms - plantilla_ms;
+        state.counters["objetivo_margen_ms"] = 300;
     }
     fija_interfaz_mensajes(nullptr);
 }
@@ -212,6 +213,7 @@ void BM_PlantillaDesdeNada(benchmark::State& state) {
         state.counters["desnuda_ms"] = desnuda_ms;
         state.counters["cadena_ms"] = cadena_ms;
         state.counters["razon"] = programa_ms / desnuda_ms;
+        state.counters["objetivo_razon"] = 2;
         state.ResumeTiming();
     }
 }

@@ -120,6 +120,7 @@ void BM_ImprimirRejillaPdf(benchmark::State& estado) {
         estado.counters["desnudo_ms"] = desnudo_ms;
         estado.counters["razon"] = ms / desnudo_ms;
         estado.counters["razon_cpu"] = ms_cpu / desnudo_cpu;
+        estado.counters["objetivo_razon"] = 1.5;
         estado.ResumeTiming();
     }
 }
@@ -184,6 +185,7 @@ void BM_ExportarRejillaXlsx(benchmark::State& estado) {
         estado.counters["desnudo_ms"] = desnudo_ms;
         estado.counters["razon"] = ms / desnudo_ms;
         estado.counters["razon_cpu"] = ms_cpu / desnudo_cpu;
+        estado.counters["objetivo_razon"] = 1.5;
         estado.ResumeTiming();
     }
 }

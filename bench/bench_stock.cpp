@@ -267,6 +267,7 @@ void BM_ListaStock20000Articulos(benchmark::State& state) {
     state.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(state.iterations());
     state.counters["razon"] = programa_ms / desnuda_ms;
     state.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    state.counters["objetivo_razon"] = 2;
     state.SetLabel("20.000 articulos, 1.000.000 lineas");
 }
 BENCHMARK(BM_ListaStock20000Articulos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();

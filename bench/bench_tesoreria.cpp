@@ -184,6 +184,7 @@ void BM_SaldoCaja100000Movimientos(benchmark::State& s) {
     s.counters["desnuda_ms"] = desnuda_ms / n;
     s.counters["razon"] = programa_ms / desnuda_ms;
     s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    s.counters["objetivo_razon"] = 2;
     s.SetLabel("1 caja, 100.000 movimientos");
 }
 BENCHMARK(BM_SaldoCaja100000Movimientos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();

@@ -127,6 +127,41 @@ TEST_F(EjecucionFondo, StopButtonPanelAndEscapeStopTheRunAtAWholeStep) {
               QStringLiteral("Proceso cancelado. Importados 3 de 10 registros."));
 }
 
+// Every panel shown and every change of a control's enabled state while a run goes.
+class Testigo : public QObject {
+public:
+    int paneles = 0, cambios = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmProgreso")) ++paneles;
+        if (e->type() == QEvent::EnabledChange) ++cambios;
+        return false;
+    }
+};
+
+TEST_F(EjecucionFondo, AShortRunGetsNoPanelAndLeavesTheWindowAsItIsALongOneGetsBoth) {
+    for (const int ms : {0, 300}) {
+        SCOPED_TRACE(ms);
+        Ventana v;
+        Testigo t;
+        qApp->installEventFilter(&t);
+        bool fuera = false;
+        fija_vigia_ejecuciones([&](bool f) { fuera = f; });
+        int pasos = -1;
+        EXPECT_TRUE(ejecuta_en_fondo(&v.w, [&](Avance& a) { pasos = trabaja(a, ms); }));
+        fija_vigia_ejecuciones({});
+        qApp->removeEventFilter(&t);
+        EXPECT_TRUE(fuera);
+        EXPECT_EQ(pasos, ms / 5);
+        EXPECT_EQ(t.paneles, ms == 0 ? 0 : 1);
+        if (ms == 0) EXPECT_EQ(t.cambios, 0);
+        else EXPECT_GT(t.cambios, 0);
+        EXPECT_TRUE(v.campo->isEnabled());
+        EXPECT_EQ(v.w.findChild<QWidget*>(QStringLiteral("frmProgreso")), nullptr);
+    }
+}
+
 TEST_F(EjecucionFondo, AnErrorOfTheWorkComesBackOnTheInterfaceThread) {
     Ventana v;
     try {

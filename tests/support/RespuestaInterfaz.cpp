@@ -58,10 +58,19 @@ void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::fu
                               const std::function<QWidget*()>& control) {
     std::vector<int> valores;
     bool control_activo = false;
+    // Every value a shown bar takes is seen, not only those a look happens to catch: on a loaded
+    // machine the looks can miss a quick rise.
+    std::vector<QPointer<QProgressBar>> seguidas;
     QTimer mira;
     QObject::connect(&mira, &QTimer::timeout, [&] {
         QProgressBar* b = barra();
         if (!b || !b->isVisible()) return;
+        if (std::find(seguidas.begin(), seguidas.end(), b) == seguidas.end()) {
+            seguidas.emplace_back(b);
+            QObject::connect(b, &QProgressBar::valueChanged, &mira, [&valores, b](int v) {
+                if (b->isVisible()) valores.push_back(v);
+            });
+        }
         valores.push_back(b->value());
         QWidget* c = control();
         control_activo = control_activo || (c && c->isEnabled());

@@ -134,6 +134,23 @@ QVariant FilaConsulta::valor(int columna) const {
     return detalle::lee_valor(static_cast<sqlite3_stmt*>(st_), columna, tipos_[static_cast<std::size_t>(columna)].tipo);
 }
 
+bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
+    if (c < 0 || c >= columnas_) return false;
+    auto* st = static_cast<sqlite3_stmt*>(st_);
+    const TipoCampo tipo = tipos_[static_cast<std::size_t>(c)].tipo;
+    const int clase = sqlite3_column_type(st, c);
+    // The cases where lee reads a Texto, and only those.
+    const bool texto = tipo == TipoCampo::Texto || tipo == TipoCampo::Memo
+                           ? clase != SQLITE_NULL && clase != SQLITE_BLOB
+                           : tipo == TipoCampo::Desconocido && clase == SQLITE_TEXT;
+    if (!texto) return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    if (!p) return false;
+    datos = p;
+    largo = sqlite3_column_bytes(st, c);
+    return true;
+}
+
 FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
     if (c < 0 || c >= columnas_) return Nulo;
     auto* st = static_cast<sqlite3_stmt*>(st_);

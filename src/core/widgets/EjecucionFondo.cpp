@@ -13,7 +13,9 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
+#include <QDeadlineTimer>
 #include <exception>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -38,14 +40,18 @@ class FiltroEjecucion : public QObject {
 public:
     FiltroEjecucion(QWidget* ventana, QWidget* panel, Avance& avance)
         : ventana_(ventana), panel_(panel), avance_(avance) {}
+    void fija_panel(QWidget* panel) { panel_ = panel; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         auto* w = qobject_cast<QWidget*>(objeto);
         if (!w || !dentro(w)) return false;
-        if (evento->type() == QEvent::KeyPress &&
+        // Escape is taken before any shortcut of the window can claim it (a «Salir» on Escape,
+        // disabled for the run, would swallow it while the window still has the keys).
+        if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) &&
             static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
             avance_.cancela();
+            evento->accept();
             return true;
         }
         if (evento->type() == QEvent::Close && ventana_ && w == ventana_->window()) {
@@ -107,46 +113,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     QPointer<QWidget> activa = QApplication::activeWindow();
     QPointer<QProgressBar> barra = o.barra;
     QPointer<QAbstractButton> parar = o.parar;
-    std::unique_ptr<frmProgreso> panel;
-    if (!barra || !parar) {
-        panel = std::make_unique<frmProgreso>(ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo,
-                                              o.texto, avance);
-        panel->setWindowModality(Qt::NonModal);
-        if (barra) panel->oculta_barra();
-        panel->show();
-    }
     const bool mueve = o.mueve_barra;
-    if (barra && mueve) {
-        barra->setRange(0, 100);
-        barra->setValue(0);
-        barra->setVisible(true);
-    }
-    QMetaObject::Connection con_parar;
-    bool parar_activo = false;
-    if (parar) {
-        parar_activo = parar->isEnabled();
-        parar->setEnabled(true);
-        con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
-    }
-    std::vector<QPointer<QWidget>> desactivados;
-    if (ventana) desactiva(ventana, parar, barra, desactivados);
-    FiltroEjecucion filtro(ventana, panel.get(), avance);
-    qApp->installEventFilter(&filtro);
-
-    auto refresca = [&] {
-        if (panel) panel->refresca();
-        if (barra && mueve) {
-            if (avance.total() > 0) {
-                barra->setRange(0, 100);
-                barra->setValue(avance.porcentaje());
-            } else {
-                barra->setRange(0, 0);
-            }
-        }
-    };
-    QTimer reloj;
-    reloj.setInterval(50);
-    QObject::connect(&reloj, &QTimer::timeout, refresca);
 
     ++g_en_curso;
     if (o.escribe) marca_escritura_fondo(true);
@@ -182,27 +149,83 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         suelta_base_datos_empresa_hilo();
     });
     QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    reloj.start();
     hilo->start();
-    // The work's end comes through the loop; input other than the stop reaches no control of the
-    // window, which is disabled.
-    bucle.exec();
+
+    // A run that ends within a moment (a short print, a small export) is over before the eye
+    // could tell a frozen window: it gets no panel and the window is left as it is. Making and
+    // showing the panel, disabling the window's controls and giving them back cost several
+    // milliseconds, many times such a run's own work.
+    constexpr int EsperaSinPanel = 10;
+    std::unique_ptr<frmProgreso> panel;
+    std::optional<FiltroEjecucion> filtro;
+    std::vector<QPointer<QWidget>> desactivados;
+    QMetaObject::Connection con_parar;
+    bool parar_activo = false, acompanada = false;
+    if (!hilo->wait(QDeadlineTimer(EsperaSinPanel))) {
+        acompanada = true;
+        filtro.emplace(ventana, nullptr, avance);
+        qApp->installEventFilter(&*filtro);
+        if (!barra || !parar) {
+            panel = std::make_unique<frmProgreso>(
+                ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo, o.texto, avance);
+            panel->setWindowModality(Qt::NonModal);
+            if (barra) panel->oculta_barra();
+            filtro->fija_panel(panel.get());
+            panel->show();
+        }
+        if (barra && mueve) {
+            barra->setRange(0, 100);
+            barra->setValue(0);
+            barra->setVisible(true);
+        }
+        if (parar) {
+            parar_activo = parar->isEnabled();
+            parar->setEnabled(true);
+            con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
+        }
+        if (ventana) desactiva(ventana, parar, barra, desactivados);
+
+        auto refresca = [&] {
+            if (panel) panel->refresca();
+            if (barra && mueve) {
+                if (avance.total() > 0) {
+                    barra->setRange(0, 100);
+                    barra->setValue(avance.porcentaje());
+                } else {
+                    barra->setRange(0, 0);
+                }
+            }
+        };
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, refresca);
+        // The first look sooner, as the run has already gone for a moment.
+        reloj.setInterval(20);
+        QObject::connect(&reloj, &QTimer::timeout, [&reloj] { reloj.setInterval(50); });
+        reloj.start();
+        // The work's end comes through the loop; input other than the stop reaches no control of
+        // the window, which is disabled.
+        bucle.exec();
+        reloj.stop();
+        // The bar ends where the work ended, even when the run finished between two looks.
+        refresca();
+    }
     hilo->wait();
     delete hilo;
-    reloj.stop();
     if (o.escribe) marca_escritura_fondo(false);
     --g_en_curso;
 
-    qApp->removeEventFilter(&filtro);
-    for (auto& w : desactivados)
-        if (w) w->setEnabled(true);
-    if (parar) {
-        QObject::disconnect(con_parar);
-        parar->setEnabled(parar_activo);
-    }
-    if (barra && mueve) {
-        barra->setRange(0, 100);
-        barra->setVisible(false);
+    if (acompanada) {
+        qApp->removeEventFilter(&*filtro);
+        for (auto& w : desactivados)
+            if (w) w->setEnabled(true);
+        if (parar) {
+            QObject::disconnect(con_parar);
+            parar->setEnabled(parar_activo);
+        }
+        if (barra && mueve) {
+            barra->setRange(0, 100);
+            barra->setVisible(false);
+        }
     }
     if (panel) {
         panel.reset();

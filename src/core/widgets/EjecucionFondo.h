@@ -32,9 +32,11 @@ struct OpcionesEjecucion {
 };
 
 // Runs `trabajo` on a worker thread and returns when it has ended: true when it ran to its end,
-// false when the user stopped it. An exception of the work is thrown again here, on the
-// interface thread. No message is shown: the caller says how the run ended. The work stops where
-// `Avance::para()` first answers true, which makes the run count as stopped.
+// false when the user stopped it. A run that ends within 10 ms shows no panel and leaves the
+// window's controls as they are (the interface waits for it that long); a longer one gets them.
+// An exception of the work is thrown again here, on the interface thread. No message is shown:
+// the caller says how the run ended. The work stops where `Avance::para()` first answers true,
+// which makes the run count as stopped.
 bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                       const OpcionesEjecucion& opciones = {});
 

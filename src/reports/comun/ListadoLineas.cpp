@@ -20,7 +20,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace tarnex::informes {
@@ -137,13 +140,15 @@ private:
     static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
         try {
-            auto rs = base_datos_empresa().OpenRecordset(
-                QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla));
             QHash<QString, QString> textos;
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QVariant k = clave_entera(rs->valor(0));
-                textos.insert(k.toString().toCaseFolded(), formatea(k) + QStringLiteral(" - ") + formatea(rs->valor(1)));
-            }
+            // Read forward, each value as a recordset gives it.
+            recorre_consulta_directa(base_datos_empresa(),
+                                     QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla), {},
+                                     [&](const FilaConsulta& f) {
+                                         const QVariant k = clave_entera(f.valor(0));
+                                         textos.insert(k.toString().toCaseFolded(),
+                                                       formatea(k) + QStringLiteral(" - ") + formatea(f.valor(1)));
+                                     });
             t.textos = std::move(textos);
             t.por_numero.clear();
             t.entera = true;
@@ -210,17 +215,14 @@ void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("M.[Articulo]");
 }
 
-// The nine cells that the article and party reports share, in a list with room for `columnas`.
-QStringList celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
-                           const QVariant& articulo, int columnas) {
-    QStringList r;
-    r.reserve(std::max(columnas, 9));
+// The nine cells that the article and party reports share, appended to `r`.
+void celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
+                    const QVariant& articulo, QStringList& r) {
     r << b.clase << x.numero << x.fecha
       << n(b.tabla_tercero, l.tercero,
            b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre") : QStringLiteral("Razon Social"))
       << n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")) << x.cantidad << x.precio
       << x.descuento << x.importe;
-    return r;
 }
 
 // The blocks of the line selection, in their order.
@@ -316,7 +318,8 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
 
 // Quantities, prices, discounts, amounts, dates and document numbers repeat from line to line:
 // each value is written once per run and kind of figure, and a figure that the sums add is read
-// back from its text once too.
+// back from its text once too. One store per column of figures: the value of the line before is
+// kept apart, as the lines of a group often repeat it.
 class TextosRepetidos {
 public:
     QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
@@ -369,10 +372,17 @@ private:
                 return nullptr;
         }
         const std::pair<std::uint64_t, qint64> clave{bits, clase};
+        if (con_anterior_ && clave == clave_anterior_) return &anterior_;
         auto it = hechos_.find(clave);
-        if (it != hechos_.end()) return &*it;
-        if (hechos_.size() >= 1 << 16) hechos_.clear();
-        return &*hechos_.insert(clave, Hecho{formatea(v, tipo)});
+        if (it == hechos_.end()) {
+            if (hechos_.size() >= 1 << 16) hechos_.clear();
+            it = hechos_.insert(clave, Hecho{formatea(v, tipo)});
+        }
+        // A copy: the store's nodes move as it grows.
+        anterior_ = *it;
+        clave_anterior_ = clave;
+        con_anterior_ = true;
+        return &anterior_;
     }
     // Beyond any kind of figure.
     static constexpr qint64 SinTipo = qint64(1) << 40;
@@ -380,6 +390,9 @@ private:
     static constexpr qint64 Entero = qint64(1) << 42;
     static constexpr qint64 Largo = qint64(1) << 43;
     QHash<std::pair<std::uint64_t, qint64>, Hecho> hechos_;
+    Hecho anterior_;
+    std::pair<std::uint64_t, qint64> clave_anterior_;
+    bool con_anterior_ = false;
 };
 
 // An article's "Talla" (litres) and "Peso" as the line cells use them.
@@ -525,6 +538,16 @@ public:
         }
         return f.valor(columna);
     }
+    // The same for a text given as its UTF-8 bytes: a text met before is found by its bytes,
+    // with no QString made.
+    quint32 indice_utf8(const char* datos, int largo) {
+        const std::string_view k(datos, static_cast<std::size_t>(largo));
+        auto it = por_utf8_.find(k);
+        if (it != por_utf8_.end()) return it->second;
+        const quint32 i = indice_texto(QString::fromUtf8(datos, largo));
+        por_utf8_.emplace(std::string(k), i);
+        return i;
+    }
     // The text's place in the pool, the same for the same text.
     quint32 indice_texto(QString t) {
         auto it = indice_.constFind(t);
@@ -534,6 +557,7 @@ public:
         }
         return *it;
     }
+    const QString& texto(quint32 i) const { return textos_[i]; }
     QVariant lee(std::uint64_t dato, quint8 marca) const {
         switch (marca) {
             case Nulo: return {};
@@ -581,8 +605,13 @@ private:
         }
         return static_cast<double>(static_cast<qint64>(dato));
     }
+    struct HashUtf8 {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<QString> textos_;
     QHash<QString, quint32> indice_;
+    std::unordered_map<std::string, quint32, HashUtf8, std::equal_to<>> por_utf8_;
     std::vector<QVariant> otros_;
 };
 
@@ -634,18 +663,13 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.col_subtotal = 4;
     p.solo_subtotales = c.solo_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&,
+                   QStringList& r) {
         const QString art = l.articulo.toString();
-        return QStringList{b.clase,
-                           x.numero,
-                           x.fecha,
-                           (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
-                           (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre")),
-                           art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString(),
-                           x.cantidad,
-                           x.precio,
-                           x.descuento,
-                           x.importe};
+        r << b.clase << x.numero << x.fecha << (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social"))
+          << (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre"))
+          << (art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString())
+          << x.cantidad << x.precio << x.descuento << x.importe;
     };
     p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
     return p;
@@ -675,9 +699,9 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
     // An article's size and weight, read and written once for all its lines.
     auto medidas = std::make_shared<MedidasArticulo>();
     p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
-                                    const QVariantList& g) {
+                                    const QVariantList& g, QStringList& r) {
         MedidasArticulo& m = medidas->de(g);
-        QStringList r = celdas_comunes(*n, b, l, x, m.referencia, sigaus ? 13 : 9);
+        celdas_comunes(*n, b, l, x, m.referencia, r);
         if (sigaus) {
             const double cant = l.cantidad.toDouble();
             if (m.talla.isEmpty()) {
@@ -691,7 +715,6 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
                 r[12] = m.productos(cant * m.peso, 3);
             }
         }
-        return r;
     };
     if (sigaus)
         p.litros_peso = [medidas](const LineaLeida& l, const QVariantList& g) {
@@ -733,10 +756,10 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.col_subtotal = 3;
     auto n = std::make_shared<Nombres>();
     const int columnas = p.columnas;
-    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&) {
-        QStringList r = celdas_comunes(*n, b, l, x, l.articulo.toString(), columnas);
+    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&,
+                             QStringList& r) {
+        celdas_comunes(*n, b, l, x, l.articulo.toString(), r);
         while (r.size() < columnas) r << QString();
-        return r;
     };
     const QString tabla = s.tabla;
     p.nombre_grupo = [n, tabla](const QVariantList& g) {
@@ -789,17 +812,11 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     p.solo_subtotales = c.solo_subtotales;
     p.sin_subtotales = c.sin_subtotales;
     auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList& g) {
-        return QStringList{b.clase,
-                           x.numero,
-                           x.fecha,
-                           (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social")),
-                           (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")),
-                           formatea(l.lote),
-                           formatea(l.caducidad),
-                           x.cantidad,
-                           x.precio,
-                           x.importe};
+    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList& g,
+                   QStringList& r) {
+        r << b.clase << x.numero << x.fecha << (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social"))
+          << (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")) << formatea(l.lote)
+          << formatea(l.caducidad) << x.cantidad << x.precio << x.importe;
     };
     p.nombre_grupo = [n](const QVariantList& g) {
         return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
@@ -909,16 +926,15 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<int> cubo_de_grupo;
     QHash<QString, int> cubos;
     {
-        auto rs = bd.OpenRecordset(p.consulta_grupos, TipoRecordset::Dinamico, p.parametros_grupos);
-        for (; !rs->Eof(); rs->MoveNext()) {
+        recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
             QVariantList g;
-            for (int i = 0; i < rs->Campos(); ++i) g << rs->valor(i);
+            for (int i = 0; i < f.columnas(); ++i) g << f.valor(i);
             const QString k = clave_grupo(g.value(0), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
-        }
+        });
     }
     const int sin_grupo = static_cast<int>(cubos.size());
     // The lines' keys as read, each folded and looked up once.
@@ -989,6 +1005,12 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
         if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
         LineasBloque& destino = lineas[b];
+        // Room for every line of the table at once, rather than the lines moved at each growth.
+        const qint64 cabida =
+            avance ? filas_tabla[b]
+                   : bd.valor_consulta(QStringLiteral("SELECT count(*) FROM [Lineas %1]").arg(bl.clase)).toLongLong();
+        destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
+        destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
         qint64 leidas = 0;
         const auto lectura = [&](qint64 n) {
             if (filas_tablas > 0)
@@ -1003,19 +1025,21 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             AlmacenLineas::Linea& l = destino.lineas.emplace_back();
             std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
             std::fill(std::begin(l.dato), std::end(l.dato), 0);
-            qint64 n = 0;
-            double d = 0;
-            QString t;
-            const FilaConsulta::Clase clave = f.lee(0, n, d, t);
-            if (clave_articulo && !p.clave_numerica && clave == FilaConsulta::Texto) {
+            const char* utf8 = nullptr;
+            int largo = 0;
+            if (clave_articulo && !p.clave_numerica && f.utf8(0, utf8, largo)) {
                 // The article code is the key: its place in the pool finds its bucket too.
-                const quint32 i = almacen.indice_texto(t);
+                const quint32 i = almacen.indice_utf8(utf8, largo);
                 if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
-                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(t));
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(almacen.texto(i)));
                 destino.cubo.push_back(cubo_de_texto[i]);
                 l.marca[2] = AlmacenLineas::Texto;
                 l.dato[2] = i;
             } else {
+                qint64 n = 0;
+                double d = 0;
+                QString t;
+                const FilaConsulta::Clase clave = f.lee(0, n, d, t);
                 QVariant v = AlmacenLineas::valor(f, 0, clave, n, d, std::move(t));
                 destino.cubo.push_back(cubo_de(v));
                 if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
@@ -1088,7 +1112,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
     lote.clases.reserve(FilasPorEntrega * 2);
 
-    TextosRepetidos textos;
+    TextosRepetidos numeros, fechas, cantidades, precios, descuentos, importes;
     TextosLinea x;
     LineaLeida l;  // the line being listed, read back from the store
     AlmacenLineas::Linea anterior;  // what `l` holds now
@@ -1104,6 +1128,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         return static_cast<int>(lote.clases.size() - 1);
     };
     const bool pedidos_en_columnas = p.col_servido >= 0;
+    QStringList celdas;  // a line row's cells, its room kept from row to row
+    celdas.reserve(std::max(p.columnas, 13));
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
@@ -1131,19 +1157,20 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                     }
                 l.servido = c.servido;
                 const auto moneda = tipo_moneda(l.moneda);
-                x.numero = textos(l.numero);
-                x.fecha = textos(l.fecha);
+                x.numero = numeros(l.numero);
+                x.fecha = fechas(l.fecha);
                 double valor_cantidad, valor_importe;
-                std::tie(x.cantidad, valor_cantidad) = textos.con_valor(l.cantidad, 3);
-                x.precio = textos(l.precio, moneda);
-                x.descuento = textos(l.descuento, 4);
+                std::tie(x.cantidad, valor_cantidad) = cantidades.con_valor(l.cantidad, 3);
+                x.precio = precios(l.precio, moneda);
+                x.descuento = descuentos(l.descuento, 4);
                 // The line's net as the totals engine adds it up (its gross at the cent, then the
                 // discount); the sums add the amounts as shown.
                 l.importe = importes_linea(l.cantidad.toDouble(), l.precio.toDouble(), l.descuento.toDouble(),
                                            static_cast<qint16>(moneda.value_or(0)))
                                 .neto.a_doble();
-                std::tie(x.importe, valor_importe) = textos.con_valor(l.importe, moneda);
-                QStringList celdas = p.celdas(bl, l, x, g);
+                std::tie(x.importe, valor_importe) = importes.con_valor(l.importe, moneda);
+                celdas.clear();
+                p.celdas(bl, l, x, g, celdas);
                 double sv = 0, pd = 0;
                 if (bl.servido) {
                     sv = a_doble(formatea(l.servido, 3));

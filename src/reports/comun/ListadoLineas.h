@@ -115,8 +115,10 @@ struct PerfilLineas {
     int col_cuenta = 3;
     bool solo_subtotales = false;
     bool sin_subtotales = false;
-    // Cells of a line row; `grupo` is the group's row of the outer set.
-    std::function<QStringList(const BloqueLineas&, const LineaLeida&, const TextosLinea&, const QVariantList& grupo)>
+    // Cells of a line row, appended to `celdas` (given empty, its room kept from row to row);
+    // `grupo` is the group's row of the outer set.
+    std::function<void(const BloqueLineas&, const LineaLeida&, const TextosLinea&, const QVariantList& grupo,
+                       QStringList& celdas)>
         celdas;
     // The group's text in its subtotal row.
     std::function<QString(const QVariantList& grupo)> nombre_grupo;
