@@ -5,9 +5,10 @@
 // `BM_CierreRejillaAncha`: the program's list of texts, 40 columns, after N cells visited; timed is
 // the close. In alternating rounds the same walk and close over a bare Qt table model of 16 columns
 // (where Qt's own hash already keeps the cells apart), the same number of cells: `razon` is the
-// program's close over that one (aim: at most 1.5). `BM_CierreRejillaAnchaDesnuda`: a bare Qt table model of 40
-// columns, the cells' ids left at 0, as every table model of the program was: the fault, at sizes
-// that still end. Counters: `cierre_ms` (the close), `recorrido_ms` (the walk), `por_celda_us`.
+// program's close over that one (aim: at most 1.5). `BM_CierreRejillaAnchaDesnuda`: a bare Qt table
+// model of 40 columns, the cells' ids left at 0, as every table model of the program was: the
+// fault, at sizes that still end. Counters: `cierre_ms` (the close), `recorrido_ms` (the walk),
+// `por_celda_us`.
 
 #include "ui/controls/ModeloTextos.h"
 
