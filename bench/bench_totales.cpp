@@ -1,13 +1,12 @@
 // The document totals engine: totalling a 100-line invoice loaded into the document model (its
 // lines as numbers) and a stored one, one named total of it, and a client's "Saldo Actual" over
 // 2,000 invoices and 2,000 receipts. Another client's 2,000 invoices of 100 lines fill the line
-// table, so a read that does not go through the key shows here. The 100-line totals have a
-// yardstick: the same sums (gross, line discounts, bases and quotas by rate, rounded as the totals
-// rules round) written bare in C++ over the same 100 lines already read as numbers; its `razon` is
-// the engine over the model's lines against it (`razon_almacenada`: the stored invoice, read and
-// totalled, against the same sums). A second yardstick reads the same header and lines bare as
-// well (the same statements on the sqlite3 C API, under one read transaction as the program
-// takes) before the same sums: `razon` of that one is the stored invoice over that whole bare work.
+// table, so a read that does not go through the key shows here. The 100-line totals have their
+// yardsticks timed in alternating rounds in the same process (comun/Alternadas.h): for the model's
+// lines, the same sums (gross, line discounts, bases and quotas by rate, rounded as the totals
+// rules round) written bare in C++ over the same 100 lines held as numbers; for the stored invoice,
+// the same header and joined lines read bare on the sqlite3 C API under one read transaction, as
+// the program takes, before the same sums. `razon` is the program over its own yardstick.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -25,6 +24,7 @@
 #include <cmath>
 #include <vector>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
@@ -71,9 +71,6 @@ bool prepara() {
     return hecho;
 }
 
-double programa_us = 0;  // the program's mean on the stored invoices, for the yardsticks' ratios
-double modelo_us = 0;    // the engine's mean over the model's lines
-
 // The 100-line invoices as the document model holds them once loaded: header amounts and lines.
 const std::vector<Documento>& documentos_cargados() {
     static const std::vector<Documento> docs = [] {
@@ -99,49 +96,6 @@ const std::vector<Documento>& documentos_cargados() {
     }();
     return docs;
 }
-
-// The engine over a loaded document's lines: no read of the company file.
-void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    const std::vector<Documento>& docs = documentos_cargados();
-    if (docs.size() != static_cast<std::size_t>(Facturas)) {
-        s.SkipWithError("no invoices loaded");
-        return;
-    }
-    // Each checked to the cent against the stored invoice's totals.
-    for (int i = 0; i < Facturas; i += 97) {
-        const double almacenada = calcula_totales_documento(Facturas + i + 1, QStringLiteral("Facturas de Venta")).Total;
-        if (std::abs(calcula_totales_documento(docs[static_cast<std::size_t>(i)]).Total - almacenada) > 0.0049) {
-            s.SkipWithError("the model's totals differ from the stored invoice's");
-            return;
-        }
-    }
-    std::size_t n = 0;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (auto _ : s) {
-        const TotalesDocumento t = calcula_totales_documento(docs[n % docs.size()]);
-        benchmark::DoNotOptimize(t.Total);
-        ++n;
-    }
-    modelo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
-}
-BENCHMARK(BM_TotalizaDocumento100Lineas)->Unit(benchmark::kMicrosecond);
-
-void BM_TotalizaFactura100Lineas(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    qint32 n = 0;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (auto _ : s) {
-        const TotalesDocumento t =
-            calcula_totales_documento(Facturas + n % Facturas + 1, QStringLiteral("Facturas de Venta"));
-        benchmark::DoNotOptimize(t.Total);
-        ++n;
-    }
-    programa_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
-}
-BENCHMARK(BM_TotalizaFactura100Lineas)->Unit(benchmark::kMillisecond);
 
 struct LineaNumeros {
     double cantidad, precio, descuento, iva;
@@ -174,43 +128,53 @@ double total_desnudo(const std::vector<LineaNumeros>& lineas, double dto_pp, dou
     return base + cuotas + r2(gastos) + r2(portes);
 }
 
-void BM_TotalizaFactura100LineasDesnudo(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    // The same invoices' lines, read once as numbers.
-    std::vector<std::vector<LineaNumeros>> facturas(Facturas);
-    {
-        auto rs = estado().BaseDatosEmpresa->OpenRecordset(
-            QStringLiteral("SELECT [Numero], [Cantidad], [Precio], [Descuento], [IVA] FROM [Lineas Facturas de Venta] "
-                           "WHERE [Numero] > ? ORDER BY [Numero], [Linea]"),
-            TipoRecordset::Dinamico, {Facturas});
-        for (; !rs->Eof(); rs->MoveNext())
-            facturas[rs->valor(0).toInt() - Facturas - 1].push_back(
-                {rs->valor(1).toDouble(), rs->valor(2).toDouble(), rs->valor(3).toDouble(), rs->valor(4).toDouble()});
-    }
-    // Checked against the program on the first invoice.
-    const double programa = calcula_totales_documento(Facturas + 1, QStringLiteral("Facturas de Venta")).Total;
-    if (const double d = total_desnudo(facturas[0], 2, 12.3, 7.7); std::abs(d - programa) > 0.011) {
-        static std::string texto;  // SkipWithError keeps the pointer
-        texto = "the bare sums differ from the program's total: " + std::to_string(d) + " " + std::to_string(programa);
-        s.SkipWithError(texto.c_str());
-    }
-    std::size_t n = 0;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (auto _ : s) {
-        benchmark::DoNotOptimize(total_desnudo(facturas[n % facturas.size()], 2, 12.3, 7.7));
-        ++n;
-    }
-    const double desnudo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
-    if (modelo_us > 0 && desnudo_us > 0) s.counters["razon"] = modelo_us / desnudo_us;
-    if (programa_us > 0 && desnudo_us > 0) s.counters["razon_almacenada"] = programa_us / desnudo_us;
-}
-BENCHMARK(BM_TotalizaFactura100LineasDesnudo)->Unit(benchmark::kMicrosecond);
+// Rounds alternating the program and its yardstick, each over this many documents.
+constexpr int Rondas = 21;
+constexpr int PorRonda = Facturas;
 
-// The stored invoice read bare: its header, then its lines joined to their articles as the
-// program reads them, the four numbers of each line taken, and the same sums.
-void BM_TotalizaFactura100LineasLecturaDesnuda(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
+// The engine over a loaded document's lines (no read of the company file), in alternating rounds
+// with the same sums in plain C++ over the same lines held as numbers: over the 2,000 invoices in
+// turn (the model's lines then come from memory, a few times the bytes of the bare numbers), and
+// over one invoice again and again, as a window totals the document it shows (both in cache).
+void BM_TotalizaDocumento100Lineas(benchmark::State& s) {
+    const std::size_t cuantos = static_cast<std::size_t>(s.range(0));
+    if (!prepara()) return s.SkipWithError("no company");
+    const std::vector<Documento>& docs = documentos_cargados();
+    if (docs.size() != static_cast<std::size_t>(Facturas)) return s.SkipWithError("no invoices loaded");
+    // The same lines as numbers, as a bare program would hold them.
+    std::vector<std::vector<LineaNumeros>> numeros(docs.size());
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        for (const LineaDocumento& l : docs[i].lineas) numeros[i].push_back({l.cantidad, l.precio, l.descuento, l.iva});
+    // Each checked to the cent against the stored invoice's totals, and the bare sums against them.
+    for (int i = 0; i < Facturas; i += 97) {
+        const double almacenada = calcula_totales_documento(Facturas + i + 1, QStringLiteral("Facturas de Venta")).Total;
+        if (std::abs(calcula_totales_documento(docs[static_cast<std::size_t>(i)]).Total - almacenada) > 0.0049)
+            return s.SkipWithError("the model's totals differ from the stored invoice's");
+        if (std::abs(total_desnudo(numeros[static_cast<std::size_t>(i)], 2, 12.3, 7.7) - almacenada) > 0.011)
+            return s.SkipWithError("the bare sums differ from the program's total");
+    }
+    for (auto _ : s) {
+        const Alternadas a = alterna(
+            Rondas, PorRonda,
+            [&](int i) {
+                const TotalesDocumento t = calcula_totales_documento(docs[static_cast<std::size_t>(i) % cuantos]);
+                benchmark::DoNotOptimize(t.Total);
+                return true;
+            },
+            [&](int i) {
+                benchmark::DoNotOptimize(total_desnudo(numeros[static_cast<std::size_t>(i) % cuantos], 2, 12.3, 7.7));
+                return true;
+            });
+        anota(s, a, 2);
+    }
+}
+BENCHMARK(BM_TotalizaDocumento100Lineas)->Arg(Facturas)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A stored invoice's totals: the engine reads its header and lines. Beside it, in alternating
+// rounds, the same header and joined lines read bare under one read transaction, as the program
+// takes them, the four numbers of each line taken, and the same sums.
+void BM_TotalizaFactura100Lineas(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no company");
     medida::Desnuda d(estado().BaseDatosEmpresa->Name());
     sqlite3_stmt* cab = d.prepara(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"));
     sqlite3_stmt* lin = d.prepara(QStringLiteral(
@@ -246,24 +210,32 @@ void BM_TotalizaFactura100LineasLecturaDesnuda(benchmark::State& s) {
         d.paso(termina);
         return total_desnudo(lineas, dto_pp, gastos, portes);
     };
-    const double programa = calcula_totales_documento(Facturas + 1, QStringLiteral("Facturas de Venta")).Total;
-    if (const double t = total(Facturas + 1); std::abs(t - programa) > 0.011) {
-        static std::string texto;  // SkipWithError keeps the pointer
-        texto = "the bare read and sums differ from the program's total: " + std::to_string(t) + " " +
-                std::to_string(programa);
-        s.SkipWithError(texto.c_str());
+    for (int i = 0; i < Facturas; i += 97) {
+        const double programa = calcula_totales_documento(Facturas + i + 1, QStringLiteral("Facturas de Venta")).Total;
+        if (const double t = total(Facturas + i + 1); std::abs(t - programa) > 0.011) {
+            static std::string texto;  // SkipWithError keeps the pointer
+            texto = "the bare read and sums differ from the program's total: " + std::to_string(t) + " " +
+                    std::to_string(programa);
+            return s.SkipWithError(texto.c_str());
+        }
     }
-    qint32 n = 0;
-    QElapsedTimer reloj;
-    reloj.start();
     for (auto _ : s) {
-        benchmark::DoNotOptimize(total(Facturas + n % Facturas + 1));
-        ++n;
+        const Alternadas a = alterna(
+            Rondas, PorRonda / 4,
+            [&](int i) {
+                const TotalesDocumento t =
+                    calcula_totales_documento(Facturas + i + 1, QStringLiteral("Facturas de Venta"));
+                benchmark::DoNotOptimize(t.Total);
+                return true;
+            },
+            [&](int i) {
+                benchmark::DoNotOptimize(total(Facturas + i + 1));
+                return true;
+            });
+        anota(s, a, 2);
     }
-    const double desnudo_us = static_cast<double>(reloj.nsecsElapsed()) / 1e3 / static_cast<double>(s.iterations());
-    if (programa_us > 0 && desnudo_us > 0) s.counters["razon"] = programa_us / desnudo_us;
 }
-BENCHMARK(BM_TotalizaFactura100LineasLecturaDesnuda)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TotalizaFactura100Lineas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TotalDocumentoNombrado(benchmark::State& s) {
     if (!prepara()) s.SkipWithError("no company");

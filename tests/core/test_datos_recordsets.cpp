@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/FilaConsulta.h"
+#include "core/text/Formato.h"
 
 #include <QDate>
 #include <sqlite3.h>
@@ -52,7 +53,7 @@ TEST_F(DatosRecordsets, WhetherAResultCanBeEditedComesFromTheStatement) {
 }
 
 // Taken by type without a QVariant, odd stored values included: each column gives the value the
-// row-at-a-time reading gives, of the same type.
+// row-at-a-time reading gives, of the same type, and that value's text.
 TEST_F(DatosRecordsets, RowsReadByTypeGiveTheValuesOfTheRowsReadOneAtATime) {
     auto bd = crea_empresa();
     bd->Execute("CREATE TABLE Raros (T VARCHAR(20), M LONGTEXT, B TINYINT, E SMALLINT, L INTEGER, S FLOAT, "
@@ -90,6 +91,9 @@ TEST_F(DatosRecordsets, RowsReadByTypeGiveTheValuesOfTheRowsReadOneAtATime) {
             const QVariant& e = esperadas[fila][static_cast<std::size_t>(c)];
             EXPECT_EQ(v.typeId(), e.typeId()) << fila << "," << c;
             EXPECT_EQ(v, e) << fila << "," << c;
+            // Its text is the one its value shows.
+            EXPECT_EQ(f.texto(c), formatea(e)) << fila << "," << c;
+            EXPECT_EQ(f.nula(c), e.isNull()) << fila << "," << c;
         }
         ++fila;
     });

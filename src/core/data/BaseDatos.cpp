@@ -134,6 +134,33 @@ QVariant FilaConsulta::valor(int columna) const {
     return detalle::lee_valor(static_cast<sqlite3_stmt*>(st_), columna, tipos_[static_cast<std::size_t>(columna)].tipo);
 }
 
+bool FilaConsulta::nula(int c) const {
+    if (c < 0 || c >= columnas_) return true;
+    return tipos_[static_cast<std::size_t>(c)].tipo != TipoCampo::SiNo &&
+           sqlite3_column_type(static_cast<sqlite3_stmt*>(st_), c) == SQLITE_NULL;
+}
+
+QString FilaConsulta::texto(int c) const {
+    qint64 entero = 0;
+    double doble = 0;
+    QString t;
+    switch (lee(c, entero, doble, t)) {
+        case Nulo:
+            return {};
+        case Texto:
+            return t;
+        case Entero:
+            return formatea(QVariant(entero));
+        case Doble:
+            return formatea(QVariant(doble));
+        case Fecha:
+            return formatea(QVariant(QDate::fromJulianDay(entero)));
+        case Otro:
+            break;
+    }
+    return formatea(valor(c));
+}
+
 bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
     if (c < 0 || c >= columnas_) return false;
     auto* st = static_cast<sqlite3_stmt*>(st_);

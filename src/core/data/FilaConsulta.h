@@ -38,6 +38,11 @@ public:
     bool utf8(int columna, const char*& datos, int& largo) const;
     // The column as a recordset gives it.
     QVariant valor(int columna) const;
+    // Whether the column reads as Null (a Yes/No column never does).
+    bool nula(int columna) const;
+    // The column's text as `formatea` (no kind) shows the value `valor` gives, without making
+    // that value where `lee` reads it.
+    QString texto(int columna) const;
 
 private:
     friend void recorre_consulta_directa(BaseDatos&, const QString&, const QVariantList&,

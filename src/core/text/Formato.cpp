@@ -386,9 +386,14 @@ QString texto_fijo(double v, int decimales) {
 }
 
 std::optional<double> lee_numero(QStringView texto) {
-    const QStringView t = texto.trimmed();
+    // Most texts have no spaces at either end: trimmed only where one has.
+    const QStringView t =
+        !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()) ? texto.trimmed() : texto;
     const qsizetype n = t.size();
     if (n == 0) return std::nullopt;
+    // A number starts with a sign, a digit or the decimal comma: any other text is none.
+    if (const char16_t c = t[0].unicode(); !(c == u'+' || c == u'-' || c == u',' || (c >= u'0' && c <= u'9')))
+        return std::nullopt;
     // The digits gathered for from_chars; a short number (nearly all) also as a whole number
     // and its count of decimals, whose quotient is the same correctly rounded double.
     // Every character written stands for one read: a text of up to 62 fits the buffer on the stack.

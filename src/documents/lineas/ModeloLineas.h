@@ -66,6 +66,7 @@ struct FigurasLinea {
     // which a stored document does not hold.
     ImportesLinea exactos;
     bool en_blanco = false;
+    int tramo = -1;  // where its rates went in the pass before: the first tried
 };
 // What else a line's figures were worked out from (the profile's cells and rules, the currency
 // and its decimals, the warnings), as the totals pass lays it out.

@@ -159,8 +159,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         return en_moneda(v);
     };
     // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
-    thread_local std::vector<LineaCalculada> lineas_documento;
-    lineas_documento.clear();
+    SumaLineasCalculadas lineas_documento;
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -182,10 +181,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     const PerfilLineas& pg = *grupos[n].perfil;
     const CeldasTotales& k = pg.celdas;
     const int columnas = m.columnas();
-    // A line's figures from the model's row of numbers; a cell the profile does not have reads 0.
-    const auto en = [columnas](const double* numeros, int c) {
-        return c < 0 || c >= columnas ? 0.0 : numeros[c];
-    };
+    // A line's figures from the model's numbers, only the cells the pass takes (each read from
+    // its text once); a cell the profile does not have reads 0.
+    const auto en = [columnas, &m](int f, int c) { return c < 0 || c >= columnas ? 0.0 : m.numero(f, c); };
     // A line's figures are worked out again only where the row changed since the pass before
     // under the same cells, rules and currency; the others are added up as they were kept. The
     // cells the pass writes (amount, quantity's colour) are none of those it reads a line from,
@@ -225,7 +223,6 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         // to the row: clearing a whole set and copying it over cost more than the line itself.
         const bool guarda = memoria && !entrada_pvp;
         FigurasLinea& x = guarda ? memoria[f] : nuevas;
-        const double* numeros = m.numeros(f);
         const QString& descripcion = celda(m, f, k.descripcion);
         const bool partida = descripcion == total_partida;
         // (Its first letter tells most lines apart before the whole mark is compared.)
@@ -233,7 +230,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                              (marca_pp.isEmpty() || (!descripcion.isEmpty() && descripcion.front() == marca_pp.front() &&
                                                      descripcion.startsWith(marca_pp)));
         const QColor color = k.articulo < 0 ? QColor() : m.color(f, k.articulo);
-        const double tipo = en(numeros, k.iva);
+        const double tipo = en(f, k.iva);
 
         double precio = 0;
         bool precio_pvp = false;
@@ -243,13 +240,12 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             m.fija_texto(f, k.precio, formatea(precio, formato::TotalDocumento));
             m.fija_texto(f, k.pvp, lineas::texto_plano(Redondear(pvp, estado().DecEuros)));
             precio_pvp = !pg.pvp_precio_escrito;
-            numeros = m.numeros(f);  // the price written
         }
-        const double q = en(numeros, k.cantidad);
-        const double p = precio_pvp ? precio : en(numeros, k.precio);
-        const double d = en(numeros, k.descuento);
-        const double tipo_re = en(numeros, k.re);
-        const double residuo = en(numeros, k.residuo);
+        const double q = en(f, k.cantidad);
+        const double p = precio_pvp ? precio : en(f, k.precio);
+        const double d = en(f, k.descuento);
+        const double tipo_re = en(f, k.re);
+        const double residuo = en(f, k.residuo);
 
         double importe = (residuo + p) * q;
         if (pg.redondea_bruto) importe = importe_mostrado(importe);
@@ -298,7 +294,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             bruto += x.importe;
             dtos += x.descuento;
         }
-        if (!x.pronto_pago && !x.en_blanco) lineas_documento.push_back({x.exactos, x.tipo, x.tipo_re, true});
+        if (!x.pronto_pago && !x.en_blanco) lineas_documento.suma(x.exactos, x.tipo, x.tipo_re, true, x.tramo);
     }
     }
 
@@ -327,7 +323,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     } else {
         cab.retencion = a_doble(e.retencion);
     }
-    const TotalesDocumento d = cierra_totales_documento(cab, e.sigaus, lineas_documento);
+    const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.
     MemoriaTotales& textos = memoria_totales();

@@ -13,10 +13,17 @@ TotalesDocumento calcula_totales_documento(const Documento& d,
     cab.retencion = d.retencion;
     cab.comision = d.comision;
     cab.aplicar_comision = d.aplicar_comision;
+    if (!trabajo) {
+        // Every line is work: the lines are read in place.
+        return calcula_totales_documento(cab, d.lineas.size(), d.lineas.data(), [](const void* datos, std::size_t i) {
+            const LineaDocumento& l = static_cast<const LineaDocumento*>(datos)[i];
+            return LineaTotales{l.articulo, l.cantidad, l.precio, l.residuo, l.descuento, l.iva, l.re, true};
+        });
+    }
     std::vector<LineaTotales> lineas;
     lineas.reserve(d.lineas.size());
     for (const LineaDocumento& l : d.lineas)
-        lineas.push_back({l.articulo, l.cantidad, l.precio, l.residuo, l.descuento, l.iva, l.re, !trabajo || trabajo(l)});
+        lineas.push_back({l.articulo, l.cantidad, l.precio, l.residuo, l.descuento, l.iva, l.re, trabajo(l)});
     return calcula_totales_documento(cab, lineas);
 }
 

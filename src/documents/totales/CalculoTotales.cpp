@@ -130,7 +130,7 @@ bool referencia_albaran(QStringView articulo) {
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
 }
 
-inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
+[[gnu::always_inline]] inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
     if (iva == MarcaTipoVacio) return;
     for (TramoImpuesto& t : a.tramos)
         if (t.tipo_iva == iva && t.tipo_re == re) {
@@ -147,7 +147,8 @@ inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto
 
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
 // (Inline: it runs once per line of every document.)
-inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento, int dec_moneda, int dec_descuento) {
+[[gnu::always_inline]] inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento,
+                                                         int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
     // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
@@ -174,8 +175,10 @@ struct DecimalesLinea {
 };
 
 // One article line into the sums: `precio` already carries the waste levy of a sales line.
-void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r, double cantidad, double precio,
-                double descuento, double iva, double re, bool trabajo) {
+// (Inline into each loop over a document's lines, as the two it calls.)
+[[gnu::always_inline]] inline void suma_linea(Acumulado& a, const DecimalesLinea& dec, TotalesDocumento& r,
+                                              double cantidad, double precio, double descuento, double iva, double re,
+                                              bool trabajo) {
     const ImportesLinea l = figuras_linea(cantidad, precio, descuento, dec.moneda, dec.descuento);
     (trabajo ? r.trabajos : r.materiales) += l.neto;
     r.bruto += l.bruto;
@@ -457,25 +460,29 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
 // A document's lines added up into `r` and the rates: a reference line adds its note's totals,
 // taken from `notas` when the note is in hand, else read as stored (every such note under one
 // shared lock).
-void suma_lineas(const QString& tipo, const std::vector<LineaTotales>& lineas, const NotasEnMano& notas,
+// `linea(i)` gives the i-th of `n` lines.
+template <class Linea>
+void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const NotasEnMano& notas,
                  const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
     const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
     const bool venta = es_venta(tipo);
-    const QString albaran = tipo_albaran_de(tipo);
+    std::optional<QString> albaran;  // the kind of the notes, made at the first reference line
     std::optional<AmbitoEmpresa> ambito;
     std::optional<TransaccionLectura> lectura;
-    for (const LineaTotales& l : lineas) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const LineaTotales& l = linea(i);
         if (referencia_albaran(l.articulo)) {
+            if (!albaran) albaran = tipo_albaran_de(tipo);
             TotalesDocumento nota;
-            const qint32 n = numero_de_linea_albaran(l.articulo.toString());
-            if (const NotaEnMano* m = notas ? notas(n) : nullptr) {
-                calcula_en_mano(*m, albaran, a, nota);
+            const qint32 numero = numero_de_linea_albaran(l.articulo.toString());
+            if (const NotaEnMano* m = notas ? notas(numero) : nullptr) {
+                calcula_en_mano(*m, *albaran, a, nota);
             } else {
                 if (!ambito) {
                     ambito.emplace();
                     lectura.emplace(ambito->bd());
                 }
-                calcula(n, albaran, true, *ambito, a, nota);
+                calcula(numero, *albaran, true, *ambito, a, nota);
             }
             suma_albaran(r, nota);
             continue;
@@ -684,7 +691,8 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
     TotalesDocumento r;
     Acumulado a;
     const Cabecera cab = cabecera_en_mano(d);
-    suma_lineas(tipo, d.lineas, notas, cab, a, r);
+    suma_lineas(tipo, d.lineas.size(), [&](std::size_t i) -> const LineaTotales& { return d.lineas[i]; }, notas, cab, a,
+                r);
     cierra(cab, a, r);
     return r;
 }
@@ -694,22 +702,34 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
     TotalesDocumento r;
     Acumulado a;
     const Cabecera cab = cabecera_dada(d);
-    suma_lineas(d.tipo, lineas, {}, cab, a, r);
+    suma_lineas(d.tipo, lineas.size(), [&](std::size_t i) -> const LineaTotales& { return lineas[i]; }, {}, cab, a, r);
+    cierra(cab, a, r);
+    return r;
+}
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t n, const void* datos,
+                                           LineaDeTotales linea) {
+    if (!es_tipo_documento(d.tipo)) return vacio();
+    TotalesDocumento r;
+    Acumulado a;
+    const Cabecera cab = cabecera_dada(d);
+    suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
     cierra(cab, a, r);
     return r;
 }
 
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus, const std::vector<LineaCalculada>& lineas) {
-    TotalesDocumento r;
+    SumaLineasCalculadas suma;
+    int pista = -1;
+    for (const LineaCalculada& l : lineas) suma.suma(l.importes, l.iva, l.re, l.trabajo, pista);
+    return suma.totales(d, sigaus);
+}
+
+TotalesDocumento SumaLineasCalculadas::totales(const CabeceraTotales& d, bool sigaus) {
+    TotalesDocumento r = std::move(r_);
     Acumulado a;
-    const Cabecera cab = cabecera_dada(d);
-    for (const LineaCalculada& l : lineas) {
-        (l.trabajo ? r.trabajos : r.materiales) += l.importes.neto;
-        r.bruto += l.importes.bruto;
-        r.dtos_lineales += l.importes.descuento;
-        anota_tramo(a, l.iva, l.re, l.importes.neto);
-    }
-    cierra(cab, a, r, sigaus, false);
+    a.tramos = std::move(tramos_);
+    cierra(cabecera_dada(d), a, r, sigaus, false);
     return r;
 }
 

@@ -142,6 +142,11 @@ struct LineaTotales {
 // The same sums and roundings as a stored document's, with no read of its lines; a delivery
 // note's reference line adds the stored note's sums. A kind the engine does not total gives zeros.
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const std::vector<LineaTotales>& lineas);
+// The same over lines its holder gives one at a time, `linea(datos, i)` for each i below `n`, with
+// no copy of them made first.
+using LineaDeTotales = LineaTotales (*)(const void* datos, std::size_t i);
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, std::size_t n, const void* datos,
+                                           LineaDeTotales linea);
 
 // A line whose figures its holder already took from `importes_linea` (a line grid keeps them
 // between passes), with its rates and kind.
@@ -155,6 +160,48 @@ struct LineaCalculada {
 // the exact figures are filled (the doubles and the program state's tables are left alone).
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& cabecera, bool sigaus,
                                           const std::vector<LineaCalculada>& lineas);
+
+// The same, the lines added up one by one as their holder walks them, with no list of them made.
+class SumaLineasCalculadas {
+public:
+    // `pista` is where the holder's line found its rates the last time (any value at first): a
+    // hint, tried before the others; it is left on the entry the line went to.
+    [[gnu::always_inline]] void suma(const ImportesLinea& l, double iva, double re, bool trabajo, int& pista) {
+        (trabajo ? r_.trabajos : r_.materiales) += l.neto;
+        r_.bruto += l.bruto;
+        r_.dtos_lineales += l.descuento;
+        if (iva == MarcaTipoVacio) return;
+        const int n = static_cast<int>(tramos_.size());
+        if (pista >= 0 && pista < n) {
+            TramoImpuesto& t = tramos_[static_cast<std::size_t>(pista)];
+            if (t.tipo_iva == iva && t.tipo_re == re) {
+                t.base += l.neto;
+                return;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            TramoImpuesto& t = tramos_[static_cast<std::size_t>(i)];
+            if (t.tipo_iva == iva && t.tipo_re == re) {
+                t.base += l.neto;
+                pista = i;
+                return;
+            }
+        }
+        TramoImpuesto t;
+        t.tipo_iva = iva;
+        t.tipo_re = re;
+        t.base = l.neto;
+        if (tramos_.empty()) tramos_.reserve(4);
+        tramos_.push_back(t);
+        pista = n;
+    }
+    // The document closed over the lines added (once).
+    TotalesDocumento totales(const CabeceraTotales& cabecera, bool sigaus);
+
+private:
+    TotalesDocumento r_;
+    std::vector<TramoImpuesto> tramos_;
+};
 
 // A delivery note as a run holds it, for the reference lines that name it: its header (`moneda`
 // as stored, 0 when it has none) and its lines in their order, none of them a reference line

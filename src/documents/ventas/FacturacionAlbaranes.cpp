@@ -36,8 +36,8 @@ QString siete(qint32 n) {
     return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
 }
 
-double nombrado(const TotalesDocumento& t, const char* nombre) {
-    return importe_nombrado(t, QString::fromLatin1(nombre), false).value_or(Importe()).a_doble();
+double nombrado(const TotalesDocumento& t, const QString& nombre) {
+    return importe_nombrado(t, nombre, false).value_or(Importe()).a_doble();
 }
 
 // "?, ?, ?" for the notes, bound one by one.
@@ -61,12 +61,16 @@ namespace {
 
 // What the lists and the totals take of a note's totals.
 void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
-    a.suma_neto = nombrado(t, "Suma Neto");
-    a.base = nombrado(t, "Base Imponible");
-    a.iva = nombrado(t, "Importe IVA");
-    a.re = nombrado(t, "Importe RE");
-    a.gastos = nombrado(t, "Gastos");
-    a.portes = nombrado(t, "Portes");
+    // The names made once: a walk takes them for every pending note.
+    static const QString suma_neto = QStringLiteral("Suma Neto"), base = QStringLiteral("Base Imponible"),
+                         iva = QStringLiteral("Importe IVA"), re = QStringLiteral("Importe RE"),
+                         gastos = QStringLiteral("Gastos"), portes = QStringLiteral("Portes");
+    a.suma_neto = nombrado(t, suma_neto);
+    a.base = nombrado(t, base);
+    a.iva = nombrado(t, iva);
+    a.re = nombrado(t, re);
+    a.gastos = nombrado(t, gastos);
+    a.portes = nombrado(t, portes);
     a.total = total_mostrado(t).a_doble();
     if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
     a.importe = formatea(a.total, moneda);

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
@@ -124,17 +125,14 @@ OrigenListaPaginada LogicaVentas::origen_lista() const {
                       QStringLiteral("CodigoObra")};
     o.otras_uniones = {{QStringLiteral("Clientes"), QStringLiteral("Cliente"), QStringLiteral("Razon Social"),
                         QStringLiteral("NombreCliente"), QStringLiteral("CodigoCliente")}};
-    o.columnas = [](const QVariantMap& f) {
+    // The row: 0 Numero, 1 Fecha, 2 Obra, 3 Cliente, 4 Domicilio, 5-6 the work's name and code,
+    // 7-8 the client's.
+    o.columnas_de_fila = [](const FilaConsulta& f) {
         // A code with no record reads as the name look-ups read it.
-        const auto con_nombre = [&](const char* codigo, const char* nombre, const char* clave) {
-            const QString c = QString::fromLatin1(codigo);
-            return formatea(f.value(c)) + QStringLiteral(". ") +
-                   (f.value(QString::fromLatin1(clave)).isNull() ? marca_no_existe()
-                                                                 : formatea(f.value(QString::fromLatin1(nombre))));
+        const auto con_nombre = [&](int codigo, int nombre, int clave) {
+            return f.texto(codigo) + QStringLiteral(". ") + (f.nula(clave) ? marca_no_existe() : f.texto(nombre));
         };
-        return QStringList{formatea(f.value(QStringLiteral("Fecha"))), con_nombre("Obra", "NombreObra", "CodigoObra"),
-                           con_nombre("Cliente", "NombreCliente", "CodigoCliente"),
-                           formatea(f.value(QStringLiteral("Domicilio")))};
+        return QStringList{f.texto(1), con_nombre(2, 5, 6), con_nombre(3, 7, 8), f.texto(4)};
     };
     return o;
 }

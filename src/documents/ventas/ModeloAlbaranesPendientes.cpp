@@ -5,6 +5,7 @@
 #include "documents/ventas/frmGestionAlbaran.h"
 
 #include <QTableView>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -19,16 +20,19 @@ ModeloAlbaranesPendientes::ModeloAlbaranesPendientes(const std::vector<AlbaranPe
 void ModeloAlbaranesPendientes::muestra() {
     ventana_ = color_rgb(estado().ColorVentana);
     const int n = static_cast<int>(notas_->size());
-    if (filas_ > 0) {
-        beginRemoveRows({}, 0, filas_ - 1);
-        filas_ = 0;
+    // The rows both lists have are told changed; only the difference is removed or inserted, so
+    // that the view keeps its rows from one client to the next.
+    const int comunes = std::min(filas_, n);
+    if (filas_ > n) {
+        beginRemoveRows({}, n, filas_ - 1);
+        filas_ = n;
         endRemoveRows();
-    }
-    if (n > 0) {
-        beginInsertRows({}, 0, n - 1);
+    } else if (n > filas_) {
+        beginInsertRows({}, filas_, n - 1);
         filas_ = n;
         endInsertRows();
     }
+    if (comunes > 0) emit dataChanged(index(0, 0), index(comunes - 1, Columnas - 1));
 }
 
 const AlbaranPendiente* ModeloAlbaranesPendientes::nota(int fila) const {

@@ -23,8 +23,8 @@ public:
     // the last `muestra`.
     explicit ModeloAlbaranesPendientes(const std::vector<AlbaranPendiente>* notas, QObject* padre = nullptr);
 
-    // The list as the notes stand now. Rows are removed and inserted, never a reset: the view keeps
-    // its widths and its hidden column.
+    // The list as the notes stand now: the rows it had are told changed and only the difference is
+    // removed or inserted, never a reset, so the view keeps its widths and its hidden column.
     void muestra();
     // The number of the note in that row, as its first column shows it (empty beyond the rows).
     QString numero(int fila) const;

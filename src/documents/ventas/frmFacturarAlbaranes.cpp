@@ -979,7 +979,9 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             serie_siguiente_ = siguiente ? serie_del_anyo() : QString();
             const bool seguir = en_paseo([&](Avance& avance) {
                 avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
-                if (ServicioDocumentos::rechaza_numero(base_datos_empresa(), c, numero))
+                // An invoice to write has its number checked by the save, inside its transaction;
+                // one that will not be written is checked here, the number's refusal coming first.
+                if ((vacia || retencion) && ServicioDocumentos::rechaza_numero(base_datos_empresa(), c, numero))
                     paso = Paso::Tomado;
                 else if (vacia)
                     paso = Paso::Vacia;
@@ -992,6 +994,13 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
                 // Kept again only once this invoice has landed.
                 std::optional<ContadorPaseo> contador = std::exchange(contador_paseo_, std::nullopt);
                 r = logica_->genera_factura(f);
+                // A number taken is told before any other refusal of the save.
+                if (r.estado == ResultadoDocumento::Estado::NumeroExiste ||
+                    (r.estado != ResultadoDocumento::Estado::Hecho &&
+                     ServicioDocumentos::rechaza_numero(base_datos_empresa(), c, numero))) {
+                    paso = Paso::Tomado;
+                    return;
+                }
                 bool version_vista = false;
                 if (r.estado == ResultadoDocumento::Estado::Hecho) {
                     // The invoice looked at the file's version within its transaction: that look

@@ -1,6 +1,7 @@
 #include "ui/controls/ModeloListaPaginada.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 
@@ -152,7 +153,7 @@ std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_filas(int desde_
     const auto clave = [this](const QVariant& v) {
         return origen_.codigo_numerico ? QVariant(v.toLongLong()) : QVariant(v.toString());
     };
-    if (origen_.columnas && !origen_.campos.isEmpty()) {
+    if ((origen_.columnas || origen_.columnas_de_fila) && !origen_.campos.isEmpty()) {
         // The fields the window names, then the names joined: the row carries them under those names.
         QStringList select{clave_sql()};
         QStringList nombres{origen_.campo_clave};
@@ -161,18 +162,25 @@ std::vector<ModeloListaPaginada::Fila> ModeloListaPaginada::lee_filas(int desde_
                 select << QStringLiteral("d.") + cita_identificador(c);
                 nombres << c;
             }
+        const QString sql =
+            QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + unidos() + QLatin1Char(' ') + desde() + limite;
+        if (origen_.columnas_de_fila) {
+            // By position: no row of values by name to make and look up per row.
+            recorre_consulta_directa(*bd_, sql, {cuantas, desde_fila}, [&](const FilaConsulta& f) {
+                r.push_back({clave(f.valor(0)), origen_.columnas_de_fila(f)});
+            });
+            return r;
+        }
         for (const auto& u : uniones()) {
             nombres << u.como;
             if (!u.como_codigo.isEmpty()) nombres << u.como_codigo;
         }
-        bd_->recorre_consulta(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + unidos() + QLatin1Char(' ') +
-                                  desde() + limite,
-                              {cuantas, desde_fila}, [&](std::vector<QVariant>& f) {
-                                  QVariantMap fila;
-                                  for (size_t i = 0; i < f.size() && i < size_t(nombres.size()); ++i)
-                                      fila.insert(nombres.at(qsizetype(i)), f[i]);
-                                  r.push_back({clave(f[0]), origen_.columnas(fila)});
-                              });
+        bd_->recorre_consulta(sql, {cuantas, desde_fila}, [&](std::vector<QVariant>& f) {
+            QVariantMap fila;
+            for (size_t i = 0; i < f.size() && i < size_t(nombres.size()); ++i)
+                fila.insert(nombres.at(qsizetype(i)), f[i]);
+            r.push_back({clave(f[0]), origen_.columnas(fila)});
+        });
         return r;
     }
     if (origen_.columnas) {

@@ -20,6 +20,7 @@
 namespace tarnex {
 
 class BaseDatos;
+class FilaConsulta;
 
 // Where the rows come from: the table, its name column, an optional filter (SQL of the table's
 // own columns, no user text) and the width the code is padded to.
@@ -36,6 +37,10 @@ struct OrigenListaPaginada {
     std::function<QStringList(const QVariantMap& fila)> columnas = {};
     // The table's columns that row carries (empty: all of them).
     QStringList campos = {};
+    // With `campos`, the same columns made straight from the statement's row instead of a
+    // whole row by name: the key at 0, then the fields of `campos` other than the key in their
+    // order, then each joined name and its code (`como`, `como_codigo`) in the joins' order.
+    std::function<QStringList(const FilaConsulta& fila)> columnas_de_fila = {};
     // The table column each of those list columns sorts by (empty: that column does not sort);
     // without it the name column sorts the second list column.
     QStringList orden_columnas = {};

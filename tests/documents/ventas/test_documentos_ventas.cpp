@@ -232,5 +232,36 @@ TEST_F(DocVentas, TariffPricesAndList) {
     EXPECT_EQ(d.siguiente_contador(24), "00003");
 }
 
+// The list tab's texts of headers whose client or work has no record, whose client has no name,
+// or whose date carries a time: as the name look-ups read them.
+TEST_F(DocVentas, ListTextsOfOddHeaders) {
+    fila("Clientes", {{"Codigo", 8}, {"Razon Social", ""}});
+    fila("Obras", {{"Codigo", 3}, {"Nombre", "Nave Norte"}});
+    const QString tabla = TipoDocVentas(KindPedidos).tabla_cabecera();
+    struct Caso {
+        qint32 numero;
+        QVariant fecha, obra, cliente, domicilio;
+        QStringList textos;
+    } casos[] = {
+        {1, "2024-03-15", 3, 7, "Calle Mayor 1", {"15-03-2024", "3. Nave Norte", "7. Cliente Siete", "Calle Mayor 1"}},
+        {2, "2024-03-16", 4, 9, QVariant(), {"16-03-2024", "4.  ¡¡ NO EXISTE !! ", "9.  ¡¡ NO EXISTE !! ", ""}},
+        {3, "2024-03-17 10:30:00", 3, 8, "", {"17-03-2024", "3. Nave Norte", "8. ", ""}},
+        {4, QVariant(), QVariant(), QVariant(), "Plaza", {"", ".  ¡¡ NO EXISTE !! ", ".  ¡¡ NO EXISTE !! ", "Plaza"}},
+    };
+    for (const Caso& c : casos)
+        bd().Execute(QStringLiteral("INSERT INTO [%1] ([Numero], [Fecha], [Obra], [Cliente], [Domicilio]) "
+                                    "VALUES (?, ?, ?, ?, ?)")
+                         .arg(tabla),
+                     {c.numero, c.fecha, c.obra, c.cliente, c.domicilio});
+    ModeloListaPaginada l({"Num.", "Fecha", "Obra", "Cliente", "Domicilio"});
+    l.carga(bd(), DocumentosVentas(KindPedidos).origen_lista());
+    ASSERT_EQ(l.rowCount(), 4);
+    for (int f = 0; f < 4; ++f) {
+        QStringList textos;
+        for (int c = 1; c <= 4; ++c) textos << l.texto(f, c);
+        EXPECT_EQ(textos, casos[f].textos) << casos[f].numero;
+    }
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -1103,6 +1103,31 @@ TEST_F(FacturacionAlbaranesTest, TheWalksNextCounterFollowsTheFileNotWhatItKept)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = 5 AND [Facturado] = 1").toInt(), 2);
 }
 
+// A number another copy stored while the walk showed it is refused by the save itself: the
+// message, the next number in the field, the client still shown and nothing of it written.
+TEST_F(FacturacionAlbaranesTest, TheWalkRefusesANumberTakenMeanwhile) {
+    for (int c : {3, 4}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 10, 0, 21, 0}});
+    }
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "3");
+    ASSERT_EQ(w->campo_contador()->text(), "00001");
+    documento("Facturas de Venta", 2600001, {{"Cliente", 9}}, {});
+    msg.limpia();
+    w->facturar();
+    EXPECT_EQ(msg.ultimo().texto, "Este número ya existe.");
+    EXPECT_EQ(w->campo_contador()->text(), "00002");
+    EXPECT_EQ(w->campo(Campo::Tercero)->text(), "3");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Facturado] = 1").toInt(), 0);
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "4");
+    EXPECT_EQ(valor("SELECT [Cliente] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600002").toInt(), 3);
+}
+
 // An invoice's totals made from the notes the walk holds are those read from the stored notes,
 // value for value: each note's own rounding of its lines (pesetas, no currency), its early-payment
 // discount, the levy, equivalence surcharge, cents that round apart per note and together, a sixth
