@@ -566,10 +566,12 @@ TEST_F(ListadosModelos, CadaModeloListaSobreLaPlantilla) {
             try {
                 const DefinicionListado d = prepara(c.tabla, c.tabla2, m);
                 EXPECT_GE(d.entradas_marcadas(), 3);
-                for (const FilaSeleccion& fila : d.filas)
-                    if (fila.activa)
+                for (const FilaSeleccion& fila : d.filas) {
+                    if (fila.activa) {
                         EXPECT_TRUE((&fila == &d.filas[3] ? d.calculados : d.campos_tabla).contains(fila.campo))
                             << fila.campo.toStdString();
+                    }
+                }
                 lista(d, f);
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();

@@ -398,23 +398,76 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
 
 // Driven from the event loop, each slice of the run keeps the interface thread well under 100 ms
 // of processor time, whatever the listing's width: the reading, the calculated fields and the
-// rows put into the grid together.
+// rows put into the grid together. With invoices behind the calculated fields, the pass over
+// all of them (their totals, each client's first and last) is no slice's either, and the grid
+// still says what the engine's own run says.
 TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
     clientes(6000);
+    const auto mide = [&](frmListados& v, int filas) {
+        v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+        v.show();
+        auto* pasos = v.findChild<QTimer*>("pasosListado");
+        EXPECT_NE(pasos, nullptr);
+        if (!pasos) return;
+        const std::vector<double> tramos = cpu_por_tramo(pasos, [&] {
+            v.muestra_listado();
+            espera(v);
+        });
+        EXPECT_EQ(v.rejilla()->rowCount(), filas);
+        ASSERT_GE(tramos.size(), 2u);
+        const double mayor = *std::max_element(tramos.begin(), tramos.end());
+        EXPECT_LT(mayor, 100.0) << tramos.size() << " slices";
+    };
+    {
+        frmListados& v = abre({{"Tabla", "Clientes"}});
+        todos_los_campos(v);
+        mide(v, 6002);
+    }
+    {
+        // Two years of invoices of two lines each (some with a discount, a few with none),
+        // spread over most clients.
+        Transaccion t(*bd);
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                    "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 40000) "
+                    "SELECT n, date('2025-01-01', '+' || (n * 7 % 730) || ' days'), 1 + (n * 7919) % 5400, 2 FROM s");
+        bd->Execute("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],[Cantidad],"
+                    "[Precio],[Descuento],[IVA],[RE]) "
+                    "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 80000) "
+                    "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
+                    "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 "
+                    "FROM s WHERE (n + 1) / 2 % 997 <> 0");
+        t.confirma();
+    }
     frmListados& v = abre({{"Tabla", "Clientes"}});
-    todos_los_campos(v);
-    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    marca(v, {"Codigo", "Razon Social", "Fecha Primera Factura", "Fecha Ultima Factura", "Importe Ultima Factura",
+              "Nº Total Facturas", "Importe Total Facturas"});
+    // Stopped while the pass is being read, the window is free at once and lists again whole.
     v.show();
-    auto* pasos = v.findChild<QTimer*>("pasosListado");
-    ASSERT_NE(pasos, nullptr);
-    const std::vector<double> tramos = cpu_por_tramo(pasos, [&] {
-        v.muestra_listado();
-        espera(v);
-    });
-    EXPECT_EQ(v.rejilla()->rowCount(), 6002);
-    ASSERT_GE(tramos.size(), 2u);
-    const double mayor = *std::max_element(tramos.begin(), tramos.end());
-    EXPECT_LT(mayor, 100.0) << tramos.size() << " slices";
+    v.muestra_listado();
+    QTest::qWait(20);
+    v.findChild<QPushButton*>("cmdCancelar")->click();
+    EXPECT_FALSE(v.en_marcha());
+    EXPECT_TRUE(v.findChild<QListWidget*>("listaCampos")->isEnabled());
+    mide(v, 6002);
+    listados::FuenteEmpresa fuente;
+    listados::ConsultaListado consulta;
+    const listados::ResultadoListado motor = listados::ejecuta_listado(v.definicion(), *bd, fuente, consulta);
+    ASSERT_EQ(static_cast<std::size_t>(v.rejilla()->rowCount()), motor.filas.size());
+    ASSERT_EQ(v.rejilla()->columnCount(), 7);
+    int primera = -1;
+    for (int c = 0; c < v.rejilla()->columnCount(); ++c)
+        if (v.rejilla()->titulo(c) == "Fecha Primera Factura") primera = c;
+    ASSERT_GE(primera, 0);
+    int distintas = 0, con_facturas = 0;
+    for (int f = 0; f < v.rejilla()->rowCount(); ++f) {
+        if (v.rejilla()->texto(f, primera).contains('-')) ++con_facturas;
+        for (int k = 0; k < v.rejilla()->columnCount(); ++k)
+            if (v.rejilla()->texto(f, k) != motor.filas[static_cast<std::size_t>(f)].celdas.value(k) && ++distintas < 5)
+                ADD_FAILURE() << f << "," << k << ": " << v.rejilla()->texto(f, k).toStdString() << " / "
+                              << motor.filas[static_cast<std::size_t>(f)].celdas.value(k).toStdString();
+    }
+    EXPECT_EQ(distintas, 0);
+    EXPECT_EQ(con_facturas, 5400);
 }
 
 // The first slice puts the first page on screen before the ids of the whole listing are read

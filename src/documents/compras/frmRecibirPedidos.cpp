@@ -56,7 +56,14 @@ PerfilLineas perfil_recepcion(bool lotes) {
     // (99: a cell this grid lacks, a sliver whose key is never read).
     auto col = [lotes](const QString& t, int con_lotes, int sin_lotes, bool derecha, U uso, int numero) {
         const int ancho = lotes ? con_lotes : sin_lotes;
-        ColumnaLineas c{t, ancho, derecha, uso, R::Propio, numero, ancho};
+        ColumnaLineas c;
+        c.titulo = t;
+        c.ancho = ancho;
+        c.derecha = derecha;
+        c.uso = uso;
+        c.rotulo = R::Propio;
+        c.clave_primera_vez = numero;
+        c.ancho_repuesto = ancho;
         c.clave_ancho = numero;
         return c;
     };

@@ -63,15 +63,23 @@ std::optional<double> total_en_bloque(MemoriaCalculos& m, qint32 numero, const Q
     MemoriaCalculos::TotalesEnBloque& b = m.bloque(tipo);
     if (!b.hecho) {
         if (++b.solos <= SolosAntesDelBloque) return std::nullopt;
-        b.hecho = true;
-        const AmbitoEmpresa ambito;
-        try {
-            recorre_totales_documentos(tipo, ambito, [&b](qint32 n, const TotalesDocumento& t) {
-                b.total.insert(n, importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()).a_doble());
-            });
-        } catch (const ErrorTarnex&) {
-            b.total.clear();  // each document read alone, where a fault shows
-        }
+        // Read here, so that a pass on the run's worker takes the same answer.
+        ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug"));
+        m.lectura_larga(QStringLiteral("totales\x1f") + tipo, [&b, tipo]() -> std::function<void()> {
+            auto total = std::make_shared<QHash<qint32, double>>();
+            try {
+                const AmbitoEmpresa ambito;
+                recorre_totales_documentos(tipo, ambito, [&total](qint32 n, const TotalesDocumento& t) {
+                    total->insert(n, importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()).a_doble());
+                });
+            } catch (const ErrorTarnex&) {
+                total->clear();  // each document read alone, where a fault shows
+            }
+            return [&b, total] {
+                b.total = std::move(*total);
+                b.hecho = true;
+            };
+        });
     }
     const auto it = b.total.constFind(numero);
     if (it == b.total.constEnd()) return std::nullopt;

@@ -3,10 +3,19 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/EmpresaEscrita.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 
+#include <atomic>
+#include <future>
+
 namespace tarnex {
+
+struct MemoriaCalculos::Encargo {
+    std::atomic<bool> parar{false};
+    std::future<std::function<void()>> fin;  // empty when the worker failed
+};
 
 namespace {
 
@@ -39,6 +48,70 @@ MemoriaCalculos::MemoriaCalculos(Guardada) : viva_desde_creada_(false) {}
 
 MemoriaCalculos::~MemoriaCalculos() {
     if (viva_desde_creada_) viva = anterior_;
+    // A worker still reading is stopped at its next step, then waited for.
+    for (auto& [id, e] : encargos_) e->parar = true;
+    for (auto& [id, e] : encargos_)
+        if (e->fin.valid()) e->fin.wait();
+}
+
+void MemoriaCalculos::lecturas_en_fondo(const QString& fichero, std::chrono::steady_clock::time_point hasta) {
+    fichero_fondo_ = fichero;
+    hasta_ = hasta;
+}
+
+bool MemoriaCalculos::esperando() const {
+    for (const auto& [id, e] : encargos_)
+        if (e->fin.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    return false;
+}
+
+void MemoriaCalculos::recoge() {
+    for (auto it = encargos_.begin(); it != encargos_.end();) {
+        auto sigue = std::next(it);
+        if (it->second->fin.wait_for(std::chrono::seconds(0)) == std::future_status::ready) termina(it);
+        it = sigue;
+    }
+}
+
+bool MemoriaCalculos::termina(std::map<QString, std::unique_ptr<Encargo>>::iterator it) {
+    const QString id = it->first;
+    const std::function<void()> pon = it->second->fin.get();
+    encargos_.erase(it);
+    if (!pon) {
+        en_sitio_.insert(id);
+        return false;
+    }
+    pon();
+    return true;
+}
+
+void MemoriaCalculos::lectura_larga(const QString& id, const std::function<std::function<void()>()>& lee) {
+    auto it = encargos_.find(id);
+    if (it == encargos_.end()) {
+        if (fichero_fondo_.isEmpty() || en_sitio_.count(id)) {
+            lee()();
+            return;
+        }
+        auto e = std::make_unique<Encargo>();
+        Encargo* f = e.get();
+        // The worker reads what the settings said here, not the settings again.
+        f->fin = std::async(std::launch::async, [f, lee, fichero = fichero_fondo_, ajustes = ajustes_]() -> std::function<void()> {
+            try {
+                std::shared_ptr<BaseDatos> bd = BaseDatos::abre(fichero, true);
+                bd->interrumpe_si([f] { return f->parar.load(); });
+                const EmpresaEscrita propia(*bd);
+                MemoriaCalculos memoria;
+                memoria.ajustes_ = ajustes;
+                const TransaccionLectura lectura(*bd);
+                return lee();
+            } catch (...) {
+                return {};
+            }
+        });
+        it = encargos_.emplace(id, std::move(e)).first;
+    }
+    if (it->second->fin.wait_until(hasta_) != std::future_status::ready) throw EnFondo{};
+    if (!termina(it)) lee()();
 }
 
 MemoriaCalculos::Activa::Activa(MemoriaCalculos& m) : anterior_(viva) {
@@ -68,34 +141,38 @@ const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, con
     const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + columna + QChar(pagados ? '1' : '0');
     auto it = grupos_.find(id);
     if (it == grupos_.end()) {
-        Grupos g;
-        try {
-            BaseDatos& bd = base_datos_empresa();
-            // With integer affinity a bound whole number equals exactly the rows that store that
-            // integer: text, blobs and fractions never do.
-            const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
-                                                                  "WHERE name = ? COLLATE NOCASE"),
-                                                   {tabla, dueno})
-                                     .toString();
-            if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
-                const QString d = QStringLiteral("M.") + cita_identificador(dueno);
-                QString sql = QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2 FROM %3 AS M WHERE typeof(%1) = 'integer'")
-                                  .arg(d, cita_identificador(columna), cita_identificador(tabla));
-                QVariantList p;
-                if (pagados) {
-                    sql += QStringLiteral(" AND M.[Estado] = ?");
-                    p << QStringLiteral("Pagado");
+        lectura_larga(QStringLiteral("grupos\x1f") + id, [this, id, tabla, dueno, columna, pagados]() -> std::function<void()> {
+            auto lleva = std::make_shared<Grupos>();
+            Grupos& g = *lleva;
+            try {
+                BaseDatos& bd = base_datos_empresa();
+                // With integer affinity a bound whole number equals exactly the rows that store that
+                // integer: text, blobs and fractions never do.
+                const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+                                                                      "WHERE name = ? COLLATE NOCASE"),
+                                                       {tabla, dueno})
+                                         .toString();
+                if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                    const QString d = QStringLiteral("M.") + cita_identificador(dueno);
+                    QString sql = QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2 FROM %3 AS M WHERE typeof(%1) = 'integer'")
+                                      .arg(d, cita_identificador(columna), cita_identificador(tabla));
+                    QVariantList p;
+                    if (pagados) {
+                        sql += QStringLiteral(" AND M.[Estado] = ?");
+                        p << QStringLiteral("Pagado");
+                    }
+                    // The order a scan or the owner's index gives each owner's rows.
+                    sql += QStringLiteral(" ORDER BY M.rowid");
+                    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
+                    for (; !rs->Eof(); rs->MoveNext()) g.por_dueno[rs->valor(0).toLongLong()].push_back(rs->valor(1));
+                    g.valido = true;
                 }
-                // The order a scan or the owner's index gives each owner's rows.
-                sql += QStringLiteral(" ORDER BY M.rowid");
-                auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-                for (; !rs->Eof(); rs->MoveNext()) g.por_dueno[rs->valor(0).toLongLong()].push_back(rs->valor(1));
-                g.valido = true;
+            } catch (const ErrorTarnex&) {
+                g.por_dueno.clear();
             }
-        } catch (const ErrorTarnex&) {
-            g.por_dueno.clear();
-        }
-        it = grupos_.emplace(id, std::move(g)).first;
+            return [this, id, lleva] { grupos_.emplace(id, std::move(*lleva)); };
+        });
+        it = grupos_.find(id);
     }
     if (!it->second.valido) return nullptr;
     static const std::vector<QVariant> ninguna;
@@ -110,38 +187,42 @@ const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QStr
     const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + numero + QChar(0x1F) + fecha;
     auto it = extremos_.find(id);
     if (it == extremos_.end()) {
-        Extremos e;
-        try {
-            BaseDatos& bd = base_datos_empresa();
-            const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
-                                                                  "WHERE name = ? COLLATE NOCASE"),
-                                                   {tabla, dueno})
-                                     .toString();
-            if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
-                // The owner's index orders one owner's rows by date, then by their place in the table.
-                const QString d = QStringLiteral("M.") + cita_identificador(dueno);
-                const QString f = QStringLiteral("M.") + cita_identificador(fecha);
-                LecturaConsulta rs(bd, QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2, %3 FROM %4 AS M "
-                                                      "WHERE typeof(%1) = 'integer' ORDER BY %1, %3, M.rowid")
-                                           .arg(d, cita_identificador(numero), f, cita_identificador(tabla)));
-                qint64 anterior = 0;
-                std::pair<QVariantList, QVariantList>* actual = nullptr;
-                while (rs.siguiente()) {
-                    const qint64 dueno_fila = rs.valor(0).toLongLong();
-                    QVariantList fila{rs.valor(1), rs.valor(2)};
-                    if (!actual || dueno_fila != anterior) {
-                        anterior = dueno_fila;
-                        actual = &e.por_dueno[dueno_fila];
-                        actual->first = fila;
+        lectura_larga(QStringLiteral("extremos\x1f") + id, [this, id, tabla, dueno, numero, fecha]() -> std::function<void()> {
+            auto lleva = std::make_shared<Extremos>();
+            Extremos& e = *lleva;
+            try {
+                BaseDatos& bd = base_datos_empresa();
+                const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+                                                                      "WHERE name = ? COLLATE NOCASE"),
+                                                       {tabla, dueno})
+                                         .toString();
+                if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                    // The owner's index orders one owner's rows by date, then by their place in the table.
+                    const QString d = QStringLiteral("M.") + cita_identificador(dueno);
+                    const QString f = QStringLiteral("M.") + cita_identificador(fecha);
+                    LecturaConsulta rs(bd, QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2, %3 FROM %4 AS M "
+                                                          "WHERE typeof(%1) = 'integer' ORDER BY %1, %3, M.rowid")
+                                               .arg(d, cita_identificador(numero), f, cita_identificador(tabla)));
+                    qint64 anterior = 0;
+                    std::pair<QVariantList, QVariantList>* actual = nullptr;
+                    while (rs.siguiente()) {
+                        const qint64 dueno_fila = rs.valor(0).toLongLong();
+                        QVariantList fila{rs.valor(1), rs.valor(2)};
+                        if (!actual || dueno_fila != anterior) {
+                            anterior = dueno_fila;
+                            actual = &e.por_dueno[dueno_fila];
+                            actual->first = fila;
+                        }
+                        actual->second = std::move(fila);
                     }
-                    actual->second = std::move(fila);
+                    e.valido = true;
                 }
-                e.valido = true;
+            } catch (const ErrorTarnex&) {
+                e.por_dueno.clear();
             }
-        } catch (const ErrorTarnex&) {
-            e.por_dueno.clear();
-        }
-        it = extremos_.emplace(id, std::move(e)).first;
+            return [this, id, lleva] { extremos_.emplace(id, std::move(*lleva)); };
+        });
+        it = extremos_.find(id);
     }
     if (!it->second.valido) return nullptr;
     static const QVariantList ninguno;

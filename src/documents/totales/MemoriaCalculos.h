@@ -10,8 +10,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tarnex {
@@ -90,7 +94,29 @@ public:
     };
     TotalesEnBloque& bloque(const QString& tipo) { return bloques_[tipo]; }
 
+    // A run in slices hands its long reads (a pass over every document of a kind) to a worker
+    // with its own connection to `fichero`, so that no slice holds the interface for them: a read
+    // asked waits for its worker until `hasta`, and then throws EnFondo; the slice ends there and
+    // the record that asked is taken again once the worker is done. An empty `fichero` (this
+    // thread's connection inside a transaction, whose changes a second connection would not see)
+    // reads them in place.
+    struct EnFondo {};
+    void lecturas_en_fondo(const QString& fichero, std::chrono::steady_clock::time_point hasta);
+    // A long read is on its worker.
+    bool esperando() const;
+    // What the workers finished goes into the memory (called under the slice's lock, after
+    // checking that the file has not changed since the reads were asked).
+    void recoge();
+    // `lee` run once for `id`, in place or on the worker as above; it reads through
+    // base_datos_empresa() and gives back what keeps its result, run on this thread. A worker
+    // that fails (the file cannot be opened again) leaves the read to be done in place.
+    void lectura_larga(const QString& id, const std::function<std::function<void()>()>& lee);
+
 private:
+    struct Encargo;
+    // Takes the finished read of `it` into the memory; false when it failed.
+    bool termina(std::map<QString, std::unique_ptr<Encargo>>::iterator it);
+
     struct Grupos {
         bool valido = false;
         QHash<qint64, std::vector<QVariant>> por_dueno;
@@ -110,6 +136,10 @@ private:
     };
     std::map<QString, Extremos> extremos_;
     bool en_bloque_ = false;
+    QString fichero_fondo_;
+    std::chrono::steady_clock::time_point hasta_{};
+    std::map<QString, std::unique_ptr<Encargo>> encargos_;
+    std::set<QString> en_sitio_;
 };
 
 // GetSetting, or what the live MemoriaCalculos read of it.

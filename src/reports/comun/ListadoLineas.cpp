@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -34,11 +33,6 @@ const QString Marca = QStringLiteral(" ¡¡ NO EXISTE !! ");
 
 [[noreturn]] void tipos_no_coinciden() {
     throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
-}
-
-std::optional<int> tipo_moneda(const QVariant& moneda) {
-    if (moneda.isNull()) return std::nullopt;
-    return moneda.toInt();
 }
 
 // A stored number as the key it is looked up by: 10.0 reads as 10.
@@ -100,6 +94,8 @@ public:
                 return busca(t, tabla, clave, campo);
         }
     }
+    // Moves on whenever a table is read whole: a name given before may read otherwise now.
+    int generacion() const { return generacion_; }
 
 private:
     struct Tabla {
@@ -137,7 +133,7 @@ private:
         t.campo = campo;
         return t;
     }
-    static bool carga(Tabla& t, const QString& tabla, const QString& campo) {
+    bool carga(Tabla& t, const QString& tabla, const QString& campo) {
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
         try {
             QHash<QString, QString> textos;
@@ -151,7 +147,9 @@ private:
                                      });
             t.textos = std::move(textos);
             t.por_numero.clear();
+            t.ultima_valida = false;
             t.entera = true;
+            ++generacion_;
             return true;
         } catch (const std::exception&) {
             t.busquedas = std::numeric_limits<int>::min();
@@ -159,6 +157,7 @@ private:
         }
     }
     std::deque<Tabla> tablas_;
+    int generacion_ = 0;
 };
 
 void condicion_fechas(QString& sql, QVariantList& ps, const QString& campo, const QDate& desde,
@@ -213,16 +212,6 @@ void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     }
     p.consulta_grupos += QStringLiteral(" ORDER BY [Referencia]");
     p.clave_lineas = QStringLiteral("M.[Articulo]");
-}
-
-// The nine cells that the article and party reports share, appended to `r`.
-void celdas_comunes(Nombres& n, const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
-                    const QVariant& articulo, QStringList& r) {
-    r << b.clase << x.numero << x.fecha
-      << n(b.tabla_tercero, l.tercero,
-           b.campo_tercero == QLatin1String("Obra") ? QStringLiteral("Nombre") : QStringLiteral("Razon Social"))
-      << n(QStringLiteral("Articulos"), articulo, QStringLiteral("Descripcion")) << x.cantidad << x.precio
-      << x.descuento << x.importe;
 }
 
 // The blocks of the line selection, in their order.
@@ -289,8 +278,12 @@ std::map<std::pair<qint64, QString>, double> servidos(BaseDatos& bd, bool venta)
 
 // One served quantity per order and article, spread over its lines in `Linea` order, each up to
 // its quantity, the last one the rest.
-void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair<qint64, QString>, double>& serv) {
-    std::sort(lineas.begin(), lineas.end(), [](const LineaLeida* a, const LineaLeida* b) {
+struct LineaServida {
+    QVariant numero, linea, articulo, cantidad;
+    double servido = 0;
+};
+void reparte_servidos(std::vector<LineaServida*>& lineas, const std::map<std::pair<qint64, QString>, double>& serv) {
+    std::sort(lineas.begin(), lineas.end(), [](const LineaServida* a, const LineaServida* b) {
         const qint64 na = a->numero.toLongLong(), nb = b->numero.toLongLong();
         if (na != nb) return na < nb;
         const QString aa = a->articulo.toString().toCaseFolded(), ab = b->articulo.toString().toCaseFolded();
@@ -315,128 +308,6 @@ void reparte_servidos(std::vector<LineaLeida*>& lineas, const std::map<std::pair
         i = j;
     }
 }
-
-// Quantities, prices, discounts, amounts, dates and document numbers repeat from line to line:
-// each value is written once per run and kind of figure, and a figure that the sums add is read
-// back from its text once too. One store per column of figures: the value of the line before is
-// kept apart, as the lines of a group often repeat it.
-class TextosRepetidos {
-public:
-    QString operator()(double v, std::optional<int> tipo) { return (*this)(QVariant(v), tipo); }
-    QString operator()(const QVariant& v, std::optional<int> tipo = std::nullopt) {
-        const Hecho* h = busca(v, tipo);
-        return h ? h->texto : formatea(v, tipo);
-    }
-    // The text and the number it reads back as (`a_doble` of the text).
-    std::pair<QString, double> con_valor(const QVariant& v, std::optional<int> tipo) {
-        Hecho* h = busca(v, tipo);
-        if (!h) {
-            QString t = formatea(v, tipo);
-            const double d = a_doble(t);
-            return {std::move(t), d};
-        }
-        if (!h->con_valor) {
-            h->valor = a_doble(h->texto);
-            h->con_valor = true;
-        }
-        return {h->texto, h->valor};
-    }
-
-private:
-    struct Hecho {
-        QString texto;
-        double valor = 0;
-        bool con_valor = false;
-    };
-    Hecho* busca(const QVariant& v, std::optional<int> tipo) {
-        std::uint64_t bits;
-        qint64 clase;
-        switch (v.typeId()) {
-            case QMetaType::Double: {
-                const double d = v.toDouble();
-                std::memcpy(&bits, &d, sizeof bits);
-                clase = tipo ? *tipo : SinTipo;
-                break;
-            }
-            case QMetaType::QDate:
-                bits = static_cast<std::uint64_t>(v.toDate().toJulianDay());
-                clase = Fecha;
-                break;
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-                if (tipo) return nullptr;
-                bits = static_cast<std::uint64_t>(v.toLongLong());
-                clase = v.typeId() == QMetaType::Int ? Entero : Largo;
-                break;
-            default:
-                return nullptr;
-        }
-        const std::pair<std::uint64_t, qint64> clave{bits, clase};
-        if (con_anterior_ && clave == clave_anterior_) return &anterior_;
-        auto it = hechos_.find(clave);
-        if (it == hechos_.end()) {
-            if (hechos_.size() >= 1 << 16) hechos_.clear();
-            it = hechos_.insert(clave, Hecho{formatea(v, tipo)});
-        }
-        // A copy: the store's nodes move as it grows.
-        anterior_ = *it;
-        clave_anterior_ = clave;
-        con_anterior_ = true;
-        return &anterior_;
-    }
-    // Beyond any kind of figure.
-    static constexpr qint64 SinTipo = qint64(1) << 40;
-    static constexpr qint64 Fecha = qint64(1) << 41;
-    static constexpr qint64 Entero = qint64(1) << 42;
-    static constexpr qint64 Largo = qint64(1) << 43;
-    QHash<std::pair<std::uint64_t, qint64>, Hecho> hechos_;
-    Hecho anterior_;
-    std::pair<std::uint64_t, qint64> clave_anterior_;
-    bool con_anterior_ = false;
-};
-
-// An article's "Talla" (litres) and "Peso" as the line cells use them.
-struct MedidasArticulo {
-    QVariantList grupo;  // the last group's row, held
-    QVariant referencia_leida, talla_leida, peso_leido;
-    QVariant referencia;  // the code as text, as the names are looked up
-    bool lleno = false;
-    QString talla;  // trimmed
-    double litros = 0;
-    bool valida = false;
-    QString texto_litros;
-    bool con_peso = false;
-    double peso = 0;
-    QString texto_peso;
-    TextosRepetidos productos;  // quantity times litres or weight
-
-    static bool igual(const QVariant& a, const QVariant& b) {
-        if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() && a.typeId() == b.typeId();
-        return a.typeId() == b.typeId() && a == b;
-    }
-    // The group's row of the outer set: [Referencia], [Talla], [Peso].
-    MedidasArticulo& de(const QVariantList& g) {
-        // The lines of a group come with the very same list: held here, its values cannot have
-        // changed while its data is the same.
-        if (lleno && !g.isEmpty() && g.constData() == grupo.constData() && g.size() == grupo.size()) return *this;
-        const QVariant r = g.value(0), t = g.value(1), pe = g.value(2);
-        grupo = g;
-        if (lleno && igual(r, referencia_leida) && igual(t, talla_leida) && igual(pe, peso_leido)) return *this;
-        referencia_leida = r;
-        referencia = r.toString();
-        talla_leida = t;
-        peso_leido = pe;
-        lleno = true;
-        talla = t.toString().trimmed();
-        litros = talla.isEmpty() ? 0.0 : a_simple(talla);
-        valida = litros != 0 || talla == QLatin1String("0");
-        texto_litros = valida ? formatea(litros) : QString();
-        con_peso = !pe.isNull();
-        peso = pe.toDouble();
-        texto_peso = con_peso ? formatea(pe) : QString();
-        return *this;
-    }
-};
 
 // The lines of a run kept compact: each value in 8 bytes and a tag (numbers and dates as
 // themselves, each text once in the run's pool, anything else aside), a line in about 140 bytes
@@ -541,11 +412,22 @@ public:
     // The same for a text given as its UTF-8 bytes: a text met before is found by its bytes,
     // with no QString made.
     quint32 indice_utf8(const char* datos, int largo) {
-        const std::string_view k(datos, static_cast<std::size_t>(largo));
-        auto it = por_utf8_.find(k);
-        if (it != por_utf8_.end()) return it->second;
+        // FNV-1a over the bytes, in an open table of powers of two: codes are short.
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+        if ((utf8_usadas_ + 1) * 2 > utf8_.size()) agranda_utf8();
+        std::size_t m = utf8_.size() - 1, k = static_cast<std::size_t>(h) & m;
+        for (;; k = (k + 1) & m) {
+            Utf8& e = utf8_[k];
+            if (e.indice == 0) break;
+            if (e.hash == h && e.largo == static_cast<quint32>(largo) &&
+                std::memcmp(bytes_utf8_.data() + e.inicio, datos, static_cast<std::size_t>(largo)) == 0)
+                return e.indice - 1;
+        }
         const quint32 i = indice_texto(QString::fromUtf8(datos, largo));
-        por_utf8_.emplace(std::string(k), i);
+        utf8_[k] = {h, static_cast<quint32>(bytes_utf8_.size()), static_cast<quint32>(largo), i + 1};
+        bytes_utf8_.append(datos, static_cast<std::size_t>(largo));
+        ++utf8_usadas_;
         return i;
     }
     // The text's place in the pool, the same for the same text.
@@ -572,6 +454,24 @@ public:
             case Texto: return QVariant(textos_[static_cast<std::size_t>(dato)]);
             default: return otros_[static_cast<std::size_t>(dato)];
         }
+    }
+    // A stored value as a number, as QVariant::toDouble reads it.
+    double numero_de(std::uint64_t dato, quint8 marca) const {
+        switch (marca) {
+            case Nulo: return 0;
+            case Int:
+            case Largo:
+            case Doble: return numero(dato, marca);
+            default: return lee(dato, marca).toDouble();
+        }
+    }
+    // A document's currency as the figures take it: none where it is Null.
+    std::optional<int> moneda(std::uint64_t dato, quint8 marca) const {
+        if (marca == Nulo) return std::nullopt;
+        if (marca == Int || marca == Largo) return static_cast<int>(static_cast<qint64>(dato));
+        const QVariant v = lee(dato, marca);
+        if (v.isNull()) return std::nullopt;
+        return v.toInt();
     }
     // SQLite's order of two stored values: Null first, then numbers by value, then texts.
     int compara(const Linea& a, const Linea& b, int campo) const {
@@ -605,13 +505,27 @@ private:
         }
         return static_cast<double>(static_cast<qint64>(dato));
     }
-    struct HashUtf8 {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    struct Utf8 {
+        std::uint64_t hash = 0;
+        quint32 inicio = 0, largo = 0;
+        quint32 indice = 0;  // the pool's index plus one; 0 an empty place
     };
+    void agranda_utf8() {
+        std::vector<Utf8> viejo(std::max<std::size_t>(utf8_.size() * 2, 1024));
+        viejo.swap(utf8_);
+        const std::size_t m = utf8_.size() - 1;
+        for (const Utf8& e : viejo)
+            if (e.indice != 0) {
+                std::size_t k = static_cast<std::size_t>(e.hash) & m;
+                while (utf8_[k].indice != 0) k = (k + 1) & m;
+                utf8_[k] = e;
+            }
+    }
     std::vector<QString> textos_;
     QHash<QString, quint32> indice_;
-    std::unordered_map<std::string, quint32, HashUtf8, std::equal_to<>> por_utf8_;
+    std::vector<Utf8> utf8_;
+    std::size_t utf8_usadas_ = 0;
+    std::string bytes_utf8_;
     std::vector<QVariant> otros_;
 };
 
@@ -662,16 +576,9 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.texto_subtotal = QStringLiteral("Subtotal Obra:");
     p.col_subtotal = 4;
     p.solo_subtotales = c.solo_subtotales;
-    auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&,
-                   QStringList& r) {
-        const QString art = l.articulo.toString();
-        r << b.clase << x.numero << x.fecha << (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social"))
-          << (*n)(QStringLiteral("Obras"), l.obra, QStringLiteral("Nombre"))
-          << (art.isEmpty() ? l.descripcion.toString() : art + QStringLiteral(" - ") + l.descripcion.toString())
-          << x.cantidad << x.precio << x.descuento << x.importe;
-    };
-    p.nombre_grupo = [n](const QVariantList& g) { return (*n)(QStringLiteral("Obras"), g.value(0), QStringLiteral("Nombre")); };
+    p.forma = FormaLineas::Obras;
+    p.tabla_grupo = QStringLiteral("Obras");
+    p.campo_grupo = QStringLiteral("Nombre");
     return p;
 }
 
@@ -695,36 +602,10 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
         p.col_litros = 11;
         p.col_peso = 12;
     }
-    auto n = std::make_shared<Nombres>();
-    // An article's size and weight, read and written once for all its lines.
-    auto medidas = std::make_shared<MedidasArticulo>();
-    p.celdas = [n, sigaus, medidas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x,
-                                    const QVariantList& g, QStringList& r) {
-        MedidasArticulo& m = medidas->de(g);
-        celdas_comunes(*n, b, l, x, m.referencia, r);
-        if (sigaus) {
-            const double cant = l.cantidad.toDouble();
-            if (m.talla.isEmpty()) {
-                r << QStringLiteral("0") << QString() << QStringLiteral("0") << QString();
-            } else {
-                r << (m.valida ? m.texto_litros : QString()) << QString()
-                  << (m.valida ? m.productos(cant * m.litros, 3) : QString()) << QString();
-            }
-            if (m.con_peso) {
-                r[10] = m.texto_peso;
-                r[12] = m.productos(cant * m.peso, 3);
-            }
-        }
-    };
-    if (sigaus)
-        p.litros_peso = [medidas](const LineaLeida& l, const QVariantList& g) {
-            const MedidasArticulo& m = medidas->de(g);
-            const double cant = l.cantidad.toDouble();
-            return std::make_pair(m.talla.isEmpty() ? 0.0 : cant * m.litros, cant * m.peso);
-        };
-    p.nombre_grupo = [n](const QVariantList& g) {
-        return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
-    };
+    p.forma = FormaLineas::Articulos;
+    p.litros_peso = sigaus;
+    p.tabla_grupo = QStringLiteral("Articulos");
+    p.campo_grupo = QStringLiteral("Descripcion");
     return p;
 }
 
@@ -754,17 +635,9 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.servido_en_fila = p.col_servido >= 0;
     p.texto_subtotal = QStringLiteral("Subtotal ") + s.campo + QStringLiteral(":");
     p.col_subtotal = 3;
-    auto n = std::make_shared<Nombres>();
-    const int columnas = p.columnas;
-    p.celdas = [n, columnas](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList&,
-                             QStringList& r) {
-        celdas_comunes(*n, b, l, x, l.articulo.toString(), r);
-        while (r.size() < columnas) r << QString();
-    };
-    const QString tabla = s.tabla;
-    p.nombre_grupo = [n, tabla](const QVariantList& g) {
-        return (*n)(tabla, g.value(0), QStringLiteral("Razon Social"));
-    };
+    p.forma = FormaLineas::Terceros;
+    p.tabla_grupo = s.tabla;
+    p.campo_grupo = QStringLiteral("Razon Social");
     return p;
 }
 
@@ -811,16 +684,9 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     p.subtotal_negrita = true;
     p.solo_subtotales = c.solo_subtotales;
     p.sin_subtotales = c.sin_subtotales;
-    auto n = std::make_shared<Nombres>();
-    p.celdas = [n](const BloqueLineas& b, const LineaLeida& l, const TextosLinea& x, const QVariantList& g,
-                   QStringList& r) {
-        r << b.clase << x.numero << x.fecha << (*n)(b.tabla_tercero, l.tercero, QStringLiteral("Razon Social"))
-          << (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion")) << formatea(l.lote)
-          << formatea(l.caducidad) << x.cantidad << x.precio << x.importe;
-    };
-    p.nombre_grupo = [n](const QVariantList& g) {
-        return (*n)(QStringLiteral("Articulos"), g.value(0), QStringLiteral("Descripcion"));
-    };
+    p.forma = FormaLineas::Lotes;
+    p.tabla_grupo = QStringLiteral("Articulos");
+    p.campo_grupo = QStringLiteral("Descripcion");
     return p;
 }
 
@@ -868,6 +734,132 @@ private:
     QHash<const QChar*, std::pair<quint32, qsizetype>> por_dato_;
     std::vector<QString> nuevos_;
     quint32 siguiente_ = 1;
+};
+
+// Figures, dates, numbers, lots written once per run and kind of figure: each stored value gets
+// its text's index in the run's list and, where the sums add it, the number the text reads as.
+class Cifras {
+public:
+    struct Hecho {
+        quint32 indice = 0;
+        double valor = 0;
+        bool con_valor = false;
+        QString texto;
+    };
+    Cifras(const AlmacenLineas& almacen, ListaTextos& lista) : almacen_(almacen), lista_(lista) {}
+    static std::uint64_t bits(double d) {
+        std::uint64_t b;
+        std::memcpy(&b, &d, sizeof b);
+        return b;
+    }
+    // Valid until the next call.
+    const Hecho& de(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
+        const Clave k{dato, (static_cast<qint64>(marca) << 48) |
+                                (tipo ? static_cast<qint64>(static_cast<quint32>(*tipo)) : (qint64(1) << 40))};
+        auto it = hechos_.find(k);
+        if (it == hechos_.end()) {
+            if (hechos_.size() >= (1u << 18)) hechos_.clear();
+            QString t = formatea(almacen_.lee(dato, marca), tipo);
+            const quint32 i = lista_.indice(t);
+            it = hechos_.emplace(k, Hecho{i, 0, false, std::move(t)}).first;
+        }
+        return it->second;
+    }
+    const Hecho& con_valor(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
+        auto& h = const_cast<Hecho&>(de(dato, marca, tipo));
+        if (!h.con_valor) {
+            h.valor = a_doble(h.texto);
+            h.con_valor = true;
+        }
+        return h;
+    }
+
+private:
+    struct Clave {
+        std::uint64_t dato;
+        qint64 clase;
+        bool operator==(const Clave&) const = default;
+    };
+    struct HashClave {
+        std::size_t operator()(const Clave& k) const {
+            const std::uint64_t h = (k.dato ^ (static_cast<std::uint64_t>(k.clase) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+            return static_cast<std::size_t>(h ^ (h >> 31));
+        }
+    };
+    const AlmacenLineas& almacen_;
+    ListaTextos& lista_;
+    std::unordered_map<Clave, Hecho, HashClave> hechos_;
+};
+
+// Names of one kind (a block's parties, the lines' articles) by the stored code, as indexes in
+// the run's list; forgotten when the names read a table whole.
+class NombresGuardados {
+public:
+    template <class F>
+    quint32 indice(const Nombres& nombres, std::uint64_t dato, quint8 marca, F&& busca) {
+        al_dia(nombres);
+        const std::pair<std::uint64_t, quint8> k{dato, marca};
+        if (con_ultima_ && k == ultima_) return ultimo_;
+        quint32 i;
+        auto it = mapa_.find(k);
+        if (it != mapa_.end()) {
+            i = it->second;
+        } else {
+            i = busca();
+            al_dia(nombres);
+            mapa_.emplace(k, i);
+        }
+        ultima_ = k;
+        ultimo_ = i;
+        con_ultima_ = true;
+        return i;
+    }
+
+private:
+    void al_dia(const Nombres& nombres) {
+        if (generacion_ == nombres.generacion()) return;
+        mapa_.clear();
+        con_ultima_ = false;
+        generacion_ = nombres.generacion();
+    }
+    struct HashClave {
+        std::size_t operator()(const std::pair<std::uint64_t, quint8>& k) const {
+            const std::uint64_t h = (k.first + k.second) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, quint8>, quint32, HashClave> mapa_;
+    std::pair<std::uint64_t, quint8> ultima_{};
+    quint32 ultimo_ = 0;
+    bool con_ultima_ = false;
+    int generacion_ = 0;
+};
+
+// An article's "Talla" (litres) and "Peso" as its line cells show them, from the group's row of
+// the outer set: [Referencia], [Talla], [Peso]. Articles share a few sizes and weights: the texts
+// come from the run's figures.
+struct MedidasGrupo {
+    bool talla_vacia = true, valida = false, con_peso = false;
+    double litros = 0, peso = 0;
+    quint32 texto_litros = 0, texto_peso = 0;
+    MedidasGrupo() = default;
+    MedidasGrupo(const QVariantList& g, Cifras& cifras, ListaTextos& lista, QString& talla_antes, double& litros_antes) {
+        const QString talla = g.value(1).toString().trimmed();
+        talla_vacia = talla.isEmpty();
+        if (!talla_vacia && talla != talla_antes) {
+            litros_antes = a_simple(talla);
+            talla_antes = talla;
+        }
+        litros = talla_vacia ? 0.0 : litros_antes;
+        valida = litros != 0 || talla == QLatin1String("0");
+        texto_litros = valida ? cifras.de(Cifras::bits(litros), AlmacenLineas::Doble, std::nullopt).indice : 0;
+        const QVariant pe = g.value(2);
+        con_peso = !pe.isNull();
+        peso = pe.toDouble();
+        if (con_peso)
+            texto_peso = pe.typeId() == QMetaType::Double ? cifras.de(Cifras::bits(peso), AlmacenLineas::Doble, std::nullopt).indice
+                                                          : lista.indice(formatea(pe));
+    }
 };
 
 }  // namespace
@@ -978,7 +970,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<LineasBloque> lineas(p.bloques.size());
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
-        // The key, then the fields that this report reads, in LineaLeida's order; the others stay Null.
+        // The key, then the fields that this report reads, in the store's order; the others stay Null.
         struct Columna {
             int campo;
             QString expresion;
@@ -1080,8 +1072,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         if (bl.servido) {
             const bool venta = bl.clase == QLatin1String("Pedidos de Clientes");
             const auto s = servidos(bd, venta);
-            std::vector<LineaLeida> leidas(destino.lineas.size());
-            std::vector<LineaLeida*> todas;
+            std::vector<LineaServida> leidas(destino.lineas.size());
+            std::vector<LineaServida*> todas;
             for (std::size_t i = 0; i < leidas.size(); ++i) {
                 const AlmacenLineas::Linea& c = destino.lineas[i];
                 leidas[i].numero = almacen.lee(c.dato[0], c.marca[0]);
@@ -1112,12 +1104,35 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
     lote.clases.reserve(FilasPorEntrega * 2);
 
-    TextosRepetidos numeros, fechas, cantidades, precios, descuentos, importes;
-    TextosLinea x;
-    LineaLeida l;  // the line being listed, read back from the store
-    AlmacenLineas::Linea anterior;  // what `l` holds now
-    std::fill(std::begin(anterior.marca), std::end(anterior.marca), AlmacenLineas::Nulo);
-    std::fill(std::begin(anterior.dato), std::end(anterior.dato), 0);
+    Nombres nombres;
+    Cifras cifras(almacen, lista);
+    // Each block's party names, and the articles' names of the lines, by the stored code.
+    std::vector<NombresGuardados> terceros(p.bloques.size());
+    NombresGuardados articulos_linea, obras_linea;
+    std::vector<quint32> clase_bloque;
+    std::vector<QString> campo_tercero;
+    for (const BloqueLineas& bl : p.bloques) {
+        clase_bloque.push_back(lista.indice(bl.clase));
+        const bool por_nombre = bl.campo_tercero == QLatin1String("Obra") &&
+                                (p.forma == FormaLineas::Articulos || p.forma == FormaLineas::Terceros);
+        campo_tercero.push_back(por_nombre ? QStringLiteral("Nombre") : QStringLiteral("Razon Social"));
+    }
+    const QString articulos_tabla = QStringLiteral("Articulos"), descripcion = QStringLiteral("Descripcion");
+    const QString obras_tabla = QStringLiteral("Obras"), nombre = QStringLiteral("Nombre");
+    const auto nombre_de = [&](NombresGuardados& g, const QString& tabla, const QString& campo, std::uint64_t dato,
+                               quint8 marca, bool como_texto) {
+        return g.indice(nombres, dato, marca, [&] {
+            QVariant clave = almacen.lee(dato, marca);
+            if (como_texto) clave = QVariant(clave.toString());
+            return lista.indice(nombres(tabla, clave, campo));
+        });
+    };
+    const auto numero = [&](const AlmacenLineas::Linea& c, int k) { return almacen.numero_de(c.dato[k], c.marca[k]); };
+    const bool columnas_litros = p.litros_peso && p.forma == FormaLineas::Articulos;
+    const quint32 cero = lista.indice(QStringLiteral("0"));
+    const quint32 texto_subtotal = lista.indice(p.texto_subtotal);
+    QString talla_antes;  // the last size read as litres, and its litres
+    double litros_antes = 0;
     double cant = 0, imp = 0, serv_t = 0, pend_t = 0, lit = 0, peso = 0;
     // A row's cells into the batch, up to the report's columns; returns its place in the batch.
     auto fila = [&](const QStringList& textos, ClaseFilaLineas clase) {
@@ -1128,8 +1143,9 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         return static_cast<int>(lote.clases.size() - 1);
     };
     const bool pedidos_en_columnas = p.col_servido >= 0;
-    QStringList celdas;  // a line row's cells, its room kept from row to row
-    celdas.reserve(std::max(p.columnas, 13));
+    const auto columnas_fila = static_cast<std::size_t>(p.columnas);
+    // A line row's cells, as text indexes; wide enough for every column that a form writes.
+    std::vector<quint32> celdas(std::max<std::size_t>(columnas_fila, 13), 0);
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
@@ -1139,50 +1155,102 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         const QVariantList& g = grupos[gi];
         const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
+        // What every line of the group shows alike, made at its first line.
+        bool grupo_hecho = false;
+        quint32 nombre_grupo_linea = 0;
+        MedidasGrupo medidas;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
             const LineasBloque& lb = lineas[b];
             for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
                 const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
-                QVariant* const campos[AlmacenLineas::Campos] = {&l.numero, &l.linea, &l.articulo, &l.descripcion,
-                                                                 &l.cantidad, &l.precio, &l.descuento, &l.importe,
-                                                                 &l.fecha, &l.tercero, &l.moneda, &l.obra,
-                                                                 &l.lote, &l.caducidad};
-                // Lines of a group share most of their values: only what changed is read back.
-                for (int k = 0; k < AlmacenLineas::Campos; ++k)
-                    if (c.dato[k] != anterior.dato[k] || c.marca[k] != anterior.marca[k]) {
-                        *campos[k] = almacen.lee(c.dato[k], c.marca[k]);
-                        anterior.dato[k] = c.dato[k];
-                        anterior.marca[k] = c.marca[k];
-                    }
-                l.servido = c.servido;
-                const auto moneda = tipo_moneda(l.moneda);
-                x.numero = numeros(l.numero);
-                x.fecha = fechas(l.fecha);
-                double valor_cantidad, valor_importe;
-                std::tie(x.cantidad, valor_cantidad) = cantidades.con_valor(l.cantidad, 3);
-                x.precio = precios(l.precio, moneda);
-                x.descuento = descuentos(l.descuento, 4);
+                if (!grupo_hecho) {
+                    grupo_hecho = true;
+                    if (p.forma == FormaLineas::Articulos)
+                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion));
+                    else if (p.forma == FormaLineas::Lotes)
+                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion));
+                    if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
+                }
+                const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
+                const double valor_cantidad_leida = numero(c, 4);
+                std::fill(celdas.begin(), celdas.end(), 0);
+                celdas[0] = clase_bloque[b];
+                celdas[1] = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
+                celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
+                celdas[3] = nombre_de(terceros[b], bl.tabla_tercero, campo_tercero[b], c.dato[9], c.marca[9], false);
+                const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
+                const quint32 i_cant = h_cant.indice;
+                const double valor_cantidad = h_cant.valor;
+                const quint32 i_precio = cifras.de(c.dato[5], c.marca[5], moneda).indice;
                 // The line's net as the totals engine adds it up (its gross at the cent, then the
                 // discount); the sums add the amounts as shown.
-                l.importe = importes_linea(l.cantidad.toDouble(), l.precio.toDouble(), l.descuento.toDouble(),
-                                           static_cast<qint16>(moneda.value_or(0)))
-                                .neto.a_doble();
-                std::tie(x.importe, valor_importe) = importes.con_valor(l.importe, moneda);
-                celdas.clear();
-                p.celdas(bl, l, x, g, celdas);
+                const double neto = importes_linea(valor_cantidad_leida, numero(c, 5), numero(c, 6),
+                                                   static_cast<qint16>(moneda.value_or(0)))
+                                        .neto.a_doble();
+                const Cifras::Hecho& h_imp = cifras.con_valor(Cifras::bits(neto), AlmacenLineas::Doble, moneda);
+                const quint32 i_imp = h_imp.indice;
+                const double valor_importe = h_imp.valor;
+                switch (p.forma) {
+                    case FormaLineas::Obras: {
+                        celdas[4] = nombre_de(obras_linea, obras_tabla, nombre, c.dato[11], c.marca[11], false);
+                        const QString art = almacen.lee(c.dato[2], c.marca[2]).toString();
+                        const QString desc = almacen.lee(c.dato[3], c.marca[3]).toString();
+                        celdas[5] = lista.indice(art.isEmpty() ? desc : art + QStringLiteral(" - ") + desc);
+                        celdas[6] = i_cant;
+                        celdas[7] = i_precio;
+                        celdas[8] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[9] = i_imp;
+                        break;
+                    }
+                    case FormaLineas::Lotes:
+                        celdas[4] = nombre_grupo_linea;
+                        celdas[5] = cifras.de(c.dato[12], c.marca[12], std::nullopt).indice;
+                        celdas[6] = cifras.de(c.dato[13], c.marca[13], std::nullopt).indice;
+                        celdas[7] = i_cant;
+                        celdas[8] = i_precio;
+                        celdas[9] = i_imp;
+                        break;
+                    case FormaLineas::Articulos:
+                    case FormaLineas::Terceros:
+                        celdas[4] = p.forma == FormaLineas::Articulos
+                                        ? nombre_grupo_linea
+                                        : nombre_de(articulos_linea, articulos_tabla, descripcion, c.dato[2], c.marca[2], true);
+                        celdas[5] = i_cant;
+                        celdas[6] = i_precio;
+                        celdas[7] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[8] = i_imp;
+                        if (columnas_litros) {
+                            if (medidas.talla_vacia) {
+                                celdas[9] = cero;
+                                celdas[11] = cero;
+                            } else if (medidas.valida) {
+                                celdas[9] = medidas.texto_litros;
+                                celdas[11] = cifras.de(Cifras::bits(valor_cantidad_leida * medidas.litros),
+                                                       AlmacenLineas::Doble, 3)
+                                                 .indice;
+                            }
+                            if (medidas.con_peso) {
+                                celdas[10] = medidas.texto_peso;
+                                celdas[12] =
+                                    cifras.de(Cifras::bits(valor_cantidad_leida * medidas.peso), AlmacenLineas::Doble, 3).indice;
+                            }
+                        }
+                        break;
+                }
                 double sv = 0, pd = 0;
                 if (bl.servido) {
-                    sv = a_doble(formatea(l.servido, 3));
-                    pd = a_doble(formatea(l.cantidad.toDouble() - l.servido, 3));
+                    sv = a_doble(formatea(c.servido, 3));
+                    pd = a_doble(formatea(valor_cantidad_leida - c.servido, 3));
                     if (p.servido_en_fila) {
-                        while (celdas.size() < p.columnas) celdas << QString();
-                        celdas[p.col_servido] = formatea(l.servido, 3);
-                        celdas[p.col_pendiente] = formatea(l.cantidad.toDouble() - l.servido, 3);
+                        celdas[static_cast<std::size_t>(p.col_servido)] = lista.indice(formatea(c.servido, 3));
+                        celdas[static_cast<std::size_t>(p.col_pendiente)] =
+                            lista.indice(formatea(valor_cantidad_leida - c.servido, 3));
                     }
                 }
                 if (!p.solo_subtotales || bl.filas_siempre) {
-                    fila(celdas, ClaseFilaLineas::Linea);
+                    lote.celdas.insert(lote.celdas.end(), celdas.begin(), celdas.begin() + static_cast<std::ptrdiff_t>(columnas_fila));
+                    lote.clases.push_back(ClaseFilaLineas::Linea);
                     ++r.documentos_listados;
                 }
                 const double q = valor_cantidad * bl.signo;
@@ -1198,7 +1266,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                     pend_t += pd;
                 }
                 if (p.litros_peso) {
-                    const auto [li, pe] = p.litros_peso(l, g);
+                    const double li = medidas.talla_vacia ? 0.0 : valor_cantidad_leida * medidas.litros;
+                    const double pe = valor_cantidad_leida * medidas.peso;
                     s_lit += li * bl.signo;
                     lit += li * bl.signo;
                     s_peso += pe * bl.signo;
@@ -1207,25 +1276,29 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             }
         }
         if (!p.sin_subtotales && (no_cero(s_cant) || no_cero(s_imp))) {
-            QStringList t;
-            for (int i = 0; i < p.columnas; ++i) t << QString();
-            t[0] = p.texto_subtotal;
-            t[p.col_subtotal] = p.nombre_grupo(g);
-            t[p.col_cantidad] = formatea(s_cant, 3);
-            t[p.col_importe] = formatea(s_imp, principal);
+            // Written straight as indexes, in the order the cells were always filled.
+            const std::size_t base = lote.celdas.size();
+            lote.celdas.resize(base + columnas_fila, 0);
+            const auto pon = [&](int columna, quint32 indice) { lote.celdas[base + static_cast<std::size_t>(columna)] = indice; };
+            const auto cifra = [&](double v, int tipo) { return cifras.de(Cifras::bits(v), AlmacenLineas::Doble, tipo).indice; };
+            pon(0, texto_subtotal);
+            pon(p.col_subtotal, lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+            pon(p.col_cantidad, cifra(s_cant, 3));
+            pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
             f.negrita.push_back(0);
             if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
             if (pedidos_en_columnas) {
-                t[p.col_servido] = formatea(s_serv, 3);
-                t[p.col_pendiente] = formatea(s_pend, 3);
+                pon(p.col_servido, cifra(s_serv, 3));
+                pon(p.col_pendiente, cifra(s_pend, 3));
             } else if (p.col_litros >= 0) {
-                t[p.col_litros] = formatea(s_lit, 3);
-                t[p.col_peso] = formatea(s_peso, 3);
+                pon(p.col_litros, cifra(s_lit, 3));
+                pon(p.col_peso, cifra(s_peso, 3));
                 f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
                 f.grandes = {p.col_litros, p.col_peso};
             }
-            f.fila = fila(t, ClaseFilaLineas::Subtotal);
+            lote.clases.push_back(ClaseFilaLineas::Subtotal);
+            f.fila = static_cast<int>(lote.clases.size() - 1);
             lote.marcas.push_back(std::move(f));
             ++r.filas_subtotal;
         }

@@ -75,16 +75,12 @@ struct BloqueLineas {
     bool servido = false;          // served and pending per order line
 };
 
-struct LineaLeida {
-    QVariant numero, linea, articulo, descripcion, cantidad, precio, descuento, importe, fecha,
-        tercero, moneda, obra, lote, caducidad;
-    double servido = 0;
-};
-
-// A line's figures as its row shows them, written by the engine before the row's cells are asked
-// for: the cells and the sums take the same text.
-struct TextosLinea {
-    QString numero, fecha, cantidad, precio, descuento, importe;
+// What a report's line rows show, cell by cell.
+enum class FormaLineas {
+    Obras,      // document, number, date, party, work, article and description, figures
+    Articulos,  // document, number, date, party, the group's article, figures (and litres, weight)
+    Terceros,   // document, number, date, party, the line's article, figures (and served, pending)
+    Lotes,      // document, number, date, party, the group's article, lot, expiry, figures
 };
 
 // The columns of each kind of report row.
@@ -115,15 +111,11 @@ struct PerfilLineas {
     int col_cuenta = 3;
     bool solo_subtotales = false;
     bool sin_subtotales = false;
-    // Cells of a line row, appended to `celdas` (given empty, its room kept from row to row);
-    // `grupo` is the group's row of the outer set.
-    std::function<void(const BloqueLineas&, const LineaLeida&, const TextosLinea&, const QVariantList& grupo,
-                       QStringList& celdas)>
-        celdas;
-    // The group's text in its subtotal row.
-    std::function<QString(const QVariantList& grupo)> nombre_grupo;
-    // Litres and weight of a line of that group, added to the article's and the overall ones.
-    std::function<std::pair<double, double>(const LineaLeida&, const QVariantList& grupo)> litros_peso;
+    FormaLineas forma = FormaLineas::Articulos;
+    // Where a group's name in its subtotal row comes from: the group's code looked up there.
+    QString tabla_grupo, campo_grupo;
+    // Litres and weight of each line of an article and their sums ("Litros Totales", "Peso Total").
+    bool litros_peso = false;
 };
 
 // Error 13 "No coinciden los tipos" unless the text is a whole number.

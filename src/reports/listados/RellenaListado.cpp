@@ -631,7 +631,14 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
                 primeras_.push_back(f.back().toLongLong());
                 f.pop_back();
                 ++leidos_;
-                registro(f);
+                try {
+                    registro(f);
+                } catch (...) {
+                    // Not handed: it comes again with the records read by id.
+                    primeras_.pop_back();
+                    --leidos_;
+                    throw;
+                }
             });
             return;
         }
@@ -644,11 +651,13 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
     if (siguiente_ >= hasta) return;
     QByteArray json = "[";
     QHash<qint64, int> posicion;
+    std::vector<long> indice;  // each record's place in the ids
     int en_lote = 0;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
         if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
         posicion.insert(id, en_lote++);
+        indice.push_back(i);
         if (json.size() > 1) json += ',';
         json += QByteArray::number(id);
     }
@@ -660,9 +669,19 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
     // their turn.
     int turno = 0;
     std::vector<std::vector<QVariant>> esperan;
-    auto entrega = [&](const std::vector<QVariant>& f) {
+    // A record whose handling throws is not handed: the next call starts again from it.
+    auto entrega_en = [&](const std::vector<QVariant>& f, int lugar) {
         ++leidos_;
-        registro(f);
+        try {
+            registro(f);
+        } catch (...) {
+            --leidos_;
+            siguiente_ = indice[static_cast<std::size_t>(lugar)];
+            throw;
+        }
+    };
+    auto entrega = [&](const std::vector<QVariant>& f) {
+        entrega_en(f, turno);
         ++turno;
     };
     auto entrega_esperan = [&] {
@@ -683,11 +702,8 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
         esperan[static_cast<std::size_t>(*it)] = std::move(f);
     });
-    for (const auto& f : esperan)
-        if (!f.empty()) {
-            ++leidos_;
-            registro(f);
-        }
+    for (std::size_t i = 0; i < esperan.size(); ++i)
+        if (!esperan[i].empty()) entrega_en(esperan[i], static_cast<int>(i));
 }
 
 ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,

@@ -122,7 +122,8 @@ public:
     // The next `n` records, each handed to `registro` in order. The first call reads the first
     // page; the next one reads the ids, then goes on after the records already handed (a record
     // gone since the ids were read is skipped, one already handed is not handed again). Throws
-    // ErrorTarnex when the query cannot run.
+    // ErrorTarnex when the query cannot run. Whatever `registro` throws goes on to the caller, and
+    // that record counts as not handed: the next call starts from it.
     void lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro);
 
 private:

@@ -29,6 +29,7 @@
 
 #include <QCalendarWidget>
 #include <algorithm>
+#include <chrono>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -414,6 +415,13 @@ constexpr std::size_t FilasPorTrozo = 400;
 // past this many waiting, a slice puts rows in before it reads more, so that a long listing never
 // holds most of its rows twice.
 constexpr std::size_t MaxPendientes = 1500;
+
+// A slice that asks a long read of its worker waits for it this long (from the slice's start)
+// before it ends and lets the window breathe; a small company's pass is done by then.
+constexpr int MsEsperaFondo = 50;
+// A file changing under every pass on the worker: after this many thrown away, the passes are
+// read in place, so that the listing still ends.
+constexpr int MaxDescartes = 3;
 }  // namespace
 
 // The run of a listing between two slices.
@@ -436,6 +444,7 @@ struct frmListados::Marcha {
     // with calculated fields reads each source once, not once a slice.
     std::unique_ptr<MemoriaCalculos> memoria;
     QString huella;
+    int descartes = 0;  // memories dropped while their worker read
 };
 
 namespace {
@@ -506,23 +515,35 @@ void frmListados::paso_listado() {
             // One lock for the slice; the engines' memory goes on from the last slice unless the
             // file changed in between.
             BaseDatos& bd = base_datos_empresa();
+            // The long reads go to a worker, which sees what this connection sees only outside a
+            // transaction of its own.
+            const bool en_fondo = bd.nivel_transaccion() == 0 && m.descartes < MaxDescartes;
             TransaccionLectura lectura(bd);
             const QString huella = huella_datos(bd);
             if (!m.memoria || huella != m.huella) {
+                if (m.memoria && m.memoria->esperando()) ++m.descartes;
                 m.memoria = std::make_unique<MemoriaCalculos>(MemoriaCalculos::Guardada{});
                 m.memoria->totales_en_bloque(true);
                 m.huella = huella;
             }
+            m.memoria->lecturas_en_fondo(en_fondo ? bd.Name() : QString(),
+                                         std::chrono::steady_clock::now() +
+                                             std::chrono::milliseconds(std::max<qint64>(0, MsEsperaFondo - reloj.elapsed())));
+            m.memoria->recoge();
             MemoriaCalculos::Activa memoria(*m.memoria);
             // The first rows go on screen after one small batch.
             const bool primeras = m.lectura->leidos() == 0;
             while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0) &&
-                   filas.size() - m.volcadas < MaxPendientes) {
+                   filas.size() - m.volcadas < MaxPendientes && !m.memoria->esperando()) {
                 // The first page is on screen; the ids come from the worker.
                 if (m.lectura->leidos() > 0 && m.lectura->esperando_claves()) break;
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
-                m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                try {
+                    m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                } catch (const MemoriaCalculos::EnFondo&) {
+                    break;  // the record that asked is taken again once its read is done
+                }
                 // The next batch sized to take about an eighth of a slice at this pace, so that
                 // the last one ends the slice close to its time. The call that takes the ids
                 // hands no record and sizes nothing.
@@ -558,7 +579,8 @@ void frmListados::paso_listado() {
             else termina_listado();
         }
         // Waiting for the ids, the loop looks again a few milliseconds later rather than spin.
-        if (marcha_) pasos_->start(marcha_->lectura->esperando_claves() ? 5 : 0);
+        if (marcha_)
+            pasos_->start(marcha_->lectura->esperando_claves() || (marcha_->memoria && marcha_->memoria->esperando()) ? 5 : 0);
     } catch (const std::exception& e) {
         cancela_listado();
         muestra_error(e);
