@@ -183,6 +183,8 @@ set(FUENTES_core_widgets
     src/core/widgets/MedidaTexto.h
     src/core/widgets/MensajesQt.cpp
     src/core/widgets/MensajesQt.h
+    src/core/widgets/ModeloTabla.cpp
+    src/core/widgets/ModeloTabla.h
     src/core/widgets/PedirDatos.cpp
     src/core/widgets/PedirDatos.h
     src/core/widgets/RegistroVentanas.cpp

@@ -2,7 +2,7 @@
 
 #include "core/data/SentenciaDirecta.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <list>
 #include <map>
 #include <memory>
@@ -12,11 +12,11 @@ namespace tarnex {
 // The rows of a table or query for a grid, read page by page as the grid scrolls down to them:
 // the first screen of a million rows costs one page. Only the pages seen last are kept; one
 // scrolled away from is read again when it comes back into view.
-class ModeloFilas : public QAbstractTableModel {
+class ModeloFilas : public ModeloTabla {
     Q_OBJECT
 public:
     static constexpr int Pagina = 256;
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
 
     // Shows the rows of `lector` (none when null), reading its first page at once: an error there
     // reaches the caller with the grid empty.

@@ -11,7 +11,7 @@
 namespace tarnex {
 
 ModeloLista::ModeloLista(std::initializer_list<ColumnaLista> columnas, QObject* padre)
-    : QAbstractTableModel(padre), columnas_(columnas) {}
+    : ModeloTabla(padre), columnas_(columnas) {}
 
 void ModeloLista::vacia() {
     // Rows removed, not a reset: the view keeps its widths and its hidden column.

@@ -4,7 +4,7 @@
 // delivery notes): captions white on blue, widths in twips, a hidden column, cells with their
 // row's colour.
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ void configura_lista(QTableWidget* g, std::initializer_list<ColumnaLista> column
 
 // The rows of such a list as a model: each row its texts and its colour, which go with it when it
 // moves to another list; the cells align as their column.
-class ModeloLista : public QAbstractTableModel {
+class ModeloLista : public ModeloTabla {
     Q_OBJECT
 public:
     struct Fila {

@@ -24,7 +24,7 @@ bool fila_sin_datos(const QStringList& celdas) {
 }
 
 ModeloLineas::ModeloLineas(QObject* padre)
-    : QAbstractTableModel(padre),
+    : ModeloTabla(padre),
       contenidos_(static_cast<std::size_t>(2 * col::Total)),
       numeros_(static_cast<std::size_t>(2 * col::Total)),
       colores_(static_cast<std::size_t>(2 * col::Total)),

@@ -9,9 +9,9 @@
 //
 // Writes made while repainting is off are shown together when it is switched on again.
 
+#include "core/widgets/ModeloTabla.h"
 #include "documents/totales/CalculoTotales.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -72,7 +72,7 @@ struct FigurasLinea {
 // and its decimals, the warnings), as the totals pass lays it out.
 using ClaveFiguras = std::array<int, 16>;
 
-class ModeloLineas : public QAbstractTableModel {
+class ModeloLineas : public ModeloTabla {
     Q_OBJECT
 
 public:

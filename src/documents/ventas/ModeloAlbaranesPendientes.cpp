@@ -15,7 +15,7 @@ constexpr int ColumnaOculta = 2;
 }  // namespace
 
 ModeloAlbaranesPendientes::ModeloAlbaranesPendientes(const std::vector<AlbaranPendiente>* notas, QObject* padre)
-    : QAbstractTableModel(padre), notas_(notas) {}
+    : ModeloTabla(padre), notas_(notas) {}
 
 void ModeloAlbaranesPendientes::muestra() {
     ventana_ = color_rgb(estado().ColorVentana);

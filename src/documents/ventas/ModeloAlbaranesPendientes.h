@@ -8,7 +8,7 @@
 
 #include "documents/ventas/FacturacionAlbaranes.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QColor>
 #include <vector>
 
@@ -16,7 +16,7 @@ class QTableView;
 
 namespace tarnex {
 
-class ModeloAlbaranesPendientes : public QAbstractTableModel {
+class ModeloAlbaranesPendientes : public ModeloTabla {
     Q_OBJECT
 public:
     // `notas` lives as long as the model; the model reads it in place and shows what it held at

@@ -13,7 +13,7 @@
 #include "exchange/importaciones/VentanasImportacion.h"
 #include "ui_frmImportarExternos.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <algorithm>
 #include <QComboBox>
 #include <QDir>
@@ -29,9 +29,9 @@ const QString kNinguno = QStringLiteral("[Ninguno]");
 }
 
 // The sheet as the preview shows it: row 0 the column titles, as a grid of texts.
-class ModeloHoja : public QAbstractTableModel {
+class ModeloHoja : public ModeloTabla {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
     void fija(FilasHoja filas) {
         beginResetModel();
         filas_ = std::move(filas);

@@ -16,7 +16,7 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_VentanaEnlaceHojas.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -32,9 +32,9 @@
 namespace tarnex {
 
 // The sheet of the last export, on screen in the grid.
-class ModeloHojaExportacion : public QAbstractTableModel {
+class ModeloHojaExportacion : public ModeloTabla {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
     void pon(HojaExportacion h) {
         beginResetModel();
         hoja_ = std::move(h);

@@ -8,7 +8,7 @@
 #include "masters/common/FigurasTercero.h"
 #include "ui/controls/ModeloTextos.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
@@ -48,10 +48,10 @@ private:
 // The accumulated figures of an analysis tab: one row per month, then "Suma" and "Media
 // Mensual", each a caption and its numbers. The model writes the numbers for the list, the print
 // and the chart's labels; the chart and the sums read the numbers themselves.
-class ModeloAcumulados : public QAbstractTableModel {
+class ModeloAcumulados : public ModeloTabla {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
 
     // New captions ("Mes y Año" first) and how each figure column writes; no rows.
     void fija_columnas(const QStringList& cabeceras, std::vector<FormatoFigura> formatos);
@@ -108,10 +108,10 @@ struct FilaDocumentos {
 // The documents of a master's analysis tab. A click on a caption sorts by what the column shows,
 // as text, ascending, or descending when it was ascending (the rows that compare alike keep their
 // order); the other columns lose their mark.
-class ModeloDocumentos : public QAbstractTableModel {
+class ModeloDocumentos : public ModeloTabla {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
 
     // New columns and no rows.
     void fija_columnas(std::vector<ColumnaDocumentos> columnas);

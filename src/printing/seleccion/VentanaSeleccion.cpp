@@ -27,7 +27,7 @@
 
 namespace tarnex::seleccion {
 
-ModeloSeleccion::ModeloSeleccion(QObject* padre) : QAbstractTableModel(padre) {}
+ModeloSeleccion::ModeloSeleccion(QObject* padre) : ModeloTabla(padre) {}
 
 void ModeloSeleccion::fija_columnas(const QStringList& titulos, const QList<int>& a_la_derecha) {
     beginResetModel();

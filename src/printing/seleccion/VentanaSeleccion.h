@@ -6,7 +6,7 @@
 
 #include "printing/seleccion/SeleccionRegistros.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ namespace tarnex::seleccion {
 
 // The rows of a selection list with their check boxes. A column marked as a total is filled when
 // a view first shows it.
-class ModeloSeleccion : public QAbstractTableModel {
+class ModeloSeleccion : public ModeloTabla {
     Q_OBJECT
 public:
     using Total = std::function<QString(const QString& numero)>;

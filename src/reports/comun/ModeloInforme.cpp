@@ -11,7 +11,7 @@
 
 namespace tarnex::informes {
 
-ModeloInforme::ModeloInforme(QObject* padre) : QAbstractTableModel(padre) {
+ModeloInforme::ModeloInforme(QObject* padre) : ModeloTabla(padre) {
     estilos_.push_back(EstiloCelda{});
     textos_.emplace_back();
 }

@@ -10,7 +10,7 @@
 // megabytes where an item per cell cost gigabytes. Print, exports and the screen read the same
 // rows.
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -29,7 +29,7 @@ struct EstiloCelda {
     bool operator==(const EstiloCelda&) const = default;
 };
 
-class ModeloInforme : public QAbstractTableModel {
+class ModeloInforme : public ModeloTabla {
     Q_OBJECT
 public:
     explicit ModeloInforme(QObject* padre = nullptr);

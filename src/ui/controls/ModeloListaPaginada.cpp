@@ -11,7 +11,7 @@
 namespace tarnex {
 
 ModeloListaPaginada::ModeloListaPaginada(const QStringList& cabeceras, QObject* padre)
-    : QAbstractTableModel(padre), cabeceras_(cabeceras) {}
+    : ModeloTabla(padre), cabeceras_(cabeceras) {}
 
 void ModeloListaPaginada::carga(BaseDatos& bd, OrigenListaPaginada origen) {
     bd_ = &bd;

@@ -7,7 +7,7 @@
 // seen lately. Rows go in key order; a click on a heading sorts by that column's stored value in
 // SQL, then the other way.
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -61,7 +61,7 @@ struct OrigenListaPaginada {
     std::vector<Union> otras_uniones = {};
 };
 
-class ModeloListaPaginada : public QAbstractTableModel {
+class ModeloListaPaginada : public ModeloTabla {
     Q_OBJECT
 public:
     static constexpr int Pagina = 200;

@@ -4,7 +4,7 @@
 // them without a widget item per cell. A click on a heading sorts by that column as text,
 // ascending, or descending when it was ascending; the other columns lose their mark.
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QSet>
 #include <QStringList>
 #include <vector>
@@ -13,10 +13,10 @@ class QTreeView;
 
 namespace tarnex {
 
-class ModeloTextos : public QAbstractTableModel {
+class ModeloTextos : public ModeloTabla {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ModeloTabla::ModeloTabla;
 
     // New captions and rows, in the order given and without sort marks.
     void fija(const QStringList& cabeceras, std::vector<QStringList> filas);

@@ -29,7 +29,7 @@ int ancho_twips(const QFontMetrics& medida, const QString& texto) {
     return twips_de(medida.horizontalAdvance(texto), puntos_por_pulgada());
 }
 
-ModeloRegistros::ModeloRegistros(QObject* padre) : QAbstractTableModel(padre) {}
+ModeloRegistros::ModeloRegistros(QObject* padre) : ModeloTabla(padre) {}
 
 void ModeloRegistros::vacia() {
     beginResetModel();

@@ -6,7 +6,7 @@
 
 #include "ui/dialogs/search/ConsultaBusqueda.h"
 
-#include <QAbstractTableModel>
+#include "core/widgets/ModeloTabla.h"
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -20,7 +20,7 @@ namespace tarnex::busqueda {
 // The width of a column, in twips: the text in the list's font, in centimetres, plus 0,5 cm.
 int ancho_twips(const QFontMetrics& medida, const QString& texto);
 
-class ModeloRegistros : public QAbstractTableModel {
+class ModeloRegistros : public ModeloTabla {
     Q_OBJECT
 public:
     static constexpr int Pagina = 200;
