@@ -38,6 +38,15 @@ bool clave_entera(const QVariant& v, qint64& k) {
     }
 }
 
+// Whether the owner column has integer affinity: then a bound whole number equals exactly the rows
+// that store that integer (text, blobs and fractions never do), and the grouped reads can be used.
+bool dueno_entero(BaseDatos& bd, const QString& tabla, const QString& dueno) {
+    return bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                             {tabla, dueno})
+        .toString()
+        .contains(QLatin1String("INT"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 MemoriaCalculos::MemoriaCalculos() : anterior_(viva) {
@@ -146,13 +155,7 @@ const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, con
             Grupos& g = *lleva;
             try {
                 BaseDatos& bd = base_datos_empresa();
-                // With integer affinity a bound whole number equals exactly the rows that store that
-                // integer: text, blobs and fractions never do.
-                const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
-                                                                      "WHERE name = ? COLLATE NOCASE"),
-                                                       {tabla, dueno})
-                                         .toString();
-                if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                if (dueno_entero(bd, tabla, dueno)) {
                     const QString d = QStringLiteral("M.") + cita_identificador(dueno);
                     QString sql = QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2 FROM %3 AS M WHERE typeof(%1) = 'integer'")
                                       .arg(d, cita_identificador(columna), cita_identificador(tabla));
@@ -192,11 +195,7 @@ const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QStr
             Extremos& e = *lleva;
             try {
                 BaseDatos& bd = base_datos_empresa();
-                const QString tipo = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
-                                                                      "WHERE name = ? COLLATE NOCASE"),
-                                                       {tabla, dueno})
-                                         .toString();
-                if (tipo.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+                if (dueno_entero(bd, tabla, dueno)) {
                     // The owner's index orders one owner's rows by date, then by their place in the table.
                     const QString d = QStringLiteral("M.") + cita_identificador(dueno);
                     const QString f = QStringLiteral("M.") + cita_identificador(fecha);
