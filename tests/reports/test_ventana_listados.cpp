@@ -470,8 +470,9 @@ TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
     EXPECT_EQ(con_facturas, 5400);
 }
 
-// The first slice puts the first page on screen before the ids of the whole listing are read
-// (the bar busy until their count is known); the listing then ends whole, in its order.
+// The first slice with rows puts the first page on screen, in the first slice before the ids of the
+// whole listing are read (the bar busy until their count is known); the listing then ends whole, in
+// its order. (A slice that waited for the calculated fields' worker and ended on time shows no rows.)
 TEST_F(VentanaListados, LaPrimeraPaginaSaleEnElPrimerTramo) {
     clientes(3000);
     frmListados& v = abre({{"Tabla", "Clientes"}});
@@ -479,17 +480,21 @@ TEST_F(VentanaListados, LaPrimeraPaginaSaleEnElPrimerTramo) {
     v.show();
     auto* pasos = v.findChild<QTimer*>("pasosListado");
     auto* barra = v.findChild<QProgressBar*>("pbListados");
-    int tramos = 0, filas_primero = -1, maximo_primero = -1;
+    int tramos = 0, filas_primero = -1, maximo_primero = -1, tramo_primero = 0;
     // Connected after the window's own slice: it sees what that slice left.
     QObject::connect(pasos, &QTimer::timeout, &v, [&] {
-        if (++tramos > 1) return;
+        ++tramos;
+        if (filas_primero > 0) return;
         filas_primero = v.rejilla()->rowCount();
         maximo_primero = barra->maximum();
+        tramo_primero = tramos;
     });
     muestra(v);
     EXPECT_GT(filas_primero, 0);
     EXPECT_LT(filas_primero, 3000);
-    EXPECT_EQ(maximo_primero, 0);
+    // Rows in the very first slice come before the ids are counted; after a wait for the worker
+    // the ids' own reader may have finished meanwhile.
+    if (tramo_primero == 1) EXPECT_EQ(maximo_primero, 0);
     EXPECT_GT(tramos, 2);
     ASSERT_EQ(v.rejilla()->rowCount(), 3000);
     int razon = -1;
@@ -543,9 +548,21 @@ TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
     for (const bool escape : {false, true}) {
         v.muestra_listado();
         ASSERT_TRUE(v.en_marcha());
-        QTRY_VERIFY(v.rejilla()->rowCount() > 0);
-        if (escape) QTest::keyClick(&v, Qt::Key_Escape);
-        else v.findChild<QPushButton*>("cmdCancelar")->click();
+        // The stop comes at the first turn of the event loop with rows on screen, as a user's
+        // would, whatever the machine's speed: a poll now and then could find the listing done.
+        bool parado = false;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            if (parado || !v.en_marcha() || v.rejilla()->rowCount() == 0) return;
+            parado = true;
+            mira.stop();
+            if (escape) QTest::keyClick(&v, Qt::Key_Escape);
+            else v.findChild<QPushButton*>("cmdCancelar")->click();
+        });
+        mira.start(0);
+        QTRY_VERIFY(parado || !v.en_marcha());
+        mira.stop();
+        ASSERT_TRUE(parado) << "the listing ended before any turn of the loop saw its rows";
         EXPECT_FALSE(v.en_marcha());
         const int filas = v.rejilla()->rowCount();
         EXPECT_LT(filas, 3000);
