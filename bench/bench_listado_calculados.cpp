@@ -123,9 +123,9 @@ QString compara_con_el_motor(BaseDatos& bd) {
 
 // The same figures in one grouped query: each invoice's total from its lines (none without lines),
 // then per client the first and last date, the last invoice's total, the count and the sum; every
-// cell read as text.
-std::pair<qint64, qint64> desnuda(Desnuda& d) {
-    static sqlite3_stmt* st = d.prepara(QStringLiteral(
+// cell read as text. Prepared on each repetition's own connection, outside the timed rounds.
+sqlite3_stmt* prepara_desnuda(Desnuda& d) {
+    return d.prepara(QStringLiteral(
         "WITH T AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
         "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
         "FROM [Cabecera Facturas de Venta] AS H LEFT JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
@@ -135,6 +135,9 @@ std::pair<qint64, qint64> desnuda(Desnuda& d) {
         "MAX(CASE WHEN k = 1 THEN t END) AS tu FROM R GROUP BY c) "
         "SELECT C.[Codigo], C.[Razon Social], G.primera, G.ultima, G.tu, G.k, G.s "
         "FROM [Clientes] AS C LEFT JOIN G ON G.c = C.[Codigo] ORDER BY C.[Codigo]"));
+}
+
+std::pair<qint64, qint64> desnuda(sqlite3_stmt* st) {
     qint64 filas = 0, cuenta = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
@@ -154,6 +157,7 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
     Desnuda d(bd->Name());
+    sqlite3_stmt* const st = prepara_desnuda(d);
     if (const QString fallo = compara_con_el_motor(*bd); !fallo.isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(fallo));
         return s.SkipWithError("a calculated cell differs from the engine's field");
@@ -169,7 +173,7 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
             prog_cpu.push_back(cpu_proceso_ms() - cpu);
             t.restart();
             cpu = cpu_proceso_ms();
-            const auto b = desnuda(d);
+            const auto b = desnuda(st);
             bare.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             bare_cpu.push_back(cpu_proceso_ms() - cpu);
             if (p.first != clientes() || p != b) {
@@ -184,6 +188,7 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
     s.counters["desnuda_ms"] = mediana(bare);
     s.counters["razon"] = m / mediana(bare);
     s.counters["razon_cpu"] = mediana(prog_cpu) / mediana(bare_cpu);
+    s.counters["objetivo_razon"] = 3;
     s.counters["por_cliente_us"] = m * 1000.0 / clientes();
     s.counters["por_factura_us"] = m * 1000.0 / facturas();
 }
@@ -225,6 +230,7 @@ void BM_ListadoConCalculadosEnVentana(benchmark::State& s) {
         if (v.en_marcha()) bucle.exec();
         s.counters["listado_ms"] = static_cast<double>(t.nsecsElapsed()) / 1e6;
         s.counters["hueco_max_ms"] = static_cast<double>(std::max(hueco, t.elapsed() - ultimo_tic));
+        s.counters["objetivo_hueco_max_ms"] = 100;
         const informes::RejillaInforme& g = *v.rejilla();
         s.counters["filas"] = g.rowCount();
         if (g.rowCount() != static_cast<int>(esperado.filas.size()))

@@ -168,10 +168,13 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         s.counters["listado_ms"] = total;
         s.counters["primeras_filas_ms"] = static_cast<double>(primeras);
         s.counters["hueco_max_ms"] = static_cast<double>(hueco);
+        s.counters["objetivo_hueco_max_ms"] = 100;
         if (lectura_ms > 0) {
             s.counters["razon"] = total / lectura_ms;
             if (lectura_cpu_ms > 0) s.counters["razon_cpu"] = total_cpu / lectura_cpu_ms;
             s.counters["primeras_sobre_lectura"] = static_cast<double>(primeras) / lectura_ms;
+            s.counters["objetivo_razon"] = 3;
+            s.counters["objetivo_primeras_sobre_lectura"] = 0.1;
         }
     }
 }
@@ -219,6 +222,7 @@ void BM_MemoriaListado(benchmark::State& s) {
         s.counters["pico_mb"] = listado;
         s.counters["preparado_mb"] = preparado;
         s.counters["memoria_mb"] = listado - preparado;
+        s.counters["objetivo_pico_mb"] = 300;
     }
 }
 BENCHMARK(BM_MemoriaListado)->Iterations(1)->Unit(benchmark::kMillisecond);
