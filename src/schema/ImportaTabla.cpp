@@ -48,10 +48,6 @@ const std::vector<Principal>& principales() {
     return p;
 }
 
-QString nombre_tabla(BaseDatos& bd, const QString& tabla) {
-    return bd.definicion_tabla(tabla).Nombre;
-}
-
 const QString kFormatos = QStringLiteral("Formatos Impresion Documentos");
 
 // The column of a dependent table's rows that gives the place of their master row in the master

@@ -1,23 +1,12 @@
 #include "core/base/Importe.h"
 
-
 namespace tarnex {
 
 namespace {
 
 using Entero = Importe::Entero;
 
-constexpr Entero potencia(int n) {
-    Entero p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
-constexpr Entero potencias[] = {potencia(0),  potencia(1),  potencia(2),  potencia(3),  potencia(4),
-                                potencia(5),  potencia(6),  potencia(7),  potencia(8),  potencia(9),
-                                potencia(10), potencia(11), potencia(12), potencia(13), potencia(14),
-                                potencia(15), potencia(16), potencia(17), potencia(18), potencia(19),
-                                potencia(20)};
+using detalle::potencias_diez;
 
 int acota(int decimales, int maximo) {
     return decimales < 0 ? 0 : (decimales > maximo ? maximo : decimales);
@@ -86,7 +75,7 @@ void desbordamiento() {
 
 Tasa Tasa::de_unidades(qint64 unidades, int decimales) {
     const int d = acota(decimales, Decimales);
-    return Tasa(static_cast<qint64>(multiplica(unidades, potencias[Decimales - d])));
+    return Tasa(static_cast<qint64>(multiplica(unidades, potencias_diez[Decimales - d])));
 }
 
 double Tasa::a_doble() const {
@@ -95,19 +84,19 @@ double Tasa::a_doble() const {
 
 Importe Importe::de_unidades(qint64 unidades, int decimales) {
     const int d = acota(decimales, Decimales);
-    return Importe(multiplica(unidades, potencias[Decimales - d]));
+    return Importe(multiplica(unidades, potencias_diez[Decimales - d]));
 }
 
 Importe Importe::redondeado(int decimales) const {
     const int d = acota(decimales, Decimales);
     if (d == Decimales) return *this;
-    const Entero p = potencias[Decimales - d];
+    const Entero p = potencias_diez[Decimales - d];
     return Importe(detalle::divide_redondeando(cuenta_, p) * p);
 }
 
 qint64 Importe::unidades(int decimales) const {
     const int d = acota(decimales, Decimales);
-    const Entero q = detalle::divide_redondeando(cuenta_, potencias[Decimales - d]);
+    const Entero q = detalle::divide_redondeando(cuenta_, potencias_diez[Decimales - d]);
     if (q > INT64_MAX || q < INT64_MIN) detalle::desbordamiento();
     return static_cast<qint64>(q);
 }
@@ -127,22 +116,22 @@ Importe Importe::porcentaje(Tasa tasa, int decimales) const {
     }
     // cuenta × tasa is in 10^-(12 + 6) units of a percent: 10^-(20 - d) of the result at d decimals.
     const Entero producto = multiplica(cuenta_, tasa.cuenta());
-    return Importe(detalle::divide_redondeando(producto, potencias[Tasa::Decimales + 2 + Decimales - d]) *
-                   potencias[Decimales - d]);
+    return Importe(detalle::divide_redondeando(producto, potencias_diez[Tasa::Decimales + 2 + Decimales - d]) *
+                   potencias_diez[Decimales - d]);
 }
 
 Importe Importe::por(Tasa factor, int decimales) const {
     const int d = acota(decimales, Decimales);
     const Entero producto = multiplica(cuenta_, factor.cuenta());
-    return Importe(detalle::divide_redondeando(producto, potencias[Tasa::Decimales + Decimales - d]) *
-                   potencias[Decimales - d]);
+    return Importe(detalle::divide_redondeando(producto, potencias_diez[Tasa::Decimales + Decimales - d]) *
+                   potencias_diez[Decimales - d]);
 }
 
 Tasa Importe::como_porcentaje_de(Importe todo, int decimales) const {
     if (todo.cuenta_ == 0) return {};
     const int d = acota(decimales, Tasa::Decimales);
     // this × 100 / todo, in 10^-d of a percent.
-    Entero n = multiplica(cuenta_, 100 * potencias[d]);
+    Entero n = multiplica(cuenta_, 100 * potencias_diez[d]);
     Entero den = todo.cuenta_;
     if (den < 0) {
         den = -den;
@@ -150,7 +139,7 @@ Tasa Importe::como_porcentaje_de(Importe todo, int decimales) const {
     }
     const Entero q = detalle::divide_redondeando(n, den);
     if (q > INT64_MAX / 1000000 || q < INT64_MIN / 1000000) detalle::desbordamiento();
-    return Tasa::de_cuenta(static_cast<qint64>(q * potencias[Tasa::Decimales - d]));
+    return Tasa::de_cuenta(static_cast<qint64>(q * potencias_diez[Tasa::Decimales - d]));
 }
 
 }  // namespace tarnex

@@ -15,6 +15,7 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 
@@ -93,6 +94,18 @@ Importe::Entero divide_redondeando(Importe::Entero n, Importe::Entero d);
 [[noreturn]] void desbordamiento();
 inline constexpr Importe::Entero LimiteImporte = static_cast<Importe::Entero>(1000000000000000000LL) *
                                                    static_cast<Importe::Entero>(1000000000000000000LL);
+// 10^n as a whole count, for any n that fits.
+constexpr Importe::Entero potencia_diez(int n) {
+    Importe::Entero p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+// 10^0 to 10^27: every scale the money types and their text conversions move between.
+inline constexpr auto potencias_diez = [] {
+    std::array<Importe::Entero, 28> a{};
+    for (int i = 0; i < static_cast<int>(a.size()); ++i) a[static_cast<std::size_t>(i)] = potencia_diez(i);
+    return a;
+}();
 }  // namespace detalle
 
 inline Importe& Importe::operator+=(Importe o) {

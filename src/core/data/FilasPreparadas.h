@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -141,5 +142,21 @@ private:
     std::unique_ptr<Plan> p_;
     std::vector<QVariant> fila_;
 };
+
+// `cuerpo(marcas, valores)` for each block of at most `bloque` of `numeros`, in their order:
+// `marcas` is the block's "?, ?, ..." for an IN list and `valores` its numbers, to bind.
+template <typename F>
+void por_bloques(const std::vector<qint32>& numeros, std::size_t bloque, F&& cuerpo) {
+    for (std::size_t i = 0; i < numeros.size(); i += bloque) {
+        const std::size_t fin = std::min(numeros.size(), i + bloque);
+        QStringList marcas;
+        QVariantList valores;
+        for (std::size_t k = i; k < fin; ++k) {
+            marcas << QStringLiteral("?");
+            valores << numeros[k];
+        }
+        cuerpo(marcas.join(QStringLiteral(", ")), valores);
+    }
+}
 
 }  // namespace tarnex

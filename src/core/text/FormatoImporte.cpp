@@ -14,21 +14,9 @@ namespace {
 
 using Entero = Importe::Entero;
 
-constexpr Entero potencia_c(int n) {
-    Entero p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
-constexpr Entero potencias[] = {potencia_c(0),  potencia_c(1),  potencia_c(2),  potencia_c(3),  potencia_c(4),
-                                potencia_c(5),  potencia_c(6),  potencia_c(7),  potencia_c(8),  potencia_c(9),
-                                potencia_c(10), potencia_c(11), potencia_c(12), potencia_c(13), potencia_c(14),
-                                potencia_c(15), potencia_c(16), potencia_c(17), potencia_c(18), potencia_c(19),
-                                potencia_c(20), potencia_c(21), potencia_c(22), potencia_c(23), potencia_c(24),
-                                potencia_c(25), potencia_c(26), potencia_c(27)};
-
 inline Entero potencia(int n) {
-    return n >= 0 && n < static_cast<int>(std::size(potencias)) ? potencias[n] : potencia_c(n);
+    return n >= 0 && n < static_cast<int>(detalle::potencias_diez.size()) ? detalle::potencias_diez[static_cast<std::size_t>(n)]
+                                                                     : detalle::potencia_diez(n);
 }
 
 // The count of 10^-decimales that `redondea(v, decimales)` stands for, |v| below 10^15.

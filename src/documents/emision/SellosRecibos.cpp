@@ -60,17 +60,9 @@ std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<q
     std::vector<qint32> ordenados(*numeros);
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    for (std::size_t i = 0; i < ordenados.size(); i += Bloque) {
-        const std::size_t fin = std::min(ordenados.size(), i + Bloque);
-        QStringList marcas;
-        QVariantList valores;
-        for (std::size_t k = i; k < fin; ++k) {
-            marcas << QStringLiteral("?");
-            valores << ordenados[k];
-        }
-        revisa(bd, QStringLiteral("WHERE [Numero] IN (%1) ORDER BY [Numero]").arg(marcas.join(QLatin1Char(','))),
-               valores, r);
-    }
+    por_bloques(ordenados, Bloque, [&](const QString& marcas, const QVariantList& valores) {
+        revisa(bd, QStringLiteral("WHERE [Numero] IN (%1) ORDER BY [Numero]").arg(marcas), valores, r);
+    });
     return r;
 }
 

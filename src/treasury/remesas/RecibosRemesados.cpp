@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
@@ -17,21 +18,6 @@ namespace tarnex {
 namespace {
 
 constexpr std::size_t Bloque = 500;
-
-// `cuerpo` for each block of numbers, with "?, ?, ..." for its IN list.
-template <typename F>
-void por_bloques(const std::vector<qint32>& numeros, F&& cuerpo) {
-    for (std::size_t i = 0; i < numeros.size(); i += Bloque) {
-        const std::size_t fin = std::min(numeros.size(), i + Bloque);
-        QStringList marcas;
-        QVariantList valores;
-        for (std::size_t k = i; k < fin; ++k) {
-            marcas << QStringLiteral("?");
-            valores << numeros[k];
-        }
-        cuerpo(marcas.join(QStringLiteral(", ")), valores);
-    }
-}
 
 QString importe(double v) { return formatea(v, formato::Euros); }
 
@@ -65,7 +51,7 @@ std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& nume
     std::vector<qint32> ordenados(numeros);
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    por_bloques(ordenados, [&](const QString& marcas, const QVariantList& valores) {
+    por_bloques(ordenados, Bloque, [&](const QString& marcas, const QVariantList& valores) {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha] FROM "
                                                   "[Recibos Remesados] WHERE NOT COALESCE([Devuelto], 0) AND [Recibo] "
                                                   "IN (%1) ORDER BY [Recibo], [Fecha] DESC, [ID] DESC")
@@ -84,7 +70,7 @@ std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& nume
 void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo_estado) {
     if (nuevo_estado != QLatin1String("Pendiente") || numeros.empty()) return;
     BaseDatos& bd = base_datos_empresa();
-    por_bloques(numeros, [&](const QString& marcas, const QVariantList& valores) {
+    por_bloques(numeros, Bloque, [&](const QString& marcas, const QVariantList& valores) {
         bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Devuelto] = ? WHERE NOT COALESCE([Devuelto], 0) AND "
                                   "[Recibo] IN (SELECT [Numero] FROM [Recibos de Clientes] WHERE [Numero] IN (%1) AND "
                                   "[Estado] IN ('Remesa', 'Pagado'))")
