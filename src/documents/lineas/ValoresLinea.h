@@ -3,6 +3,8 @@
 // Field reads of the line logic: a field that is missing, Null or not a number counts as 0, empty
 // text, False or no date, as the article entry's rules say.
 
+#include "core/base/Importe.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,10 @@ QString texto_plano(double v);
 // written from its whole number of units when the value is exactly that rounding; any other
 // value takes `texto_plano`.
 QString texto_plano_redondeado(double v, int decimales);
+// `texto_fijo` of an amount's double rounded to `decimales` (every decimal written, grouped),
+// written straight from the amount's whole number of them where that double scales back to it
+// (below 10^13 units); `decimales` outside 0 to 12 or a larger amount takes the double's way.
+QString texto_fijo_importe(const Importe& v, int decimales);
 // A description spread over lines of at most `maximo` characters, each broken after its last
 // blank (a stretch without a blank is cut at the limit).
 QStringList trozos_descripcion(const QString& texto, int maximo);

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "core/text/Redondeo.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
@@ -12,6 +13,7 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -302,6 +304,33 @@ TEST_F(TotalesLineas, SigausLevyGoesIntoFieldTwentySevenAndTheTotal) {
     EXPECT_EQ(host.campos[cabecera::Retencion], "2,00");
 }
 
+// Each line takes the first article (in stored order) whose description is its own, whatever
+// the letter case, accents included; the family's name is compared in capitals.
+TEST_F(TotalesLineas, SigausLevyTakesTheFirstArticleOfTheDescriptionWhateverTheCase) {
+    opcion("Sigaus", "Si");
+    fila("Familias", {{"Codigo", 7}, {"Nombre", "sigaus"}});
+    fila("Familias", {{"Codigo", 8}, {"Nombre", "Otros"}});
+    articulo("ACE", "Aceite Motor", {{"Familia", 7}, {"Peso", 5}});
+    articulo("ACE2", "ACEITE MOTOR", {{"Familia", 8}, {"Peso", 9}});
+    articulo("GRA", "Grasa Ñandú", {{"Familia", 7}, {"Peso", 2}});
+    articulo("OTR", "Otro", {{"Familia", 8}, {"Peso", 5}});
+    articulo("OTR2", "otro", {{"Familia", 7}, {"Peso", 5}});
+    lineas();
+    linea(1, {{1, "aceite motor"}, {6, "1"}, {7, "10"}});  // 0,30
+    linea(2, {{1, "GRASA ÑANDÚ"}, {6, "2"}, {7, "10"}});   // 0,24
+    linea(3, {{1, "OTRO"}, {6, "4"}, {7, "10"}});          // none: its first article is not SIGAUS
+    linea(4, {{1, "Aceite Motor"}, {6, "3"}, {7, "10"}});  // 0,90
+    linea(5, {{6, "5"}, {7, "10"}});                       // no description
+    linea(6, {{1, "Dto. PP: Aceite motor"}, {6, "1"}, {7, "10"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "1,44");
+
+    linea(3, {{1, "Sin artículo"}});
+    linea(4, {{6, "1"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "0,84");
+}
+
 TEST_F(TotalesLineas, ZeroQuantityIsRedOnlyWithWarningsAndText) {
     opcion("chkAvisosCantidad", "Si");
     lineas();
@@ -496,6 +525,33 @@ TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
             ASSERT_EQ(lineas::texto_plano_redondeado(v, d), lineas::texto_plano(v)) << std::to_string(v) << " a " << d;
 }
 
+// An amount's fixed text written from its units is the text of its rounded double, at every
+// count of decimals, halves, both signs and beyond the 13 digits where the double takes over.
+TEST(TextoFijoImporte, IsTheFixedTextOfTheRoundedDouble) {
+    using E = Importe::Entero;
+    std::vector<E> cuentas = {0, 1, -1, 5, 499999999999, 500000000000, 2675000000000, 1005000000000,
+                              -2675000000000};
+    for (int d = 0; d <= 13; ++d) {
+        const E u = detalle::potencias_diez[static_cast<std::size_t>(12 + d)];
+        for (E k : {u - 1, u, u + 1, u / 2, 3 * u / 2, 10 * u - 1}) {
+            cuentas.push_back(k);
+            cuentas.push_back(-k);
+        }
+    }
+    std::mt19937_64 azar(31);
+    for (int i = 0; i < 20000; ++i) {
+        const E c = static_cast<E>(azar() % (i % 2 ? 100000000000000000ULL : 10000000000000ULL)) *
+                    detalle::potencias_diez[azar() % 13];
+        cuentas.push_back(i % 3 ? c : -c);
+    }
+    for (E c : cuentas) {
+        const Importe v = Importe::de_cuenta(c);
+        for (int d = 0; d <= 12; ++d)
+            ASSERT_EQ(lineas::texto_fijo_importe(v, d), texto_fijo(v.redondeado(d).a_doble(), d))
+                << static_cast<double>(c) << " a " << d;
+    }
+}
+
 // The numbers the totals read beside the texts follow the texts: through writes, rows inserted
 // and removed and the grid emptied, while the colours and bold marks stay with the positions.
 TEST(NumerosModeloLineas, FollowTheirTextsWhileColoursStay) {
@@ -544,6 +600,23 @@ TEST(NumerosModeloLineas, FollowTheirTextsWhileColoursStay) {
     m.fija_filas(3);
     EXPECT_EQ(cantidades(), std::vector<double>({0, 0}));
     EXPECT_FALSE(m.negrita(2, col::Importe));
+}
+
+// A cell reads as the conversion reads its text, bit for bit: signs, lone commas, thousands
+// points, spaces, exponents, long digit runs and texts that are no number.
+TEST(NumerosModeloLineas, ReadAsTheConversionReadsTheText) {
+    const QStringList textos = {"0", "-0", "7", "-7", "12,5", "-12,50", ",5", "-,5", "5,", "-", ",", "-,",
+                                "+3", "1.234,5", "1.234.567", " 4", "4 ", "1e3", "2,5E-2", "1,2,3",
+                                "123456789012345", "1234567890123456", "12345678901234,5", "0,000000000000001",
+                                "0000000000000001", "00000000000000001", "99999999999999,9", "abc", "4a",
+                                "--1", "1-", "٣", "0,1", "0,3", "2,675", "1,005", "-999999999999999"};
+    ModeloLineas m;
+    m.fija_filas(static_cast<int>(textos.size()) + 1);
+    for (int i = 0; i < textos.size(); ++i) m.fija_texto(i + 1, col::Cantidad, textos[i]);
+    for (int i = 0; i < textos.size(); ++i) {
+        const double esperado = a_doble(textos[i]), leido = m.numero(i + 1, col::Cantidad);
+        EXPECT_EQ(std::memcmp(&esperado, &leido, sizeof leido), 0) << textos[i].toStdString() << " " << leido;
+    }
 }
 
 }  // namespace
