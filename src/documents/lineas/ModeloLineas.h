@@ -61,12 +61,17 @@ bool fila_sin_datos(const QStringList& celdas);
 struct FigurasLinea {
     bool vigente = false;
     bool partida = false, pronto_pago = false;  // a subtotal row; a prompt-payment row
-    double cantidad = 0, importe = 0, descuento = 0, neto = 0, tipo = 0, tipo_re = 0;
-    // The line as the totals engine adds it (`importes_linea`), and a row with nothing in it,
-    // which a stored document does not hold.
+    bool en_blanco = false;  // a row with nothing in it, which a stored document does not hold
+    // The exact gross and discount fit 64 bits (`bruto64`, `descuento64`) and the net is their
+    // difference: the pass adds them up on those.
+    bool cabe64 = false;
+    qint16 tramo = -1;  // where its rates were summed in the pass before: the first tried
+    // What the pass adds up of a kept line, in the first 64 bytes.
+    double neto = 0, importe = 0, descuento = 0, tipo = 0, tipo_re = 0;
+    qint64 bruto64 = 0, descuento64 = 0;
+    double cantidad = 0;
+    // The line as the totals engine adds it (`importes_linea`).
     ImportesLinea exactos;
-    bool en_blanco = false;
-    int tramo = -1;  // where its rates went in the pass before: the first tried
 };
 // What else a line's figures were worked out from (the profile's cells and rules, the currency
 // and its decimals, the warnings), as the totals pass lays it out.

@@ -251,6 +251,82 @@ MemoriaTotales& memoria_totales() {
 
 namespace {
 
+// The lines' exact figures added up by their rates before the engine adds them: one sum per pair
+// of rates, in the order the pairs first appear, on 64-bit counts (the net as the gross less the
+// discount, as each line's is). Whole numbers add up the same
+// in any grouping, and the engine makes its rates' entries in the same order, so its sums are
+// the line-by-line ones. A line whose figures do not fit 64 bits, or a sum that would overflow,
+// hands every sum so far to the engine and the rest of the lines one by one, as they come: the
+// engine's checks then meet the same amounts.
+class SumaPorTipos {
+public:
+    explicit SumaPorTipos(SumaLineasCalculadas& motor) : motor_(motor) {}
+
+    // A line's exact figures (`tramo` is where its rates went the pass before).
+    [[gnu::always_inline]] void suma(FigurasLinea& x) {
+        if (!directo_ && x.cabe64) {
+            if (Tipos* t = busca(x.tipo, x.tipo_re, x.tramo)) {
+                qint64 sb, sd;
+                if (!__builtin_add_overflow(t->bruto, x.bruto64, &sb) &&
+                    !__builtin_add_overflow(t->descuento, x.descuento64, &sd)) {
+                    t->bruto = sb;
+                    t->descuento = sd;
+                    return;
+                }
+            }
+        }
+        if (!directo_) pasa_a_directo();
+        int pista = x.tramo;
+        motor_.suma(x.exactos, x.tipo, x.tipo_re, true, pista);
+        x.tramo = static_cast<qint16>(pista);
+    }
+
+    // Every sum handed to the engine (once, at the end of the lines).
+    void cierra() {
+        if (!directo_) entrega();
+    }
+
+private:
+    struct Tipos {
+        double iva, re;
+        qint64 bruto, descuento;  // the net is their difference
+        int pista;  // the engine's entry of the pair
+    };
+    // The pair's sums, made when it first appears; null past the pairs kept here.
+    [[gnu::always_inline]] Tipos* busca(double iva, double re, qint16& pista) {
+        const int n = cuantos_;
+        if (pista >= 0 && pista < n && tipos_[pista].iva == iva && tipos_[pista].re == re) return &tipos_[pista];
+        for (int i = 0; i < n; ++i)
+            if (tipos_[i].iva == iva && tipos_[i].re == re) {
+                pista = static_cast<qint16>(i);
+                return &tipos_[i];
+            }
+        if (n == MaxTipos) return nullptr;
+        tipos_[n] = Tipos{iva, re, 0, 0, -1};
+        cuantos_ = n + 1;
+        pista = static_cast<qint16>(n);
+        return &tipos_[n];
+    }
+    void entrega() {
+        for (int i = 0; i < cuantos_; ++i) {
+            Tipos& t = tipos_[i];
+            const Importe::Entero neto = static_cast<Importe::Entero>(t.bruto) - t.descuento;
+            motor_.suma({Importe::de_cuenta(t.bruto), Importe::de_cuenta(t.descuento), Importe::de_cuenta(neto)},
+                        t.iva, t.re, true, t.pista);
+        }
+    }
+    void pasa_a_directo() {
+        entrega();
+        directo_ = true;
+    }
+
+    static constexpr int MaxTipos = 8;
+    SumaLineasCalculadas& motor_;
+    Tipos tipos_[MaxTipos];
+    int cuantos_ = 0;
+    bool directo_ = false;
+};
+
 ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTotales& e) {
     ResultadoTotales r;
     TotalesPantalla& t = r.pantalla;
@@ -283,6 +359,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     };
     // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
     SumaLineasCalculadas lineas_documento;
+    SumaPorTipos por_tipos(lineas_documento);
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -324,7 +401,23 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                                 : m.figuras(clave);
     // A line worked out anew where the model keeps no figures of it.
     FigurasLinea nuevas;
+    // The row whose price the pass may write from the PVP typed (-1 none).
+    const int fila_pvp = n == 0 && k.pvp >= 0 && e.columna == k.pvp && !e.mostrando ? e.fila : -1;
     for (int f = 1; f < m.filas(); ++f, ++linea) {
+        // A run of kept lines that are neither subtotals nor prompt-payment rows, with no levy to
+        // look up, in a loop of its own: their figures are only added up, as below.
+        if (memoria && !sigaus) {
+            const int filas = m.filas();
+            for (; f < filas && f != fila_pvp; ++f, ++linea) {
+                FigurasLinea& x = memoria[f];
+                if (!x.vigente || x.partida || x.pronto_pago) break;
+                subtotal += static_cast<float>(x.neto);
+                bruto += x.importe;
+                dtos += x.descuento;
+                if (!x.en_blanco) por_tipos.suma(x);
+            }
+            if (f == filas) break;
+        }
         // A price worked out from the PVP typed is written into the row, so that line is worked
         // out at every pass and never kept.
         const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
@@ -399,6 +492,12 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         x.tipo = tipo;
         x.tipo_re = tipo_re;
         x.exactos = importes_linea(q, residuo + p, d, decimales_bruto, decimales_descuento);
+        {
+            const Importe::Entero b = x.exactos.bruto.cuenta(), dto = x.exactos.descuento.cuenta();
+            x.cabe64 = b == static_cast<qint64>(b) && dto == static_cast<qint64>(dto) && x.exactos.neto.cuenta() == b - dto;
+            x.bruto64 = static_cast<qint64>(b);
+            x.descuento64 = static_cast<qint64>(dto);
+        }
         x.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
                       celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
         // Kept once the pass's own writes to the row, which forget what it kept, are done.
@@ -417,7 +516,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             bruto += x.importe;
             dtos += x.descuento;
         }
-        if (!x.pronto_pago && !x.en_blanco) lineas_documento.suma(x.exactos, x.tipo, x.tipo_re, true, x.tramo);
+        if (!x.pronto_pago && !x.en_blanco) por_tipos.suma(x);
     }
     }
 
@@ -446,6 +545,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     } else {
         cab.retencion = a_doble(e.retencion);
     }
+    por_tipos.cierra();
     const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.

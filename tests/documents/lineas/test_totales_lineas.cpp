@@ -502,6 +502,96 @@ TEST_F(TotalesLineas, APassAfterAChangeShowsWhatANewGridWithTheSameCellsShows) {
     estado().DecEuros = decimales;
 }
 
+// Lines of every size: the pass's sums by rate give way to the engine's own, line by line, where a
+// line or a sum of them does not fit 64 bits, and every figure shown is the engine's over the
+// lines one by one, rates in the order they first appear.
+TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
+    using L = std::array<const char*, 4>;  // quantity, price, discount, VAT
+    const struct {
+        const char* nombre;
+        std::vector<L> lineas;
+    } casos[] = {
+        {"small", {{"3", "10,5", "0", "21"}, {"2", "4,25", "10", "10"}, {"1", "7", "0", "21"}}},
+        {"a line past 64 bits",
+         {{"1", "1,5", "0", "10"}, {"1000", "9000000000", "0", "21"}, {"2", "3", "5", "4"}, {"1", "2", "0", "10"}}},
+        {"sums past 64 bits",
+         {{"1", "5000000", "0", "21"}, {"1", "3000000", "10", "10"}, {"1", "5000000", "0", "21"},
+          {"1", "3000000,5", "10", "10"}, {"3", "0,5", "0", "4"}}},
+        {"a new rate after the sums gave way",
+         {{"1", "5000000", "0", "21"}, {"1", "5000000", "0", "21"}, {"1", "1", "0", "4"}, {"2", "2", "0", "21"}}},
+        {"a discount past 64 bits on a small net",
+         {{"1", "9000000", "200", "21"}, {"1", "9000000", "200", "21"}, {"1", "1", "0", "10"}}},
+        {"more pairs of rates than are summed apart",
+         {{"1", "1,5", "0", "1"}, {"2", "1,5", "0", "2"}, {"3", "1,5", "0", "3"}, {"4", "1,5", "0", "4"},
+          {"5", "1,5", "0", "5"}, {"6", "1,5", "0", "6"}, {"7", "1,5", "0", "7"}, {"8", "1,5", "0", "8"},
+          {"9", "1,5", "0", "9"}, {"1", "2", "0", "1"}, {"1", "3", "0", "10"}, {"1", "4", "0", "9"}}},
+    };
+    const PerfilLineas perfil = PerfilLineas::facturas_venta();
+    EntradaTotales e;
+    e.descuento_pp = QStringLiteral("2");
+    e.gastos = QStringLiteral("12,30");
+    e.retencion = QStringLiteral("15");
+    e.comision = QStringLiteral("3");
+    e.aplicar_comision = QStringLiteral("Total");
+    const int moneda = estado().MonedaPrincipal;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ModeloLineas m;
+        m.fija_filas(static_cast<int>(caso.lineas.size()) + 1);
+        std::vector<LineaCalculada> lineas;
+        for (std::size_t i = 0; i < caso.lineas.size(); ++i) {
+            const L& c = caso.lineas[i];
+            const int f = static_cast<int>(i) + 1;
+            m.fija_texto(f, col::Articulo, QStringLiteral("A%1").arg(f));
+            m.fija_texto(f, col::Cantidad, QString::fromLatin1(c[0]));
+            m.fija_texto(f, col::Precio, QString::fromLatin1(c[1]));
+            m.fija_texto(f, col::Descuento, QString::fromLatin1(c[2]));
+            m.fija_texto(f, col::IVA, QString::fromLatin1(c[3]));
+            LineaCalculada l;
+            l.importes = importes_linea(a_doble(QString::fromLatin1(c[0])), a_doble(QString::fromLatin1(c[1])),
+                                        a_doble(QString::fromLatin1(c[2])), static_cast<qint16>(moneda));
+            l.iva = a_doble(QString::fromLatin1(c[3]));
+            lineas.push_back(l);
+        }
+        CabeceraTotales cab;
+        cab.tipo = perfil.tipo_documento;
+        cab.moneda = moneda;
+        cab.descuento_pp = 2;
+        cab.gastos = 12.3;
+        cab.retencion = 15;
+        cab.comision = 3;
+        cab.aplicar_comision = e.aplicar_comision;
+        const TotalesDocumento d = cierra_totales_documento(cab, false, lineas);
+        const auto texto = [](const Importe& v, int tipo) {
+            const int dec = decimales_formato(tipo);
+            return texto_fijo(v.redondeado(dec).a_doble(), dec);
+        };
+        const QStringList esperadas = {texto(d.comision, moneda), texto(d.bruto, formato::SumasDocumento),
+                                       texto(d.dtos_lineales, formato::SumasDocumento),
+                                       texto(d.dto_pp, formato::SumasDocumento), texto(d.neto, formato::SumasDocumento),
+                                       texto(d.base_imponible, formato::SumasDocumento),
+                                       texto(d.iva, formato::SumasDocumento), texto(d.re, formato::SumasDocumento),
+                                       texto(d.total, formato::TotalDocumento), texto(d.retencion, moneda)};
+        // A second pass adds up the lines kept from the first.
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            const ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
+            const TotalesPantalla& t = r.pantalla;
+            EXPECT_EQ(QStringList({t.etiqueta(0), t.etiqueta(1), t.etiqueta(2), t.etiqueta(3), t.etiqueta(4),
+                                   t.etiqueta(5), t.etiqueta(6), t.etiqueta(7), t.etiqueta(8), t.etiqueta(13)}),
+                      esperadas)
+                << pasada;
+            ASSERT_EQ(t.bases.size(), d.tramos.size()) << pasada;
+            for (std::size_t i = 0; i < d.tramos.size(); ++i) {
+                EXPECT_EQ(t.bases[i].base, texto(d.tramos[i].base_impresa, moneda)) << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].tipo, formatea(d.tramos[i].tipo_iva)) << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].cuota, lineas::texto_plano_redondeado(d.tramos[i].cuota_iva.a_doble(),
+                                                                           estado().DecTotalDocumento))
+                    << pasada << " " << i;
+            }
+        }
+    }
+}
+
 // A tax quota's plain text written from its whole number of units is the plain text of the
 // number, for quotas rounded to the document's decimals and for any other value.
 TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
