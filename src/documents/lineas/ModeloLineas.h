@@ -95,6 +95,8 @@ public:
         return dentro(fila, columna) ? contenidos_[indice(fila, columna)].texto : vacio();
     }
     void fija_texto(int fila, int columna, const QString& texto);
+    // The same taking the text over (no copy of it, nor its release, where it is new).
+    void fija_texto(int fila, int columna, QString&& texto);
     // The cell's text as a number (`a_doble`), read once and kept in an array of numbers beside
     // the texts until the text changes: a totals pass over unchanged lines parses nothing and
     // reads its figures from a few cache lines a row.
@@ -221,6 +223,8 @@ private:
     const double* lee_fila(int fila) const;
     void escribe_numero(int fila, int columna, double valor, int tipo, int decimales);
     void cambia_color(int fila, int columna, QColor& actual, const QColor& c);
+    // What a new text of a cell changes beside it (its number unread, the row's figures).
+    void texto_cambiado(int fila, int columna, std::size_t i);
     // Moves the texts (and their numbers) of row `de` into row `a`; `de` is left empty.
     void mueve_textos(int de, int a);
     void vacia_textos(int fila);
