@@ -10,8 +10,6 @@
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/ValoresLinea.h"
 
-#include <QHash>
-#include <QSet>
 #include <QVarLengthArray>
 #include <QStringList>
 #include <QVariantList>
@@ -119,8 +117,7 @@ public:
                             buf_ = fila.valor(0).toString().toCaseFolded();
                             k = buf_;
                         }
-                        const auto it =
-                            distintas_.find(vista(k));
+                        const auto it = distintas_.find(vista(k));
                         // A description no line has, or one whose first article is in hand.
                         if (it == distintas_.end() || vistos[static_cast<std::size_t>(it->second)]) return;
                         const auto c = static_cast<std::size_t>(it->second);
@@ -253,9 +250,8 @@ namespace {
 
 // The lines' exact figures added up by their rates before the engine adds them: one sum per pair
 // of rates, in the order the pairs first appear, on 64-bit counts (the net as the gross less the
-// discount, as each line's is). Whole numbers add up the same
-// in any grouping, and the engine makes its rates' entries in the same order, so its sums are
-// the line-by-line ones. A line whose figures do not fit 64 bits, or a sum that would overflow,
+// discount, as each line's is). Whole numbers add up the same in any grouping, and the engine
+// makes its rates' entries in the same order, so its sums are the line-by-line ones. A line whose figures do not fit 64 bits, or a sum that would overflow,
 // hands every sum so far to the engine and the rest of the lines one by one, as they come: the
 // engine's checks then meet the same amounts.
 class SumaPorTipos {
