@@ -2,12 +2,12 @@
 
 #include "core/text/Formato.h"
 #include "core/text/Redondeo.h"
+#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -134,42 +134,8 @@ void ModeloLineas::texto_cambiado(int fila, int columna, std::size_t i) {
     cambiado(fila, columna);
 }
 
-namespace {
-// A cell of a sign, digits and at most one decimal comma, with up to 15 digits: the whole number
-// over its power of ten, the same correctly rounded double `a_doble` gives it. Anything else
-// (spaces, thousands points, an exponent, more digits) is left to `a_doble`.
-bool numero_sencillo(const QString& t, double& v) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
-    const char16_t* const fin = p + t.size();
-    const bool negativo = p != fin && *p == u'-';
-    if (negativo) ++p;
-    std::uint64_t entero = 0;
-    int cifras = 0, decimales = 0;
-    bool coma = false;
-    for (; p != fin; ++p) {
-        const char16_t c = *p;
-        if (c >= u'0' && c <= u'9') {
-            entero = entero * 10 + (c - u'0');
-            ++cifras;
-            decimales += coma;
-        } else if (c == u',' && !coma) {
-            coma = true;
-        } else {
-            return false;
-        }
-        if (cifras > 15) return false;
-    }
-    if (cifras == 0) return false;
-    const double r = static_cast<double>(entero) / detalle::potencias10[decimales];
-    v = negativo ? -r : r;
-    return true;
-}
-}  // namespace
-
 double ModeloLineas::lee_numero(std::size_t i) const {
-    const QString& t = contenidos_[i].texto;
-    double v;
-    if (!numero_sencillo(t, v)) v = a_doble(t);
+    const double v = lineas::numero_texto(contenidos_[i].texto);
     numeros_[i] = v;
     return v;
 }

@@ -529,17 +529,17 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     CabeceraTotales cab;
     cab.tipo = perfil.tipo_documento;
     cab.moneda = moneda;
-    cab.descuento_pp = a_doble(pct);
-    cab.gastos = a_doble(e.gastos);
-    cab.portes = a_doble(e.portes);
-    cab.comision = a_doble(e.comision);
+    cab.descuento_pp = lineas::numero_texto(pct);
+    cab.gastos = lineas::numero_texto(e.gastos);
+    cab.portes = lineas::numero_texto(e.portes);
+    cab.comision = lineas::numero_texto(e.comision);
     cab.aplicar_comision = e.aplicar_comision;
     if (e.sigaus) {
         const QString retencion = formatea(static_cast<double>(levy), moneda);
         r.retencion = retencion;
-        cab.retencion = a_doble(retencion);
+        cab.retencion = lineas::numero_texto(retencion);
     } else {
-        cab.retencion = a_doble(e.retencion);
+        cab.retencion = lineas::numero_texto(e.retencion);
     }
     por_tipos.cierra();
     const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);

@@ -27,6 +27,9 @@ QString texto_plano(double v);
 // written from its whole number of units when the value is exactly that rounding; any other
 // value takes `texto_plano`.
 QString texto_plano_redondeado(double v, int decimales);
+// `a_doble` of a text, a plain one (a sign, digits, one decimal comma, up to 15 digits) read
+// here without the general conversion.
+double numero_texto(const QString& texto);
 // `texto_fijo` of an amount's double rounded to `decimales` (every decimal written, grouped),
 // written straight from the amount's whole number of them where that double scales back to it
 // (below 10^13 units); `decimales` outside 0 to 12 or a larger amount takes the double's way.
