@@ -2,7 +2,6 @@
 
 #include "core/text/Formato.h"
 #include "core/text/Redondeo.h"
-#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QBrush>

@@ -10,6 +10,7 @@
 // Writes made while repainting is off are shown together when it is switched on again.
 
 #include "core/widgets/ModeloTabla.h"
+#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QColor>
@@ -103,8 +104,11 @@ public:
     double numero(int fila, int columna) const {
         if (!dentro(fila, columna)) return 0;
         const std::size_t i = indice(fila, columna);
-        const double v = numeros_[i];
-        return std::isnan(v) ? lee_numero(i) : v;
+        double v = numeros_[i];
+        if (!std::isnan(v)) return v;
+        if (!lineas::numero_sencillo(contenidos_[i].texto, v)) return lee_numero(i);
+        numeros_[i] = v;
+        return v;
     }
     // The numbers of a whole row (`numero` of each column), every cell read: valid until the
     // next write to the model.

@@ -60,37 +60,6 @@ QString texto_plano(double v) {
     return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-namespace {
-// A text of a sign, digits and at most one decimal comma, with up to 15 digits: the whole number
-// over its power of ten, the same correctly rounded double `a_doble` gives it.
-bool numero_sencillo(const QString& t, double& v) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
-    const char16_t* const fin = p + t.size();
-    const bool negativo = p != fin && *p == u'-';
-    if (negativo) ++p;
-    std::uint64_t entero = 0;
-    int cifras = 0, decimales = 0;
-    bool coma = false;
-    for (; p != fin; ++p) {
-        const char16_t c = *p;
-        if (c >= u'0' && c <= u'9') {
-            entero = entero * 10 + (c - u'0');
-            ++cifras;
-            decimales += coma;
-        } else if (c == u',' && !coma) {
-            coma = true;
-        } else {
-            return false;
-        }
-        if (cifras > 15) return false;
-    }
-    if (cifras == 0) return false;
-    const double r = static_cast<double>(entero) / detalle::potencias10[decimales];
-    v = negativo ? -r : r;
-    return true;
-}
-}  // namespace
-
 double numero_texto(const QString& t) {
     double v;
     return numero_sencillo(t, v) ? v : a_doble(t);
