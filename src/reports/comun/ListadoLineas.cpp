@@ -188,6 +188,28 @@ QString campo_seguro(const QString& nombre) {
     return QStringLiteral("[") + r + QStringLiteral("]");
 }
 
+// A condition of the lines' query: in the whole and apart by the table its field is of.
+template <class F>
+void condicion_lineas(PerfilLineas& p, const QString& campo, F&& pon) {
+    pon(p.condiciones, p.parametros);
+    if (campo.startsWith(QLatin1String("C.")))
+        pon(p.condiciones_cabecera, p.parametros_cabecera);
+    else if (campo.startsWith(QLatin1String("M.")))
+        pon(p.condiciones_lineas, p.parametros_lineas);
+    else
+        p.condiciones_juntas = true;
+}
+
+void condicion_fechas(PerfilLineas& p, const QString& campo, const QDate& desde, const QDate& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_fechas(sql, ps, campo, desde, hasta); });
+}
+void condicion_numeros(PerfilLineas& p, const QString& campo, const QString& desde, const QString& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_numeros(sql, ps, campo, desde, hasta); });
+}
+void condicion_textos(PerfilLineas& p, const QString& campo, const QString& desde, const QString& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_textos(sql, ps, campo, desde, hasta); });
+}
+
 struct Lados {
     bool venta;
     QString palabra, campo, tabla;
@@ -247,11 +269,13 @@ void columnas_seleccion(PerfilLineas& p, const CriteriosLineas& c) {
 }
 
 void condiciones_documento(PerfilLineas& p, const CriteriosLineas& c) {
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     if (c.forma_pago) {
         const qint64 f = numero_criterio(c.forma_pago_codigo);
-        p.condiciones += QStringLiteral(" AND C.[Forma de Pago] = ?");
-        p.parametros << f;
+        condicion_lineas(p, QStringLiteral("C.[Forma de Pago]"), [&](QString& sql, QVariantList& ps) {
+            sql += QStringLiteral(" AND C.[Forma de Pago] = ?");
+            ps << f;
+        });
     }
 }
 
@@ -362,49 +386,48 @@ public:
         dato = otros_.size();
         otros_.push_back(std::move(v));
     }
-    // A column of the query, taken by its type.
-    void guarda(const FilaConsulta& f, int columna, std::uint64_t& dato, quint8& marca) {
-        qint64 n = 0;
-        double d = 0;
-        QString t;
-        switch (f.lee(columna, n, d, t)) {
+    // A column of the query as FilaConsulta::lee_fila read it.
+    void guarda(const FilaConsulta& f, int columna, const FilaConsulta::ValorLeido& v, std::uint64_t& dato,
+                quint8& marca) {
+        switch (v.clase) {
             case FilaConsulta::Nulo:
                 marca = Nulo;
                 dato = 0;
                 return;
             case FilaConsulta::Entero:
                 // As a recordset gives it: an Int when it fits, else a Long.
-                marca = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? Int : Largo;
-                dato = static_cast<std::uint64_t>(n);
+                marca = v.entero >= std::numeric_limits<int>::min() && v.entero <= std::numeric_limits<int>::max() ? Int
+                                                                                                                    : Largo;
+                dato = static_cast<std::uint64_t>(v.entero);
                 return;
             case FilaConsulta::Doble:
                 marca = Doble;
-                std::memcpy(&dato, &d, sizeof dato);
+                std::memcpy(&dato, &v.doble, sizeof dato);
                 return;
             case FilaConsulta::Fecha:
                 marca = Fecha;
-                dato = static_cast<std::uint64_t>(n);
+                dato = static_cast<std::uint64_t>(v.entero);
                 return;
             case FilaConsulta::Texto:
                 marca = Texto;
-                dato = indice_texto(std::move(t));
+                dato = v.utf8 ? indice_utf8(v.utf8, v.largo) : indice_texto(QString());
                 return;
             case FilaConsulta::Otro:
                 break;
         }
         guarda(f.valor(columna), dato, marca);
     }
-    // What FilaConsulta::lee gave, as the QVariant a recordset gives.
-    static QVariant valor(const FilaConsulta& f, int columna, FilaConsulta::Clase clase, qint64 n, double d, QString t) {
-        switch (clase) {
+    // What FilaConsulta::lee_fila gave, as the QVariant a recordset gives.
+    static QVariant valor(const FilaConsulta& f, int columna, const FilaConsulta::ValorLeido& v) {
+        switch (v.clase) {
             case FilaConsulta::Nulo: return {};
             case FilaConsulta::Entero:
-                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                    return QVariant(static_cast<int>(n));
-                return QVariant(static_cast<qlonglong>(n));
-            case FilaConsulta::Doble: return QVariant(d);
-            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(n));
-            case FilaConsulta::Texto: return QVariant(std::move(t));
+                if (v.entero >= std::numeric_limits<int>::min() && v.entero <= std::numeric_limits<int>::max())
+                    return QVariant(static_cast<int>(v.entero));
+                return QVariant(static_cast<qlonglong>(v.entero));
+            case FilaConsulta::Doble: return QVariant(v.doble);
+            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(v.entero));
+            case FilaConsulta::Texto: return QVariant(v.utf8 ? QString::fromUtf8(v.utf8, v.largo) : QString());
             case FilaConsulta::Otro: break;
         }
         return f.valor(columna);
@@ -412,20 +435,25 @@ public:
     // The same for a text given as its UTF-8 bytes: a text met before is found by its bytes,
     // with no QString made.
     quint32 indice_utf8(const char* datos, int largo) {
-        // FNV-1a over the bytes, in an open table of powers of two: codes are short.
-        std::uint64_t h = 1469598103934665603ull;
-        for (int i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
-        if ((utf8_usadas_ + 1) * 2 > utf8_.size()) agranda_utf8();
-        std::size_t m = utf8_.size() - 1, k = static_cast<std::size_t>(h) & m;
+        // An open table of powers of two, 16 bytes a text with its first 8 bytes in place: a
+        // run's codes fit the processor's cache, and a short code is compared there.
+        const std::uint64_t h = hash_utf8(datos, largo);
+        const std::uint64_t cabeza = cabeza_utf8(datos, largo);
+        if ((utf8_usadas_ + 1) * 4 > utf8_.size() * 3) agranda_utf8();
+        const std::size_t m = utf8_.size() - 1;
+        std::size_t k = static_cast<std::size_t>(h) & m;
         for (;; k = (k + 1) & m) {
-            Utf8& e = utf8_[k];
+            const Utf8& e = utf8_[k];
             if (e.indice == 0) break;
-            if (e.hash == h && e.largo == static_cast<quint32>(largo) &&
-                std::memcmp(bytes_utf8_.data() + e.inicio, datos, static_cast<std::size_t>(largo)) == 0)
+            if (e.cabeza == cabeza && e.largo == static_cast<quint32>(largo) &&
+                (largo <= 8 || std::memcmp(bytes_utf8_.data() + inicio_utf8_[e.indice - 1], datos,
+                                           static_cast<std::size_t>(largo)) == 0))
                 return e.indice - 1;
         }
         const quint32 i = indice_texto(QString::fromUtf8(datos, largo));
-        utf8_[k] = {h, static_cast<quint32>(bytes_utf8_.size()), static_cast<quint32>(largo), i + 1};
+        utf8_[k] = {cabeza, static_cast<quint32>(largo), i + 1};
+        if (inicio_utf8_.size() <= i) inicio_utf8_.resize(i + 1, 0);
+        inicio_utf8_[i] = static_cast<quint32>(bytes_utf8_.size());
         bytes_utf8_.append(datos, static_cast<std::size_t>(largo));
         ++utf8_usadas_;
         return i;
@@ -506,17 +534,29 @@ private:
         return static_cast<double>(static_cast<qint64>(dato));
     }
     struct Utf8 {
-        std::uint64_t hash = 0;
-        quint32 inicio = 0, largo = 0;
+        std::uint64_t cabeza = 0;  // the first 8 bytes, the rest zeros
+        quint32 largo = 0;
         quint32 indice = 0;  // the pool's index plus one; 0 an empty place
     };
+    // FNV-1a over the bytes.
+    static std::uint64_t hash_utf8(const char* datos, int largo) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+        return h;
+    }
+    static std::uint64_t cabeza_utf8(const char* datos, int largo) {
+        std::uint64_t c = 0;
+        std::memcpy(&c, datos, static_cast<std::size_t>(std::min(largo, 8)));
+        return c;
+    }
     void agranda_utf8() {
         std::vector<Utf8> viejo(std::max<std::size_t>(utf8_.size() * 2, 1024));
         viejo.swap(utf8_);
         const std::size_t m = utf8_.size() - 1;
         for (const Utf8& e : viejo)
             if (e.indice != 0) {
-                std::size_t k = static_cast<std::size_t>(e.hash) & m;
+                const char* d = bytes_utf8_.data() + inicio_utf8_[e.indice - 1];
+                std::size_t k = static_cast<std::size_t>(hash_utf8(d, static_cast<int>(e.largo))) & m;
                 while (utf8_[k].indice != 0) k = (k + 1) & m;
                 utf8_[k] = e;
             }
@@ -526,6 +566,7 @@ private:
     std::vector<Utf8> utf8_;
     std::size_t utf8_usadas_ = 0;
     std::string bytes_utf8_;
+    std::vector<quint32> inicio_utf8_;  // by the pool's index: where its bytes start
     std::vector<QVariant> otros_;
 };
 
@@ -564,9 +605,8 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.con_obra = true;
     p.con_descripcion = true;
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
-                          c.tercero_hasta);
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde, c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     p.orden = QStringLiteral("M.[Numero], M.[Linea]");
     for (const QString& k : {QStringLiteral("Albaranes de "), QStringLiteral("Facturas de "), QStringLiteral("Notas de ")})
         p.bloques.push_back({k + s.palabra, s.campo, s.tabla});
@@ -590,8 +630,7 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
     const QString campo = obra ? QStringLiteral("Obra") : s.campo;
     const QString tabla = obra ? QStringLiteral("Obras") : s.tabla;
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(campo), c.tercero_desde,
-                          c.tercero_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(campo), c.tercero_desde, c.tercero_hasta);
     condiciones_documento(p, c);
     p.bloques = bloques_seleccion(c, s, campo, tabla, false);
     columnas_seleccion(p, c);
@@ -621,12 +660,10 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("C.[%1]").arg(s.campo);
     if (c.articulo) {
         if (c.modelo.isEmpty()) {
-            condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Articulo]"), c.articulo_desde,
-                             c.articulo_hasta);
+            condicion_textos(p, QStringLiteral("M.[Articulo]"), c.articulo_desde, c.articulo_hasta);
         } else {
             p.une_articulos = true;
-            condicion_numeros(p.condiciones, p.parametros, QStringLiteral("A.") + campo_seguro(c.modelo),
-                              c.articulo_desde, c.articulo_hasta);
+            condicion_numeros(p, QStringLiteral("A.") + campo_seguro(c.modelo), c.articulo_desde, c.articulo_hasta);
         }
     }
     condiciones_documento(p, c);
@@ -646,14 +683,12 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     PerfilLineas p;
     grupos_articulos(p, c);
     p.con_lote = true;
-    if (c.lote) condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Lote]"), c.lote_desde, c.lote_hasta);
+    if (c.lote) condicion_textos(p, QStringLiteral("M.[Lote]"), c.lote_desde, c.lote_hasta);
     if (c.caducidad)
-        condicion_fechas(p.condiciones, p.parametros, QStringLiteral("M.[Caducidad]"), c.caducidad_desde,
-                         c.caducidad_hasta);
+        condicion_fechas(p, QStringLiteral("M.[Caducidad]"), c.caducidad_desde, c.caducidad_hasta);
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
-                          c.tercero_hasta);
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde, c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     auto marcado = [&](std::size_t i) { return i < c.documentos.size() && c.documentos[i]; };
     struct Clase {
         const char* nombre;
@@ -754,16 +789,31 @@ public:
     }
     // Valid until the next call.
     const Hecho& de(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
-        const Clave k{dato, (static_cast<qint64>(marca) << 48) |
-                                (tipo ? static_cast<qint64>(static_cast<quint32>(*tipo)) : (qint64(1) << 40))};
-        auto it = hechos_.find(k);
-        if (it == hechos_.end()) {
-            if (hechos_.size() >= (1u << 18)) hechos_.clear();
-            QString t = formatea(almacen_.lee(dato, marca), tipo);
-            const quint32 i = lista_.indice(t);
-            it = hechos_.emplace(k, Hecho{i, 0, false, std::move(t)}).first;
+        const qint64 clase = (static_cast<qint64>(marca) << 48) |
+                             (tipo ? static_cast<qint64>(static_cast<quint32>(*tipo)) : (qint64(1) << 40));
+        // An open table of powers of two over the values: six look-ups a line.
+        std::uint64_t h = (dato ^ (static_cast<std::uint64_t>(clase) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        if ((hechos_.size() + 1) * 2 > huecos_.size()) {
+            if (hechos_.size() >= (1u << 18)) {
+                hechos_.clear();
+                std::fill(huecos_.begin(), huecos_.end(), Hueco{});
+            } else {
+                agranda();
+            }
         }
-        return it->second;
+        const std::size_t m = huecos_.size() - 1;
+        std::size_t k = static_cast<std::size_t>(h) & m;
+        for (;; k = (k + 1) & m) {
+            const Hueco& e = huecos_[k];
+            if (e.hecho == 0) break;
+            if (e.dato == dato && e.clase == clase) return hechos_[e.hecho - 1];
+        }
+        QString t = formatea(almacen_.lee(dato, marca), tipo);
+        const quint32 i = lista_.indice(t);
+        hechos_.push_back(Hecho{i, 0, false, std::move(t)});
+        huecos_[k] = {dato, clase, static_cast<quint32>(hechos_.size())};
+        return hechos_.back();
     }
     const Hecho& con_valor(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
         auto& h = const_cast<Hecho&>(de(dato, marca, tipo));
@@ -775,20 +825,29 @@ public:
     }
 
 private:
-    struct Clave {
-        std::uint64_t dato;
-        qint64 clase;
-        bool operator==(const Clave&) const = default;
+    struct Hueco {
+        std::uint64_t dato = 0;
+        qint64 clase = 0;
+        quint32 hecho = 0;  // the value's place in `hechos_` plus one; 0 an empty place
     };
-    struct HashClave {
-        std::size_t operator()(const Clave& k) const {
-            const std::uint64_t h = (k.dato ^ (static_cast<std::uint64_t>(k.clase) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-            return static_cast<std::size_t>(h ^ (h >> 31));
-        }
-    };
+    void agranda() {
+        std::vector<Hueco> viejo(std::max<std::size_t>(huecos_.size() * 2, 1024));
+        viejo.swap(huecos_);
+        const std::size_t m = huecos_.size() - 1;
+        for (const Hueco& e : viejo)
+            if (e.hecho != 0) {
+                std::uint64_t h = (e.dato ^ (static_cast<std::uint64_t>(e.clase) * 0x9E3779B97F4A7C15ull)) *
+                                  0xBF58476D1CE4E5B9ull;
+                h ^= h >> 31;
+                std::size_t k = static_cast<std::size_t>(h) & m;
+                while (huecos_[k].hecho != 0) k = (k + 1) & m;
+                huecos_[k] = e;
+            }
+    }
     const AlmacenLineas& almacen_;
     ListaTextos& lista_;
-    std::unordered_map<Clave, Hecho, HashClave> hechos_;
+    std::vector<Hueco> huecos_;
+    std::vector<Hecho> hechos_;
 };
 
 // Names of one kind (a block's parties, the lines' articles) by the stored code, as indexes in
@@ -982,65 +1041,161 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         columnas.push_back({4, QStringLiteral("M.[Cantidad]")});
         columnas.push_back({5, QStringLiteral("M.[Precio]")});
         columnas.push_back({6, QStringLiteral("M.[Descuento]")});
-        columnas.push_back({8, QStringLiteral("C.[Fecha]")});
-        columnas.push_back({9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)});
-        columnas.push_back({10, QStringLiteral("C.[Moneda]")});
         if (p.con_obra) columnas.push_back({11, QStringLiteral("M.[Obra]")});
         if (p.con_lote) {
             columnas.push_back({12, QStringLiteral("M.[Lote]")});
             columnas.push_back({13, QStringLiteral("M.[Caducidad]")});
         }
-        QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
-        for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
-        sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
-        if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-        sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
-        if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
+        // The header's fields, each document's once.
+        const std::vector<Columna> de_cabecera{{8, QStringLiteral("C.[Fecha]")},
+                                               {9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)},
+                                               {10, QStringLiteral("C.[Moneda]")}};
         LineasBloque& destino = lineas[b];
         // Room for every line of the table at once, rather than the lines moved at each growth.
         const qint64 cabida =
             avance ? filas_tabla[b]
                    : bd.valor_consulta(QStringLiteral("SELECT count(*) FROM [Lineas %1]").arg(bl.clase)).toLongLong();
-        destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
-        destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
         qint64 leidas = 0;
         const auto lectura = [&](qint64 n) {
             if (filas_tablas > 0)
                 avance->fija_hecho(PasosLectura * std::min(leidas_antes + n, filas_tablas) / filas_tablas);
         };
-        recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
-            // A report only reads: a stop is taken at once, every few hundred lines.
-            if (avance && (++leidas & 255) == 0) {
-                lectura(leidas);
-                mira_parada();
-            }
-            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
-            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
-            std::fill(std::begin(l.dato), std::end(l.dato), 0);
-            const char* utf8 = nullptr;
-            int largo = 0;
-            if (clave_articulo && !p.clave_numerica && f.utf8(0, utf8, largo)) {
-                // The article code is the key: its place in the pool finds its bucket too.
-                const quint32 i = almacen.indice_utf8(utf8, largo);
+        // The article (or work) of a line is its key: its place in the pool finds its bucket.
+        const auto clave = [&](const FilaConsulta& f, const FilaConsulta::ValorLeido& v0, AlmacenLineas::Linea& l) {
+            if (clave_articulo && !p.clave_numerica && v0.clase == FilaConsulta::Texto && v0.utf8) {
+                const quint32 i = almacen.indice_utf8(v0.utf8, v0.largo);
                 if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
                 if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(almacen.texto(i)));
                 destino.cubo.push_back(cubo_de_texto[i]);
                 l.marca[2] = AlmacenLineas::Texto;
                 l.dato[2] = i;
             } else {
-                qint64 n = 0;
-                double d = 0;
-                QString t;
-                const FilaConsulta::Clase clave = f.lee(0, n, d, t);
-                QVariant v = AlmacenLineas::valor(f, 0, clave, n, d, std::move(t));
+                QVariant v = AlmacenLineas::valor(f, 0, v0);
                 destino.cubo.push_back(cubo_de(v));
                 if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
             }
-            for (std::size_t k = 0; k < columnas.size(); ++k) {
-                const int campo = columnas[k].campo;
-                almacen.guarda(f, static_cast<int>(k + 1), l.dato[campo], l.marca[campo]);
+        };
+        const auto nueva_linea = [&]() -> AlmacenLineas::Linea& {
+            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
+            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
+            std::fill(std::begin(l.dato), std::end(l.dato), 0);
+            return l;
+        };
+        const auto mira_lectura = [&] {
+            // A report only reads: a stop is taken at once, every few hundred lines.
+            if (avance && (++leidas & 255) == 0) {
+                lectura(leidas);
+                mira_parada();
             }
-        });
+        };
+        const auto reserva = [&] {
+            destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
+            destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
+        };
+
+        // Where the lines are sorted here and the conditions read either the lines or their
+        // headers, the headers are read once each and joined here by their number, rather than
+        // found again by SQLite for every line. It takes whole and distinct header numbers, and
+        // lines whose numbers are whole or Null (anything else is compared by SQLite's rules).
+        bool junta = orden == OrdenLineas::Consulta || p.une_articulos || p.condiciones_juntas ||
+                     !p.clave_lineas.startsWith(QLatin1String("M."));
+        struct Cabecera {
+            std::uint64_t dato[3];
+            quint8 marca[3];
+        };
+        std::vector<Cabecera> cabeceras;
+        std::unordered_map<qint64, quint32> cabecera_de;
+        if (!junta) {
+            QString sql = QStringLiteral("SELECT C.[Numero]");
+            for (const Columna& c : de_cabecera) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera;
+            std::vector<FilaConsulta::ValorLeido> valores(de_cabecera.size() + 1);
+            recorre_consulta_directa(bd, sql, p.parametros_cabecera, [&](const FilaConsulta& f) {
+                if (junta) return;
+                f.lee_fila(valores.data());
+                if (valores[0].clase == FilaConsulta::Nulo) return;  // no line meets it
+                if (valores[0].clase != FilaConsulta::Entero ||
+                    !cabecera_de.emplace(valores[0].entero, static_cast<quint32>(cabeceras.size())).second) {
+                    junta = true;
+                    return;
+                }
+                Cabecera& c = cabeceras.emplace_back();
+                for (std::size_t k = 0; k < de_cabecera.size(); ++k)
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], c.dato[k], c.marca[k]);
+            });
+        }
+        if (!junta) {
+            QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+            for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Lineas %1] AS M WHERE 1=1").arg(bl.clase) + p.condiciones_lineas;
+            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty();
+            reserva();
+            std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
+            // The last header found: a document's lines come one after another.
+            qint64 ultimo_numero = 0;
+            const Cabecera* ultima = nullptr;
+            recorre_consulta_directa(bd, sql, p.parametros_lineas, [&](const FilaConsulta& f) {
+                if (junta) return;
+                mira_lectura();
+                f.lee_fila(valores.data());
+                const FilaConsulta::ValorLeido& numero = valores[1];
+                const Cabecera* c = nullptr;
+                if (numero.clase == FilaConsulta::Entero) {
+                    if (ultima && numero.entero == ultimo_numero) {
+                        c = ultima;
+                    } else {
+                        auto it = cabecera_de.find(numero.entero);
+                        if (it != cabecera_de.end()) {
+                            c = &cabeceras[it->second];
+                            ultima = c;
+                            ultimo_numero = numero.entero;
+                        }
+                    }
+                } else if (numero.clase != FilaConsulta::Nulo) {
+                    junta = true;
+                    return;
+                }
+                // Without its header a line meets no condition on it.
+                if (!c && con_condiciones_cabecera) return;
+                AlmacenLineas::Linea& l = nueva_linea();
+                clave(f, valores[0], l);
+                for (std::size_t k = 0; k < columnas.size(); ++k) {
+                    const int campo = columnas[k].campo;
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], l.dato[campo], l.marca[campo]);
+                }
+                if (c)
+                    for (std::size_t k = 0; k < de_cabecera.size(); ++k) {
+                        l.dato[de_cabecera[k].campo] = c->dato[k];
+                        l.marca[de_cabecera[k].campo] = c->marca[k];
+                    }
+            });
+            if (junta) {
+                // Read again as one query.
+                destino = LineasBloque{};
+                leidas = 0;
+            }
+        }
+        if (junta) {
+            columnas.insert(columnas.end(), de_cabecera.begin(), de_cabecera.end());
+            QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+            for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
+            if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
+            sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+            if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
+            reserva();
+            std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
+            recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
+                mira_lectura();
+                AlmacenLineas::Linea& l = nueva_linea();
+                f.lee_fila(valores.data());
+                clave(f, valores[0], l);
+                for (std::size_t k = 0; k < columnas.size(); ++k) {
+                    const int campo = columnas[k].campo;
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], l.dato[campo], l.marca[campo]);
+                }
+            });
+        }
         if (avance) {
             leidas_antes += filas_tabla[b];
             lectura(0);
@@ -1057,7 +1212,23 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
                     static_cast<int>(i);
         }
-        if (orden != OrdenLineas::Consulta) {
+        const auto entero = [](quint8 m) { return m == AlmacenLineas::Int || m == AlmacenLineas::Largo; };
+        const bool numeros_enteros = std::all_of(destino.lineas.begin(), destino.lineas.end(), [&](const AlmacenLineas::Linea& l) {
+            return entero(l.marca[0]) && entero(l.marca[1]);
+        });
+        if (orden != OrdenLineas::Consulta && numeros_enteros) {
+            // Whole numbers and lines, as nearly every company has them: sorted by the numbers.
+            const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
+            const auto antes = [&](int a, int b) {
+                const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
+                const AlmacenLineas::Linea& y = destino.lineas[static_cast<std::size_t>(b)];
+                const auto nx = static_cast<qint64>(x.dato[0]), ny = static_cast<qint64>(y.dato[0]);
+                if (nx != ny) return baja ? nx > ny : nx < ny;
+                return static_cast<qint64>(x.dato[1]) < static_cast<qint64>(y.dato[1]);
+            };
+            for (std::size_t c = 0; c + 1 < destino.inicio.size(); ++c)
+                std::stable_sort(destino.orden.begin() + destino.inicio[c], destino.orden.begin() + destino.inicio[c + 1], antes);
+        } else if (orden != OrdenLineas::Consulta) {
             const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
             const auto antes = [&](int a, int b) {
                 const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
@@ -1282,7 +1453,12 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             const auto pon = [&](int columna, quint32 indice) { lote.celdas[base + static_cast<std::size_t>(columna)] = indice; };
             const auto cifra = [&](double v, int tipo) { return cifras.de(Cifras::bits(v), AlmacenLineas::Doble, tipo).indice; };
             pon(0, texto_subtotal);
-            pon(p.col_subtotal, lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+            // The lines' name of the group where it is the same look-up.
+            const bool mismo_nombre = p.tabla_grupo == articulos_tabla && p.campo_grupo == descripcion &&
+                                      (p.forma == FormaLineas::Lotes ||
+                                       (p.forma == FormaLineas::Articulos && g.value(0).typeId() == QMetaType::QString));
+            pon(p.col_subtotal,
+                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
             pon(p.col_cantidad, cifra(s_cant, 3));
             pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
