@@ -1256,6 +1256,23 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             reparte_servidos(todas, s);
             for (std::size_t i = 0; i < leidas.size(); ++i) destino.lineas[i].servido = leidas[i].servido;
         }
+        {
+            // The store put in the listing's order, so that the rows are written from it in one
+            // pass rather than a fetch from anywhere in it per line.
+            std::vector<AlmacenLineas::Linea> ordenadas;
+            ordenadas.reserve(destino.lineas.size());
+            constexpr std::size_t Adelanto = 16;
+            for (std::size_t i = 0; i < destino.orden.size(); ++i) {
+                if (i + Adelanto < destino.orden.size()) {
+                    const auto* l = reinterpret_cast<const char*>(
+                        &destino.lineas[static_cast<std::size_t>(destino.orden[i + Adelanto])]);
+                    for (std::size_t o = 0; o < sizeof(AlmacenLineas::Linea); o += 64) __builtin_prefetch(l + o);
+                }
+                ordenadas.push_back(destino.lineas[static_cast<std::size_t>(destino.orden[i])]);
+            }
+            destino.lineas = std::move(ordenadas);
+            for (std::size_t i = 0; i < destino.orden.size(); ++i) destino.orden[i] = static_cast<int>(i);
+        }
     }
     // Handed on in batches of about this many rows, each after a whole group.
     constexpr std::size_t FilasPorEntrega = 2000;
