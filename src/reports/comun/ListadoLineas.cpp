@@ -35,20 +35,20 @@ const QString Marca = QStringLiteral(" ¡¡ NO EXISTE !! ");
     throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
 }
 
+// Article codes start with a letter: no number to read ("inf" and "nan" aside).
+bool sin_numero(const QString& t) {
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i).isSpace()) ++i;
+    if (i >= t.size()) return false;
+    const char16_t c = t.at(i).unicode();
+    const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return letra && c != u'i' && c != u'I' && c != u'n' && c != u'N';
+}
+
 // A stored number as the key it is looked up by: 10.0 reads as 10.
 QVariant clave_entera(const QVariant& v) {
     if (v.isNull()) return v;
-    if (v.typeId() == QMetaType::QString) {
-        // Article codes start with a letter: no number to read ("inf" and "nan" aside).
-        const QString t = v.toString();
-        qsizetype i = 0;
-        while (i < t.size() && t.at(i).isSpace()) ++i;
-        if (i < t.size()) {
-            const char16_t c = t.at(i).unicode();
-            const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-            if (letra && c != u'i' && c != u'I' && c != u'n' && c != u'N') return v;
-        }
-    }
+    if (v.typeId() == QMetaType::QString && sin_numero(v.toString())) return v;
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && std::floor(d) == d && std::abs(d) < 1e15) return QVariant(static_cast<qint64>(d));
@@ -70,7 +70,9 @@ QString clave_grupo(const QVariant& v, bool numerica) {
 // listing asks for many.
 class Nombres {
 public:
-    QString operator()(const QString& tabla, const QVariant& clave, const QString& campo) {
+    // `plegada`, where given, is the key's text folded (what a code read as text is looked up by).
+    QString operator()(const QString& tabla, const QVariant& clave, const QString& campo,
+                       const QString* plegada = nullptr) {
         if (clave.isNull()) return {};
         Tabla& t = de(tabla, campo);
         // Lines of one group ask for the same code again and again.
@@ -91,7 +93,7 @@ public:
                 return r;
             }
             default:
-                return busca(t, tabla, clave, campo);
+                return busca(t, tabla, clave, campo, plegada);
         }
     }
     // Moves on whenever a table is read whole: a name given before may read otherwise now.
@@ -108,9 +110,11 @@ private:
         QString ultimo_texto;
         bool ultima_valida = false;
     };
-    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo) {
-        const QVariant k = clave_entera(clave);
-        const QString texto = k.toString().toCaseFolded();
+    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo,
+                  const QString* plegada = nullptr) {
+        const bool como_texto = plegada && clave.typeId() == QMetaType::QString && sin_numero(clave.toString());
+        const QVariant k = como_texto ? clave : clave_entera(clave);
+        const QString texto = como_texto ? *plegada : k.toString().toCaseFolded();
         if (texto.isEmpty()) return {};
         auto it = t.textos.constFind(texto);
         if (it != t.textos.constEnd()) {
@@ -137,13 +141,21 @@ private:
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
         try {
             QHash<QString, QString> textos;
-            // Read forward, each value as a recordset gives it.
+            // Read forward, each value as a recordset gives it; a code that is a text with no
+            // number to read is its own key and text.
+            const QString guion = QStringLiteral(" - ");
             recorre_consulta_directa(base_datos_empresa(),
                                      QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla), {},
                                      [&](const FilaConsulta& f) {
+                                         qint64 n = 0;
+                                         double d = 0;
+                                         QString codigo;
+                                         if (f.lee(0, n, d, codigo) == FilaConsulta::Texto && sin_numero(codigo)) {
+                                             textos.insert(codigo.toCaseFolded(), codigo + guion + f.texto(1));
+                                             return;
+                                         }
                                          const QVariant k = clave_entera(f.valor(0));
-                                         textos.insert(k.toString().toCaseFolded(),
-                                                       formatea(k) + QStringLiteral(" - ") + formatea(f.valor(1)));
+                                         textos.insert(k.toString().toCaseFolded(), formatea(k) + guion + f.texto(1));
                                      });
             t.textos = std::move(textos);
             t.por_numero.clear();
@@ -859,14 +871,27 @@ public:
         al_dia(nombres);
         const std::pair<std::uint64_t, quint8> k{dato, marca};
         if (con_ultima_ && k == ultima_) return ultimo_;
+        // Small whole-number codes (parties, works) have a place of their own.
+        const bool directo = marca == AlmacenLineas::Int && dato < Directos;
+        if (directo && !directos_.empty() && directos_[dato] != 0) {
+            ultima_ = k;
+            ultimo_ = directos_[dato] - 1;
+            con_ultima_ = true;
+            return ultimo_;
+        }
         quint32 i;
-        auto it = mapa_.find(k);
+        auto it = directo ? mapa_.end() : mapa_.find(k);
         if (it != mapa_.end()) {
             i = it->second;
         } else {
             i = busca();
             al_dia(nombres);
-            mapa_.emplace(k, i);
+            if (directo) {
+                if (directos_.empty()) directos_.assign(Directos, 0);
+                directos_[dato] = i + 1;
+            } else {
+                mapa_.emplace(k, i);
+            }
         }
         ultima_ = k;
         ultimo_ = i;
@@ -878,6 +903,7 @@ private:
     void al_dia(const Nombres& nombres) {
         if (generacion_ == nombres.generacion()) return;
         mapa_.clear();
+        directos_.clear();
         con_ultima_ = false;
         generacion_ = nombres.generacion();
     }
@@ -888,6 +914,8 @@ private:
         }
     };
     std::unordered_map<std::pair<std::uint64_t, quint8>, quint32, HashClave> mapa_;
+    static constexpr std::uint64_t Directos = 1 << 16;
+    std::vector<quint32> directos_;  // by code, the index plus one; 0 not yet looked up
     std::pair<std::uint64_t, quint8> ultima_{};
     quint32 ultimo_ = 0;
     bool con_ultima_ = false;
@@ -975,6 +1003,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     // group go to the last one, where only the served quantities see them.
     std::vector<QVariantList> grupos;
     std::vector<int> cubo_de_grupo;
+    std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
     {
         recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
@@ -985,6 +1014,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
+            if (!p.clave_numerica) plegadas.push_back(k);
         });
     }
     const int sin_grupo = static_cast<int>(cubos.size());
@@ -1065,7 +1095,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             if (clave_articulo && !p.clave_numerica && v0.clase == FilaConsulta::Texto && v0.utf8) {
                 const quint32 i = almacen.indice_utf8(v0.utf8, v0.largo);
                 if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
-                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(almacen.texto(i)));
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubos.value(almacen.texto(i).toCaseFolded(), sin_grupo);
                 destino.cubo.push_back(cubo_de_texto[i]);
                 l.marca[2] = AlmacenLineas::Texto;
                 l.dato[2] = i;
@@ -1334,6 +1364,10 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     const auto columnas_fila = static_cast<std::size_t>(p.columnas);
     // A line row's cells, as text indexes; wide enough for every column that a form writes.
     std::vector<quint32> celdas(std::max<std::size_t>(columnas_fila, 13), 0);
+    // A text key as the names look it up, where its fold was made with the groups.
+    const auto plegada = [&](std::size_t gi) -> const QString* {
+        return gi < plegadas.size() && grupos[gi].value(0).typeId() == QMetaType::QString ? &plegadas[gi] : nullptr;
+    };
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
@@ -1355,9 +1389,10 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 if (!grupo_hecho) {
                     grupo_hecho = true;
                     if (p.forma == FormaLineas::Articulos)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion));
+                        nombre_grupo_linea = lista.indice(
+                            nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion));
+                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion, plegada(gi)));
                     if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
                 }
                 const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
