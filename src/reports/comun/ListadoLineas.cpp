@@ -351,6 +351,9 @@ void reparte_servidos(std::vector<LineaServida*>& lineas, const std::map<std::pa
 class AlmacenLineas {
 public:
     static constexpr int Campos = 14;
+    // The place of no column, left Null: where a line read apart from its header keeps the
+    // header's place in its block plus one.
+    static constexpr int CampoCabecera = 7;
     enum Marca : quint8 { Nulo, Int, Largo, Doble, Texto, Fecha, Otro };
     struct Linea {
         std::uint64_t dato[Campos];
@@ -1045,9 +1048,16 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
 
     // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
     // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
+    // A header's cells (number, date, party), made at its first line listed; the party's anew
+    // after the names read a table whole.
+    struct CeldasCabecera {
+        quint32 numero = 0, fecha = 0, tercero = 0;
+        int generacion = -1;  // the names' when made; -1 not yet made
+    };
     struct LineasBloque {
         std::vector<AlmacenLineas::Linea> lineas;
         std::vector<int> cubo, inicio, orden;
+        std::vector<CeldasCabecera> cabeceras;
     };
     AlmacenLineas almacen;
     std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
@@ -1193,16 +1203,20 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                     const int campo = columnas[k].campo;
                     almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], l.dato[campo], l.marca[campo]);
                 }
-                if (c)
+                if (c) {
                     for (std::size_t k = 0; k < de_cabecera.size(); ++k) {
                         l.dato[de_cabecera[k].campo] = c->dato[k];
                         l.marca[de_cabecera[k].campo] = c->marca[k];
                     }
+                    l.dato[AlmacenLineas::CampoCabecera] = static_cast<std::uint64_t>(c - cabeceras.data()) + 1;
+                }
             });
             if (junta) {
                 // Read again as one query.
                 destino = LineasBloque{};
                 leidas = 0;
+            } else {
+                destino.cabeceras.resize(cabeceras.size());
             }
         }
         if (junta) {
@@ -1383,7 +1397,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         MedidasGrupo medidas;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
-            const LineasBloque& lb = lineas[b];
+            LineasBloque& lb = lineas[b];
             for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
                 const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
                 if (!grupo_hecho) {
@@ -1399,9 +1413,28 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 const double valor_cantidad_leida = numero(c, 4);
                 std::fill(celdas.begin(), celdas.end(), 0);
                 celdas[0] = clase_bloque[b];
-                celdas[1] = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
-                celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
-                celdas[3] = nombre_de(terceros[b], bl.tabla_tercero, campo_tercero[b], c.dato[9], c.marca[9], false);
+                const auto tercero = [&] {
+                    return nombre_de(terceros[b], bl.tabla_tercero, campo_tercero[b], c.dato[9], c.marca[9], false);
+                };
+                if (const std::uint64_t cab = c.dato[AlmacenLineas::CampoCabecera]; cab != 0) {
+                    // A document's lines show its number, date and party alike: the header's cells.
+                    CeldasCabecera& h = lb.cabeceras[static_cast<std::size_t>(cab - 1)];
+                    if (h.generacion < 0) {
+                        h.numero = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
+                        h.fecha = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
+                    }
+                    if (h.generacion != nombres.generacion()) {
+                        h.tercero = tercero();
+                        h.generacion = nombres.generacion();
+                    }
+                    celdas[1] = h.numero;
+                    celdas[2] = h.fecha;
+                    celdas[3] = h.tercero;
+                } else {
+                    celdas[1] = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
+                    celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
+                    celdas[3] = tercero();
+                }
                 const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
                 const quint32 i_cant = h_cant.indice;
                 const double valor_cantidad = h_cant.valor;
