@@ -925,6 +925,76 @@ private:
     int generacion_ = 0;
 };
 
+// A line's quantity, price and discount in its currency, with their cells and its amount's, made
+// once for each distinct set: lines repeat a few quantities and prices.
+class FigurasLineas {
+public:
+    struct Figuras {
+        quint32 cantidad = 0, precio = 0, descuento = 0, importe = 0;
+        double valor_cantidad = 0, valor_importe = 0;
+    };
+    // `haz` makes the figures of a set not met before (or forgotten).
+    template <class F>
+    const Figuras& de(const AlmacenLineas::Linea& c, std::optional<int> moneda, F&& haz) {
+        const Clave k{{c.dato[4], c.dato[5], c.dato[6]},
+                      {c.marca[4], c.marca[5], c.marca[6]},
+                      moneda.has_value(),
+                      moneda.value_or(0)};
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 3; ++i) h = (h ^ k.dato[i] ^ (static_cast<std::uint64_t>(k.marca[i]) << 56)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ static_cast<std::uint64_t>(static_cast<quint32>(k.moneda)) ^ (k.con_moneda ? 1ull << 40 : 0)) *
+            0x94D049BB133111EBull;
+        h ^= h >> 29;
+        if ((figuras_.size() + 1) * 2 > huecos_.size()) {
+            if (figuras_.size() >= (1u << 16)) {
+                figuras_.clear();
+                std::fill(huecos_.begin(), huecos_.end(), Hueco{});
+            } else {
+                agranda();
+            }
+        }
+        const std::size_t m = huecos_.size() - 1;
+        std::size_t i = static_cast<std::size_t>(h) & m;
+        for (;; i = (i + 1) & m) {
+            const Hueco& e = huecos_[i];
+            if (e.figuras == 0) break;
+            if (e.hash == h && figuras_[e.figuras - 1].first == k) return figuras_[e.figuras - 1].second;
+        }
+        figuras_.emplace_back(k, haz());
+        huecos_[i] = {h, static_cast<quint32>(figuras_.size())};
+        return figuras_.back().second;
+    }
+
+private:
+    struct Clave {
+        std::uint64_t dato[3];
+        quint8 marca[3];
+        bool con_moneda;
+        int moneda;
+        bool operator==(const Clave& o) const {
+            return dato[0] == o.dato[0] && dato[1] == o.dato[1] && dato[2] == o.dato[2] && marca[0] == o.marca[0] &&
+                   marca[1] == o.marca[1] && marca[2] == o.marca[2] && con_moneda == o.con_moneda && moneda == o.moneda;
+        }
+    };
+    struct Hueco {
+        std::uint64_t hash = 0;
+        quint32 figuras = 0;  // the set's place plus one; 0 an empty place
+    };
+    void agranda() {
+        std::vector<Hueco> viejo(std::max<std::size_t>(huecos_.size() * 2, 256));
+        viejo.swap(huecos_);
+        const std::size_t m = huecos_.size() - 1;
+        for (const Hueco& e : viejo)
+            if (e.figuras != 0) {
+                std::size_t i = static_cast<std::size_t>(e.hash) & m;
+                while (huecos_[i].figuras != 0) i = (i + 1) & m;
+                huecos_[i] = e;
+            }
+    }
+    std::vector<Hueco> huecos_;
+    std::vector<std::pair<Clave, Figuras>> figuras_;
+};
+
 // An article's "Talla" (litres) and "Peso" as its line cells show them, from the group's row of
 // the outer set: [Referencia], [Talla], [Peso]. Articles share a few sizes and weights: the texts
 // come from the run's figures.
@@ -1338,6 +1408,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
 
     Nombres nombres;
     Cifras cifras(almacen, lista);
+    FigurasLineas figuras;
     // Each block's party names, and the articles' names of the lines, by the stored code.
     std::vector<NombresGuardados> terceros(p.bloques.size());
     NombresGuardados articulos_linea, obras_linea;
@@ -1435,18 +1506,28 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                     celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
                     celdas[3] = tercero();
                 }
-                const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
-                const quint32 i_cant = h_cant.indice;
-                const double valor_cantidad = h_cant.valor;
-                const quint32 i_precio = cifras.de(c.dato[5], c.marca[5], moneda).indice;
-                // The line's net as the totals engine adds it up (its gross at the cent, then the
-                // discount); the sums add the amounts as shown.
-                const double neto = importes_linea(valor_cantidad_leida, numero(c, 5), numero(c, 6),
-                                                   static_cast<qint16>(moneda.value_or(0)))
-                                        .neto.a_doble();
-                const Cifras::Hecho& h_imp = cifras.con_valor(Cifras::bits(neto), AlmacenLineas::Doble, moneda);
-                const quint32 i_imp = h_imp.indice;
-                const double valor_importe = h_imp.valor;
+                const FigurasLineas::Figuras& fig = figuras.de(c, moneda, [&] {
+                    FigurasLineas::Figuras r;
+                    const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
+                    r.cantidad = h_cant.indice;
+                    r.valor_cantidad = h_cant.valor;
+                    r.precio = cifras.de(c.dato[5], c.marca[5], moneda).indice;
+                    // The line's net as the totals engine adds it up (its gross at the cent, then
+                    // the discount); the sums add the amounts as shown.
+                    const double neto = importes_linea(valor_cantidad_leida, numero(c, 5), numero(c, 6),
+                                                       static_cast<qint16>(moneda.value_or(0)))
+                                            .neto.a_doble();
+                    const Cifras::Hecho& h_imp = cifras.con_valor(Cifras::bits(neto), AlmacenLineas::Doble, moneda);
+                    r.importe = h_imp.indice;
+                    r.valor_importe = h_imp.valor;
+                    if (p.forma != FormaLineas::Lotes) r.descuento = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                    return r;
+                });
+                const quint32 i_cant = fig.cantidad;
+                const double valor_cantidad = fig.valor_cantidad;
+                const quint32 i_precio = fig.precio;
+                const quint32 i_imp = fig.importe;
+                const double valor_importe = fig.valor_importe;
                 switch (p.forma) {
                     case FormaLineas::Obras: {
                         celdas[4] = nombre_de(obras_linea, obras_tabla, nombre, c.dato[11], c.marca[11], false);
@@ -1455,7 +1536,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                         celdas[5] = lista.indice(art.isEmpty() ? desc : art + QStringLiteral(" - ") + desc);
                         celdas[6] = i_cant;
                         celdas[7] = i_precio;
-                        celdas[8] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[8] = fig.descuento;
                         celdas[9] = i_imp;
                         break;
                     }
@@ -1474,7 +1555,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                                         : nombre_de(articulos_linea, articulos_tabla, descripcion, c.dato[2], c.marca[2], true);
                         celdas[5] = i_cant;
                         celdas[6] = i_precio;
-                        celdas[7] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[7] = fig.descuento;
                         celdas[8] = i_imp;
                         if (columnas_litros) {
                             if (medidas.talla_vacia) {
