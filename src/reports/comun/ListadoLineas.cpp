@@ -465,7 +465,10 @@ public:
                                            static_cast<std::size_t>(largo)) == 0))
                 return e.indice - 1;
         }
-        const quint32 i = indice_texto(QString::fromUtf8(datos, largo));
+        // Found by its bytes from now on: it needs no place among the texts found by their
+        // characters (a text met both ways has two places, which read alike).
+        const auto i = static_cast<quint32>(textos_.size());
+        textos_.push_back(QString::fromUtf8(datos, largo));
         utf8_[k] = {cabeza, static_cast<quint32>(largo), i + 1};
         if (inicio_utf8_.size() <= i) inicio_utf8_.resize(i + 1, 0);
         inicio_utf8_[i] = static_cast<quint32>(bytes_utf8_.size());
