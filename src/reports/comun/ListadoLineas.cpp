@@ -1082,9 +1082,13 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
     {
+        std::vector<FilaConsulta::ValorLeido> valores;
         recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
+            valores.resize(static_cast<std::size_t>(f.columnas()));
+            f.lee_fila(valores.data());
             QVariantList g;
-            for (int i = 0; i < f.columnas(); ++i) g << f.valor(i);
+            g.reserve(f.columnas());
+            for (int i = 0; i < f.columnas(); ++i) g << AlmacenLineas::valor(f, i, valores[static_cast<std::size_t>(i)]);
             const QString k = clave_grupo(g.value(0), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
