@@ -1144,8 +1144,6 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
     std::vector<LineasBloque> lineas(p.bloques.size());
-    // The room of the store a block's lines left when put in order, taken by the next block's.
-    std::vector<AlmacenLineas::Linea> sitio_libre;
     for (std::size_t b = 0; b < p.bloques.size(); ++b) {
         const BloqueLineas& bl = p.bloques[b];
         // The key, then the fields that this report reads, in the store's order; the others stay Null.
@@ -1208,10 +1206,6 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             }
         };
         const auto reserva = [&] {
-            if (destino.lineas.capacity() < sitio_libre.capacity()) {
-                destino.lineas = std::move(sitio_libre);
-                destino.lineas.clear();
-            }
             destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
             destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
         };
@@ -1397,12 +1391,10 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 }
                 ordenadas.push_back(destino.lineas[static_cast<std::size_t>(destino.orden[i])]);
             }
-            std::swap(destino.lineas, ordenadas);
-            sitio_libre = std::move(ordenadas);
+            destino.lineas = std::move(ordenadas);
             for (std::size_t i = 0; i < destino.orden.size(); ++i) destino.orden[i] = static_cast<int>(i);
         }
     }
-    sitio_libre = {};
     // Handed on in batches of about this many rows, each after a whole group.
     constexpr std::size_t FilasPorEntrega = 2000;
     ListaTextos lista;
