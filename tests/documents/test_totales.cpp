@@ -21,6 +21,9 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -202,6 +205,26 @@ TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {
     EXPECT_EQ(nombrado(3, "Importe IRPF"), "0,00000");
     SaveSetting("Opciones", "Sigaus", "No");
     EXPECT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 117.5);
+}
+
+// The engine keeps the options it reads between documents: a change made outside the program
+// (another copy, by hand) still reaches the next documents once the settings store looks again,
+// with no other read of the settings in between.
+TEST_F(Totales, SigausChangedOutsideTheProgramReachesTheNextDocuments) {
+    documento("Facturas de Venta", 3, V{{"Retencion", 3.5}}, {{"X", 1, 100, 0, 21, 0}});
+    SaveSetting("Opciones", "Sigaus", "No");
+    ASSERT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 117.5);
+    {
+        QFile f(AlmacenConfiguracion(titulo_programa()).fichero());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Opciones]\nSigaus=Si\n");
+    }
+    QElapsedTimer t;
+    t.start();
+    double total = 0;
+    while ((total = calcula_totales_documento(3, "Facturas de Venta").Total) != 124.5 && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_DOUBLE_EQ(total, 124.5);
 }
 
 TEST_F(Totales, MainCurrencyConversion) {

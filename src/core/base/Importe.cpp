@@ -123,8 +123,8 @@ qint64 Importe::unidades(int decimales) const {
     return static_cast<qint64>(q);
 }
 
-double Importe::a_doble() const {
-    return doble_de(cuenta_, Decimales);
+double detalle::doble_de_cuenta(Entero cuenta) {
+    return doble_de(cuenta, Importe::Decimales);
 }
 
 Importe Importe::porcentaje(Tasa tasa, int decimales) const {

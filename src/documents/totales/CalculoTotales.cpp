@@ -242,6 +242,7 @@ public:
     void vuelca(Acumulado& a, TotalesDocumento& r) {
         if (!activa_) return;
         for (Par* p : {&trabajos_, &materiales_}) {
+            if (p->bruto == 0 && p->dto == 0) continue;
             const Importe bruto = Importe::de_cuenta(static_cast<Importe::Entero>(p->bruto) * paso_bruto_);
             const Importe dto = Importe::de_cuenta(static_cast<Importe::Entero>(p->dto) * paso_dto_);
             r.bruto += bruto;
@@ -249,7 +250,8 @@ public:
             (p == &trabajos_ ? r.trabajos : r.materiales) += bruto - dto;
             *p = {};
         }
-        for (std::size_t i = 0; i < MaxTramos && i < a.tramos.size(); ++i) {
+        for (std::size_t i = 0; i < conocidos_; ++i) {
+            if (tramos_[i].bruto == 0 && tramos_[i].dto == 0) continue;
             a.tramos[i].base += exacto(tramos_[i]);
             tramos_[i] = {};
         }
@@ -275,28 +277,45 @@ private:
         suma = s;
     }
 
-    // The entry of the pair of rates in the document's list (made where it first appears), tried
-    // first where the last line went.
+    // The entry of the pair of rates in the document's list (made where it first appears). The
+    // first entries' rates are kept here too, in the list's order; the list may have grown by
+    // the exact path or a note since.
     [[gnu::always_inline]] std::size_t tramo(Acumulado& a, double iva, double re) {
+        for (std::size_t i = 0; i < conocidos_; ++i)
+            if (ivas_[i] == iva && res_[i] == re) return i;
+        return otro_tramo(a, iva, re);
+    }
+    [[gnu::noinline]] std::size_t otro_tramo(Acumulado& a, double iva, double re) {
         const std::size_t n = a.tramos.size();
-        if (pista_ < n && a.tramos[pista_].tipo_iva == iva && a.tramos[pista_].tipo_re == re) return pista_;
-        for (std::size_t i = 0; i < n; ++i)
-            if (a.tramos[i].tipo_iva == iva && a.tramos[i].tipo_re == re) return pista_ = i;
+        for (std::size_t i = conocidos_; i < n; ++i) {
+            if (i < MaxTramos) {
+                ivas_[i] = a.tramos[i].tipo_iva;
+                res_[i] = a.tramos[i].tipo_re;
+                conocidos_ = i + 1;
+            }
+            if (a.tramos[i].tipo_iva == iva && a.tramos[i].tipo_re == re) return i;
+        }
         TramoImpuesto t;
         t.tipo_iva = iva;
         t.tipo_re = re;
         if (a.tramos.empty()) a.tramos.reserve(4);
         a.tramos.push_back(t);
-        return pista_ = n;
+        if (n < MaxTramos) {
+            ivas_[n] = iva;
+            res_[n] = re;
+            conocidos_ = n + 1;
+        }
+        return n;
     }
 
     const DecimalesLinea& dec_;
     const bool activa_;
     const double escala_;
     const std::int64_t paso_bruto_, paso_dto_;
-    std::size_t pista_ = 0;
     Par trabajos_, materiales_;
     Par tramos_[MaxTramos];
+    double ivas_[MaxTramos], res_[MaxTramos];
+    std::size_t conocidos_ = 0;
 };
 
 // A delivery note's reference line: the note's own sums (its lines went into the rates).
@@ -891,6 +910,25 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
     Acumulado a;
     const Cabecera cab = cabecera_dada(d);
     suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
+    cierra(cab, a, r);
+    return r;
+}
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
+    if (!es_tipo_documento(d.tipo)) return vacio();
+    TotalesDocumento r;
+    Acumulado a;
+    const Cabecera cab = cabecera_dada(d);
+    const auto en = [&v]<class T>(const T* campo, std::size_t i) -> const T& {
+        return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(campo) + i * v.paso);
+    };
+    suma_lineas(
+        d.tipo, v.n,
+        [&](std::size_t i) {
+            return LineaTotales{en(v.articulo, i), en(v.cantidad, i),  en(v.precio, i), en(v.residuo, i),
+                                en(v.descuento, i), en(v.iva, i), en(v.re, i), true};
+        },
+        {}, cab, a, r);
     cierra(cab, a, r);
     return r;
 }
