@@ -217,7 +217,9 @@ TEST_F(Totales, SigausChangedOutsideTheProgramReachesTheNextDocuments) {
     {
         QFile f(AlmacenConfiguracion(titulo_programa()).fichero());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Opciones]\nSigaus=Si\n");
+        // Not the size the program's own write left: the store tells a change by the file's
+        // identity, size and time, and the time may not have moved within a few milliseconds.
+        f.write("[Opciones]\nSigaus=Si\nCopias=2\n");
     }
     QElapsedTimer t;
     t.start();
