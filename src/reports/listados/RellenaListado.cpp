@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
@@ -92,6 +93,82 @@ std::optional<QDate> cota_fecha(const QString& texto) {
     return f->fecha;
 }
 
+// UTF-8 as QString::fromUtf8 reads it back unchanged and every letter one UTF-16 unit: letters of
+// one to three bytes, no surrogate, no byte-order mark ahead. Anything else takes the long way.
+bool utf8_sencillo(const char* p, int n) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    const auto* fin = b + n;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+    const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (b < fin) {
+        const unsigned char c = *b;
+        if (c < 0x80) {
+            ++b;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (fin - b < 2 || !sigue(b[1])) return false;
+            b += 2;
+            continue;
+        }
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (fin - b < 3 || !sigue(b[1]) || !sigue(b[2])) return false;
+            if (c == 0xE0 && b[1] < 0xA0) return false;  // overlong
+            if (c == 0xED && b[1] >= 0xA0) return false;  // a surrogate
+            b += 3;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The letter that starts at `p` in text that utf8_sencillo let through, and its bytes.
+char16_t letra_utf8(const char* p, int& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    if (b[0] < 0x80) {
+        bytes = 1;
+        return b[0];
+    }
+    if (b[0] < 0xE0) {
+        bytes = 2;
+        return static_cast<char16_t>(((b[0] & 0x1F) << 6) | (b[1] & 0x3F));
+    }
+    bytes = 3;
+    return static_cast<char16_t>(((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
+}
+
+// A record handed as a list of values.
+class ValoresLista : public ValoresRegistro {
+public:
+    explicit ValoresLista(const std::vector<QVariant>& v) : v_(v) {}
+    int columnas() const override { return static_cast<int>(v_.size()); }
+    QVariant valor(int k) const override { return k >= 0 && k < static_cast<int>(v_.size()) ? v_[static_cast<std::size_t>(k)] : QVariant(); }
+    bool nula(int k) const override {
+        if (k < 0 || k >= static_cast<int>(v_.size())) return true;
+        const QVariant& v = v_[static_cast<std::size_t>(k)];
+        return !v.isValid() || v.isNull();
+    }
+    bool utf8(int, const char*&, int&) const override { return false; }
+
+private:
+    const std::vector<QVariant>& v_;
+};
+
+// A row of the statement, its last column (the row id) left out.
+class ValoresFila : public ValoresRegistro {
+public:
+    explicit ValoresFila(const FilaConsulta& f) : f_(f), n_(std::max(0, f.columnas() - 1)) {}
+    int columnas() const override { return n_; }
+    QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
+    bool nula(int k) const override { return k >= n_ || f_.nula(k); }
+    bool utf8(int k, const char*& datos, int& largo) const override { return k < n_ && f_.utf8(k, datos, largo); }
+
+private:
+    const FilaConsulta& f_;
+    int n_;
+};
+
 // The ranked value of the rankings.
 QString nombre_ranking(qint32 modelo) {
     switch (modelo) {
@@ -139,7 +216,63 @@ struct RellenoListado::Estado {
     std::vector<int> pos_totales, pos_calculados;
     QStringList nombres_totales;
     // Rankings: every record's rows and value, ordered at the end.
-    std::vector<std::pair<double, std::vector<FilaListado>>> ranking_filas;
+    struct FilaGuardada {
+        std::vector<char> datos;
+        std::vector<quint32> fines;
+        int registro = 0;
+    };
+    std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
+    // The rows of the record being made: each cell's UTF-8 in `bytes`, its start and length at
+    // row * columns + column in `celdas`.
+    struct Borrador {
+        int ncol = 0;
+        int filas = 0;
+        std::vector<char> bytes;
+        std::size_t usados = 0;
+        std::vector<std::pair<quint32, quint32>> celdas;
+        void empieza() {
+            usados = 0;
+            filas = 0;
+        }
+        void fila(int i) {
+            while (filas <= i) {
+                const std::size_t d = static_cast<std::size_t>(filas) * static_cast<std::size_t>(ncol);
+                if (celdas.size() < d + static_cast<std::size_t>(ncol)) celdas.resize(d + static_cast<std::size_t>(ncol));
+                std::fill(celdas.begin() + static_cast<std::ptrdiff_t>(d), celdas.begin() + static_cast<std::ptrdiff_t>(d) + ncol,
+                          std::pair<quint32, quint32>{0, 0});
+                ++filas;
+            }
+        }
+        char* sitio(std::size_t n) {
+            if (bytes.size() < usados + n) bytes.resize(std::max(usados + n, bytes.size() * 2));
+            return bytes.data() + usados;
+        }
+        void pon(int i, int k, const char* p, std::size_t n) {
+            fila(i);
+            if (n > 0) std::memcpy(sitio(n), p, n);
+            celdas[static_cast<std::size_t>(i * ncol + k)] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
+            usados += n;
+        }
+        void pon(int i, int k, const QString& t) {
+            fila(i);
+            char* q = sitio(static_cast<std::size_t>(t.size()) * 3);
+            const auto n = static_cast<std::size_t>(informes::escribe_utf8(t, q) - q);
+            celdas[static_cast<std::size_t>(i * ncol + k)] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
+            usados += n;
+        }
+        // Row i's cells one after another in column order.
+        void junta(int i, std::vector<char>& datos, std::vector<quint32>& fines) const {
+            datos.clear();
+            fines.clear();
+            for (int k = 0; k < ncol; ++k) {
+                const auto& [desde, largo] = celdas[static_cast<std::size_t>(i * ncol + k)];
+                datos.insert(datos.end(), bytes.data() + desde, bytes.data() + desde + largo);
+                fines.push_back(static_cast<quint32>(datos.size()));
+            }
+        }
+    } borrador;
+    std::vector<char> fila_datos;
+    std::vector<quint32> fila_fines;
     int registro = 0;
     // What each query column is, worked out once from its name rather than at every cell.
     enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
@@ -226,6 +359,26 @@ struct RellenoListado::Estado {
     void recuerda(int k, const QVariant& v, const QString& texto, double numero = 0) {
         if (recordable(v)) formateados[static_cast<std::size_t>(k)] = {v, texto, numero};
     }
+    // ancho_en for a text given as UTF-8 that utf8_sencillo let through.
+    std::vector<std::pair<std::string, double>> ultimo_utf8;
+    double ancho_en_utf8(int k, const char* p, int n) {
+        auto& [texto, a] = ultimo_utf8[static_cast<std::size_t>(k)];
+        if (a >= 0 && texto.size() == static_cast<std::size_t>(n) && std::memcmp(texto.data(), p, static_cast<std::size_t>(n)) == 0)
+            return a;
+        texto.assign(p, static_cast<std::size_t>(n));
+        if (std::memchr(p, '\n', static_cast<std::size_t>(n)) || std::memchr(p, '\r', static_cast<std::size_t>(n))) {
+            a = ancho(QString::fromUtf8(p, n));
+            return a;
+        }
+        double r = 0;
+        for (int i = 0; i < n;) {
+            int bytes = 1;
+            r += ancho_letra(letra_utf8(p + i, bytes));
+            i += bytes;
+        }
+        a = r + 283.5;
+        return a;
+    }
     double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
         if (a < 0 || texto != t) {
@@ -243,6 +396,8 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.ncol = static_cast<int>(c.columnas.size());
     e.sumas.assign(static_cast<std::size_t>(e.ncol), 0.0);
     e.ultimo.assign(static_cast<std::size_t>(e.ncol), {QString(), -1.0});
+    e.ultimo_utf8.assign(static_cast<std::size_t>(e.ncol), {std::string(), -1.0});
+    e.borrador.ncol = e.ncol;
     e.formateados.resize(static_cast<std::size_t>(e.ncol));
     for (const ColumnaListado& col : c.columnas)
         e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
@@ -308,7 +463,53 @@ QString RellenoListado::contador() const {
     return e_->d.nombre_mostrado() + QStringLiteral(" listados: ") + QString::number(e_->listados);
 }
 
+// Where the rows of a record go once it is listed: the rows of a list of texts, or the grid's own.
+struct RellenoListado::Salida {
+    virtual ~Salida() = default;
+    // One row, its cells' UTF-8 one after another, cell i ending at `fines[i]`.
+    virtual void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int registro) = 0;
+};
+
+struct RellenoListado::SalidaLista : Salida {
+    std::vector<FilaListado>& filas;
+    explicit SalidaLista(std::vector<FilaListado>& f) : filas(f) {}
+    void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int registro) override {
+        FilaListado f;
+        f.clase = clase;
+        f.registro = registro;
+        f.celdas.reserve(celdas);
+        quint32 desde = 0;
+        for (int k = 0; k < celdas; ++k) {
+            f.celdas << (fines[k] > desde ? QString::fromUtf8(datos + desde, fines[k] - desde) : QString());
+            desde = fines[k];
+        }
+        filas.push_back(std::move(f));
+    }
+};
+
+struct RellenoListado::SalidaRejilla : Salida {
+    informes::ModeloInforme& modelo;
+    std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
+    int cierre = 0;  // the dashes and sums rows
+    SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
+    void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int) override {
+        filas.push_back(modelo.compone_utf8(datos, fines, celdas));
+        if (clase != ClaseFila::Datos) ++cierre;
+    }
+};
+
 void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida) {
+    SalidaLista lista(salida);
+    agrega_en(ValoresLista(valores), lista);
+}
+
+void RellenoListado::agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo,
+                            std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
+    SalidaRejilla rejilla(modelo, salida);
+    agrega_en(valores, rejilla);
+}
+
+void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     Estado& e = *e_;
     const DefinicionListado& d = e.d;
     const ConsultaListado& c = e.c;
@@ -317,32 +518,57 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     const int moneda = e.moneda;
     const QString& rango = e.rango;
     const FilaSeleccion& fila3 = d.filas[3];
-    std::vector<FilaListado> propias;
-    auto fila = [&](int i) -> QStringList& {
-        while (static_cast<int>(propias.size()) <= i) {
-            FilaListado f;
-            f.celdas = QStringList(ncol, QString());
-            f.registro = e.registro;
-            propias.push_back(std::move(f));
-        }
-        return propias[static_cast<std::size_t>(i)].celdas;
-    };
-    fila(0);
+    Estado::Borrador& b = e.borrador;
+    b.empieza();
+    b.fila(0);
     std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
     std::vector<std::pair<int, double>> crece;  // column, wanted width
     crece.reserve(static_cast<std::size_t>(ncol));
-    auto valor = [&](int k) -> const QVariant& {
-        static const QVariant nulo;
-        return k < static_cast<int>(valores.size()) ? valores[static_cast<std::size_t>(k)] : nulo;
-    };
-    const QVariant clave = c.campos_consulta > 0 ? valor(0) : QVariant();
+    const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
     bool fuera = false;
 
     using Clase = Estado::Clase;
     for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
         const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
         const Estado::Plan& plan = e.planes[static_cast<std::size_t>(k)];
-        const QVariant& v = valor(k);
+        // A text goes into the row as the statement holds it, its width from its bytes.
+        const char* utf8 = nullptr;
+        int largo = 0;
+        if ((plan.clase == Clase::Texto || plan.clase == Clase::Memo) && valores.utf8(k, utf8, largo) &&
+            utf8_sencillo(utf8, largo)) {
+            if (plan.clase == Clase::Texto) {
+                b.pon(0, k, utf8, static_cast<std::size_t>(largo));
+                crece.push_back({k, e.ancho_en_utf8(k, utf8, largo)});
+                continue;
+            }
+            // trocea_memo on the bytes: every letter here is one UTF-16 unit.
+            const char* resto = utf8;
+            const char* const fin = utf8 + largo;
+            for (int i = 0;; ++i) {
+                const char* q = resto;
+                const char* blanco = nullptr;
+                for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
+                    if (*q == ' ') blanco = q + 1;
+                    int bytes = 1;
+                    letra_utf8(q, bytes);
+                    q += bytes;
+                }
+                if (q >= fin) {
+                    b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
+                    break;
+                }
+                const char* corte = blanco ? blanco : q;
+                b.pon(i, k, resto, static_cast<std::size_t>(corte - resto));
+                resto = corte;
+            }
+            continue;
+        }
+        if (plan.clase == Clase::Texto && valores.nula(k)) {
+            crece.push_back({k, e.ancho_en(k, QString())});
+            b.pon(0, k, nullptr, 0);
+            continue;
+        }
+        const QVariant v = valores.valor(k);
         QString texto;
         bool crecer = true;
         switch (plan.clase) {
@@ -386,7 +612,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
         case Clase::Moneda: texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"); break;
         case Clase::Memo: {
             const QStringList trozos = trocea_memo(formatea(v));
-            for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
+            for (int i = 0; i < trozos.size(); ++i) b.pon(i, k, trozos[i]);
             continue;
         }
         case Clase::Texto:
@@ -399,7 +625,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             break;
         }
         if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
-        fila(0)[k] = std::move(texto);
+        b.pon(0, k, texto);
     }
 
     // Document totals: one run of the engine per document.
@@ -431,7 +657,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             if (i >= static_cast<int>(e.pos_totales.size())) continue;
             const int k = e.pos_totales[static_cast<std::size_t>(i)];
             const QString texto = total ? formatea(*total, moneda) : QString();
-            fila(0)[k] = texto;
+            b.pon(0, k, texto);
             crece.push_back({k, e.ancho_en(k, texto)});
             sumas[static_cast<std::size_t>(k)] = valor;
         }
@@ -465,7 +691,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             } else {
                 texto = bruto;
             }
-            fila(0)[k] = texto;
+            b.pon(0, k, texto);
             crece.push_back({k, e.ancho_en(k, texto)});
         }
         if (!rango.isEmpty() && !e.rango_es_total && d.calculados.contains(rango)) {
@@ -493,40 +719,62 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     for (const auto& [k, a] : crece)
         e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], a);
     ++e.listados;
-    ++e.registro;
+    const int registro = e.registro++;
     if (!e.ranking.isEmpty()) {
-        e.ranking_filas.emplace_back(ranking_valor, std::move(propias));
+        std::vector<Estado::FilaGuardada> guardadas(static_cast<std::size_t>(b.filas));
+        for (int i = 0; i < b.filas; ++i) {
+            b.junta(i, guardadas[static_cast<std::size_t>(i)].datos, guardadas[static_cast<std::size_t>(i)].fines);
+            guardadas[static_cast<std::size_t>(i)].registro = registro;
+        }
+        e.ranking_filas.emplace_back(ranking_valor, std::move(guardadas));
         return;
     }
-    for (FilaListado& f : propias) salida.push_back(std::move(f));
+    for (int i = 0; i < b.filas; ++i) {
+        b.junta(i, e.fila_datos, e.fila_fines);
+        salida.fila(e.fila_datos.data(), e.fila_fines.data(), ncol, ClaseFila::Datos, registro);
+    }
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
+    SalidaLista lista(salida);
+    cierra_en(lista);
+}
+
+int RellenoListado::cierra(informes::ModeloInforme& modelo, std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
+    SalidaRejilla rejilla(modelo, salida);
+    cierra_en(rejilla);
+    return rejilla.cierre;
+}
+
+void RellenoListado::cierra_en(Salida& salida) {
     Estado& e = *e_;
     // The rankings list the best first; a record keeps its memo rows together.
     std::stable_sort(e.ranking_filas.begin(), e.ranking_filas.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [valor, filas] : e.ranking_filas)
-        for (FilaListado& f : filas) salida.push_back(std::move(f));
+        for (const Estado::FilaGuardada& f : filas)
+            salida.fila(f.datos.data(), f.fines.data(), static_cast<int>(f.fines.size()), ClaseFila::Datos, f.registro);
     e.ranking_filas.clear();
     bool hay_suma = false;
     for (const ColumnaListado& col : e.c.columnas) hay_suma = hay_suma || col.suma;
     if (e.d.sumas && hay_suma) {
-        FilaListado guiones, totales;
-        guiones.clase = ClaseFila::Guiones;
-        totales.clase = ClaseFila::Sumas;
-        guiones.celdas = totales.celdas = QStringList(e.ncol, QString());
-        guiones.registro = totales.registro = -1;
+        QStringList guiones(e.ncol, QString()), totales(e.ncol, QString());
         for (int k = 0; k < e.ncol; ++k) {
             const ColumnaListado& col = e.c.columnas[static_cast<std::size_t>(k)];
             if (!col.suma) continue;
-            guiones.celdas[k] = Guiones;
+            guiones[k] = Guiones;
             e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], e.ancho(Guiones));
-            totales.celdas[k] =
-                formatea(e.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : e.moneda);
+            totales[k] = formatea(e.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : e.moneda);
         }
-        salida.push_back(guiones);
-        salida.push_back(totales);
+        Estado::Borrador& b = e.borrador;
+        for (const QStringList* fila : {&guiones, &totales}) {
+            b.empieza();
+            b.fila(0);
+            for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
+            b.junta(0, e.fila_datos, e.fila_fines);
+            salida.fila(e.fila_datos.data(), e.fila_fines.data(), e.ncol,
+                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
+        }
     }
 }
 
@@ -624,15 +872,25 @@ void LecturaListado::toma_claves(std::vector<qint64> ids) {
 }
 
 void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
+    std::vector<QVariant> f;
+    lee(n, [&](const ValoresRegistro& v) {
+        f.resize(static_cast<std::size_t>(v.columnas()));
+        for (int k = 0; k < v.columnas(); ++k) f[static_cast<std::size_t>(k)] = v.valor(k);
+        registro(f);
+    });
+}
+
+void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)>& registro) {
+    // Every row of the statements ends with its row id.
+    const auto id = [](const FilaConsulta& f) { return f.valor(f.columnas() - 1).toLongLong(); };
     if (!pagina_) {
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
-            bd_.recorre_consulta(sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](std::vector<QVariant>& f) {
-                primeras_.push_back(f.back().toLongLong());
-                f.pop_back();
+            recorre_consulta_directa(bd_, sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](const FilaConsulta& f) {
+                primeras_.push_back(id(f));
                 ++leidos_;
                 try {
-                    registro(f);
+                    registro(ValoresFila(f));
                 } catch (...) {
                     // Not handed: it comes again with the records read by id.
                     primeras_.pop_back();
@@ -666,11 +924,11 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
     if (en_lote == 0) return;
     // The records come in the batch's order and go on as they come. Should one come out of that
     // order, or one be missing (gone since the ids were read), the records after it wait for
-    // their turn.
+    // their turn, their values taken out of the statement.
     int turno = 0;
     std::vector<std::vector<QVariant>> esperan;
     // A record whose handling throws is not handed: the next call starts again from it.
-    auto entrega_en = [&](const std::vector<QVariant>& f, int lugar) {
+    auto entrega_en = [&](const ValoresRegistro& f, int lugar) {
         ++leidos_;
         try {
             registro(f);
@@ -680,30 +938,32 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
             throw;
         }
     };
-    auto entrega = [&](const std::vector<QVariant>& f) {
+    auto entrega = [&](const ValoresRegistro& f) {
         entrega_en(f, turno);
         ++turno;
     };
     auto entrega_esperan = [&] {
         while (turno < static_cast<int>(esperan.size()) && !esperan[static_cast<std::size_t>(turno)].empty()) {
-            std::vector<QVariant> f = std::move(esperan[static_cast<std::size_t>(turno)]);
-            entrega(f);
+            const std::vector<QVariant> f = std::move(esperan[static_cast<std::size_t>(turno)]);
+            entrega(ValoresLista(f));
         }
     };
-    bd_.recorre_consulta(sql_filas_, {QString::fromLatin1(json)}, [&](std::vector<QVariant>& f) {
-        const auto it = posicion.constFind(f.back().toLongLong());
+    recorre_consulta_directa(bd_, sql_filas_, {QString::fromLatin1(json)}, [&](const FilaConsulta& f) {
+        const auto it = posicion.constFind(id(f));
         if (it == posicion.constEnd() || *it < turno) return;
-        f.pop_back();
         if (*it == turno) {
-            entrega(f);
+            entrega(ValoresFila(f));
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
-        esperan[static_cast<std::size_t>(*it)] = std::move(f);
+        const ValoresFila v(f);
+        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(*it)];
+        guardada.resize(static_cast<std::size_t>(v.columnas()));
+        for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);
     });
     for (std::size_t i = 0; i < esperan.size(); ++i)
-        if (!esperan[i].empty()) entrega_en(esperan[i], static_cast<int>(i));
+        if (!esperan[i].empty()) entrega_en(ValoresLista(esperan[i]), static_cast<int>(i));
 }
 
 ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,

@@ -434,7 +434,8 @@ struct frmListados::Marcha {
     std::vector<double> anchos;
     int cierre = 0;
     int lote = PrimerLote;
-    std::vector<FilaListado> pendientes;  // read, not yet in the grid, from `volcadas` on
+    // Read and made in the grid's form, not yet in the grid, from `volcadas` on.
+    std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     std::size_t volcadas = 0;
     bool volcando = false;                // the pending rows are going in, a piece per slice
     bool cerrada = false;                 // every record read and the closing rows made
@@ -505,7 +506,8 @@ void frmListados::paso_listado() {
     Marcha& m = *marcha_;
     QElapsedTimer reloj;
     reloj.start();
-    std::vector<FilaListado>& filas = m.pendientes;
+    std::vector<informes::ModeloInforme::FilaCompuesta>& filas = m.pendientes;
+    informes::ModeloInforme& modelo = *ui->gridListados->modelo();
     try {
         // The rows of the last slices go into the grid first, inside this slice's time.
         if (m.volcando || (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && m.volcadas < filas.size()) ||
@@ -540,7 +542,7 @@ void frmListados::paso_listado() {
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
                 try {
-                    m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                    m.lectura->lee(m.lote, [&](const ValoresRegistro& v) { m.relleno->agrega(v, modelo, filas); });
                 } catch (const MemoriaCalculos::EnFondo&) {
                     break;  // the record that asked is taken again once its read is done
                 }
@@ -571,7 +573,7 @@ void frmListados::paso_listado() {
         // Every record read, the closing rows (a ranking's kept rows, the dashes and sums) join
         // the pending ones, which go in over the next slices; then the listing ends.
         if (m.lectura->fin() && !m.cerrada) {
-            m.relleno->cierra(filas);
+            m.cierre = m.relleno->cierra(modelo, filas);
             m.cerrada = true;
         }
         if (m.cerrada && !m.volcando) {
@@ -612,19 +614,13 @@ bool frmListados::vuelca(int ms) {
     return true;
 }
 
-void frmListados::agrega_filas(std::vector<FilaListado>& filas, std::size_t desde, std::size_t hasta) {
+void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas, std::size_t desde,
+                               std::size_t hasta) {
     if (desde >= hasta || !marcha_) return;
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
-    std::vector<QStringList> textos;
-    textos.reserve(hasta - desde);
-    for (std::size_t i = desde; i < hasta; ++i) {
-        FilaListado& f = filas[i];
-        if (f.clase != ClaseFila::Datos) ++m.cierre;
-        textos.push_back(std::move(f.celdas));
-    }
     // The first row white, then the window's colour in turn.
-    g->agrega_filas(textos, QColor(Qt::white), color_vb(estado().ColorVentana));
+    g->agrega_filas_compuestas(filas.data() + desde, hasta - desde, QColor(Qt::white), color_vb(estado().ColorVentana));
     const std::vector<double>& anchos = m.relleno->anchos();
     for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
         if (anchos[k] > m.anchos[k]) {

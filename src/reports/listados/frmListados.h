@@ -93,7 +93,8 @@ private:
     // The rows read so far into the grid; given `ms`, pieces of them until that long has passed.
     // True when none is left pending.
     bool vuelca(int ms = 0);
-    void agrega_filas(std::vector<FilaListado>& filas, std::size_t desde, std::size_t hasta);
+    void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas, std::size_t desde,
+                      std::size_t hasta);
     void termina_listado();
     void bloquea(bool si);
     void elige_campo_fila(int i);
