@@ -273,6 +273,8 @@ struct RellenoListado::Estado {
     } borrador;
     std::vector<char> fila_datos;
     std::vector<quint32> fila_fines;
+    std::vector<double> sumas_registro;
+    std::vector<std::pair<int, double>> crece;
     int registro = 0;
     // What each query column is, worked out once from its name rather than at every cell.
     enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
@@ -521,9 +523,11 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     Estado::Borrador& b = e.borrador;
     b.empieza();
     b.fila(0);
-    std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
-    std::vector<std::pair<int, double>> crece;  // column, wanted width
-    crece.reserve(static_cast<std::size_t>(ncol));
+    // Kept from record to record: made afresh, they were two allocations a record.
+    std::vector<double>& sumas = e.sumas_registro;
+    sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    std::vector<std::pair<int, double>>& crece = e.crece;  // column, wanted width
+    crece.clear();
     const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
     bool fuera = false;
 
