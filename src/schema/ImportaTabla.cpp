@@ -81,6 +81,7 @@ struct TablaDependiente {
 };
 
 struct Importacion {
+    Importacion(BaseDatos& s, BaseDatos& d, const OpcionesImportacion& o) : src(s), dst(d), op(o) {}
     BaseDatos& src;
     BaseDatos& dst;
     const OpcionesImportacion& op;

@@ -59,7 +59,7 @@ done
 if ! command -v lintian >/dev/null; then
   falla "lintian is not installed"
 else
-  informe=$(lintian --tag-display-limit 0 "$paquete" 2>&1 | grep -v "running with root privileges")
+  informe=$(TMPDIR="$dir" lintian --tag-display-limit 0 "$paquete" 2>&1 | grep -v "running with root privileges")
   echo "$informe" | grep -E "^[EW]: " && falla "lintian reports errors or warnings"
 fi
 mantenedor=$(dpkg-deb -f "$paquete" Maintainer)
