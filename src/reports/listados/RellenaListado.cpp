@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -150,6 +151,7 @@ public:
         return !v.isValid() || v.isNull();
     }
     bool utf8(int, const char*&, int&) const override { return false; }
+    FilaConsulta::Clase numero(int, qint64&, double&) const override { return FilaConsulta::Otro; }
 
 private:
     const std::vector<QVariant>& v_;
@@ -163,6 +165,12 @@ public:
     QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
     bool nula(int k) const override { return k >= n_ || f_.nula(k); }
     bool utf8(int k, const char*& datos, int& largo) const override { return k < n_ && f_.utf8(k, datos, largo); }
+    FilaConsulta::Clase numero(int k, qint64& entero, double& doble) const override {
+        if (k >= n_) return FilaConsulta::Otro;
+        QString texto;
+        const FilaConsulta::Clase c = f_.lee(k, entero, doble, texto);
+        return c == FilaConsulta::Entero || c == FilaConsulta::Doble || c == FilaConsulta::Fecha ? c : FilaConsulta::Otro;
+    }
 
 private:
     const FilaConsulta& f_;
@@ -224,22 +232,25 @@ struct RellenoListado::Estado {
     std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
     // The rows of the record being made: each cell's UTF-8 in `bytes`, its start and length at
     // row * columns + column in `celdas`.
+    // A row's cells past the last one written are empty and not looked at: a note's further rows
+    // hold one cell.
     struct Borrador {
         int ncol = 0;
         int filas = 0;
         std::vector<char> bytes;
         std::size_t usados = 0;
         std::vector<std::pair<quint32, quint32>> celdas;
+        std::vector<int> hasta;  // per row, one past its last cell written
         void empieza() {
             usados = 0;
             filas = 0;
         }
         void fila(int i) {
             while (filas <= i) {
-                const std::size_t d = static_cast<std::size_t>(filas) * static_cast<std::size_t>(ncol);
-                if (celdas.size() < d + static_cast<std::size_t>(ncol)) celdas.resize(d + static_cast<std::size_t>(ncol));
-                std::fill(celdas.begin() + static_cast<std::ptrdiff_t>(d), celdas.begin() + static_cast<std::ptrdiff_t>(d) + ncol,
-                          std::pair<quint32, quint32>{0, 0});
+                const std::size_t d = static_cast<std::size_t>(filas + 1) * static_cast<std::size_t>(ncol);
+                if (celdas.size() < d) celdas.resize(d);
+                if (hasta.size() <= static_cast<std::size_t>(filas)) hasta.resize(static_cast<std::size_t>(filas) + 1);
+                hasta[static_cast<std::size_t>(filas)] = 0;
                 ++filas;
             }
         }
@@ -247,34 +258,52 @@ struct RellenoListado::Estado {
             if (bytes.size() < usados + n) bytes.resize(std::max(usados + n, bytes.size() * 2));
             return bytes.data() + usados;
         }
+        void marca(int i, int k, std::size_t n) {
+            int& h = hasta[static_cast<std::size_t>(i)];
+            auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+            for (; h <= k; ++h) fila[h] = {0, 0};
+            fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
+            usados += n;
+        }
         void pon(int i, int k, const char* p, std::size_t n) {
             fila(i);
             if (n > 0) std::memcpy(sitio(n), p, n);
-            celdas[static_cast<std::size_t>(i * ncol + k)] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
-            usados += n;
+            marca(i, k, n);
         }
         void pon(int i, int k, const QString& t) {
             fila(i);
             char* q = sitio(static_cast<std::size_t>(t.size()) * 3);
-            const auto n = static_cast<std::size_t>(informes::escribe_utf8(t, q) - q);
-            celdas[static_cast<std::size_t>(i * ncol + k)] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
-            usados += n;
+            marca(i, k, static_cast<std::size_t>(informes::escribe_utf8(t, q) - q));
         }
-        // Row i's cells one after another in column order.
-        void junta(int i, std::vector<char>& datos, std::vector<quint32>& fines) const {
-            datos.clear();
-            fines.clear();
-            for (int k = 0; k < ncol; ++k) {
-                const auto& [desde, largo] = celdas[static_cast<std::size_t>(i * ncol + k)];
-                datos.insert(datos.end(), bytes.data() + desde, bytes.data() + desde + largo);
-                fines.push_back(static_cast<quint32>(datos.size()));
+        // Row i's cells one after another in column order; returns how many.
+        int junta(int i, std::vector<char>& datos, std::vector<quint32>& fines) const {
+            const int n = hasta[static_cast<std::size_t>(i)];
+            const auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+            std::size_t largo = 0;
+            for (int k = 0; k < n; ++k) largo += fila[k].second;
+            datos.resize(largo);
+            fines.resize(static_cast<std::size_t>(n));
+            std::size_t q = 0;
+            for (int k = 0; k < n; ++k) {
+                if (fila[k].second > 0) std::memcpy(datos.data() + q, bytes.data() + fila[k].first, fila[k].second);
+                q += fila[k].second;
+                fines[static_cast<std::size_t>(k)] = static_cast<quint32>(q);
             }
+            return n;
         }
     } borrador;
     std::vector<char> fila_datos;
     std::vector<quint32> fila_fines;
     std::vector<double> sumas_registro;
     std::vector<std::pair<int, double>> crece;
+    // A column's last number or date read without a QVariant, with its text as UTF-8.
+    struct NumeroFormateado {
+        int clase = -1;
+        quint64 bits = 0;
+        std::string utf8;
+        bool sencillo = true;
+    };
+    std::vector<NumeroFormateado> numeros;
     int registro = 0;
     // What each query column is, worked out once from its name rather than at every cell.
     enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
@@ -400,6 +429,7 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.ultimo.assign(static_cast<std::size_t>(e.ncol), {QString(), -1.0});
     e.ultimo_utf8.assign(static_cast<std::size_t>(e.ncol), {std::string(), -1.0});
     e.borrador.ncol = e.ncol;
+    e.numeros.resize(static_cast<std::size_t>(e.ncol));
     e.formateados.resize(static_cast<std::size_t>(e.ncol));
     for (const ColumnaListado& col : c.columnas)
         e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
@@ -474,17 +504,20 @@ struct RellenoListado::Salida {
 
 struct RellenoListado::SalidaLista : Salida {
     std::vector<FilaListado>& filas;
-    explicit SalidaLista(std::vector<FilaListado>& f) : filas(f) {}
+    int columnas;
+    SalidaLista(std::vector<FilaListado>& f, int c) : filas(f), columnas(c) {}
+    // A row holds every column of the listing, those past the cells given empty.
     void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int registro) override {
         FilaListado f;
         f.clase = clase;
         f.registro = registro;
-        f.celdas.reserve(celdas);
+        f.celdas.reserve(std::max(celdas, columnas));
         quint32 desde = 0;
         for (int k = 0; k < celdas; ++k) {
             f.celdas << (fines[k] > desde ? QString::fromUtf8(datos + desde, fines[k] - desde) : QString());
             desde = fines[k];
         }
+        while (f.celdas.size() < columnas) f.celdas << QString();
         filas.push_back(std::move(f));
     }
 };
@@ -501,7 +534,7 @@ struct RellenoListado::SalidaRejilla : Salida {
 };
 
 void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida) {
-    SalidaLista lista(salida);
+    SalidaLista lista(salida, e_->ncol);
     agrega_en(ValoresLista(valores), lista);
 }
 
@@ -570,6 +603,47 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         if (plan.clase == Clase::Texto && valores.nula(k)) {
             crece.push_back({k, e.ancho_en(k, QString())});
             b.pon(0, k, nullptr, 0);
+            continue;
+        }
+        if (plan.clase == Clase::Texto) {
+            // A number or a date: formatted as `formatea` shows it, once while the column repeats it.
+            qint64 entero = 0;
+            double doble = 0;
+            const FilaConsulta::Clase cl = valores.numero(k, entero, doble);
+            if (cl != FilaConsulta::Otro) {
+                quint64 bits = static_cast<quint64>(entero);
+                if (cl == FilaConsulta::Doble) std::memcpy(&bits, &doble, sizeof bits);
+                Estado::NumeroFormateado& u = e.numeros[static_cast<std::size_t>(k)];
+                if (u.clase != cl || u.bits != bits) {
+                    const QString t = cl == FilaConsulta::Entero  ? formatea(QVariant(entero))
+                                      : cl == FilaConsulta::Doble ? formatea(QVariant(doble))
+                                                                  : formatea(QVariant(QDate::fromJulianDay(entero)));
+                    u.clase = cl;
+                    u.bits = bits;
+                    u.utf8.resize(static_cast<std::size_t>(t.size()) * 3);
+                    u.utf8.resize(static_cast<std::size_t>(informes::escribe_utf8(t, u.utf8.data()) - u.utf8.data()));
+                    u.sencillo = utf8_sencillo(u.utf8.data(), static_cast<int>(u.utf8.size()));
+                }
+                b.pon(0, k, u.utf8.data(), u.utf8.size());
+                const int n = static_cast<int>(u.utf8.size());
+                crece.push_back({k, u.sencillo ? e.ancho_en_utf8(k, u.utf8.data(), n)
+                                               : e.ancho_en(k, QString::fromUtf8(u.utf8.data(), n))});
+                continue;
+            }
+        }
+        if (plan.clase == Clase::CodigoPostal && valores.utf8(k, utf8, largo) && largo > 0 && largo <= 18 &&
+            std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            // cinco_digitos of digits alone: the number, to five digits at least.
+            qint64 n = 0;
+            for (int i = 0; i < largo; ++i) n = n * 10 + (utf8[i] - '0');
+            char cifras[24], texto_cp[24];
+            const int largo_n = static_cast<int>(std::to_chars(cifras, cifras + sizeof cifras, n).ptr - cifras);
+            int q = 0;
+            for (int i = largo_n; i < 5; ++i) texto_cp[q++] = '0';
+            std::memcpy(texto_cp + q, cifras, static_cast<std::size_t>(largo_n));
+            q += largo_n;
+            b.pon(0, k, texto_cp, static_cast<std::size_t>(q));
+            crece.push_back({k, e.ancho_en_utf8(k, texto_cp, q)});
             continue;
         }
         const QVariant v = valores.valor(k);
@@ -734,13 +808,13 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         return;
     }
     for (int i = 0; i < b.filas; ++i) {
-        b.junta(i, e.fila_datos, e.fila_fines);
-        salida.fila(e.fila_datos.data(), e.fila_fines.data(), ncol, ClaseFila::Datos, registro);
+        const int celdas = b.junta(i, e.fila_datos, e.fila_fines);
+        salida.fila(e.fila_datos.data(), e.fila_fines.data(), celdas, ClaseFila::Datos, registro);
     }
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
-    SalidaLista lista(salida);
+    SalidaLista lista(salida, e_->ncol);
     cierra_en(lista);
 }
 
@@ -775,8 +849,8 @@ void RellenoListado::cierra_en(Salida& salida) {
             b.empieza();
             b.fila(0);
             for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
-            b.junta(0, e.fila_datos, e.fila_fines);
-            salida.fila(e.fila_datos.data(), e.fila_fines.data(), e.ncol,
+            const int celdas = b.junta(0, e.fila_datos, e.fila_fines);
+            salida.fila(e.fila_datos.data(), e.fila_fines.data(), celdas,
                         fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
         }
     }

@@ -6,6 +6,7 @@
 // `FuenteValores`, so that the filling can be tried with any engine behind it.
 
 #include "core/base/Importe.h"
+#include "core/data/FilaConsulta.h"
 #include "reports/comun/ModeloInforme.h"
 #include "reports/listados/ConsultaListado.h"
 
@@ -21,7 +22,6 @@
 
 namespace tarnex {
 class BaseDatos;
-class FilaConsulta;
 class Recordset;
 }
 
@@ -83,6 +83,9 @@ public:
     virtual bool nula(int columna) const = 0;
     // Where `valor` gives a text: true, with its UTF-8 (valid while the record is handled).
     virtual bool utf8(int columna, const char*& datos, int& largo) const = 0;
+    // Where the value reads as a whole number, a double or a date (its Julian day in `entero`),
+    // as FilaConsulta::lee reads it, with no QVariant made: which of them; Otro for anything else.
+    virtual FilaConsulta::Clase numero(int columna, qint64& entero, double& doble) const = 0;
 };
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
