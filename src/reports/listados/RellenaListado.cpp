@@ -102,6 +102,14 @@ bool utf8_sencillo(const char* p, int n) {
     if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
     const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (b < fin) {
+        // Most of a text is ASCII: eight bytes at a time.
+        while (fin - b >= 8) {
+            quint64 w;
+            std::memcpy(&w, b, sizeof w);
+            if (w & 0x8080808080808080ULL) break;
+            b += 8;
+        }
+        if (b >= fin) break;
         const unsigned char c = *b;
         if (c < 0x80) {
             ++b;
@@ -403,6 +411,13 @@ struct RellenoListado::Estado {
         }
         double r = 0;
         for (int i = 0; i < n;) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (c < 0x80) {
+                const double l = anchos_latinas[c];
+                r += l >= 0 ? l : ancho_letra(c);
+                ++i;
+                continue;
+            }
             int bytes = 1;
             r += ancho_letra(letra_utf8(p + i, bytes));
             i += bytes;
@@ -631,20 +646,33 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 continue;
             }
         }
-        if (plan.clase == Clase::CodigoPostal && valores.utf8(k, utf8, largo) && largo > 0 && largo <= 18 &&
-            std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; })) {
-            // cinco_digitos of digits alone: the number, to five digits at least.
-            qint64 n = 0;
-            for (int i = 0; i < largo; ++i) n = n * 10 + (utf8[i] - '0');
-            char cifras[24], texto_cp[24];
-            const int largo_n = static_cast<int>(std::to_chars(cifras, cifras + sizeof cifras, n).ptr - cifras);
-            int q = 0;
-            for (int i = largo_n; i < 5; ++i) texto_cp[q++] = '0';
-            std::memcpy(texto_cp + q, cifras, static_cast<std::size_t>(largo_n));
-            q += largo_n;
-            b.pon(0, k, texto_cp, static_cast<std::size_t>(q));
-            crece.push_back({k, e.ancho_en_utf8(k, texto_cp, q)});
-            continue;
+        if (plan.clase == Clase::CodigoPostal) {
+            // cinco_digitos of digits alone or of a whole number: the number, to five digits at
+            // least.
+            qint64 n = 0, entero = 0;
+            double doble = 0;
+            bool hay = false;
+            if (valores.utf8(k, utf8, largo)) {
+                hay = largo > 0 && largo <= 18 &&
+                      std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; });
+                for (int i = 0; hay && i < largo; ++i) n = n * 10 + (utf8[i] - '0');
+            } else if (valores.numero(k, entero, doble) == FilaConsulta::Entero) {
+                hay = true;
+                n = entero;
+            }
+            if (hay) {
+                char cifras[24], texto_cp[32];
+                const std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+                const int largo_n = static_cast<int>(std::to_chars(cifras, cifras + sizeof cifras, m).ptr - cifras);
+                int q = 0;
+                if (n < 0) texto_cp[q++] = '-';
+                for (int i = largo_n; i < 5; ++i) texto_cp[q++] = '0';
+                std::memcpy(texto_cp + q, cifras, static_cast<std::size_t>(largo_n));
+                q += largo_n;
+                b.pon(0, k, texto_cp, static_cast<std::size_t>(q));
+                crece.push_back({k, e.ancho_en_utf8(k, texto_cp, q)});
+                continue;
+            }
         }
         const QVariant v = valores.valor(k);
         QString texto;
