@@ -152,7 +152,9 @@ class ValoresLista : public ValoresRegistro {
 public:
     explicit ValoresLista(const std::vector<QVariant>& v) : v_(v) {}
     int columnas() const override { return static_cast<int>(v_.size()); }
-    QVariant valor(int k) const override { return k >= 0 && k < static_cast<int>(v_.size()) ? v_[static_cast<std::size_t>(k)] : QVariant(); }
+    QVariant valor(int k) const override {
+        return k >= 0 && k < columnas() ? v_[static_cast<std::size_t>(k)] : QVariant();
+    }
     bool nula(int k) const override {
         if (k < 0 || k >= static_cast<int>(v_.size())) return true;
         const QVariant& v = v_[static_cast<std::size_t>(k)];
@@ -402,8 +404,8 @@ struct RellenoListado::Estado {
     std::vector<std::pair<std::string, double>> ultimo_utf8;
     double ancho_en_utf8(int k, const char* p, int n) {
         auto& [texto, a] = ultimo_utf8[static_cast<std::size_t>(k)];
-        if (a >= 0 && texto.size() == static_cast<std::size_t>(n) && std::memcmp(texto.data(), p, static_cast<std::size_t>(n)) == 0)
-            return a;
+        const auto largo = static_cast<std::size_t>(n);
+        if (a >= 0 && texto.size() == largo && std::memcmp(texto.data(), p, largo) == 0) return a;
         texto.assign(p, static_cast<std::size_t>(n));
         if (std::memchr(p, '\n', static_cast<std::size_t>(n)) || std::memchr(p, '\r', static_cast<std::size_t>(n))) {
             a = ancho(QString::fromUtf8(p, n));

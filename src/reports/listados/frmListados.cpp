@@ -404,10 +404,9 @@ namespace {
 constexpr int MsPorPaso = 35;
 constexpr int PrimerLote = 32;
 // The rows read go into the grid a few times a second, not at every slice: each change of the
-// grid paints its whole view again, which cost as much as reading the rows.
+// grid paints its whole view again, which cost as much as reading the rows. They wait already
+// made in the grid's storage, so that putting them in costs next to nothing.
 constexpr int MsEntreVolcados = 200;
-// Rows read wait already made in the grid's storage, so that putting them in costs next to
-// nothing and a slice reads for its whole time: the grid changes, and paints, only that often.
 
 // A slice that asks a long read of its worker waits for it this long (from the slice's start)
 // before it ends and lets the window breathe; a small company's pass is done by then.
