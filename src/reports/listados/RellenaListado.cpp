@@ -427,6 +427,51 @@ struct RellenoListado::Estado {
         a = r + 283.5;
         return a;
     }
+    // The width of a text as ancho_en gives it, the text checked as utf8_sencillo checks it in
+    // the same pass; false, with nothing kept, where it takes the long way.
+    bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
+        auto& [ultimo_texto, ultimo_ancho] = ultimo_utf8[static_cast<std::size_t>(k)];
+        const auto largo = static_cast<std::size_t>(n);
+        // The column's last text again, already checked and measured.
+        if (ultimo_ancho >= 0 && ultimo_texto.size() == largo && std::memcmp(ultimo_texto.data(), p, largo) == 0) {
+            a = ultimo_ancho;
+            return true;
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        const auto* fin = b + n;
+        if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+        const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+        double r = 0;
+        bool salto = false;
+        while (b < fin) {
+            const unsigned char c = *b;
+            if (c < 0x80) {
+                salto = salto || c == '\n' || c == '\r';
+                const double l = anchos_latinas[c];
+                r += l >= 0 ? l : ancho_letra(c);
+                ++b;
+                continue;
+            }
+            if (c >= 0xC2 && c <= 0xDF) {
+                if (fin - b < 2 || !sigue(b[1])) return false;
+                r += ancho_letra(static_cast<char16_t>(((c & 0x1F) << 6) | (b[1] & 0x3F)));
+                b += 2;
+                continue;
+            }
+            if (c >= 0xE0 && c <= 0xEF) {
+                if (fin - b < 3 || !sigue(b[1]) || !sigue(b[2])) return false;
+                if ((c == 0xE0 && b[1] < 0xA0) || (c == 0xED && b[1] >= 0xA0)) return false;
+                r += ancho_letra(static_cast<char16_t>(((c & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F)));
+                b += 3;
+                continue;
+            }
+            return false;
+        }
+        ultimo_texto.assign(p, largo);
+        ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + 283.5;
+        a = ultimo_ancho;
+        return true;
+    }
     double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
         if (a < 0 || texto != t) {
@@ -588,13 +633,14 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         // A text goes into the row as the statement holds it, its width from its bytes.
         const char* utf8 = nullptr;
         int largo = 0;
-        if ((plan.clase == Clase::Texto || plan.clase == Clase::Memo) && valores.utf8(k, utf8, largo) &&
-            utf8_sencillo(utf8, largo)) {
-            if (plan.clase == Clase::Texto) {
-                b.pon(0, k, utf8, static_cast<std::size_t>(largo));
-                crece.push_back({k, e.ancho_en_utf8(k, utf8, largo)});
-                continue;
-            }
+        double ancho_texto = 0;
+        if (plan.clase == Clase::Texto && valores.utf8(k, utf8, largo) &&
+            e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
+            b.pon(0, k, utf8, static_cast<std::size_t>(largo));
+            crece.push_back({k, ancho_texto});
+            continue;
+        }
+        if (plan.clase == Clase::Memo && valores.utf8(k, utf8, largo) && utf8_sencillo(utf8, largo)) {
             // trocea_memo on the bytes: every letter here is one UTF-16 unit.
             const char* resto = utf8;
             const char* const fin = utf8 + largo;
