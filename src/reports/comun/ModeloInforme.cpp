@@ -248,29 +248,34 @@ const char* ModeloInforme::compone(const QStringList& textos, quint16& celdas) {
     std::size_t cabe = 0;
     for (int c = 0; c < hasta; ++c) cabe += static_cast<std::size_t>(textos[c].size()) * 3;
     if (utf8_.size() < cabe) utf8_.resize(cabe);
-    fines_.clear();
+    celdas_utf8_.clear();
     char* const inicio = utf8_.data();
     char* q = inicio;
     for (int c = 0; c < hasta; ++c) {
-        q = escribe_utf8(textos[c], q);
-        fines_.push_back(static_cast<quint32>(q - inicio));
+        char* const fin = escribe_utf8(textos[c], q);
+        celdas_utf8_.emplace_back(static_cast<quint32>(q - inicio), static_cast<quint32>(fin - q));
+        q = fin;
     }
-    return registro(inicio, fines_.data(), hasta, celdas);
+    return registro(inicio, celdas_utf8_.data(), hasta, celdas);
 }
 
-const char* ModeloInforme::registro(const char* datos, const quint32* fines, int celdas, quint16& guardadas) {
-    int hasta = std::min<int>({columnCount(), celdas, 0xFFFF});
+const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int n, quint16& guardadas) {
+    int hasta = std::min<int>({columnCount(), n, 0xFFFF});
     // Trailing empty cells are not held.
-    while (hasta > 0 && fines[hasta - 1] == (hasta > 1 ? fines[hasta - 2] : 0)) --hasta;
+    while (hasta > 0 && celdas[hasta - 1].second == 0) --hasta;
     guardadas = static_cast<quint16>(hasta);
-    const std::size_t largo = hasta > 0 ? fines[hasta - 1] : 0;
+    std::size_t largo = 0;
+    for (int c = 0; c < hasta; ++c) largo += celdas[c].second;
     const int ancho = largo <= 0xFF ? 1 : largo <= 0xFFFF ? 2 : 4;
     char* r = reserva(3 + static_cast<std::size_t>(hasta * ancho) + largo);
     r[0] = static_cast<char>(ancho);
     std::memcpy(r + 1, &guardadas, 2);
     char* p = r + 3;
+    char* texto = p + static_cast<std::size_t>(hasta * ancho);
+    quint32 v = 0;
     for (int c = 0; c < hasta; ++c) {
-        const quint32 v = fines[c];
+        if (celdas[c].second > 0) std::memcpy(texto + v, datos + celdas[c].first, celdas[c].second);
+        v += celdas[c].second;
         if (ancho == 1) {
             *p = static_cast<char>(v);
         } else if (ancho == 2) {
@@ -281,13 +286,12 @@ const char* ModeloInforme::registro(const char* datos, const quint32* fines, int
         }
         p += ancho;
     }
-    if (largo > 0) std::memcpy(p, datos, largo);
     return r;
 }
 
-ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const quint32* fines, int celdas) {
+ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const Celda* celdas, int n) {
     FilaCompuesta f;
-    f.registro = registro(datos, fines, celdas, f.celdas);
+    f.registro = registro(datos, celdas, n, f.celdas);
     f.tanda = tanda_;
     return f;
 }

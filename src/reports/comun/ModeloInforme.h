@@ -79,9 +79,10 @@ public:
         quint16 celdas = 0;
         quint32 tanda = 0;
     };
-    // A row of `celdas` cells whose UTF-8 come one after another in `datos`, cell i ending at
-    // `fines[i]`.
-    FilaCompuesta compone_utf8(const char* datos, const quint32* fines, int celdas);
+    // A row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
+    // bytes long.
+    using Celda = std::pair<quint32, quint32>;
+    FilaCompuesta compone_utf8(const char* datos, const Celda* celdas, int n);
     // Rows made by compone_utf8 at the end, their looks as in agrega_filas; returns the index of
     // the first.
     int agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos);
@@ -116,7 +117,7 @@ private:
     // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
     // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
     const char* compone(const QStringList& textos, quint16& celdas);
-    const char* registro(const char* datos, const quint32* fines, int celdas, quint16& guardadas);
+    const char* registro(const char* datos, const Celda* celdas, int n, quint16& guardadas);
     // Room in the arena, in blocks that never move.
     char* reserva(std::size_t bytes);
     Fila fila_texto(const QStringList& textos, quint16 estilo, qint32 origen);
@@ -138,7 +139,7 @@ private:
     std::vector<std::unique_ptr<char[]>> bloques_;
     std::size_t libre_ = 0;               // bytes left at the end of the last block
     std::vector<char> utf8_;              // a row's cells while it is composed
-    std::vector<quint32> fines_;
+    std::vector<Celda> celdas_utf8_;
     std::vector<quint32> celdas_;     // the cells of the indexed rows
     std::vector<QString> textos_;     // the texts they point at; 0 is the empty text
     QHash<QString, quint32> indice_textos_;  // made when a cell of an indexed row is written

@@ -236,7 +236,7 @@ struct RellenoListado::Estado {
     // Rankings: every record's rows and value, ordered at the end.
     struct FilaGuardada {
         std::vector<char> datos;
-        std::vector<quint32> fines;
+        std::vector<informes::ModeloInforme::Celda> celdas;
         int registro = 0;
     };
     std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
@@ -285,25 +285,22 @@ struct RellenoListado::Estado {
             char* q = sitio(static_cast<std::size_t>(t.size()) * 3);
             marca(i, k, static_cast<std::size_t>(informes::escribe_utf8(t, q) - q));
         }
-        // Row i's cells one after another in column order; returns how many.
-        int junta(int i, std::vector<char>& datos, std::vector<quint32>& fines) const {
+        // Row i's cells, one past its last cell written.
+        const informes::ModeloInforme::Celda* de_fila(int i) const {
+            return celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+        }
+        // Row i kept apart: its cells' bytes copied, one after another.
+        void guarda(int i, std::vector<char>& datos, std::vector<informes::ModeloInforme::Celda>& propias) const {
             const int n = hasta[static_cast<std::size_t>(i)];
-            const auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
-            std::size_t largo = 0;
-            for (int k = 0; k < n; ++k) largo += fila[k].second;
-            datos.resize(largo);
-            fines.resize(static_cast<std::size_t>(n));
-            std::size_t q = 0;
+            const auto* fila = de_fila(i);
+            datos.clear();
+            propias.clear();
             for (int k = 0; k < n; ++k) {
-                if (fila[k].second > 0) std::memcpy(datos.data() + q, bytes.data() + fila[k].first, fila[k].second);
-                q += fila[k].second;
-                fines[static_cast<std::size_t>(k)] = static_cast<quint32>(q);
+                propias.emplace_back(static_cast<quint32>(datos.size()), fila[k].second);
+                datos.insert(datos.end(), bytes.data() + fila[k].first, bytes.data() + fila[k].first + fila[k].second);
             }
-            return n;
         }
     } borrador;
-    std::vector<char> fila_datos;
-    std::vector<quint32> fila_fines;
     std::vector<double> sumas_registro;
     std::vector<std::pair<int, double>> crece;
     // A column's last number or date read without a QVariant, with its text as UTF-8.
@@ -560,8 +557,10 @@ QString RellenoListado::contador() const {
 // Where the rows of a record go once it is listed: the rows of a list of texts, or the grid's own.
 struct RellenoListado::Salida {
     virtual ~Salida() = default;
-    // One row, its cells' UTF-8 one after another, cell i ending at `fines[i]`.
-    virtual void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int registro) = 0;
+    // One row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
+    // bytes long.
+    virtual void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
+                      int registro) = 0;
 };
 
 struct RellenoListado::SalidaLista : Salida {
@@ -569,16 +568,14 @@ struct RellenoListado::SalidaLista : Salida {
     int columnas;
     SalidaLista(std::vector<FilaListado>& f, int c) : filas(f), columnas(c) {}
     // A row holds every column of the listing, those past the cells given empty.
-    void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int registro) override {
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
+              int registro) override {
         FilaListado f;
         f.clase = clase;
         f.registro = registro;
-        f.celdas.reserve(std::max(celdas, columnas));
-        quint32 desde = 0;
-        for (int k = 0; k < celdas; ++k) {
-            f.celdas << (fines[k] > desde ? QString::fromUtf8(datos + desde, fines[k] - desde) : QString());
-            desde = fines[k];
-        }
+        f.celdas.reserve(std::max(n, columnas));
+        for (int k = 0; k < n; ++k)
+            f.celdas << (celdas[k].second > 0 ? QString::fromUtf8(datos + celdas[k].first, celdas[k].second) : QString());
         while (f.celdas.size() < columnas) f.celdas << QString();
         filas.push_back(std::move(f));
     }
@@ -589,8 +586,8 @@ struct RellenoListado::SalidaRejilla : Salida {
     std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
     int cierre = 0;  // the dashes and sums rows
     SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
-    void fila(const char* datos, const quint32* fines, int celdas, ClaseFila clase, int) override {
-        filas.push_back(modelo.compone_utf8(datos, fines, celdas));
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int) override {
+        filas.push_back(modelo.compone_utf8(datos, celdas, n));
         if (clase != ClaseFila::Datos) ++cierre;
     }
 };
@@ -877,16 +874,14 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     if (!e.ranking.isEmpty()) {
         std::vector<Estado::FilaGuardada> guardadas(static_cast<std::size_t>(b.filas));
         for (int i = 0; i < b.filas; ++i) {
-            b.junta(i, guardadas[static_cast<std::size_t>(i)].datos, guardadas[static_cast<std::size_t>(i)].fines);
+            b.guarda(i, guardadas[static_cast<std::size_t>(i)].datos, guardadas[static_cast<std::size_t>(i)].celdas);
             guardadas[static_cast<std::size_t>(i)].registro = registro;
         }
         e.ranking_filas.emplace_back(ranking_valor, std::move(guardadas));
         return;
     }
-    for (int i = 0; i < b.filas; ++i) {
-        const int celdas = b.junta(i, e.fila_datos, e.fila_fines);
-        salida.fila(e.fila_datos.data(), e.fila_fines.data(), celdas, ClaseFila::Datos, registro);
-    }
+    for (int i = 0; i < b.filas; ++i)
+        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro);
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
@@ -907,7 +902,7 @@ void RellenoListado::cierra_en(Salida& salida) {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [valor, filas] : e.ranking_filas)
         for (const Estado::FilaGuardada& f : filas)
-            salida.fila(f.datos.data(), f.fines.data(), static_cast<int>(f.fines.size()), ClaseFila::Datos, f.registro);
+            salida.fila(f.datos.data(), f.celdas.data(), static_cast<int>(f.celdas.size()), ClaseFila::Datos, f.registro);
     e.ranking_filas.clear();
     bool hay_suma = false;
     for (const ColumnaListado& col : e.c.columnas) hay_suma = hay_suma || col.suma;
@@ -925,8 +920,7 @@ void RellenoListado::cierra_en(Salida& salida) {
             b.empieza();
             b.fila(0);
             for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
-            const int celdas = b.junta(0, e.fila_datos, e.fila_fines);
-            salida.fila(e.fila_datos.data(), e.fila_fines.data(), celdas,
+            salida.fila(b.bytes.data(), b.de_fila(0), b.hasta[0],
                         fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
         }
     }
