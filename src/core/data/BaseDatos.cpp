@@ -110,13 +110,6 @@ void BaseDatos::recorre_consulta(const QString& sql, const QVariantList& paramet
     }
 }
 
-namespace {
-QString texto_de_columna(sqlite3_stmt* st, int c) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
-}
-}  // namespace
-
 void recorre_consulta_directa(BaseDatos& bd, const QString& sql, const QVariantList& parametros,
                               const std::function<void(const FilaConsulta& fila)>& fila) {
     const auto& c = bd.conexion();
@@ -179,6 +172,14 @@ bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
 }
 
 FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
+    const char* datos = nullptr;
+    int largo = 0;
+    const Clase r = lee_utf8(c, entero, doble, datos, largo);
+    if (r == Texto) texto = datos ? QString::fromUtf8(datos, largo) : QString();
+    return r;
+}
+
+FilaConsulta::Clase FilaConsulta::lee_utf8(int c, qint64& entero, double& doble, const char*& datos, int& largo) const {
     if (c < 0 || c >= columnas_) return Nulo;
     auto* st = static_cast<sqlite3_stmt*>(st_);
     const TipoCampo tipo = tipos_[static_cast<std::size_t>(c)].tipo;
@@ -202,7 +203,8 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
         case TipoCampo::Texto:
         case TipoCampo::Memo:
             if (clase == SQLITE_BLOB) return Otro;
-            texto = texto_de_columna(st, c);
+            datos = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            largo = sqlite3_column_bytes(st, c);
             return Texto;
         case TipoCampo::Byte:
         case TipoCampo::Entero:
@@ -237,7 +239,8 @@ FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QStr
         case TipoCampo::Desconocido:
             if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
             if (clase == SQLITE_TEXT) {
-                texto = texto_de_columna(st, c);
+                datos = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                largo = sqlite3_column_bytes(st, c);
                 return Texto;
             }
             return Otro;

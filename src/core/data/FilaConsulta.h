@@ -33,6 +33,9 @@ public:
     // What a column reads as: Entero in `entero`, Doble in `doble` (an amount to four decimals),
     // Fecha as its Julian day in `entero`, Texto in `texto`; Otro: `valor` gives it.
     Clase lee(int columna, qint64& entero, double& doble, QString& texto) const;
+    // The same with a text's UTF-8 in `datos` and `largo` (valid until the next row) in place of
+    // the QString.
+    Clase lee_utf8(int columna, qint64& entero, double& doble, const char*& datos, int& largo) const;
     // Where `lee` gives Texto: true, with the text's UTF-8 bytes in `datos` and `largo` (valid
     // until the next row), for a caller that finds a text it has met before without making it.
     bool utf8(int columna, const char*& datos, int& largo) const;

@@ -155,13 +155,7 @@ public:
     QVariant valor(int k) const override {
         return k >= 0 && k < columnas() ? v_[static_cast<std::size_t>(k)] : QVariant();
     }
-    bool nula(int k) const override {
-        if (k < 0 || k >= static_cast<int>(v_.size())) return true;
-        const QVariant& v = v_[static_cast<std::size_t>(k)];
-        return !v.isValid() || v.isNull();
-    }
-    bool utf8(int, const char*&, int&) const override { return false; }
-    FilaConsulta::Clase numero(int, qint64&, double&) const override { return FilaConsulta::Otro; }
+    FilaConsulta::Clase celda(int, qint64&, double&, const char*&, int&) const override { return FilaConsulta::Otro; }
 
 private:
     const std::vector<QVariant>& v_;
@@ -173,13 +167,11 @@ public:
     explicit ValoresFila(const FilaConsulta& f) : f_(f), n_(std::max(0, f.columnas() - 1)) {}
     int columnas() const override { return n_; }
     QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
-    bool nula(int k) const override { return k >= n_ || f_.nula(k); }
-    bool utf8(int k, const char*& datos, int& largo) const override { return k < n_ && f_.utf8(k, datos, largo); }
-    FilaConsulta::Clase numero(int k, qint64& entero, double& doble) const override {
-        if (k >= n_) return FilaConsulta::Otro;
-        QString texto;
-        const FilaConsulta::Clase c = f_.lee(k, entero, doble, texto);
-        return c == FilaConsulta::Entero || c == FilaConsulta::Doble || c == FilaConsulta::Fecha ? c : FilaConsulta::Otro;
+    FilaConsulta::Clase celda(int k, qint64& entero, double& doble, const char*& datos, int& largo) const override {
+        if (k >= n_) return FilaConsulta::Nulo;
+        const FilaConsulta::Clase c = f_.lee_utf8(k, entero, doble, datos, largo);
+        // A text the statement cannot give takes the long way.
+        return c == FilaConsulta::Texto && !datos ? FilaConsulta::Otro : c;
     }
 
 private:
@@ -627,50 +619,27 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
         const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
         const Estado::Plan& plan = e.planes[static_cast<std::size_t>(k)];
-        // A text goes into the row as the statement holds it, its width from its bytes.
-        const char* utf8 = nullptr;
-        int largo = 0;
-        double ancho_texto = 0;
-        if (plan.clase == Clase::Texto && valores.utf8(k, utf8, largo) &&
-            e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
-            b.pon(0, k, utf8, static_cast<std::size_t>(largo));
-            crece.push_back({k, ancho_texto});
-            continue;
-        }
-        if (plan.clase == Clase::Memo && valores.utf8(k, utf8, largo) && utf8_sencillo(utf8, largo)) {
-            // trocea_memo on the bytes: every letter here is one UTF-16 unit.
-            const char* resto = utf8;
-            const char* const fin = utf8 + largo;
-            for (int i = 0;; ++i) {
-                const char* q = resto;
-                const char* blanco = nullptr;
-                for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
-                    if (*q == ' ') blanco = q + 1;
-                    int bytes = 1;
-                    letra_utf8(q, bytes);
-                    q += bytes;
-                }
-                if (q >= fin) {
-                    b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
-                    break;
-                }
-                const char* corte = blanco ? blanco : q;
-                b.pon(i, k, resto, static_cast<std::size_t>(corte - resto));
-                resto = corte;
-            }
-            continue;
-        }
-        if (plan.clase == Clase::Texto && valores.nula(k)) {
-            crece.push_back({k, e.ancho_en(k, QString())});
-            b.pon(0, k, nullptr, 0);
-            continue;
-        }
-        if (plan.clase == Clase::Texto) {
-            // A number or a date: formatted as `formatea` shows it, once while the column repeats it.
+        // A text goes into the row as the statement holds it, its width from its bytes; a number
+        // or a date is formatted once while the column repeats it. Anything else, and a text
+        // that would not read back the same, takes the long way below.
+        if (plan.clase == Clase::Texto || plan.clase == Clase::Memo || plan.clase == Clase::CodigoPostal) {
+            const char* utf8 = nullptr;
+            int largo = 0;
             qint64 entero = 0;
             double doble = 0;
-            const FilaConsulta::Clase cl = valores.numero(k, entero, doble);
-            if (cl != FilaConsulta::Otro) {
+            const FilaConsulta::Clase cl = valores.celda(k, entero, doble, utf8, largo);
+            if (plan.clase == Clase::Texto && cl == FilaConsulta::Texto) {
+                double ancho_texto = 0;
+                if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
+                    b.pon(0, k, utf8, static_cast<std::size_t>(largo));
+                    crece.push_back({k, ancho_texto});
+                    continue;
+                }
+            } else if (plan.clase == Clase::Texto && cl == FilaConsulta::Nulo) {
+                crece.push_back({k, e.ancho_en(k, QString())});
+                b.pon(0, k, nullptr, 0);
+                continue;
+            } else if (plan.clase == Clase::Texto && cl != FilaConsulta::Otro) {
                 quint64 bits = static_cast<quint64>(entero);
                 if (cl == FilaConsulta::Doble) std::memcpy(&bits, &doble, sizeof bits);
                 Estado::NumeroFormateado& u = e.numeros[static_cast<std::size_t>(k)];
@@ -689,23 +658,39 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 crece.push_back({k, u.sencillo ? e.ancho_en_utf8(k, u.utf8.data(), n)
                                                : e.ancho_en(k, QString::fromUtf8(u.utf8.data(), n))});
                 continue;
-            }
-        }
-        if (plan.clase == Clase::CodigoPostal) {
-            // cinco_digitos of digits alone or of a whole number: the number, to five digits at
-            // least.
-            qint64 n = 0, entero = 0;
-            double doble = 0;
-            bool hay = false;
-            if (valores.utf8(k, utf8, largo)) {
-                hay = largo > 0 && largo <= 18 &&
-                      std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; });
-                for (int i = 0; hay && i < largo; ++i) n = n * 10 + (utf8[i] - '0');
-            } else if (valores.numero(k, entero, doble) == FilaConsulta::Entero) {
-                hay = true;
-                n = entero;
-            }
-            if (hay) {
+            } else if (plan.clase == Clase::Memo && cl == FilaConsulta::Texto && utf8_sencillo(utf8, largo)) {
+                // trocea_memo on the bytes: every letter here is one UTF-16 unit.
+                const char* resto = utf8;
+                const char* const fin = utf8 + largo;
+                for (int i = 0;; ++i) {
+                    const char* q = resto;
+                    const char* blanco = nullptr;
+                    for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
+                        if (*q == ' ') blanco = q + 1;
+                        int bytes = 1;
+                        letra_utf8(q, bytes);
+                        q += bytes;
+                    }
+                    if (q >= fin) {
+                        b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
+                        break;
+                    }
+                    const char* corte = blanco ? blanco : q;
+                    b.pon(i, k, resto, static_cast<std::size_t>(corte - resto));
+                    resto = corte;
+                }
+                continue;
+            } else if (plan.clase == Clase::CodigoPostal &&
+                       ((cl == FilaConsulta::Texto && largo > 0 && largo <= 18 &&
+                         std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; })) ||
+                        cl == FilaConsulta::Entero)) {
+                // cinco_digitos of digits alone or of a whole number: the number, to five digits at
+                // least.
+                qint64 n = entero;
+                if (cl == FilaConsulta::Texto) {
+                    n = 0;
+                    for (int i = 0; i < largo; ++i) n = n * 10 + (utf8[i] - '0');
+                }
                 char cifras[24], texto_cp[32];
                 const std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
                 const int largo_n = static_cast<int>(std::to_chars(cifras, cifras + sizeof cifras, m).ptr - cifras);

@@ -79,13 +79,11 @@ public:
     virtual ~ValoresRegistro() = default;
     virtual int columnas() const = 0;
     virtual QVariant valor(int columna) const = 0;
-    // Whether `formatea` shows the value as nothing (null; a Yes/No column never is).
-    virtual bool nula(int columna) const = 0;
-    // Where `valor` gives a text: true, with its UTF-8 (valid while the record is handled).
-    virtual bool utf8(int columna, const char*& datos, int& largo) const = 0;
-    // Where the value reads as a whole number, a double or a date (its Julian day in `entero`),
-    // as FilaConsulta::lee reads it, with no QVariant made: which of them; Otro for anything else.
-    virtual FilaConsulta::Clase numero(int columna, qint64& entero, double& doble) const = 0;
+    // The value as FilaConsulta::lee_utf8 reads it, with no QVariant made: Nulo where `formatea`
+    // shows nothing, a whole number, a double, a date (its Julian day in `entero`) or a text (its
+    // UTF-8, valid while the record is handled); Otro where only `valor` tells.
+    virtual FilaConsulta::Clase celda(int columna, qint64& entero, double& doble, const char*& datos,
+                                      int& largo) const = 0;
 };
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
