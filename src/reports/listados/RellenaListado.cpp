@@ -294,7 +294,7 @@ struct RellenoListado::Estado {
         }
     } borrador;
     std::vector<double> sumas_registro;
-    std::vector<std::pair<int, double>> crece;
+    std::vector<double> anchos_registro;
     // A column's last number or date read without a QVariant, with its text as UTF-8.
     struct NumeroFormateado {
         int clase = -1;
@@ -610,8 +610,13 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     // Kept from record to record: made afresh, they were two allocations a record.
     std::vector<double>& sumas = e.sumas_registro;
     sumas.assign(static_cast<std::size_t>(ncol), 0.0);
-    std::vector<std::pair<int, double>>& crece = e.crece;  // column, wanted width
-    crece.clear();
+    // The width each column asks for this record (0: none).
+    std::vector<double>& anchos_registro = e.anchos_registro;
+    anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
+    const auto crece = [&anchos_registro](int k, double a) {
+        double& m = anchos_registro[static_cast<std::size_t>(k)];
+        if (a > m) m = a;
+    };
     const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
     bool fuera = false;
 
@@ -632,11 +637,11 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 double ancho_texto = 0;
                 if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
                     b.pon(0, k, utf8, static_cast<std::size_t>(largo));
-                    crece.push_back({k, ancho_texto});
+                    crece(k, ancho_texto);
                     continue;
                 }
             } else if (plan.clase == Clase::Texto && cl == FilaConsulta::Nulo) {
-                crece.push_back({k, e.ancho_en(k, QString())});
+                crece(k, e.ancho_en(k, QString()));
                 b.pon(0, k, nullptr, 0);
                 continue;
             } else if (plan.clase == Clase::Texto && cl != FilaConsulta::Otro) {
@@ -655,8 +660,8 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 }
                 b.pon(0, k, u.utf8.data(), u.utf8.size());
                 const int n = static_cast<int>(u.utf8.size());
-                crece.push_back({k, u.sencillo ? e.ancho_en_utf8(k, u.utf8.data(), n)
-                                               : e.ancho_en(k, QString::fromUtf8(u.utf8.data(), n))});
+                crece(k, u.sencillo ? e.ancho_en_utf8(k, u.utf8.data(), n)
+                                    : e.ancho_en(k, QString::fromUtf8(u.utf8.data(), n)));
                 continue;
             } else if (plan.clase == Clase::Memo && cl == FilaConsulta::Texto && utf8_sencillo(utf8, largo)) {
                 // trocea_memo on the bytes: every letter here is one UTF-16 unit.
@@ -700,7 +705,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 std::memcpy(texto_cp + q, cifras, static_cast<std::size_t>(largo_n));
                 q += largo_n;
                 b.pon(0, k, texto_cp, static_cast<std::size_t>(q));
-                crece.push_back({k, e.ancho_en_utf8(k, texto_cp, q)});
+                crece(k, e.ancho_en_utf8(k, texto_cp, q));
                 continue;
             }
         }
@@ -760,7 +765,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             }
             break;
         }
-        if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
+        if (crecer) crece(k, e.ancho_en(k, texto));
         b.pon(0, k, texto);
     }
 
@@ -794,7 +799,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             const int k = e.pos_totales[static_cast<std::size_t>(i)];
             const QString texto = total ? formatea(*total, moneda) : QString();
             b.pon(0, k, texto);
-            crece.push_back({k, e.ancho_en(k, texto)});
+            crece(k, e.ancho_en(k, texto));
             sumas[static_cast<std::size_t>(k)] = valor;
         }
         if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
@@ -828,7 +833,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 texto = bruto;
             }
             b.pon(0, k, texto);
-            crece.push_back({k, e.ancho_en(k, texto)});
+            crece(k, e.ancho_en(k, texto));
         }
         if (!rango.isEmpty() && !e.rango_es_total && d.calculados.contains(rango)) {
             const QString& bruto = calcula(rango);
@@ -852,8 +857,9 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
 
     if (fuera) return;
     for (int k = 0; k < ncol; ++k) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
-    for (const auto& [k, a] : crece)
-        e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], a);
+    for (int k = 0; k < ncol; ++k)
+        e.anchos[static_cast<std::size_t>(k)] =
+            std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);
     ++e.listados;
     const int registro = e.registro++;
     if (!e.ranking.isEmpty()) {

@@ -565,9 +565,12 @@ void frmListados::paso_listado() {
             m.cerrada = true;
         }
         if (m.cerrada) termina_listado();
-        // Waiting for the ids, the loop looks again a few milliseconds later rather than spin.
-        if (marcha_)
-            pasos_->start(marcha_->lectura->esperando_claves() || (marcha_->memoria && marcha_->memoria->esperando()) ? 5 : 0);
+        // Waiting for a worker, the loop looks again a little later rather than spin: a
+        // millisecond for the ids (their read is short), a few for a pass of the calculated fields.
+        if (marcha_) {
+            const bool pasada = marcha_->memoria && marcha_->memoria->esperando();
+            pasos_->start(marcha_->lectura->esperando_claves() ? 1 : pasada ? 5 : 0);
+        }
     } catch (const std::exception& e) {
         cancela_listado();
         muestra_error(e);
