@@ -72,12 +72,21 @@ TEST_F(DatosRecordsets, RowsReadByTypeGiveTheValuesOfTheRowsReadOneAtATime) {
     recorre_consulta_directa(*bd, sql, {}, [&](const FilaConsulta& f) {
         ASSERT_LT(fila, esperadas.size());
         ASSERT_EQ(static_cast<std::size_t>(f.columnas()), esperadas[fila].size());
+        // The whole row at once reads each column as the column alone does.
+        std::vector<FilaConsulta::ValorLeido> todos(static_cast<std::size_t>(f.columnas()));
+        f.lee_fila(todos.data());
         for (int c = 0; c < f.columnas(); ++c) {
             qint64 n = 0;
             double d = 0;
             QString t;
             QVariant v;
-            switch (f.lee(c, n, d, t)) {
+            const FilaConsulta::Clase clase = f.lee(c, n, d, t);
+            const FilaConsulta::ValorLeido& w = todos[static_cast<std::size_t>(c)];
+            EXPECT_EQ(w.clase, clase) << fila << "," << c;
+            if (clase == FilaConsulta::Entero || clase == FilaConsulta::Fecha) EXPECT_EQ(w.entero, n) << fila << "," << c;
+            if (clase == FilaConsulta::Doble) EXPECT_EQ(w.doble, d) << fila << "," << c;
+            if (clase == FilaConsulta::Texto) EXPECT_EQ(QString::fromUtf8(w.utf8, w.largo), t) << fila << "," << c;
+            switch (clase) {
                 case FilaConsulta::Nulo: break;
                 case FilaConsulta::Entero:
                     v = n == static_cast<int>(n) ? QVariant(static_cast<int>(n)) : QVariant(static_cast<qlonglong>(n));

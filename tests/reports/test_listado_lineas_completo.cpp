@@ -184,5 +184,56 @@ TEST_F(ListadoLineasCompleto, CadaInformeDaLasFilasDeSiempre) {
         ASSERT_EQ(vistas.value(i).toStdString(), esperadas.value(i).toStdString()) << "line " << i + 1;
 }
 
+// The lines read apart from their headers and joined by number here give the rows of the one
+// query that joins them: lines with no header (with and without a condition on the headers) and a
+// line whose number is a text, which sends its kind back to the joined query.
+TEST_F(ListadoLineasCompleto, LasLineasJuntadasAquiDanLasFilasDeLaConsultaUnida) {
+    siembra();
+    linea("Facturas de Venta", 2499001, 1, "A3", "Sin cabecera", 2, 1.5);
+    linea("Albaranes de Compra", 2599001, 1, "A4", "Sin cabecera", 1, 3, 0, "[Obra],[Lote]", {10, "L-1"});
+    const auto compara = [&](const QString& nombre, const PerfilLineas& p) {
+        SCOPED_TRACE(nombre.toStdString());
+        PerfilLineas unida = p;
+        unida.condiciones_juntas = true;
+        const ResultadoLineas a = ejecuta_listado_lineas(*bd, p), b = ejecuta_listado_lineas(*bd, unida);
+        ASSERT_EQ(a.filas.size(), b.filas.size());
+        for (std::size_t i = 0; i < a.filas.size(); ++i) {
+            EXPECT_EQ(a.filas[i].textos, b.filas[i].textos) << i;
+            EXPECT_EQ(a.filas[i].negrita, b.filas[i].negrita) << i;
+            EXPECT_EQ(a.filas[i].grandes, b.filas[i].grandes) << i;
+        }
+        EXPECT_EQ(a.suma_cantidad, b.suma_cantidad);
+        EXPECT_EQ(a.suma_importe, b.suma_importe);
+        EXPECT_EQ(a.documentos_listados, b.documentos_listados);
+    };
+    const auto todos = [&] {
+        for (const bool fecha : {false, true}) {
+            CriteriosLineas c;
+            c.tipo = "Ventas";
+            c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
+            c.fecha = fecha;
+            c.fecha_desde = QDate(2024, 3, 1);
+            c.fecha_hasta = QDate(2024, 9, 30);
+            compara(QString("articulos fecha=%1").arg(fecha), perfil_articulos(c));
+            CriteriosLineas k;
+            k.tipo = "Compras";
+            k.albaranes = k.facturas = k.notas = k.modo_b = true;
+            k.tercero = fecha;
+            k.tercero_desde = "8";
+            k.tercero_hasta = "10";
+            compara(QString("obras tercero=%1").arg(fecha), perfil_obras(k));
+            k.documentos = {true, true, true, true};
+            k.lote = fecha;
+            k.lote_desde = "L-1";
+            k.lote_hasta = "L-2";
+            compara(QString("lotes lote=%1").arg(fecha), perfil_lotes(k));
+        }
+    };
+    todos();
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[Articulo],[Cantidad],[Precio]) "
+                "VALUES ('F-1', 1, 'A5', 1, 2)");
+    todos();
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -171,41 +171,37 @@ bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
     return true;
 }
 
-FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
-    const char* datos = nullptr;
-    int largo = 0;
-    const Clase r = lee_utf8(c, entero, doble, datos, largo);
-    if (r == Texto) texto = datos ? QString::fromUtf8(datos, largo) : QString();
-    return r;
-}
-
-FilaConsulta::Clase FilaConsulta::lee_utf8(int c, qint64& entero, double& doble, const char*& datos, int& largo) const {
-    if (c < 0 || c >= columnas_) return Nulo;
-    auto* st = static_cast<sqlite3_stmt*>(st_);
-    const TipoCampo tipo = tipos_[static_cast<std::size_t>(c)].tipo;
+namespace {
+// What FilaConsulta::lee reads a column as, a text given as its UTF-8 bytes.
+FilaConsulta::Clase lee_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
+                                const char*& utf8, int& largo) {
+    using C = FilaConsulta;
     // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
     // is Otro.
     const int clase = sqlite3_column_type(st, c);
-    if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? Otro : Nulo;
+    if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? C::Otro : C::Nulo;
     // A whole or a real number as stored; anything else is Otro.
-    const auto numero = [&]() -> Clase {
+    const auto numero = [&]() -> C::Clase {
         if (clase == SQLITE_INTEGER) {
             entero = sqlite3_column_int64(st, c);
-            return Entero;
+            return C::Entero;
         }
         if (clase == SQLITE_FLOAT) {
             doble = sqlite3_column_double(st, c);
-            return Doble;
+            return C::Doble;
         }
-        return Otro;
+        return C::Otro;
+    };
+    const auto texto = [&] {
+        utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        largo = utf8 ? sqlite3_column_bytes(st, c) : 0;
+        return C::Texto;
     };
     switch (tipo) {
         case TipoCampo::Texto:
         case TipoCampo::Memo:
-            if (clase == SQLITE_BLOB) return Otro;
-            datos = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            largo = sqlite3_column_bytes(st, c);
-            return Texto;
+            if (clase == SQLITE_BLOB) return C::Otro;
+            return texto();
         case TipoCampo::Byte:
         case TipoCampo::Entero:
         case TipoCampo::Largo:
@@ -213,39 +209,56 @@ FilaConsulta::Clase FilaConsulta::lee_utf8(int c, qint64& entero, double& doble,
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda:
-            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return Otro;
+            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return C::Otro;
             doble = sqlite3_column_double(st, c);
             if (tipo == TipoCampo::Moneda) doble = redondea(doble, 4);
-            return Doble;
+            return C::Doble;
         case TipoCampo::FechaHora: {
             // "yyyy-MM-dd" and nothing around it; a time, spaces or anything odd go the long way.
-            if (clase != SQLITE_TEXT || sqlite3_column_bytes(st, c) != 10) return Otro;
+            if (clase != SQLITE_TEXT || sqlite3_column_bytes(st, c) != 10) return C::Otro;
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            if (!p) return Otro;
+            if (!p) return C::Otro;
             const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
             for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-                if (!digito(i)) return Otro;
-            if (p[4] != '-' || p[7] != '-') return Otro;
+                if (!digito(i)) return C::Otro;
+            if (p[4] != '-' || p[7] != '-') return C::Otro;
             const auto n = [p](int i, int k) {
                 int r = 0;
                 for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
                 return r;
             };
             const QDate d(n(0, 4), n(5, 2), n(8, 2));
-            if (!d.isValid()) return Otro;
+            if (!d.isValid()) return C::Otro;
             entero = d.toJulianDay();
-            return Fecha;
+            return C::Fecha;
         }
         case TipoCampo::Desconocido:
             if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
-            if (clase == SQLITE_TEXT) {
-                datos = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                largo = sqlite3_column_bytes(st, c);
-                return Texto;
-            }
-            return Otro;
+            if (clase == SQLITE_TEXT) return texto();
+            return C::Otro;
         default:
-            return Otro;
+            return C::Otro;
+    }
+}
+}  // namespace
+
+FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
+    if (c < 0 || c >= columnas_) return Nulo;
+    const char* utf8 = nullptr;
+    int largo = 0;
+    const Clase r = lee_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, entero,
+                                doble, utf8, largo);
+    if (r == Texto) texto = utf8 ? QString::fromUtf8(utf8, largo) : QString();
+    return r;
+}
+
+void FilaConsulta::lee_fila(ValorLeido* valores) const {
+    auto* st = static_cast<sqlite3_stmt*>(st_);
+    for (int c = 0; c < columnas_; ++c) {
+        ValorLeido& v = valores[c];
+        v.utf8 = nullptr;
+        v.largo = 0;
+        v.clase = lee_columna(st, c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero, v.doble, v.utf8, v.largo);
     }
 }
 

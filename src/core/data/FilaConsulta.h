@@ -33,12 +33,20 @@ public:
     // What a column reads as: Entero in `entero`, Doble in `doble` (an amount to four decimals),
     // Fecha as its Julian day in `entero`, Texto in `texto`; Otro: `valor` gives it.
     Clase lee(int columna, qint64& entero, double& doble, QString& texto) const;
-    // The same with a text's UTF-8 in `datos` and `largo` (valid until the next row) in place of
-    // the QString.
-    Clase lee_utf8(int columna, qint64& entero, double& doble, const char*& datos, int& largo) const;
     // Where `lee` gives Texto: true, with the text's UTF-8 bytes in `datos` and `largo` (valid
     // until the next row), for a caller that finds a text it has met before without making it.
     bool utf8(int columna, const char*& datos, int& largo) const;
+    // Every column of the row at once, each as `lee` reads it but a Texto left as its UTF-8
+    // bytes (valid until the next row; `utf8` null and `largo` 0 for a text SQLite could not
+    // give): one call a row for a caller that keeps the values in its own form.
+    struct ValorLeido {
+        Clase clase = Nulo;
+        qint64 entero = 0;  // Entero; Fecha as its Julian day
+        double doble = 0;
+        const char* utf8 = nullptr;
+        int largo = 0;
+    };
+    void lee_fila(ValorLeido* valores) const;  // room for columns() values
     // The column as a recordset gives it.
     QVariant valor(int columna) const;
     // Whether the column reads as Null (a Yes/No column never does).

@@ -196,6 +196,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
                 }
             }
         };
+        // The bar shows at once how far the run has gone in the moment it ran without a panel.
+        refresca();
         QTimer reloj;
         QObject::connect(&reloj, &QTimer::timeout, refresca);
         // The first look sooner, as the run has already gone for a moment.
@@ -211,6 +213,9 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     }
     hilo->wait();
     delete hilo;
+    // A stop asked while the run could still be seen going counts for a run that only reads,
+    // even when its last step was already done: nothing it read is kept.
+    if (o.lectura && avance.cancelada()) avance.para();
     if (o.escribe) marca_escritura_fondo(false);
     --g_en_curso;
 

@@ -35,20 +35,20 @@ const QString Marca = QStringLiteral(" ¡¡ NO EXISTE !! ");
     throw ErrorTarnex(errores::ConversionNoValida, QStringLiteral("No coinciden los tipos"));
 }
 
+// Article codes start with a letter: no number to read ("inf" and "nan" aside).
+bool sin_numero(const QString& t) {
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i).isSpace()) ++i;
+    if (i >= t.size()) return false;
+    const char16_t c = t.at(i).unicode();
+    const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return letra && c != u'i' && c != u'I' && c != u'n' && c != u'N';
+}
+
 // A stored number as the key it is looked up by: 10.0 reads as 10.
 QVariant clave_entera(const QVariant& v) {
     if (v.isNull()) return v;
-    if (v.typeId() == QMetaType::QString) {
-        // Article codes start with a letter: no number to read ("inf" and "nan" aside).
-        const QString t = v.toString();
-        qsizetype i = 0;
-        while (i < t.size() && t.at(i).isSpace()) ++i;
-        if (i < t.size()) {
-            const char16_t c = t.at(i).unicode();
-            const bool letra = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-            if (letra && c != u'i' && c != u'I' && c != u'n' && c != u'N') return v;
-        }
-    }
+    if (v.typeId() == QMetaType::QString && sin_numero(v.toString())) return v;
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok && std::floor(d) == d && std::abs(d) < 1e15) return QVariant(static_cast<qint64>(d));
@@ -70,7 +70,9 @@ QString clave_grupo(const QVariant& v, bool numerica) {
 // listing asks for many.
 class Nombres {
 public:
-    QString operator()(const QString& tabla, const QVariant& clave, const QString& campo) {
+    // `plegada`, where given, is the key's text folded (what a code read as text is looked up by).
+    QString operator()(const QString& tabla, const QVariant& clave, const QString& campo,
+                       const QString* plegada = nullptr) {
         if (clave.isNull()) return {};
         Tabla& t = de(tabla, campo);
         // Lines of one group ask for the same code again and again.
@@ -91,7 +93,7 @@ public:
                 return r;
             }
             default:
-                return busca(t, tabla, clave, campo);
+                return busca(t, tabla, clave, campo, plegada);
         }
     }
     // Moves on whenever a table is read whole: a name given before may read otherwise now.
@@ -108,9 +110,11 @@ private:
         QString ultimo_texto;
         bool ultima_valida = false;
     };
-    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo) {
-        const QVariant k = clave_entera(clave);
-        const QString texto = k.toString().toCaseFolded();
+    QString busca(Tabla& t, const QString& tabla, const QVariant& clave, const QString& campo,
+                  const QString* plegada = nullptr) {
+        const bool como_texto = plegada && clave.typeId() == QMetaType::QString && sin_numero(clave.toString());
+        const QVariant k = como_texto ? clave : clave_entera(clave);
+        const QString texto = como_texto ? *plegada : k.toString().toCaseFolded();
         if (texto.isEmpty()) return {};
         auto it = t.textos.constFind(texto);
         if (it != t.textos.constEnd()) {
@@ -137,13 +141,21 @@ private:
         const QString clave = tabla == QLatin1String("Articulos") ? QStringLiteral("Referencia") : QStringLiteral("Codigo");
         try {
             QHash<QString, QString> textos;
-            // Read forward, each value as a recordset gives it.
+            // Read forward, each value as a recordset gives it; a code that is a text with no
+            // number to read is its own key and text.
+            const QString guion = QStringLiteral(" - ");
             recorre_consulta_directa(base_datos_empresa(),
                                      QStringLiteral("SELECT [%1], [%2] FROM [%3]").arg(clave, campo, tabla), {},
                                      [&](const FilaConsulta& f) {
+                                         qint64 n = 0;
+                                         double d = 0;
+                                         QString codigo;
+                                         if (f.lee(0, n, d, codigo) == FilaConsulta::Texto && sin_numero(codigo)) {
+                                             textos.insert(codigo.toCaseFolded(), codigo + guion + f.texto(1));
+                                             return;
+                                         }
                                          const QVariant k = clave_entera(f.valor(0));
-                                         textos.insert(k.toString().toCaseFolded(),
-                                                       formatea(k) + QStringLiteral(" - ") + formatea(f.valor(1)));
+                                         textos.insert(k.toString().toCaseFolded(), formatea(k) + guion + f.texto(1));
                                      });
             t.textos = std::move(textos);
             t.por_numero.clear();
@@ -186,6 +198,28 @@ QString campo_seguro(const QString& nombre) {
     QString r = nombre;
     r.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     return QStringLiteral("[") + r + QStringLiteral("]");
+}
+
+// A condition of the lines' query: in the whole and apart by the table its field is of.
+template <class F>
+void condicion_lineas(PerfilLineas& p, const QString& campo, F&& pon) {
+    pon(p.condiciones, p.parametros);
+    if (campo.startsWith(QLatin1String("C.")))
+        pon(p.condiciones_cabecera, p.parametros_cabecera);
+    else if (campo.startsWith(QLatin1String("M.")))
+        pon(p.condiciones_lineas, p.parametros_lineas);
+    else
+        p.condiciones_juntas = true;
+}
+
+void condicion_fechas(PerfilLineas& p, const QString& campo, const QDate& desde, const QDate& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_fechas(sql, ps, campo, desde, hasta); });
+}
+void condicion_numeros(PerfilLineas& p, const QString& campo, const QString& desde, const QString& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_numeros(sql, ps, campo, desde, hasta); });
+}
+void condicion_textos(PerfilLineas& p, const QString& campo, const QString& desde, const QString& hasta) {
+    condicion_lineas(p, campo, [&](QString& sql, QVariantList& ps) { condicion_textos(sql, ps, campo, desde, hasta); });
 }
 
 struct Lados {
@@ -247,11 +281,13 @@ void columnas_seleccion(PerfilLineas& p, const CriteriosLineas& c) {
 }
 
 void condiciones_documento(PerfilLineas& p, const CriteriosLineas& c) {
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     if (c.forma_pago) {
         const qint64 f = numero_criterio(c.forma_pago_codigo);
-        p.condiciones += QStringLiteral(" AND C.[Forma de Pago] = ?");
-        p.parametros << f;
+        condicion_lineas(p, QStringLiteral("C.[Forma de Pago]"), [&](QString& sql, QVariantList& ps) {
+            sql += QStringLiteral(" AND C.[Forma de Pago] = ?");
+            ps << f;
+        });
     }
 }
 
@@ -315,6 +351,9 @@ void reparte_servidos(std::vector<LineaServida*>& lineas, const std::map<std::pa
 class AlmacenLineas {
 public:
     static constexpr int Campos = 14;
+    // The place of no column, left Null: where a line read apart from its header keeps the
+    // header's place in its block plus one.
+    static constexpr int CampoCabecera = 7;
     enum Marca : quint8 { Nulo, Int, Largo, Doble, Texto, Fecha, Otro };
     struct Linea {
         std::uint64_t dato[Campos];
@@ -362,49 +401,48 @@ public:
         dato = otros_.size();
         otros_.push_back(std::move(v));
     }
-    // A column of the query, taken by its type.
-    void guarda(const FilaConsulta& f, int columna, std::uint64_t& dato, quint8& marca) {
-        qint64 n = 0;
-        double d = 0;
-        QString t;
-        switch (f.lee(columna, n, d, t)) {
+    // A column of the query as FilaConsulta::lee_fila read it.
+    void guarda(const FilaConsulta& f, int columna, const FilaConsulta::ValorLeido& v, std::uint64_t& dato,
+                quint8& marca) {
+        switch (v.clase) {
             case FilaConsulta::Nulo:
                 marca = Nulo;
                 dato = 0;
                 return;
             case FilaConsulta::Entero:
                 // As a recordset gives it: an Int when it fits, else a Long.
-                marca = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? Int : Largo;
-                dato = static_cast<std::uint64_t>(n);
+                marca = v.entero >= std::numeric_limits<int>::min() && v.entero <= std::numeric_limits<int>::max() ? Int
+                                                                                                                    : Largo;
+                dato = static_cast<std::uint64_t>(v.entero);
                 return;
             case FilaConsulta::Doble:
                 marca = Doble;
-                std::memcpy(&dato, &d, sizeof dato);
+                std::memcpy(&dato, &v.doble, sizeof dato);
                 return;
             case FilaConsulta::Fecha:
                 marca = Fecha;
-                dato = static_cast<std::uint64_t>(n);
+                dato = static_cast<std::uint64_t>(v.entero);
                 return;
             case FilaConsulta::Texto:
                 marca = Texto;
-                dato = indice_texto(std::move(t));
+                dato = v.utf8 ? indice_utf8(v.utf8, v.largo) : indice_texto(QString());
                 return;
             case FilaConsulta::Otro:
                 break;
         }
         guarda(f.valor(columna), dato, marca);
     }
-    // What FilaConsulta::lee gave, as the QVariant a recordset gives.
-    static QVariant valor(const FilaConsulta& f, int columna, FilaConsulta::Clase clase, qint64 n, double d, QString t) {
-        switch (clase) {
+    // What FilaConsulta::lee_fila gave, as the QVariant a recordset gives.
+    static QVariant valor(const FilaConsulta& f, int columna, const FilaConsulta::ValorLeido& v) {
+        switch (v.clase) {
             case FilaConsulta::Nulo: return {};
             case FilaConsulta::Entero:
-                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                    return QVariant(static_cast<int>(n));
-                return QVariant(static_cast<qlonglong>(n));
-            case FilaConsulta::Doble: return QVariant(d);
-            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(n));
-            case FilaConsulta::Texto: return QVariant(std::move(t));
+                if (v.entero >= std::numeric_limits<int>::min() && v.entero <= std::numeric_limits<int>::max())
+                    return QVariant(static_cast<int>(v.entero));
+                return QVariant(static_cast<qlonglong>(v.entero));
+            case FilaConsulta::Doble: return QVariant(v.doble);
+            case FilaConsulta::Fecha: return QVariant(QDate::fromJulianDay(v.entero));
+            case FilaConsulta::Texto: return QVariant(v.utf8 ? QString::fromUtf8(v.utf8, v.largo) : QString());
             case FilaConsulta::Otro: break;
         }
         return f.valor(columna);
@@ -412,20 +450,28 @@ public:
     // The same for a text given as its UTF-8 bytes: a text met before is found by its bytes,
     // with no QString made.
     quint32 indice_utf8(const char* datos, int largo) {
-        // FNV-1a over the bytes, in an open table of powers of two: codes are short.
-        std::uint64_t h = 1469598103934665603ull;
-        for (int i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
-        if ((utf8_usadas_ + 1) * 2 > utf8_.size()) agranda_utf8();
-        std::size_t m = utf8_.size() - 1, k = static_cast<std::size_t>(h) & m;
+        // An open table of powers of two, 16 bytes a text with its first 8 bytes in place: a
+        // run's codes fit the processor's cache, and a short code is compared there.
+        const std::uint64_t h = hash_utf8(datos, largo);
+        const std::uint64_t cabeza = cabeza_utf8(datos, largo);
+        if ((utf8_usadas_ + 1) * 4 > utf8_.size() * 3) agranda_utf8();
+        const std::size_t m = utf8_.size() - 1;
+        std::size_t k = static_cast<std::size_t>(h) & m;
         for (;; k = (k + 1) & m) {
-            Utf8& e = utf8_[k];
+            const Utf8& e = utf8_[k];
             if (e.indice == 0) break;
-            if (e.hash == h && e.largo == static_cast<quint32>(largo) &&
-                std::memcmp(bytes_utf8_.data() + e.inicio, datos, static_cast<std::size_t>(largo)) == 0)
+            if (e.cabeza == cabeza && e.largo == static_cast<quint32>(largo) &&
+                (largo <= 8 || std::memcmp(bytes_utf8_.data() + inicio_utf8_[e.indice - 1], datos,
+                                           static_cast<std::size_t>(largo)) == 0))
                 return e.indice - 1;
         }
-        const quint32 i = indice_texto(QString::fromUtf8(datos, largo));
-        utf8_[k] = {h, static_cast<quint32>(bytes_utf8_.size()), static_cast<quint32>(largo), i + 1};
+        // Found by its bytes from now on: it needs no place among the texts found by their
+        // characters (a text met both ways has two places, which read alike).
+        const auto i = static_cast<quint32>(textos_.size());
+        textos_.push_back(QString::fromUtf8(datos, largo));
+        utf8_[k] = {cabeza, static_cast<quint32>(largo), i + 1};
+        if (inicio_utf8_.size() <= i) inicio_utf8_.resize(i + 1, 0);
+        inicio_utf8_[i] = static_cast<quint32>(bytes_utf8_.size());
         bytes_utf8_.append(datos, static_cast<std::size_t>(largo));
         ++utf8_usadas_;
         return i;
@@ -506,17 +552,29 @@ private:
         return static_cast<double>(static_cast<qint64>(dato));
     }
     struct Utf8 {
-        std::uint64_t hash = 0;
-        quint32 inicio = 0, largo = 0;
+        std::uint64_t cabeza = 0;  // the first 8 bytes, the rest zeros
+        quint32 largo = 0;
         quint32 indice = 0;  // the pool's index plus one; 0 an empty place
     };
+    // FNV-1a over the bytes.
+    static std::uint64_t hash_utf8(const char* datos, int largo) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+        return h;
+    }
+    static std::uint64_t cabeza_utf8(const char* datos, int largo) {
+        std::uint64_t c = 0;
+        std::memcpy(&c, datos, static_cast<std::size_t>(std::min(largo, 8)));
+        return c;
+    }
     void agranda_utf8() {
         std::vector<Utf8> viejo(std::max<std::size_t>(utf8_.size() * 2, 1024));
         viejo.swap(utf8_);
         const std::size_t m = utf8_.size() - 1;
         for (const Utf8& e : viejo)
             if (e.indice != 0) {
-                std::size_t k = static_cast<std::size_t>(e.hash) & m;
+                const char* d = bytes_utf8_.data() + inicio_utf8_[e.indice - 1];
+                std::size_t k = static_cast<std::size_t>(hash_utf8(d, static_cast<int>(e.largo))) & m;
                 while (utf8_[k].indice != 0) k = (k + 1) & m;
                 utf8_[k] = e;
             }
@@ -526,6 +584,7 @@ private:
     std::vector<Utf8> utf8_;
     std::size_t utf8_usadas_ = 0;
     std::string bytes_utf8_;
+    std::vector<quint32> inicio_utf8_;  // by the pool's index: where its bytes start
     std::vector<QVariant> otros_;
 };
 
@@ -564,9 +623,8 @@ PerfilLineas perfil_obras(const CriteriosLineas& c) {
     p.con_obra = true;
     p.con_descripcion = true;
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
-                          c.tercero_hasta);
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde, c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     p.orden = QStringLiteral("M.[Numero], M.[Linea]");
     for (const QString& k : {QStringLiteral("Albaranes de "), QStringLiteral("Facturas de "), QStringLiteral("Notas de ")})
         p.bloques.push_back({k + s.palabra, s.campo, s.tabla});
@@ -590,8 +648,7 @@ PerfilLineas perfil_articulos(const CriteriosLineas& c) {
     const QString campo = obra ? QStringLiteral("Obra") : s.campo;
     const QString tabla = obra ? QStringLiteral("Obras") : s.tabla;
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(campo), c.tercero_desde,
-                          c.tercero_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(campo), c.tercero_desde, c.tercero_hasta);
     condiciones_documento(p, c);
     p.bloques = bloques_seleccion(c, s, campo, tabla, false);
     columnas_seleccion(p, c);
@@ -621,12 +678,10 @@ PerfilLineas perfil_terceros(const CriteriosLineas& c) {
     p.clave_lineas = QStringLiteral("C.[%1]").arg(s.campo);
     if (c.articulo) {
         if (c.modelo.isEmpty()) {
-            condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Articulo]"), c.articulo_desde,
-                             c.articulo_hasta);
+            condicion_textos(p, QStringLiteral("M.[Articulo]"), c.articulo_desde, c.articulo_hasta);
         } else {
             p.une_articulos = true;
-            condicion_numeros(p.condiciones, p.parametros, QStringLiteral("A.") + campo_seguro(c.modelo),
-                              c.articulo_desde, c.articulo_hasta);
+            condicion_numeros(p, QStringLiteral("A.") + campo_seguro(c.modelo), c.articulo_desde, c.articulo_hasta);
         }
     }
     condiciones_documento(p, c);
@@ -646,14 +701,12 @@ PerfilLineas perfil_lotes(const CriteriosLineas& c) {
     PerfilLineas p;
     grupos_articulos(p, c);
     p.con_lote = true;
-    if (c.lote) condicion_textos(p.condiciones, p.parametros, QStringLiteral("M.[Lote]"), c.lote_desde, c.lote_hasta);
+    if (c.lote) condicion_textos(p, QStringLiteral("M.[Lote]"), c.lote_desde, c.lote_hasta);
     if (c.caducidad)
-        condicion_fechas(p.condiciones, p.parametros, QStringLiteral("M.[Caducidad]"), c.caducidad_desde,
-                         c.caducidad_hasta);
+        condicion_fechas(p, QStringLiteral("M.[Caducidad]"), c.caducidad_desde, c.caducidad_hasta);
     if (c.tercero)
-        condicion_numeros(p.condiciones, p.parametros, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde,
-                          c.tercero_hasta);
-    if (c.fecha) condicion_fechas(p.condiciones, p.parametros, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
+        condicion_numeros(p, QStringLiteral("C.[%1]").arg(s.campo), c.tercero_desde, c.tercero_hasta);
+    if (c.fecha) condicion_fechas(p, QStringLiteral("C.[Fecha]"), c.fecha_desde, c.fecha_hasta);
     auto marcado = [&](std::size_t i) { return i < c.documentos.size() && c.documentos[i]; };
     struct Clase {
         const char* nombre;
@@ -754,16 +807,31 @@ public:
     }
     // Valid until the next call.
     const Hecho& de(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
-        const Clave k{dato, (static_cast<qint64>(marca) << 48) |
-                                (tipo ? static_cast<qint64>(static_cast<quint32>(*tipo)) : (qint64(1) << 40))};
-        auto it = hechos_.find(k);
-        if (it == hechos_.end()) {
-            if (hechos_.size() >= (1u << 18)) hechos_.clear();
-            QString t = formatea(almacen_.lee(dato, marca), tipo);
-            const quint32 i = lista_.indice(t);
-            it = hechos_.emplace(k, Hecho{i, 0, false, std::move(t)}).first;
+        const qint64 clase = (static_cast<qint64>(marca) << 48) |
+                             (tipo ? static_cast<qint64>(static_cast<quint32>(*tipo)) : (qint64(1) << 40));
+        // An open table of powers of two over the values: six look-ups a line.
+        std::uint64_t h = (dato ^ (static_cast<std::uint64_t>(clase) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        if ((hechos_.size() + 1) * 2 > huecos_.size()) {
+            if (hechos_.size() >= (1u << 18)) {
+                hechos_.clear();
+                std::fill(huecos_.begin(), huecos_.end(), Hueco{});
+            } else {
+                agranda();
+            }
         }
-        return it->second;
+        const std::size_t m = huecos_.size() - 1;
+        std::size_t k = static_cast<std::size_t>(h) & m;
+        for (;; k = (k + 1) & m) {
+            const Hueco& e = huecos_[k];
+            if (e.hecho == 0) break;
+            if (e.dato == dato && e.clase == clase) return hechos_[e.hecho - 1];
+        }
+        QString t = formatea(almacen_.lee(dato, marca), tipo);
+        const quint32 i = lista_.indice(t);
+        hechos_.push_back(Hecho{i, 0, false, std::move(t)});
+        huecos_[k] = {dato, clase, static_cast<quint32>(hechos_.size())};
+        return hechos_.back();
     }
     const Hecho& con_valor(std::uint64_t dato, quint8 marca, std::optional<int> tipo) {
         auto& h = const_cast<Hecho&>(de(dato, marca, tipo));
@@ -775,20 +843,29 @@ public:
     }
 
 private:
-    struct Clave {
-        std::uint64_t dato;
-        qint64 clase;
-        bool operator==(const Clave&) const = default;
+    struct Hueco {
+        std::uint64_t dato = 0;
+        qint64 clase = 0;
+        quint32 hecho = 0;  // the value's place in `hechos_` plus one; 0 an empty place
     };
-    struct HashClave {
-        std::size_t operator()(const Clave& k) const {
-            const std::uint64_t h = (k.dato ^ (static_cast<std::uint64_t>(k.clase) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-            return static_cast<std::size_t>(h ^ (h >> 31));
-        }
-    };
+    void agranda() {
+        std::vector<Hueco> viejo(std::max<std::size_t>(huecos_.size() * 2, 1024));
+        viejo.swap(huecos_);
+        const std::size_t m = huecos_.size() - 1;
+        for (const Hueco& e : viejo)
+            if (e.hecho != 0) {
+                std::uint64_t h = (e.dato ^ (static_cast<std::uint64_t>(e.clase) * 0x9E3779B97F4A7C15ull)) *
+                                  0xBF58476D1CE4E5B9ull;
+                h ^= h >> 31;
+                std::size_t k = static_cast<std::size_t>(h) & m;
+                while (huecos_[k].hecho != 0) k = (k + 1) & m;
+                huecos_[k] = e;
+            }
+    }
     const AlmacenLineas& almacen_;
     ListaTextos& lista_;
-    std::unordered_map<Clave, Hecho, HashClave> hechos_;
+    std::vector<Hueco> huecos_;
+    std::vector<Hecho> hechos_;
 };
 
 // Names of one kind (a block's parties, the lines' articles) by the stored code, as indexes in
@@ -800,14 +877,27 @@ public:
         al_dia(nombres);
         const std::pair<std::uint64_t, quint8> k{dato, marca};
         if (con_ultima_ && k == ultima_) return ultimo_;
+        // Small whole-number codes (parties, works) have a place of their own.
+        const bool directo = marca == AlmacenLineas::Int && dato < Directos;
+        if (directo && !directos_.empty() && directos_[dato] != 0) {
+            ultima_ = k;
+            ultimo_ = directos_[dato] - 1;
+            con_ultima_ = true;
+            return ultimo_;
+        }
         quint32 i;
-        auto it = mapa_.find(k);
+        auto it = directo ? mapa_.end() : mapa_.find(k);
         if (it != mapa_.end()) {
             i = it->second;
         } else {
             i = busca();
             al_dia(nombres);
-            mapa_.emplace(k, i);
+            if (directo) {
+                if (directos_.empty()) directos_.assign(Directos, 0);
+                directos_[dato] = i + 1;
+            } else {
+                mapa_.emplace(k, i);
+            }
         }
         ultima_ = k;
         ultimo_ = i;
@@ -819,6 +909,7 @@ private:
     void al_dia(const Nombres& nombres) {
         if (generacion_ == nombres.generacion()) return;
         mapa_.clear();
+        directos_.clear();
         con_ultima_ = false;
         generacion_ = nombres.generacion();
     }
@@ -829,10 +920,82 @@ private:
         }
     };
     std::unordered_map<std::pair<std::uint64_t, quint8>, quint32, HashClave> mapa_;
+    static constexpr std::uint64_t Directos = 1 << 16;
+    std::vector<quint32> directos_;  // by code, the index plus one; 0 not yet looked up
     std::pair<std::uint64_t, quint8> ultima_{};
     quint32 ultimo_ = 0;
     bool con_ultima_ = false;
     int generacion_ = 0;
+};
+
+// A line's quantity, price and discount in its currency, with their cells and its amount's, made
+// once for each distinct set: lines repeat a few quantities and prices.
+class FigurasLineas {
+public:
+    struct Figuras {
+        quint32 cantidad = 0, precio = 0, descuento = 0, importe = 0;
+        double valor_cantidad = 0, valor_importe = 0;
+    };
+    // `haz` makes the figures of a set not met before (or forgotten).
+    template <class F>
+    const Figuras& de(const AlmacenLineas::Linea& c, std::optional<int> moneda, F&& haz) {
+        const Clave k{{c.dato[4], c.dato[5], c.dato[6]},
+                      {c.marca[4], c.marca[5], c.marca[6]},
+                      moneda.has_value(),
+                      moneda.value_or(0)};
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 3; ++i) h = (h ^ k.dato[i] ^ (static_cast<std::uint64_t>(k.marca[i]) << 56)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ static_cast<std::uint64_t>(static_cast<quint32>(k.moneda)) ^ (k.con_moneda ? 1ull << 40 : 0)) *
+            0x94D049BB133111EBull;
+        h ^= h >> 29;
+        if ((figuras_.size() + 1) * 2 > huecos_.size()) {
+            if (figuras_.size() >= (1u << 16)) {
+                figuras_.clear();
+                std::fill(huecos_.begin(), huecos_.end(), Hueco{});
+            } else {
+                agranda();
+            }
+        }
+        const std::size_t m = huecos_.size() - 1;
+        std::size_t i = static_cast<std::size_t>(h) & m;
+        for (;; i = (i + 1) & m) {
+            const Hueco& e = huecos_[i];
+            if (e.figuras == 0) break;
+            if (e.hash == h && figuras_[e.figuras - 1].first == k) return figuras_[e.figuras - 1].second;
+        }
+        figuras_.emplace_back(k, haz());
+        huecos_[i] = {h, static_cast<quint32>(figuras_.size())};
+        return figuras_.back().second;
+    }
+
+private:
+    struct Clave {
+        std::uint64_t dato[3];
+        quint8 marca[3];
+        bool con_moneda;
+        int moneda;
+        bool operator==(const Clave& o) const {
+            return dato[0] == o.dato[0] && dato[1] == o.dato[1] && dato[2] == o.dato[2] && marca[0] == o.marca[0] &&
+                   marca[1] == o.marca[1] && marca[2] == o.marca[2] && con_moneda == o.con_moneda && moneda == o.moneda;
+        }
+    };
+    struct Hueco {
+        std::uint64_t hash = 0;
+        quint32 figuras = 0;  // the set's place plus one; 0 an empty place
+    };
+    void agranda() {
+        std::vector<Hueco> viejo(std::max<std::size_t>(huecos_.size() * 2, 256));
+        viejo.swap(huecos_);
+        const std::size_t m = huecos_.size() - 1;
+        for (const Hueco& e : viejo)
+            if (e.figuras != 0) {
+                std::size_t i = static_cast<std::size_t>(e.hash) & m;
+                while (huecos_[i].figuras != 0) i = (i + 1) & m;
+                huecos_[i] = e;
+            }
+    }
+    std::vector<Hueco> huecos_;
+    std::vector<std::pair<Clave, Figuras>> figuras_;
 };
 
 // An article's "Talla" (litres) and "Peso" as its line cells show them, from the group's row of
@@ -916,16 +1079,22 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     // group go to the last one, where only the served quantities see them.
     std::vector<QVariantList> grupos;
     std::vector<int> cubo_de_grupo;
+    std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
     {
+        std::vector<FilaConsulta::ValorLeido> valores;
         recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
+            valores.resize(static_cast<std::size_t>(f.columnas()));
+            f.lee_fila(valores.data());
             QVariantList g;
-            for (int i = 0; i < f.columnas(); ++i) g << f.valor(i);
+            g.reserve(f.columnas());
+            for (int i = 0; i < f.columnas(); ++i) g << AlmacenLineas::valor(f, i, valores[static_cast<std::size_t>(i)]);
             const QString k = clave_grupo(g.value(0), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
             grupos.push_back(std::move(g));
+            if (!p.clave_numerica) plegadas.push_back(k);
         });
     }
     const int sin_grupo = static_cast<int>(cubos.size());
@@ -956,9 +1125,16 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
 
     // One query per kind. Its lines are kept in the query's order, and each bucket's lines are
     // listed in that order: `orden` from `inicio[c]` to `inicio[c + 1]`.
+    // A header's cells (number, date, party), made at its first line listed; the party's anew
+    // after the names read a table whole.
+    struct CeldasCabecera {
+        quint32 numero = 0, fecha = 0, tercero = 0;
+        int generacion = -1;  // the names' when made; -1 not yet made
+    };
     struct LineasBloque {
         std::vector<AlmacenLineas::Linea> lineas;
         std::vector<int> cubo, inicio, orden;
+        std::vector<CeldasCabecera> cabeceras;
     };
     AlmacenLineas almacen;
     std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
@@ -982,65 +1158,165 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         columnas.push_back({4, QStringLiteral("M.[Cantidad]")});
         columnas.push_back({5, QStringLiteral("M.[Precio]")});
         columnas.push_back({6, QStringLiteral("M.[Descuento]")});
-        columnas.push_back({8, QStringLiteral("C.[Fecha]")});
-        columnas.push_back({9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)});
-        columnas.push_back({10, QStringLiteral("C.[Moneda]")});
         if (p.con_obra) columnas.push_back({11, QStringLiteral("M.[Obra]")});
         if (p.con_lote) {
             columnas.push_back({12, QStringLiteral("M.[Lote]")});
             columnas.push_back({13, QStringLiteral("M.[Caducidad]")});
         }
-        QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
-        for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
-        sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
-        if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-        sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
-        if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
+        // The header's fields, each document's once.
+        const std::vector<Columna> de_cabecera{{8, QStringLiteral("C.[Fecha]")},
+                                               {9, QStringLiteral("C.[%1]").arg(bl.campo_tercero)},
+                                               {10, QStringLiteral("C.[Moneda]")}};
         LineasBloque& destino = lineas[b];
         // Room for every line of the table at once, rather than the lines moved at each growth.
         const qint64 cabida =
             avance ? filas_tabla[b]
                    : bd.valor_consulta(QStringLiteral("SELECT count(*) FROM [Lineas %1]").arg(bl.clase)).toLongLong();
-        destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
-        destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
         qint64 leidas = 0;
         const auto lectura = [&](qint64 n) {
             if (filas_tablas > 0)
                 avance->fija_hecho(PasosLectura * std::min(leidas_antes + n, filas_tablas) / filas_tablas);
         };
-        recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
+        // The article (or work) of a line is its key: its place in the pool finds its bucket.
+        const auto clave = [&](const FilaConsulta& f, const FilaConsulta::ValorLeido& v0, AlmacenLineas::Linea& l) {
+            if (clave_articulo && !p.clave_numerica && v0.clase == FilaConsulta::Texto && v0.utf8) {
+                const quint32 i = almacen.indice_utf8(v0.utf8, v0.largo);
+                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
+                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubos.value(almacen.texto(i).toCaseFolded(), sin_grupo);
+                destino.cubo.push_back(cubo_de_texto[i]);
+                l.marca[2] = AlmacenLineas::Texto;
+                l.dato[2] = i;
+            } else {
+                QVariant v = AlmacenLineas::valor(f, 0, v0);
+                destino.cubo.push_back(cubo_de(v));
+                if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
+            }
+        };
+        const auto nueva_linea = [&]() -> AlmacenLineas::Linea& {
+            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
+            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
+            std::fill(std::begin(l.dato), std::end(l.dato), 0);
+            return l;
+        };
+        const auto mira_lectura = [&] {
             // A report only reads: a stop is taken at once, every few hundred lines.
             if (avance && (++leidas & 255) == 0) {
                 lectura(leidas);
                 mira_parada();
             }
-            AlmacenLineas::Linea& l = destino.lineas.emplace_back();
-            std::fill(std::begin(l.marca), std::end(l.marca), AlmacenLineas::Nulo);
-            std::fill(std::begin(l.dato), std::end(l.dato), 0);
-            const char* utf8 = nullptr;
-            int largo = 0;
-            if (clave_articulo && !p.clave_numerica && f.utf8(0, utf8, largo)) {
-                // The article code is the key: its place in the pool finds its bucket too.
-                const quint32 i = almacen.indice_utf8(utf8, largo);
-                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
-                if (cubo_de_texto[i] < 0) cubo_de_texto[i] = cubo_de(QVariant(almacen.texto(i)));
-                destino.cubo.push_back(cubo_de_texto[i]);
-                l.marca[2] = AlmacenLineas::Texto;
-                l.dato[2] = i;
+        };
+        const auto reserva = [&] {
+            destino.lineas.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
+            destino.cubo.reserve(static_cast<std::size_t>(std::max<qint64>(cabida, 0)));
+        };
+
+        // Where the lines are sorted here and the conditions read either the lines or their
+        // headers, the headers are read once each and joined here by their number, rather than
+        // found again by SQLite for every line. It takes whole and distinct header numbers, and
+        // lines whose numbers are whole or Null (anything else is compared by SQLite's rules).
+        bool junta = orden == OrdenLineas::Consulta || p.une_articulos || p.condiciones_juntas ||
+                     !p.clave_lineas.startsWith(QLatin1String("M."));
+        struct Cabecera {
+            std::uint64_t dato[3];
+            quint8 marca[3];
+        };
+        std::vector<Cabecera> cabeceras;
+        std::unordered_map<qint64, quint32> cabecera_de;
+        if (!junta) {
+            QString sql = QStringLiteral("SELECT C.[Numero]");
+            for (const Columna& c : de_cabecera) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera;
+            std::vector<FilaConsulta::ValorLeido> valores(de_cabecera.size() + 1);
+            recorre_consulta_directa(bd, sql, p.parametros_cabecera, [&](const FilaConsulta& f) {
+                if (junta) return;
+                f.lee_fila(valores.data());
+                if (valores[0].clase == FilaConsulta::Nulo) return;  // no line meets it
+                if (valores[0].clase != FilaConsulta::Entero ||
+                    !cabecera_de.emplace(valores[0].entero, static_cast<quint32>(cabeceras.size())).second) {
+                    junta = true;
+                    return;
+                }
+                Cabecera& c = cabeceras.emplace_back();
+                for (std::size_t k = 0; k < de_cabecera.size(); ++k)
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], c.dato[k], c.marca[k]);
+            });
+        }
+        if (!junta) {
+            QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+            for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Lineas %1] AS M WHERE 1=1").arg(bl.clase) + p.condiciones_lineas;
+            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty();
+            reserva();
+            std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
+            // The last header found: a document's lines come one after another.
+            qint64 ultimo_numero = 0;
+            const Cabecera* ultima = nullptr;
+            recorre_consulta_directa(bd, sql, p.parametros_lineas, [&](const FilaConsulta& f) {
+                if (junta) return;
+                mira_lectura();
+                f.lee_fila(valores.data());
+                const FilaConsulta::ValorLeido& numero = valores[1];
+                const Cabecera* c = nullptr;
+                if (numero.clase == FilaConsulta::Entero) {
+                    if (ultima && numero.entero == ultimo_numero) {
+                        c = ultima;
+                    } else {
+                        auto it = cabecera_de.find(numero.entero);
+                        if (it != cabecera_de.end()) {
+                            c = &cabeceras[it->second];
+                            ultima = c;
+                            ultimo_numero = numero.entero;
+                        }
+                    }
+                } else if (numero.clase != FilaConsulta::Nulo) {
+                    junta = true;
+                    return;
+                }
+                // Without its header a line meets no condition on it.
+                if (!c && con_condiciones_cabecera) return;
+                AlmacenLineas::Linea& l = nueva_linea();
+                clave(f, valores[0], l);
+                for (std::size_t k = 0; k < columnas.size(); ++k) {
+                    const int campo = columnas[k].campo;
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], l.dato[campo], l.marca[campo]);
+                }
+                if (c) {
+                    for (std::size_t k = 0; k < de_cabecera.size(); ++k) {
+                        l.dato[de_cabecera[k].campo] = c->dato[k];
+                        l.marca[de_cabecera[k].campo] = c->marca[k];
+                    }
+                    l.dato[AlmacenLineas::CampoCabecera] = static_cast<std::uint64_t>(c - cabeceras.data()) + 1;
+                }
+            });
+            if (junta) {
+                // Read again as one query.
+                destino = LineasBloque{};
+                leidas = 0;
             } else {
-                qint64 n = 0;
-                double d = 0;
-                QString t;
-                const FilaConsulta::Clase clave = f.lee(0, n, d, t);
-                QVariant v = AlmacenLineas::valor(f, 0, clave, n, d, std::move(t));
-                destino.cubo.push_back(cubo_de(v));
-                if (clave_articulo) almacen.guarda(std::move(v), l.dato[2], l.marca[2]);
+                destino.cabeceras.resize(cabeceras.size());
             }
-            for (std::size_t k = 0; k < columnas.size(); ++k) {
-                const int campo = columnas[k].campo;
-                almacen.guarda(f, static_cast<int>(k + 1), l.dato[campo], l.marca[campo]);
-            }
-        });
+        }
+        if (junta) {
+            columnas.insert(columnas.end(), de_cabecera.begin(), de_cabecera.end());
+            QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
+            for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
+            sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
+            if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
+            sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+            if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
+            reserva();
+            std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
+            recorre_consulta_directa(bd, sql, p.parametros, [&](const FilaConsulta& f) {
+                mira_lectura();
+                AlmacenLineas::Linea& l = nueva_linea();
+                f.lee_fila(valores.data());
+                clave(f, valores[0], l);
+                for (std::size_t k = 0; k < columnas.size(); ++k) {
+                    const int campo = columnas[k].campo;
+                    almacen.guarda(f, static_cast<int>(k + 1), valores[k + 1], l.dato[campo], l.marca[campo]);
+                }
+            });
+        }
         if (avance) {
             leidas_antes += filas_tabla[b];
             lectura(0);
@@ -1057,7 +1333,23 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 destino.orden[static_cast<std::size_t>(siguiente[static_cast<std::size_t>(destino.cubo[i])]++)] =
                     static_cast<int>(i);
         }
-        if (orden != OrdenLineas::Consulta) {
+        const auto entero = [](quint8 m) { return m == AlmacenLineas::Int || m == AlmacenLineas::Largo; };
+        const bool numeros_enteros = std::all_of(destino.lineas.begin(), destino.lineas.end(), [&](const AlmacenLineas::Linea& l) {
+            return entero(l.marca[0]) && entero(l.marca[1]);
+        });
+        if (orden != OrdenLineas::Consulta && numeros_enteros) {
+            // Whole numbers and lines, as nearly every company has them: sorted by the numbers.
+            const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
+            const auto antes = [&](int a, int b) {
+                const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
+                const AlmacenLineas::Linea& y = destino.lineas[static_cast<std::size_t>(b)];
+                const auto nx = static_cast<qint64>(x.dato[0]), ny = static_cast<qint64>(y.dato[0]);
+                if (nx != ny) return baja ? nx > ny : nx < ny;
+                return static_cast<qint64>(x.dato[1]) < static_cast<qint64>(y.dato[1]);
+            };
+            for (std::size_t c = 0; c + 1 < destino.inicio.size(); ++c)
+                std::stable_sort(destino.orden.begin() + destino.inicio[c], destino.orden.begin() + destino.inicio[c + 1], antes);
+        } else if (orden != OrdenLineas::Consulta) {
             const bool baja = orden == OrdenLineas::NumeroDescendenteLinea;
             const auto antes = [&](int a, int b) {
                 const AlmacenLineas::Linea& x = destino.lineas[static_cast<std::size_t>(a)];
@@ -1085,6 +1377,23 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             reparte_servidos(todas, s);
             for (std::size_t i = 0; i < leidas.size(); ++i) destino.lineas[i].servido = leidas[i].servido;
         }
+        {
+            // The store put in the listing's order, so that the rows are written from it in one
+            // pass rather than a fetch from anywhere in it per line.
+            std::vector<AlmacenLineas::Linea> ordenadas;
+            ordenadas.reserve(destino.lineas.size());
+            constexpr std::size_t Adelanto = 16;
+            for (std::size_t i = 0; i < destino.orden.size(); ++i) {
+                if (i + Adelanto < destino.orden.size()) {
+                    const auto* l = reinterpret_cast<const char*>(
+                        &destino.lineas[static_cast<std::size_t>(destino.orden[i + Adelanto])]);
+                    for (std::size_t o = 0; o < sizeof(AlmacenLineas::Linea); o += 64) __builtin_prefetch(l + o);
+                }
+                ordenadas.push_back(destino.lineas[static_cast<std::size_t>(destino.orden[i])]);
+            }
+            destino.lineas = std::move(ordenadas);
+            for (std::size_t i = 0; i < destino.orden.size(); ++i) destino.orden[i] = static_cast<int>(i);
+        }
     }
     // Handed on in batches of about this many rows, each after a whole group.
     constexpr std::size_t FilasPorEntrega = 2000;
@@ -1106,6 +1415,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
 
     Nombres nombres;
     Cifras cifras(almacen, lista);
+    FigurasLineas figuras;
     // Each block's party names, and the articles' names of the lines, by the stored code.
     std::vector<NombresGuardados> terceros(p.bloques.size());
     NombresGuardados articulos_linea, obras_linea;
@@ -1146,6 +1456,10 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     const auto columnas_fila = static_cast<std::size_t>(p.columnas);
     // A line row's cells, as text indexes; wide enough for every column that a form writes.
     std::vector<quint32> celdas(std::max<std::size_t>(columnas_fila, 13), 0);
+    // A text key as the names look it up, where its fold was made with the groups.
+    const auto plegada = [&](std::size_t gi) -> const QString* {
+        return gi < plegadas.size() && grupos[gi].value(0).typeId() == QMetaType::QString ? &plegadas[gi] : nullptr;
+    };
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
@@ -1161,36 +1475,66 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         MedidasGrupo medidas;
         for (std::size_t b = 0; b < p.bloques.size(); ++b) {
             const BloqueLineas& bl = p.bloques[b];
-            const LineasBloque& lb = lineas[b];
+            LineasBloque& lb = lineas[b];
             for (int i = lb.inicio[cubo]; i < lb.inicio[cubo + 1]; ++i) {
                 const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
                 if (!grupo_hecho) {
                     grupo_hecho = true;
                     if (p.forma == FormaLineas::Articulos)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion));
+                        nombre_grupo_linea = lista.indice(
+                            nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion));
+                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion, plegada(gi)));
                     if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
                 }
                 const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
                 const double valor_cantidad_leida = numero(c, 4);
                 std::fill(celdas.begin(), celdas.end(), 0);
                 celdas[0] = clase_bloque[b];
-                celdas[1] = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
-                celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
-                celdas[3] = nombre_de(terceros[b], bl.tabla_tercero, campo_tercero[b], c.dato[9], c.marca[9], false);
-                const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
-                const quint32 i_cant = h_cant.indice;
-                const double valor_cantidad = h_cant.valor;
-                const quint32 i_precio = cifras.de(c.dato[5], c.marca[5], moneda).indice;
-                // The line's net as the totals engine adds it up (its gross at the cent, then the
-                // discount); the sums add the amounts as shown.
-                const double neto = importes_linea(valor_cantidad_leida, numero(c, 5), numero(c, 6),
-                                                   static_cast<qint16>(moneda.value_or(0)))
-                                        .neto.a_doble();
-                const Cifras::Hecho& h_imp = cifras.con_valor(Cifras::bits(neto), AlmacenLineas::Doble, moneda);
-                const quint32 i_imp = h_imp.indice;
-                const double valor_importe = h_imp.valor;
+                const auto tercero = [&] {
+                    return nombre_de(terceros[b], bl.tabla_tercero, campo_tercero[b], c.dato[9], c.marca[9], false);
+                };
+                if (const std::uint64_t cab = c.dato[AlmacenLineas::CampoCabecera]; cab != 0) {
+                    // A document's lines show its number, date and party alike: the header's cells.
+                    CeldasCabecera& h = lb.cabeceras[static_cast<std::size_t>(cab - 1)];
+                    if (h.generacion < 0) {
+                        h.numero = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
+                        h.fecha = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
+                    }
+                    if (h.generacion != nombres.generacion()) {
+                        h.tercero = tercero();
+                        h.generacion = nombres.generacion();
+                    }
+                    celdas[1] = h.numero;
+                    celdas[2] = h.fecha;
+                    celdas[3] = h.tercero;
+                } else {
+                    celdas[1] = cifras.de(c.dato[0], c.marca[0], std::nullopt).indice;
+                    celdas[2] = cifras.de(c.dato[8], c.marca[8], std::nullopt).indice;
+                    celdas[3] = tercero();
+                }
+                const FigurasLineas::Figuras& fig = figuras.de(c, moneda, [&] {
+                    FigurasLineas::Figuras r;
+                    const Cifras::Hecho& h_cant = cifras.con_valor(c.dato[4], c.marca[4], 3);
+                    r.cantidad = h_cant.indice;
+                    r.valor_cantidad = h_cant.valor;
+                    r.precio = cifras.de(c.dato[5], c.marca[5], moneda).indice;
+                    // The line's net as the totals engine adds it up (its gross at the cent, then
+                    // the discount); the sums add the amounts as shown.
+                    const double neto = importes_linea(valor_cantidad_leida, numero(c, 5), numero(c, 6),
+                                                       static_cast<qint16>(moneda.value_or(0)))
+                                            .neto.a_doble();
+                    const Cifras::Hecho& h_imp = cifras.con_valor(Cifras::bits(neto), AlmacenLineas::Doble, moneda);
+                    r.importe = h_imp.indice;
+                    r.valor_importe = h_imp.valor;
+                    if (p.forma != FormaLineas::Lotes) r.descuento = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                    return r;
+                });
+                const quint32 i_cant = fig.cantidad;
+                const double valor_cantidad = fig.valor_cantidad;
+                const quint32 i_precio = fig.precio;
+                const quint32 i_imp = fig.importe;
+                const double valor_importe = fig.valor_importe;
                 switch (p.forma) {
                     case FormaLineas::Obras: {
                         celdas[4] = nombre_de(obras_linea, obras_tabla, nombre, c.dato[11], c.marca[11], false);
@@ -1199,7 +1543,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                         celdas[5] = lista.indice(art.isEmpty() ? desc : art + QStringLiteral(" - ") + desc);
                         celdas[6] = i_cant;
                         celdas[7] = i_precio;
-                        celdas[8] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[8] = fig.descuento;
                         celdas[9] = i_imp;
                         break;
                     }
@@ -1218,7 +1562,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                                         : nombre_de(articulos_linea, articulos_tabla, descripcion, c.dato[2], c.marca[2], true);
                         celdas[5] = i_cant;
                         celdas[6] = i_precio;
-                        celdas[7] = cifras.de(c.dato[6], c.marca[6], 4).indice;
+                        celdas[7] = fig.descuento;
                         celdas[8] = i_imp;
                         if (columnas_litros) {
                             if (medidas.talla_vacia) {
@@ -1282,7 +1626,12 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             const auto pon = [&](int columna, quint32 indice) { lote.celdas[base + static_cast<std::size_t>(columna)] = indice; };
             const auto cifra = [&](double v, int tipo) { return cifras.de(Cifras::bits(v), AlmacenLineas::Doble, tipo).indice; };
             pon(0, texto_subtotal);
-            pon(p.col_subtotal, lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+            // The lines' name of the group where it is the same look-up.
+            const bool mismo_nombre = p.tabla_grupo == articulos_tabla && p.campo_grupo == descripcion &&
+                                      (p.forma == FormaLineas::Lotes ||
+                                       (p.forma == FormaLineas::Articulos && g.value(0).typeId() == QMetaType::QString));
+            pon(p.col_subtotal,
+                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
             pon(p.col_cantidad, cifra(s_cant, 3));
             pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;

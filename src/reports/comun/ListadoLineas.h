@@ -98,6 +98,11 @@ struct PerfilLineas {
     bool con_descripcion = false;  // the lines' M.[Descripcion]
     QString condiciones;  // "AND ..." over M, C, A
     QVariantList parametros;
+    // The same conditions apart by the table they read, the lines' (M) and their headers' (C), for
+    // the lines read without their headers joined; `condiciones_juntas` where one reads another.
+    QString condiciones_lineas, condiciones_cabecera;
+    QVariantList parametros_lineas, parametros_cabecera;
+    bool condiciones_juntas = false;
     QString orden;        // ORDER BY of the lines within a group
     std::vector<BloqueLineas> bloques;
     int columnas = 10;

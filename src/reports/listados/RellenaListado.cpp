@@ -161,21 +161,31 @@ private:
     const std::vector<QVariant>& v_;
 };
 
-// A row of the statement, its last column (the row id) left out.
+// A row of the statement, its last column (the row id) left out, every column read at once into
+// `leidos` (kept by the caller from row to row).
 class ValoresFila : public ValoresRegistro {
 public:
-    explicit ValoresFila(const FilaConsulta& f) : f_(f), n_(std::max(0, f.columnas() - 1)) {}
+    ValoresFila(const FilaConsulta& f, std::vector<FilaConsulta::ValorLeido>& leidos)
+        : f_(f), leidos_(leidos), n_(std::max(0, f.columnas() - 1)) {
+        leidos_.resize(static_cast<std::size_t>(f.columnas()));
+        f.lee_fila(leidos_.data());
+    }
     int columnas() const override { return n_; }
     QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
     FilaConsulta::Clase celda(int k, qint64& entero, double& doble, const char*& datos, int& largo) const override {
         if (k >= n_) return FilaConsulta::Nulo;
-        const FilaConsulta::Clase c = f_.lee_utf8(k, entero, doble, datos, largo);
+        const FilaConsulta::ValorLeido& v = leidos_[static_cast<std::size_t>(k)];
+        entero = v.entero;
+        doble = v.doble;
+        datos = v.utf8;
+        largo = v.largo;
         // A text the statement cannot give takes the long way.
-        return c == FilaConsulta::Texto && !datos ? FilaConsulta::Otro : c;
+        return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
     }
 
 private:
     const FilaConsulta& f_;
+    std::vector<FilaConsulta::ValorLeido>& leidos_;
     int n_;
 };
 
@@ -1029,7 +1039,7 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
                 primeras_.push_back(id(f));
                 ++leidos_;
                 try {
-                    registro(ValoresFila(f));
+                    registro(ValoresFila(f, fila_leida_));
                 } catch (...) {
                     // Not handed: it comes again with the records read by id.
                     primeras_.pop_back();
@@ -1091,12 +1101,12 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
         const auto it = posicion.constFind(id(f));
         if (it == posicion.constEnd() || *it < turno) return;
         if (*it == turno) {
-            entrega(ValoresFila(f));
+            entrega(ValoresFila(f, fila_leida_));
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
-        const ValoresFila v(f);
+        const ValoresFila v(f, fila_leida_);
         std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(*it)];
         guardada.resize(static_cast<std::size_t>(v.columnas()));
         for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);

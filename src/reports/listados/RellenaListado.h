@@ -79,7 +79,7 @@ public:
     virtual ~ValoresRegistro() = default;
     virtual int columnas() const = 0;
     virtual QVariant valor(int columna) const = 0;
-    // The value as FilaConsulta::lee_utf8 reads it, with no QVariant made: Nulo where `formatea`
+    // The value as FilaConsulta::lee_fila reads it, with no QVariant made: Nulo where `formatea`
     // shows nothing, a whole number, a double, a date (its Julian day in `entero`) or a text (its
     // UTF-8, valid while the record is handled); Otro where only `valor` tells.
     virtual FilaConsulta::Clase celda(int columna, qint64& entero, double& doble, const char*& datos,
@@ -166,6 +166,7 @@ private:
     QVariantList valores_;
     std::vector<qint64> ids_;
     std::vector<qint64> primeras_;  // the ids of the first page
+    std::vector<FilaConsulta::ValorLeido> fila_leida_;  // the columns of the row being handed
     bool claves_ = false;
     bool pagina_ = false;
     long siguiente_ = 0;
