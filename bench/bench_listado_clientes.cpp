@@ -1,8 +1,9 @@
 // The clients listing with every field of the table, as the window runs it (rows read a batch at a time from
 // the event loop and shown as they come), beside one bare prepared read of the same rows and
 // columns on the sqlite3 C API (every cell read as text) in the same run, before and after the
-// listing. Counters: `razon` (listing / bare read), the first rows' time against
-// the bare read, the longest gap of a 10 ms timer during the listing, and the memory the listing
+// listing. Counters: `razon` (listing / bare read), the first rows' time (when the grid first
+// takes rows, by its model's own signal) against the bare read, the longest gap of a 10 ms timer
+// during the listing, and the memory the listing
 // holds, measured apart (`BM_MemoriaListado`): the peak resident set of a process of its own that
 // makes the company, opens the window and runs the listing to its end (`pico_mb`), less that of
 // one that only makes the company and opens the window (`memoria_mb`), each peak counted from the
@@ -14,6 +15,7 @@
 #include "reports/comun/RejillaInforme.h"
 #include "reports/listados/frmListados.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -138,14 +140,18 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         listados::frmListados v;
         if (!abre_ventana(v)) return s.SkipWithError("the window did not load");
         QElapsedTimer reloj;
-        qint64 primeras = -1, ultimo_tic = 0, hueco = 0;
+        qint64 ultimo_tic = 0, hueco = 0;
+        // A 10 ms timer cannot tell the first rows' time below 10 ms: the grid's own signal can.
+        double primeras = -1;
         QTimer tic;
         tic.setInterval(10);
         QObject::connect(&tic, &QTimer::timeout, [&] {
             const qint64 ahora = reloj.elapsed();
             hueco = std::max(hueco, ahora - ultimo_tic);
             ultimo_tic = ahora;
-            if (primeras < 0 && v.rejilla()->rowCount() > 0) primeras = ahora;
+        });
+        QObject::connect(v.rejilla()->model(), &QAbstractItemModel::rowsInserted, &v, [&] {
+            if (primeras < 0) primeras = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         });
         QEventLoop bucle;
         QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
@@ -166,13 +172,13 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
         }
         s.counters["filas"] = v.rejilla()->rowCount();
         s.counters["listado_ms"] = total;
-        s.counters["primeras_filas_ms"] = static_cast<double>(primeras);
+        s.counters["primeras_filas_ms"] = primeras;
         s.counters["hueco_max_ms"] = static_cast<double>(hueco);
         s.counters["objetivo_hueco_max_ms"] = 100;
         if (lectura_ms > 0) {
             s.counters["razon"] = total / lectura_ms;
             if (lectura_cpu_ms > 0) s.counters["razon_cpu"] = total_cpu / lectura_cpu_ms;
-            s.counters["primeras_sobre_lectura"] = static_cast<double>(primeras) / lectura_ms;
+            s.counters["primeras_sobre_lectura"] = primeras / lectura_ms;
             s.counters["objetivo_razon"] = 3;
             s.counters["objetivo_primeras_sobre_lectura"] = 0.1;
         }

@@ -9,7 +9,9 @@
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/base/Twips.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/MedidaTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "reports/comun/RejillaInforme.h"
@@ -649,6 +651,60 @@ TEST_F(VentanaListados, ImprimirAArchivoEscribeElPdfElegidoEnElDialogo) {
     EXPECT_TRUE(texto.contains("Ferretería Norte")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Ultramarinos Sur")) << texto.toStdString();
     Printer().reinicia();
+}
+
+// What the grid shows is what was stored: letters beyond ASCII (a character outside the basic
+// plane too), a note cut into rows of 50 at its blanks, a note with a line break, figures and
+// dates formatted, empty cells, the sums; each column as wide as its widest text.
+TEST_F(VentanaListados, CadaCeldaSaleComoSeGuardo) {
+    const QString nota = QStringLiteral("Señalización pendiente en el almacén de Éibar; revisión "
+                                        "trimestral con el técnico de mantenimiento, cañería incluida.");
+    bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[Poblacion],[Codigo Postal],[Riesgo],[Fecha Alta],"
+                "[Observaciones]) VALUES (1,?,?,'5001',1234.5,'2024-03-15',?),(2,?,NULL,NULL,-0.5,NULL,?),"
+                "(3,NULL,'Ourense',NULL,NULL,NULL,NULL)",
+                {QStringLiteral("Peñalara Ñandú, S.L."), QStringLiteral("Ávila"), nota,
+                 QStringLiteral("Ölmez 😀 Çağ"), QStringLiteral("línea uno\nlínea dos")});
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    marca(v, {"Codigo", "Razon Social", "Poblacion", "Codigo Postal", "Riesgo", "Fecha Alta", "Observaciones"});
+    v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
+    muestra(v);
+    informes::RejillaInforme* g = v.rejilla();
+    QStringList titulos;
+    for (int c = 0; c < g->columnCount(); ++c) titulos << g->titulo(c);
+    ASSERT_EQ(titulos.join('|'), "Codigo|Razon Social|Codigo Postal|Poblacion|Riesgo|Fecha Alta|Observaciones");
+    QStringList filas;
+    for (int f = 0; f < g->rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < g->columnCount(); ++c) fila << g->texto(f, c);
+        filas << fila.join('|');
+    }
+    const std::vector<QStringList> esperadas = {
+        {"1", "Peñalara Ñandú, S.L.", "05001", "Ávila", "1.234,50", "15-03-2024",
+         "Señalización pendiente en el almacén de Éibar; "},
+        {"", "", "", "", "", "", "revisión trimestral con el técnico de "},
+        {"", "", "", "", "", "", "mantenimiento, cañería incluida."},
+        {"2", "Ölmez 😀 Çağ", "", "", "-0,50", "", "línea uno\nlínea dos"},
+        {"3", "", "", "Ourense", "", "", ""},
+        {"", "", "", "", "---------------", "", ""},
+        {"", "", "", "", "1.234,00", "", ""},
+    };
+    QStringList unidas;
+    for (const QStringList& f : esperadas) unidas << f.join('|');
+    EXPECT_EQ(filas.join('\n').toStdString(), unidas.join('\n').toStdString());
+    EXPECT_EQ(g->filas_cierre(), 2);
+    // A column is as wide as its widest text: its letters' widths and half a centimetre, or its
+    // title measured whole, to the pixel.
+    const auto letras = [&](const QString& t) {
+        double a = 0;
+        for (const QChar ch : t) a += ancho_impreso(QString(ch), g->font());
+        return a + 283.5;
+    };
+    const auto pixel = [](double twips) { return qRound(twips / TwipsPorPixel) * TwipsPorPixel; };
+    for (int c : {0, 1, 3}) {
+        double a = ancho_impreso(titulos[c], g->font()) + 283.5;
+        for (const QStringList& f : esperadas) a = std::max(a, letras(f[c]));
+        EXPECT_EQ(g->ancho(c), pixel(a)) << titulos[c].toStdString();
+    }
 }
 
 }  // namespace

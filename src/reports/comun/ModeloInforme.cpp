@@ -80,6 +80,7 @@ void ModeloInforme::vacia() {
     estilos_.resize(1);
     estilos_celda_.clear();
     siguiente_ = 0;
+    ++tanda_;
     endResetModel();
 }
 
@@ -160,6 +161,7 @@ void ModeloInforme::vacia_filas() {
     traduccion_.shrink_to_fit();
     estilos_celda_.clear();
     siguiente_ = 0;
+    ++tanda_;
     endResetModel();
 }
 
@@ -186,10 +188,6 @@ quint16 ModeloInforme::indice_estilo(const EstiloCelda& e) {
     return static_cast<quint16>(estilos_.size() - 1);
 }
 
-namespace {
-
-// A cell's text written as UTF-8 at `p` (room for three bytes a UTF-16 unit); returns the end. A
-// lone surrogate is written as the replacement character, as Qt's encoder writes it.
 char* escribe_utf8(const QString& t, char* p) {
     const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
     const char16_t* fin = c + t.size();
@@ -222,8 +220,6 @@ char* escribe_utf8(const QString& t, char* p) {
     return p;
 }
 
-}  // namespace
-
 char* ModeloInforme::reserva(std::size_t bytes) {
     constexpr std::size_t Bloque = 256 * 1024;
     if (bytes > Bloque / 4) {
@@ -252,20 +248,34 @@ const char* ModeloInforme::compone(const QStringList& textos, quint16& celdas) {
     std::size_t cabe = 0;
     for (int c = 0; c < hasta; ++c) cabe += static_cast<std::size_t>(textos[c].size()) * 3;
     if (utf8_.size() < cabe) utf8_.resize(cabe);
-    fines_.clear();
+    celdas_utf8_.clear();
     char* const inicio = utf8_.data();
     char* q = inicio;
     for (int c = 0; c < hasta; ++c) {
-        q = escribe_utf8(textos[c], q);
-        fines_.push_back(static_cast<quint32>(q - inicio));
+        char* const fin = escribe_utf8(textos[c], q);
+        celdas_utf8_.emplace_back(static_cast<quint32>(q - inicio), static_cast<quint32>(fin - q));
+        q = fin;
     }
-    const std::size_t largo = static_cast<std::size_t>(q - inicio);
+    return registro(inicio, celdas_utf8_.data(), hasta, celdas);
+}
+
+const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int n, quint16& guardadas) {
+    int hasta = std::min<int>({columnCount(), n, 0xFFFF});
+    // Trailing empty cells are not held.
+    while (hasta > 0 && celdas[hasta - 1].second == 0) --hasta;
+    guardadas = static_cast<quint16>(hasta);
+    std::size_t largo = 0;
+    for (int c = 0; c < hasta; ++c) largo += celdas[c].second;
     const int ancho = largo <= 0xFF ? 1 : largo <= 0xFFFF ? 2 : 4;
     char* r = reserva(3 + static_cast<std::size_t>(hasta * ancho) + largo);
     r[0] = static_cast<char>(ancho);
-    std::memcpy(r + 1, &celdas, 2);
+    std::memcpy(r + 1, &guardadas, 2);
     char* p = r + 3;
-    for (const quint32 v : fines_) {
+    char* texto = p + static_cast<std::size_t>(hasta * ancho);
+    quint32 v = 0;
+    for (int c = 0; c < hasta; ++c) {
+        if (celdas[c].second > 0) std::memcpy(texto + v, datos + celdas[c].first, celdas[c].second);
+        v += celdas[c].second;
         if (ancho == 1) {
             *p = static_cast<char>(v);
         } else if (ancho == 2) {
@@ -276,8 +286,41 @@ const char* ModeloInforme::compone(const QStringList& textos, quint16& celdas) {
         }
         p += ancho;
     }
-    if (largo > 0) std::memcpy(p, inicio, largo);
     return r;
+}
+
+ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const Celda* celdas, int n) {
+    FilaCompuesta f;
+    f.registro = registro(datos, celdas, n, f.celdas);
+    f.tanda = tanda_;
+    return f;
+}
+
+int ModeloInforme::agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos) {
+    const int desde = rowCount();
+    std::size_t vigentes = 0;
+    for (std::size_t i = 0; i < n; ++i) vigentes += filas[i].tanda == tanda_ ? 1 : 0;
+    if (vigentes == 0) return desde;
+    std::vector<quint16> indices;
+    for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
+    if (indices.empty()) indices.push_back(0);
+    beginInsertRows({}, desde, desde + static_cast<int>(vigentes) - 1);
+    crece(filas_, vigentes);
+    crece(registros_, vigentes);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (filas[i].tanda != tanda_) continue;
+        Fila f;
+        f.indice = static_cast<quint32>(registros_.size());
+        registros_.push_back(filas[i].registro);
+        // Cells cut off since it was made stay cut off.
+        f.celdas = static_cast<quint16>(std::min<int>(filas[i].celdas, columnCount()));
+        f.estilo = indices[j++ % indices.size()];
+        f.origen = siguiente_++;
+        filas_.push_back(f);
+    }
+    endInsertRows();
+    return desde;
 }
 
 ModeloInforme::Fila ModeloInforme::fila_texto(const QStringList& textos, quint16 estilo, qint32 origen) {

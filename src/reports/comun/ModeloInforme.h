@@ -71,6 +71,21 @@ public:
     int agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
                                const std::vector<quint32>& celdas, int columnas,
                                const std::vector<EstiloCelda>& estilos);
+    // A text row in the grid's own form, written ahead of its place: a listing makes its rows as it
+    // reads and puts them in a few times a second, and a row waiting so costs no more than one in
+    // the grid. Emptying the rows drops those made before and not yet put in.
+    struct FilaCompuesta {
+        const char* registro = nullptr;
+        quint16 celdas = 0;
+        quint32 tanda = 0;
+    };
+    // A row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
+    // bytes long.
+    using Celda = std::pair<quint32, quint32>;
+    FilaCompuesta compone_utf8(const char* datos, const Celda* celdas, int n);
+    // Rows made by compone_utf8 at the end, their looks as in agrega_filas; returns the index of
+    // the first.
+    int agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos);
     QString texto(int fila, int columna) const;
     void fija_texto(int fila, int columna, const QString& texto);
     EstiloCelda estilo(int fila, int columna) const;
@@ -102,6 +117,7 @@ private:
     // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
     // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
     const char* compone(const QStringList& textos, quint16& celdas);
+    const char* registro(const char* datos, const Celda* celdas, int n, quint16& guardadas);
     // Room in the arena, in blocks that never move.
     char* reserva(std::size_t bytes);
     Fila fila_texto(const QStringList& textos, quint16 estilo, qint32 origen);
@@ -123,7 +139,7 @@ private:
     std::vector<std::unique_ptr<char[]>> bloques_;
     std::size_t libre_ = 0;               // bytes left at the end of the last block
     std::vector<char> utf8_;              // a row's cells while it is composed
-    std::vector<quint32> fines_;
+    std::vector<Celda> celdas_utf8_;
     std::vector<quint32> celdas_;     // the cells of the indexed rows
     std::vector<QString> textos_;     // the texts they point at; 0 is the empty text
     QHash<QString, quint32> indice_textos_;  // made when a cell of an indexed row is written
@@ -132,6 +148,11 @@ private:
     QHash<quint64, quint16> estilos_celda_;  // the few cells that differ from their row
     QFont fuente_;
     qint32 siguiente_ = 0;
+    quint32 tanda_ = 0;  // counts the times the rows were emptied
 };
+
+// A text written as UTF-8 at `p` (room for three bytes a UTF-16 unit); returns the end. A lone
+// surrogate is written as the replacement character, as Qt's encoder writes it.
+char* escribe_utf8(const QString& t, char* p);
 
 }  // namespace tarnex::informes

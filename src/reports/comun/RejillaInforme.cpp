@@ -93,6 +93,15 @@ int RejillaInforme::agrega_filas_indexadas(quint32 primer_texto, const std::vect
     return modelo_->agrega_filas_indexadas(primer_texto, textos, celdas, columnas, {b, a});
 }
 
+int RejillaInforme::agrega_filas_compuestas(const ModeloInforme::FilaCompuesta* filas, std::size_t n,
+                                            const QColor& primero, const QColor& segundo) {
+    EstiloCelda a, b;
+    a.fondo = primero;
+    b.fondo = segundo;
+    if (rowCount() % 2 == 0) return modelo_->agrega_compuestas(filas, n, {a, b});
+    return modelo_->agrega_compuestas(filas, n, {b, a});
+}
+
 QFont RejillaInforme::fuente(int fila, int columna) const {
     const QVariant v = modelo_->data(modelo_->index(fila, columna), Qt::FontRole);
     return v.isValid() ? v.value<QFont>() : font();

@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
@@ -20,6 +21,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -92,6 +94,101 @@ std::optional<QDate> cota_fecha(const QString& texto) {
     return f->fecha;
 }
 
+// UTF-8 as QString::fromUtf8 reads it back unchanged and every letter one UTF-16 unit: letters of
+// one to three bytes, no surrogate, no byte-order mark ahead. Anything else takes the long way.
+bool utf8_sencillo(const char* p, int n) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    const auto* fin = b + n;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+    const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (b < fin) {
+        // Most of a text is ASCII: eight bytes at a time.
+        while (fin - b >= 8) {
+            quint64 w;
+            std::memcpy(&w, b, sizeof w);
+            if (w & 0x8080808080808080ULL) break;
+            b += 8;
+        }
+        if (b >= fin) break;
+        const unsigned char c = *b;
+        if (c < 0x80) {
+            ++b;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (fin - b < 2 || !sigue(b[1])) return false;
+            b += 2;
+            continue;
+        }
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (fin - b < 3 || !sigue(b[1]) || !sigue(b[2])) return false;
+            if (c == 0xE0 && b[1] < 0xA0) return false;  // overlong
+            if (c == 0xED && b[1] >= 0xA0) return false;  // a surrogate
+            b += 3;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The letter that starts at `p` in text that utf8_sencillo let through, and its bytes.
+char16_t letra_utf8(const char* p, int& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    if (b[0] < 0x80) {
+        bytes = 1;
+        return b[0];
+    }
+    if (b[0] < 0xE0) {
+        bytes = 2;
+        return static_cast<char16_t>(((b[0] & 0x1F) << 6) | (b[1] & 0x3F));
+    }
+    bytes = 3;
+    return static_cast<char16_t>(((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
+}
+
+// A record handed as a list of values.
+class ValoresLista : public ValoresRegistro {
+public:
+    explicit ValoresLista(const std::vector<QVariant>& v) : v_(v) {}
+    int columnas() const override { return static_cast<int>(v_.size()); }
+    QVariant valor(int k) const override {
+        return k >= 0 && k < columnas() ? v_[static_cast<std::size_t>(k)] : QVariant();
+    }
+    FilaConsulta::Clase celda(int, qint64&, double&, const char*&, int&) const override { return FilaConsulta::Otro; }
+
+private:
+    const std::vector<QVariant>& v_;
+};
+
+// A row of the statement, its last column (the row id) left out, every column read at once into
+// `leidos` (kept by the caller from row to row).
+class ValoresFila : public ValoresRegistro {
+public:
+    ValoresFila(const FilaConsulta& f, std::vector<FilaConsulta::ValorLeido>& leidos)
+        : f_(f), leidos_(leidos), n_(std::max(0, f.columnas() - 1)) {
+        leidos_.resize(static_cast<std::size_t>(f.columnas()));
+        f.lee_fila(leidos_.data());
+    }
+    int columnas() const override { return n_; }
+    QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
+    FilaConsulta::Clase celda(int k, qint64& entero, double& doble, const char*& datos, int& largo) const override {
+        if (k >= n_) return FilaConsulta::Nulo;
+        const FilaConsulta::ValorLeido& v = leidos_[static_cast<std::size_t>(k)];
+        entero = v.entero;
+        doble = v.doble;
+        datos = v.utf8;
+        largo = v.largo;
+        // A text the statement cannot give takes the long way.
+        return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
+    }
+
+private:
+    const FilaConsulta& f_;
+    std::vector<FilaConsulta::ValorLeido>& leidos_;
+    int n_;
+};
+
 // The ranked value of the rankings.
 QString nombre_ranking(qint32 modelo) {
     switch (modelo) {
@@ -139,7 +236,83 @@ struct RellenoListado::Estado {
     std::vector<int> pos_totales, pos_calculados;
     QStringList nombres_totales;
     // Rankings: every record's rows and value, ordered at the end.
-    std::vector<std::pair<double, std::vector<FilaListado>>> ranking_filas;
+    struct FilaGuardada {
+        std::vector<char> datos;
+        std::vector<informes::ModeloInforme::Celda> celdas;
+        int registro = 0;
+    };
+    std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
+    // The rows of the record being made: each cell's UTF-8 in `bytes`, its start and length at
+    // row * columns + column in `celdas`.
+    // A row's cells past the last one written are empty and not looked at: a note's further rows
+    // hold one cell.
+    struct Borrador {
+        int ncol = 0;
+        int filas = 0;
+        std::vector<char> bytes;
+        std::size_t usados = 0;
+        std::vector<std::pair<quint32, quint32>> celdas;
+        std::vector<int> hasta;  // per row, one past its last cell written
+        void empieza() {
+            usados = 0;
+            filas = 0;
+        }
+        void fila(int i) {
+            while (filas <= i) {
+                const std::size_t d = static_cast<std::size_t>(filas + 1) * static_cast<std::size_t>(ncol);
+                if (celdas.size() < d) celdas.resize(d);
+                if (hasta.size() <= static_cast<std::size_t>(filas)) hasta.resize(static_cast<std::size_t>(filas) + 1);
+                hasta[static_cast<std::size_t>(filas)] = 0;
+                ++filas;
+            }
+        }
+        char* sitio(std::size_t n) {
+            if (bytes.size() < usados + n) bytes.resize(std::max(usados + n, bytes.size() * 2));
+            return bytes.data() + usados;
+        }
+        void marca(int i, int k, std::size_t n) {
+            int& h = hasta[static_cast<std::size_t>(i)];
+            auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+            for (; h <= k; ++h) fila[h] = {0, 0};
+            fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
+            usados += n;
+        }
+        void pon(int i, int k, const char* p, std::size_t n) {
+            fila(i);
+            if (n > 0) std::memcpy(sitio(n), p, n);
+            marca(i, k, n);
+        }
+        void pon(int i, int k, const QString& t) {
+            fila(i);
+            char* q = sitio(static_cast<std::size_t>(t.size()) * 3);
+            marca(i, k, static_cast<std::size_t>(informes::escribe_utf8(t, q) - q));
+        }
+        // Row i's cells, one past its last cell written.
+        const informes::ModeloInforme::Celda* de_fila(int i) const {
+            return celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+        }
+        // Row i kept apart: its cells' bytes copied, one after another.
+        void guarda(int i, std::vector<char>& datos, std::vector<informes::ModeloInforme::Celda>& propias) const {
+            const int n = hasta[static_cast<std::size_t>(i)];
+            const auto* fila = de_fila(i);
+            datos.clear();
+            propias.clear();
+            for (int k = 0; k < n; ++k) {
+                propias.emplace_back(static_cast<quint32>(datos.size()), fila[k].second);
+                datos.insert(datos.end(), bytes.data() + fila[k].first, bytes.data() + fila[k].first + fila[k].second);
+            }
+        }
+    } borrador;
+    std::vector<double> sumas_registro;
+    std::vector<double> anchos_registro;
+    // A column's last number or date read without a QVariant, with its text as UTF-8.
+    struct NumeroFormateado {
+        int clase = -1;
+        quint64 bits = 0;
+        std::string utf8;
+        bool sencillo = true;
+    };
+    std::vector<NumeroFormateado> numeros;
     int registro = 0;
     // What each query column is, worked out once from its name rather than at every cell.
     enum class Clase { Suma, Detalle, ProveedorNif, Busqueda, CodigoPostal, Hora, Moneda, Memo, Texto };
@@ -226,6 +399,78 @@ struct RellenoListado::Estado {
     void recuerda(int k, const QVariant& v, const QString& texto, double numero = 0) {
         if (recordable(v)) formateados[static_cast<std::size_t>(k)] = {v, texto, numero};
     }
+    // ancho_en for a text given as UTF-8 that utf8_sencillo let through.
+    std::vector<std::pair<std::string, double>> ultimo_utf8;
+    double ancho_en_utf8(int k, const char* p, int n) {
+        auto& [texto, a] = ultimo_utf8[static_cast<std::size_t>(k)];
+        const auto largo = static_cast<std::size_t>(n);
+        if (a >= 0 && texto.size() == largo && std::memcmp(texto.data(), p, largo) == 0) return a;
+        texto.assign(p, static_cast<std::size_t>(n));
+        if (std::memchr(p, '\n', static_cast<std::size_t>(n)) || std::memchr(p, '\r', static_cast<std::size_t>(n))) {
+            a = ancho(QString::fromUtf8(p, n));
+            return a;
+        }
+        double r = 0;
+        for (int i = 0; i < n;) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (c < 0x80) {
+                const double l = anchos_latinas[c];
+                r += l >= 0 ? l : ancho_letra(c);
+                ++i;
+                continue;
+            }
+            int bytes = 1;
+            r += ancho_letra(letra_utf8(p + i, bytes));
+            i += bytes;
+        }
+        a = r + 283.5;
+        return a;
+    }
+    // The width of a text as ancho_en gives it, the text checked as utf8_sencillo checks it in
+    // the same pass; false, with nothing kept, where it takes the long way.
+    bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
+        auto& [ultimo_texto, ultimo_ancho] = ultimo_utf8[static_cast<std::size_t>(k)];
+        const auto largo = static_cast<std::size_t>(n);
+        // The column's last text again, already checked and measured.
+        if (ultimo_ancho >= 0 && ultimo_texto.size() == largo && std::memcmp(ultimo_texto.data(), p, largo) == 0) {
+            a = ultimo_ancho;
+            return true;
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        const auto* fin = b + n;
+        if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+        const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+        double r = 0;
+        bool salto = false;
+        while (b < fin) {
+            const unsigned char c = *b;
+            if (c < 0x80) {
+                salto = salto || c == '\n' || c == '\r';
+                const double l = anchos_latinas[c];
+                r += l >= 0 ? l : ancho_letra(c);
+                ++b;
+                continue;
+            }
+            if (c >= 0xC2 && c <= 0xDF) {
+                if (fin - b < 2 || !sigue(b[1])) return false;
+                r += ancho_letra(static_cast<char16_t>(((c & 0x1F) << 6) | (b[1] & 0x3F)));
+                b += 2;
+                continue;
+            }
+            if (c >= 0xE0 && c <= 0xEF) {
+                if (fin - b < 3 || !sigue(b[1]) || !sigue(b[2])) return false;
+                if ((c == 0xE0 && b[1] < 0xA0) || (c == 0xED && b[1] >= 0xA0)) return false;
+                r += ancho_letra(static_cast<char16_t>(((c & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F)));
+                b += 3;
+                continue;
+            }
+            return false;
+        }
+        ultimo_texto.assign(p, largo);
+        ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + 283.5;
+        a = ultimo_ancho;
+        return true;
+    }
     double ancho_en(int k, const QString& t) {
         auto& [texto, a] = ultimo[static_cast<std::size_t>(k)];
         if (a < 0 || texto != t) {
@@ -243,6 +488,9 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.ncol = static_cast<int>(c.columnas.size());
     e.sumas.assign(static_cast<std::size_t>(e.ncol), 0.0);
     e.ultimo.assign(static_cast<std::size_t>(e.ncol), {QString(), -1.0});
+    e.ultimo_utf8.assign(static_cast<std::size_t>(e.ncol), {std::string(), -1.0});
+    e.borrador.ncol = e.ncol;
+    e.numeros.resize(static_cast<std::size_t>(e.ncol));
     e.formateados.resize(static_cast<std::size_t>(e.ncol));
     for (const ColumnaListado& col : c.columnas)
         e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
@@ -308,7 +556,56 @@ QString RellenoListado::contador() const {
     return e_->d.nombre_mostrado() + QStringLiteral(" listados: ") + QString::number(e_->listados);
 }
 
+// Where the rows of a record go once it is listed: the rows of a list of texts, or the grid's own.
+struct RellenoListado::Salida {
+    virtual ~Salida() = default;
+    // One row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
+    // bytes long.
+    virtual void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
+                      int registro) = 0;
+};
+
+struct RellenoListado::SalidaLista : Salida {
+    std::vector<FilaListado>& filas;
+    int columnas;
+    SalidaLista(std::vector<FilaListado>& f, int c) : filas(f), columnas(c) {}
+    // A row holds every column of the listing, those past the cells given empty.
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
+              int registro) override {
+        FilaListado f;
+        f.clase = clase;
+        f.registro = registro;
+        f.celdas.reserve(std::max(n, columnas));
+        for (int k = 0; k < n; ++k)
+            f.celdas << (celdas[k].second > 0 ? QString::fromUtf8(datos + celdas[k].first, celdas[k].second) : QString());
+        while (f.celdas.size() < columnas) f.celdas << QString();
+        filas.push_back(std::move(f));
+    }
+};
+
+struct RellenoListado::SalidaRejilla : Salida {
+    informes::ModeloInforme& modelo;
+    std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
+    int cierre = 0;  // the dashes and sums rows
+    SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int) override {
+        filas.push_back(modelo.compone_utf8(datos, celdas, n));
+        if (clase != ClaseFila::Datos) ++cierre;
+    }
+};
+
 void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida) {
+    SalidaLista lista(salida, e_->ncol);
+    agrega_en(ValoresLista(valores), lista);
+}
+
+void RellenoListado::agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo,
+                            std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
+    SalidaRejilla rejilla(modelo, salida);
+    agrega_en(valores, rejilla);
+}
+
+void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     Estado& e = *e_;
     const DefinicionListado& d = e.d;
     const ConsultaListado& c = e.c;
@@ -317,32 +614,112 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     const int moneda = e.moneda;
     const QString& rango = e.rango;
     const FilaSeleccion& fila3 = d.filas[3];
-    std::vector<FilaListado> propias;
-    auto fila = [&](int i) -> QStringList& {
-        while (static_cast<int>(propias.size()) <= i) {
-            FilaListado f;
-            f.celdas = QStringList(ncol, QString());
-            f.registro = e.registro;
-            propias.push_back(std::move(f));
-        }
-        return propias[static_cast<std::size_t>(i)].celdas;
+    Estado::Borrador& b = e.borrador;
+    b.empieza();
+    b.fila(0);
+    // Kept from record to record: made afresh, they were two allocations a record.
+    std::vector<double>& sumas = e.sumas_registro;
+    sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    // The width each column asks for this record (0: none).
+    std::vector<double>& anchos_registro = e.anchos_registro;
+    anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
+    const auto crece = [&anchos_registro](int k, double a) {
+        double& m = anchos_registro[static_cast<std::size_t>(k)];
+        if (a > m) m = a;
     };
-    fila(0);
-    std::vector<double> sumas(static_cast<std::size_t>(ncol), 0.0);
-    std::vector<std::pair<int, double>> crece;  // column, wanted width
-    crece.reserve(static_cast<std::size_t>(ncol));
-    auto valor = [&](int k) -> const QVariant& {
-        static const QVariant nulo;
-        return k < static_cast<int>(valores.size()) ? valores[static_cast<std::size_t>(k)] : nulo;
-    };
-    const QVariant clave = c.campos_consulta > 0 ? valor(0) : QVariant();
+    const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
     bool fuera = false;
 
     using Clase = Estado::Clase;
     for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
         const ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
         const Estado::Plan& plan = e.planes[static_cast<std::size_t>(k)];
-        const QVariant& v = valor(k);
+        // A text goes into the row as the statement holds it, its width from its bytes; a number
+        // or a date is formatted once while the column repeats it. Anything else, and a text
+        // that would not read back the same, takes the long way below.
+        if (plan.clase == Clase::Texto || plan.clase == Clase::Memo || plan.clase == Clase::CodigoPostal) {
+            const char* utf8 = nullptr;
+            int largo = 0;
+            qint64 entero = 0;
+            double doble = 0;
+            const FilaConsulta::Clase cl = valores.celda(k, entero, doble, utf8, largo);
+            if (plan.clase == Clase::Texto && cl == FilaConsulta::Texto) {
+                double ancho_texto = 0;
+                if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
+                    b.pon(0, k, utf8, static_cast<std::size_t>(largo));
+                    crece(k, ancho_texto);
+                    continue;
+                }
+            } else if (plan.clase == Clase::Texto && cl == FilaConsulta::Nulo) {
+                crece(k, e.ancho_en(k, QString()));
+                b.pon(0, k, nullptr, 0);
+                continue;
+            } else if (plan.clase == Clase::Texto && cl != FilaConsulta::Otro) {
+                quint64 bits = static_cast<quint64>(entero);
+                if (cl == FilaConsulta::Doble) std::memcpy(&bits, &doble, sizeof bits);
+                Estado::NumeroFormateado& u = e.numeros[static_cast<std::size_t>(k)];
+                if (u.clase != cl || u.bits != bits) {
+                    const QString t = cl == FilaConsulta::Entero  ? formatea(QVariant(entero))
+                                      : cl == FilaConsulta::Doble ? formatea(QVariant(doble))
+                                                                  : formatea(QVariant(QDate::fromJulianDay(entero)));
+                    u.clase = cl;
+                    u.bits = bits;
+                    u.utf8.resize(static_cast<std::size_t>(t.size()) * 3);
+                    u.utf8.resize(static_cast<std::size_t>(informes::escribe_utf8(t, u.utf8.data()) - u.utf8.data()));
+                    u.sencillo = utf8_sencillo(u.utf8.data(), static_cast<int>(u.utf8.size()));
+                }
+                b.pon(0, k, u.utf8.data(), u.utf8.size());
+                const int n = static_cast<int>(u.utf8.size());
+                crece(k, u.sencillo ? e.ancho_en_utf8(k, u.utf8.data(), n)
+                                    : e.ancho_en(k, QString::fromUtf8(u.utf8.data(), n)));
+                continue;
+            } else if (plan.clase == Clase::Memo && cl == FilaConsulta::Texto && utf8_sencillo(utf8, largo)) {
+                // trocea_memo on the bytes: every letter here is one UTF-16 unit.
+                const char* resto = utf8;
+                const char* const fin = utf8 + largo;
+                for (int i = 0;; ++i) {
+                    const char* q = resto;
+                    const char* blanco = nullptr;
+                    for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
+                        if (*q == ' ') blanco = q + 1;
+                        int bytes = 1;
+                        letra_utf8(q, bytes);
+                        q += bytes;
+                    }
+                    if (q >= fin) {
+                        b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
+                        break;
+                    }
+                    const char* corte = blanco ? blanco : q;
+                    b.pon(i, k, resto, static_cast<std::size_t>(corte - resto));
+                    resto = corte;
+                }
+                continue;
+            } else if (plan.clase == Clase::CodigoPostal &&
+                       ((cl == FilaConsulta::Texto && largo > 0 && largo <= 18 &&
+                         std::all_of(utf8, utf8 + largo, [](char ch) { return ch >= '0' && ch <= '9'; })) ||
+                        cl == FilaConsulta::Entero)) {
+                // cinco_digitos of digits alone or of a whole number: the number, to five digits at
+                // least.
+                qint64 n = entero;
+                if (cl == FilaConsulta::Texto) {
+                    n = 0;
+                    for (int i = 0; i < largo; ++i) n = n * 10 + (utf8[i] - '0');
+                }
+                char cifras[24], texto_cp[32];
+                const std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+                const int largo_n = static_cast<int>(std::to_chars(cifras, cifras + sizeof cifras, m).ptr - cifras);
+                int q = 0;
+                if (n < 0) texto_cp[q++] = '-';
+                for (int i = largo_n; i < 5; ++i) texto_cp[q++] = '0';
+                std::memcpy(texto_cp + q, cifras, static_cast<std::size_t>(largo_n));
+                q += largo_n;
+                b.pon(0, k, texto_cp, static_cast<std::size_t>(q));
+                crece(k, e.ancho_en_utf8(k, texto_cp, q));
+                continue;
+            }
+        }
+        const QVariant v = valores.valor(k);
         QString texto;
         bool crecer = true;
         switch (plan.clase) {
@@ -386,7 +763,7 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
         case Clase::Moneda: texto = v.toInt() == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"); break;
         case Clase::Memo: {
             const QStringList trozos = trocea_memo(formatea(v));
-            for (int i = 0; i < trozos.size(); ++i) fila(i)[k] = trozos[i];
+            for (int i = 0; i < trozos.size(); ++i) b.pon(i, k, trozos[i]);
             continue;
         }
         case Clase::Texto:
@@ -398,8 +775,8 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             }
             break;
         }
-        if (crecer) crece.push_back({k, e.ancho_en(k, texto)});
-        fila(0)[k] = std::move(texto);
+        if (crecer) crece(k, e.ancho_en(k, texto));
+        b.pon(0, k, texto);
     }
 
     // Document totals: one run of the engine per document.
@@ -431,8 +808,8 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             if (i >= static_cast<int>(e.pos_totales.size())) continue;
             const int k = e.pos_totales[static_cast<std::size_t>(i)];
             const QString texto = total ? formatea(*total, moneda) : QString();
-            fila(0)[k] = texto;
-            crece.push_back({k, e.ancho_en(k, texto)});
+            b.pon(0, k, texto);
+            crece(k, e.ancho_en(k, texto));
             sumas[static_cast<std::size_t>(k)] = valor;
         }
         if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
@@ -465,8 +842,8 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
             } else {
                 texto = bruto;
             }
-            fila(0)[k] = texto;
-            crece.push_back({k, e.ancho_en(k, texto)});
+            b.pon(0, k, texto);
+            crece(k, e.ancho_en(k, texto));
         }
         if (!rango.isEmpty() && !e.rango_es_total && d.calculados.contains(rango)) {
             const QString& bruto = calcula(rango);
@@ -490,43 +867,63 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
 
     if (fuera) return;
     for (int k = 0; k < ncol; ++k) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
-    for (const auto& [k, a] : crece)
-        e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], a);
+    for (int k = 0; k < ncol; ++k)
+        e.anchos[static_cast<std::size_t>(k)] =
+            std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);
     ++e.listados;
-    ++e.registro;
+    const int registro = e.registro++;
     if (!e.ranking.isEmpty()) {
-        e.ranking_filas.emplace_back(ranking_valor, std::move(propias));
+        std::vector<Estado::FilaGuardada> guardadas(static_cast<std::size_t>(b.filas));
+        for (int i = 0; i < b.filas; ++i) {
+            b.guarda(i, guardadas[static_cast<std::size_t>(i)].datos, guardadas[static_cast<std::size_t>(i)].celdas);
+            guardadas[static_cast<std::size_t>(i)].registro = registro;
+        }
+        e.ranking_filas.emplace_back(ranking_valor, std::move(guardadas));
         return;
     }
-    for (FilaListado& f : propias) salida.push_back(std::move(f));
+    for (int i = 0; i < b.filas; ++i)
+        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro);
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
+    SalidaLista lista(salida, e_->ncol);
+    cierra_en(lista);
+}
+
+int RellenoListado::cierra(informes::ModeloInforme& modelo, std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
+    SalidaRejilla rejilla(modelo, salida);
+    cierra_en(rejilla);
+    return rejilla.cierre;
+}
+
+void RellenoListado::cierra_en(Salida& salida) {
     Estado& e = *e_;
     // The rankings list the best first; a record keeps its memo rows together.
     std::stable_sort(e.ranking_filas.begin(), e.ranking_filas.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [valor, filas] : e.ranking_filas)
-        for (FilaListado& f : filas) salida.push_back(std::move(f));
+        for (const Estado::FilaGuardada& f : filas)
+            salida.fila(f.datos.data(), f.celdas.data(), static_cast<int>(f.celdas.size()), ClaseFila::Datos, f.registro);
     e.ranking_filas.clear();
     bool hay_suma = false;
     for (const ColumnaListado& col : e.c.columnas) hay_suma = hay_suma || col.suma;
     if (e.d.sumas && hay_suma) {
-        FilaListado guiones, totales;
-        guiones.clase = ClaseFila::Guiones;
-        totales.clase = ClaseFila::Sumas;
-        guiones.celdas = totales.celdas = QStringList(e.ncol, QString());
-        guiones.registro = totales.registro = -1;
+        QStringList guiones(e.ncol, QString()), totales(e.ncol, QString());
         for (int k = 0; k < e.ncol; ++k) {
             const ColumnaListado& col = e.c.columnas[static_cast<std::size_t>(k)];
             if (!col.suma) continue;
-            guiones.celdas[k] = Guiones;
+            guiones[k] = Guiones;
             e.anchos[static_cast<std::size_t>(k)] = std::max(e.anchos[static_cast<std::size_t>(k)], e.ancho(Guiones));
-            totales.celdas[k] =
-                formatea(e.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : e.moneda);
+            totales[k] = formatea(e.sumas[static_cast<std::size_t>(k)], col.cantidad ? formato::Cantidades : e.moneda);
         }
-        salida.push_back(guiones);
-        salida.push_back(totales);
+        Estado::Borrador& b = e.borrador;
+        for (const QStringList* fila : {&guiones, &totales}) {
+            b.empieza();
+            b.fila(0);
+            for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
+            salida.fila(b.bytes.data(), b.de_fila(0), b.hasta[0],
+                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
+        }
     }
 }
 
@@ -624,15 +1021,25 @@ void LecturaListado::toma_claves(std::vector<qint64> ids) {
 }
 
 void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
+    std::vector<QVariant> f;
+    lee(n, [&](const ValoresRegistro& v) {
+        f.resize(static_cast<std::size_t>(v.columnas()));
+        for (int k = 0; k < v.columnas(); ++k) f[static_cast<std::size_t>(k)] = v.valor(k);
+        registro(f);
+    });
+}
+
+void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)>& registro) {
+    // Every row of the statements ends with its row id.
+    const auto id = [](const FilaConsulta& f) { return f.valor(f.columnas() - 1).toLongLong(); };
     if (!pagina_) {
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
-            bd_.recorre_consulta(sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](std::vector<QVariant>& f) {
-                primeras_.push_back(f.back().toLongLong());
-                f.pop_back();
+            recorre_consulta_directa(bd_, sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](const FilaConsulta& f) {
+                primeras_.push_back(id(f));
                 ++leidos_;
                 try {
-                    registro(f);
+                    registro(ValoresFila(f, fila_leida_));
                 } catch (...) {
                     // Not handed: it comes again with the records read by id.
                     primeras_.pop_back();
@@ -666,11 +1073,11 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
     if (en_lote == 0) return;
     // The records come in the batch's order and go on as they come. Should one come out of that
     // order, or one be missing (gone since the ids were read), the records after it wait for
-    // their turn.
+    // their turn, their values taken out of the statement.
     int turno = 0;
     std::vector<std::vector<QVariant>> esperan;
     // A record whose handling throws is not handed: the next call starts again from it.
-    auto entrega_en = [&](const std::vector<QVariant>& f, int lugar) {
+    auto entrega_en = [&](const ValoresRegistro& f, int lugar) {
         ++leidos_;
         try {
             registro(f);
@@ -680,30 +1087,32 @@ void LecturaListado::lee(int n, const std::function<void(const std::vector<QVari
             throw;
         }
     };
-    auto entrega = [&](const std::vector<QVariant>& f) {
+    auto entrega = [&](const ValoresRegistro& f) {
         entrega_en(f, turno);
         ++turno;
     };
     auto entrega_esperan = [&] {
         while (turno < static_cast<int>(esperan.size()) && !esperan[static_cast<std::size_t>(turno)].empty()) {
-            std::vector<QVariant> f = std::move(esperan[static_cast<std::size_t>(turno)]);
-            entrega(f);
+            const std::vector<QVariant> f = std::move(esperan[static_cast<std::size_t>(turno)]);
+            entrega(ValoresLista(f));
         }
     };
-    bd_.recorre_consulta(sql_filas_, {QString::fromLatin1(json)}, [&](std::vector<QVariant>& f) {
-        const auto it = posicion.constFind(f.back().toLongLong());
+    recorre_consulta_directa(bd_, sql_filas_, {QString::fromLatin1(json)}, [&](const FilaConsulta& f) {
+        const auto it = posicion.constFind(id(f));
         if (it == posicion.constEnd() || *it < turno) return;
-        f.pop_back();
         if (*it == turno) {
-            entrega(f);
+            entrega(ValoresFila(f, fila_leida_));
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
-        esperan[static_cast<std::size_t>(*it)] = std::move(f);
+        const ValoresFila v(f, fila_leida_);
+        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(*it)];
+        guardada.resize(static_cast<std::size_t>(v.columnas()));
+        for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);
     });
     for (std::size_t i = 0; i < esperan.size(); ++i)
-        if (!esperan[i].empty()) entrega_en(esperan[i], static_cast<int>(i));
+        if (!esperan[i].empty()) entrega_en(ValoresLista(esperan[i]), static_cast<int>(i));
 }
 
 ResultadoListado ejecuta_listado(const DefinicionListado& d, BaseDatos& bd, FuenteValores& fuente,

@@ -6,6 +6,8 @@
 // `FuenteValores`, so that the filling can be tried with any engine behind it.
 
 #include "core/base/Importe.h"
+#include "core/data/FilaConsulta.h"
+#include "reports/comun/ModeloInforme.h"
 #include "reports/listados/ConsultaListado.h"
 
 #include <QFont>
@@ -69,6 +71,21 @@ struct ResultadoListado {
     QString contador;            // "Clientes listados: 2"
 };
 
+// The values of one record as the listing reads them: a value by its column (null past the
+// last), and where it reads as a text, its UTF-8 as the statement holds it, so that a cell of text
+// goes into the grid's row without being made a QString.
+class ValoresRegistro {
+public:
+    virtual ~ValoresRegistro() = default;
+    virtual int columnas() const = 0;
+    virtual QVariant valor(int columna) const = 0;
+    // The value as FilaConsulta::lee_fila reads it, with no QVariant made: Nulo where `formatea`
+    // shows nothing, a whole number, a double, a date (its Julian day in `entero`) or a text (its
+    // UTF-8, valid while the record is handled); Otro where only `valor` tells.
+    virtual FilaConsulta::Clase celda(int columna, qint64& entero, double& doble, const char*& datos,
+                                      int& largo) const = 0;
+};
+
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
 double ancho_columna(const QString& texto, const QFont& fuente);
 
@@ -83,8 +100,13 @@ public:
     // none when the fourth row's range or the report's rule leaves it out; a ranking keeps them
     // for `cierra`.
     void agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida);
+    // The same with the rows made straight in the grid's form, in `modelo`'s storage.
+    void agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo,
+                std::vector<informes::ModeloInforme::FilaCompuesta>& salida);
     // The rows kept (rankings, best first), then the dashes and sums rows.
     void cierra(std::vector<FilaListado>& salida);
+    // The same in the grid's form; returns how many of the rows are dashes and sums.
+    int cierra(informes::ModeloInforme& modelo, std::vector<informes::ModeloInforme::FilaCompuesta>& salida);
     const std::vector<double>& anchos() const;
     const std::vector<double>& sumas() const;
     int listados() const;
@@ -92,6 +114,11 @@ public:
 
 private:
     struct Estado;
+    struct Salida;
+    struct SalidaLista;
+    struct SalidaRejilla;
+    void agrega_en(const ValoresRegistro& valores, Salida& salida);
+    void cierra_en(Salida& salida);
     std::unique_ptr<Estado> e_;
 };
 
@@ -125,6 +152,8 @@ public:
     // ErrorTarnex when the query cannot run. Whatever `registro` throws goes on to the caller, and
     // that record counts as not handed: the next call starts from it.
     void lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro);
+    // The same with each record's values read from the statement as they are asked.
+    void lee(int n, const std::function<void(const ValoresRegistro&)>& registro);
 
 private:
     void lee_claves();
@@ -137,6 +166,7 @@ private:
     QVariantList valores_;
     std::vector<qint64> ids_;
     std::vector<qint64> primeras_;  // the ids of the first page
+    std::vector<FilaConsulta::ValorLeido> fila_leida_;  // the columns of the row being handed
     bool claves_ = false;
     bool pagina_ = false;
     long siguiente_ = 0;

@@ -404,17 +404,9 @@ namespace {
 constexpr int MsPorPaso = 35;
 constexpr int PrimerLote = 32;
 // The rows read go into the grid a few times a second, not at every slice: each change of the
-// grid paints its whole view again, which cost as much as reading the rows.
+// grid paints its whole view again, which cost as much as reading the rows. They wait already
+// made in the grid's storage, so that putting them in costs next to nothing.
 constexpr int MsEntreVolcados = 200;
-// Putting rows into the grid costs about as much as reading them (their texts copied into the
-// grid's storage and the record's own freed): a slice puts in at most this long of them, a piece
-// at a time, and the rest goes in at the next slices.
-constexpr int MsVolcadoPorPaso = 12;
-constexpr std::size_t FilasPorTrozo = 400;
-// Rows read wait for the grid as texts, a cell apiece, where the grid keeps them in a few bytes:
-// past this many waiting, a slice puts rows in before it reads more, so that a long listing never
-// holds most of its rows twice.
-constexpr std::size_t MaxPendientes = 1500;
 
 // A slice that asks a long read of its worker waits for it this long (from the slice's start)
 // before it ends and lets the window breathe; a small company's pass is done by then.
@@ -434,9 +426,8 @@ struct frmListados::Marcha {
     std::vector<double> anchos;
     int cierre = 0;
     int lote = PrimerLote;
-    std::vector<FilaListado> pendientes;  // read, not yet in the grid, from `volcadas` on
-    std::size_t volcadas = 0;
-    bool volcando = false;                // the pending rows are going in, a piece per slice
+    // Read and made in the grid's form, not yet in the grid.
+    std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     bool cerrada = false;                 // every record read and the closing rows made
     QElapsedTimer volcado;                // since the rows last went into the grid
     // The engines' memory for the whole run, kept from slice to slice while the file does not
@@ -505,12 +496,11 @@ void frmListados::paso_listado() {
     Marcha& m = *marcha_;
     QElapsedTimer reloj;
     reloj.start();
-    std::vector<FilaListado>& filas = m.pendientes;
+    std::vector<informes::ModeloInforme::FilaCompuesta>& filas = m.pendientes;
+    informes::ModeloInforme& modelo = *ui->gridListados->modelo();
     try {
-        // The rows of the last slices go into the grid first, inside this slice's time.
-        if (m.volcando || (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && m.volcadas < filas.size()) ||
-            filas.size() - m.volcadas >= MaxPendientes)
-            m.volcando = !vuelca(MsVolcadoPorPaso);
+        // The rows of the last slices go into the grid first.
+        if (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && !filas.empty()) vuelca();
         {
             // One lock for the slice; the engines' memory goes on from the last slice unless the
             // file changed in between.
@@ -534,13 +524,13 @@ void frmListados::paso_listado() {
             // The first rows go on screen after one small batch.
             const bool primeras = m.lectura->leidos() == 0;
             while (!m.lectura->fin() && reloj.elapsed() < MsPorPaso && !(primeras && m.lectura->leidos() > 0) &&
-                   filas.size() - m.volcadas < MaxPendientes && !m.memoria->esperando()) {
+                   !m.memoria->esperando()) {
                 // The first page is on screen; the ids come from the worker.
                 if (m.lectura->leidos() > 0 && m.lectura->esperando_claves()) break;
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
                 try {
-                    m.lectura->lee(m.lote, [&](const std::vector<QVariant>& v) { m.relleno->agrega(v, filas); });
+                    m.lectura->lee(m.lote, [&](const ValoresRegistro& v) { m.relleno->agrega(v, modelo, filas); });
                 } catch (const MemoriaCalculos::EnFondo&) {
                     break;  // the record that asked is taken again once its read is done
                 }
@@ -569,62 +559,38 @@ void frmListados::paso_listado() {
             barra->setUpdatesEnabled(true);
         }
         // Every record read, the closing rows (a ranking's kept rows, the dashes and sums) join
-        // the pending ones, which go in over the next slices; then the listing ends.
+        // the pending ones, which go in as the listing ends.
         if (m.lectura->fin() && !m.cerrada) {
-            m.relleno->cierra(filas);
+            m.cierre = m.relleno->cierra(modelo, filas);
             m.cerrada = true;
         }
-        if (m.cerrada && !m.volcando) {
-            if (m.volcadas < filas.size()) m.volcando = true;
-            else termina_listado();
+        if (m.cerrada) termina_listado();
+        // Waiting for a worker, the loop looks again a little later rather than spin: a
+        // millisecond for the ids (their read is short), a few for a pass of the calculated fields.
+        if (marcha_) {
+            const bool pasada = marcha_->memoria && marcha_->memoria->esperando();
+            pasos_->start(marcha_->lectura->esperando_claves() ? 1 : pasada ? 5 : 0);
         }
-        // Waiting for the ids, the loop looks again a few milliseconds later rather than spin.
-        if (marcha_)
-            pasos_->start(marcha_->lectura->esperando_claves() || (marcha_->memoria && marcha_->memoria->esperando()) ? 5 : 0);
     } catch (const std::exception& e) {
         cancela_listado();
         muestra_error(e);
     }
 }
 
-bool frmListados::vuelca(int ms) {
-    if (!marcha_) return true;
+void frmListados::vuelca() {
+    if (!marcha_) return;
     Marcha& m = *marcha_;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (m.volcadas < m.pendientes.size()) {
-        const std::size_t hasta = ms > 0 ? std::min(m.pendientes.size(), m.volcadas + FilasPorTrozo) : m.pendientes.size();
-        agrega_filas(m.pendientes, m.volcadas, hasta);
-        m.volcadas = hasta;
-        if (ms > 0 && reloj.elapsed() >= ms) break;
-    }
-    m.volcado.start();
-    if (m.volcadas < m.pendientes.size()) {
-        // The rows already in the grid leave the waiting ones' list.
-        if (m.volcadas >= FilasPorTrozo * 4) {
-            m.pendientes.erase(m.pendientes.begin(), m.pendientes.begin() + static_cast<std::ptrdiff_t>(m.volcadas));
-            m.volcadas = 0;
-        }
-        return false;
-    }
+    agrega_filas(m.pendientes);
     m.pendientes.clear();
-    m.volcadas = 0;
-    return true;
+    m.volcado.start();
 }
 
-void frmListados::agrega_filas(std::vector<FilaListado>& filas, std::size_t desde, std::size_t hasta) {
-    if (desde >= hasta || !marcha_) return;
+void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas) {
+    if (filas.empty() || !marcha_) return;
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
-    std::vector<QStringList> textos;
-    textos.reserve(hasta - desde);
-    for (std::size_t i = desde; i < hasta; ++i) {
-        FilaListado& f = filas[i];
-        if (f.clase != ClaseFila::Datos) ++m.cierre;
-        textos.push_back(std::move(f.celdas));
-    }
     // The first row white, then the window's colour in turn.
-    g->agrega_filas(textos, QColor(Qt::white), color_vb(estado().ColorVentana));
+    g->agrega_filas_compuestas(filas.data(), filas.size(), QColor(Qt::white), color_vb(estado().ColorVentana));
     const std::vector<double>& anchos = m.relleno->anchos();
     for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
         if (anchos[k] > m.anchos[k]) {

@@ -90,10 +90,9 @@ private:
     struct Marcha;
     void llena_rejilla();
     void paso_listado();
-    // The rows read so far into the grid; given `ms`, pieces of them until that long has passed.
-    // True when none is left pending.
-    bool vuelca(int ms = 0);
-    void agrega_filas(std::vector<FilaListado>& filas, std::size_t desde, std::size_t hasta);
+    // The rows read so far into the grid.
+    void vuelca();
+    void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
     void termina_listado();
     void bloquea(bool si);
     void elige_campo_fila(int i);
