@@ -148,16 +148,13 @@ QString fijo(double v, int decimales, bool agrupar, int minimo) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// `fijo(v, decimales, true, decimales)` from the whole number of units, when it is worked out in
-// binary: the digits written straight into the text, right to left.
-std::optional<QString> fijo_directo(double v, int decimales) {
-    if (decimales < 0 || decimales > 15) return std::nullopt;
-    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
-    if (q < 0) return std::nullopt;
-    auto n = static_cast<std::uint64_t>(q);
-    // 13 integer digits with their 4 separators, a comma, 15 decimals and the sign.
-    char16_t buf[40];
-    char16_t* p = buf + sizeof buf / sizeof buf[0];
+}  // namespace
+
+QString texto_unidades(std::uint64_t n, int decimales, bool negativo) {
+    // 20 integer digits with their 6 separators, a comma, 15 decimals and the sign.
+    char16_t buf[48];
+    char16_t* const fin = buf + sizeof buf / sizeof buf[0];
+    char16_t* p = fin;
     for (int i = 0; i < decimales; ++i) {
         *--p = static_cast<char16_t>(u'0' + n % 10);
         n /= 10;
@@ -170,8 +167,19 @@ std::optional<QString> fijo_directo(double v, int decimales) {
         n /= 10;
         ++cifras;
     } while (n != 0);
-    if (v < 0 && q != 0) *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), buf + sizeof buf / sizeof buf[0] - p);
+    if (negativo) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
+}
+
+namespace {
+
+// `fijo(v, decimales, true, decimales)` from the whole number of units, when it is worked out in
+// binary: the digits written straight into the text, right to left.
+std::optional<QString> fijo_directo(double v, int decimales) {
+    if (decimales < 0 || decimales > 15) return std::nullopt;
+    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
+    if (q < 0) return std::nullopt;
+    return texto_unidades(static_cast<std::uint64_t>(q), decimales, v < 0 && q != 0);
 }
 
 // The shortest text of up to 15 significant digits, with "," and no grouping: 1234,5.

@@ -42,6 +42,8 @@ inline double redondeo_binario(double v, double escala) {
 // kind but 9, which writes two to six): grouped, every decimal written. Where the rounding is
 // worked out in binary the text is written straight from the whole number of units.
 QString texto_fijo(double v, int decimales);
+// A whole count of units written with `decimales` of them after the comma, grouped by ".".
+QString texto_unidades(std::uint64_t n, int decimales, bool negativo);
 
 class RedondeoFijo {
 public:
