@@ -964,6 +964,7 @@ LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd
     sql_filas_ = c.sql_filas;
     sql_claves_ = c.sql_claves;
     sql_primeras_ = c.sql_primeras;
+    sql_tramo_ = c.sql_tramo;
     valores_ = c.valores;
 }
 
@@ -1056,21 +1057,39 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     }
     const long hasta = std::min<long>(static_cast<long>(ids_.size()), siguiente_ + std::max(1, n));
     if (siguiente_ >= hasta) return;
-    QByteArray json = "[";
-    QHash<qint64, int> posicion;
     std::vector<long> indice;  // each record's place in the ids
-    int en_lote = 0;
+    std::vector<qint64> lote;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
         if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
-        posicion.insert(id, en_lote++);
         indice.push_back(i);
-        if (json.size() > 1) json += ',';
-        json += QByteArray::number(id);
+        lote.push_back(id);
     }
-    json += ']';
     siguiente_ = hasta;
+    const int en_lote = static_cast<int>(lote.size());
     if (en_lote == 0) return;
+    // Ids that run one after another (a table listed in the order its records were made) are
+    // read as a range, in id order, which is theirs: a walk of the table rather than a search of
+    // it for every id.
+    bool seguidos = !sql_tramo_.isEmpty() && lote.back() - lote.front() == en_lote - 1;
+    for (int i = 1; seguidos && i < en_lote; ++i) seguidos = lote[static_cast<std::size_t>(i)] == lote.front() + i;
+    QHash<qint64, int> posicion;
+    QByteArray json;
+    if (!seguidos) {
+        json = "[";
+        for (int i = 0; i < en_lote; ++i) {
+            posicion.insert(lote[static_cast<std::size_t>(i)], i);
+            if (i > 0) json += ',';
+            json += QByteArray::number(lote[static_cast<std::size_t>(i)]);
+        }
+        json += ']';
+    }
+    // The record's place in the batch; -1 for one outside it.
+    const auto lugar = [&](qint64 id) -> int {
+        if (seguidos) return id >= lote.front() && id <= lote.back() ? static_cast<int>(id - lote.front()) : -1;
+        const auto it = posicion.constFind(id);
+        return it == posicion.constEnd() ? -1 : *it;
+    };
     // The records come in the batch's order and go on as they come. Should one come out of that
     // order, or one be missing (gone since the ids were read), the records after it wait for
     // their turn, their values taken out of the statement.
@@ -1097,17 +1116,18 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
             entrega(ValoresLista(f));
         }
     };
-    recorre_consulta_directa(bd_, sql_filas_, {QString::fromLatin1(json)}, [&](const FilaConsulta& f) {
-        const auto it = posicion.constFind(id(f));
-        if (it == posicion.constEnd() || *it < turno) return;
-        if (*it == turno) {
+    const QVariantList valores = seguidos ? QVariantList{lote.front(), lote.back()} : QVariantList{QString::fromLatin1(json)};
+    recorre_consulta_directa(bd_, seguidos ? sql_tramo_ : sql_filas_, valores, [&](const FilaConsulta& f) {
+        const int sitio = lugar(id(f));
+        if (sitio < turno) return;
+        if (sitio == turno) {
             entrega(ValoresFila(f, fila_leida_));
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
         const ValoresFila v(f, fila_leida_);
-        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(*it)];
+        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(sitio)];
         guardada.resize(static_cast<std::size_t>(v.columnas()));
         for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);
     });
