@@ -132,6 +132,19 @@ bool utf8_sencillo(const char* p, int n) {
     return true;
 }
 
+// No byte of the n at `p` past 0x7F: eight at a time.
+bool ascii(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // The letter that starts at `p` in text that utf8_sencillo let through, and its bytes.
 char16_t letra_utf8(const char* p, int& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -680,11 +693,17 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 for (int i = 0;; ++i) {
                     const char* q = resto;
                     const char* blanco = nullptr;
-                    for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
-                        if (*q == ' ') blanco = q + 1;
-                        int bytes = 1;
-                        letra_utf8(q, bytes);
-                        q += bytes;
+                    const auto tramo = static_cast<std::size_t>(std::min<std::ptrdiff_t>(LargoMemo, fin - resto));
+                    if (ascii(resto, tramo)) {
+                        // A piece of ASCII: its letters are its bytes.
+                        q = resto + tramo;
+                        if (const void* u = memrchr(resto, ' ', tramo)) blanco = static_cast<const char*>(u) + 1;
+                    } else {
+                        for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
+                            const auto ch = static_cast<unsigned char>(*q);
+                            if (ch == ' ') blanco = q + 1;
+                            q += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : 3;
+                        }
                     }
                     if (q >= fin) {
                         b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
