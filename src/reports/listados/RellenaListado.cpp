@@ -640,7 +640,12 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         double& m = anchos_registro[static_cast<std::size_t>(k)];
         if (a > m) m = a;
     };
-    const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
+    // The record's key, read only for what asks the engines or the descriptions about it.
+    std::optional<QVariant> clave_leida;
+    const auto clave = [&]() -> const QVariant& {
+        if (!clave_leida) clave_leida = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
+        return *clave_leida;
+    };
     bool fuera = false;
 
     using Clase = Estado::Clase;
@@ -806,11 +811,11 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         QStringList nombres = e.nombres_totales;
         if (e.rango_es_total && !nombres.contains(rango)) nombres << rango;
         if (e.trabajo) {
-            const QString t = fuente.importe_trabajo(clave.toInt());
+            const QString t = fuente.importe_trabajo(clave().toInt());
             const std::optional<Importe> v = t.isEmpty() ? std::nullopt : lee_importe(t);
             totales.assign(static_cast<std::size_t>(nombres.size()), v);
         } else {
-            totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
+            totales = fuente.totales_documento(clave().toInt(), d.tabla2, nombres);
         }
         totales.resize(static_cast<std::size_t>(nombres.size()));
         // The book of rectifying invoices gives the period's figures: what they rectify counts
@@ -840,7 +845,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     QHash<QString, QString> calculados;
     auto calcula = [&](const QString& nombre) -> const QString& {
         auto it = calculados.find(nombre);
-        if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave, nombre));
+        if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave(), nombre));
         return *it;
     };
     double ranking_valor = 0;
@@ -878,7 +883,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         }
         if (!fuera && e.riesgo) {
             const double saldo = a_doble(calcula(QStringLiteral("Saldo Actual")));
-            const double limite = a_doble(fuente.descripcion(d.Tabla, clave, QStringLiteral("Riesgo"), false, false));
+            const double limite = a_doble(fuente.descripcion(d.Tabla, clave(), QStringLiteral("Riesgo"), false, false));
             if (saldo <= limite) fuera = true;
         }
         if (!e.ranking.isEmpty()) ranking_valor = a_doble(calcula(e.ranking));
@@ -1137,15 +1142,17 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     };
     const QVariantList valores = seguidos ? QVariantList{lote.front(), lote.back()} : QVariantList{QString::fromLatin1(json)};
     recorre_consulta_directa(bd_, seguidos ? sql_tramo_ : sql_filas_, valores, [&](const FilaConsulta& f) {
-        const int sitio = lugar(id(f));
+        // The row's columns read at once, its id the last of them.
+        const ValoresFila v(f, fila_leida_);
+        const FilaConsulta::ValorLeido& ultima = fila_leida_.back();
+        const int sitio = lugar(ultima.clase == FilaConsulta::Entero ? ultima.entero : id(f));
         if (sitio < turno) return;
         if (sitio == turno) {
-            entrega(ValoresFila(f, fila_leida_));
+            entrega(v);
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
-        const ValoresFila v(f, fila_leida_);
         std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(sitio)];
         guardada.resize(static_cast<std::size_t>(v.columnas()));
         for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);
