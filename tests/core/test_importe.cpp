@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tarnex {
 namespace {
@@ -29,6 +31,44 @@ TEST(Importe, RoundsHalfAwayFromZeroAsRedondea) {
         EXPECT_EQ(i.a_doble(), redondea(c.valor, c.decimales)) << c.valor << " a " << c.decimales;
         // Rounding the full value exactly gives what reading it rounded gives.
         EXPECT_EQ(a_importe(c.valor).redondeado(c.decimales), i) << c.valor;
+    }
+}
+
+// The double of an amount is its count with every trailing zero dropped, divided once by the
+// power of ten left: the nearest double to the value, or for a count of more than 53 bits that
+// no zeros shorten, that count's double divided. The quick ways must give the same bits.
+TEST(Importe, ItsDoubleIsTheCountWithItsZerosDroppedDividedOnce) {
+    const auto largo = [](Importe::Entero c) {
+        int d = Importe::Decimales;
+        while (d > 0 && c != 0 && c % 10 == 0) {
+            c /= 10;
+            --d;
+        }
+        return static_cast<double>(c) / std::pow(10.0, d);
+    };
+    std::vector<Importe::Entero> cuentas = {0, 1, -1, 5, 999999999999, 1000000000000, 2610000000000};
+    constexpr qint64 Dos53 = 1LL << 53;
+    for (qint64 base : {Dos53 - 1, Dos53, Dos53 + 1, Dos53 * 10 - 7, Dos53 * 100 + 3, Dos53 * 1000 + 11,
+                        std::numeric_limits<qint64>::max() / 10})
+        for (qint64 p : {1LL, 10LL, 100LL, 1000LL, 10000LL})
+            for (qint64 m : {base / p, base / p + 1, base / p - 1})
+                for (int signo : {1, -1}) cuentas.push_back(static_cast<Importe::Entero>(m) * p * signo);
+    cuentas.push_back(std::numeric_limits<qint64>::max());
+    cuentas.push_back(std::numeric_limits<qint64>::min() + 1);
+    cuentas.push_back(static_cast<Importe::Entero>(std::numeric_limits<qint64>::max()) * 1000);  // 128 bits
+    quint64 x = 88172645463325252ULL;  // xorshift: any bits, any zeros
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const qint64 v = static_cast<qint64>(x >> (i % 40));
+        const qint64 ceros[] = {1, 10, 100, 1000, 10000, 1000000, 10000000000LL};
+        const qint64 p = ceros[i % 7];
+        cuentas.push_back(static_cast<Importe::Entero>(v / p) * p * (i % 2 ? -1 : 1));
+    }
+    for (const Importe::Entero c : cuentas) {
+        const double esperado = largo(c);
+        ASSERT_EQ(Importe::de_cuenta(c).a_doble(), esperado) << static_cast<double>(c);
     }
 }
 

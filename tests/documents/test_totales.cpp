@@ -21,7 +21,11 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace tarnex::pruebas {
@@ -201,6 +205,28 @@ TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {
     EXPECT_EQ(nombrado(3, "Importe IRPF"), "0,00000");
     SaveSetting("Opciones", "Sigaus", "No");
     EXPECT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 117.5);
+}
+
+// The engine keeps the options it reads between documents: a change made outside the program
+// (another copy, by hand) still reaches the next documents once the settings store looks again,
+// with no other read of the settings in between.
+TEST_F(Totales, SigausChangedOutsideTheProgramReachesTheNextDocuments) {
+    documento("Facturas de Venta", 3, V{{"Retencion", 3.5}}, {{"X", 1, 100, 0, 21, 0}});
+    SaveSetting("Opciones", "Sigaus", "No");
+    ASSERT_DOUBLE_EQ(calcula_totales_documento(3, "Facturas de Venta").Total, 117.5);
+    {
+        QFile f(AlmacenConfiguracion(titulo_programa()).fichero());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Not the size the program's own write left: the store tells a change by the file's
+        // identity, size and time, and the time may not have moved within a few milliseconds.
+        f.write("[Opciones]\nSigaus=Si\nCopias=2\n");
+    }
+    QElapsedTimer t;
+    t.start();
+    double total = 0;
+    while ((total = calcula_totales_documento(3, "Facturas de Venta").Total) != 124.5 && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_DOUBLE_EQ(total, 124.5);
 }
 
 TEST_F(Totales, MainCurrencyConversion) {
@@ -416,6 +442,111 @@ TEST_F(Totales, ALoadedDocumentTotalsAsItsStoredSelf) {
     Documento sin_tipo;
     sin_tipo.lineas.push_back(LineaDocumento{});
     EXPECT_EQ(cifras(calcula_totales_documento(sin_tipo)), cifras(calcula_totales_documento(99, "Facturas de Venta")));
+}
+
+// A document's lines are added up on 64-bit whole numbers where they fit; the figures must be those
+// of the exact path (each line's importes_linea added as amounts) in every case: halves and their
+// neighbours, many decimals, negative lines and discounts, grosses the inline rounding cannot
+// judge, discounts and sums that overflow 64 bits, more rates than the quick sums keep, and
+// currencies of 0 to 5 decimals.
+TEST_F(Totales, LineSumsOnWholeNumbersAreTheExactPathsToTheLastUnit) {
+    struct L {
+        double cantidad, precio, descuento, iva, re;
+        bool trabajo;
+    };
+    const auto repite = [](int veces, L l) { return std::vector<L>(static_cast<std::size_t>(veces), l); };
+    std::vector<L> muchas_rates;
+    for (int i = 0; i < 11; ++i) muchas_rates.push_back({1.0 + i, 3.335 + i, i % 2 ? 7.5 : 0, 1.0 + i, i % 3 ? 0 : 0.5, i % 2 == 0});
+    std::vector<L> alternas;  // sums that overflow and come back
+    for (int i = 0; i < 40; ++i) alternas.push_back({i % 2 ? -1.0 : 1.0, 92233720368.54, 1, 21, 0, true});
+    const struct Caso {
+        const char* nombre;
+        std::vector<L> lineas;
+    } casos[] = {
+        {"mitades y vecinas",
+         {{1, 2.675, 0, 21, 5.2, true}, {-1, 2.675, 0, 21, 5.2, true}, {3, 0.335, 10, 10, 0, false},
+          {1, 0.125, 0, 4, 0, true}, {1.5, 0.01, 0, 4, 0, true}, {1, 2.67499999999, 0, 21, 0, true},
+          {1, 2.67500000001, 0, 21, 0, true}, {1, 1.005, 50, 21, 0, true}, {7, 1234567.895, 0, 10, 1.4, false}}},
+        {"muchos decimales", {{3, 0.333333333333, 33.33, 21, 0, true}, {0.0001, 0.0001, 0, 21, 0, true},
+                              {1e-9, 123456789, 12.345, 10, 0, false}, {2.5, 0.1 + 0.2, 0.004, 21, 5.2, true}}},
+        {"negativas", {{-5, 10.01, 12.5, 21, 5.2, true}, {5, -10.01, -10, 21, 5.2, false},
+                       {-1, -3.5, 100, 10, 0, true}, {2, 4.99, -150, 888, 0, true}}},
+        {"brutos grandes", {{1, 99999999999.99, 0, 21, 0, true}, {1e7, 999999.99, 0, 21, 0, true},
+                            {-1, 99999999999.994, 5, 10, 0, false}, {3, 33333333333.333, 1, 21, 0, true}}},
+        {"descuento que no cabe", {{1, 90000000000.0, 99.999999, 21, 0, true}, {-1, 91000000000.01, 3.3, 21, 0, false}}},
+        {"suma de descuentos que no cabe", repite(3, {1, 92233720368.54, 1, 21, 0, true})},
+        {"sumas que van y vuelven", alternas},
+        {"más tipos que las sumas rápidas", muchas_rates},
+        {"sin IVA y materiales", {{1, 10, 0, 888, 0, false}, {2, 20.005, 5, 888, 0, true}, {1, 1, 0, 0, 0, false}}},
+    };
+    EstadoPrograma& e = estado();
+    const int dec_euros = e.DecEuros;
+    const auto exacto = [](const CabeceraTotales& cab, const std::vector<L>& lineas) {
+        const int dm = decimales_formato(static_cast<qint16>(cab.moneda));
+        const int dd = decimales_formato(formato::Descuento);
+        std::vector<LineaCalculada> r;
+        for (const L& l : lineas)
+            r.push_back({importes_linea(l.cantidad, l.precio, l.descuento, dm, dd), l.iva, l.re, l.trabajo});
+        return cierra_totales_documento(cab, false, r);
+    };
+    const auto rapido = [](const CabeceraTotales& cab, const std::vector<L>& lineas) {
+        std::vector<LineaTotales> r;
+        for (const L& l : lineas) r.push_back({u"A1", l.cantidad, l.precio, 0, l.descuento, l.iva, l.re, l.trabajo});
+        return calcula_totales_documento(cab, r);
+    };
+    const auto cifras = [](const TotalesDocumento& t) {
+        std::vector<Importe::Entero> r = {t.bruto.cuenta(), t.dtos_lineales.cuenta(), t.tasa_dto_pp.cuenta(),
+                                          t.dto_pp.cuenta(), t.neto.cuenta(), t.trabajos.cuenta(),
+                                          t.materiales.cuenta(), t.base_imponible.cuenta(), t.iva.cuenta(),
+                                          t.re.cuenta(), t.retencion.cuenta(), t.total.cuenta(), t.comision.cuenta()};
+        for (const TramoImpuesto& tr : t.tramos)
+            r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
+                               tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.base_re.cuenta(),
+                               tr.cuota_re.cuenta()});
+        return r;
+    };
+    const auto compara = [&](const CabeceraTotales& cab, const std::vector<L>& lineas) {
+        std::optional<std::vector<Importe::Entero>> a, b;
+        int fallo_a = 0, fallo_b = 0;
+        try {
+            a = cifras(exacto(cab, lineas));
+        } catch (const ErrorTarnex& x) {
+            fallo_a = x.numero();
+        }
+        try {
+            b = cifras(rapido(cab, lineas));
+        } catch (const ErrorTarnex& x) {
+            fallo_b = x.numero();
+        }
+        EXPECT_EQ(fallo_a, fallo_b);
+        EXPECT_EQ(a, b);
+        return a.has_value();
+    };
+    int totalizados = 0;
+    for (const int decimales : {2, 0, 3, 4, 5}) {
+        e.DecEuros = decimales;
+        for (const qint32 moneda : {2, 1}) {
+            for (const Caso& c : casos) {
+                SCOPED_TRACE(std::string(c.nombre) + " a " + std::to_string(decimales) + " decimales, moneda " +
+                             std::to_string(moneda));
+                CabeceraTotales cab;
+                cab.tipo = "Facturas de Venta";
+                cab.moneda = moneda;
+                cab.descuento_pp = 2.5;
+                cab.retencion = 15;
+                cab.comision = 3;
+                totalizados += compara(cab, c.lineas);
+            }
+        }
+    }
+    e.DecEuros = dec_euros;
+    EXPECT_GT(totalizados, 60);  // most cases total; the rest fail alike
+    // A gross sum past 64 bits: some 923,000 lines of 99,999,999,999.99 each.
+    CabeceraTotales cab;
+    cab.tipo = "Facturas de Venta";
+    cab.moneda = 2;
+    EXPECT_TRUE(compara(cab, repite(950000, {1, 99999999999.99, 0, 21, 0, true})));
+    EXPECT_TRUE(compara(cab, repite(950000, {-1, 99999999999.99, 0, 21, 0, false})));
 }
 
 // Bases whose unrounded parts round the other way from their sum: the total is the bases as

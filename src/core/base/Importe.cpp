@@ -1,5 +1,7 @@
 #include "core/base/Importe.h"
 
+#include <optional>
+
 namespace tarnex {
 
 namespace {
@@ -27,8 +29,28 @@ constexpr double potencias_dobles[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 double doble_de(Entero cuenta, int decimales) {
     if (cuenta == 0) return 0.0;
     if (cuenta < static_cast<Entero>(INT64_MAX) && cuenta > static_cast<Entero>(INT64_MIN)) {
-        // Most amounts: 64-bit steps, the fewest decimals tried first.
         const std::int64_t c = static_cast<std::int64_t>(cuenta);
+        // Below 2^53 the count is an exact double already: the quotient is the same nearest double
+        // as with its trailing zeros dropped. Above, dropping the fewest zeros that bring it below
+        // 2^53 (at most four in 64 bits) gives that double too, when it has them.
+        constexpr std::uint64_t Exacto = 1ULL << 53;
+        const std::uint64_t a = c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+        if (a < Exacto) return static_cast<double>(c) / potencias_dobles[decimales];
+        const auto sin_ceros = [&](std::int64_t p, int k) -> std::optional<double> {
+            if (k > decimales || c % p != 0) return std::nullopt;
+            return static_cast<double>(c / p) / potencias_dobles[decimales - k];
+        };
+        std::optional<double> r;
+        if (a < Exacto * 10)
+            r = sin_ceros(10, 1);
+        else if (a < Exacto * 100)
+            r = sin_ceros(100, 2);
+        else if (a < Exacto * 1000)
+            r = sin_ceros(1000, 3);
+        else
+            r = sin_ceros(10000, 4);
+        if (r) return *r;
+        // Otherwise 64-bit steps, the fewest decimals tried first.
         static constexpr std::int64_t p64[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
                                                10000000LL, 100000000LL, 1000000000LL, 10000000000LL,
                                                100000000000LL, 1000000000000LL};
@@ -61,7 +83,7 @@ Entero divide_redondeando(Entero n, Entero d) {
         resto = a64 % d64;
     } else {
         q = a / d;
-        resto = a % d;
+        resto = a - q * d;  // one 128-bit division, not two
     }
     if (resto * 2 >= d) ++q;
     return negativo ? -q : q;
@@ -101,8 +123,8 @@ qint64 Importe::unidades(int decimales) const {
     return static_cast<qint64>(q);
 }
 
-double Importe::a_doble() const {
-    return doble_de(cuenta_, Decimales);
+double detalle::doble_de_cuenta(Entero cuenta) {
+    return doble_de(cuenta, Importe::Decimales);
 }
 
 Importe Importe::porcentaje(Tasa tasa, int decimales) const {

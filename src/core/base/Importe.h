@@ -108,6 +108,17 @@ inline constexpr auto potencias_diez = [] {
 }();
 }  // namespace detalle
 
+namespace detalle {
+double doble_de_cuenta(Importe::Entero cuenta);
+}
+
+inline double Importe::a_doble() const {
+    // Most amounts (below 2^53 units, about 9,007 of the currency) are exact doubles: one division.
+    constexpr Entero Exacto = static_cast<Entero>(1) << 53;
+    if (cuenta_ < Exacto && cuenta_ > -Exacto) return static_cast<double>(static_cast<std::int64_t>(cuenta_)) / 1e12;
+    return detalle::doble_de_cuenta(cuenta_);
+}
+
 inline Importe& Importe::operator+=(Importe o) {
     cuenta_ += o.cuenta_;
     if (cuenta_ >= detalle::LimiteImporte || cuenta_ <= -detalle::LimiteImporte) detalle::desbordamiento();

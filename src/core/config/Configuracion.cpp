@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <atomic>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -89,7 +91,9 @@ using ValoresSeccion = QHash<NombreSinCaso, QString>;
 // by looking at the file's identity, size and time, at most once per short interval. A file
 // watcher would need an event loop on whichever thread reads first, and settings are read from
 // worker threads and before the application object exists; the check costs one stat.
-constexpr qint64 IntervaloRevision = 500;  // ms
+constexpr qint64 IntervaloRevision = IntervaloRevisionAjustes;  // ms
+
+std::atomic<quint64> revision{0};
 
 struct MemoriaAjustes {
     struct Fichero {
@@ -137,6 +141,7 @@ void carga(const QString& fichero, MemoriaAjustes::Fichero& e) {
         if (huella(fichero) == antes || intento == 3) {
             e.huella = antes;
             e.revisado.start();
+            revision.fetch_add(1, std::memory_order_release);
             return;
         }
     }
@@ -156,6 +161,11 @@ void fija_carpeta_configuracion(const QString& carpeta) {
     const QMutexLocker l(&m.cerrojo);
     carpeta_fijada() = carpeta;
     ++m.generacion;
+    revision.fetch_add(1, std::memory_order_release);
+}
+
+quint64 revision_ajustes() {
+    return revision.load(std::memory_order_acquire);
 }
 
 QString carpeta_configuracion() {

@@ -36,6 +36,12 @@ QString GetSetting(const QString& seccion, const QString& clave, const QString& 
 void SaveSetting(const QString& seccion, const QString& clave, const QString& valor);
 void DeleteSetting(const QString& seccion, const QString& clave = {});
 
+// Changes whenever the store loads a settings file anew (a write of this program, a change by
+// another noticed) or the settings folder is moved: a value GetSetting gave under one revision,
+// less than `IntervaloRevisionAjustes` ms ago, is still what it would give.
+quint64 revision_ajustes();
+inline constexpr qint64 IntervaloRevisionAjustes = 500;
+
 // Where the settings files live. By default the user's configuration folder; tests point it into
 // their own temporary folder. An empty value goes back to the default.
 void fija_carpeta_configuracion(const QString& carpeta);

@@ -26,10 +26,14 @@ inline constexpr double potencias10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6
 inline double redondeo_binario(double v, double escala) {
     const double x = std::fabs(v) * escala;
     if (!(x < 1e13)) return -1;
-    const double entera = static_cast<double>(static_cast<std::int64_t>(x));  // floor, x >= 0
-    const double fraccion = x - entera;                                        // exact
-    if (!(std::fabs(fraccion - 0.5) > x * 1e-14)) return -1;
-    return fraccion > 0.5 ? entera + 1 : entera;
+    // The nearest whole number by adding and taking away 1.5 × 2^52 (exact below 2^51, in the
+    // default rounding), without the two conversions' latency; x less it is exact, and the
+    // fraction's distance from a half is 0.5 less its size, exactly, on either side of the half.
+    constexpr double Desplaza = 6755399441055744.0;
+    const double entera = (x + Desplaza) - Desplaza;
+    const double resto = x - entera;
+    if (!(0.5 - std::fabs(resto) > x * 1e-14)) return -1;
+    return entera;
 }
 
 }  // namespace detalle

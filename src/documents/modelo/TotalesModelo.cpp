@@ -15,10 +15,11 @@ TotalesDocumento calcula_totales_documento(const Documento& d,
     cab.aplicar_comision = d.aplicar_comision;
     if (!trabajo) {
         // Every line is work: the lines are read in place.
-        return calcula_totales_documento(cab, d.lineas.size(), d.lineas.data(), [](const void* datos, std::size_t i) {
-            const LineaDocumento& l = static_cast<const LineaDocumento*>(datos)[i];
-            return LineaTotales{l.articulo, l.cantidad, l.precio, l.residuo, l.descuento, l.iva, l.re, true};
-        });
+        if (d.lineas.empty()) return calcula_totales_documento(cab, std::vector<LineaTotales>{});
+        const LineaDocumento& l = d.lineas.front();
+        return calcula_totales_documento(cab, VistaLineas{d.lineas.size(), sizeof(LineaDocumento), &l.articulo,
+                                                          &l.cantidad, &l.precio, &l.residuo, &l.descuento, &l.iva,
+                                                          &l.re});
     }
     std::vector<LineaTotales> lineas;
     lineas.reserve(d.lineas.size());

@@ -16,7 +16,9 @@
 #include <QHash>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 
 namespace tarnex {
@@ -124,7 +126,7 @@ struct Acumulado {
 };
 
 // es_linea_albaran on the text itself, without making a variant of it for every line.
-bool referencia_albaran(QStringView articulo) {
+[[gnu::always_inline]] inline bool referencia_albaran(QStringView articulo) {
     if (articulo.size() < 6) return false;
     const QStringView inicio = articulo.left(6);
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
@@ -145,25 +147,28 @@ bool referencia_albaran(QStringView articulo) {
     a.tramos.push_back(t);
 }
 
+// A line's discount as a rate. The lines of a document mostly repeat a few discounts: the last
+// one's rate is kept.
+[[gnu::always_inline]] inline Tasa tasa_descuento(double descuento, int dec_descuento) {
+    thread_local double ultimo = 0;
+    thread_local int ultimos_decimales = -1;
+    thread_local Tasa tasa;
+    if (descuento != ultimo || dec_descuento != ultimos_decimales) {
+        tasa = a_tasa(redondea(descuento, dec_descuento));
+        ultimo = descuento;
+        ultimos_decimales = dec_descuento;
+    }
+    return tasa;
+}
+
 // A line's figures with the decimals of its currency and of discounts taken by the caller.
 // (Inline: it runs once per line of every document.)
 [[gnu::always_inline]] inline ImportesLinea figuras_linea(double cantidad, double precio, double descuento,
                                                          int dec_moneda, int dec_descuento) {
     ImportesLinea l;
     l.bruto = a_importe_rapido(cantidad * precio, dec_moneda);
-    // A zero discount rounds to itself: the rounding is skipped, not the product. The lines of a
-    // document mostly repeat a few discounts: the last one's rate is kept.
-    if (descuento != 0) {
-        thread_local double ultimo = 0;
-        thread_local int ultimos_decimales = -1;
-        thread_local Tasa tasa;
-        if (descuento != ultimo || dec_descuento != ultimos_decimales) {
-            tasa = a_tasa(redondea(descuento, dec_descuento));
-            ultimo = descuento;
-            ultimos_decimales = dec_descuento;
-        }
-        l.descuento = l.bruto.porcentaje(tasa);
-    }
+    // A zero discount rounds to itself: the rounding is skipped, not the product.
+    if (descuento != 0) l.descuento = l.bruto.porcentaje(tasa_descuento(descuento, dec_descuento));
     l.neto = l.bruto - l.descuento;
     return l;
 }
@@ -186,6 +191,133 @@ struct DecimalesLinea {
     anota_tramo(a, iva, re, l.neto);
 }
 
+// The article lines of one document (or of one note) added up on 64-bit whole numbers: each
+// gross as a count of the currency's last decimal, each discount as a count of 10^-8 of that
+// (the gross × the rate in 10^-6 of a percent, / 100: exact, as the exact path's discount of a
+// gross of up to four decimals is). The exact sums get them when the lines are done, or at once
+// when a count would overflow; a line whose gross the inline rounding cannot judge, or whose
+// discount does not fit 64 bits, goes the exact way (`suma_linea`). The sums are the same to the
+// last unit either way: they are whole numbers added in another grouping.
+class SumaEnteros {
+public:
+    explicit SumaEnteros(const DecimalesLinea& dec)
+        : dec_(dec),
+          activa_(dec.moneda >= 0 && dec.moneda <= 4),
+          escala_(activa_ ? detalle::potencias10[dec.moneda] : 0),
+          paso_bruto_(activa_ ? detalle::potencias_enteras[Importe::Decimales - dec.moneda] : 0),
+          paso_dto_(activa_ ? detalle::potencias_enteras[4 - dec.moneda] : 0) {}
+
+    // One article line, as suma_linea adds it.
+    [[gnu::always_inline]] void suma(Acumulado& a, TotalesDocumento& r, double cantidad, double precio,
+                                     double descuento, double iva, double re, bool trabajo) {
+        if (activa_) {
+            const double v = cantidad * precio;
+            const double q = detalle::redondeo_binario(v, escala_);
+            if (q >= 0) {
+                const auto u = static_cast<std::int64_t>(q);
+                const std::int64_t bruto = v < 0 ? -u : u;
+                std::int64_t dto = 0;
+                if (descuento == 0 ||
+                    !__builtin_mul_overflow(bruto, tasa_descuento(descuento, dec_.descuento).cuenta(), &dto)) {
+                    Par& clase = trabajo ? trabajos_ : materiales_;
+                    anade(clase.bruto, bruto, a, r);
+                    anade(clase.dto, dto, a, r);
+                    if (iva != MarcaTipoVacio) {
+                        const std::size_t i = tramo(a, iva, re);
+                        if (i < MaxTramos) {
+                            anade(tramos_[i].bruto, bruto, a, r);
+                            anade(tramos_[i].dto, dto, a, r);
+                        } else {
+                            a.tramos[i].base += exacto(Par{bruto, dto});
+                        }
+                    }
+                    return;
+                }
+            }
+        }
+        suma_linea(a, dec_, r, cantidad, precio, descuento, iva, re, trabajo);
+    }
+
+    // What is held into the exact sums (before the document or note is closed).
+    void vuelca(Acumulado& a, TotalesDocumento& r) {
+        if (!activa_) return;
+        for (Par* p : {&trabajos_, &materiales_}) {
+            if (p->bruto == 0 && p->dto == 0) continue;
+            const Importe bruto = Importe::de_cuenta(static_cast<Importe::Entero>(p->bruto) * paso_bruto_);
+            const Importe dto = Importe::de_cuenta(static_cast<Importe::Entero>(p->dto) * paso_dto_);
+            r.bruto += bruto;
+            r.dtos_lineales += dto;
+            (p == &trabajos_ ? r.trabajos : r.materiales) += bruto - dto;
+            *p = {};
+        }
+        for (std::size_t i = 0; i < conocidos_; ++i) {
+            if (tramos_[i].bruto == 0 && tramos_[i].dto == 0) continue;
+            a.tramos[i].base += exacto(tramos_[i]);
+            tramos_[i] = {};
+        }
+    }
+
+private:
+    struct Par {
+        std::int64_t bruto = 0, dto = 0;
+    };
+    static constexpr std::size_t MaxTramos = 8;
+
+    Importe exacto(const Par& p) const {
+        return Importe::de_cuenta(static_cast<Importe::Entero>(p.bruto) * paso_bruto_ -
+                                  static_cast<Importe::Entero>(p.dto) * paso_dto_);
+    }
+
+    [[gnu::always_inline]] void anade(std::int64_t& suma, std::int64_t x, Acumulado& a, TotalesDocumento& r) {
+        std::int64_t s;
+        if (__builtin_add_overflow(suma, x, &s)) [[unlikely]] {
+            vuelca(a, r);
+            s = x;
+        }
+        suma = s;
+    }
+
+    // The entry of the pair of rates in the document's list (made where it first appears). The
+    // first entries' rates are kept here too, in the list's order; the list may have grown by
+    // the exact path or a note since.
+    [[gnu::always_inline]] std::size_t tramo(Acumulado& a, double iva, double re) {
+        for (std::size_t i = 0; i < conocidos_; ++i)
+            if (ivas_[i] == iva && res_[i] == re) return i;
+        return otro_tramo(a, iva, re);
+    }
+    [[gnu::noinline]] std::size_t otro_tramo(Acumulado& a, double iva, double re) {
+        const std::size_t n = a.tramos.size();
+        for (std::size_t i = conocidos_; i < n; ++i) {
+            if (i < MaxTramos) {
+                ivas_[i] = a.tramos[i].tipo_iva;
+                res_[i] = a.tramos[i].tipo_re;
+                conocidos_ = i + 1;
+            }
+            if (a.tramos[i].tipo_iva == iva && a.tramos[i].tipo_re == re) return i;
+        }
+        TramoImpuesto t;
+        t.tipo_iva = iva;
+        t.tipo_re = re;
+        if (a.tramos.empty()) a.tramos.reserve(4);
+        a.tramos.push_back(t);
+        if (n < MaxTramos) {
+            ivas_[n] = iva;
+            res_[n] = re;
+            conocidos_ = n + 1;
+        }
+        return n;
+    }
+
+    const DecimalesLinea& dec_;
+    const bool activa_;
+    const double escala_;
+    const std::int64_t paso_bruto_, paso_dto_;
+    Par trabajos_, materiales_;
+    Par tramos_[MaxTramos];
+    double ivas_[MaxTramos], res_[MaxTramos];
+    std::size_t conocidos_ = 0;
+};
+
 // A delivery note's reference line: the note's own sums (its lines went into the rates).
 void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
     r.trabajos += nota.trabajos;
@@ -199,7 +331,14 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
              TotalesDocumento& r, const NotasEnMano* en_mano = nullptr);
 
 bool es_venta(const QString& tipo) {
-    return tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+    // The kind of the last document asked on this thread (documents mostly come in runs of one kind).
+    thread_local QString ultimo;
+    thread_local bool venta = false;
+    if (tipo.isEmpty() || tipo != ultimo) {
+        venta = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
+        ultimo = tipo;
+    }
+    return venta;
 }
 
 // The prompt-payment discount of a document or of a note: from its notes' discounts when they
@@ -213,6 +352,51 @@ void cierra_dto_pp(const Cabecera& cab, TotalesDocumento& r) {
         r.dto_pp = base_dto.porcentaje(r.tasa_dto_pp);
     }
     r.neto = r.bruto - r.dtos_lineales - r.dto_pp;
+}
+
+// "Sigaus" and "Debug" of the options as the engine reads them for a document. Each thread keeps
+// what it read while the settings store holds the same files, within the interval in which the
+// store looks for others' changes: the options window's save is seen at the next document.
+struct AjustesTotales {
+    bool sigaus = false, debug = false;
+};
+
+// A steady clock in ms; its resolution (a few ms on Linux) is ample for the interval.
+qint64 reloj_ms() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+#else
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
+
+AjustesTotales ajustes_totales() {
+    const auto lee = [](const auto& ajuste) {
+        return AjustesTotales{ajuste(QStringLiteral("Sigaus")) == QLatin1String("Si"),
+                              ajuste(QStringLiteral("Debug")) == QLatin1String("1")};
+    };
+    // A listing's memory holds the settings it read for the whole listing.
+    if (MemoriaCalculos* m = MemoriaCalculos::actual())
+        return lee([m](const QString& clave) { return m->ajuste(QStringLiteral("Opciones"), clave); });
+    struct Leidos {
+        quint64 revision = 0;
+        qint64 cuando = 0;  // ms
+        bool validos = false;
+        AjustesTotales ajustes;
+    };
+    thread_local Leidos leidos;
+    const quint64 revision = revision_ajustes();
+    const qint64 ahora = reloj_ms();
+    if (!leidos.validos || leidos.revision != revision || ahora - leidos.cuando >= IntervaloRevisionAjustes) {
+        leidos.ajustes = lee([](const QString& clave) { return GetSetting(QStringLiteral("Opciones"), clave); });
+        leidos.revision = revision;
+        leidos.cuando = ahora;
+        leidos.validos = true;
+    }
+    return leidos.ajustes;
 }
 
 // The doubles and the program state's tables repeat the exact breakdown.
@@ -315,8 +499,8 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
 
     r.RetencionCabecera = cab.retencion;
-    r.Sigaus = sigaus ? *sigaus
-                      : ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QLatin1String("Si");
+    const AjustesTotales ajustes = sigaus ? AjustesTotales{} : ajustes_totales();
+    r.Sigaus = sigaus ? *sigaus : ajustes.sigaus;
     if (r.Sigaus) {
         // The header's Retencion holds the SIGAUS levy, an amount.
         r.canon = a_importe(cab.retencion);
@@ -328,7 +512,7 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
         }
         r.total = r.imponible.redondeado(eur) + r.iva.redondeado(eur) + r.re.redondeado(eur) - r.retencion;
         // The debug message reads its setting again; the total is only formatted when it shows.
-        if (!sigaus && ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug")) == QLatin1String("1"))
+        if (!sigaus && ajustes.debug)
             mensaje_debug(formatea(r.total.a_doble()));
     }
     r.MonedaDocumento = moneda;
@@ -366,9 +550,10 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, Tot
     const Cabecera cab = cabecera_en_mano(m);
     const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
     const bool venta = es_venta(tipo);
+    SumaEnteros suma(dec);
     for (const LineaTotales& l : m.lineas)
-        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
-                   l.trabajo);
+        suma.suma(a, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re, l.trabajo);
+    suma.vuelca(a, r);
     cierra_dto_pp(cab, r);
 }
 
@@ -431,6 +616,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                                             ? lin->posicion(QStringLiteral("TipoArticuloLinea"))
                                             : -1);
         const QString albaran = tipo_albaran_de(tipo);
+        SumaEnteros suma(dec);
         while (lin->siguiente()) {
             const QString articulo = texto(*lin, pArticulo);
             if (referencia_albaran(articulo)) {
@@ -446,10 +632,10 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
             const QString clase = texto(*lin, pTipo);
             const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
                                             : clase != QLatin1String("Material");
-            suma_linea(a, dec, r, valor_numero(*lin, pCantidad),
-                       valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
-                       valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
+            suma.suma(a, r, valor_numero(*lin, pCantidad), valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
+                      valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
         }
+        suma.vuelca(a, r);
     }
     if (anidado)
         cierra_dto_pp(cab, r);
@@ -469,6 +655,7 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
     std::optional<QString> albaran;  // the kind of the notes, made at the first reference line
     std::optional<AmbitoEmpresa> ambito;
     std::optional<TransaccionLectura> lectura;
+    SumaEnteros suma(dec);
     for (std::size_t i = 0; i < n; ++i) {
         const LineaTotales& l = linea(i);
         if (referencia_albaran(l.articulo)) {
@@ -487,9 +674,9 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
             suma_albaran(r, nota);
             continue;
         }
-        suma_linea(a, dec, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re,
-                   l.trabajo);
+        suma.suma(a, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re, l.trabajo);
     }
+    suma.vuelca(a, r);
 }
 
 // A document not found, or of a kind the engine does not total: zeros, the tables emptied.
@@ -631,13 +818,22 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
         Documento* actual = nullptr;
         qint32 numero = 0;
         std::optional<DecimalesLinea> dec;
+        std::optional<SumaEnteros> suma;
         Acumulado a;
         TotalesDocumento r;
+        const auto cierra_actual = [&] {
+            if (actual->valido) try {
+                    suma->vuelca(a, r);
+                } catch (const ErrorTarnex&) {
+                    actual->valido = false;
+                }
+            cierra_documento(numero, *actual, a, r);
+        };
         while (lin->siguiente()) {
             const qint64 n = lin->valor(0).toLongLong();
             if (n != static_cast<qint32>(n)) continue;
             if (!actual || static_cast<qint32>(n) != numero) {
-                if (actual) cierra_documento(numero, *actual, a, r);
+                if (actual) cierra_actual();
                 numero = static_cast<qint32>(n);
                 a = Acumulado();
                 r = TotalesDocumento();
@@ -645,6 +841,7 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
                 actual = it == documentos.end() ? nullptr : &*it;
                 if (!actual) continue;  // lines without a header total nothing
                 dec.emplace(static_cast<qint16>(actual->cab.moneda));
+                suma.emplace(*dec);
             }
             if (!actual->valido) continue;
             const QString articulo = texto(*lin, pArticulo);
@@ -654,15 +851,14 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
                 continue;
             }
             try {
-                suma_linea(a, *dec, r, valor_numero(*lin, pCantidad),
-                           valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
+                suma->suma(a, r, valor_numero(*lin, pCantidad), valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
                            valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe),
                            texto(*lin, pTipo) != QLatin1String("Material"));
             } catch (const ErrorTarnex&) {
                 actual->valido = false;
             }
         }
-        if (actual) cierra_documento(numero, *actual, a, r);
+        if (actual) cierra_actual();
     }
     // The documents without lines.
     for (auto it = documentos.begin(); it != documentos.end(); ++it) {
@@ -714,6 +910,25 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
     Acumulado a;
     const Cabecera cab = cabecera_dada(d);
     suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
+    cierra(cab, a, r);
+    return r;
+}
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
+    if (!es_tipo_documento(d.tipo)) return vacio();
+    TotalesDocumento r;
+    Acumulado a;
+    const Cabecera cab = cabecera_dada(d);
+    const auto en = [&v]<class T>(const T* campo, std::size_t i) -> const T& {
+        return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(campo) + i * v.paso);
+    };
+    suma_lineas(
+        d.tipo, v.n,
+        [&](std::size_t i) {
+            return LineaTotales{en(v.articulo, i), en(v.cantidad, i),  en(v.precio, i), en(v.residuo, i),
+                                en(v.descuento, i), en(v.iva, i), en(v.re, i), true};
+        },
+        {}, cab, a, r);
     cierra(cab, a, r);
     return r;
 }

@@ -147,6 +147,16 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, cons
 using LineaDeTotales = LineaTotales (*)(const void* datos, std::size_t i);
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, std::size_t n, const void* datos,
                                            LineaDeTotales linea);
+// Lines its holder keeps in an array of records `paso` bytes apart, each field given by where it
+// is in the first record: the same sums with no copy of the lines and no call per line. Every
+// line is a work line.
+struct VistaLineas {
+    std::size_t n = 0, paso = 0;
+    const QString* articulo = nullptr;
+    const double *cantidad = nullptr, *precio = nullptr, *residuo = nullptr, *descuento = nullptr, *iva = nullptr,
+                 *re = nullptr;
+};
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& cabecera, const VistaLineas& lineas);
 
 // A line whose figures its holder already took from `importes_linea` (a line grid keeps them
 // between passes), with its rates and kind.
