@@ -112,14 +112,29 @@ void ModeloLineas::fija_texto(int fila, int columna, const QString& t) {
     Contenido& actual = contenidos_[i];
     if (actual.texto == t) return;
     actual.texto = t;
+    texto_cambiado(fila, columna, i);
+}
+
+void ModeloLineas::fija_texto(int fila, int columna, QString&& t) {
+    if (!dentro(fila, columna)) return;
+    const std::size_t i = indice(fila, columna);
+    Contenido& actual = contenidos_[i];
+    if (actual.texto == t) return;
+    actual.texto = std::move(t);
+    texto_cambiado(fila, columna, i);
+}
+
+void ModeloLineas::texto_cambiado(int fila, int columna, std::size_t i) {
+    Contenido& actual = contenidos_[i];
     actual.escrito = false;
-    numeros_[i] = t.isEmpty() ? 0.0 : SinLeer;
-    if (!t.isEmpty()) sin_leer_[static_cast<std::size_t>(fila)] = true;
+    const bool vacio = actual.texto.isEmpty();
+    numeros_[i] = vacio ? 0.0 : SinLeer;
+    if (!vacio) sin_leer_[static_cast<std::size_t>(fila)] = true;
     cambiado(fila, columna);
 }
 
 double ModeloLineas::lee_numero(std::size_t i) const {
-    const double v = a_doble(contenidos_[i].texto);
+    const double v = lineas::numero_texto(contenidos_[i].texto);
     numeros_[i] = v;
     return v;
 }

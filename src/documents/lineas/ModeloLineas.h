@@ -10,6 +10,7 @@
 // Writes made while repainting is off are shown together when it is switched on again.
 
 #include "core/widgets/ModeloTabla.h"
+#include "documents/lineas/ValoresLinea.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QColor>
@@ -61,12 +62,17 @@ bool fila_sin_datos(const QStringList& celdas);
 struct FigurasLinea {
     bool vigente = false;
     bool partida = false, pronto_pago = false;  // a subtotal row; a prompt-payment row
-    double cantidad = 0, importe = 0, descuento = 0, neto = 0, tipo = 0, tipo_re = 0;
-    // The line as the totals engine adds it (`importes_linea`), and a row with nothing in it,
-    // which a stored document does not hold.
+    bool en_blanco = false;  // a row with nothing in it, which a stored document does not hold
+    // The exact gross and discount fit 64 bits (`bruto64`, `descuento64`) and the net is their
+    // difference: the pass adds them up on those.
+    bool cabe64 = false;
+    qint16 tramo = -1;  // where its rates were summed in the pass before: the first tried
+    // What the pass adds up of a kept line, in the first 64 bytes.
+    double neto = 0, importe = 0, descuento = 0, tipo = 0, tipo_re = 0;
+    qint64 bruto64 = 0, descuento64 = 0;
+    double cantidad = 0;
+    // The line as the totals engine adds it (`importes_linea`).
     ImportesLinea exactos;
-    bool en_blanco = false;
-    int tramo = -1;  // where its rates went in the pass before: the first tried
 };
 // What else a line's figures were worked out from (the profile's cells and rules, the currency
 // and its decimals, the warnings), as the totals pass lays it out.
@@ -90,14 +96,19 @@ public:
         return dentro(fila, columna) ? contenidos_[indice(fila, columna)].texto : vacio();
     }
     void fija_texto(int fila, int columna, const QString& texto);
+    // The same taking the text over (no copy of it, nor its release, where it is new).
+    void fija_texto(int fila, int columna, QString&& texto);
     // The cell's text as a number (`a_doble`), read once and kept in an array of numbers beside
     // the texts until the text changes: a totals pass over unchanged lines parses nothing and
     // reads its figures from a few cache lines a row.
     double numero(int fila, int columna) const {
         if (!dentro(fila, columna)) return 0;
         const std::size_t i = indice(fila, columna);
-        const double v = numeros_[i];
-        return std::isnan(v) ? lee_numero(i) : v;
+        double v = numeros_[i];
+        if (!std::isnan(v)) return v;
+        if (!lineas::numero_sencillo(contenidos_[i].texto, v)) return lee_numero(i);
+        numeros_[i] = v;
+        return v;
     }
     // The numbers of a whole row (`numero` of each column), every cell read: valid until the
     // next write to the model.
@@ -216,6 +227,8 @@ private:
     const double* lee_fila(int fila) const;
     void escribe_numero(int fila, int columna, double valor, int tipo, int decimales);
     void cambia_color(int fila, int columna, QColor& actual, const QColor& c);
+    // What a new text of a cell changes beside it (its number unread, the row's figures).
+    void texto_cambiado(int fila, int columna, std::size_t i);
     // Moves the texts (and their numbers) of row `de` into row `a`; `de` is left empty.
     void mueve_textos(int de, int a);
     void vacia_textos(int fila);

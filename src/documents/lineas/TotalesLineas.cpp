@@ -2,7 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/Recordset.h"
+#include "core/data/FilaConsulta.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "core/text/Redondeo.h"
@@ -10,8 +10,6 @@
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/ValoresLinea.h"
 
-#include <QHash>
-#include <QSet>
 #include <QVarLengthArray>
 #include <QStringList>
 #include <QVariantList>
@@ -20,103 +18,225 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 namespace tarnex {
 
 namespace {
 
-// The SIGAUS levy per unit of an article line: the first article with the line's description,
-// when its family is named SIGAUS. The descriptions of a pass are looked up together.
+// `t` case-folded as QString::toCaseFolded folds it, in `buf` where it had to change: a text of
+// ASCII only (nearly every description) is folded here letter by letter.
+QStringView pliega(QStringView t, QString& buf) {
+    bool mayusculas = false;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            buf = t.toString().toCaseFolded();
+            return buf;
+        }
+        mayusculas |= u >= u'A' && u <= u'Z';
+    }
+    if (!mayusculas) return t;
+    buf.resize(t.size());
+    char16_t* d = reinterpret_cast<char16_t*>(buf.data());
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        *d++ = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
+    }
+    return buf;
+}
+
+// The same for a text's UTF-8 bytes; false where they are not all ASCII.
+bool pliega_ascii(const char* p, int n, QString& buf) {
+    buf.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(buf.data());
+    for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<unsigned char>(p[i]);
+        if (u >= 0x80) return false;
+        d[i] = u >= 'A' && u <= 'Z' ? static_cast<char16_t>(u + 32) : u;
+    }
+    return true;
+}
+
+std::u16string_view vista(QStringView t) {
+    return {reinterpret_cast<const char16_t*>(t.data()), static_cast<std::size_t>(t.size())};
+}
+
+// The SIGAUS levy per unit of an article line: the first article with the line's description
+// (letter case aside), when its family is named SIGAUS. The pass hands every line's description
+// in order (`agrega`), then the distinct ones are looked up together (`prepara`), and each line
+// finds its levy by its place (`por_unidad`).
 class Sigaus {
 public:
     explicit Sigaus(const QString& valor)
         : valor_(valor.trimmed().isEmpty() ? 0.06 : a_doble(valor)) {}
 
-    void prepara(const QStringList& descripciones) {
-        QStringList pendientes;
-        QSet<QString> vistas;
-        for (const QString& d : descripciones) {
-            const QString k = d.toCaseFolded();
-            if (d.isEmpty() || vistas.contains(k)) continue;
-            vistas.insert(k);
-            pendientes << d;
+    // The next line's description; an empty one (or a line left out, `d` null) has no levy.
+    void agrega(const QString* d) {
+        if (!d || d->isEmpty()) {
+            de_linea_.push_back(-1);
+            return;
         }
-        for (qsizetype i = 0; i < pendientes.size(); i += 400) {
-            const QStringList parte = pendientes.mid(i, 400);
-            QVariantList valores;
-            for (const QString& d : parte) valores << d;
+        const QStringView k = pliega(*d, buf_);
+        const auto it = distintas_.find(vista(k));
+        if (it != distintas_.end()) {
+            de_linea_.push_back(it->second);
+            return;
+        }
+        const int i = static_cast<int>(claves_.size());
+        claves_.push_back(k.toString());
+        const QString& c = claves_.back();
+        distintas_.emplace(vista(c), i);
+        originales_.push_back(*d);
+        de_linea_.push_back(i);
+    }
+
+    void prepara() {
+        valores_.assign(claves_.size(), 0.0);
+        std::vector<bool> vistos(claves_.size(), false);
+        for (std::size_t i = 0; i < originales_.size(); i += 400) {
+            const std::size_t fin = std::min(originales_.size(), i + 400);
+            QVariantList parametros;
+            parametros.reserve(static_cast<qsizetype>(fin - i));
+            for (std::size_t j = i; j < fin; ++j) parametros << originales_[j];
             try {
-                auto rs = base_datos_empresa().OpenRecordset(
+                recorre_consulta_directa(
+                    base_datos_empresa(),
                     QStringLiteral("SELECT a.[Descripcion], a.[Peso], f.[Nombre] FROM [Articulos] a "
                                    "LEFT JOIN [Familias] f ON f.[Codigo] = a.[Familia] "
                                    "WHERE a.[Descripcion] IN (%1) ORDER BY a.rowid")
-                        .arg(QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                    TipoRecordset::Dinamico, valores);
-                for (; !rs->Eof(); rs->MoveNext()) {
-                    const QString k = rs->valor(0).toString().toCaseFolded();
-                    if (cache_.contains(k)) continue;  // the first article of that description
-                    const bool sigaus =
-                        rs->valor(2).toString().toUpper() == QLatin1String("SIGAUS");
-                    cache_.insert(k, sigaus ? rs->valor(1).toDouble() * valor_ : 0.0);
-                }
+                        .arg(QStringList(static_cast<qsizetype>(fin - i), QStringLiteral("?")).join(QLatin1Char(','))),
+                    parametros, [&](const FilaConsulta& fila) {
+                        const char* p = nullptr;
+                        int n = 0;
+                        QStringView k;
+                        if (fila.utf8(0, p, n) && pliega_ascii(p, n, buf_)) {
+                            k = buf_;
+                        } else {
+                            buf_ = fila.valor(0).toString().toCaseFolded();
+                            k = buf_;
+                        }
+                        const auto it = distintas_.find(vista(k));
+                        // A description no line has, or one whose first article is in hand.
+                        if (it == distintas_.end() || vistos[static_cast<std::size_t>(it->second)]) return;
+                        const auto c = static_cast<std::size_t>(it->second);
+                        vistos[c] = true;
+                        if (familia_sigaus(fila)) valores_[c] = fila.valor(1).toDouble() * valor_;
+                    });
             } catch (const std::exception&) {
                 // Articles that cannot be read add no SIGAUS levy; the totals still show.
             }
         }
     }
 
-    double por_unidad(const QString& descripcion) const {
-        return cache_.value(descripcion.toCaseFolded(), 0.0);
+    // The levy per unit of the i-th line handed.
+    double por_unidad(std::size_t i) const {
+        const int c = i < de_linea_.size() ? de_linea_[i] : -1;
+        return c < 0 ? 0.0 : valores_[static_cast<std::size_t>(c)];
     }
 
 private:
+    // The family's name, in capitals, is SIGAUS.
+    static bool familia_sigaus(const FilaConsulta& fila) {
+        const char* p = nullptr;
+        int n = 0;
+        if (fila.utf8(2, p, n)) {
+            bool ascii = true;
+            for (int i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii) return n == 6 && qstrnicmp(p, "SIGAUS", 6) == 0;
+        }
+        return fila.valor(2).toString().toUpper() == QLatin1String("SIGAUS");
+    }
+
     double valor_;
-    QHash<QString, double> cache_;
+    QString buf_;
+    std::vector<QString> claves_, originales_;  // the distinct descriptions, folded and as typed
+    std::unordered_map<std::u16string_view, int> distintas_;  // folded, to their place
+    std::vector<int> de_linea_;  // by line handed, its description's place (-1 none)
+    std::vector<double> valores_;
 };
 
-// The totals labels and the rows of the bases grid are the same figures pass after pass while the
-// user types in a line: each place keeps the last figure it showed and its text, and formats
-// again only when the figure, its kind or the kind's decimals change.
+// The totals labels and the rows of the bases grid: each place keeps the last figure it showed
+// (the exact amount, or a rate's bits) with its kind and decimals, and formats again only when
+// one of them changes. A text that changed is handed over, not kept: a figure that changes at
+// every keystroke costs one text, not a copy and its release; it is kept once it shows again.
 constexpr int SinTipo = 0;     // `formatea(v)`
 constexpr int TextoPlano = -1;  // `lineas::texto_plano(v)`
 
+// A figure's text as the pass wrote it from its double: a plain text at the document's
+// decimals, `formatea` with no kind, kind 9's two to six decimals, or every decimal of the kind.
+QString texto_de_tipo(double v, int tipo, int decimales) {
+    if (tipo == TextoPlano) return lineas::texto_plano_redondeado(v, decimales);
+    if (tipo == SinTipo) return formatea(v);
+    if (tipo == formato::DosASeisDecimales) return formatea(v, tipo);
+    return texto_fijo(v, decimales);
+}
+
+// Whether a kind's text is every one of its `decimales`, written from the whole number of them.
+bool fijo_de_unidades(int tipo, int decimales) {
+    return tipo > 0 && tipo != formato::DosASeisDecimales && decimales >= 0 && decimales <= Importe::Decimales;
+}
+
 class TextosMostrados {
 public:
-    const QString& texto(std::size_t sitio, double v, int tipo) {
-        if (sitio >= sitios_.size()) sitios_.resize(sitio + 1);
-        Sitio& s = sitios_[sitio];
-        const int dec = tipo > 0 ? decimales_formato(tipo) : 0;
+    // An amount rounded to `decimales` (`decimales_formato(tipo)`), shown as the named totals
+    // show it: `texto_fijo` of its double, or `formatea` for kind 9.
+    QString redondeado(std::size_t sitio, const Importe& v, int tipo, int decimales) {
+        return da(sitio, tipo, decimales, v.cuenta(), [&] {
+            return fijo_de_unidades(tipo, decimales) ? lineas::texto_fijo_importe(v, decimales)
+                                                     : texto_de_tipo(v.redondeado(decimales).a_doble(), tipo, decimales);
+        });
+    }
+    // An amount as it is (a tax quota), at a kind (`decimales` its decimals) or as a plain text at
+    // the document's decimals (`decimales` those).
+    QString tal_cual(std::size_t sitio, const Importe& v, int tipo, int decimales) {
+        return da(sitio, tipo, decimales, v.cuenta(), [&] {
+            // Already at those decimals, it is its own rounding there.
+            if (fijo_de_unidades(tipo, decimales) && v.redondeado(decimales) == v)
+                return lineas::texto_fijo_importe(v, decimales);
+            return texto_de_tipo(v.a_doble(), tipo, decimales);
+        });
+    }
+    // A rate, as `formatea(v)` shows it (by its bits: 0 and -0 apart).
+    QString tasa(std::size_t sitio, double v) {
         quint64 bits;
         std::memcpy(&bits, &v, sizeof bits);
-        if (!s.usado || s.tipo != tipo || s.decimales != dec || s.bits != bits) {
-            // A plain text is a tax quota at the document's decimals; every kind but 9 writes
-            // the fixed text of its decimals.
-            s.texto = tipo == TextoPlano ? lineas::texto_plano_redondeado(v, estado().DecTotalDocumento)
-                      : tipo == SinTipo  ? formatea(v)
-                      : tipo == formato::DosASeisDecimales ? formatea(v, tipo)
-                                                           : texto_fijo(v, dec);
-            s.usado = true;
-            s.tipo = tipo;
-            s.decimales = dec;
-            s.bits = bits;
-        }
-        return s.texto;
+        return da(sitio, SinTipo, 0, static_cast<Importe::Entero>(bits), [&] { return formatea(v); });
     }
 
 private:
     struct Sitio {
-        bool usado = false;
+        bool usado = false, guardado = false;
         int tipo = 0, decimales = 0;
-        quint64 bits = 0;
+        Importe::Entero clave = 0;
         QString texto;
     };
+    template <class F>
+    QString da(std::size_t sitio, int tipo, int decimales, Importe::Entero clave, F&& haz) {
+        if (sitio >= sitios_.size()) sitios_.resize(sitio + 1);
+        Sitio& s = sitios_[sitio];
+        if (s.usado && s.tipo == tipo && s.decimales == decimales && s.clave == clave) {
+            if (!s.guardado) {
+                s.texto = haz();
+                s.guardado = true;
+            }
+            return s.texto;
+        }
+        s.usado = true;
+        s.guardado = false;
+        s.tipo = tipo;
+        s.decimales = decimales;
+        s.clave = clave;
+        s.texto = QString();
+        return haz();
+    }
     std::vector<Sitio> sitios_;
 };
 
-// One set per thread: the labels by index, the bases grid by row and column, the surcharge
-// bases looked for in it by their order.
+// One set per thread: the labels by index, the bases grid by row and column.
 struct MemoriaTotales {
-    TextosMostrados etiquetas, bases, bases_re;
+    TextosMostrados etiquetas, bases;
 };
 
 MemoriaTotales& memoria_totales() {
@@ -127,6 +247,81 @@ MemoriaTotales& memoria_totales() {
 }  // namespace
 
 namespace {
+
+// The lines' exact figures added up by their rates before the engine adds them: one sum per pair
+// of rates, in the order the pairs first appear, on 64-bit counts (the net as the gross less the
+// discount, as each line's is). Whole numbers add up the same in any grouping, and the engine
+// makes its rates' entries in the same order, so its sums are the line-by-line ones. A line whose figures do not fit 64 bits, or a sum that would overflow,
+// hands every sum so far to the engine and the rest of the lines one by one, as they come: the
+// engine's checks then meet the same amounts.
+class SumaPorTipos {
+public:
+    explicit SumaPorTipos(SumaLineasCalculadas& motor) : motor_(motor) {}
+
+    // A line's exact figures (`tramo` is where its rates went the pass before).
+    [[gnu::always_inline]] void suma(FigurasLinea& x) {
+        if (!directo_ && x.cabe64) {
+            if (Tipos* t = busca(x.tipo, x.tipo_re, x.tramo)) {
+                qint64 sb, sd;
+                if (!__builtin_add_overflow(t->bruto, x.bruto64, &sb) &&
+                    !__builtin_add_overflow(t->descuento, x.descuento64, &sd)) {
+                    t->bruto = sb;
+                    t->descuento = sd;
+                    return;
+                }
+            }
+        }
+        if (!directo_) pasa_a_directo();
+        int pista = x.tramo;
+        motor_.suma(x.exactos, x.tipo, x.tipo_re, true, pista);
+        x.tramo = static_cast<qint16>(pista);
+    }
+
+    // Every sum handed to the engine (once, at the end of the lines).
+    void cierra() {
+        if (!directo_) entrega();
+    }
+
+private:
+    struct Tipos {
+        double iva, re;
+        qint64 bruto, descuento;  // the net is their difference
+        int pista;  // the engine's entry of the pair
+    };
+    // The pair's sums, made when it first appears; null past the pairs kept here.
+    [[gnu::always_inline]] Tipos* busca(double iva, double re, qint16& pista) {
+        const int n = cuantos_;
+        if (pista >= 0 && pista < n && tipos_[pista].iva == iva && tipos_[pista].re == re) return &tipos_[pista];
+        for (int i = 0; i < n; ++i)
+            if (tipos_[i].iva == iva && tipos_[i].re == re) {
+                pista = static_cast<qint16>(i);
+                return &tipos_[i];
+            }
+        if (n == MaxTipos) return nullptr;
+        tipos_[n] = Tipos{iva, re, 0, 0, -1};
+        cuantos_ = n + 1;
+        pista = static_cast<qint16>(n);
+        return &tipos_[n];
+    }
+    void entrega() {
+        for (int i = 0; i < cuantos_; ++i) {
+            Tipos& t = tipos_[i];
+            const Importe::Entero neto = static_cast<Importe::Entero>(t.bruto) - t.descuento;
+            motor_.suma({Importe::de_cuenta(t.bruto), Importe::de_cuenta(t.descuento), Importe::de_cuenta(neto)},
+                        t.iva, t.re, true, t.pista);
+        }
+    }
+    void pasa_a_directo() {
+        entrega();
+        directo_ = true;
+    }
+
+    static constexpr int MaxTipos = 8;
+    SumaLineasCalculadas& motor_;
+    Tipos tipos_[MaxTipos];
+    int cuantos_ = 0;
+    bool directo_ = false;
+};
 
 ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTotales& e) {
     ResultadoTotales r;
@@ -160,6 +355,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     };
     // The lines as the engine adds them, in a buffer of the thread kept from pass to pass.
     SumaLineasCalculadas lineas_documento;
+    SumaPorTipos por_tipos(lineas_documento);
     double bruto = 0, dtos = 0, pronto = 0;
     float subtotal = 0, levy = 0;
     const QString total_partida = texto_total_partida();
@@ -167,15 +363,15 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     std::optional<Sigaus> sigaus;
     if (e.sigaus) {
         sigaus.emplace(e.sigaus_valor);
-        QStringList descripciones;
         for (const GrupoLineas& g : grupos)
             for (int f = 1; f < g.modelo->filas(); ++f) {
                 const QString& d = celda(*g.modelo, f, g.perfil->celdas.descripcion);
-                if (!(perfil.filas_pronto_pago && d.startsWith(marca_pp))) descripciones << d;
+                sigaus->agrega(perfil.filas_pronto_pago && d.startsWith(marca_pp) ? nullptr : &d);
             }
-        sigaus->prepara(descripciones);
+        sigaus->prepara();
     }
 
+    std::size_t linea = 0;  // the line's place among every grid's, as the levy was handed them
     for (std::size_t n = 0; n < grupos.size(); ++n) {
     ModeloLineas& m = *grupos[n].modelo;
     const PerfilLineas& pg = *grupos[n].perfil;
@@ -201,7 +397,23 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                                 : m.figuras(clave);
     // A line worked out anew where the model keeps no figures of it.
     FigurasLinea nuevas;
-    for (int f = 1; f < m.filas(); ++f) {
+    // The row whose price the pass may write from the PVP typed (-1 none).
+    const int fila_pvp = n == 0 && k.pvp >= 0 && e.columna == k.pvp && !e.mostrando ? e.fila : -1;
+    for (int f = 1; f < m.filas(); ++f, ++linea) {
+        // A run of kept lines that are neither subtotals nor prompt-payment rows, with no levy to
+        // look up, in a loop of its own: their figures are only added up, as below.
+        if (memoria && !sigaus) {
+            const int filas = m.filas();
+            for (; f < filas && f != fila_pvp; ++f, ++linea) {
+                FigurasLinea& x = memoria[f];
+                if (!x.vigente || x.partida || x.pronto_pago) break;
+                subtotal += static_cast<float>(x.neto);
+                bruto += x.importe;
+                dtos += x.descuento;
+                if (!x.en_blanco) por_tipos.suma(x);
+            }
+            if (f == filas) break;
+        }
         // A price worked out from the PVP typed is written into the row, so that line is worked
         // out at every pass and never kept.
         const bool entrada_pvp = n == 0 && k.pvp >= 0 && f == e.fila && e.columna == k.pvp &&
@@ -276,6 +488,12 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         x.tipo = tipo;
         x.tipo_re = tipo_re;
         x.exactos = importes_linea(q, residuo + p, d, decimales_bruto, decimales_descuento);
+        {
+            const Importe::Entero b = x.exactos.bruto.cuenta(), dto = x.exactos.descuento.cuenta();
+            x.cabe64 = b == static_cast<qint64>(b) && dto == static_cast<qint64>(dto) && x.exactos.neto.cuenta() == b - dto;
+            x.bruto64 = static_cast<qint64>(b);
+            x.descuento64 = static_cast<qint64>(dto);
+        }
         x.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
                       celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
         // Kept once the pass's own writes to the row, which forget what it kept, are done.
@@ -288,13 +506,13 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             pronto += std::fabs(x.importe);
         } else {
             if (sigaus) {
-                const double por_unidad = sigaus->por_unidad(celda(m, f, k.descripcion));
+                const double por_unidad = sigaus->por_unidad(linea);
                 if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * x.cantidad)));
             }
             bruto += x.importe;
             dtos += x.descuento;
         }
-        if (!x.pronto_pago && !x.en_blanco) lineas_documento.suma(x.exactos, x.tipo, x.tipo_re, true, x.tramo);
+        if (!x.pronto_pago && !x.en_blanco) por_tipos.suma(x);
     }
     }
 
@@ -311,62 +529,57 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     CabeceraTotales cab;
     cab.tipo = perfil.tipo_documento;
     cab.moneda = moneda;
-    cab.descuento_pp = a_doble(pct);
-    cab.gastos = a_doble(e.gastos);
-    cab.portes = a_doble(e.portes);
-    cab.comision = a_doble(e.comision);
+    cab.descuento_pp = lineas::numero_texto(pct);
+    cab.gastos = lineas::numero_texto(e.gastos);
+    cab.portes = lineas::numero_texto(e.portes);
+    cab.comision = lineas::numero_texto(e.comision);
     cab.aplicar_comision = e.aplicar_comision;
     if (e.sigaus) {
         const QString retencion = formatea(static_cast<double>(levy), moneda);
         r.retencion = retencion;
-        cab.retencion = a_doble(retencion);
+        cab.retencion = lineas::numero_texto(retencion);
     } else {
-        cab.retencion = a_doble(e.retencion);
+        cab.retencion = lineas::numero_texto(e.retencion);
     }
+    por_tipos.cierra();
     const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.
     MemoriaTotales& textos = memoria_totales();
-    const auto como_tipo = [](const Importe& v, int tipo) {
-        return v.redondeado(decimales_formato(tipo)).a_doble();
-    };
-    const auto etiqueta = [&](int i, const Importe& v, int tipo) {
-        t.etiquetas[static_cast<std::size_t>(i)] =
-            textos.etiquetas.texto(static_cast<std::size_t>(i), como_tipo(v, tipo), tipo);
-    };
-    const auto celda_bases = [&](std::size_t fila, std::size_t columna, double v, int tipo) {
-        return textos.bases.texto(fila * 5 + columna, v, tipo);
-    };
     constexpr int Sumas = formato::SumasDocumento;
     constexpr int Total = formato::TotalDocumento;
-    etiqueta(1, d.bruto, Sumas);
-    etiqueta(2, d.dtos_lineales, Sumas);
-    etiqueta(3, d.dto_pp, Sumas);
-    etiqueta(4, d.neto, Sumas);
-    etiqueta(5, d.base_imponible, Sumas);
-    etiqueta(6, d.iva, Sumas);
-    etiqueta(7, d.re, Sumas);
-    etiqueta(8, d.total, Total);
-    etiqueta(13, d.retencion, moneda);
-    etiqueta(0, d.comision, moneda);
-    t.total = d.total.redondeado(decimales_formato(Total));
+    const int dec_sumas = decimales_formato(Sumas), dec_total = decimales_formato(Total);
+    const auto etiqueta = [&](int i, const Importe& v, int tipo, int decimales) {
+        t.etiquetas[static_cast<std::size_t>(i)] = textos.etiquetas.redondeado(static_cast<std::size_t>(i), v, tipo, decimales);
+    };
+    etiqueta(1, d.bruto, Sumas, dec_sumas);
+    etiqueta(2, d.dtos_lineales, Sumas, dec_sumas);
+    etiqueta(3, d.dto_pp, Sumas, dec_sumas);
+    etiqueta(4, d.neto, Sumas, dec_sumas);
+    etiqueta(5, d.base_imponible, Sumas, dec_sumas);
+    etiqueta(6, d.iva, Sumas, dec_sumas);
+    etiqueta(7, d.re, Sumas, dec_sumas);
+    etiqueta(8, d.total, Total, dec_total);
+    etiqueta(13, d.retencion, moneda, decimales_moneda);
+    etiqueta(0, d.comision, moneda, decimales_moneda);
+    t.total = d.total.redondeado(dec_total);
 
     // One row per rate of the breakdown, its surcharge beside it; a 0 % rate with nothing on it
     // (a subtotal row's) only where the grid lists 0 % rows.
     const int tipo_cuota = perfil.cuotas_en_moneda ? moneda : TextoPlano;
+    const int dec_cuota = perfil.cuotas_en_moneda ? decimales_moneda : estado().DecTotalDocumento;
     t.bases.reserve(d.tramos.size());
     for (const TramoImpuesto& tr : d.tramos) {
         if (tr.tipo_iva == 0 && tr.base.es_cero() && !perfil.tipo_cero_con_fila) continue;
-        const std::size_t fila = t.bases.size();
-        FilaBases b;
-        b.base = celda_bases(fila, 0, como_tipo(tr.base_impresa, moneda), moneda);
-        b.tipo = celda_bases(fila, 1, tr.tipo_iva, SinTipo);
-        b.cuota = celda_bases(fila, 2, tr.cuota_iva.a_doble(), tipo_cuota);
+        const std::size_t sitio = t.bases.size() * 5;
+        FilaBases& b = t.bases.emplace_back();
+        b.base = textos.bases.redondeado(sitio, tr.base_impresa, moneda, decimales_moneda);
+        b.tipo = textos.bases.tasa(sitio + 1, tr.tipo_iva);
+        b.cuota = textos.bases.tal_cual(sitio + 2, tr.cuota_iva, tipo_cuota, dec_cuota);
         if (tr.tipo_re != 0) {
-            b.tipo_re = celda_bases(fila, 3, tr.tipo_re, SinTipo);
-            b.cuota_re = celda_bases(fila, 4, tr.cuota_re.a_doble(), tipo_cuota);
+            b.tipo_re = textos.bases.tasa(sitio + 3, tr.tipo_re);
+            b.cuota_re = textos.bases.tal_cual(sitio + 4, tr.cuota_re, tipo_cuota, dec_cuota);
         }
-        t.bases.push_back(std::move(b));
     }
     for (std::size_t n = 0; n < grupos.size(); ++n) grupos[n].modelo->fija_repintado(repintaban[static_cast<qsizetype>(n)]);
     return r;

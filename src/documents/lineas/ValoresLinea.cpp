@@ -60,6 +60,41 @@ QString texto_plano(double v) {
     return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+double numero_texto(const QString& t) {
+    double v;
+    return numero_sencillo(t, v) ? v : a_doble(t);
+}
+
+QString texto_fijo_importe(const Importe& v, int decimales) {
+    if (decimales < 0 || decimales > Importe::Decimales)
+        return texto_fijo(v.redondeado(decimales).a_doble(), decimales);
+    const Importe::Entero u = detalle::divide_redondeando(
+        v.cuenta(), detalle::potencias_diez[static_cast<std::size_t>(Importe::Decimales - decimales)]);
+    constexpr Importe::Entero Tope = 10000000000000LL;  // 10^13
+    if (u >= Tope || u <= -Tope) return texto_fijo(v.redondeado(decimales).a_doble(), decimales);
+    // The double of u / 10^decimales times 10^decimales is u within far less than a half, so
+    // `texto_fijo` would write u's digits.
+    auto n = static_cast<std::uint64_t>(u < 0 ? -u : u);
+    // 13 integer digits with their 4 separators, a comma, 12 decimals and the sign.
+    char16_t buf[40];
+    char16_t* const fin = buf + sizeof buf / sizeof buf[0];
+    char16_t* p = fin;
+    for (int i = 0; i < decimales; ++i) {
+        *--p = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    }
+    if (decimales > 0) *--p = u',';
+    int cifras = 0;
+    do {
+        if (cifras > 0 && cifras % 3 == 0) *--p = u'.';
+        *--p = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+        ++cifras;
+    } while (n != 0);
+    if (u < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
+}
+
 QString texto_plano_redondeado(double v, int decimales) {
     if (decimales < 0 || decimales > 10) return texto_plano(v);
     const double escala = detalle::potencias10[decimales];

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "core/text/Redondeo.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
@@ -12,6 +13,7 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -302,6 +304,33 @@ TEST_F(TotalesLineas, SigausLevyGoesIntoFieldTwentySevenAndTheTotal) {
     EXPECT_EQ(host.campos[cabecera::Retencion], "2,00");
 }
 
+// Each line takes the first article (in stored order) whose description is its own, whatever
+// the letter case, accents included; the family's name is compared in capitals.
+TEST_F(TotalesLineas, SigausLevyTakesTheFirstArticleOfTheDescriptionWhateverTheCase) {
+    opcion("Sigaus", "Si");
+    fila("Familias", {{"Codigo", 7}, {"Nombre", "sigaus"}});
+    fila("Familias", {{"Codigo", 8}, {"Nombre", "Otros"}});
+    articulo("ACE", "Aceite Motor", {{"Familia", 7}, {"Peso", 5}});
+    articulo("ACE2", "ACEITE MOTOR", {{"Familia", 8}, {"Peso", 9}});
+    articulo("GRA", "Grasa Ñandú", {{"Familia", 7}, {"Peso", 2}});
+    articulo("OTR", "Otro", {{"Familia", 8}, {"Peso", 5}});
+    articulo("OTR2", "otro", {{"Familia", 7}, {"Peso", 5}});
+    lineas();
+    linea(1, {{1, "aceite motor"}, {6, "1"}, {7, "10"}});  // 0,30
+    linea(2, {{1, "GRASA ÑANDÚ"}, {6, "2"}, {7, "10"}});   // 0,24
+    linea(3, {{1, "OTRO"}, {6, "4"}, {7, "10"}});          // none: its first article is not SIGAUS
+    linea(4, {{1, "Aceite Motor"}, {6, "3"}, {7, "10"}});  // 0,90
+    linea(5, {{6, "5"}, {7, "10"}});                       // no description
+    linea(6, {{1, "Dto. PP: Aceite motor"}, {6, "1"}, {7, "10"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "1,44");
+
+    linea(3, {{1, "Sin artículo"}});
+    linea(4, {{6, "1"}});
+    l->calcula_totales();
+    EXPECT_EQ(host.campos[cabecera::Retencion], "0,84");
+}
+
 TEST_F(TotalesLineas, ZeroQuantityIsRedOnlyWithWarningsAndText) {
     opcion("chkAvisosCantidad", "Si");
     lineas();
@@ -473,6 +502,96 @@ TEST_F(TotalesLineas, APassAfterAChangeShowsWhatANewGridWithTheSameCellsShows) {
     estado().DecEuros = decimales;
 }
 
+// Lines of every size: the pass's sums by rate give way to the engine's own, line by line, where a
+// line or a sum of them does not fit 64 bits, and every figure shown is the engine's over the
+// lines one by one, rates in the order they first appear.
+TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
+    using L = std::array<const char*, 4>;  // quantity, price, discount, VAT
+    const struct {
+        const char* nombre;
+        std::vector<L> lineas;
+    } casos[] = {
+        {"small", {{"3", "10,5", "0", "21"}, {"2", "4,25", "10", "10"}, {"1", "7", "0", "21"}}},
+        {"a line past 64 bits",
+         {{"1", "1,5", "0", "10"}, {"1000", "9000000000", "0", "21"}, {"2", "3", "5", "4"}, {"1", "2", "0", "10"}}},
+        {"sums past 64 bits",
+         {{"1", "5000000", "0", "21"}, {"1", "3000000", "10", "10"}, {"1", "5000000", "0", "21"},
+          {"1", "3000000,5", "10", "10"}, {"3", "0,5", "0", "4"}}},
+        {"a new rate after the sums gave way",
+         {{"1", "5000000", "0", "21"}, {"1", "5000000", "0", "21"}, {"1", "1", "0", "4"}, {"2", "2", "0", "21"}}},
+        {"a discount past 64 bits on a small net",
+         {{"1", "9000000", "200", "21"}, {"1", "9000000", "200", "21"}, {"1", "1", "0", "10"}}},
+        {"more pairs of rates than are summed apart",
+         {{"1", "1,5", "0", "1"}, {"2", "1,5", "0", "2"}, {"3", "1,5", "0", "3"}, {"4", "1,5", "0", "4"},
+          {"5", "1,5", "0", "5"}, {"6", "1,5", "0", "6"}, {"7", "1,5", "0", "7"}, {"8", "1,5", "0", "8"},
+          {"9", "1,5", "0", "9"}, {"1", "2", "0", "1"}, {"1", "3", "0", "10"}, {"1", "4", "0", "9"}}},
+    };
+    const PerfilLineas perfil = PerfilLineas::facturas_venta();
+    EntradaTotales e;
+    e.descuento_pp = QStringLiteral("2");
+    e.gastos = QStringLiteral("12,30");
+    e.retencion = QStringLiteral("15");
+    e.comision = QStringLiteral("3");
+    e.aplicar_comision = QStringLiteral("Total");
+    const int moneda = estado().MonedaPrincipal;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ModeloLineas m;
+        m.fija_filas(static_cast<int>(caso.lineas.size()) + 1);
+        std::vector<LineaCalculada> lineas;
+        for (std::size_t i = 0; i < caso.lineas.size(); ++i) {
+            const L& c = caso.lineas[i];
+            const int f = static_cast<int>(i) + 1;
+            m.fija_texto(f, col::Articulo, QStringLiteral("A%1").arg(f));
+            m.fija_texto(f, col::Cantidad, QString::fromLatin1(c[0]));
+            m.fija_texto(f, col::Precio, QString::fromLatin1(c[1]));
+            m.fija_texto(f, col::Descuento, QString::fromLatin1(c[2]));
+            m.fija_texto(f, col::IVA, QString::fromLatin1(c[3]));
+            LineaCalculada l;
+            l.importes = importes_linea(a_doble(QString::fromLatin1(c[0])), a_doble(QString::fromLatin1(c[1])),
+                                        a_doble(QString::fromLatin1(c[2])), static_cast<qint16>(moneda));
+            l.iva = a_doble(QString::fromLatin1(c[3]));
+            lineas.push_back(l);
+        }
+        CabeceraTotales cab;
+        cab.tipo = perfil.tipo_documento;
+        cab.moneda = moneda;
+        cab.descuento_pp = 2;
+        cab.gastos = 12.3;
+        cab.retencion = 15;
+        cab.comision = 3;
+        cab.aplicar_comision = e.aplicar_comision;
+        const TotalesDocumento d = cierra_totales_documento(cab, false, lineas);
+        const auto texto = [](const Importe& v, int tipo) {
+            const int dec = decimales_formato(tipo);
+            return texto_fijo(v.redondeado(dec).a_doble(), dec);
+        };
+        const QStringList esperadas = {texto(d.comision, moneda), texto(d.bruto, formato::SumasDocumento),
+                                       texto(d.dtos_lineales, formato::SumasDocumento),
+                                       texto(d.dto_pp, formato::SumasDocumento), texto(d.neto, formato::SumasDocumento),
+                                       texto(d.base_imponible, formato::SumasDocumento),
+                                       texto(d.iva, formato::SumasDocumento), texto(d.re, formato::SumasDocumento),
+                                       texto(d.total, formato::TotalDocumento), texto(d.retencion, moneda)};
+        // A second pass adds up the lines kept from the first.
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            const ResultadoTotales r = calcula_totales_lineas(m, perfil, e);
+            const TotalesPantalla& t = r.pantalla;
+            EXPECT_EQ(QStringList({t.etiqueta(0), t.etiqueta(1), t.etiqueta(2), t.etiqueta(3), t.etiqueta(4),
+                                   t.etiqueta(5), t.etiqueta(6), t.etiqueta(7), t.etiqueta(8), t.etiqueta(13)}),
+                      esperadas)
+                << pasada;
+            ASSERT_EQ(t.bases.size(), d.tramos.size()) << pasada;
+            for (std::size_t i = 0; i < d.tramos.size(); ++i) {
+                EXPECT_EQ(t.bases[i].base, texto(d.tramos[i].base_impresa, moneda)) << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].tipo, formatea(d.tramos[i].tipo_iva)) << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].cuota, lineas::texto_plano_redondeado(d.tramos[i].cuota_iva.a_doble(),
+                                                                           estado().DecTotalDocumento))
+                    << pasada << " " << i;
+            }
+        }
+    }
+}
+
 // A tax quota's plain text written from its whole number of units is the plain text of the
 // number, for quotas rounded to the document's decimals and for any other value.
 TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
@@ -494,6 +613,33 @@ TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
     for (double v : valores)
         for (int d : {-1, 0, 1, 2, 3, 4, 5, 6, 10, 11})
             ASSERT_EQ(lineas::texto_plano_redondeado(v, d), lineas::texto_plano(v)) << std::to_string(v) << " a " << d;
+}
+
+// An amount's fixed text written from its units is the text of its rounded double, at every
+// count of decimals, halves, both signs and beyond the 13 digits where the double takes over.
+TEST(TextoFijoImporte, IsTheFixedTextOfTheRoundedDouble) {
+    using E = Importe::Entero;
+    std::vector<E> cuentas = {0, 1, -1, 5, 499999999999, 500000000000, 2675000000000, 1005000000000,
+                              -2675000000000};
+    for (int d = 0; d <= 13; ++d) {
+        const E u = detalle::potencias_diez[static_cast<std::size_t>(12 + d)];
+        for (E k : {u - 1, u, u + 1, u / 2, 3 * u / 2, 10 * u - 1}) {
+            cuentas.push_back(k);
+            cuentas.push_back(-k);
+        }
+    }
+    std::mt19937_64 azar(31);
+    for (int i = 0; i < 20000; ++i) {
+        const E c = static_cast<E>(azar() % (i % 2 ? 100000000000000000ULL : 10000000000000ULL)) *
+                    detalle::potencias_diez[azar() % 13];
+        cuentas.push_back(i % 3 ? c : -c);
+    }
+    for (E c : cuentas) {
+        const Importe v = Importe::de_cuenta(c);
+        for (int d = 0; d <= 12; ++d)
+            ASSERT_EQ(lineas::texto_fijo_importe(v, d), texto_fijo(v.redondeado(d).a_doble(), d))
+                << static_cast<double>(c) << " a " << d;
+    }
 }
 
 // The numbers the totals read beside the texts follow the texts: through writes, rows inserted
@@ -544,6 +690,23 @@ TEST(NumerosModeloLineas, FollowTheirTextsWhileColoursStay) {
     m.fija_filas(3);
     EXPECT_EQ(cantidades(), std::vector<double>({0, 0}));
     EXPECT_FALSE(m.negrita(2, col::Importe));
+}
+
+// A cell reads as the conversion reads its text, bit for bit: signs, lone commas, thousands
+// points, spaces, exponents, long digit runs and texts that are no number.
+TEST(NumerosModeloLineas, ReadAsTheConversionReadsTheText) {
+    const QStringList textos = {"0", "-0", "7", "-7", "12,5", "-12,50", ",5", "-,5", "5,", "-", ",", "-,",
+                                "+3", "1.234,5", "1.234.567", " 4", "4 ", "1e3", "2,5E-2", "1,2,3",
+                                "123456789012345", "1234567890123456", "12345678901234,5", "0,000000000000001",
+                                "0000000000000001", "00000000000000001", "99999999999999,9", "abc", "4a",
+                                "--1", "1-", "٣", "0,1", "0,3", "2,675", "1,005", "-999999999999999"};
+    ModeloLineas m;
+    m.fija_filas(static_cast<int>(textos.size()) + 1);
+    for (int i = 0; i < textos.size(); ++i) m.fija_texto(i + 1, col::Cantidad, textos[i]);
+    for (int i = 0; i < textos.size(); ++i) {
+        const double esperado = a_doble(textos[i]), leido = m.numero(i + 1, col::Cantidad);
+        EXPECT_EQ(std::memcmp(&esperado, &leido, sizeof leido), 0) << textos[i].toStdString() << " " << leido;
+    }
 }
 
 }  // namespace
