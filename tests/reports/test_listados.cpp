@@ -254,6 +254,26 @@ TEST_F(Listados, LosLotesSiguenElOrdenDelListadoYSaltanLoBorrado) {
     EXPECT_EQ(l.leidos(), 5);
 }
 
+// Records stored in the listing's order are read a batch at a time as a range of ids: one deleted
+// inside the range is passed over, one added after the ids were read is not listed.
+TEST_F(Listados, LosLotesDeIdsSeguidosSaltanLoBorradoYNoTomanLoNuevo) {
+    for (int i = 1; i <= 8; ++i) cliente(i, QStringLiteral("C%1").arg(i));
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+    d.orden1 = d.orden2 = "Codigo";
+    LecturaListado l(*bd, construye_consulta(d, bd->definicion_tabla("Clientes")));
+    QStringList vistos;
+    const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[1].toString(); };
+    l.lee(2, anota);
+    l.lee(2, anota);  // the ids
+    ASSERT_TRUE(l.total_conocido());
+    bd->Execute("DELETE FROM [Clientes] WHERE [Codigo] = 4");
+    cliente(9, "C9");
+    while (!l.fin()) l.lee(4, anota);
+    EXPECT_EQ(vistos, QStringList({"C1", "C2", "C3", "C5", "C6", "C7", "C8"}));
+    EXPECT_EQ(l.leidos(), 7);
+}
+
 TEST_F(Listados, SiNoAceptaLasPalabrasDeVerdadYFalso) {
     DefCampo sn("Facturado", TipoCampo::SiNo);
     for (const char* t : {"No", "Falso", "False", "0", "Off"}) EXPECT_EQ(valor_rango(sn, t, false).toInt(), 0) << t;

@@ -272,9 +272,26 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
     std::memcpy(r + 1, &guardadas, 2);
     char* p = r + 3;
     char* texto = p + static_cast<std::size_t>(hasta * ancho);
+    // The texts of cells that lie one after another in `datos` are copied in one go.
+    for (int c = 0, hecho = 0; c < hasta;) {
+        if (celdas[c].second == 0) {
+            ++c;
+            continue;
+        }
+        const quint32 desde = celdas[c].first;
+        quint32 fin = desde + celdas[c].second;
+        int d = c + 1;
+        for (; d < hasta; ++d) {
+            if (celdas[d].second == 0) continue;
+            if (celdas[d].first != fin) break;
+            fin += celdas[d].second;
+        }
+        std::memcpy(texto + hecho, datos + desde, fin - desde);
+        hecho += static_cast<int>(fin - desde);
+        c = d;
+    }
     quint32 v = 0;
     for (int c = 0; c < hasta; ++c) {
-        if (celdas[c].second > 0) std::memcpy(texto + v, datos + celdas[c].first, celdas[c].second);
         v += celdas[c].second;
         if (ancho == 1) {
             *p = static_cast<char>(v);

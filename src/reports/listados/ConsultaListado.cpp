@@ -167,6 +167,9 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
                   tabla + QStringLiteral(".rowid = lote_ids.value");
     c.sql_primeras = QStringLiteral("SELECT ") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(",rowid FROM ") +
                      tabla + filtro + orden + QStringLiteral(" LIMIT ");
+    // Every id between the first and the last is in such a batch: the filter has nothing to add.
+    c.sql_tramo = QStringLiteral("SELECT ") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(",rowid FROM ") +
+                  tabla + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
 
     // The grid's columns.
     const bool asociados = d.asociados;

@@ -37,6 +37,9 @@ struct ConsultaListado {
     // The first records, then their ids, in the listing's order, up to " LIMIT " (the count
     // follows): the first page shows before every id is read.
     QString sql_primeras;
+    // A batch whose ids run one after another: the same columns and id, its rows those of the
+    // ids from its first to its last (the two values), by id.
+    QString sql_tramo;
     std::vector<ColumnaListado> columnas;
     int campos_consulta = 0;   // columns that come from the query
     QString clave;             // the table's first field

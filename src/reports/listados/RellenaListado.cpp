@@ -132,6 +132,19 @@ bool utf8_sencillo(const char* p, int n) {
     return true;
 }
 
+// No byte of the n at `p` past 0x7F: eight at a time.
+bool ascii(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // The letter that starts at `p` in text that utf8_sencillo let through, and its bytes.
 char16_t letra_utf8(const char* p, int& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -627,7 +640,12 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         double& m = anchos_registro[static_cast<std::size_t>(k)];
         if (a > m) m = a;
     };
-    const QVariant clave = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
+    // The record's key, read only for what asks the engines or the descriptions about it.
+    std::optional<QVariant> clave_leida;
+    const auto clave = [&]() -> const QVariant& {
+        if (!clave_leida) clave_leida = c.campos_consulta > 0 ? valores.valor(0) : QVariant();
+        return *clave_leida;
+    };
     bool fuera = false;
 
     using Clase = Estado::Clase;
@@ -680,11 +698,17 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 for (int i = 0;; ++i) {
                     const char* q = resto;
                     const char* blanco = nullptr;
-                    for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
-                        if (*q == ' ') blanco = q + 1;
-                        int bytes = 1;
-                        letra_utf8(q, bytes);
-                        q += bytes;
+                    const auto tramo = static_cast<std::size_t>(std::min<std::ptrdiff_t>(LargoMemo, fin - resto));
+                    if (ascii(resto, tramo)) {
+                        // A piece of ASCII: its letters are its bytes.
+                        q = resto + tramo;
+                        if (const void* u = memrchr(resto, ' ', tramo)) blanco = static_cast<const char*>(u) + 1;
+                    } else {
+                        for (int letras = 0; q < fin && letras < LargoMemo; ++letras) {
+                            const auto ch = static_cast<unsigned char>(*q);
+                            if (ch == ' ') blanco = q + 1;
+                            q += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : 3;
+                        }
                     }
                     if (q >= fin) {
                         b.pon(i, k, resto, static_cast<std::size_t>(fin - resto));
@@ -787,11 +811,11 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         QStringList nombres = e.nombres_totales;
         if (e.rango_es_total && !nombres.contains(rango)) nombres << rango;
         if (e.trabajo) {
-            const QString t = fuente.importe_trabajo(clave.toInt());
+            const QString t = fuente.importe_trabajo(clave().toInt());
             const std::optional<Importe> v = t.isEmpty() ? std::nullopt : lee_importe(t);
             totales.assign(static_cast<std::size_t>(nombres.size()), v);
         } else {
-            totales = fuente.totales_documento(clave.toInt(), d.tabla2, nombres);
+            totales = fuente.totales_documento(clave().toInt(), d.tabla2, nombres);
         }
         totales.resize(static_cast<std::size_t>(nombres.size()));
         // The book of rectifying invoices gives the period's figures: what they rectify counts
@@ -821,7 +845,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     QHash<QString, QString> calculados;
     auto calcula = [&](const QString& nombre) -> const QString& {
         auto it = calculados.find(nombre);
-        if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave, nombre));
+        if (it == calculados.end()) it = calculados.insert(nombre, fuente.campo_calculado(d.Tabla, clave(), nombre));
         return *it;
     };
     double ranking_valor = 0;
@@ -859,7 +883,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         }
         if (!fuera && e.riesgo) {
             const double saldo = a_doble(calcula(QStringLiteral("Saldo Actual")));
-            const double limite = a_doble(fuente.descripcion(d.Tabla, clave, QStringLiteral("Riesgo"), false, false));
+            const double limite = a_doble(fuente.descripcion(d.Tabla, clave(), QStringLiteral("Riesgo"), false, false));
             if (saldo <= limite) fuera = true;
         }
         if (!e.ranking.isEmpty()) ranking_valor = a_doble(calcula(e.ranking));
@@ -964,6 +988,7 @@ LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd
     sql_filas_ = c.sql_filas;
     sql_claves_ = c.sql_claves;
     sql_primeras_ = c.sql_primeras;
+    sql_tramo_ = c.sql_tramo;
     valores_ = c.valores;
 }
 
@@ -1056,21 +1081,39 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     }
     const long hasta = std::min<long>(static_cast<long>(ids_.size()), siguiente_ + std::max(1, n));
     if (siguiente_ >= hasta) return;
-    QByteArray json = "[";
-    QHash<qint64, int> posicion;
     std::vector<long> indice;  // each record's place in the ids
-    int en_lote = 0;
+    std::vector<qint64> lote;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
         if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
-        posicion.insert(id, en_lote++);
         indice.push_back(i);
-        if (json.size() > 1) json += ',';
-        json += QByteArray::number(id);
+        lote.push_back(id);
     }
-    json += ']';
     siguiente_ = hasta;
+    const int en_lote = static_cast<int>(lote.size());
     if (en_lote == 0) return;
+    // Ids that run one after another (a table listed in the order its records were made) are
+    // read as a range, in id order, which is theirs: a walk of the table rather than a search of
+    // it for every id.
+    bool seguidos = !sql_tramo_.isEmpty() && lote.back() - lote.front() == en_lote - 1;
+    for (int i = 1; seguidos && i < en_lote; ++i) seguidos = lote[static_cast<std::size_t>(i)] == lote.front() + i;
+    QHash<qint64, int> posicion;
+    QByteArray json;
+    if (!seguidos) {
+        json = "[";
+        for (int i = 0; i < en_lote; ++i) {
+            posicion.insert(lote[static_cast<std::size_t>(i)], i);
+            if (i > 0) json += ',';
+            json += QByteArray::number(lote[static_cast<std::size_t>(i)]);
+        }
+        json += ']';
+    }
+    // The record's place in the batch; -1 for one outside it.
+    const auto lugar = [&](qint64 id) -> int {
+        if (seguidos) return id >= lote.front() && id <= lote.back() ? static_cast<int>(id - lote.front()) : -1;
+        const auto it = posicion.constFind(id);
+        return it == posicion.constEnd() ? -1 : *it;
+    };
     // The records come in the batch's order and go on as they come. Should one come out of that
     // order, or one be missing (gone since the ids were read), the records after it wait for
     // their turn, their values taken out of the statement.
@@ -1097,17 +1140,20 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
             entrega(ValoresLista(f));
         }
     };
-    recorre_consulta_directa(bd_, sql_filas_, {QString::fromLatin1(json)}, [&](const FilaConsulta& f) {
-        const auto it = posicion.constFind(id(f));
-        if (it == posicion.constEnd() || *it < turno) return;
-        if (*it == turno) {
-            entrega(ValoresFila(f, fila_leida_));
+    const QVariantList valores = seguidos ? QVariantList{lote.front(), lote.back()} : QVariantList{QString::fromLatin1(json)};
+    recorre_consulta_directa(bd_, seguidos ? sql_tramo_ : sql_filas_, valores, [&](const FilaConsulta& f) {
+        // The row's columns read at once, its id the last of them.
+        const ValoresFila v(f, fila_leida_);
+        const FilaConsulta::ValorLeido& ultima = fila_leida_.back();
+        const int sitio = lugar(ultima.clase == FilaConsulta::Entero ? ultima.entero : id(f));
+        if (sitio < turno) return;
+        if (sitio == turno) {
+            entrega(v);
             entrega_esperan();
             return;
         }
         if (esperan.empty()) esperan.resize(static_cast<std::size_t>(en_lote));
-        const ValoresFila v(f, fila_leida_);
-        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(*it)];
+        std::vector<QVariant>& guardada = esperan[static_cast<std::size_t>(sitio)];
         guardada.resize(static_cast<std::size_t>(v.columnas()));
         for (int k = 0; k < v.columnas(); ++k) guardada[static_cast<std::size_t>(k)] = v.valor(k);
     });

@@ -162,7 +162,7 @@ private:
     BaseDatos& bd_;
     struct Fondo;
     std::unique_ptr<Fondo> fondo_;
-    QString sql_filas_, sql_claves_, sql_primeras_;
+    QString sql_filas_, sql_claves_, sql_primeras_, sql_tramo_;
     QVariantList valores_;
     std::vector<qint64> ids_;
     std::vector<qint64> primeras_;  // the ids of the first page

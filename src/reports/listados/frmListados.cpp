@@ -429,6 +429,7 @@ struct frmListados::Marcha {
     // Read and made in the grid's form, not yet in the grid.
     std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     bool cerrada = false;                 // every record read and the closing rows made
+    bool reservados = false;              // room for the waiting rows made once the count is known
     QElapsedTimer volcado;                // since the rows last went into the grid
     // The engines' memory for the whole run, kept from slice to slice while the file does not
     // change (no row written through the program's connection, no commit by another): a listing
@@ -545,6 +546,16 @@ void frmListados::paso_listado() {
                 const double por_registro = static_cast<double>(reloj.nsecsElapsed() - antes) / 1e6 / static_cast<double>(hechos);
                 m.lote = std::clamp(static_cast<int>(MsPorPaso / 8.0 / std::max(por_registro, 1e-4)), 16, 2000);
             }
+        }
+        // Once the count is known, room for the rest at the first page's pace: the waiting rows
+        // grow to most of the listing between two times they go in, and a list grown bit by bit
+        // is copied, and its new pages taken, over and over.
+        if (!m.reservados && m.lectura->total_conocido() && m.lectura->leidos() > 0) {
+            m.reservados = true;
+            const double por_registro =
+                static_cast<double>(modelo.rowCount() + static_cast<int>(filas.size())) / static_cast<double>(m.lectura->leidos());
+            const long faltan = std::max<long>(0, m.lectura->total() - m.lectura->leidos());
+            filas.reserve(filas.size() + static_cast<std::size_t>(por_registro * static_cast<double>(faltan)) + 2);
         }
         // The first rows go on screen at once.
         if (!m.volcado.isValid() && !filas.empty()) vuelca();
