@@ -21,6 +21,18 @@
 namespace tarnex::pruebas {
 namespace {
 
+// A header with every figure that reaches the totals: prompt-payment discount, expenses,
+// withholding and a commission on the total.
+EntradaTotales entrada_con_cargos() {
+    EntradaTotales e;
+    e.descuento_pp = QStringLiteral("2");
+    e.gastos = QStringLiteral("12,30");
+    e.retencion = QStringLiteral("15");
+    e.comision = QStringLiteral("3");
+    e.aplicar_comision = QStringLiteral("Total");
+    return e;
+}
+
 using V = QVariantMap;
 
 class TotalesLineas : public PruebaLineas {
@@ -394,12 +406,7 @@ TEST_F(TotalesLineas, APassAfterAChangeShowsWhatANewGridWithTheSameCellsShows) {
     }
     m.fija_texto(4, col::Descripcion, texto_total_partida());
     PerfilLineas perfil = PerfilLineas::facturas_venta();
-    EntradaTotales e;
-    e.descuento_pp = QStringLiteral("2");
-    e.gastos = QStringLiteral("12,30");
-    e.retencion = QStringLiteral("15");
-    e.comision = QStringLiteral("3");
-    e.aplicar_comision = QStringLiteral("Total");
+    EntradaTotales e = entrada_con_cargos();
 
     const auto copia = [](const ModeloLineas& de, ModeloLineas& a) {
         a.fija_columnas(de.columnas());
@@ -527,12 +534,7 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
           {"9", "1,5", "0", "9"}, {"1", "2", "0", "1"}, {"1", "3", "0", "10"}, {"1", "4", "0", "9"}}},
     };
     const PerfilLineas perfil = PerfilLineas::facturas_venta();
-    EntradaTotales e;
-    e.descuento_pp = QStringLiteral("2");
-    e.gastos = QStringLiteral("12,30");
-    e.retencion = QStringLiteral("15");
-    e.comision = QStringLiteral("3");
-    e.aplicar_comision = QStringLiteral("Total");
+    EntradaTotales e = entrada_con_cargos();
     const int moneda = estado().MonedaPrincipal;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
