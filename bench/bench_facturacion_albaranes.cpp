@@ -28,6 +28,7 @@
 #include <map>
 
 #include "comun/Desnuda.h"
+#include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -250,21 +251,11 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
             w.carga();
             w.findChild<QComboBox*>(QStringLiteral("comOpcionesImpresion"))->setCurrentText(QStringLiteral("No"));
             // The interface thread's longest time away from its event loop, as a 10 ms timer sees it.
-            QElapsedTimer sonda;
-            qint64 ultimo = 0;
-            QTimer tic;
-            tic.setInterval(10);
-            tic.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&tic, &QTimer::timeout, [&] {
-                const qint64 ahora = sonda.elapsed();
-                hueco = std::max(hueco, ahora - ultimo);
-                ultimo = ahora;
-            });
-            sonda.start();
-            tic.start();
+            medida::SondaHueco sonda;
+            sonda.empieza();
             w.iniciar();
             while (!m.terminado) w.facturar();
-            hueco = std::max(hueco, sonda.elapsed() - ultimo);
+            hueco = sonda.maximo_ms();
         }
         const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         const double programa_cpu = cpu_proceso_ms() - cpu0;

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "comun/Desnuda.h"
+#include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -273,19 +274,10 @@ void BM_InformePorArticuloEnVentana(benchmark::State& s) {
                 if (auto* b = v.findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
             v.show();
             QApplication::processEvents();
-            QElapsedTimer reloj;
-            qint64 ultimo_tic = 0, hueco = 0;
-            QTimer tic;
-            tic.setInterval(10);
-            QObject::connect(&tic, &QTimer::timeout, [&] {
-                const qint64 ahora = reloj.elapsed();
-                hueco = std::max(hueco, ahora - ultimo_tic);
-                ultimo_tic = ahora;
-            });
-            reloj.start();
-            tic.start();
+            medida::SondaHueco sonda;
+            sonda.empieza();
             a.programa_([&] { v.muestra_listado(); });
-            hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+            const qint64 hueco = sonda.maximo_ms();
             s.counters["filas"] = v.rejilla()->rowCount();
             s.counters["hueco_max_ms"] = std::max<double>(s.counters["hueco_max_ms"], static_cast<double>(hueco));
             a.desnuda_([&] { escaneo(); });

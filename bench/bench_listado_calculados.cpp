@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "comun/Desnuda.h"
+#include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -216,20 +217,12 @@ void BM_ListadoConCalculadosEnVentana(benchmark::State& s) {
         QApplication::processEvents();
         QEventLoop bucle;
         QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
-        QElapsedTimer t;
-        qint64 ultimo_tic = 0, hueco = 0;
-        QTimer tic;
-        tic.setInterval(10);
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            hueco = std::max(hueco, t.elapsed() - ultimo_tic);
-            ultimo_tic = t.elapsed();
-        });
-        t.start();
-        tic.start();
+        medida::SondaHueco sonda;
+        sonda.empieza();
         v.muestra_listado();
         if (v.en_marcha()) bucle.exec();
-        s.counters["listado_ms"] = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        s.counters["hueco_max_ms"] = static_cast<double>(std::max(hueco, t.elapsed() - ultimo_tic));
+        s.counters["listado_ms"] = static_cast<double>(sonda.reloj().nsecsElapsed()) / 1e6;
+        s.counters["hueco_max_ms"] = static_cast<double>(sonda.maximo_ms());
         s.counters["objetivo_hueco_max_ms"] = 100;
         const informes::RejillaInforme& g = *v.rejilla();
         s.counters["filas"] = g.rowCount();

@@ -31,6 +31,7 @@
 #include <tuple>
 
 #include "comun/Desnuda.h"
+#include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
 
 using namespace tarnex;
@@ -139,30 +140,21 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
     for (auto _ : s) {
         listados::frmListados v;
         if (!abre_ventana(v)) return s.SkipWithError("the window did not load");
-        QElapsedTimer reloj;
-        qint64 ultimo_tic = 0, hueco = 0;
+        medida::SondaHueco sonda;
         // A 10 ms timer cannot tell the first rows' time below 10 ms: the grid's own signal can.
         double primeras = -1;
-        QTimer tic;
-        tic.setInterval(10);
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            const qint64 ahora = reloj.elapsed();
-            hueco = std::max(hueco, ahora - ultimo_tic);
-            ultimo_tic = ahora;
-        });
         QObject::connect(v.rejilla()->model(), &QAbstractItemModel::rowsInserted, &v, [&] {
-            if (primeras < 0) primeras = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+            if (primeras < 0) primeras = static_cast<double>(sonda.reloj().nsecsElapsed()) / 1e6;
         });
         QEventLoop bucle;
         QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
-        reloj.start();
         const double cpu = cpu_ms();
-        tic.start();
+        sonda.empieza();
         v.muestra_listado();
         if (v.en_marcha()) bucle.exec();
-        const double total = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const double total = static_cast<double>(sonda.reloj().nsecsElapsed()) / 1e6;
         const double total_cpu = cpu_ms() - cpu;
-        hueco = std::max(hueco, reloj.elapsed() - ultimo_tic);
+        const qint64 hueco = sonda.maximo_ms();
         // The bare read again right after the listing: the ratio is over the reads on either side
         // of it, in the same stretch of the machine.
         const auto despues = lectura_desnuda();

@@ -9,23 +9,33 @@
 
 namespace tarnex::medida {
 
+SondaHueco::SondaHueco() {
+    tic_.setInterval(10);
+    tic_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tic_, &QTimer::timeout, [this] {
+        const qint64 ahora = reloj_.elapsed();
+        hueco_ = std::max(hueco_, ahora - ultimo_);
+        ultimo_ = ahora;
+    });
+}
+
+void SondaHueco::empieza() {
+    ultimo_ = hueco_ = 0;
+    reloj_.start();
+    tic_.start();
+}
+
+qint64 SondaHueco::maximo_ms() const {
+    return std::max(hueco_, reloj_.elapsed() - ultimo_);
+}
+
 double hueco_interfaz_ms(const std::function<void(Avance&)>& trabajo) {
     QWidget ventana;
     ventana.show();
-    QElapsedTimer reloj;
-    qint64 ultimo = 0, hueco = 0;
-    QTimer tic;
-    tic.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tic, &QTimer::timeout, [&] {
-        const qint64 ahora = reloj.elapsed();
-        hueco = std::max(hueco, ahora - ultimo);
-        ultimo = ahora;
-    });
-    reloj.start();
-    tic.start(10);
+    SondaHueco sonda;
+    sonda.empieza();
     ejecuta_en_fondo(&ventana, trabajo);
-    hueco = std::max(hueco, reloj.elapsed() - ultimo);
-    return double(hueco);
+    return double(sonda.maximo_ms());
 }
 
 }  // namespace tarnex::medida

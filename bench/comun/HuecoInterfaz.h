@@ -6,9 +6,27 @@
 
 #include "core/base/Avance.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <functional>
 
 namespace tarnex::medida {
+
+// A 10 ms timer on the interface thread from `empieza` on; `maximo_ms` is the longest gap between
+// two of its ticks, the time since the last one included. `reloj` started with it.
+class SondaHueco {
+public:
+    SondaHueco();
+    void empieza();
+    qint64 maximo_ms() const;
+    const QElapsedTimer& reloj() const { return reloj_; }
+
+private:
+    QElapsedTimer reloj_;
+    QTimer tic_;
+    qint64 ultimo_ = 0, hueco_ = 0;
+};
 
 double hueco_interfaz_ms(const std::function<void(Avance&)>& trabajo);
 
