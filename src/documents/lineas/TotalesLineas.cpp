@@ -251,9 +251,10 @@ namespace {
 // The lines' exact figures added up by their rates before the engine adds them: one sum per pair
 // of rates, in the order the pairs first appear, on 64-bit counts (the net as the gross less the
 // discount, as each line's is). Whole numbers add up the same in any grouping, and the engine
-// makes its rates' entries in the same order, so its sums are the line-by-line ones. A line whose figures do not fit 64 bits, or a sum that would overflow,
-// hands every sum so far to the engine and the rest of the lines one by one, as they come: the
-// engine's checks then meet the same amounts.
+// makes its rates' entries in the same order, so its sums are the line-by-line ones. A line whose
+// figures do not fit 64 bits, or a sum that would overflow, hands every sum so far to the engine
+// and the rest of the lines one by one, as they come: the engine's checks then meet the same
+// amounts.
 class SumaPorTipos {
 public:
     explicit SumaPorTipos(SumaLineasCalculadas& motor) : motor_(motor) {}
