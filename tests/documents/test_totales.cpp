@@ -557,7 +557,7 @@ TEST_F(Totales, ALoadedDocumentsLinesInPlaceAreTheExactPathsToTheLastUnit) {
         double cantidad, precio, residuo, descuento, iva, re;
     };
     std::vector<L> muchos_tipos;  // more pairs of rates than the one pass keeps, one pair twice
-    for (int i = 0; i < 10; ++i) muchos_tipos.push_back({1.0 + i, 2.5, 0.01, i % 2 ? 5 : 0, 1.0 + i % 9, i % 3 ? 0 : 1.4});
+    for (int i = 0; i < 10; ++i) muchos_tipos.push_back({1.0 + i, 2.5, 0.01, i % 2 ? 5.0 : 0.0, 1.0 + i % 9, i % 3 ? 0 : 1.4});
     std::vector<L> mismo_tipo_y_recargo;  // the same VAT rate with and without a surcharge: two entries
     for (int i = 0; i < 6; ++i) mismo_tipo_y_recargo.push_back({1, 10.01 + i, 0, 0, 21, i % 2 ? 5.2 : 0});
     const struct Caso {

@@ -47,19 +47,21 @@ enum class Campo {
 };
 
 // One line: an article at a price, or a delivery note standing whole for its lines.
+// The figures the totals read of every line (the article's size and the amounts) come first, so
+// that a walk over many lines reads two of a line's cache lines rather than all three.
 struct LineaDocumento {
     QString articulo;
     QString descripcion;
-    double coste = 0;
-    QString lote;
-    QDate caducidad;
-    QString numero_serie;
     double cantidad = 0;
     double precio = 0;
     double residuo = 0;
     double descuento = 0;     // percentage
     double iva = 0;
     double re = 0;
+    double coste = 0;
+    QString lote;
+    QDate caducidad;
+    QString numero_serie;
     qint32 obra = 0;          // purchase lines carry their work
 
     // The reference line of a delivery note ("ALBARAN" + its number).

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -707,7 +708,19 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
     // those of 1.5 × 2^52, are the whole number itself (the check is redondeo_binario's).
     constexpr double Desplaza = 6755399441055744.0;
     const std::int64_t bits_desplaza = std::bit_cast<std::int64_t>(Desplaza);
+    // The lines of a long document come from memory: what a line some way ahead reads is asked
+    // for early (the hardware's own look-ahead stops at each page).
+    const std::ptrdiff_t primero = std::min({std::ptrdiff_t{16}, oc, op, ors, od, oi, ore}),
+                         ultimo = std::max({std::ptrdiff_t{16}, oc, op, ors, od, oi, ore}) + 7;
+    constexpr std::size_t Adelanto = 24;  // lines
+    const std::size_t adelanto = Adelanto * paso;
+    for (std::size_t i = 0; i < n && i < Adelanto; ++i) {
+        __builtin_prefetch(fila + i * paso + primero);
+        __builtin_prefetch(fila + i * paso + ultimo);
+    }
     for (std::size_t i = 0; i < n; ++i, fila += paso) {
+        __builtin_prefetch(fila + adelanto + primero);
+        __builtin_prefetch(fila + adelanto + ultimo);
         const QString& articulo = *reinterpret_cast<const QString*>(fila);
         if (articulo.size() >= 6 && referencia_albaran(articulo)) [[unlikely]]
             return false;
