@@ -685,16 +685,18 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
 // registers and no hand-over inside it. False, with `a` and `r` untouched, at the first line that
 // needs more than that: a reference line, a gross the inline rounding cannot judge, a discount or
 // a sum that does not fit 64 bits, a discount rate out of any document's reach, more pairs of
-// rates than it keeps; the caller then adds the document up the ordinary way.
-[[gnu::noinline]] bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, bool venta, Acumulado& a,
+// rates than it keeps; the caller then adds the document up the ordinary way. The six figures lie
+// one after another from the quantity on, as the model holds them, so that one distance finds
+// them all. `Venta`: the price carries the waste levy.
+template <bool Venta>
+[[gnu::noinline]] bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, Acumulado& a,
                                           TotalesDocumento& r) {
     // Below 2^18 lines of grosses under 10^13 units the gross counts cannot overflow.
     if (dec.moneda < 0 || dec.moneda > 4 || v.n >= (std::size_t{1} << 18)) return false;
     const double escala = detalle::potencias10[dec.moneda];
     const char* fila = reinterpret_cast<const char*>(v.articulo);
     const auto desde = [fila](const double* campo) { return reinterpret_cast<const char*>(campo) - fila; };
-    const std::ptrdiff_t oc = desde(v.cantidad), op = desde(v.precio), ors = desde(v.residuo),
-                         od = desde(v.descuento), oi = desde(v.iva), ore = desde(v.re);
+    const std::ptrdiff_t oc = desde(v.cantidad), op = oc + 8, ors = oc + 16, od = oc + 24, oi = oc + 32, ore = oc + 40;
     const std::size_t paso = v.paso, n = v.n;
     const auto campo = [](const char* f, std::ptrdiff_t o) { return *reinterpret_cast<const double*>(f + o); };
     constexpr int Max = 8;
@@ -725,7 +727,7 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
         if (articulo.size() >= 6 && referencia_albaran(articulo)) [[unlikely]]
             return false;
         const double descuento = campo(fila, od), iva = campo(fila, oi), re = campo(fila, ore);
-        const double residuo = venta ? campo(fila, ors) : 0.0;
+        const double residuo = Venta ? campo(fila, ors) : 0.0;
         const double valor = campo(fila, oc) * (campo(fila, op) + residuo);
         // |valor| × escala, with valor's sign: the product's size is the same either way.
         const double x = valor * escala;
@@ -778,6 +780,17 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
     r.dtos_lineales = Importe::de_cuenta(dto * paso_dto);
     r.trabajos = r.bruto - r.dtos_lineales;
     return true;
+}
+
+// The same, false at once where the figures do not lie one after another.
+bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, bool venta, Acumulado& a,
+                        TotalesDocumento& r) {
+    const auto en = [](const double* campo) { return reinterpret_cast<const char*>(campo); };
+    const char* c = en(v.cantidad);
+    if (en(v.precio) != c + 8 || en(v.residuo) != c + 16 || en(v.descuento) != c + 24 || en(v.iva) != c + 32 ||
+        en(v.re) != c + 40)
+        return false;
+    return venta ? suma_vista_enteros<true>(v, dec, a, r) : suma_vista_enteros<false>(v, dec, a, r);
 }
 
 // A document not found, or of a kind the engine does not total: zeros, the tables emptied.
