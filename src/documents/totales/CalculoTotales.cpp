@@ -681,6 +681,21 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
     suma.vuelca(a, r);
 }
 
+// How many lines ahead the walk over a view asks for what it reads.
+constexpr std::size_t AdelantoLineas = 24;
+
+// What the walk reads of a view's first lines, asked for at once before anything else is done
+// for the document.
+void anticipa_lineas(const VistaLineas& v) {
+    const char* fila = reinterpret_cast<const char*>(v.articulo);
+    const char* desde = std::min(fila + 16, reinterpret_cast<const char*>(v.cantidad));
+    const char* hasta = std::max(fila + 16, reinterpret_cast<const char*>(v.re)) + 7;
+    for (std::size_t i = 0; i < v.n && i < AdelantoLineas; ++i) {
+        __builtin_prefetch(desde + i * v.paso);
+        __builtin_prefetch(hasta + i * v.paso);
+    }
+}
+
 // The lines of a view added up as SumaEnteros adds them, in one pass with the counts kept in
 // registers and no hand-over inside it. False, with `a` and `r` untouched, at the first line that
 // needs more than that: a reference line, a gross the inline rounding cannot judge, a discount or
@@ -711,18 +726,15 @@ template <bool Venta>
     constexpr double Desplaza = 6755399441055744.0;
     const std::int64_t bits_desplaza = std::bit_cast<std::int64_t>(Desplaza);
     // The lines of a long document come from memory: what a line some way ahead reads is asked
-    // for early (the hardware's own look-ahead stops at each page).
-    const std::ptrdiff_t primero = std::min({std::ptrdiff_t{16}, oc, op, ors, od, oi, ore}),
-                         ultimo = std::max({std::ptrdiff_t{16}, oc, op, ors, od, oi, ore}) + 7;
-    constexpr std::size_t Adelanto = 24;  // lines
-    const std::size_t adelanto = Adelanto * paso;
-    for (std::size_t i = 0; i < n && i < Adelanto; ++i) {
-        __builtin_prefetch(fila + i * paso + primero);
-        __builtin_prefetch(fila + i * paso + ultimo);
-    }
+    // for early (the hardware's own look-ahead stops at each page); the first ones were asked for
+    // before the walk (anticipa_lineas).
+    const std::ptrdiff_t primero = std::min({std::ptrdiff_t{16}, oc, ore}), ultimo = std::max({std::ptrdiff_t{16}, oc, ore}) + 7;
+    const std::size_t adelanto = AdelantoLineas * paso;
     for (std::size_t i = 0; i < n; ++i, fila += paso) {
-        __builtin_prefetch(fila + adelanto + primero);
-        __builtin_prefetch(fila + adelanto + ultimo);
+        if (i + AdelantoLineas < n) {
+            __builtin_prefetch(fila + adelanto + primero);
+            __builtin_prefetch(fila + adelanto + ultimo);
+        }
         const QString& articulo = *reinterpret_cast<const QString*>(fila);
         if (articulo.size() >= 6 && referencia_albaran(articulo)) [[unlikely]]
             return false;
@@ -1029,6 +1041,7 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
+    anticipa_lineas(v);
     if (!es_tipo_documento(d.tipo)) return vacio();
     TotalesDocumento r;
     Acumulado a;
