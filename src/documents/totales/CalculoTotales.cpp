@@ -684,15 +684,23 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
 // How many lines ahead the walk over a view asks for what it reads.
 constexpr std::size_t AdelantoLineas = 24;
 
+// Whether what a line reads, from `desde` to `hasta`, reaches into a second cache line of some
+// line (the same for every line when the records are whole cache lines apart).
+bool otra_linea_cache(const char* desde, const char* hasta, std::size_t paso) {
+    const auto linea = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
+    return paso % 64 != 0 || linea(desde) != linea(hasta);
+}
+
 // What the walk reads of a view's first lines, asked for at once before anything else is done
 // for the document.
 void anticipa_lineas(const VistaLineas& v) {
     const char* fila = reinterpret_cast<const char*>(v.articulo);
     const char* desde = std::min(fila + 16, reinterpret_cast<const char*>(v.cantidad));
     const char* hasta = std::max(fila + 16, reinterpret_cast<const char*>(v.re)) + 7;
+    const bool dos = otra_linea_cache(desde, hasta, v.paso);
     for (std::size_t i = 0; i < v.n && i < AdelantoLineas; ++i) {
         __builtin_prefetch(desde + i * v.paso);
-        __builtin_prefetch(hasta + i * v.paso);
+        if (dos) __builtin_prefetch(hasta + i * v.paso);
     }
 }
 
@@ -730,10 +738,11 @@ template <bool Venta>
     // before the walk (anticipa_lineas).
     const std::ptrdiff_t primero = std::min({std::ptrdiff_t{16}, oc, ore}), ultimo = std::max({std::ptrdiff_t{16}, oc, ore}) + 7;
     const std::size_t adelanto = AdelantoLineas * paso;
+    const bool dos = otra_linea_cache(fila + primero, fila + ultimo, paso);
     for (std::size_t i = 0; i < n; ++i, fila += paso) {
         if (i + AdelantoLineas < n) {
             __builtin_prefetch(fila + adelanto + primero);
-            __builtin_prefetch(fila + adelanto + ultimo);
+            if (dos) __builtin_prefetch(fila + adelanto + ultimo);
         }
         const QString& articulo = *reinterpret_cast<const QString*>(fila);
         if (articulo.size() >= 6 && referencia_albaran(articulo)) [[unlikely]]
