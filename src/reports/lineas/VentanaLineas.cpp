@@ -351,7 +351,7 @@ void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, 
     lote.textos.clear();
     while (hechas < total) {
         if (avance.para()) throw ProcesoCancelado{};
-        const std::size_t hasta = std::min(total, hechas + (PiezaLineas::Filas - pieza.filas));
+        const std::size_t hasta = std::min(total, hechas + (PiezaLineas::FilasMaximas - pieza.filas));
         pieza.celdas.insert(pieza.celdas.end(), lote.celdas.begin() + static_cast<std::ptrdiff_t>(hechas * columnas),
                             lote.celdas.begin() + static_cast<std::ptrdiff_t>(hasta * columnas));
         for (; marca < lote.marcas.size() && static_cast<std::size_t>(lote.marcas[marca].fila) < hasta; ++marca) {
@@ -361,7 +361,9 @@ void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, 
         }
         pieza.filas += hasta - hechas;
         hechas = hasta;
-        if (pieza.filas >= PiezaLineas::Filas) envia(pieza, avance, libres);
+        const bool a_tiempo = pieza.primera || pieza.desde_envio.elapsed() >= PiezaLineas::Intervalo;
+        if (pieza.filas >= PiezaLineas::FilasMaximas || (pieza.filas >= PiezaLineas::Filas && a_tiempo))
+            envia(pieza, avance, libres);
     }
 }
 
@@ -371,6 +373,8 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
     pieza = PiezaLineas{};
     pieza.columnas = p->columnas;
     pieza.primer_texto = p->primer_texto + static_cast<quint32>(p->textos.size());
+    pieza.primera = false;
+    pieza.desde_envio.start();
     // A few pieces at most wait for the interface thread, which puts them in in their order.
     libres.acquire();
     QPointer<RejillaInforme> g = ui->gridListados;
