@@ -1006,8 +1006,9 @@ struct MedidasGrupo {
     double litros = 0, peso = 0;
     quint32 texto_litros = 0, texto_peso = 0;
     MedidasGrupo() = default;
-    MedidasGrupo(const QVariantList& g, Cifras& cifras, ListaTextos& lista, QString& talla_antes, double& litros_antes) {
-        const QString talla = g.value(1).toString().trimmed();
+    MedidasGrupo(const QVariant& valor_talla, const QVariant& pe, Cifras& cifras, ListaTextos& lista, QString& talla_antes,
+                 double& litros_antes) {
+        const QString talla = valor_talla.toString().trimmed();
         talla_vacia = talla.isEmpty();
         if (!talla_vacia && talla != talla_antes) {
             litros_antes = a_simple(talla);
@@ -1016,7 +1017,6 @@ struct MedidasGrupo {
         litros = talla_vacia ? 0.0 : litros_antes;
         valida = litros != 0 || talla == QLatin1String("0");
         texto_litros = valida ? cifras.de(Cifras::bits(litros), AlmacenLineas::Doble, std::nullopt).indice : 0;
-        const QVariant pe = g.value(2);
         con_peso = !pe.isNull();
         peso = pe.toDouble();
         if (con_peso)
@@ -1075,9 +1075,20 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     qint64 leidas_antes = 0;
     const int principal = estado().MonedaPrincipal;
 
+    // The lines' values, each text once in the run's pool (the groups' codes first).
+    AlmacenLineas almacen;
+    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
+    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
+
     // Each distinct group key gets a bucket and each group points at its bucket; lines of no
-    // group go to the last one, where only the served quantities see them.
-    std::vector<QVariantList> grupos;
+    // group go to the last one, where only the served quantities see them. A group's columns
+    // (its key, an article's size and weight) are kept as the store keeps a line's.
+    constexpr int CamposGrupo = 3;
+    struct Grupo {
+        std::uint64_t dato[CamposGrupo] = {};
+        quint8 marca[CamposGrupo] = {AlmacenLineas::Nulo, AlmacenLineas::Nulo, AlmacenLineas::Nulo};
+    };
+    std::vector<Grupo> grupos;
     std::vector<int> cubo_de_grupo;
     std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
@@ -1086,17 +1097,26 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
             valores.resize(static_cast<std::size_t>(f.columnas()));
             f.lee_fila(valores.data());
-            QVariantList g;
-            g.reserve(f.columnas());
-            for (int i = 0; i < f.columnas(); ++i) g << AlmacenLineas::valor(f, i, valores[static_cast<std::size_t>(i)]);
-            const QString k = clave_grupo(g.value(0), p.clave_numerica);
+            Grupo& g = grupos.emplace_back();
+            for (int i = 0; i < std::min(f.columnas(), CamposGrupo); ++i)
+                almacen.guarda(f, i, valores[static_cast<std::size_t>(i)], g.dato[i], g.marca[i]);
+            const QString k = clave_grupo(almacen.lee(g.dato[0], g.marca[0]), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
-            grupos.push_back(std::move(g));
             if (!p.clave_numerica) plegadas.push_back(k);
+            // A line whose article code has the group's very bytes finds its bucket by them.
+            if (clave_articulo && !p.clave_numerica && g.marca[0] == AlmacenLineas::Texto) {
+                const auto i = static_cast<std::size_t>(g.dato[0]);
+                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
+                cubo_de_texto[i] = *it;
+            }
         });
     }
+    // A group's column as the query gave it.
+    const auto de_grupo = [&](std::size_t gi, int campo) {
+        return almacen.lee(grupos[gi].dato[campo], grupos[gi].marca[campo]);
+    };
     const int sin_grupo = static_cast<int>(cubos.size());
     // The lines' keys as read, each folded and looked up once.
     QHash<QString, int> por_texto;
@@ -1136,11 +1156,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         std::vector<int> cubo, inicio, orden;
         std::vector<CeldasCabecera> cabeceras;
     };
-    AlmacenLineas almacen;
-    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
     // Sorting the lines of each group here costs a fraction of the query's own sort of every line.
     const OrdenLineas orden = orden_lineas(p.orden);
-    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
     std::vector<LineasBloque> lineas(p.bloques.size());
@@ -1458,7 +1475,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<quint32> celdas(std::max<std::size_t>(columnas_fila, 13), 0);
     // A text key as the names look it up, where its fold was made with the groups.
     const auto plegada = [&](std::size_t gi) -> const QString* {
-        return gi < plegadas.size() && grupos[gi].value(0).typeId() == QMetaType::QString ? &plegadas[gi] : nullptr;
+        return gi < plegadas.size() && grupos[gi].marca[0] == AlmacenLineas::Texto ? &plegadas[gi] : nullptr;
     };
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
@@ -1466,7 +1483,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                                                   static_cast<qint64>(grupos.size()));
             mira_parada();
         }
-        const QVariantList& g = grupos[gi];
+        const QVariant codigo_grupo = de_grupo(gi, 0);
         const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
         // What every line of the group shows alike, made at its first line.
@@ -1482,10 +1499,11 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                     grupo_hecho = true;
                     if (p.forma == FormaLineas::Articulos)
                         nombre_grupo_linea = lista.indice(
-                            nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion, plegada(gi)));
+                            nombres(articulos_tabla, QVariant(codigo_grupo.toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion, plegada(gi)));
-                    if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
+                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, codigo_grupo, descripcion, plegada(gi)));
+                    if (p.litros_peso)
+                        medidas = MedidasGrupo(de_grupo(gi, 1), de_grupo(gi, 2), cifras, lista, talla_antes, litros_antes);
                 }
                 const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
                 const double valor_cantidad_leida = numero(c, 4);
@@ -1629,9 +1647,9 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             // The lines' name of the group where it is the same look-up.
             const bool mismo_nombre = p.tabla_grupo == articulos_tabla && p.campo_grupo == descripcion &&
                                       (p.forma == FormaLineas::Lotes ||
-                                       (p.forma == FormaLineas::Articulos && g.value(0).typeId() == QMetaType::QString));
+                                       (p.forma == FormaLineas::Articulos && codigo_grupo.typeId() == QMetaType::QString));
             pon(p.col_subtotal,
-                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, codigo_grupo, p.campo_grupo)));
             pon(p.col_cantidad, cifra(s_cant, 3));
             pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
