@@ -771,6 +771,13 @@ public:
         h = {d, t.size(), i};
         return i;
     }
+    // A text of its own index, not looked up: for one that (nearly) never repeats, such as a
+    // group's name, where the look-up and the keeping of its keys cost more than the text.
+    quint32 nuevo(const QString& t) {
+        if (t.isEmpty()) return 0;
+        nuevos_.push_back(t);
+        return siguiente_++;
+    }
     // The texts listed since the last call, in their order.
     std::vector<QString> toma_nuevos() { return std::exchange(nuevos_, {}); }
     quint32 siguiente() const { return siguiente_; }
@@ -1041,8 +1048,8 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             f.textos.reserve(l.columnas);
             for (std::size_t c = 0; c < columnas; ++c) f.textos << textos[l.celdas[i * columnas + c]];
             if (m < l.marcas.size() && l.marcas[m].fila == static_cast<int>(i)) {
-                f.negrita = std::move(l.marcas[m].negrita);
-                f.grandes = std::move(l.marcas[m].grandes);
+                f.negrita = LoteLineas::Marcas::columnas(l.marcas[m].negrita);
+                f.grandes = LoteLineas::Marcas::columnas(l.marcas[m].grandes);
                 ++m;
             }
             filas.push_back(std::move(f));
@@ -1498,10 +1505,10 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 if (!grupo_hecho) {
                     grupo_hecho = true;
                     if (p.forma == FormaLineas::Articulos)
-                        nombre_grupo_linea = lista.indice(
+                        nombre_grupo_linea = lista.nuevo(
                             nombres(articulos_tabla, QVariant(codigo_grupo.toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, codigo_grupo, descripcion, plegada(gi)));
+                        nombre_grupo_linea = lista.nuevo(nombres(articulos_tabla, codigo_grupo, descripcion, plegada(gi)));
                     if (p.litros_peso)
                         medidas = MedidasGrupo(de_grupo(gi, 1), de_grupo(gi, 2), cifras, lista, talla_antes, litros_antes);
                 }
@@ -1653,16 +1660,17 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             pon(p.col_cantidad, cifra(s_cant, 3));
             pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
-            f.negrita.push_back(0);
-            if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
+            using M = LoteLineas::Marcas;
+            f.negrita = M::bit(0);
+            if (p.subtotal_negrita) f.negrita |= M::bit(p.col_subtotal) | M::bit(p.col_cantidad) | M::bit(p.col_importe);
             if (pedidos_en_columnas) {
                 pon(p.col_servido, cifra(s_serv, 3));
                 pon(p.col_pendiente, cifra(s_pend, 3));
             } else if (p.col_litros >= 0) {
                 pon(p.col_litros, cifra(s_lit, 3));
                 pon(p.col_peso, cifra(s_peso, 3));
-                f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
-                f.grandes = {p.col_litros, p.col_peso};
+                f.negrita |= M::bit(p.col_litros) | M::bit(p.col_peso);
+                f.grandes = M::bit(p.col_litros) | M::bit(p.col_peso);
             }
             lote.clases.push_back(ClaseFilaLineas::Subtotal);
             f.fila = static_cast<int>(lote.clases.size() - 1);
@@ -1692,8 +1700,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     LoteLineas::Marcas sumas;
     for (int i = 0; i < p.columnas; ++i)
         if (!t[i].isEmpty()) {
-            sumas.negrita.push_back(i);
-            sumas.grandes.push_back(i);
+            sumas.negrita |= LoteLineas::Marcas::bit(i);
+            sumas.grandes |= LoteLineas::Marcas::bit(i);
         }
     sumas.fila = fila(t, ClaseFilaLineas::Sumas);
     lote.marcas.push_back(std::move(sumas));

@@ -149,10 +149,19 @@ struct LoteLineas {
     std::vector<QString> textos;
     std::vector<quint32> celdas;  // `columnas` a row
     std::vector<ClaseFilaLineas> clases;
-    // The rows with cells in bold or larger, in their order.
+    // The rows with cells in bold or larger, in their order: a bit a column (a line report has
+    // fewer than 32), so that the marks of 20,000 subtotals cost no allocation each.
     struct Marcas {
         int fila = 0;
-        std::vector<int> negrita, grandes;
+        quint32 negrita = 0, grandes = 0;
+        static quint32 bit(int columna) { return columna >= 0 && columna < 32 ? 1u << columna : 0; }
+        // The columns of `bits`, in their order.
+        static std::vector<int> columnas(quint32 bits) {
+            std::vector<int> r;
+            for (int c = 0; bits != 0; ++c, bits >>= 1)
+                if (bits & 1u) r.push_back(c);
+            return r;
+        }
     };
     std::vector<Marcas> marcas;
     std::size_t filas() const { return clases.size(); }

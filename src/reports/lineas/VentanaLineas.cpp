@@ -388,8 +388,10 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
                                                         color_vb(estado().ColorVentana));
             for (const LoteLineas::Marcas& m : p->marcas) {
                 const int k = desde + m.fila;
-                for (int c : m.negrita) g->pon_negrita(k, c);
-                for (int c : m.grandes) g->agranda(k, c, 2);
+                for (quint32 b = m.negrita, c = 0; b != 0; b >>= 1, ++c)
+                    if (b & 1u) g->pon_negrita(k, static_cast<int>(c));
+                for (quint32 b = m.grandes, c = 0; b != 0; b >>= 1, ++c)
+                    if (b & 1u) g->agranda(k, static_cast<int>(c), 2);
             }
         },
         Qt::QueuedConnection);
