@@ -1403,20 +1403,29 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         }
         {
             // The store put in the listing's order, so that the rows are written from it in one
-            // pass rather than a fetch from anywhere in it per line.
-            std::vector<AlmacenLineas::Linea> ordenadas;
-            ordenadas.reserve(destino.lineas.size());
-            constexpr std::size_t Adelanto = 16;
-            for (std::size_t i = 0; i < destino.orden.size(); ++i) {
-                if (i + Adelanto < destino.orden.size()) {
-                    const auto* l = reinterpret_cast<const char*>(
-                        &destino.lineas[static_cast<std::size_t>(destino.orden[i + Adelanto])]);
-                    for (std::size_t o = 0; o < sizeof(AlmacenLineas::Linea); o += 64) __builtin_prefetch(l + o);
+            // pass rather than a fetch from anywhere in it per line. In place, a cycle of the
+            // order at a time: a second store as large would be fresh memory, a page fault every
+            // 4 kB, for every block of every run.
+            std::vector<AlmacenLineas::Linea>& ls = destino.lineas;
+            std::vector<int>& o = destino.orden;
+            for (std::size_t i = 0; i < o.size(); ++i) {
+                if (o[i] == static_cast<int>(i)) continue;
+                const AlmacenLineas::Linea primera = ls[i];
+                std::size_t j = i;
+                for (;;) {
+                    const auto k = static_cast<std::size_t>(o[j]);
+                    o[j] = static_cast<int>(j);
+                    if (k == i) {
+                        ls[j] = primera;
+                        break;
+                    }
+                    const auto siguiente = static_cast<std::size_t>(o[k]);
+                    const auto* l = reinterpret_cast<const char*>(&ls[siguiente]);
+                    for (std::size_t b = 0; b < sizeof(AlmacenLineas::Linea); b += 64) __builtin_prefetch(l + b);
+                    ls[j] = ls[k];
+                    j = k;
                 }
-                ordenadas.push_back(destino.lineas[static_cast<std::size_t>(destino.orden[i])]);
             }
-            destino.lineas = std::move(ordenadas);
-            for (std::size_t i = 0; i < destino.orden.size(); ++i) destino.orden[i] = static_cast<int>(i);
         }
     }
     // Handed on in batches of about this many rows, each after a whole group.
