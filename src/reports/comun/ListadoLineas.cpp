@@ -98,6 +98,20 @@ public:
     }
     // Moves on whenever a table is read whole: a name given before may read otherwise now.
     int generacion() const { return generacion_; }
+    // Whether the next code not met before would have the table read whole.
+    bool leeria_entera(const QString& tabla, const QString& campo) {
+        const Tabla& t = de(tabla, campo);
+        return !t.entera && t.busquedas >= 64;
+    }
+    // The table taken as read whole by a caller that has its texts and asks no more of it.
+    void da_por_leida(const QString& tabla, const QString& campo) {
+        Tabla& t = de(tabla, campo);
+        t.textos.clear();
+        t.por_numero.clear();
+        t.ultima_valida = false;
+        t.entera = true;
+        ++generacion_;
+    }
 
 private:
     struct Tabla {
@@ -236,6 +250,9 @@ Lados lados(const CriteriosLineas& c) {
 // The article set of the article and lot reports, with the litres and weight of each article.
 void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.consulta_grupos = QStringLiteral("SELECT [Referencia], [Talla], [Peso] FROM [Articulos] WHERE 1=1");
+    if (!c.articulo)
+        p.consulta_grupos_nombrados =
+            QStringLiteral("SELECT [Referencia], [Talla], [Peso], [Descripcion] FROM [Articulos] WHERE 1=1 ORDER BY [Referencia]");
     if (c.articulo) {
         if (c.modelo.isEmpty())
             condicion_textos(p.consulta_grupos, p.parametros_grupos, QStringLiteral("[Referencia]"), c.articulo_desde,
@@ -1099,14 +1116,28 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<int> cubo_de_grupo;
     std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
-    {
+    // The articles' names read with the set: each group's description, as the names' whole read
+    // of the table would show it. They stand for that read when every code is a text of its own
+    // (one that reads as no number) and no two fold alike: each group's code then finds its own
+    // row, and the whole read's order does not matter.
+    const bool con_nombres = !p.consulta_grupos_nombrados.isEmpty() && p.tabla_grupo == QLatin1String("Articulos") &&
+                             (p.forma == FormaLineas::Articulos || p.forma == FormaLineas::Lotes);
+    std::vector<QString> descripciones;
+    bool nombres_con_grupos = con_nombres;
+    const auto lee_grupos = [&](const QString& sql, const QVariantList& ps, bool nombrados) {
         std::vector<FilaConsulta::ValorLeido> valores;
-        recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
+        recorre_consulta_directa(bd, sql, ps, [&](const FilaConsulta& f) {
             valores.resize(static_cast<std::size_t>(f.columnas()));
             f.lee_fila(valores.data());
             Grupo& g = grupos.emplace_back();
             for (int i = 0; i < std::min(f.columnas(), CamposGrupo); ++i)
                 almacen.guarda(f, i, valores[static_cast<std::size_t>(i)], g.dato[i], g.marca[i]);
+            if (nombrados) {
+                if (valores[0].clase != FilaConsulta::Texto || !valores[0].utf8 ||
+                    !sin_numero(almacen.texto(static_cast<quint32>(g.dato[0]))))
+                    nombres_con_grupos = false;
+                descripciones.push_back(nombres_con_grupos ? f.texto(f.columnas() - 1) : QString());
+            }
             const QString k = clave_grupo(almacen.lee(g.dato[0], g.marca[0]), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
@@ -1119,7 +1150,28 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 cubo_de_texto[i] = *it;
             }
         });
+    };
+    bool leidos = false;
+    if (con_nombres) {
+        try {
+            lee_grupos(p.consulta_grupos_nombrados, {}, true);
+            leidos = true;
+        } catch (const ErrorTarnex&) {
+            // A table without the column: the set alone, its names looked up.
+            nombres_con_grupos = false;
+            grupos.clear();
+            cubo_de_grupo.clear();
+            plegadas.clear();
+            cubos.clear();
+            cubo_de_texto.clear();
+            descripciones.clear();
+        }
     }
+    if (!leidos) {
+        nombres_con_grupos = false;
+        lee_grupos(p.consulta_grupos, p.parametros_grupos, false);
+    }
+    nombres_con_grupos = nombres_con_grupos && static_cast<std::size_t>(cubos.size()) == grupos.size();
     // A group's column as the query gave it.
     const auto de_grupo = [&](std::size_t gi, int campo) {
         return almacen.lee(grupos[gi].dato[campo], grupos[gi].marca[campo]);
@@ -1493,6 +1545,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     const auto plegada = [&](std::size_t gi) -> const QString* {
         return gi < plegadas.size() && grupos[gi].marca[0] == AlmacenLineas::Texto ? &plegadas[gi] : nullptr;
     };
+    bool nombres_directos = false;
+    const QString guion = QStringLiteral(" - ");
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
@@ -1513,7 +1567,16 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
                 if (!grupo_hecho) {
                     grupo_hecho = true;
-                    if (p.forma == FormaLineas::Articulos)
+                    // From the look-up that would read the names' table whole on, the names read
+                    // with the set.
+                    if (nombres_con_grupos && !nombres_directos && nombres.leeria_entera(articulos_tabla, descripcion)) {
+                        nombres.da_por_leida(articulos_tabla, descripcion);
+                        nombres_directos = true;
+                    }
+                    if (nombres_directos)
+                        nombre_grupo_linea =
+                            lista.nuevo(almacen.texto(static_cast<quint32>(grupos[gi].dato[0])) + guion + descripciones[gi]);
+                    else if (p.forma == FormaLineas::Articulos)
                         nombre_grupo_linea = lista.nuevo(
                             nombres(articulos_tabla, QVariant(codigo_grupo.toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)

@@ -89,6 +89,10 @@ struct PerfilLineas {
     // others reach the cells (an article's litres and weight).
     QString consulta_grupos;
     QVariantList parametros_grupos;
+    // The same set with the column that names a group last, where the set is its table whole
+    // (`tabla_grupo`, named by `campo_grupo`): the names then come with the set rather than from
+    // a second read of the table and a look-up per group.
+    QString consulta_grupos_nombrados;
     bool clave_numerica = false;
     // The line expression that names a line's group (on M, C and, with `une_articulos`, A).
     QString clave_lineas;
