@@ -386,13 +386,14 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
             // The first row white, the next ones alternating with the window's colour.
             const int desde = g->agrega_filas_indexadas(p->primer_texto, p->textos, p->celdas, p->columnas, Qt::white,
                                                         color_vb(estado().ColorVentana));
-            for (const LoteLineas::Marcas& m : p->marcas) {
-                const int k = desde + m.fila;
-                for (quint32 b = m.negrita, c = 0; b != 0; b >>= 1, ++c)
-                    if (b & 1u) g->pon_negrita(k, static_cast<int>(c));
-                for (quint32 b = m.grandes, c = 0; b != 0; b >>= 1, ++c)
-                    if (b & 1u) g->agranda(k, static_cast<int>(c), 2);
-            }
+            std::vector<ModeloInforme::MarcaCelda> marcas;
+            marcas.reserve(p->marcas.size() * 3);
+            for (const LoteLineas::Marcas& m : p->marcas)
+                for (quint32 b = m.negrita | m.grandes, c = 0; b != 0; b >>= 1, ++c)
+                    if (b & 1u)
+                        marcas.push_back({desde + m.fila, static_cast<int>(c), ((m.negrita >> c) & 1u) != 0,
+                                          ((m.grandes >> c) & 1u) != 0 ? 2 : 0});
+            g->marca_celdas(marcas);
         },
         Qt::QueuedConnection);
 }
