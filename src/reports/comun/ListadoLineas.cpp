@@ -1497,6 +1497,11 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     };
     lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
     lote.clases.reserve(FilasPorEntrega * 2);
+    // Every line of a group listed, a subtotal a group, the sums and the count.
+    lote.filas_previstas = 2 + (p.sin_subtotales ? 0 : grupos.size());
+    for (std::size_t b = 0; b < p.bloques.size(); ++b)
+        if (!p.solo_subtotales || p.bloques[b].filas_siempre)
+            lote.filas_previstas += static_cast<std::size_t>(lineas[b].inicio[static_cast<std::size_t>(sin_grupo)]);
 
     Nombres nombres;
     Cifras cifras(almacen, lista);

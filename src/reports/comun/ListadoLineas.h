@@ -168,6 +168,9 @@ struct LoteLineas {
         }
     };
     std::vector<Marcas> marcas;
+    // With the first batch: the most rows the whole listing will have, so that a grid makes its
+    // room once rather than moving its rows as it grows.
+    std::size_t filas_previstas = 0;
     std::size_t filas() const { return clases.size(); }
 };
 using EntregaLoteLineas = std::function<void(LoteLineas& lote)>;

@@ -488,6 +488,12 @@ void ModeloInforme::fija_estilo_celda(int fila, int columna, const EstiloCelda& 
     emit dataChanged(index(fila, columna), index(fila, columna));
 }
 
+void ModeloInforme::reserva_filas_indexadas(std::size_t filas, int columnas) {
+    if (columnas <= 0) return;
+    filas_.reserve(filas_.size() + filas);
+    celdas_.reserve(celdas_.size() + filas * static_cast<std::size_t>(std::min(columnas, 0xFFFF)));
+}
+
 void ModeloInforme::marca_celdas(const std::vector<MarcaCelda>& marcas) {
     int primera = -1, ultima = -1;
     // A mark turns a style into another; the few pairs met are kept for the run of marks.

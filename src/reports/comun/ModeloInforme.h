@@ -90,6 +90,8 @@ public:
     void fija_texto(int fila, int columna, const QString& texto);
     EstiloCelda estilo(int fila, int columna) const;
     void fija_estilo_celda(int fila, int columna, const EstiloCelda& estilo);
+    // Room for `filas` more indexed rows of `columnas` cells, made at once.
+    void reserva_filas_indexadas(std::size_t filas, int columnas);
     // Cells each made bold and/or `mas_puntos` larger than they show now, as fija_estilo_celda
     // would one by one, the views told once: the thousands of subtotals of a report.
     struct MarcaCelda {

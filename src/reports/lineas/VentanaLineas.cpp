@@ -346,6 +346,7 @@ void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, 
     pieza.columnas = lote.columnas;
     // The batch's texts go with its first rows.
     if (pieza.filas == 0) pieza.primer_texto = lote.primer_texto;
+    if (lote.filas_previstas > 0) pieza.filas_previstas = lote.filas_previstas;
     pieza.textos.insert(pieza.textos.end(), std::make_move_iterator(lote.textos.begin()),
                         std::make_move_iterator(lote.textos.end()));
     lote.textos.clear();
@@ -383,6 +384,7 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
         [g, p, &avance, &libres] {
             const auto suelta = qScopeGuard([&] { libres.release(); });
             if (!g || avance.cancelada()) return;
+            if (p->filas_previstas > 0) g->reserva_filas_indexadas(p->filas_previstas, p->columnas);
             // The first row white, the next ones alternating with the window's colour.
             const int desde = g->agrega_filas_indexadas(p->primer_texto, p->textos, p->celdas, p->columnas, Qt::white,
                                                         color_vb(estado().ColorVentana));

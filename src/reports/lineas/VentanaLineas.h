@@ -116,6 +116,7 @@ private:
         std::vector<quint32> celdas;
         std::vector<LoteLineas::Marcas> marcas;  // rows counted from the piece's first
         std::size_t filas = 0;
+        std::size_t filas_previstas = 0;  // LoteLineas::filas_previstas, with the first piece
         bool primera = true;  // no piece sent yet
         QElapsedTimer desde_envio;  // since the last piece was sent
     };
