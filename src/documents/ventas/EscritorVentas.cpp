@@ -416,22 +416,25 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
         if (!m || !m->sellos) return false;
         sellos.push_back(m->sellos.get());
     }
+    // The same two statements for every note: the connection finds them by the same text.
+    static const QString con_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                    "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
+                                     kAlbaranPendiente;
+    static const QString sin_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                    "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                     kAlbaranPendiente;
+    // One row reused for the notes' seals, as the marks leave them.
+    std::vector<QVariant> fila;
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
-            std::vector<QVariant> fila = s.cabecera;
+            fila.assign(s.cabecera.begin(), s.cabecera.end());
             fila[static_cast<std::size_t>(s.facturado)] = QVariant(true);
             fila[static_cast<std::size_t>(s.documento)] = QVariant(texto);
-            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                                  "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
-                                       kAlbaranPendiente,
-                                   {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
+            cambiadas = bd.Execute(con_sello, {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
         } else {
-            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                                  "[Documento] = ? WHERE [Numero] = ? AND ") +
-                                       kAlbaranPendiente,
-                                   {true, texto, albaranes[i]});
+            cambiadas = bd.Execute(sin_sello, {true, texto, albaranes[i]});
         }
         if (cambiadas == 0) {
             no_pendiente = albaranes[i];
