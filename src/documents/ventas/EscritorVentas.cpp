@@ -423,16 +423,14 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
     static const QString sin_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                                     "[Documento] = ? WHERE [Numero] = ? AND ") +
                                      kAlbaranPendiente;
-    // One row reused for the notes' seals, as the marks leave them.
-    std::vector<QVariant> fila;
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
-            fila.assign(s.cabecera.begin(), s.cabecera.end());
-            fila[static_cast<std::size_t>(s.facturado)] = QVariant(true);
-            fila[static_cast<std::size_t>(s.documento)] = QVariant(texto);
-            cambiadas = bd.Execute(con_sello, {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
+            // The header's seal text with the two values the mark writes.
+            const QString sello =
+                sello_con_cambios(s.cabecera, {{s.facturado, QVariant(true)}, {s.documento, QVariant(texto)}}, s.lineas);
+            cambiadas = bd.Execute(con_sello, {true, texto, sello, albaranes[i]});
         } else {
             cambiadas = bd.Execute(sin_sello, {true, texto, albaranes[i]});
         }

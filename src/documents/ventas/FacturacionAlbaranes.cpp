@@ -539,8 +539,10 @@ PendientesPaseo::PendientesPaseo() {
                 const LineasLeidas* l = lineas_de(lineas, n.a.numero);
                 auto s = std::make_shared<SellosNota>();
                 if (l) s->lineas = l->sellos;
-                s->sellada = (!l || l->held) && c.guardado() == c.sello(s->lineas);
-                if (s->sellada) s->cabecera = v;
+                // The header's seal text serves both its check and, once marked, its new seal.
+                TextoSelloFila texto = c.texto_sello();
+                s->sellada = (!l || l->held) && c.guardado() == sello_de_texto(texto, s->lineas);
+                if (s->sellada) s->cabecera = std::move(texto);
                 s->facturado = pf;
                 s->documento = pd;
                 s->hash = ph;
