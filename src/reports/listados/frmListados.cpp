@@ -469,6 +469,18 @@ void frmListados::muestra_listado() {
 void frmListados::llena_rejilla() {
     informes::RejillaInforme* g = ui->gridListados;
     const DefinicionListado d = definicion();
+    // The window is painted once, after the first slice has put the first page in: a paint of
+    // the emptied grid and the controls just disabled, before it, would only hold that page back.
+    if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+        sin_pintar_ = true;
+    }
+    struct Pinta {
+        frmListados* v;
+        ~Pinta() {
+            if (!v->marcha_) v->pinta_de_nuevo();
+        }
+    } pinta{this};
     g->vacia();
     ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
     auto m = std::make_unique<Marcha>();
@@ -477,7 +489,6 @@ void frmListados::llena_rejilla() {
     m->c = construye_consulta(d, bd.definicion_tabla(d.Tabla));
     m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
     m->lectura = std::make_unique<LecturaListado>(bd, m->c);
-    m->lectura->claves_en_fondo();
     m->anchos = m->relleno->anchos();
     std::vector<informes::ModeloInforme::NuevaColumna> columnas;
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
@@ -576,6 +587,9 @@ void frmListados::paso_listado() {
             m.cerrada = true;
         }
         if (m.cerrada) termina_listado();
+        // The ids' worker starts once the first slice has tried the first page: opening its
+        // connection and reading the schema there, at the same time, slowed that page.
+        if (marcha_) marcha_->lectura->claves_en_fondo();
         // Waiting for a worker, the loop looks again a little later rather than spin: a
         // millisecond for the ids (their read is short), a few for a pass of the calculated fields.
         if (marcha_) {
@@ -584,8 +598,16 @@ void frmListados::paso_listado() {
         }
     } catch (const std::exception& e) {
         cancela_listado();
+        pinta_de_nuevo();
         muestra_error(e);
     }
+    pinta_de_nuevo();
+}
+
+void frmListados::pinta_de_nuevo() {
+    if (!sin_pintar_) return;
+    sin_pintar_ = false;
+    setUpdatesEnabled(true);
 }
 
 void frmListados::vuelca() {
@@ -627,6 +649,7 @@ void frmListados::termina_listado() {
         g->scrollToBottom();
     }
     g->setFocus();
+    pinta_de_nuevo();
     emit listado_terminado();
 }
 
@@ -641,6 +664,7 @@ void frmListados::cancela_listado() {
     bloquea(false);
     ui->pbListados->hide();
     etiCampo_[5]->setText(contador);
+    pinta_de_nuevo();
     emit listado_terminado();
 }
 

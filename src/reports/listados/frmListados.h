@@ -94,6 +94,8 @@ private:
     void vuelca();
     void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
     void termina_listado();
+    // Paints the window again if the listing's start held its paint back.
+    void pinta_de_nuevo();
     void bloquea(bool si);
     void elige_campo_fila(int i);
     void cambia_fila(int i);
@@ -104,6 +106,7 @@ private:
     Ui::frmListados* ui;
     std::unique_ptr<Marcha> marcha_;
     QTimer* pasos_ = nullptr;
+    bool sin_pintar_ = false;
     std::vector<QPointer<QWidget>> bloqueados_;
     DefinicionListado def_;
     QString fichero_;
