@@ -239,6 +239,7 @@ struct RellenoListado::Estado {
     QFont fuente_texto;
     int ncol = 0;
     std::vector<double> sumas, anchos;
+    std::vector<bool> titulo_medido;
     int listados = 0;
     QHash<QString, double> anchos_medidos;
     // A column often repeats its last text (zero amounts): it is known without a look-up.
@@ -495,7 +496,7 @@ struct RellenoListado::Estado {
 };
 
 RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
-                               const QFont& fuente_texto)
+                               const QFont& fuente_texto, bool titulos)
     : e_(std::make_unique<Estado>(d, c, fuente, fuente_texto)) {
     Estado& e = *e_;
     e.ncol = static_cast<int>(c.columnas.size());
@@ -505,9 +506,9 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.borrador.ncol = e.ncol;
     e.numeros.resize(static_cast<std::size_t>(e.ncol));
     e.formateados.resize(static_cast<std::size_t>(e.ncol));
-    for (const ColumnaListado& col : c.columnas)
-        e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
-                                    : e.ancho(col.nombre));
+    e.anchos.assign(static_cast<std::size_t>(e.ncol), 0.0);
+    e.titulo_medido.assign(static_cast<std::size_t>(e.ncol), false);
+    if (titulos) mide_titulos();
     const FilaSeleccion& fila3 = d.filas[3];
     e.rango = fila3.activa ? fila3.campo : QString();
     e.ranking = nombre_ranking(d.modelo);
@@ -552,6 +553,23 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
 }
 
 RellenoListado::~RellenoListado() = default;
+
+double RellenoListado::mide_titulo(int k) {
+    Estado& e = *e_;
+    const auto i = static_cast<std::size_t>(k);
+    if (!e.titulo_medido[i]) {
+        e.titulo_medido[i] = true;
+        const ColumnaListado& col = e.c.columnas[i];
+        // A note's column is as wide as a piece of it, whatever its title.
+        const double a = col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), e.fuente_texto) : e.ancho(col.nombre);
+        e.anchos[i] = std::max(e.anchos[i], a);
+    }
+    return e.anchos[i];
+}
+
+void RellenoListado::mide_titulos() {
+    for (int k = 0; k < e_->ncol; ++k) mide_titulo(k);
+}
 
 const std::vector<double>& RellenoListado::anchos() const {
     return e_->anchos;

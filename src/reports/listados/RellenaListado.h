@@ -93,9 +93,14 @@ double ancho_columna(const QString& texto, const QFont& fuente);
 // and keep none of them twice.
 class RellenoListado {
 public:
+    // With `titulos` false no column's title is measured yet: mide_titulo measures them one at a
+    // time (a window, those it shows at once), mide_titulos the rest.
     RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
-                   const QFont& fuente_texto = QFont());
+                   const QFont& fuente_texto = QFont(), bool titulos = true);
     ~RellenoListado();
+    // Column k's title measured into its width, once; returns that width.
+    double mide_titulo(int k);
+    void mide_titulos();
     // One record, its values in the query's column order. Its rows go to the end of `salida`:
     // none when the fourth row's range or the report's rule leaves it out; a ranking keeps them
     // for `cierra`.

@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/Twips.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/PermisosUsuario.h"
@@ -430,6 +431,7 @@ struct frmListados::Marcha {
     std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     bool cerrada = false;                 // every record read and the closing rows made
     bool reservados = false;              // room for the waiting rows made once the count is known
+    bool titulos = false;                 // every column's title measured into its width
     QElapsedTimer volcado;                // since the rows last went into the grid
     // The engines' memory for the whole run, kept from slice to slice while the file does not
     // change (no row written through the program's connection, no commit by another): a listing
@@ -487,13 +489,20 @@ void frmListados::llena_rejilla() {
     m->d = d;
     BaseDatos& bd = base_datos_empresa();
     m->c = construye_consulta(d, bd.definicion_tabla(d.Tabla));
-    m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
+    m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font(), false);
     m->lectura = std::make_unique<LecturaListado>(bd, m->c);
+    // Before the first page only the titles of the columns in sight are measured (a title is
+    // laid out as it prints, the dearest part of the start); the rest once that page is in.
+    const int vista = g->viewport()->width();
+    int ancho = 0;
+    for (int k = 0; k < static_cast<int>(m->c.columnas.size()) && ancho <= vista; ++k)
+        ancho += qRound(m->relleno->mide_titulo(k) / TwipsPorPixel);
     m->anchos = m->relleno->anchos();
     std::vector<informes::ModeloInforme::NuevaColumna> columnas;
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
     g->modelo()->agrega_columnas(columnas);
-    for (std::size_t k = 0; k < m->anchos.size(); ++k) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
+    for (std::size_t k = 0; k < m->anchos.size(); ++k)
+        if (m->anchos[k] > 0) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
     // The count is known once the first page is on screen and the ids are read: a busy bar till then.
     ui->pbListados->setRange(0, 0);
     ui->pbListados->setValue(0);
@@ -511,6 +520,7 @@ void frmListados::paso_listado() {
     std::vector<informes::ModeloInforme::FilaCompuesta>& filas = m.pendientes;
     informes::ModeloInforme& modelo = *ui->gridListados->modelo();
     try {
+        if (m.volcado.isValid()) mide_titulos();
         // The rows of the last slices go into the grid first.
         if (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && !filas.empty()) vuelca();
         {
@@ -624,6 +634,12 @@ void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCo
     informes::RejillaInforme* g = ui->gridListados;
     // The first row white, then the window's colour in turn.
     g->agrega_filas_compuestas(filas.data(), filas.size(), QColor(Qt::white), color_vb(estado().ColorVentana));
+    ajusta_anchos();
+}
+
+void frmListados::ajusta_anchos() {
+    Marcha& m = *marcha_;
+    informes::RejillaInforme* g = ui->gridListados;
     const std::vector<double>& anchos = m.relleno->anchos();
     for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
         if (anchos[k] > m.anchos[k]) {
@@ -632,9 +648,18 @@ void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCo
         }
 }
 
+void frmListados::mide_titulos() {
+    Marcha& m = *marcha_;
+    if (m.titulos) return;
+    m.titulos = true;
+    m.relleno->mide_titulos();
+    ajusta_anchos();
+}
+
 void frmListados::termina_listado() {
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
+    mide_titulos();
     vuelca();
     g->fija_filas_cierre(m.cierre);
     etiCampo_[5]->setText(m.relleno->contador());
@@ -656,6 +681,7 @@ void frmListados::termina_listado() {
 void frmListados::cancela_listado() {
     if (!marcha_) return;
     // A listing only reads: it stops at once, with the rows already read.
+    mide_titulos();
     vuelca();
     ui->gridListados->fija_filas_cierre(marcha_->cierre);
     const QString contador = marcha_->relleno->contador();

@@ -93,6 +93,10 @@ private:
     // The rows read so far into the grid.
     void vuelca();
     void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
+    // The grid's columns widened to what the rows and titles measured so far ask.
+    void ajusta_anchos();
+    // The titles left for after the first page, measured.
+    void mide_titulos();
     void termina_listado();
     // Paints the window again if the listing's start held its paint back.
     void pinta_de_nuevo();
