@@ -258,8 +258,8 @@ struct RellenoListado::Estado {
     std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
     // The rows of the record being made: each cell's UTF-8 in `bytes`, its start and length at
     // row * columns + column in `celdas`.
-    // A row's cells past the last one written are empty and not looked at: a note's further rows
-    // hold one cell.
+    // A row's cells past the last one written, and those before the first, are empty and not
+    // looked at: a note's further rows hold one cell.
     struct Borrador {
         int ncol = 0;
         int filas = 0;
@@ -267,6 +267,7 @@ struct RellenoListado::Estado {
         std::size_t usados = 0;
         std::vector<std::pair<quint32, quint32>> celdas;
         std::vector<int> hasta;  // per row, one past its last cell written
+        std::vector<int> primera;  // per row, its first cell written (-1: none)
         void empieza() {
             usados = 0;
             filas = 0;
@@ -275,8 +276,12 @@ struct RellenoListado::Estado {
             while (filas <= i) {
                 const std::size_t d = static_cast<std::size_t>(filas + 1) * static_cast<std::size_t>(ncol);
                 if (celdas.size() < d) celdas.resize(d);
-                if (hasta.size() <= static_cast<std::size_t>(filas)) hasta.resize(static_cast<std::size_t>(filas) + 1);
+                if (hasta.size() <= static_cast<std::size_t>(filas)) {
+                    hasta.resize(static_cast<std::size_t>(filas) + 1);
+                    primera.resize(static_cast<std::size_t>(filas) + 1);
+                }
                 hasta[static_cast<std::size_t>(filas)] = 0;
+                primera[static_cast<std::size_t>(filas)] = -1;
                 ++filas;
             }
         }
@@ -286,7 +291,14 @@ struct RellenoListado::Estado {
         }
         void marca(int i, int k, std::size_t n) {
             int& h = hasta[static_cast<std::size_t>(i)];
+            int& p = primera[static_cast<std::size_t>(i)];
             auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
+            if (p < 0) {
+                p = h = k;
+            } else if (k < p) {
+                for (int j = k + 1; j < p; ++j) fila[j] = {0, 0};
+                p = k;
+            }
             for (; h <= k; ++h) fila[h] = {0, 0};
             fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
             usados += n;
@@ -305,13 +317,20 @@ struct RellenoListado::Estado {
         const informes::ModeloInforme::Celda* de_fila(int i) const {
             return celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
         }
+        // Row i's first cell written; those before it are empty and hold nothing.
+        int desde(int i) const {
+            const int p = primera[static_cast<std::size_t>(i)];
+            return p < 0 ? 0 : p;
+        }
         // Row i kept apart: its cells' bytes copied, one after another.
         void guarda(int i, std::vector<char>& datos, std::vector<informes::ModeloInforme::Celda>& propias) const {
             const int n = hasta[static_cast<std::size_t>(i)];
+            const int d = desde(i);
             const auto* fila = de_fila(i);
             datos.clear();
             propias.clear();
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < d && k < n; ++k) propias.emplace_back(0, 0);
+            for (int k = d; k < n; ++k) {
                 propias.emplace_back(static_cast<quint32>(datos.size()), fila[k].second);
                 datos.insert(datos.end(), bytes.data() + fila[k].first, bytes.data() + fila[k].first + fila[k].second);
             }
@@ -591,9 +610,9 @@ QString RellenoListado::contador() const {
 struct RellenoListado::Salida {
     virtual ~Salida() = default;
     // One row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
-    // bytes long.
+    // bytes long, those before `desde` empty and not read.
     virtual void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
-                      int registro) = 0;
+                      int registro, int desde = 0) = 0;
 };
 
 struct RellenoListado::SalidaLista : Salida {
@@ -602,12 +621,13 @@ struct RellenoListado::SalidaLista : Salida {
     SalidaLista(std::vector<FilaListado>& f, int c) : filas(f), columnas(c) {}
     // A row holds every column of the listing, those past the cells given empty.
     void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
-              int registro) override {
+              int registro, int desde) override {
         FilaListado f;
         f.clase = clase;
         f.registro = registro;
         f.celdas.reserve(std::max(n, columnas));
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < desde && k < n; ++k) f.celdas << QString();
+        for (int k = std::max(desde, 0); k < n; ++k)
             f.celdas << (celdas[k].second > 0 ? QString::fromUtf8(datos + celdas[k].first, celdas[k].second) : QString());
         while (f.celdas.size() < columnas) f.celdas << QString();
         filas.push_back(std::move(f));
@@ -619,8 +639,9 @@ struct RellenoListado::SalidaRejilla : Salida {
     std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
     int cierre = 0;  // the dashes and sums rows
     SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
-    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int) override {
-        filas.push_back(modelo.compone_utf8(datos, celdas, n));
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int,
+              int desde) override {
+        filas.push_back(modelo.compone_utf8(datos, celdas, n, desde));
         if (clase != ClaseFila::Datos) ++cierre;
     }
 };
@@ -924,7 +945,8 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         return;
     }
     for (int i = 0; i < b.filas; ++i)
-        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro);
+        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro,
+                    b.desde(i));
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
@@ -964,7 +986,7 @@ void RellenoListado::cierra_en(Salida& salida) {
             b.fila(0);
             for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
             salida.fila(b.bytes.data(), b.de_fila(0), b.hasta[0],
-                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
+                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1, b.desde(0));
         }
     }
 }
