@@ -160,6 +160,17 @@ char16_t letra_utf8(const char* p, int& bytes) {
     return static_cast<char16_t>(((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
 }
 
+// What ValoresRegistro::celda gives of a value lee_fila read.
+inline FilaConsulta::Clase clase_leida(const FilaConsulta::ValorLeido& v, qint64& entero, double& doble,
+                                       const char*& datos, int& largo) {
+    entero = v.entero;
+    doble = v.doble;
+    datos = v.utf8;
+    largo = v.largo;
+    // A text the statement cannot give takes the long way.
+    return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
+}
+
 // A record handed as a list of values.
 class ValoresLista : public ValoresRegistro {
 public:
@@ -187,14 +198,9 @@ public:
     QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
     FilaConsulta::Clase celda(int k, qint64& entero, double& doble, const char*& datos, int& largo) const override {
         if (k >= n_) return FilaConsulta::Nulo;
-        const FilaConsulta::ValorLeido& v = leidos_[static_cast<std::size_t>(k)];
-        entero = v.entero;
-        doble = v.doble;
-        datos = v.utf8;
-        largo = v.largo;
-        // A text the statement cannot give takes the long way.
-        return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
+        return clase_leida(leidos_[static_cast<std::size_t>(k)], entero, doble, datos, largo);
     }
+    const FilaConsulta::ValorLeido* leidos() const override { return leidos_.data(); }
 
 private:
     const FilaConsulta& f_;
@@ -299,12 +305,15 @@ struct RellenoListado::Estado {
                 for (int j = k + 1; j < p; ++j) fila[j] = {0, 0};
                 p = k;
             }
-            for (; h <= k; ++h) fila[h] = {0, 0};
+            if (h <= k) {
+                for (; h < k; ++h) fila[h] = {0, 0};
+                h = k + 1;
+            }
             fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
             usados += n;
         }
         void pon(int i, int k, const char* p, std::size_t n) {
-            fila(i);
+            if (i >= filas) fila(i);
             if (n > 0) std::memcpy(sitio(n), p, n);
             marca(i, k, n);
         }
@@ -337,6 +346,7 @@ struct RellenoListado::Estado {
         }
     } borrador;
     std::vector<double> sumas_registro;
+    std::vector<int> con_suma;  // the columns a record may give a sum to
     std::vector<double> anchos_registro;
     // A column's last number or date read without a QVariant, with its text as UTF-8.
     struct NumeroFormateado {
@@ -565,6 +575,10 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
         }
         e.planes.push_back(p);
     }
+    for (int k = 0; k < static_cast<int>(e.planes.size()); ++k)
+        if (e.planes[static_cast<std::size_t>(k)].clase == Clase::Suma) e.con_suma.push_back(k);
+    e.con_suma.insert(e.con_suma.end(), e.pos_totales.begin(), e.pos_totales.end());
+    e.con_suma.insert(e.con_suma.end(), e.pos_calculados.begin(), e.pos_calculados.end());
     e.trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
     // A work report's "Total" is its hours at their price, as its column shows it.
     e.rango_es_total = !e.rango.isEmpty() && ((es_total_documento(e.rango) && !d.tabla2.isEmpty()) ||
@@ -670,8 +684,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     b.empieza();
     b.fila(0);
     // Kept from record to record: made afresh, they were two allocations a record.
+    // Only the columns that take sums are written, and emptied again.
     std::vector<double>& sumas = e.sumas_registro;
-    sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    if (sumas.size() != static_cast<std::size_t>(ncol)) sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    for (int k : e.con_suma) sumas[static_cast<std::size_t>(k)] = 0.0;
     // The width each column asks for this record (0: none).
     std::vector<double>& anchos_registro = e.anchos_registro;
     anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
@@ -686,6 +702,9 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         return *clave_leida;
     };
     bool fuera = false;
+    // A record straight from the statement: its cells read from what lee_fila left.
+    const FilaConsulta::ValorLeido* const leidos = valores.leidos();
+    const int columnas_leidas = leidos ? valores.columnas() : 0;
 
     using Clase = Estado::Clase;
     for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
@@ -699,7 +718,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             int largo = 0;
             qint64 entero = 0;
             double doble = 0;
-            const FilaConsulta::Clase cl = valores.celda(k, entero, doble, utf8, largo);
+            const FilaConsulta::Clase cl =
+                !leidos                   ? valores.celda(k, entero, doble, utf8, largo)
+                : k < columnas_leidas ? clase_leida(leidos[k], entero, doble, utf8, largo)
+                                          : FilaConsulta::Nulo;
             if (plan.clase == Clase::Texto && cl == FilaConsulta::Texto) {
                 double ancho_texto = 0;
                 if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
@@ -929,7 +951,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     }
 
     if (fuera) return;
-    for (int k = 0; k < ncol; ++k) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
+    for (int k : e.con_suma) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
     for (int k = 0; k < ncol; ++k)
         e.anchos[static_cast<std::size_t>(k)] =
             std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);

@@ -84,6 +84,9 @@ public:
     // UTF-8, valid while the record is handled); Otro where only `valor` tells.
     virtual FilaConsulta::Clase celda(int columna, qint64& entero, double& doble, const char*& datos,
                                       int& largo) const = 0;
+    // Every column as lee_fila read it, `columnas()` of them, where the record comes straight from
+    // a statement (what `celda` gives, without a call a cell); nullptr otherwise.
+    virtual const FilaConsulta::ValorLeido* leidos() const { return nullptr; }
 };
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
