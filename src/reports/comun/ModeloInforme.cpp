@@ -297,17 +297,23 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
     std::memset(p, 0, static_cast<std::size_t>(desde * ancho));
     p += desde * ancho;
     quint32 v = 0;
-    for (int c = desde; c < hasta; ++c) {
-        v += celdas[c].second;
-        if (ancho == 1) {
-            *p = static_cast<char>(v);
-        } else if (ancho == 2) {
+    // One loop for each width of the ends, rather than a choice at every cell.
+    if (ancho == 1) {
+        for (int c = desde; c < hasta; ++c) {
+            v += celdas[c].second;
+            *p++ = static_cast<char>(v);
+        }
+    } else if (ancho == 2) {
+        for (int c = desde; c < hasta; ++c, p += 2) {
+            v += celdas[c].second;
             const quint16 w = static_cast<quint16>(v);
             std::memcpy(p, &w, 2);
-        } else {
+        }
+    } else {
+        for (int c = desde; c < hasta; ++c, p += 4) {
+            v += celdas[c].second;
             std::memcpy(p, &v, 4);
         }
-        p += ancho;
     }
     return r;
 }

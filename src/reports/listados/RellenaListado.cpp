@@ -291,11 +291,11 @@ struct RellenoListado::Estado {
                 ++filas;
             }
         }
-        char* sitio(std::size_t n) {
+        [[gnu::always_inline]] char* sitio(std::size_t n) {
             if (bytes.size() < usados + n) bytes.resize(std::max(usados + n, bytes.size() * 2));
             return bytes.data() + usados;
         }
-        void marca(int i, int k, std::size_t n) {
+        [[gnu::always_inline]] void marca(int i, int k, std::size_t n) {
             int& h = hasta[static_cast<std::size_t>(i)];
             int& p = primera[static_cast<std::size_t>(i)];
             auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
@@ -312,7 +312,8 @@ struct RellenoListado::Estado {
             fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
             usados += n;
         }
-        void pon(int i, int k, const char* p, std::size_t n) {
+        // A cell a column: called for every one, so kept in its caller.
+        [[gnu::always_inline]] void pon(int i, int k, const char* p, std::size_t n) {
             if (i >= filas) fila(i);
             if (n > 0) std::memcpy(sitio(n), p, n);
             marca(i, k, n);
@@ -484,11 +485,9 @@ struct RellenoListado::Estado {
         if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
         const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
         double r = 0;
-        bool salto = false;
         while (b < fin) {
             const unsigned char c = *b;
             if (c < 0x80) {
-                salto = salto || c == '\n' || c == '\r';
                 const double l = anchos_latinas[c];
                 r += l >= 0 ? l : ancho_letra(c);
                 ++b;
@@ -510,6 +509,8 @@ struct RellenoListado::Estado {
             return false;
         }
         ultimo_texto.assign(p, largo);
+        // A line break is ASCII: looked for in the bytes once, not at every letter.
+        const bool salto = std::memchr(p, '\n', largo) || std::memchr(p, '\r', largo);
         ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + 283.5;
         a = ultimo_ancho;
         return true;

@@ -630,7 +630,6 @@ void frmListados::vuelca() {
 
 void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas) {
     if (filas.empty() || !marcha_) return;
-    Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
     // The first row white, then the window's colour in turn.
     g->agrega_filas_compuestas(filas.data(), filas.size(), QColor(Qt::white), color_vb(estado().ColorVentana));
