@@ -472,7 +472,7 @@ struct RellenoListado::Estado {
     }
     // The width of a text as ancho_en gives it, the text checked as utf8_sencillo checks it in
     // the same pass; false, with nothing kept, where it takes the long way.
-    bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
+    [[gnu::always_inline]] bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
         auto& [ultimo_texto, ultimo_ancho] = ultimo_utf8[static_cast<std::size_t>(k)];
         const auto largo = static_cast<std::size_t>(n);
         // The column's last text again, already checked and measured.
