@@ -432,6 +432,7 @@ struct frmListados::Marcha {
     bool cerrada = false;                 // every record read and the closing rows made
     bool reservados = false;              // room for the waiting rows made once the count is known
     bool titulos = false;                 // every column's title measured into its width
+    int en_vista = 0;                     // the first columns, whose titles were measured first
     QElapsedTimer volcado;                // since the rows last went into the grid
     // The engines' memory for the whole run, kept from slice to slice while the file does not
     // change (no row written through the program's connection, no commit by another): a listing
@@ -495,8 +496,8 @@ void frmListados::llena_rejilla() {
     // laid out as it prints, the dearest part of the start); the rest once that page is in.
     const int vista = g->viewport()->width();
     int ancho = 0;
-    for (int k = 0; k < static_cast<int>(m->c.columnas.size()) && ancho <= vista; ++k)
-        ancho += qRound(m->relleno->mide_titulo(k) / TwipsPorPixel);
+    for (; m->en_vista < static_cast<int>(m->c.columnas.size()) && ancho <= vista; ++m->en_vista)
+        ancho += qRound(m->relleno->mide_titulo(m->en_vista) / TwipsPorPixel);
     m->anchos = m->relleno->anchos();
     std::vector<informes::ModeloInforme::NuevaColumna> columnas;
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
@@ -636,11 +637,11 @@ void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCo
     ajusta_anchos();
 }
 
-void frmListados::ajusta_anchos() {
+void frmListados::ajusta_anchos(int desde) {
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
     const std::vector<double>& anchos = m.relleno->anchos();
-    for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
+    for (auto k = static_cast<std::size_t>(desde); k < anchos.size() && k < m.anchos.size(); ++k)
         if (anchos[k] > m.anchos[k]) {
             m.anchos[k] = anchos[k];
             g->fija_ancho(static_cast<int>(k), anchos[k]);
@@ -652,7 +653,9 @@ void frmListados::mide_titulos() {
     if (m.titulos) return;
     m.titulos = true;
     m.relleno->mide_titulos();
-    ajusta_anchos();
+    // Only the columns out of sight: those in sight take what their waiting rows ask when the rows
+    // go in, and a width changed now would paint the grid once more for nothing.
+    ajusta_anchos(m.en_vista);
 }
 
 void frmListados::termina_listado() {

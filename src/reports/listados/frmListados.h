@@ -93,8 +93,8 @@ private:
     // The rows read so far into the grid.
     void vuelca();
     void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
-    // The grid's columns widened to what the rows and titles measured so far ask.
-    void ajusta_anchos();
+    // The grid's columns from `desde` on widened to what the rows and titles measured so far ask.
+    void ajusta_anchos(int desde = 0);
     // The titles left for after the first page, measured.
     void mide_titulos();
     void termina_listado();
