@@ -235,5 +235,37 @@ TEST_F(ListadoLineasCompleto, LasLineasJuntadasAquiDanLasFilasDeLaConsultaUnida)
     todos();
 }
 
+// Past the codes looked up one by one, the articles' names come with the articles read for the
+// groups rather than from the names' own read of the table: they must be the names looked up,
+// also where the codes read as numbers (the look-up writes such a code as its number).
+TEST_F(ListadoLineasCompleto, LosNombresLeidosConLosArticulosSonLosBuscados) {
+    const auto compara = [&](const QString& nombre) {
+        SCOPED_TRACE(nombre.toStdString());
+        for (const bool lotes : {false, true}) {
+            CriteriosLineas c;
+            c.tipo = "Ventas";
+            c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
+            c.documentos = {true, true, true, true, true, true};
+            const PerfilLineas p = lotes ? perfil_lotes(c) : perfil_articulos(c);
+            ASSERT_FALSE(p.consulta_grupos_nombrados.isEmpty());
+            PerfilLineas buscados = p;
+            buscados.consulta_grupos_nombrados.clear();
+            const ResultadoLineas a = ejecuta_listado_lineas(*bd, p), b = ejecuta_listado_lineas(*bd, buscados);
+            ASSERT_EQ(a.filas.size(), b.filas.size());
+            for (std::size_t i = 0; i < a.filas.size(); ++i)
+                EXPECT_EQ(a.filas[i].textos.join('|').toStdString(), b.filas[i].textos.join('|').toStdString()) << lotes;
+        }
+    };
+    siembra();
+    compara("siembra");
+    bd->Execute("DELETE FROM [Articulos]");
+    for (int a = 1; a <= 70; ++a) {
+        const QString codigo = QString("%1").arg(a, 4, 10, QLatin1Char('0'));
+        bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES (?,?)", {codigo, "Pieza " + codigo});
+        linea("Albaranes de Venta", 2400001, 100 + a, codigo, "Pieza", 1, 2);
+    }
+    compara("numeros");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

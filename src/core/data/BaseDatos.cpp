@@ -176,25 +176,30 @@ namespace {
 FilaConsulta::Clase lee_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
                                 const char*& utf8, int& largo) {
     using C = FilaConsulta;
+    // The column's value taken once: each sqlite3_column_* call finds it again and checks the
+    // connection's state after it, two calls or three a column of every row. The connection is
+    // opened without SQLite's mutex (one thread uses it at a time), so the value's own calls are
+    // as safe here as the column's.
+    sqlite3_value* const valor = sqlite3_column_value(st, c);
     // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
     // is Otro.
-    const int clase = sqlite3_column_type(st, c);
+    const int clase = sqlite3_value_type(valor);
     if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? C::Otro : C::Nulo;
     // A whole or a real number as stored; anything else is Otro.
     const auto numero = [&]() -> C::Clase {
         if (clase == SQLITE_INTEGER) {
-            entero = sqlite3_column_int64(st, c);
+            entero = sqlite3_value_int64(valor);
             return C::Entero;
         }
         if (clase == SQLITE_FLOAT) {
-            doble = sqlite3_column_double(st, c);
+            doble = sqlite3_value_double(valor);
             return C::Doble;
         }
         return C::Otro;
     };
     const auto texto = [&] {
-        utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        largo = utf8 ? sqlite3_column_bytes(st, c) : 0;
+        utf8 = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+        largo = utf8 ? sqlite3_value_bytes(valor) : 0;
         return C::Texto;
     };
     switch (tipo) {
@@ -210,13 +215,13 @@ FilaConsulta::Clase lee_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64&
         case TipoCampo::Doble:
         case TipoCampo::Moneda:
             if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return C::Otro;
-            doble = sqlite3_column_double(st, c);
+            doble = sqlite3_value_double(valor);
             if (tipo == TipoCampo::Moneda) doble = redondea(doble, 4);
             return C::Doble;
         case TipoCampo::FechaHora: {
             // "yyyy-MM-dd" and nothing around it; a time, spaces or anything odd go the long way.
-            if (clase != SQLITE_TEXT || sqlite3_column_bytes(st, c) != 10) return C::Otro;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            if (clase != SQLITE_TEXT || sqlite3_value_bytes(valor) != 10) return C::Otro;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
             if (!p) return C::Otro;
             const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
             for (int i : {0, 1, 2, 3, 5, 6, 8, 9})

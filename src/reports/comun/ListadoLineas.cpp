@@ -98,6 +98,20 @@ public:
     }
     // Moves on whenever a table is read whole: a name given before may read otherwise now.
     int generacion() const { return generacion_; }
+    // Whether the next code not met before would have the table read whole.
+    bool leeria_entera(const QString& tabla, const QString& campo) {
+        const Tabla& t = de(tabla, campo);
+        return !t.entera && t.busquedas >= 64;
+    }
+    // The table taken as read whole by a caller that has its texts and asks no more of it.
+    void da_por_leida(const QString& tabla, const QString& campo) {
+        Tabla& t = de(tabla, campo);
+        t.textos.clear();
+        t.por_numero.clear();
+        t.ultima_valida = false;
+        t.entera = true;
+        ++generacion_;
+    }
 
 private:
     struct Tabla {
@@ -236,6 +250,9 @@ Lados lados(const CriteriosLineas& c) {
 // The article set of the article and lot reports, with the litres and weight of each article.
 void grupos_articulos(PerfilLineas& p, const CriteriosLineas& c) {
     p.consulta_grupos = QStringLiteral("SELECT [Referencia], [Talla], [Peso] FROM [Articulos] WHERE 1=1");
+    if (!c.articulo)
+        p.consulta_grupos_nombrados =
+            QStringLiteral("SELECT [Referencia], [Talla], [Peso], [Descripcion] FROM [Articulos] WHERE 1=1 ORDER BY [Referencia]");
     if (c.articulo) {
         if (c.modelo.isEmpty())
             condicion_textos(p.consulta_grupos, p.parametros_grupos, QStringLiteral("[Referencia]"), c.articulo_desde,
@@ -771,6 +788,13 @@ public:
         h = {d, t.size(), i};
         return i;
     }
+    // A text of its own index, not looked up: for one that (nearly) never repeats, such as a
+    // group's name, where the look-up and the keeping of its keys cost more than the text.
+    quint32 nuevo(const QString& t) {
+        if (t.isEmpty()) return 0;
+        nuevos_.push_back(t);
+        return siguiente_++;
+    }
     // The texts listed since the last call, in their order.
     std::vector<QString> toma_nuevos() { return std::exchange(nuevos_, {}); }
     quint32 siguiente() const { return siguiente_; }
@@ -1006,8 +1030,9 @@ struct MedidasGrupo {
     double litros = 0, peso = 0;
     quint32 texto_litros = 0, texto_peso = 0;
     MedidasGrupo() = default;
-    MedidasGrupo(const QVariantList& g, Cifras& cifras, ListaTextos& lista, QString& talla_antes, double& litros_antes) {
-        const QString talla = g.value(1).toString().trimmed();
+    MedidasGrupo(const QVariant& valor_talla, const QVariant& pe, Cifras& cifras, ListaTextos& lista, QString& talla_antes,
+                 double& litros_antes) {
+        const QString talla = valor_talla.toString().trimmed();
         talla_vacia = talla.isEmpty();
         if (!talla_vacia && talla != talla_antes) {
             litros_antes = a_simple(talla);
@@ -1016,7 +1041,6 @@ struct MedidasGrupo {
         litros = talla_vacia ? 0.0 : litros_antes;
         valida = litros != 0 || talla == QLatin1String("0");
         texto_litros = valida ? cifras.de(Cifras::bits(litros), AlmacenLineas::Doble, std::nullopt).indice : 0;
-        const QVariant pe = g.value(2);
         con_peso = !pe.isNull();
         peso = pe.toDouble();
         if (con_peso)
@@ -1041,8 +1065,8 @@ ResultadoLineas ejecuta_listado_lineas(BaseDatos& bd, const PerfilLineas& p, Ava
             f.textos.reserve(l.columnas);
             for (std::size_t c = 0; c < columnas; ++c) f.textos << textos[l.celdas[i * columnas + c]];
             if (m < l.marcas.size() && l.marcas[m].fila == static_cast<int>(i)) {
-                f.negrita = std::move(l.marcas[m].negrita);
-                f.grandes = std::move(l.marcas[m].grandes);
+                f.negrita = LoteLineas::Marcas::columnas(l.marcas[m].negrita);
+                f.grandes = LoteLineas::Marcas::columnas(l.marcas[m].grandes);
                 ++m;
             }
             filas.push_back(std::move(f));
@@ -1075,28 +1099,83 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     qint64 leidas_antes = 0;
     const int principal = estado().MonedaPrincipal;
 
+    // The lines' values, each text once in the run's pool (the groups' codes first).
+    AlmacenLineas almacen;
+    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
+    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
+
     // Each distinct group key gets a bucket and each group points at its bucket; lines of no
-    // group go to the last one, where only the served quantities see them.
-    std::vector<QVariantList> grupos;
+    // group go to the last one, where only the served quantities see them. A group's columns
+    // (its key, an article's size and weight) are kept as the store keeps a line's.
+    constexpr int CamposGrupo = 3;
+    struct Grupo {
+        std::uint64_t dato[CamposGrupo] = {};
+        quint8 marca[CamposGrupo] = {AlmacenLineas::Nulo, AlmacenLineas::Nulo, AlmacenLineas::Nulo};
+    };
+    std::vector<Grupo> grupos;
     std::vector<int> cubo_de_grupo;
     std::vector<QString> plegadas;  // each group's key folded, where it is a text
     QHash<QString, int> cubos;
-    {
+    // The articles' names read with the set: each group's description, as the names' whole read
+    // of the table would show it. They stand for that read when every code is a text of its own
+    // (one that reads as no number) and no two fold alike: each group's code then finds its own
+    // row, and the whole read's order does not matter.
+    const bool con_nombres = !p.consulta_grupos_nombrados.isEmpty() && p.tabla_grupo == QLatin1String("Articulos") &&
+                             (p.forma == FormaLineas::Articulos || p.forma == FormaLineas::Lotes);
+    std::vector<QString> descripciones;
+    bool nombres_con_grupos = con_nombres;
+    const auto lee_grupos = [&](const QString& sql, const QVariantList& ps, bool nombrados) {
         std::vector<FilaConsulta::ValorLeido> valores;
-        recorre_consulta_directa(bd, p.consulta_grupos, p.parametros_grupos, [&](const FilaConsulta& f) {
+        recorre_consulta_directa(bd, sql, ps, [&](const FilaConsulta& f) {
             valores.resize(static_cast<std::size_t>(f.columnas()));
             f.lee_fila(valores.data());
-            QVariantList g;
-            g.reserve(f.columnas());
-            for (int i = 0; i < f.columnas(); ++i) g << AlmacenLineas::valor(f, i, valores[static_cast<std::size_t>(i)]);
-            const QString k = clave_grupo(g.value(0), p.clave_numerica);
+            Grupo& g = grupos.emplace_back();
+            for (int i = 0; i < std::min(f.columnas(), CamposGrupo); ++i)
+                almacen.guarda(f, i, valores[static_cast<std::size_t>(i)], g.dato[i], g.marca[i]);
+            if (nombrados) {
+                if (valores[0].clase != FilaConsulta::Texto || !valores[0].utf8 ||
+                    !sin_numero(almacen.texto(static_cast<quint32>(g.dato[0]))))
+                    nombres_con_grupos = false;
+                descripciones.push_back(nombres_con_grupos ? f.texto(f.columnas() - 1) : QString());
+            }
+            const QString k = clave_grupo(almacen.lee(g.dato[0], g.marca[0]), p.clave_numerica);
             auto it = cubos.constFind(k);
             if (it == cubos.constEnd()) it = cubos.insert(k, static_cast<int>(cubos.size()));
             cubo_de_grupo.push_back(*it);
-            grupos.push_back(std::move(g));
             if (!p.clave_numerica) plegadas.push_back(k);
+            // A line whose article code has the group's very bytes finds its bucket by them.
+            if (clave_articulo && !p.clave_numerica && g.marca[0] == AlmacenLineas::Texto) {
+                const auto i = static_cast<std::size_t>(g.dato[0]);
+                if (i >= cubo_de_texto.size()) cubo_de_texto.resize(i + 1, -1);
+                cubo_de_texto[i] = *it;
+            }
         });
+    };
+    bool leidos = false;
+    if (con_nombres) {
+        try {
+            lee_grupos(p.consulta_grupos_nombrados, {}, true);
+            leidos = true;
+        } catch (const ErrorTarnex&) {
+            // A table without the column: the set alone, its names looked up.
+            nombres_con_grupos = false;
+            grupos.clear();
+            cubo_de_grupo.clear();
+            plegadas.clear();
+            cubos.clear();
+            cubo_de_texto.clear();
+            descripciones.clear();
+        }
     }
+    if (!leidos) {
+        nombres_con_grupos = false;
+        lee_grupos(p.consulta_grupos, p.parametros_grupos, false);
+    }
+    nombres_con_grupos = nombres_con_grupos && static_cast<std::size_t>(cubos.size()) == grupos.size();
+    // A group's column as the query gave it.
+    const auto de_grupo = [&](std::size_t gi, int campo) {
+        return almacen.lee(grupos[gi].dato[campo], grupos[gi].marca[campo]);
+    };
     const int sin_grupo = static_cast<int>(cubos.size());
     // The lines' keys as read, each folded and looked up once.
     QHash<QString, int> por_texto;
@@ -1136,11 +1215,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         std::vector<int> cubo, inicio, orden;
         std::vector<CeldasCabecera> cabeceras;
     };
-    AlmacenLineas almacen;
-    std::vector<int> cubo_de_texto;  // the bucket of each text of the pool, -1 not yet known
     // Sorting the lines of each group here costs a fraction of the query's own sort of every line.
     const OrdenLineas orden = orden_lineas(p.orden);
-    const bool clave_articulo = p.clave_lineas == QLatin1String("M.[Articulo]");
     const bool con_servido =
         std::any_of(p.bloques.begin(), p.bloques.end(), [](const BloqueLineas& b) { return b.servido; });
     std::vector<LineasBloque> lineas(p.bloques.size());
@@ -1379,20 +1455,29 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         }
         {
             // The store put in the listing's order, so that the rows are written from it in one
-            // pass rather than a fetch from anywhere in it per line.
-            std::vector<AlmacenLineas::Linea> ordenadas;
-            ordenadas.reserve(destino.lineas.size());
-            constexpr std::size_t Adelanto = 16;
-            for (std::size_t i = 0; i < destino.orden.size(); ++i) {
-                if (i + Adelanto < destino.orden.size()) {
-                    const auto* l = reinterpret_cast<const char*>(
-                        &destino.lineas[static_cast<std::size_t>(destino.orden[i + Adelanto])]);
-                    for (std::size_t o = 0; o < sizeof(AlmacenLineas::Linea); o += 64) __builtin_prefetch(l + o);
+            // pass rather than a fetch from anywhere in it per line. In place, a cycle of the
+            // order at a time: a second store as large would be fresh memory, a page fault every
+            // 4 kB, for every block of every run.
+            std::vector<AlmacenLineas::Linea>& ls = destino.lineas;
+            std::vector<int>& o = destino.orden;
+            for (std::size_t i = 0; i < o.size(); ++i) {
+                if (o[i] == static_cast<int>(i)) continue;
+                const AlmacenLineas::Linea primera = ls[i];
+                std::size_t j = i;
+                for (;;) {
+                    const auto k = static_cast<std::size_t>(o[j]);
+                    o[j] = static_cast<int>(j);
+                    if (k == i) {
+                        ls[j] = primera;
+                        break;
+                    }
+                    const auto siguiente = static_cast<std::size_t>(o[k]);
+                    const auto* l = reinterpret_cast<const char*>(&ls[siguiente]);
+                    for (std::size_t b = 0; b < sizeof(AlmacenLineas::Linea); b += 64) __builtin_prefetch(l + b);
+                    ls[j] = ls[k];
+                    j = k;
                 }
-                ordenadas.push_back(destino.lineas[static_cast<std::size_t>(destino.orden[i])]);
             }
-            destino.lineas = std::move(ordenadas);
-            for (std::size_t i = 0; i < destino.orden.size(); ++i) destino.orden[i] = static_cast<int>(i);
         }
     }
     // Handed on in batches of about this many rows, each after a whole group.
@@ -1412,6 +1497,11 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     };
     lote.celdas.reserve(FilasPorEntrega * 2 * static_cast<std::size_t>(p.columnas));
     lote.clases.reserve(FilasPorEntrega * 2);
+    // Every line of a group listed, a subtotal a group, the sums and the count.
+    lote.filas_previstas = 2 + (p.sin_subtotales ? 0 : grupos.size());
+    for (std::size_t b = 0; b < p.bloques.size(); ++b)
+        if (!p.solo_subtotales || p.bloques[b].filas_siempre)
+            lote.filas_previstas += static_cast<std::size_t>(lineas[b].inicio[static_cast<std::size_t>(sin_grupo)]);
 
     Nombres nombres;
     Cifras cifras(almacen, lista);
@@ -1458,15 +1548,17 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     std::vector<quint32> celdas(std::max<std::size_t>(columnas_fila, 13), 0);
     // A text key as the names look it up, where its fold was made with the groups.
     const auto plegada = [&](std::size_t gi) -> const QString* {
-        return gi < plegadas.size() && grupos[gi].value(0).typeId() == QMetaType::QString ? &plegadas[gi] : nullptr;
+        return gi < plegadas.size() && grupos[gi].marca[0] == AlmacenLineas::Texto ? &plegadas[gi] : nullptr;
     };
+    bool nombres_directos = false;
+    const QString guion = QStringLiteral(" - ");
     for (std::size_t gi = 0; gi < grupos.size(); ++gi) {
         if (avance && (gi & 63) == 0) {
             avance->fija_hecho(PasosLectura + (PasosLineas - PasosLectura) * static_cast<qint64>(gi) /
                                                   static_cast<qint64>(grupos.size()));
             mira_parada();
         }
-        const QVariantList& g = grupos[gi];
+        const QVariant codigo_grupo = de_grupo(gi, 0);
         const auto cubo = static_cast<std::size_t>(cubo_de_grupo[gi]);
         double s_cant = 0, s_imp = 0, s_serv = 0, s_pend = 0, s_lit = 0, s_peso = 0;
         // What every line of the group shows alike, made at its first line.
@@ -1480,12 +1572,22 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 const AlmacenLineas::Linea& c = lb.lineas[static_cast<std::size_t>(lb.orden[static_cast<std::size_t>(i)])];
                 if (!grupo_hecho) {
                     grupo_hecho = true;
-                    if (p.forma == FormaLineas::Articulos)
-                        nombre_grupo_linea = lista.indice(
-                            nombres(articulos_tabla, QVariant(g.value(0).toString()), descripcion, plegada(gi)));
+                    // From the look-up that would read the names' table whole on, the names read
+                    // with the set.
+                    if (nombres_con_grupos && !nombres_directos && nombres.leeria_entera(articulos_tabla, descripcion)) {
+                        nombres.da_por_leida(articulos_tabla, descripcion);
+                        nombres_directos = true;
+                    }
+                    if (nombres_directos)
+                        nombre_grupo_linea =
+                            lista.nuevo(almacen.texto(static_cast<quint32>(grupos[gi].dato[0])) + guion + descripciones[gi]);
+                    else if (p.forma == FormaLineas::Articulos)
+                        nombre_grupo_linea = lista.nuevo(
+                            nombres(articulos_tabla, QVariant(codigo_grupo.toString()), descripcion, plegada(gi)));
                     else if (p.forma == FormaLineas::Lotes)
-                        nombre_grupo_linea = lista.indice(nombres(articulos_tabla, g.value(0), descripcion, plegada(gi)));
-                    if (p.litros_peso) medidas = MedidasGrupo(g, cifras, lista, talla_antes, litros_antes);
+                        nombre_grupo_linea = lista.nuevo(nombres(articulos_tabla, codigo_grupo, descripcion, plegada(gi)));
+                    if (p.litros_peso)
+                        medidas = MedidasGrupo(de_grupo(gi, 1), de_grupo(gi, 2), cifras, lista, talla_antes, litros_antes);
                 }
                 const std::optional<int> moneda = almacen.moneda(c.dato[10], c.marca[10]);
                 const double valor_cantidad_leida = numero(c, 4);
@@ -1629,22 +1731,23 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             // The lines' name of the group where it is the same look-up.
             const bool mismo_nombre = p.tabla_grupo == articulos_tabla && p.campo_grupo == descripcion &&
                                       (p.forma == FormaLineas::Lotes ||
-                                       (p.forma == FormaLineas::Articulos && g.value(0).typeId() == QMetaType::QString));
+                                       (p.forma == FormaLineas::Articulos && codigo_grupo.typeId() == QMetaType::QString));
             pon(p.col_subtotal,
-                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, g.value(0), p.campo_grupo)));
+                mismo_nombre ? nombre_grupo_linea : lista.indice(nombres(p.tabla_grupo, codigo_grupo, p.campo_grupo)));
             pon(p.col_cantidad, cifra(s_cant, 3));
             pon(p.col_importe, cifra(s_imp, principal));
             LoteLineas::Marcas f;
-            f.negrita.push_back(0);
-            if (p.subtotal_negrita) f.negrita.insert(f.negrita.end(), {p.col_subtotal, p.col_cantidad, p.col_importe});
+            using M = LoteLineas::Marcas;
+            f.negrita = M::bit(0);
+            if (p.subtotal_negrita) f.negrita |= M::bit(p.col_subtotal) | M::bit(p.col_cantidad) | M::bit(p.col_importe);
             if (pedidos_en_columnas) {
                 pon(p.col_servido, cifra(s_serv, 3));
                 pon(p.col_pendiente, cifra(s_pend, 3));
             } else if (p.col_litros >= 0) {
                 pon(p.col_litros, cifra(s_lit, 3));
                 pon(p.col_peso, cifra(s_peso, 3));
-                f.negrita.insert(f.negrita.end(), {p.col_litros, p.col_peso});
-                f.grandes = {p.col_litros, p.col_peso};
+                f.negrita |= M::bit(p.col_litros) | M::bit(p.col_peso);
+                f.grandes = M::bit(p.col_litros) | M::bit(p.col_peso);
             }
             lote.clases.push_back(ClaseFilaLineas::Subtotal);
             f.fila = static_cast<int>(lote.clases.size() - 1);
@@ -1674,8 +1777,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
     LoteLineas::Marcas sumas;
     for (int i = 0; i < p.columnas; ++i)
         if (!t[i].isEmpty()) {
-            sumas.negrita.push_back(i);
-            sumas.grandes.push_back(i);
+            sumas.negrita |= LoteLineas::Marcas::bit(i);
+            sumas.grandes |= LoteLineas::Marcas::bit(i);
         }
     sumas.fila = fila(t, ClaseFilaLineas::Sumas);
     lote.marcas.push_back(std::move(sumas));

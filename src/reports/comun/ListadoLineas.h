@@ -89,6 +89,10 @@ struct PerfilLineas {
     // others reach the cells (an article's litres and weight).
     QString consulta_grupos;
     QVariantList parametros_grupos;
+    // The same set with the column that names a group last, where the set is its table whole
+    // (`tabla_grupo`, named by `campo_grupo`): the names then come with the set rather than from
+    // a second read of the table and a look-up per group.
+    QString consulta_grupos_nombrados;
     bool clave_numerica = false;
     // The line expression that names a line's group (on M, C and, with `une_articulos`, A).
     QString clave_lineas;
@@ -149,12 +153,24 @@ struct LoteLineas {
     std::vector<QString> textos;
     std::vector<quint32> celdas;  // `columnas` a row
     std::vector<ClaseFilaLineas> clases;
-    // The rows with cells in bold or larger, in their order.
+    // The rows with cells in bold or larger, in their order: a bit a column (a line report has
+    // fewer than 32), so that the marks of 20,000 subtotals cost no allocation each.
     struct Marcas {
         int fila = 0;
-        std::vector<int> negrita, grandes;
+        quint32 negrita = 0, grandes = 0;
+        static quint32 bit(int columna) { return columna >= 0 && columna < 32 ? 1u << columna : 0; }
+        // The columns of `bits`, in their order.
+        static std::vector<int> columnas(quint32 bits) {
+            std::vector<int> r;
+            for (int c = 0; bits != 0; ++c, bits >>= 1)
+                if (bits & 1u) r.push_back(c);
+            return r;
+        }
     };
     std::vector<Marcas> marcas;
+    // With the first batch: the most rows the whole listing will have, so that a grid makes its
+    // room once rather than moving its rows as it grows.
+    std::size_t filas_previstas = 0;
     std::size_t filas() const { return clases.size(); }
 };
 using EntregaLoteLineas = std::function<void(LoteLineas& lote)>;

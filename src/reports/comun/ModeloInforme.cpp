@@ -500,6 +500,46 @@ void ModeloInforme::fija_estilo_celda(int fila, int columna, const EstiloCelda& 
     emit dataChanged(index(fila, columna), index(fila, columna));
 }
 
+void ModeloInforme::reserva_filas_indexadas(std::size_t filas, int columnas) {
+    if (columnas <= 0) return;
+    filas_.reserve(filas_.size() + filas);
+    celdas_.reserve(celdas_.size() + filas * static_cast<std::size_t>(std::min(columnas, 0xFFFF)));
+}
+
+void ModeloInforme::marca_celdas(const std::vector<MarcaCelda>& marcas) {
+    int primera = -1, ultima = -1;
+    // A mark turns a style into another; the few pairs met are kept for the run of marks.
+    struct Paso {
+        quint16 de, a;
+        bool negrita;
+        int puntos;
+    };
+    std::vector<Paso> pasos;
+    for (const MarcaCelda& m : marcas) {
+        if (m.fila < 0 || m.fila >= rowCount() || m.columna < 0 || m.columna >= columnCount()) continue;
+        const Fila& f = filas_[static_cast<std::size_t>(m.fila)];
+        const quint64 k = clave(f.origen, m.columna);
+        const quint16 de = estilos_celda_.value(k, f.estilo);
+        quint16 a = 0;
+        auto p = std::find_if(pasos.begin(), pasos.end(), [&](const Paso& x) {
+            return x.de == de && x.negrita == m.negrita && x.puntos == m.mas_puntos;
+        });
+        if (p != pasos.end()) {
+            a = p->a;
+        } else {
+            EstiloCelda e = estilos_[de];
+            if (m.negrita) e.negrita = true;
+            e.mas_puntos += m.mas_puntos;
+            a = indice_estilo(e);
+            pasos.push_back({de, a, m.negrita, m.mas_puntos});
+        }
+        estilos_celda_.insert(k, a);
+        primera = primera < 0 ? m.fila : std::min(primera, m.fila);
+        ultima = std::max(ultima, m.fila);
+    }
+    if (primera >= 0) emit dataChanged(index(primera, 0), index(ultima, std::max(0, columnCount() - 1)));
+}
+
 void ModeloInforme::fija_estilo_fila(int fila, const EstiloCelda& estilo) {
     if (fila < 0 || fila >= rowCount()) return;
     filas_[static_cast<std::size_t>(fila)].estilo = indice_estilo(estilo);

@@ -91,6 +91,16 @@ public:
     void fija_texto(int fila, int columna, const QString& texto);
     EstiloCelda estilo(int fila, int columna) const;
     void fija_estilo_celda(int fila, int columna, const EstiloCelda& estilo);
+    // Room for `filas` more indexed rows of `columnas` cells, made at once.
+    void reserva_filas_indexadas(std::size_t filas, int columnas);
+    // Cells each made bold and/or `mas_puntos` larger than they show now, as fija_estilo_celda
+    // would one by one, the views told once: the thousands of subtotals of a report.
+    struct MarcaCelda {
+        int fila = 0, columna = 0;
+        bool negrita = false;
+        int mas_puntos = 0;
+    };
+    void marca_celdas(const std::vector<MarcaCelda>& marcas);
     void fija_estilo_fila(int fila, const EstiloCelda& estilo);
     // The order the row came in (it stays with the row through a sort).
     int origen(int fila) const;

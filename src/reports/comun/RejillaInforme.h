@@ -69,6 +69,9 @@ public:
     // One cell in bold, or `puntos` larger.
     void pon_negrita(int fila, int columna);
     void agranda(int fila, int columna, int puntos);
+    void reserva_filas_indexadas(std::size_t filas, int columnas) { modelo_->reserva_filas_indexadas(filas, columnas); }
+    // Many cells at once (ModeloInforme::marca_celdas).
+    void marca_celdas(const std::vector<ModeloInforme::MarcaCelda>& marcas) { modelo_->marca_celdas(marcas); }
     void fija_color_texto(int fila, const QColor& color);
     // The order a row came in, whatever the sort since.
     int origen(int fila) const { return modelo_->origen(fila); }

@@ -346,12 +346,13 @@ void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, 
     pieza.columnas = lote.columnas;
     // The batch's texts go with its first rows.
     if (pieza.filas == 0) pieza.primer_texto = lote.primer_texto;
+    if (lote.filas_previstas > 0) pieza.filas_previstas = lote.filas_previstas;
     pieza.textos.insert(pieza.textos.end(), std::make_move_iterator(lote.textos.begin()),
                         std::make_move_iterator(lote.textos.end()));
     lote.textos.clear();
     while (hechas < total) {
         if (avance.para()) throw ProcesoCancelado{};
-        const std::size_t hasta = std::min(total, hechas + (PiezaLineas::Filas - pieza.filas));
+        const std::size_t hasta = std::min(total, hechas + (PiezaLineas::FilasMaximas - pieza.filas));
         pieza.celdas.insert(pieza.celdas.end(), lote.celdas.begin() + static_cast<std::ptrdiff_t>(hechas * columnas),
                             lote.celdas.begin() + static_cast<std::ptrdiff_t>(hasta * columnas));
         for (; marca < lote.marcas.size() && static_cast<std::size_t>(lote.marcas[marca].fila) < hasta; ++marca) {
@@ -361,7 +362,9 @@ void VentanaLineas::llena(LoteLineas& lote, Avance& avance, QSemaphore& libres, 
         }
         pieza.filas += hasta - hechas;
         hechas = hasta;
-        if (pieza.filas >= PiezaLineas::Filas) envia(pieza, avance, libres);
+        const bool a_tiempo = pieza.primera || pieza.desde_envio.elapsed() >= PiezaLineas::Intervalo;
+        if (pieza.filas >= PiezaLineas::FilasMaximas || (pieza.filas >= PiezaLineas::Filas && a_tiempo))
+            envia(pieza, avance, libres);
     }
 }
 
@@ -371,6 +374,8 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
     pieza = PiezaLineas{};
     pieza.columnas = p->columnas;
     pieza.primer_texto = p->primer_texto + static_cast<quint32>(p->textos.size());
+    pieza.primera = false;
+    pieza.desde_envio.start();
     // A few pieces at most wait for the interface thread, which puts them in in their order.
     libres.acquire();
     QPointer<RejillaInforme> g = ui->gridListados;
@@ -379,14 +384,18 @@ void VentanaLineas::envia(PiezaLineas& pieza, Avance& avance, QSemaphore& libres
         [g, p, &avance, &libres] {
             const auto suelta = qScopeGuard([&] { libres.release(); });
             if (!g || avance.cancelada()) return;
+            if (p->filas_previstas > 0) g->reserva_filas_indexadas(p->filas_previstas, p->columnas);
             // The first row white, the next ones alternating with the window's colour.
             const int desde = g->agrega_filas_indexadas(p->primer_texto, p->textos, p->celdas, p->columnas, Qt::white,
                                                         color_vb(estado().ColorVentana));
-            for (const LoteLineas::Marcas& m : p->marcas) {
-                const int k = desde + m.fila;
-                for (int c : m.negrita) g->pon_negrita(k, c);
-                for (int c : m.grandes) g->agranda(k, c, 2);
-            }
+            std::vector<ModeloInforme::MarcaCelda> marcas;
+            marcas.reserve(p->marcas.size() * 3);
+            for (const LoteLineas::Marcas& m : p->marcas)
+                for (quint32 b = m.negrita | m.grandes, c = 0; b != 0; b >>= 1, ++c)
+                    if (b & 1u)
+                        marcas.push_back({desde + m.fila, static_cast<int>(c), ((m.negrita >> c) & 1u) != 0,
+                                          ((m.grandes >> c) & 1u) != 0 ? 2 : 0});
+            g->marca_celdas(marcas);
         },
         Qt::QueuedConnection);
 }

@@ -8,6 +8,7 @@
 #include "reports/comun/ListadoLineas.h"
 #include "reports/comun/VentanaInforme.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <optional>
@@ -100,17 +101,24 @@ protected:
 private:
     void busca(QLineEdit* caja, QLabel* nombre, int fila);
     void sale_de_caja(QLineEdit* caja, QLabel* nombre, int fila);
-    // Rows on their way to the grid: the engine's batches are gathered into pieces of about
-    // `Filas` rows, so that the grid takes (and the view lays out and repaints) a piece at a time,
-    // each short enough for the interface thread.
+    // Rows on their way to the grid: the engine's batches are gathered into pieces, so that the
+    // grid takes (and the view lays out and repaints) a piece at a time. The first piece goes at
+    // `Filas` rows, so the first screen shows at once; later ones when `Intervalo` ms have passed
+    // since the last or at `FilasMaximas` rows: every piece costs a layout and a repaint of the
+    // whole visible grid, and once the screen is full only the scroll bar shows the new rows.
     struct PiezaLineas {
         static constexpr std::size_t Filas = 8192;
+        static constexpr std::size_t FilasMaximas = 65536;
+        static constexpr qint64 Intervalo = 250;
         int columnas = 0;
         quint32 primer_texto = 1;
         std::vector<QString> textos;
         std::vector<quint32> celdas;
         std::vector<LoteLineas::Marcas> marcas;  // rows counted from the piece's first
         std::size_t filas = 0;
+        std::size_t filas_previstas = 0;  // LoteLineas::filas_previstas, with the first piece
+        bool primera = true;  // no piece sent yet
+        QElapsedTimer desde_envio;  // since the last piece was sent
     };
     // Called on the run's worker with each batch the engine makes: its rows join `pieza`, and each
     // whole piece goes to the grid on the interface thread (envia), taking one of `libres` until
