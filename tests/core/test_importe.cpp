@@ -106,6 +106,40 @@ TEST(Importe, SumsAndPercentagesAreExact) {
     EXPECT_EQ(I(3, 0).por(a_tasa(1.5)), I(45, 1));
 }
 
+// A product past 64 bits over a power of ten whose quotient fits 64 bits takes one narrow division:
+// it must round as the full 128-bit division does, at the half, on either side of it and of the
+// quotient's top, and with either sign.
+TEST(Importe, WideProductsOverAPowerOfTenRoundAsTheFullDivision) {
+    using E = Importe::Entero;
+    const auto referencia = [](E n, E d) {
+        const E a = n < 0 ? -n : n;
+        E q = a / d;
+        if ((a - q * d) * 2 >= d) ++q;
+        return n < 0 ? -q : q;
+    };
+    std::vector<E> numeradores;
+    for (const int k : {8, 10, 14, 18}) {
+        const E d = detalle::potencias_diez[static_cast<std::size_t>(k)];
+        for (const E q : {(E(1) << 64) / d + 1, E(123456789) << 40, E(UINT64_MAX) - 1, E(UINT64_MAX)})
+            for (const E r : {E(0), d / 2 - 1, d / 2, d / 2 + 1, d - 1})
+                numeradores.push_back(q * d + r);
+    }
+    for (const E n : numeradores)
+        for (const int k : {8, 10, 14, 18, 19}) {
+            const E d = detalle::potencias_diez[static_cast<std::size_t>(k)];
+            for (const E s : {n, -n}) {
+                SCOPED_TRACE(k);
+                EXPECT_TRUE(detalle::divide_redondeando(s, d) == referencia(s, d));
+            }
+        }
+    // As a percentage: 21 % of 12.345,678901234567 at the cent, and of its negative.
+    const Importe x = Importe::de_cuenta(E(12345678901234567LL));
+    EXPECT_EQ(x.porcentaje(a_tasa(21), 2), I(259259, 2));
+    EXPECT_EQ((-x).porcentaje(a_tasa(21), 2), I(-259259, 2));
+    EXPECT_EQ(x.porcentaje(Tasa(), 2), Importe());
+    EXPECT_EQ(Importe().porcentaje(a_tasa(21), 2), Importe());
+}
+
 TEST(Importe, LargeAmountsAndOverflowAreRefusedNotWrapped) {
     const Importe grande = a_importe(999999999999999.0 / 10, 1);  // 15 digits
     EXPECT_EQ(grande.unidades(1), 999999999999999);

@@ -549,6 +549,112 @@ TEST_F(Totales, LineSumsOnWholeNumbersAreTheExactPathsToTheLastUnit) {
     EXPECT_TRUE(compara(cab, repite(950000, {-1, 99999999999.99, 0, 21, 0, false})));
 }
 
+// A loaded document's lines, read in place, are added up in one pass that leaves any line it cannot
+// take to the ordinary way: the figures must be the exact path's whatever the lines, in a sales kind
+// (the waste levy in the price) and a purchase one (the levy left out).
+TEST_F(Totales, ALoadedDocumentsLinesInPlaceAreTheExactPathsToTheLastUnit) {
+    struct L {
+        double cantidad, precio, residuo, descuento, iva, re;
+    };
+    std::vector<L> muchos_tipos;  // more pairs of rates than the one pass keeps, one pair twice
+    for (int i = 0; i < 10; ++i) muchos_tipos.push_back({1.0 + i, 2.5, 0.01, i % 2 ? 5.0 : 0.0, 1.0 + i % 9, i % 3 ? 0 : 1.4});
+    std::vector<L> mismo_tipo_y_recargo;  // the same VAT rate with and without a surcharge: two entries
+    for (int i = 0; i < 6; ++i) mismo_tipo_y_recargo.push_back({1, 10.01 + i, 0, 0, 21, i % 2 ? 5.2 : 0});
+    const struct Caso {
+        const char* nombre;
+        std::vector<L> lineas;
+    } casos[] = {
+        {"mitades, negativas y residuos",
+         {{1, 2.675, 0.005, 0, 21, 5.2}, {-1, 2.675, 0, 0, 21, 5.2}, {3, 0.335, 0.1, 10, 10, 0},
+          {-5, 10.01, 0.02, 12.5, 21, 5.2}, {5, -10.01, 0, -10, 4, 0}, {1, 1.005, 0, 50, 21, 0},
+          {2, 4.99, 1, -150, 888, 0}, {0, 7, 0, 33, 21, 0}}},
+        {"sin IVA solo", {{1, 10, 0.5, 0, 888, 0}, {2, 20.005, 0, 5, 888, 0}}},
+        {"bruto que no se juzga en línea", {{1, 12.345, 0, 0, 21, 0}, {1, 2.67499999999999, 0, 0, 21, 0}, {1, 3, 0, 0, 10, 0}}},
+        {"brutos grandes", {{1, 99999999999.99, 0, 0, 21, 0}, {-1, 99999999999.994, 0, 5, 10, 0}, {1e7, 999999.99, 0, 0, 21, 0}}},
+        {"descuento que no cabe", {{1, 90000000000.0, 0, 99.999999, 21, 0}, {1, 1, 0, 0, 21, 0}}},
+        {"suma de descuentos que no cabe",
+         {{1, 92233720368.54, 0, 1, 21, 0}, {1, 92233720368.54, 0, 1, 21, 0}, {1, 92233720368.54, 0, 1, 21, 0}}},
+        {"descuento fuera de alcance", {{1, 1, 0, 0, 21, 0}, {1, 2, 0, 1e12, 21, 0}}},
+        {"muchos tipos", muchos_tipos},
+        {"un tipo con y sin recargo", mismo_tipo_y_recargo},
+    };
+    EstadoPrograma& e = estado();
+    const int dec_euros = e.DecEuros;
+    const auto exacto = [](const CabeceraTotales& cab, const std::vector<L>& lineas, bool venta) {
+        const int dm = decimales_formato(static_cast<qint16>(cab.moneda));
+        const int dd = decimales_formato(formato::Descuento);
+        std::vector<LineaCalculada> r;
+        for (const L& l : lineas)
+            r.push_back({importes_linea(l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, dm, dd), l.iva,
+                         l.re, true});
+        return cierra_totales_documento(cab, false, r);
+    };
+    const auto cargado = [](const CabeceraTotales& cab, const std::vector<L>& lineas) {
+        Documento d(*clase_documento(cab.tipo));
+        d.moneda = cab.moneda;
+        d.descuento_pp = cab.descuento_pp;
+        d.retencion = cab.retencion;
+        d.comision = cab.comision;
+        d.aplicar_comision = cab.aplicar_comision;
+        for (const L& l : lineas) {
+            LineaDocumento x;
+            x.articulo = QStringLiteral("ART-%1").arg(d.lineas.size());  // long enough to be looked at
+            x.cantidad = l.cantidad;
+            x.precio = l.precio;
+            x.residuo = l.residuo;
+            x.descuento = l.descuento;
+            x.iva = l.iva;
+            x.re = l.re;
+            d.lineas.push_back(x);
+        }
+        return calcula_totales_documento(d);
+    };
+    const auto cifras = [](const TotalesDocumento& t) {
+        std::vector<Importe::Entero> r = {t.bruto.cuenta(), t.dtos_lineales.cuenta(), t.tasa_dto_pp.cuenta(),
+                                          t.dto_pp.cuenta(), t.neto.cuenta(), t.trabajos.cuenta(),
+                                          t.materiales.cuenta(), t.base_imponible.cuenta(), t.iva.cuenta(),
+                                          t.re.cuenta(), t.retencion.cuenta(), t.total.cuenta(), t.comision.cuenta()};
+        for (const TramoImpuesto& tr : t.tramos)
+            r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
+                               tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.base_re.cuenta(),
+                               tr.cuota_re.cuenta()});
+        return r;
+    };
+    int totalizados = 0;
+    for (const int decimales : {2, 0, 4, 5}) {
+        e.DecEuros = decimales;
+        for (const char* tipo : {"Facturas de Venta", "Facturas de Compra"}) {
+            for (const Caso& c : casos) {
+                SCOPED_TRACE(std::string(c.nombre) + " a " + std::to_string(decimales) + " decimales, " + tipo);
+                CabeceraTotales cab;
+                cab.tipo = tipo;
+                cab.moneda = 2;
+                cab.descuento_pp = 2.5;
+                cab.retencion = 15;
+                cab.comision = 3;
+                cab.aplicar_comision = "Total";
+                std::optional<std::vector<Importe::Entero>> a, b;
+                int fallo_a = 0, fallo_b = 0;
+                try {
+                    a = cifras(exacto(cab, c.lineas, QString(tipo).contains("Venta")));
+                } catch (const ErrorTarnex& x) {
+                    fallo_a = x.numero();
+                }
+                try {
+                    b = cifras(cargado(cab, c.lineas));
+                } catch (const ErrorTarnex& x) {
+                    fallo_b = x.numero();
+                }
+                EXPECT_EQ(fallo_a, fallo_b);
+                EXPECT_EQ(a, b);
+                totalizados += a.has_value();
+            }
+        }
+    }
+    e.DecEuros = dec_euros;
+    EXPECT_GT(totalizados, 50);
+}
+
 // Bases whose unrounded parts round the other way from their sum: the total is the bases as
 // printed plus the taxes, in the engine, in the named totals a journal entry posts and on screen.
 TEST_F(Totales, TotalIsThePrintedBasesPlusTaxesWhateverTheirRounding) {

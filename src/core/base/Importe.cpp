@@ -81,6 +81,16 @@ Entero divide_redondeando(Entero n, Entero d) {
         const auto a64 = static_cast<std::uint64_t>(a), d64 = static_cast<std::uint64_t>(d);
         q = a64 / d64;
         resto = a64 % d64;
+#if defined(__x86_64__)
+    } else if (d <= static_cast<Entero>(UINT64_MAX) && static_cast<std::uint64_t>(a >> 64) < static_cast<std::uint64_t>(d)) {
+        // A product of an amount and a rate over a power of ten: the quotient fits 64 bits, so one
+        // 128-by-64-bit division gives it and the remainder.
+        const auto alto = static_cast<std::uint64_t>(a >> 64), bajo = static_cast<std::uint64_t>(a);
+        std::uint64_t q64, r64;
+        asm("divq %4" : "=a"(q64), "=d"(r64) : "a"(bajo), "d"(alto), "rm"(static_cast<std::uint64_t>(d)));
+        q = q64;
+        resto = r64;
+#endif
     } else {
         q = a / d;
         resto = a - q * d;  // one 128-bit division, not two
@@ -128,6 +138,8 @@ double detalle::doble_de_cuenta(Entero cuenta) {
 }
 
 Importe Importe::porcentaje(Tasa tasa, int decimales) const {
+    // Nothing of something, or something of nothing (no commission, no prompt-payment discount).
+    if (tasa.es_cero() || cuenta_ == 0) return Importe();
     const int d = acota(decimales, Decimales);
     // An amount of few decimals (a line's gross) over the whole scale: the division by 10^8 is
     // exact before the product, which then needs no rounding and fits without a check.

@@ -115,6 +115,7 @@ double doble_de_cuenta(Importe::Entero cuenta);
 inline double Importe::a_doble() const {
     // Most amounts (below 2^53 units, about 9,007 of the currency) are exact doubles: one division.
     constexpr Entero Exacto = static_cast<Entero>(1) << 53;
+    if (cuenta_ == 0) return 0.0;  // many of a breakdown's figures: no division
     if (cuenta_ < Exacto && cuenta_ > -Exacto) return static_cast<double>(static_cast<std::int64_t>(cuenta_)) / 1e12;
     return detalle::doble_de_cuenta(cuenta_);
 }

@@ -47,20 +47,22 @@ enum class Campo {
 };
 
 // One line: an article at a price, or a delivery note standing whole for its lines.
-struct LineaDocumento {
-    QString articulo;
+// The figures the totals read of every line (the article's size and the amounts) lie in one cache
+// line of it, so that a walk over many lines reads one of a line's three cache lines.
+struct alignas(64) LineaDocumento {
     QString descripcion;
     double coste = 0;
-    QString lote;
     QDate caducidad;
-    QString numero_serie;
+    qint32 obra = 0;          // purchase lines carry their work
+    QString articulo;
     double cantidad = 0;
     double precio = 0;
     double residuo = 0;
     double descuento = 0;     // percentage
     double iva = 0;
     double re = 0;
-    qint32 obra = 0;          // purchase lines carry their work
+    QString lote;
+    QString numero_serie;
 
     // The reference line of a delivery note ("ALBARAN" + its number).
     static LineaDocumento de_albaran(qint32 albaran);

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -679,6 +681,139 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
     suma.vuelca(a, r);
 }
 
+// How many lines ahead the walk over a view asks for what it reads.
+constexpr std::size_t AdelantoLineas = 24;
+
+// Whether what a line reads, from `desde` to `hasta`, reaches into a second cache line of some
+// line (the same for every line when the records are whole cache lines apart).
+bool otra_linea_cache(const char* desde, const char* hasta, std::size_t paso) {
+    const auto linea = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
+    return paso % 64 != 0 || linea(desde) != linea(hasta);
+}
+
+// What the walk reads of a view's first lines, asked for at once before anything else is done
+// for the document.
+void anticipa_lineas(const VistaLineas& v) {
+    const char* fila = reinterpret_cast<const char*>(v.articulo);
+    const char* desde = std::min(fila + 16, reinterpret_cast<const char*>(v.cantidad));
+    const char* hasta = std::max(fila + 16, reinterpret_cast<const char*>(v.re)) + 7;
+    const bool dos = otra_linea_cache(desde, hasta, v.paso);
+    for (std::size_t i = 0; i < v.n && i < AdelantoLineas; ++i) {
+        __builtin_prefetch(desde + i * v.paso);
+        if (dos) __builtin_prefetch(hasta + i * v.paso);
+    }
+}
+
+// The lines of a view added up as SumaEnteros adds them, in one pass with the counts kept in
+// registers and no hand-over inside it. False, with `a` and `r` untouched, at the first line that
+// needs more than that: a reference line, a gross the inline rounding cannot judge, a discount or
+// a sum that does not fit 64 bits, a discount rate out of any document's reach, more pairs of
+// rates than it keeps; the caller then adds the document up the ordinary way. The six figures lie
+// one after another from the quantity on, as the model holds them, so that one distance finds
+// them all. `Venta`: the price carries the waste levy.
+template <bool Venta>
+[[gnu::noinline]] bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, Acumulado& a,
+                                          TotalesDocumento& r) {
+    // Below 2^18 lines of grosses under 10^13 units the gross counts cannot overflow.
+    if (dec.moneda < 0 || dec.moneda > 4 || v.n >= (std::size_t{1} << 18)) return false;
+    const double escala = detalle::potencias10[dec.moneda];
+    const char* fila = reinterpret_cast<const char*>(v.articulo);
+    const auto desde = [fila](const double* campo) { return reinterpret_cast<const char*>(campo) - fila; };
+    const std::ptrdiff_t oc = desde(v.cantidad), op = oc + 8, ors = oc + 16, od = oc + 24, oi = oc + 32, ore = oc + 40;
+    const std::size_t paso = v.paso, n = v.n;
+    const auto campo = [](const char* f, std::ptrdiff_t o) { return *reinterpret_cast<const double*>(f + o); };
+    constexpr int Max = 8;
+    constexpr int SinIva = Max;  // the lines of no VAT: in the sums, in no entry
+    double ivas[Max], res[Max];
+    std::int64_t brutos[Max + 1] = {}, dtos[Max + 1] = {};
+    int usados = 0;
+    double ultimo_dto = 0;
+    std::int64_t tasa = 0;
+    // The nearest whole number of x (|x| below 2^51) is x + 1.5 × 2^52 less that; its bits, less
+    // those of 1.5 × 2^52, are the whole number itself (the check is redondeo_binario's).
+    constexpr double Desplaza = 6755399441055744.0;
+    const std::int64_t bits_desplaza = std::bit_cast<std::int64_t>(Desplaza);
+    // The lines of a long document come from memory: what a line some way ahead reads is asked
+    // for early (the hardware's own look-ahead stops at each page); the first ones were asked for
+    // before the walk (anticipa_lineas).
+    const std::ptrdiff_t primero = std::min({std::ptrdiff_t{16}, oc, ore}), ultimo = std::max({std::ptrdiff_t{16}, oc, ore}) + 7;
+    const std::size_t adelanto = AdelantoLineas * paso;
+    const bool dos = otra_linea_cache(fila + primero, fila + ultimo, paso);
+    for (std::size_t i = 0; i < n; ++i, fila += paso) {
+        if (i + AdelantoLineas < n) {
+            __builtin_prefetch(fila + adelanto + primero);
+            if (dos) __builtin_prefetch(fila + adelanto + ultimo);
+        }
+        const QString& articulo = *reinterpret_cast<const QString*>(fila);
+        if (articulo.size() >= 6 && referencia_albaran(articulo)) [[unlikely]]
+            return false;
+        const double descuento = campo(fila, od), iva = campo(fila, oi), re = campo(fila, ore);
+        const double residuo = Venta ? campo(fila, ors) : 0.0;
+        const double valor = campo(fila, oc) * (campo(fila, op) + residuo);
+        // |valor| × escala, with valor's sign: the product's size is the same either way.
+        const double x = valor * escala;
+        const double desplazado = x + Desplaza;
+        const double resto = x - (desplazado - Desplaza);
+        if (!(std::fabs(x) < 1e13) || !(0.5 - std::fabs(resto) > std::fabs(x) * 1e-14)) [[unlikely]]
+            return false;
+        const std::int64_t bruto = std::bit_cast<std::int64_t>(desplazado) - bits_desplaza;
+        std::int64_t dto = 0;
+        if (descuento != 0) {
+            if (descuento != ultimo_dto) {
+                if (!(std::fabs(descuento) < 1e11)) return false;
+                tasa = a_tasa(redondea(descuento, dec.descuento)).cuenta();
+                ultimo_dto = descuento;
+            }
+            if (__builtin_mul_overflow(bruto, tasa, &dto)) [[unlikely]]
+                return false;
+        }
+        int k = SinIva;
+        if (iva != MarcaTipoVacio) {
+            k = 0;
+            while (k < usados && !(ivas[k] == iva && res[k] == re)) ++k;
+            if (k == usados) {
+                if (usados == Max) return false;
+                ivas[k] = iva;
+                res[k] = re;
+                ++usados;
+            }
+        }
+        brutos[k] += bruto;
+        if (__builtin_add_overflow(dtos[k], dto, &dtos[k])) [[unlikely]]
+            return false;
+    }
+    const Importe::Entero paso_bruto = detalle::potencias_enteras[Importe::Decimales - dec.moneda];
+    const Importe::Entero paso_dto = detalle::potencias_enteras[4 - dec.moneda];
+    Importe::Entero bruto = 0, dto = 0;
+    a.tramos.reserve(static_cast<std::size_t>(usados));
+    for (int k = 0; k <= Max; ++k) {
+        bruto += brutos[k];
+        dto += dtos[k];
+        if (k == SinIva || k >= usados) continue;
+        TramoImpuesto t;
+        t.tipo_iva = ivas[k];
+        t.tipo_re = res[k];
+        t.base = Importe::de_cuenta(static_cast<Importe::Entero>(brutos[k]) * paso_bruto -
+                                    static_cast<Importe::Entero>(dtos[k]) * paso_dto);
+        a.tramos.push_back(t);
+    }
+    r.bruto = Importe::de_cuenta(bruto * paso_bruto);
+    r.dtos_lineales = Importe::de_cuenta(dto * paso_dto);
+    r.trabajos = r.bruto - r.dtos_lineales;
+    return true;
+}
+
+// The same, false at once where the figures do not lie one after another.
+bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, bool venta, Acumulado& a,
+                        TotalesDocumento& r) {
+    const auto en = [](const double* campo) { return reinterpret_cast<const char*>(campo); };
+    const char* c = en(v.cantidad);
+    if (en(v.precio) != c + 8 || en(v.residuo) != c + 16 || en(v.descuento) != c + 24 || en(v.iva) != c + 32 ||
+        en(v.re) != c + 40)
+        return false;
+    return venta ? suma_vista_enteros<true>(v, dec, a, r) : suma_vista_enteros<false>(v, dec, a, r);
+}
+
 // A document not found, or of a kind the engine does not total: zeros, the tables emptied.
 TotalesDocumento vacio() {
     TotalesDocumento r;
@@ -915,10 +1050,15 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
+    anticipa_lineas(v);
     if (!es_tipo_documento(d.tipo)) return vacio();
     TotalesDocumento r;
     Acumulado a;
     const Cabecera cab = cabecera_dada(d);
+    if (suma_vista_enteros(v, DecimalesLinea(static_cast<qint16>(cab.moneda)), es_venta(d.tipo), a, r)) {
+        cierra(cab, a, r);
+        return r;
+    }
     const auto en = [&v]<class T>(const T* campo, std::size_t i) -> const T& {
         return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(campo) + i * v.paso);
     };

@@ -248,7 +248,7 @@ Documento plantilla_nueva(qint32 numero) {
     d.tercero = 7;
     d.frecuencia = 1;
     d.fecha_siguiente = QDate(2025, 2, 15);
-    d.lineas = {LineaDocVentas{.articulo = "A", .descripcion = "Art A", .cantidad = 2, .precio = 10, .iva = 21}};
+    d.lineas = {LineaDocVentas{.descripcion = "Art A", .articulo = "A", .cantidad = 2, .precio = 10, .iva = 21}};
     return d;
 }
 
@@ -299,7 +299,7 @@ TEST_F(Periodicas, SaveStoresThePeriodicityAndLinesWithoutTouchingStockOrDues) {
     EXPECT_EQ(siguiente(2500001), QDate(2025, 3, 1));
 
     // A change that fails half-way leaves the stored template whole: the service's transaction.
-    p.lineas = {LineaDocVentas{.articulo = "B", .descripcion = "Art B", .cantidad = 5, .precio = 1, .iva = 21}};
+    p.lineas = {LineaDocVentas{.descripcion = "Art B", .articulo = "B", .cantidad = 5, .precio = 1, .iva = 21}};
     const QString guardada = foto();
     EXPECT_ANY_THROW(guarda(p, false, false, [] { throw std::runtime_error("disco lleno"); }));
     EXPECT_EQ(foto(), guardada);
