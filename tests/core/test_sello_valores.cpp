@@ -104,6 +104,41 @@ TEST(SelloValores, EveryValueSealsAsTheFirstImplementationDid) {
     EXPECT_EQ(sello_valores({QVariant(1.0)}, -1), Md5Hex(QStringLiteral("1\x1F")).toUpper());
 }
 
+// A row's seal text kept and sealed again with some values changed seals as the changed row does:
+// changes at the ends, beside and over the omitted value, given out of order or twice.
+TEST(SelloValores, ARowsKeptTextSealsAsTheRowChanged) {
+    const std::vector<QVariant> todos = valores_dificiles();
+    const int n = static_cast<int>(todos.size());
+    const QString cola = QString::fromUtf8("ñ\xF0\x9F\x98\x80");
+    for (int omitido : {-1, 0, 7, n - 1}) {
+        const TextoSelloFila t = texto_sello_valores(todos, omitido);
+        EXPECT_EQ(sello_de_texto(t, cola), sello_valores(todos, omitido, cola));
+        EXPECT_EQ(sello_de_texto(t), sello_valores(todos, omitido));
+        const std::vector<std::vector<std::pair<int, QVariant>>> cambios = {
+            {},
+            {{0, QVariant(true)}},
+            {{n - 1, QString::fromUtf8("En Factura nº 2600001")}},
+            {{n - 1, QVariant()}, {0, QVariant(false)}, {n / 2, 12.5}},
+            {{6, QString(QChar(0x1F))}, {7, QDate(2026, 3, 10)}, {8, QString()}},
+            {{3, QVariant(1)}, {3, QVariant(2)}},
+            {{-1, QVariant(1)}, {n, QVariant(1)}},
+        };
+        for (const auto& c : cambios) {
+            std::vector<QVariant> cambiada = todos;
+            std::vector<bool> visto(todos.size(), false);
+            for (const auto& [i, v] : c)
+                if (i >= 0 && i < n && i != omitido && !visto[static_cast<std::size_t>(i)]) {
+                    cambiada[static_cast<std::size_t>(i)] = v;
+                    visto[static_cast<std::size_t>(i)] = true;
+                }
+            EXPECT_EQ(sello_con_cambios(t, c, cola), sello_valores(cambiada, omitido, cola))
+                << "omitted " << omitido << ", " << c.size() << " changes";
+        }
+    }
+    const TextoSelloFila vacio = texto_sello_valores({}, -1);
+    EXPECT_EQ(sello_con_cambios(vacio, {{0, QVariant(1)}}), sello_valores({}, -1));
+}
+
 class SelloFilaTabla : public pruebas::PruebaTarnex {};
 
 // A stored row read through a recordset seals as its values did.

@@ -186,6 +186,18 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
           {9014, 2600101, 4, QVariant(), QVariant(), 1e-9, QString(" "), false, QString(" 7 "), 2, QString("Ñ")},
           {9015, 2600101, 5, QVariant(), QVariant(), 3.0, QString(" "), false, QString("0"), 2, QString("a")}},
          true},
+        // Texts at the edges of a whole number and of an ISO date, in a number and a date field.
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Vencimiento", "Codigo Postal Banco"},
+         {{9021, 2600101, 1, QString("2026-06-19 10:11:12"), QString("-12")},
+          {9022, 2600101, 2, QString("2026-06-19\n"), QString("12\n")},
+          {9023, 2600101, 3, QString("2026-6-19"), QString("-")},
+          {9024, 2600101, 4, QString("2026-06-19T10:11:12"), QString("123456789012345678")},
+          {9025, 2600101, 5, QString("2026-06-19 10:11"), QString("1234567890123456789")},
+          {9026, 2600101, 6, QString("2026-06-19 10:11:12\n"), QString("\u0661\u0662")},
+          {9027, 2600101, 7, QString("\u0662026-06-19"), QString("--1")},
+          {9028, 2600101, 8, QString("2026-06-19 "), QString("12\n\n")}},
+         true},
     };
     for (const Caso& c : casos) {
         FilasSelladas plan(c.tabla, c.columnas, c.libres);

@@ -3,7 +3,8 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 
-#include <QRegularExpression>
+#include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -202,6 +203,34 @@ bool campo_entero(TipoCampo t) {
     return t == TipoCampo::Byte || t == TipoCampo::Entero || t == TipoCampo::Largo || t == TipoCampo::SiNo;
 }
 
+// The texts below are told apart by hand (a bulk run binds a few per row). Each reads as a
+// pattern from ^ to $ would: $ also matches before one newline at the end.
+QStringView sin_salto_final(QStringView t) {
+    return t.endsWith(u'\n') ? t.chopped(1) : t;
+}
+
+bool solo_cifras(QStringView t) {
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// -?[0-9]{1,18}
+bool texto_entero(QStringView t) {
+    t = sin_salto_final(t);
+    if (t.startsWith(u'-')) t = t.sliced(1);
+    return !t.isEmpty() && t.size() <= 18 && solo_cifras(t);
+}
+
+// [0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?
+bool texto_fecha_iso(QStringView t) {
+    t = sin_salto_final(t);
+    if (t.size() != 10 && t.size() != 19) return false;
+    static constexpr char16_t Forma[] = u"0000-00-00 00:00:00";
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (Forma[i] == u'0' ? !solo_cifras(t.sliced(i, 1)) : t[i] != QChar(Forma[i])) return false;
+    }
+    return true;
+}
+
 // What a field reads back of a value bound as a statement binds it, after the column's affinity;
 // false when that is not certain here.
 bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
@@ -218,19 +247,17 @@ bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
             return true;
         }
         // A number field keeps a text that is no number as it is; digits become a whole number.
-        static const QRegularExpression digitos(QStringLiteral("^-?[0-9]{1,18}$"));
         if (t.isEmpty() && f.Tipo != TipoCampo::SiNo && f.Tipo != TipoCampo::FechaHora) {
             leido = t;
             return true;
         }
         if (f.Tipo == TipoCampo::FechaHora) {
             // An ISO date or date and time is no number and stays a text.
-            static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
-            if (!iso.match(t).hasMatch()) return false;
+            if (!texto_fecha_iso(t)) return false;
             leido = detalle::de_almacen(t, f.Tipo);
             return true;
         }
-        if (f.Tipo == TipoCampo::SiNo || !digitos.match(t).hasMatch()) return false;
+        if (f.Tipo == TipoCampo::SiNo || !texto_entero(t)) return false;
         leido = detalle::de_almacen(QVariant(t.toLongLong()), f.Tipo);
         return true;
     }

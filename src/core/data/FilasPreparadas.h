@@ -11,8 +11,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
@@ -47,6 +50,20 @@ std::vector<QVariant> ejecuta_devolviendo(BaseDatos& bd, const QString& sql, con
 // every value but the one at `omitido` (the row's `hash`; -1 for none), then `cola`.
 QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola = {});
 
+// A row's seal kept to be made again once some of its values change, without the row itself: the
+// seal's text of each value as sello_valores makes it, and where each one lies in it.
+struct TextoSelloFila {
+    std::string texto;                   // UTF-8, each value's text followed by U+001F
+    std::vector<std::uint32_t> limites;  // value i's piece is [limites[i], limites[i + 1])
+};
+TextoSelloFila texto_sello_valores(const std::vector<QVariant>& valores, int omitido);
+// The row's seal, `cola` after its values: sello_valores of the same row.
+QString sello_de_texto(const TextoSelloFila& t, const QString& cola = {});
+// The seal of the row with the value at each position of `cambios` replaced (the omitted one
+// stays left out): sello_valores of the row so changed.
+QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios,
+                          const QString& cola = {});
+
 // The rows of one table read forward for their seals: every column as a recordset of `SELECT *`
 // types it, with the row identity beside it. `resto` is the SQL after the table's name
 // (WHERE ... ORDER BY ...), its values bound. The statement stays open while it lives: nothing
@@ -62,6 +79,8 @@ public:
     qint64 rowid() const { return rowid_; }
     // The current row's seal as sello_fila gives it, with `cola` after its values.
     QString sello(const QString& cola = {}) const { return sello_valores(valores_, hash_, cola); }
+    // The current row's seal text, to seal it again later with some values changed.
+    TextoSelloFila texto_sello() const { return texto_sello_valores(valores_, hash_); }
     bool con_hash() const { return hash_ >= 0; }
     // The seal stored in the row; empty when it has none.
     QString guardado() const;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QVariant>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -24,6 +25,10 @@ public:
     TextoSello() { b_.clear(); }
 
     void separador() { b_.push_back('\x1F'); }
+
+    std::size_t tam() const { return b_.size(); }
+    const std::string& hecho() const { return b_; }
+    void anade(const std::string& t, std::size_t desde, std::size_t cuantos) { b_.append(t, desde, cuantos); }
 
     void texto(const QString& s) {
         const QChar* p = s.constData();
@@ -182,6 +187,47 @@ QString sello_valores(const std::vector<QVariant>& valores, int omitido, const Q
         t.separador();
     }
     return t.sello(cola);
+}
+
+TextoSelloFila texto_sello_valores(const std::vector<QVariant>& valores, int omitido) {
+    TextoSello t;
+    TextoSelloFila r;
+    r.limites.reserve(valores.size() + 1);
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        r.limites.push_back(static_cast<std::uint32_t>(t.tam()));
+        if (static_cast<int>(i) == omitido) continue;
+        t.valor(valores[i]);
+        t.separador();
+    }
+    r.limites.push_back(static_cast<std::uint32_t>(t.tam()));
+    r.texto = t.hecho();
+    return r;
+}
+
+QString sello_de_texto(const TextoSelloFila& t, const QString& cola) {
+    TextoSello s;
+    s.anade(t.texto, 0, t.texto.size());
+    return s.sello(cola);
+}
+
+QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios,
+                          const QString& cola) {
+    std::stable_sort(cambios.begin(), cambios.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    TextoSello s;
+    std::size_t desde = 0;
+    for (const auto& [i, v] : cambios) {
+        if (i < 0 || static_cast<std::size_t>(i) + 1 >= t.limites.size()) continue;
+        const std::size_t a = t.limites[static_cast<std::size_t>(i)], b = t.limites[static_cast<std::size_t>(i) + 1];
+        // The omitted value has no piece (every other one has at least its separator); a position
+        // given twice takes its first value.
+        if (a == b || a < desde) continue;
+        s.anade(t.texto, desde, a - desde);
+        s.valor(v);
+        s.separador();
+        desde = b;
+    }
+    s.anade(t.texto, desde, t.texto.size() - desde);
+    return s.sello(cola);
 }
 
 QString sello_fila(const Recordset& rs, const QString& cola) {

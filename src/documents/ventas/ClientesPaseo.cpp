@@ -32,14 +32,23 @@ bool ClientesPaseo::vigente(std::optional<qint64> version) {
 }
 
 void ClientesPaseo::lee_desde(qint32 codigo) {
+    BaseDatos& bd = base_datos_empresa();
+    // Only the fields the window copies and the copies printed, under the table's own names: a
+    // client's record has many more.
+    const DefTabla def = bd.definicion_tabla(QStringLiteral("Clientes"));
+    QStringList columnas;
+    for (const QString& c : ColumnasClienteDoc::campos() + QStringList{QStringLiteral("Copias")})
+        if (const int p = def.posicion_campo(c); p >= 0)
+            columnas << cita_identificador(def.Campos[static_cast<std::size_t>(p)].Nombre);
     const FilasLeidas f = lee_filas(
-        base_datos_empresa(),
-        QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] >= ? AND [Codigo] IN (SELECT [Cliente] FROM "
+        bd,
+        QStringLiteral("SELECT %1 FROM [Clientes] WHERE [Codigo] >= ? AND [Codigo] IN (SELECT [Cliente] FROM "
                        "[Cabecera Albaranes de Venta] WHERE [Facturado] = 0 OR [Facturado] IS NULL) "
-                       "ORDER BY [Codigo] LIMIT %1")
-            .arg(Lote),
+                       "ORDER BY [Codigo] LIMIT %2")
+            .arg(columnas.join(QStringLiteral(", ")), QString::number(Lote)),
         {codigo});
     clientes_.clear();
+    const ColumnasClienteDoc campos(f.columnas);
     const qsizetype copias = f.columnas.indexOf(QStringLiteral("Copias"));
     ConsultasClienteDoc consultas;
     consultas.con_riesgo = false;
@@ -56,7 +65,7 @@ void ClientesPaseo::lee_desde(qint32 codigo) {
     std::optional<qint32> ultimo;
     for (const std::vector<QVariant>& fila : f.filas) {
         Cliente c;
-        c.datos = datos_cliente_doc(f.columnas, fila, consultas);
+        c.datos = datos_cliente_doc(campos, fila, consultas);
         c.copias = copias >= 0 ? a_entero(formatea(fila[static_cast<std::size_t>(copias)])) : 0;
         const qint32 clave = a_largo(formatea(fila[static_cast<std::size_t>(f.columnas.indexOf(QStringLiteral("Codigo")))]));
         ultimo = clave;

@@ -90,17 +90,52 @@ DatosClienteDoc datos_cliente_doc(const QString& codigo) {
     return datos_cliente_doc(f.columnas, f.filas.front());
 }
 
+namespace {
+// The record's fields the copy takes, by their place in ColumnasClienteDoc::campos().
+enum CampoClienteDoc {
+    CCodigo, CRazonSocial, CAviso, CRiesgo, CDomicilioEnvio, CDomicilio, CPostalEnvio, CPostal, CPoblacionEnvio,
+    CPoblacion, CProvinciaEnvio, CProvincia, CPaisEnvio, CPais, CTelefono, CPortes, CTablaDescuento, CImpuestos,
+    CTarifa, CDescuentoPP, CRepresentante, CFormaPago
+};
+}  // namespace
+
+const QStringList& ColumnasClienteDoc::campos() {
+    static const QStringList c{
+        QStringLiteral("Codigo"),          QStringLiteral("Razon Social"),    QStringLiteral("Aviso"),
+        QStringLiteral("Riesgo"),          QStringLiteral("Domicilio Envio"), QStringLiteral("Domicilio"),
+        QStringLiteral("Codigo Postal Envio"), QStringLiteral("Codigo Postal"), QStringLiteral("Poblacion Envio"),
+        QStringLiteral("Poblacion"),       QStringLiteral("Provincia Envio"), QStringLiteral("Provincia"),
+        QStringLiteral("Pais Envio"),      QStringLiteral("Pais"),            QStringLiteral("Telefono 1"),
+        QStringLiteral("Portes"),          QStringLiteral("Tabla Descuento"), QStringLiteral("Impuestos"),
+        QStringLiteral("Tarifa"),          QStringLiteral("Descuento PP"),    QStringLiteral("Representante"),
+        QStringLiteral("Forma de Pago")};
+    return c;
+}
+
+ColumnasClienteDoc::ColumnasClienteDoc(const QStringList& columnas) {
+    // The first column of each name, in any case, as a look-up by name finds it.
+    for (const QString& campo : campos()) {
+        int p = -1;
+        for (qsizetype i = 0; i < columnas.size() && p < 0; ++i)
+            if (columnas[i].compare(campo, Qt::CaseInsensitive) == 0) p = static_cast<int>(i);
+        posiciones.push_back(p);
+    }
+}
+
 DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector<QVariant>& fila,
+                                  const ConsultasClienteDoc& consultas) {
+    return datos_cliente_doc(ColumnasClienteDoc(columnas), fila, consultas);
+}
+
+DatosClienteDoc datos_cliente_doc(const ColumnasClienteDoc& columnas, const std::vector<QVariant>& fila,
                                   const ConsultasClienteDoc& consultas) {
     DatosClienteDoc d;
     d.existe = true;
-    const auto t = [&](const char* c) {
-        const QLatin1String n(c);
-        for (qsizetype i = 0; i < columnas.size(); ++i)
-            if (columnas[i].compare(n, Qt::CaseInsensitive) == 0) return formatea(fila[static_cast<std::size_t>(i)]);
-        return QString();
+    const auto t = [&](CampoClienteDoc c) {
+        const int p = columnas.posiciones[static_cast<std::size_t>(c)];
+        return p >= 0 ? formatea(fila[static_cast<std::size_t>(p)]) : QString();
     };
-    const auto o = [&](const char* envio, const char* propio) {
+    const auto o = [&](CampoClienteDoc envio, CampoClienteDoc propio) {
         const QString v = t(envio);
         return v.isEmpty() ? t(propio) : v;
     };
@@ -108,31 +143,31 @@ DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector
         return consultas.nombre ? consultas.nombre(tabla, clave)
                                 : descripcion_codigo(tabla, clave, QStringLiteral("Nombre"), false, true);
     };
-    const qint32 clave = a_largo(t("Codigo"));
-    d.razon_social = t("Razon Social");
-    d.aviso = t("Aviso");
+    const qint32 clave = a_largo(t(CCodigo));
+    d.razon_social = t(CRazonSocial);
+    d.aviso = t(CAviso);
     if (consultas.con_riesgo && tarnex::estado().AvisoRiesgo) {
         const double saldo = a_simple(campo_calculado(QStringLiteral("Clientes"), clave, QStringLiteral("Saldo Actual")));
-        const double riesgo = a_simple(t("Riesgo"));
+        const double riesgo = a_simple(t(CRiesgo));
         if (saldo > riesgo)
             d.riesgo_superado = std::make_pair(formatea(riesgo, tarnex::estado().MonedaPrincipal),
                                                formatea(saldo, tarnex::estado().MonedaPrincipal));
     }
-    d.domicilio = o("Domicilio Envio", "Domicilio");
-    d.codigo_postal = formatea(a_largo(t("Codigo Postal Envio")), formato::Codigo);
-    if (d.codigo_postal == QLatin1String("00000"))
-        d.codigo_postal = formatea(a_largo(t("Codigo Postal")), formato::Codigo);
-    d.poblacion = o("Poblacion Envio", "Poblacion");
-    d.provincia = o("Provincia Envio", "Provincia");
-    d.pais = o("Pais Envio", "Pais");
-    d.telefono = t("Telefono 1");
-    d.portes_pagados = t("Portes") == QLatin1String("P");
-    d.tabla_descuento = a_largo(t("Tabla Descuento"));
-    d.impuestos = t("Impuestos").isEmpty() ? QStringLiteral("I") : t("Impuestos");
-    d.tarifa = a_entero(t("Tarifa"));
+    d.domicilio = o(CDomicilioEnvio, CDomicilio);
+    d.codigo_postal = formatea(a_largo(t(CPostalEnvio)), formato::Codigo);
+    if (d.codigo_postal == QLatin1String("00000")) d.codigo_postal = formatea(a_largo(t(CPostal)), formato::Codigo);
+    d.poblacion = o(CPoblacionEnvio, CPoblacion);
+    d.provincia = o(CProvinciaEnvio, CProvincia);
+    d.pais = o(CPaisEnvio, CPais);
+    d.telefono = t(CTelefono);
+    d.portes_pagados = t(CPortes) == QLatin1String("P");
+    d.tabla_descuento = a_largo(t(CTablaDescuento));
+    const QString impuestos = t(CImpuestos);
+    d.impuestos = impuestos.isEmpty() ? QStringLiteral("I") : impuestos;
+    d.tarifa = a_entero(t(CTarifa));
     if (d.tarifa == 0) d.tarifa = 1;
-    d.descuento_pp = formatea(a_simple(t("Descuento PP")), formato::Descuento);
-    d.representante = t("Representante");
+    d.descuento_pp = formatea(a_simple(t(CDescuentoPP)), formato::Descuento);
+    d.representante = t(CRepresentante);
     if (a_largo(d.representante) == 0) d.representante.clear();
     if (!d.representante.isEmpty()) {
         d.nombre_representante = nombre(QStringLiteral("Representantes"), a_largo(d.representante));
@@ -141,7 +176,7 @@ DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector
             d.aplicar_comision = c->second;
         }
     }
-    d.forma_pago = t("Forma de Pago");
+    d.forma_pago = t(CFormaPago);
     if (a_largo(d.forma_pago) == 0) d.forma_pago.clear();
     if (!d.forma_pago.isEmpty()) d.nombre_forma_pago = nombre(QStringLiteral("Formas de Pago"), a_largo(d.forma_pago));
     return d;

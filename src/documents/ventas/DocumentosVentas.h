@@ -94,6 +94,16 @@ struct ConsultasClienteDoc {
 // as a recordset types them.
 DatosClienteDoc datos_cliente_doc(const QStringList& columnas, const std::vector<QVariant>& fila,
                                   const ConsultasClienteDoc& consultas = {});
+// The record's fields that copy takes, and where each lies among the columns of one read (-1: not
+// read), found once for all the rows of that read.
+struct ColumnasClienteDoc {
+    explicit ColumnasClienteDoc(const QStringList& columnas);
+    // The fields the copy takes, for a read of those alone.
+    static const QStringList& campos();
+    std::vector<int> posiciones;  // in the order of campos()
+};
+DatosClienteDoc datos_cliente_doc(const ColumnasClienteDoc& columnas, const std::vector<QVariant>& fila,
+                                  const ConsultasClienteDoc& consultas = {});
 // An agent's commission (kind 4) and base, for the agent field.
 std::optional<std::pair<QString, QString>> comision_representante(const QString& codigo);
 

@@ -416,22 +416,23 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
         if (!m || !m->sellos) return false;
         sellos.push_back(m->sellos.get());
     }
+    // The same two statements for every note: the connection finds them by the same text.
+    static const QString con_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                    "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
+                                     kAlbaranPendiente;
+    static const QString sin_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                    "[Documento] = ? WHERE [Numero] = ? AND ") +
+                                     kAlbaranPendiente;
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
-            std::vector<QVariant> fila = s.cabecera;
-            fila[static_cast<std::size_t>(s.facturado)] = QVariant(true);
-            fila[static_cast<std::size_t>(s.documento)] = QVariant(texto);
-            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                                  "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND ") +
-                                       kAlbaranPendiente,
-                                   {true, texto, sello_valores(fila, s.hash, s.lineas), albaranes[i]});
+            // The header's seal text with the two values the mark writes.
+            const QString sello =
+                sello_con_cambios(s.cabecera, {{s.facturado, QVariant(true)}, {s.documento, QVariant(texto)}}, s.lineas);
+            cambiadas = bd.Execute(con_sello, {true, texto, sello, albaranes[i]});
         } else {
-            cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                                  "[Documento] = ? WHERE [Numero] = ? AND ") +
-                                       kAlbaranPendiente,
-                                   {true, texto, albaranes[i]});
+            cambiadas = bd.Execute(sin_sello, {true, texto, albaranes[i]});
         }
         if (cambiadas == 0) {
             no_pendiente = albaranes[i];

@@ -4,6 +4,7 @@
 // orders, delivery notes, invoices, notes and rectifying invoices, and the writers of the bulk
 // runs over them.
 
+#include "core/data/FilasPreparadas.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
@@ -44,12 +45,12 @@ struct FacturaDeNotas {
 std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
 
 // A pending delivery note's rows as a walk read them for the seals: whether every seal held, the
-// lines' seals in order and, when they held, the header's values (positions of `Facturado`,
-// `Documento` and `hash` in them), so that marking it reseals it without reading it again.
+// lines' seals in order and, when they held, the header's seal text (positions of `Facturado`,
+// `Documento` and `hash` among its values), so that marking it reseals it without reading it again.
 struct SellosNota {
     bool sellada = false;
     QString lineas;
-    std::vector<QVariant> cabecera;
+    TextoSelloFila cabecera;
     int facturado = -1, documento = -1, hash = -1;
 };
 

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
 
 namespace tarnex {
 
@@ -204,8 +206,9 @@ namespace {
 
 // A run never asks: a date after today would close the series to every earlier date, so it is
 // refused before anything is written.
-QString rechazo_fecha(const Documento& d) {
-    return d.fecha.isValid() && d.fecha > hoy() ? texto_fecha_futura_facturacion(d.fecha) : QString();
+QString rechazo_fecha(const Documento& d, const QDate& dia) {
+    return d.fecha.isValid() && d.fecha > (dia.isValid() ? dia : hoy()) ? texto_fecha_futura_facturacion(d.fecha)
+                                                                         : QString();
 }
 
 }  // namespace
@@ -229,7 +232,7 @@ FacturacionAlbaranes::Resultado rechazado(const ResultadoDocumento& g) {
 }  // namespace
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return rechazado(fecha);
+    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
     BaseDatos& bd = base_datos_empresa();
     Documento d = f.documento;
     d.clase = &clase();
@@ -240,6 +243,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     d.descuento_pp = 0;
     d.entrega_cuenta = general_ ? 0 : f.totales.entregas;
     d.lineas.clear();
+    d.lineas.reserve(f.albaranes.size());
     for (qint32 a : f.albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
     d.vencimientos.clear();
     d.partes.clear();
@@ -258,7 +262,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f,
                                                                          Avance* avance) const {
-    if (QString fecha = rechazo_fecha(f.documento); !fecha.isEmpty()) return rechazado(fecha);
+    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
     BaseDatos& bd = base_datos_empresa();
     Resultado r;
     if (f.albaranes.empty()) return r;
@@ -479,7 +483,8 @@ PendientesPaseo::PendientesPaseo() {
         version_ = bd.valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
         const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
         const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
-        std::vector<NotaLeida> notas;  // in the walk's order: client, date, number
+        // In the walk's order: client, date, number (a deque: 10,000 notes are not moved as it grows).
+        std::deque<NotaLeida> notas;
         std::vector<LineasLeidas> lineas;
 
         // Where the notes can be resealed from what is read (a text `Documento`, a `hash`), each
@@ -534,8 +539,10 @@ PendientesPaseo::PendientesPaseo() {
                 const LineasLeidas* l = lineas_de(lineas, n.a.numero);
                 auto s = std::make_shared<SellosNota>();
                 if (l) s->lineas = l->sellos;
-                s->sellada = (!l || l->held) && c.guardado() == c.sello(s->lineas);
-                if (s->sellada) s->cabecera = v;
+                // The header's seal text serves both its check and, once marked, its new seal.
+                TextoSelloFila texto = c.texto_sello();
+                s->sellada = (!l || l->held) && c.guardado() == sello_de_texto(texto, s->lineas);
+                if (s->sellada) s->cabecera = std::move(texto);
                 s->facturado = pf;
                 s->documento = pd;
                 s->hash = ph;
@@ -568,7 +575,13 @@ PendientesPaseo::PendientesPaseo() {
         }
 
         en_mano_.reserve(notas.size());
-        for (NotaLeida& n : notas) {
+        for (auto it = notas.begin(); it != notas.end(); ++it) {
+            NotaLeida& n = *it;
+            // A client's notes come together: its list is made the size of their run.
+            if (it == notas.begin() || std::prev(it)->cliente != n.cliente) {
+                const auto fin = std::find_if(it, notas.end(), [&](const NotaLeida& x) { return x.cliente != n.cliente; });
+                por_cliente_[n.cliente].reserve(por_cliente_[n.cliente].size() + static_cast<std::size_t>(fin - it));
+            }
             const qint32 numero = n.a.numero;
             LineasLeidas vacias;
             LineasLeidas& l = [&]() -> LineasLeidas& {

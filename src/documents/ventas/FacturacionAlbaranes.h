@@ -79,6 +79,8 @@ struct FacturaDeAlbaranes {
     TotalesSeleccion totales;
     // The notes' headers and lines already in hand, for the invoice's total (none: read).
     NotasEnMano notas;
+    // Today as the window read it for this run (invalid: the clock is read).
+    QDate hoy;
 };
 
 class FacturacionAlbaranes {

@@ -516,14 +516,19 @@ void frmFacturarAlbaranes::changeEvent(QEvent* e) {
 // --- Fields, lists and amounts -------------------------------------------------------------------
 
 void frmFacturarAlbaranes::habilita_campos(bool activo) {
+    // A control enabled already is left alone (the walk enables them at every client); disabling
+    // always sets the control's own state.
+    const auto pon = [activo](QWidget* w) {
+        if (!activo || !w->isEnabled()) w->setEnabled(activo);
+    };
     for (QLineEdit* e : lineas_)
-        if (e != cobrado_ && e != pendiente_) e->setEnabled(activo);
-    observaciones_->setEnabled(activo);
-    for (QLabel* l : nombres_) l->setEnabled(activo);
-    for (QToolButton* b : busquedas_) b->setEnabled(activo);
-    ui->comAplicar->setEnabled(activo);
-    ui->comPortes->setEnabled(activo);
-    ui->lvRecibos->setEnabled(activo);
+        if (e != cobrado_ && e != pendiente_) pon(e);
+    pon(observaciones_);
+    for (QLabel* l : nombres_) pon(l);
+    for (QToolButton* b : busquedas_) pon(b);
+    pon(ui->comAplicar);
+    pon(ui->comPortes);
+    pon(ui->lvRecibos);
 }
 
 void frmFacturarAlbaranes::limpia_formulario() {
@@ -831,8 +836,8 @@ void frmFacturarAlbaranes::quitar_todos() {
 
 namespace {
 // The series of a new invoice when the series field is empty: this year's last two digits.
-QString serie_del_anyo() {
-    return QString::number(hoy().year()).right(2);
+QString serie_del_anyo(const QDate& dia = hoy()) {
+    return QString::number(dia.year()).right(2);
 }
 }  // namespace
 
@@ -958,6 +963,9 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     }
     const QString serie = campo_serie()->text(), contador = campo_contador()->text();
     const qint32 numero = numero_documento(serie, contador);
+    // The walk reads the clock once a step: for the next series, the date's check and the next
+    // client's date.
+    const QDate dia = general_ ? hoy() : QDate();
     bool sin_impresora = false;
     ocupado_ = true;
     struct Libera {
@@ -968,6 +976,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         FacturacionAlbaranes::Resultado r;
         qint32 copias = 0;
         FacturaDeAlbaranes f = factura();
+        f.hoy = dia;
         if (general_) {
             // The all-clients window writes on the walk's thread, on its own connection, and
             // reads there the next client too: the window stays alive, and «Cancelar Proceso» (or
@@ -976,7 +985,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
             const bool vacia = seleccionados_.empty(), retencion = totales_.retencion_distinta;
             const ClaseDocumento& c = clase();
             // The written invoice empties the window: the next one starts with this year's series.
-            serie_siguiente_ = siguiente ? serie_del_anyo() : QString();
+            serie_siguiente_ = siguiente ? serie_del_anyo(dia) : QString();
             const bool seguir = en_paseo([&](Avance& avance) {
                 avance.fija_texto(QStringLiteral("Facturando el cliente %1").arg(f.documento.tercero));
                 // An invoice to write has its number checked by the save, inside its transaction;
@@ -1084,7 +1093,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
         // opens the fields again.
         const bool sigue = siguiente && siguiente->has_value() && (*siguiente)->cliente && !paro_pedido_;
         // One reading of the clock serves the going over to the next client.
-        dia_directo_ = hoy();
+        dia_directo_ = dia.isValid() ? dia : hoy();
         directo_ = sigue && paso_directo(**siguiente);
         if (directo_) nuevo_ = modificado_ = false;
         else termina(!sigue);
@@ -1285,7 +1294,8 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     const int aplicar = d.aplicar_comision ? ui->comAplicar->findText(*d.aplicar_comision) : -1;
     ui->comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
     ui->comPortes->setCurrentIndex(d.portes_pagados ? 1 : 0);
-    modelo_recibos_->quita_filas();
+    // The receipts preview waits for its page: between clients it is mostly empty already.
+    if (modelo_recibos_->rowCount() > 0) modelo_recibos_->quita_filas();
     recibos_.clear();
     // The totals below fill the rest; the receipts' sums wait for their page.
     for (QLabel* l : {suma_disponibles_, suma_recibos_, pendiente_recibos_})

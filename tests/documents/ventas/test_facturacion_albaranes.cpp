@@ -1061,6 +1061,43 @@ TEST_F(FacturacionAlbaranesTest, TheNextClientAfterAnInvoiceReadsAsWhenShownAfre
               QStringList({"4 | 2600001 | 12", "6 | 2600002 | 3", "8 | 2600003 | 0"}));
 }
 
+// A step of the walk takes its day from one reading of the clock: a date typed after that day is
+// refused and writes nothing, and when midnight passes while a client is shown, its invoice keeps
+// the date on it and the next client's invoice opens on the new day, in the new year's series.
+TEST_F(FacturacionAlbaranesTest, AStepOfTheWalkTakesItsDayFromOneReadingOfTheClock) {
+    for (int c : {3, 5}) {
+        cliente(c, 2);
+        albaran(2600000 + c, c, {{"A1", 1, 100, 0, 21, 0}});
+    }
+    reloj(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 50)));
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "3");
+    EXPECT_EQ(w->campo(Campo::Fecha)->text(), formatea(QDate(2026, 12, 31)));
+    const QStringList antes = foto();
+    w->campo(Campo::Fecha)->setText(formatea(QDate(2027, 1, 1)));
+    msg.limpia();
+    w->facturar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({texto_fecha_futura_facturacion(QDate(2027, 1, 1))}));
+    EXPECT_EQ(foto(), antes);
+    EXPECT_EQ(w->campo(Campo::Tercero)->text(), "3");
+
+    w->campo(Campo::Fecha)->setText(formatea(QDate(2026, 12, 31)));
+    reloj(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5)));
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    EXPECT_EQ(w->campo(Campo::Fecha)->text(), formatea(QDate(2027, 1, 1)));
+    EXPECT_EQ(w->campo_serie()->text(), "27");
+    EXPECT_EQ(w->campo_contador()->text(), "00001");
+    msg.limpia();
+    w->facturar();
+    EXPECT_EQ(msg.ultimo().texto, "Proceso terminado.");
+    EXPECT_EQ(filas("SELECT [Cliente], [Numero], [Fecha] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"3 | 2600001 | " + formatea(QDate(2026, 12, 31)),
+                           "5 | 2700001 | " + formatea(QDate(2027, 1, 1))}));
+}
+
 // The walk numbers each invoice after the one it wrote without asking the file again, but only
 // while nothing else has changed it: an invoice another connection stores meanwhile moves the next
 // counter past it, and an invoice undone on the walk's own connection leaves its number free.
