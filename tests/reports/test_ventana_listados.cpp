@@ -584,6 +584,51 @@ TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
     EXPECT_TRUE(v.isVisible());
 }
 
+// The first page goes in before the window paints again and before the titles past the first
+// screen are measured: stopped right after it, every column is still as wide as its title, and
+// the window paints again, as it does when the listing ends or cannot start.
+TEST_F(VentanaListados, ParadoTrasLaPrimeraPaginaCadaColumnaTieneElAnchoDeSuTitulo) {
+    clientes(3000);
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    todos_los_campos(v);
+    v.resize(900, 560);
+    v.show();
+    informes::RejillaInforme* g = v.rejilla();
+    v.muestra_listado();
+    ASSERT_TRUE(v.en_marcha());
+    EXPECT_FALSE(v.updatesEnabled());
+    bool parado = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (parado || !v.en_marcha() || g->rowCount() == 0) return;
+        parado = true;
+        mira.stop();
+        v.findChild<QPushButton*>("cmdCancelar")->click();
+    });
+    mira.start(0);
+    QTRY_VERIFY(parado || !v.en_marcha());
+    ASSERT_TRUE(parado);
+    EXPECT_TRUE(v.updatesEnabled());
+    const listados::ConsultaListado c = listados::construye_consulta(v.definicion(), bd->definicion_tabla("Clientes"));
+    ASSERT_EQ(static_cast<int>(c.columnas.size()), g->columnCount());
+    ASSERT_GT(g->columnCount(), 40);
+    for (int k = 0; k < g->columnCount(); ++k) {
+        const listados::ColumnaListado& col = c.columnas[static_cast<std::size_t>(k)];
+        const double titulo = listados::ancho_columna(col.memo ? QString(50, 'X') : col.nombre, g->font());
+        EXPECT_GE(g->ancho(k), qRound(titulo / TwipsPorPixel) * TwipsPorPixel) << col.nombre.toStdString();
+    }
+    muestra(v);
+    EXPECT_EQ(g->rowCount(), 3000);
+    EXPECT_TRUE(v.updatesEnabled());
+    // Nothing chosen: the message, and the window paints again.
+    v.findChild<QListWidget*>("listaCampos")->clearSelection();
+    msg.limpia();
+    v.muestra_listado();
+    EXPECT_EQ(msg.ultimo().texto, "Falta por elegir al menos un campo");
+    EXPECT_FALSE(v.en_marcha());
+    EXPECT_TRUE(v.updatesEnabled());
+}
+
 // A long listing with every field goes to the workbook and to a PDF with the window alive, the
 // pages and the workbook made on a worker from the rows the grid shows; a stop keeps the old file.
 TEST_F(VentanaListados, ElListadoLargoSeExportaYSeImprimeConLaVentanaViva) {

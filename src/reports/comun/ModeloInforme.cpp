@@ -259,13 +259,16 @@ const char* ModeloInforme::compone(const QStringList& textos, quint16& celdas) {
     return registro(inicio, celdas_utf8_.data(), hasta, celdas);
 }
 
-const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int n, quint16& guardadas) {
+const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int n, quint16& guardadas, int desde) {
     int hasta = std::min<int>({columnCount(), n, 0xFFFF});
+    desde = std::clamp(desde, 0, hasta);
     // Trailing empty cells are not held.
-    while (hasta > 0 && celdas[hasta - 1].second == 0) --hasta;
+    while (hasta > desde && celdas[hasta - 1].second == 0) --hasta;
+    if (hasta == desde) hasta = 0;
+    desde = std::min(desde, hasta);
     guardadas = static_cast<quint16>(hasta);
     std::size_t largo = 0;
-    for (int c = 0; c < hasta; ++c) largo += celdas[c].second;
+    for (int c = desde; c < hasta; ++c) largo += celdas[c].second;
     const int ancho = largo <= 0xFF ? 1 : largo <= 0xFFFF ? 2 : 4;
     char* r = reserva(3 + static_cast<std::size_t>(hasta * ancho) + largo);
     r[0] = static_cast<char>(ancho);
@@ -273,7 +276,7 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
     char* p = r + 3;
     char* texto = p + static_cast<std::size_t>(hasta * ancho);
     // The texts of cells that lie one after another in `datos` are copied in one go.
-    for (int c = 0, hecho = 0; c < hasta;) {
+    for (int c = desde, hecho = 0; c < hasta;) {
         if (celdas[c].second == 0) {
             ++c;
             continue;
@@ -290,25 +293,34 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
         hecho += static_cast<int>(fin - desde);
         c = d;
     }
+    // The empty cells ahead all end where the row's text starts.
+    std::memset(p, 0, static_cast<std::size_t>(desde * ancho));
+    p += desde * ancho;
     quint32 v = 0;
-    for (int c = 0; c < hasta; ++c) {
-        v += celdas[c].second;
-        if (ancho == 1) {
-            *p = static_cast<char>(v);
-        } else if (ancho == 2) {
+    // One loop for each width of the ends, rather than a choice at every cell.
+    if (ancho == 1) {
+        for (int c = desde; c < hasta; ++c) {
+            v += celdas[c].second;
+            *p++ = static_cast<char>(v);
+        }
+    } else if (ancho == 2) {
+        for (int c = desde; c < hasta; ++c, p += 2) {
+            v += celdas[c].second;
             const quint16 w = static_cast<quint16>(v);
             std::memcpy(p, &w, 2);
-        } else {
+        }
+    } else {
+        for (int c = desde; c < hasta; ++c, p += 4) {
+            v += celdas[c].second;
             std::memcpy(p, &v, 4);
         }
-        p += ancho;
     }
     return r;
 }
 
-ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const Celda* celdas, int n) {
+ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const Celda* celdas, int n, int desde) {
     FilaCompuesta f;
-    f.registro = registro(datos, celdas, n, f.celdas);
+    f.registro = registro(datos, celdas, n, f.celdas, desde);
     f.tanda = tanda_;
     return f;
 }

@@ -80,9 +80,10 @@ public:
         quint32 tanda = 0;
     };
     // A row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
-    // bytes long.
+    // bytes long; the cells before `desde` are empty and not read (a note's further rows hold one
+    // cell, far to the right).
     using Celda = std::pair<quint32, quint32>;
-    FilaCompuesta compone_utf8(const char* datos, const Celda* celdas, int n);
+    FilaCompuesta compone_utf8(const char* datos, const Celda* celdas, int n, int desde = 0);
     // Rows made by compone_utf8 at the end, their looks as in agrega_filas; returns the index of
     // the first.
     int agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos);
@@ -127,7 +128,7 @@ private:
     // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
     // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
     const char* compone(const QStringList& textos, quint16& celdas);
-    const char* registro(const char* datos, const Celda* celdas, int n, quint16& guardadas);
+    const char* registro(const char* datos, const Celda* celdas, int n, quint16& guardadas, int desde = 0);
     // Room in the arena, in blocks that never move.
     char* reserva(std::size_t bytes);
     Fila fila_texto(const QStringList& textos, quint16 estilo, qint32 origen);

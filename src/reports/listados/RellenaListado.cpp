@@ -160,6 +160,17 @@ char16_t letra_utf8(const char* p, int& bytes) {
     return static_cast<char16_t>(((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
 }
 
+// What ValoresRegistro::celda gives of a value lee_fila read.
+inline FilaConsulta::Clase clase_leida(const FilaConsulta::ValorLeido& v, qint64& entero, double& doble,
+                                       const char*& datos, int& largo) {
+    entero = v.entero;
+    doble = v.doble;
+    datos = v.utf8;
+    largo = v.largo;
+    // A text the statement cannot give takes the long way.
+    return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
+}
+
 // A record handed as a list of values.
 class ValoresLista : public ValoresRegistro {
 public:
@@ -187,14 +198,9 @@ public:
     QVariant valor(int k) const override { return k < n_ ? f_.valor(k) : QVariant(); }
     FilaConsulta::Clase celda(int k, qint64& entero, double& doble, const char*& datos, int& largo) const override {
         if (k >= n_) return FilaConsulta::Nulo;
-        const FilaConsulta::ValorLeido& v = leidos_[static_cast<std::size_t>(k)];
-        entero = v.entero;
-        doble = v.doble;
-        datos = v.utf8;
-        largo = v.largo;
-        // A text the statement cannot give takes the long way.
-        return v.clase == FilaConsulta::Texto && !v.utf8 ? FilaConsulta::Otro : v.clase;
+        return clase_leida(leidos_[static_cast<std::size_t>(k)], entero, doble, datos, largo);
     }
+    const FilaConsulta::ValorLeido* leidos() const override { return leidos_.data(); }
 
 private:
     const FilaConsulta& f_;
@@ -239,6 +245,7 @@ struct RellenoListado::Estado {
     QFont fuente_texto;
     int ncol = 0;
     std::vector<double> sumas, anchos;
+    std::vector<bool> titulo_medido;
     int listados = 0;
     QHash<QString, double> anchos_medidos;
     // A column often repeats its last text (zero amounts): it is known without a look-up.
@@ -257,8 +264,8 @@ struct RellenoListado::Estado {
     std::vector<std::pair<double, std::vector<FilaGuardada>>> ranking_filas;
     // The rows of the record being made: each cell's UTF-8 in `bytes`, its start and length at
     // row * columns + column in `celdas`.
-    // A row's cells past the last one written are empty and not looked at: a note's further rows
-    // hold one cell.
+    // A row's cells past the last one written, and those before the first, are empty and not
+    // looked at: a note's further rows hold one cell.
     struct Borrador {
         int ncol = 0;
         int filas = 0;
@@ -266,6 +273,7 @@ struct RellenoListado::Estado {
         std::size_t usados = 0;
         std::vector<std::pair<quint32, quint32>> celdas;
         std::vector<int> hasta;  // per row, one past its last cell written
+        std::vector<int> primera;  // per row, its first cell written (-1: none)
         void empieza() {
             usados = 0;
             filas = 0;
@@ -274,24 +282,39 @@ struct RellenoListado::Estado {
             while (filas <= i) {
                 const std::size_t d = static_cast<std::size_t>(filas + 1) * static_cast<std::size_t>(ncol);
                 if (celdas.size() < d) celdas.resize(d);
-                if (hasta.size() <= static_cast<std::size_t>(filas)) hasta.resize(static_cast<std::size_t>(filas) + 1);
+                if (hasta.size() <= static_cast<std::size_t>(filas)) {
+                    hasta.resize(static_cast<std::size_t>(filas) + 1);
+                    primera.resize(static_cast<std::size_t>(filas) + 1);
+                }
                 hasta[static_cast<std::size_t>(filas)] = 0;
+                primera[static_cast<std::size_t>(filas)] = -1;
                 ++filas;
             }
         }
-        char* sitio(std::size_t n) {
+        [[gnu::always_inline]] char* sitio(std::size_t n) {
             if (bytes.size() < usados + n) bytes.resize(std::max(usados + n, bytes.size() * 2));
             return bytes.data() + usados;
         }
-        void marca(int i, int k, std::size_t n) {
+        [[gnu::always_inline]] void marca(int i, int k, std::size_t n) {
             int& h = hasta[static_cast<std::size_t>(i)];
+            int& p = primera[static_cast<std::size_t>(i)];
             auto* fila = celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
-            for (; h <= k; ++h) fila[h] = {0, 0};
+            if (p < 0) {
+                p = h = k;
+            } else if (k < p) {
+                for (int j = k + 1; j < p; ++j) fila[j] = {0, 0};
+                p = k;
+            }
+            if (h <= k) {
+                for (; h < k; ++h) fila[h] = {0, 0};
+                h = k + 1;
+            }
             fila[k] = {static_cast<quint32>(usados), static_cast<quint32>(n)};
             usados += n;
         }
-        void pon(int i, int k, const char* p, std::size_t n) {
-            fila(i);
+        // A cell a column: called for every one, so kept in its caller.
+        [[gnu::always_inline]] void pon(int i, int k, const char* p, std::size_t n) {
+            if (i >= filas) fila(i);
             if (n > 0) std::memcpy(sitio(n), p, n);
             marca(i, k, n);
         }
@@ -304,19 +327,27 @@ struct RellenoListado::Estado {
         const informes::ModeloInforme::Celda* de_fila(int i) const {
             return celdas.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ncol);
         }
+        // Row i's first cell written; those before it are empty and hold nothing.
+        int desde(int i) const {
+            const int p = primera[static_cast<std::size_t>(i)];
+            return p < 0 ? 0 : p;
+        }
         // Row i kept apart: its cells' bytes copied, one after another.
         void guarda(int i, std::vector<char>& datos, std::vector<informes::ModeloInforme::Celda>& propias) const {
             const int n = hasta[static_cast<std::size_t>(i)];
+            const int d = desde(i);
             const auto* fila = de_fila(i);
             datos.clear();
             propias.clear();
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < d && k < n; ++k) propias.emplace_back(0, 0);
+            for (int k = d; k < n; ++k) {
                 propias.emplace_back(static_cast<quint32>(datos.size()), fila[k].second);
                 datos.insert(datos.end(), bytes.data() + fila[k].first, bytes.data() + fila[k].first + fila[k].second);
             }
         }
     } borrador;
     std::vector<double> sumas_registro;
+    std::vector<int> con_suma;  // the columns a record may give a sum to
     std::vector<double> anchos_registro;
     // A column's last number or date read without a QVariant, with its text as UTF-8.
     struct NumeroFormateado {
@@ -441,7 +472,7 @@ struct RellenoListado::Estado {
     }
     // The width of a text as ancho_en gives it, the text checked as utf8_sencillo checks it in
     // the same pass; false, with nothing kept, where it takes the long way.
-    bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
+    [[gnu::always_inline]] bool ancho_utf8_sencillo(int k, const char* p, int n, double& a) {
         auto& [ultimo_texto, ultimo_ancho] = ultimo_utf8[static_cast<std::size_t>(k)];
         const auto largo = static_cast<std::size_t>(n);
         // The column's last text again, already checked and measured.
@@ -454,11 +485,9 @@ struct RellenoListado::Estado {
         if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
         const auto sigue = [](unsigned char c) { return (c & 0xC0) == 0x80; };
         double r = 0;
-        bool salto = false;
         while (b < fin) {
             const unsigned char c = *b;
             if (c < 0x80) {
-                salto = salto || c == '\n' || c == '\r';
                 const double l = anchos_latinas[c];
                 r += l >= 0 ? l : ancho_letra(c);
                 ++b;
@@ -480,6 +509,8 @@ struct RellenoListado::Estado {
             return false;
         }
         ultimo_texto.assign(p, largo);
+        // A line break is ASCII: looked for in the bytes once, not at every letter.
+        const bool salto = std::memchr(p, '\n', largo) || std::memchr(p, '\r', largo);
         ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + 283.5;
         a = ultimo_ancho;
         return true;
@@ -495,7 +526,7 @@ struct RellenoListado::Estado {
 };
 
 RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
-                               const QFont& fuente_texto)
+                               const QFont& fuente_texto, bool titulos)
     : e_(std::make_unique<Estado>(d, c, fuente, fuente_texto)) {
     Estado& e = *e_;
     e.ncol = static_cast<int>(c.columnas.size());
@@ -505,9 +536,9 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
     e.borrador.ncol = e.ncol;
     e.numeros.resize(static_cast<std::size_t>(e.ncol));
     e.formateados.resize(static_cast<std::size_t>(e.ncol));
-    for (const ColumnaListado& col : c.columnas)
-        e.anchos.push_back(col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), fuente_texto)
-                                    : e.ancho(col.nombre));
+    e.anchos.assign(static_cast<std::size_t>(e.ncol), 0.0);
+    e.titulo_medido.assign(static_cast<std::size_t>(e.ncol), false);
+    if (titulos) mide_titulos();
     const FilaSeleccion& fila3 = d.filas[3];
     e.rango = fila3.activa ? fila3.campo : QString();
     e.ranking = nombre_ranking(d.modelo);
@@ -545,6 +576,10 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
         }
         e.planes.push_back(p);
     }
+    for (int k = 0; k < static_cast<int>(e.planes.size()); ++k)
+        if (e.planes[static_cast<std::size_t>(k)].clase == Clase::Suma) e.con_suma.push_back(k);
+    e.con_suma.insert(e.con_suma.end(), e.pos_totales.begin(), e.pos_totales.end());
+    e.con_suma.insert(e.con_suma.end(), e.pos_calculados.begin(), e.pos_calculados.end());
     e.trabajo = d.Tabla == QLatin1String("Partes de Trabajo");
     // A work report's "Total" is its hours at their price, as its column shows it.
     e.rango_es_total = !e.rango.isEmpty() && ((es_total_documento(e.rango) && !d.tabla2.isEmpty()) ||
@@ -552,6 +587,23 @@ RellenoListado::RellenoListado(const DefinicionListado& d, const ConsultaListado
 }
 
 RellenoListado::~RellenoListado() = default;
+
+double RellenoListado::mide_titulo(int k) {
+    Estado& e = *e_;
+    const auto i = static_cast<std::size_t>(k);
+    if (!e.titulo_medido[i]) {
+        e.titulo_medido[i] = true;
+        const ColumnaListado& col = e.c.columnas[i];
+        // A note's column is as wide as a piece of it, whatever its title.
+        const double a = col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), e.fuente_texto) : e.ancho(col.nombre);
+        e.anchos[i] = std::max(e.anchos[i], a);
+    }
+    return e.anchos[i];
+}
+
+void RellenoListado::mide_titulos() {
+    for (int k = 0; k < e_->ncol; ++k) mide_titulo(k);
+}
 
 const std::vector<double>& RellenoListado::anchos() const {
     return e_->anchos;
@@ -573,9 +625,9 @@ QString RellenoListado::contador() const {
 struct RellenoListado::Salida {
     virtual ~Salida() = default;
     // One row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
-    // bytes long.
+    // bytes long, those before `desde` empty and not read.
     virtual void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
-                      int registro) = 0;
+                      int registro, int desde = 0) = 0;
 };
 
 struct RellenoListado::SalidaLista : Salida {
@@ -584,12 +636,13 @@ struct RellenoListado::SalidaLista : Salida {
     SalidaLista(std::vector<FilaListado>& f, int c) : filas(f), columnas(c) {}
     // A row holds every column of the listing, those past the cells given empty.
     void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase,
-              int registro) override {
+              int registro, int desde) override {
         FilaListado f;
         f.clase = clase;
         f.registro = registro;
         f.celdas.reserve(std::max(n, columnas));
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < desde && k < n; ++k) f.celdas << QString();
+        for (int k = std::max(desde, 0); k < n; ++k)
             f.celdas << (celdas[k].second > 0 ? QString::fromUtf8(datos + celdas[k].first, celdas[k].second) : QString());
         while (f.celdas.size() < columnas) f.celdas << QString();
         filas.push_back(std::move(f));
@@ -601,8 +654,9 @@ struct RellenoListado::SalidaRejilla : Salida {
     std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
     int cierre = 0;  // the dashes and sums rows
     SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
-    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int) override {
-        filas.push_back(modelo.compone_utf8(datos, celdas, n));
+    void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int,
+              int desde) override {
+        filas.push_back(modelo.compone_utf8(datos, celdas, n, desde));
         if (clase != ClaseFila::Datos) ++cierre;
     }
 };
@@ -631,8 +685,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     b.empieza();
     b.fila(0);
     // Kept from record to record: made afresh, they were two allocations a record.
+    // Only the columns that take sums are written, and emptied again.
     std::vector<double>& sumas = e.sumas_registro;
-    sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    if (sumas.size() != static_cast<std::size_t>(ncol)) sumas.assign(static_cast<std::size_t>(ncol), 0.0);
+    for (int k : e.con_suma) sumas[static_cast<std::size_t>(k)] = 0.0;
     // The width each column asks for this record (0: none).
     std::vector<double>& anchos_registro = e.anchos_registro;
     anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
@@ -647,6 +703,9 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         return *clave_leida;
     };
     bool fuera = false;
+    // A record straight from the statement: its cells read from what lee_fila left.
+    const FilaConsulta::ValorLeido* const leidos = valores.leidos();
+    const int columnas_leidas = leidos ? valores.columnas() : 0;
 
     using Clase = Estado::Clase;
     for (int k = 0; k < c.campos_consulta && k < static_cast<int>(e.planes.size()); ++k) {
@@ -660,7 +719,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             int largo = 0;
             qint64 entero = 0;
             double doble = 0;
-            const FilaConsulta::Clase cl = valores.celda(k, entero, doble, utf8, largo);
+            const FilaConsulta::Clase cl =
+                !leidos                   ? valores.celda(k, entero, doble, utf8, largo)
+                : k < columnas_leidas ? clase_leida(leidos[k], entero, doble, utf8, largo)
+                                          : FilaConsulta::Nulo;
             if (plan.clase == Clase::Texto && cl == FilaConsulta::Texto) {
                 double ancho_texto = 0;
                 if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
@@ -890,7 +952,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     }
 
     if (fuera) return;
-    for (int k = 0; k < ncol; ++k) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
+    for (int k : e.con_suma) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
     for (int k = 0; k < ncol; ++k)
         e.anchos[static_cast<std::size_t>(k)] =
             std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);
@@ -906,7 +968,8 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
         return;
     }
     for (int i = 0; i < b.filas; ++i)
-        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro);
+        salida.fila(b.bytes.data(), b.de_fila(i), b.hasta[static_cast<std::size_t>(i)], ClaseFila::Datos, registro,
+                    b.desde(i));
 }
 
 void RellenoListado::cierra(std::vector<FilaListado>& salida) {
@@ -946,7 +1009,7 @@ void RellenoListado::cierra_en(Salida& salida) {
             b.fila(0);
             for (int k = 0; k < e.ncol; ++k) b.pon(0, k, (*fila)[k]);
             salida.fila(b.bytes.data(), b.de_fila(0), b.hasta[0],
-                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1);
+                        fila == &guiones ? ClaseFila::Guiones : ClaseFila::Sumas, -1, b.desde(0));
         }
     }
 }

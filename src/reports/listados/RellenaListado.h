@@ -84,6 +84,9 @@ public:
     // UTF-8, valid while the record is handled); Otro where only `valor` tells.
     virtual FilaConsulta::Clase celda(int columna, qint64& entero, double& doble, const char*& datos,
                                       int& largo) const = 0;
+    // Every column as lee_fila read it, `columnas()` of them, where the record comes straight from
+    // a statement (what `celda` gives, without a call a cell); nullptr otherwise.
+    virtual const FilaConsulta::ValorLeido* leidos() const { return nullptr; }
 };
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
@@ -93,9 +96,14 @@ double ancho_columna(const QString& texto, const QFont& fuente);
 // and keep none of them twice.
 class RellenoListado {
 public:
+    // With `titulos` false no column's title is measured yet: mide_titulo measures them one at a
+    // time (a window, those it shows at once), mide_titulos the rest.
     RellenoListado(const DefinicionListado& d, const ConsultaListado& c, FuenteValores& fuente,
-                   const QFont& fuente_texto = QFont());
+                   const QFont& fuente_texto = QFont(), bool titulos = true);
     ~RellenoListado();
+    // Column k's title measured into its width, once; returns that width.
+    double mide_titulo(int k);
+    void mide_titulos();
     // One record, its values in the query's column order. Its rows go to the end of `salida`:
     // none when the fourth row's range or the report's rule leaves it out; a ranking keeps them
     // for `cierra`.

@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/Twips.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/PermisosUsuario.h"
@@ -430,6 +431,8 @@ struct frmListados::Marcha {
     std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     bool cerrada = false;                 // every record read and the closing rows made
     bool reservados = false;              // room for the waiting rows made once the count is known
+    bool titulos = false;                 // every column's title measured into its width
+    int en_vista = 0;                     // the first columns, whose titles were measured first
     QElapsedTimer volcado;                // since the rows last went into the grid
     // The engines' memory for the whole run, kept from slice to slice while the file does not
     // change (no row written through the program's connection, no commit by another): a listing
@@ -469,20 +472,38 @@ void frmListados::muestra_listado() {
 void frmListados::llena_rejilla() {
     informes::RejillaInforme* g = ui->gridListados;
     const DefinicionListado d = definicion();
+    // The window is painted once, after the first slice has put the first page in: a paint of
+    // the emptied grid and the controls just disabled, before it, would only hold that page back.
+    if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+        sin_pintar_ = true;
+    }
+    struct Pinta {
+        frmListados* v;
+        ~Pinta() {
+            if (!v->marcha_) v->pinta_de_nuevo();
+        }
+    } pinta{this};
     g->vacia();
     ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
     auto m = std::make_unique<Marcha>();
     m->d = d;
     BaseDatos& bd = base_datos_empresa();
     m->c = construye_consulta(d, bd.definicion_tabla(d.Tabla));
-    m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font());
+    m->relleno = std::make_unique<RellenoListado>(m->d, m->c, m->fuente, g->font(), false);
     m->lectura = std::make_unique<LecturaListado>(bd, m->c);
-    m->lectura->claves_en_fondo();
+    // Before the first page only the titles of the columns in sight are measured (a title is
+    // laid out as it prints, the dearest part of the start); the rest once that page is in.
+    const int vista = g->viewport()->width();
+    int ancho = 0;
+    for (; m->en_vista < static_cast<int>(m->c.columnas.size()) && ancho <= vista; ++m->en_vista)
+        ancho += qRound(m->relleno->mide_titulo(m->en_vista) / TwipsPorPixel);
     m->anchos = m->relleno->anchos();
     std::vector<informes::ModeloInforme::NuevaColumna> columnas;
     for (const ColumnaListado& col : m->c.columnas) columnas.push_back({col.nombre, col.alineacion, col.suma});
     g->modelo()->agrega_columnas(columnas);
-    for (std::size_t k = 0; k < m->anchos.size(); ++k) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
+    for (std::size_t k = 0; k < m->anchos.size(); ++k)
+        if (m->anchos[k] > 0) g->fija_ancho(static_cast<int>(k), m->anchos[k]);
     // The count is known once the first page is on screen and the ids are read: a busy bar till then.
     ui->pbListados->setRange(0, 0);
     ui->pbListados->setValue(0);
@@ -500,6 +521,7 @@ void frmListados::paso_listado() {
     std::vector<informes::ModeloInforme::FilaCompuesta>& filas = m.pendientes;
     informes::ModeloInforme& modelo = *ui->gridListados->modelo();
     try {
+        if (m.volcado.isValid()) mide_titulos();
         // The rows of the last slices go into the grid first.
         if (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && !filas.empty()) vuelca();
         {
@@ -576,6 +598,9 @@ void frmListados::paso_listado() {
             m.cerrada = true;
         }
         if (m.cerrada) termina_listado();
+        // The ids' worker starts once the first slice has tried the first page: opening its
+        // connection and reading the schema there, at the same time, slowed that page.
+        if (marcha_) marcha_->lectura->claves_en_fondo();
         // Waiting for a worker, the loop looks again a little later rather than spin: a
         // millisecond for the ids (their read is short), a few for a pass of the calculated fields.
         if (marcha_) {
@@ -584,8 +609,16 @@ void frmListados::paso_listado() {
         }
     } catch (const std::exception& e) {
         cancela_listado();
+        pinta_de_nuevo();
         muestra_error(e);
     }
+    pinta_de_nuevo();
+}
+
+void frmListados::pinta_de_nuevo() {
+    if (!sin_pintar_) return;
+    sin_pintar_ = false;
+    setUpdatesEnabled(true);
 }
 
 void frmListados::vuelca() {
@@ -598,21 +631,37 @@ void frmListados::vuelca() {
 
 void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas) {
     if (filas.empty() || !marcha_) return;
-    Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
     // The first row white, then the window's colour in turn.
     g->agrega_filas_compuestas(filas.data(), filas.size(), QColor(Qt::white), color_vb(estado().ColorVentana));
+    ajusta_anchos();
+}
+
+void frmListados::ajusta_anchos(int desde) {
+    Marcha& m = *marcha_;
+    informes::RejillaInforme* g = ui->gridListados;
     const std::vector<double>& anchos = m.relleno->anchos();
-    for (std::size_t k = 0; k < anchos.size() && k < m.anchos.size(); ++k)
+    for (auto k = static_cast<std::size_t>(desde); k < anchos.size() && k < m.anchos.size(); ++k)
         if (anchos[k] > m.anchos[k]) {
             m.anchos[k] = anchos[k];
             g->fija_ancho(static_cast<int>(k), anchos[k]);
         }
 }
 
+void frmListados::mide_titulos() {
+    Marcha& m = *marcha_;
+    if (m.titulos) return;
+    m.titulos = true;
+    m.relleno->mide_titulos();
+    // Only the columns out of sight: those in sight take what their waiting rows ask when the rows
+    // go in, and a width changed now would paint the grid once more for nothing.
+    ajusta_anchos(m.en_vista);
+}
+
 void frmListados::termina_listado() {
     Marcha& m = *marcha_;
     informes::RejillaInforme* g = ui->gridListados;
+    mide_titulos();
     vuelca();
     g->fija_filas_cierre(m.cierre);
     etiCampo_[5]->setText(m.relleno->contador());
@@ -627,12 +676,14 @@ void frmListados::termina_listado() {
         g->scrollToBottom();
     }
     g->setFocus();
+    pinta_de_nuevo();
     emit listado_terminado();
 }
 
 void frmListados::cancela_listado() {
     if (!marcha_) return;
     // A listing only reads: it stops at once, with the rows already read.
+    mide_titulos();
     vuelca();
     ui->gridListados->fija_filas_cierre(marcha_->cierre);
     const QString contador = marcha_->relleno->contador();
@@ -641,6 +692,7 @@ void frmListados::cancela_listado() {
     bloquea(false);
     ui->pbListados->hide();
     etiCampo_[5]->setText(contador);
+    pinta_de_nuevo();
     emit listado_terminado();
 }
 

@@ -93,7 +93,13 @@ private:
     // The rows read so far into the grid.
     void vuelca();
     void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
+    // The grid's columns from `desde` on widened to what the rows and titles measured so far ask.
+    void ajusta_anchos(int desde = 0);
+    // The titles left for after the first page, measured.
+    void mide_titulos();
     void termina_listado();
+    // Paints the window again if the listing's start held its paint back.
+    void pinta_de_nuevo();
     void bloquea(bool si);
     void elige_campo_fila(int i);
     void cambia_fila(int i);
@@ -104,6 +110,7 @@ private:
     Ui::frmListados* ui;
     std::unique_ptr<Marcha> marcha_;
     QTimer* pasos_ = nullptr;
+    bool sin_pintar_ = false;
     std::vector<QPointer<QWidget>> bloqueados_;
     DefinicionListado def_;
     QString fichero_;
