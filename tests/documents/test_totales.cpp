@@ -655,6 +655,55 @@ TEST_F(Totales, ALoadedDocumentsLinesInPlaceAreTheExactPathsToTheLastUnit) {
     EXPECT_GT(totalizados, 50);
 }
 
+// A result holds its first entries in place and the rest on the heap: copied, moved or assigned
+// from a result of either kind into one of either kind, every entry comes through, in its order.
+TEST_F(Totales, EntriesHeldInPlaceOrOnTheHeapComeThroughCopiesAndMoves) {
+    const auto totales = [](int pares) {
+        CabeceraTotales cab;
+        cab.tipo = "Facturas de Venta";
+        cab.moneda = 2;
+        cab.descuento_pp = 2.5;
+        std::vector<LineaTotales> lineas;
+        for (int i = 0; i < pares; ++i)
+            lineas.push_back({u"A1", 1.0 + i, 10.01 + i, 0, i % 2 ? 5.0 : 0, 1.0 + i, i % 2 ? 0.5 : 0, true});
+        return calcula_totales_documento(cab, lineas);
+    };
+    const auto entradas = [](const TotalesDocumento& t) {
+        std::vector<Importe::Entero> r;
+        for (const TramoImpuesto& tr : t.tramos)
+            r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
+                               tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.cuota_re.cuenta()});
+        return r;
+    };
+    for (const int pares : {0, 1, 4, 5, 9}) {
+        SCOPED_TRACE(pares);
+        const TotalesDocumento t = totales(pares);
+        ASSERT_EQ(t.tramos.size(), static_cast<std::size_t>(pares));
+        for (int i = 0; i < pares; ++i) {
+            EXPECT_EQ(t.tramos[static_cast<std::size_t>(i)].tipo_iva, 1.0 + i);
+            EXPECT_FALSE(t.tramos[static_cast<std::size_t>(i)].cuota_iva.es_cero());
+        }
+        const std::vector<Importe::Entero> esperadas = entradas(t);
+        TotalesDocumento copia = t;
+        EXPECT_EQ(entradas(copia), esperadas);
+        TotalesDocumento movida = std::move(copia);
+        EXPECT_EQ(entradas(movida), esperadas);
+        copia = totales(6);  // a result moved from takes another
+        EXPECT_EQ(entradas(copia), entradas(totales(6)));
+        for (const int otros : {0, 3, 7}) {
+            TotalesDocumento a = totales(otros);
+            a = t;
+            EXPECT_EQ(entradas(a), esperadas) << otros;
+            TotalesDocumento b = totales(otros);
+            b = std::move(a);
+            EXPECT_EQ(entradas(b), esperadas) << otros;
+            const TotalesDocumento& mismo = b;
+            b = mismo;
+            EXPECT_EQ(entradas(b), esperadas) << otros;
+        }
+    }
+}
+
 // Bases whose unrounded parts round the other way from their sum: the total is the bases as
 // printed plus the taxes, in the engine, in the named totals a journal entry posts and on screen.
 TEST_F(Totales, TotalIsThePrintedBasesPlusTaxesWhateverTheirRounding) {

@@ -63,7 +63,7 @@ QString texto_campo(const LecturaConsulta& rs, const QString& campo) {
 // What the totals take of a document's header, read once.
 struct Cabecera {
     double moneda = 0, descuento_pp = 0, gastos = 0, portes = 0, retencion = 0, comision = 0;
-    QString aplicar_comision;
+    bool comision_total = false;  // "Aplicar Comision" is "Total": the commission is on the total
 };
 
 // What the engine selects of a table: every field, or in a listing, whose memory knows the
@@ -121,9 +121,10 @@ std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, c
 }
 
 // The lines' nets by pair of rates while a top-level call walks the document and the notes its
-// reference lines name.
+// reference lines name: in the top-level result's own entries.
 struct Acumulado {
-    std::vector<TramoImpuesto> tramos;
+    explicit Acumulado(TotalesDocumento& r) : tramos(r.tramos) {}
+    TramosImpuesto& tramos;
     bool encontrado = false;  // the top-level document's header was found
 };
 
@@ -145,7 +146,6 @@ struct Acumulado {
     t.tipo_iva = iva;
     t.tipo_re = re;
     t.base = neto;
-    if (a.tramos.empty()) a.tramos.reserve(4);  // a document holds few rates: one allocation
     a.tramos.push_back(t);
 }
 
@@ -300,7 +300,6 @@ private:
         TramoImpuesto t;
         t.tipo_iva = iva;
         t.tipo_re = re;
-        if (a.tramos.empty()) a.tramos.reserve(4);
         a.tramos.push_back(t);
         if (n < MaxTramos) {
             ivas_[n] = iva;
@@ -343,6 +342,16 @@ bool es_venta(const QString& tipo) {
     return venta;
 }
 
+// A percentage as a_tasa reads it; a whole one (most rates, and every zero) with no rounding to
+// work out, as its count is the number itself.
+Tasa tasa_de(double v) {
+    if (std::fabs(v) < 1e6) {
+        const auto entero = static_cast<qint64>(v);
+        if (static_cast<double>(entero) == v) return Tasa::de_cuenta(entero * 1000000);
+    }
+    return a_tasa(v);
+}
+
 // The prompt-payment discount of a document or of a note: from its notes' discounts when they
 // gave any, else the header's percentage.
 void cierra_dto_pp(const Cabecera& cab, TotalesDocumento& r) {
@@ -350,7 +359,7 @@ void cierra_dto_pp(const Cabecera& cab, TotalesDocumento& r) {
     if (!r.dto_pp.es_cero()) {
         r.tasa_dto_pp = r.dto_pp.como_porcentaje_de(base_dto, decimales_formato(formato::Descuento));
     } else {
-        r.tasa_dto_pp = a_tasa(cab.descuento_pp);
+        r.tasa_dto_pp = tasa_de(cab.descuento_pp);
         r.dto_pp = base_dto.porcentaje(r.tasa_dto_pp);
     }
     r.neto = r.bruto - r.dtos_lineales - r.dto_pp;
@@ -479,23 +488,23 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     const int dtd = e.DecTotalDocumento;
     const int eur = e.DecEuros;
     cierra_dto_pp(cab, r);
-    r.gastos = a_importe(cab.gastos, dec_moneda);
-    r.portes = a_importe(cab.portes, dec_moneda);
+    r.gastos = a_importe_rapido(cab.gastos, dec_moneda);
+    r.portes = a_importe_rapido(cab.portes, dec_moneda);
     Importe bases_sin_redondear;
     for (TramoImpuesto& t : a.tramos) {
         t.base -= t.base.porcentaje(r.tasa_dto_pp);
         t.base_impresa = t.base.redondeado(dtd);
-        t.cuota_iva = t.base.porcentaje(a_tasa(t.tipo_iva), dtd);
+        // No VAT on the entry: nothing to work out.
+        if (t.tipo_iva != 0) t.cuota_iva = t.base.porcentaje(tasa_de(t.tipo_iva), dtd);
         if (t.tipo_re != 0) {
             t.base_re = t.base_impresa;
-            t.cuota_re = t.base_re.porcentaje(a_tasa(t.tipo_re), dtd);
+            t.cuota_re = t.base_re.porcentaje(tasa_de(t.tipo_re), dtd);
         }
         bases_sin_redondear += t.base;
         r.base_imponible += t.base_impresa;
         r.iva += t.cuota_iva;
         r.re += t.cuota_re;
     }
-    r.tramos = std::move(a.tramos);
     // The total adds the bases as the invoice shows them, each rounded: rounding their sum
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
     r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
@@ -518,8 +527,8 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
             mensaje_debug(formatea(r.total.a_doble()));
     }
     r.MonedaDocumento = moneda;
-    const Importe base_comision = cab.aplicar_comision == QLatin1String("Total") ? r.total : r.base_imponible;
-    r.comision = base_comision.porcentaje(a_tasa(cab.comision), dec_moneda);
+    if (cab.comision != 0)
+        r.comision = (cab.comision_total ? r.total : r.base_imponible).porcentaje(tasa_de(cab.comision), dec_moneda);
     if (dobles) repite_en_dobles(r);
 }
 
@@ -531,7 +540,7 @@ Cabecera cabecera_dada(const CabeceraTotales& d, double moneda) {
     cab.gastos = d.gastos;
     cab.portes = d.portes;
     cab.retencion = d.retencion;
-    cab.aplicar_comision = d.aplicar_comision;
+    cab.comision_total = d.aplicar_comision == QLatin1String("Total");
     cab.comision = d.comision;
     return cab;
 }
@@ -572,7 +581,7 @@ Cabecera lee_cabecera(const LecturaConsulta& rs) {
     cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
     cab.portes = numero_campo(rs, QStringLiteral("Portes"));
     cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
-    cab.aplicar_comision = texto_campo(rs, QStringLiteral("Aplicar Comision"));
+    cab.comision_total = texto_campo(rs, QStringLiteral("Aplicar Comision")) == QLatin1String("Total");
     cab.comision = numero_campo(rs, QStringLiteral("Comision"));
     return cab;
 }
@@ -814,13 +823,6 @@ bool suma_vista_enteros(const VistaLineas& v, const DecimalesLinea& dec, bool ve
     return venta ? suma_vista_enteros<true>(v, dec, a, r) : suma_vista_enteros<false>(v, dec, a, r);
 }
 
-// A document not found, or of a kind the engine does not total: zeros, the tables emptied.
-TotalesDocumento vacio() {
-    TotalesDocumento r;
-    repite_en_dobles(r);
-    return r;
-}
-
 }  // namespace
 
 ImportesLinea importes_linea(double cantidad, double precio, double descuento, qint16 moneda) {
@@ -866,13 +868,16 @@ double por_formato(double valor, int tipo) {
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, bool anidado,
                                            const AmbitoEmpresa& ambito) {
     TotalesDocumento r;
-    Acumulado a;
+    Acumulado a(r);
     {
         // The header and the lines (and the notes they name) under one shared lock.
         const TransaccionLectura lectura(ambito.bd());
         calcula(numero, tipo, anidado, ambito, a, r);
     }
-    if (!a.encontrado) return vacio();
+    if (!a.encontrado) {  // zeros, the program state's tables emptied
+        r = TotalesDocumento();
+        repite_en_dobles(r);
+    }
     return r;
 }
 
@@ -954,8 +959,8 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
         qint32 numero = 0;
         std::optional<DecimalesLinea> dec;
         std::optional<SumaEnteros> suma;
-        Acumulado a;
         TotalesDocumento r;
+        Acumulado a(r);
         const auto cierra_actual = [&] {
             if (actual->valido) try {
                     suma->vuelca(a, r);
@@ -970,7 +975,7 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
             if (!actual || static_cast<qint32>(n) != numero) {
                 if (actual) cierra_actual();
                 numero = static_cast<qint32>(n);
-                a = Acumulado();
+                a.encontrado = false;
                 r = TotalesDocumento();
                 auto it = documentos.find(numero);
                 actual = it == documentos.end() ? nullptr : &*it;
@@ -998,8 +1003,8 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
     // The documents without lines.
     for (auto it = documentos.begin(); it != documentos.end(); ++it) {
         if (it->visto) continue;
-        Acumulado a;
         TotalesDocumento r;
+        Acumulado a(r);
         cierra_documento(it.key(), *it, a, r);
     }
     return true;
@@ -1008,19 +1013,25 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
 TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                            const NotasEnMano& notas) {
     TotalesDocumento r;
-    Acumulado a;
+    Acumulado a(r);
     {
         const TransaccionLectura lectura(ambito.bd());
         calcula(numero, tipo, false, ambito, a, r, &notas);
     }
-    if (!a.encontrado) return vacio();
+    if (!a.encontrado) {  // zeros, the program state's tables emptied
+        r = TotalesDocumento();
+        repite_en_dobles(r);
+    }
     return r;
 }
 
 TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano& d, const NotasEnMano& notas) {
-    if (!es_tipo_documento(tipo)) return vacio();
-    TotalesDocumento r;
-    Acumulado a;
+    TotalesDocumento r;  // the one result of every return: made in the caller's place
+    if (!es_tipo_documento(tipo)) {
+        repite_en_dobles(r);
+        return r;
+    }
+    Acumulado a(r);
     const Cabecera cab = cabecera_en_mano(d);
     suma_lineas(tipo, d.lineas.size(), [&](std::size_t i) -> const LineaTotales& { return d.lineas[i]; }, notas, cab, a,
                 r);
@@ -1029,9 +1040,12 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
-    if (!es_tipo_documento(d.tipo)) return vacio();
-    TotalesDocumento r;
-    Acumulado a;
+    TotalesDocumento r;  // the one result of every return: made in the caller's place
+    if (!es_tipo_documento(d.tipo)) {
+        repite_en_dobles(r);
+        return r;
+    }
+    Acumulado a(r);
     const Cabecera cab = cabecera_dada(d);
     suma_lineas(d.tipo, lineas.size(), [&](std::size_t i) -> const LineaTotales& { return lineas[i]; }, {}, cab, a, r);
     cierra(cab, a, r);
@@ -1040,9 +1054,12 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t n, const void* datos,
                                            LineaDeTotales linea) {
-    if (!es_tipo_documento(d.tipo)) return vacio();
-    TotalesDocumento r;
-    Acumulado a;
+    TotalesDocumento r;  // the one result of every return: made in the caller's place
+    if (!es_tipo_documento(d.tipo)) {
+        repite_en_dobles(r);
+        return r;
+    }
+    Acumulado a(r);
     const Cabecera cab = cabecera_dada(d);
     suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
     cierra(cab, a, r);
@@ -1051,9 +1068,12 @@ TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
     anticipa_lineas(v);
-    if (!es_tipo_documento(d.tipo)) return vacio();
-    TotalesDocumento r;
-    Acumulado a;
+    TotalesDocumento r;  // the one result of every return: made in the caller's place
+    if (!es_tipo_documento(d.tipo)) {
+        repite_en_dobles(r);
+        return r;
+    }
+    Acumulado a(r);
     const Cabecera cab = cabecera_dada(d);
     if (suma_vista_enteros(v, DecimalesLinea(static_cast<qint16>(cab.moneda)), es_venta(d.tipo), a, r)) {
         cierra(cab, a, r);
@@ -1082,8 +1102,8 @@ TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus,
 
 TotalesDocumento SumaLineasCalculadas::totales(const CabeceraTotales& d, bool sigaus) {
     TotalesDocumento r = std::move(r_);
-    Acumulado a;
-    a.tramos = std::move(tramos_);
+    r.tramos = std::move(tramos_);
+    Acumulado a(r);
     cierra(cabecera_dada(d), a, r, sigaus, false);
     return r;
 }

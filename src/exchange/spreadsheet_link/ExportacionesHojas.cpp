@@ -357,7 +357,7 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         r[6] = de_tercero(terceros, parte, &Tercero::nif);
         r[7] = num(0);
         // Three groups from the first taxed rate on, each VAT rate with its own lines' surcharge.
-        const std::vector<TramoImpuesto>& tramos = t.tramos;
+        const TramosImpuesto& tramos = t.tramos;
         std::size_t s = 0;
         while (s < tramos.size() && tramos[s].tipo_iva == 0) ++s;
         auto importe = [&](const Importe& v) {
