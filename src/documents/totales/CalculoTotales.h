@@ -22,11 +22,10 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <new>
-#include <type_traits>
 #include <vector>
 
 namespace tarnex {
@@ -47,92 +46,8 @@ struct TramoImpuesto {
 };
 
 // A document's entries, the first few held in place: most documents have one to four pairs of
-// rates, and totalling one then asks nothing of the heap. As a vector for its readers.
-class TramosImpuesto {
-public:
-    using value_type = TramoImpuesto;
-    using size_type = std::size_t;
-    using iterator = TramoImpuesto*;
-    using const_iterator = const TramoImpuesto*;
-
-    TramosImpuesto() = default;
-    TramosImpuesto(const TramosImpuesto& o) { copia(o); }
-    TramosImpuesto(TramosImpuesto&& o) noexcept { mueve(o); }
-    TramosImpuesto& operator=(const TramosImpuesto& o) {
-        if (this != &o) {
-            n_ = 0;
-            copia(o);
-        }
-        return *this;
-    }
-    TramosImpuesto& operator=(TramosImpuesto&& o) noexcept {
-        if (this != &o) {
-            fuera_.reset();
-            capacidad_ = EnSitio;
-            mueve(o);
-        }
-        return *this;
-    }
-    ~TramosImpuesto() = default;
-
-    std::size_t size() const { return n_; }
-    bool empty() const { return n_ == 0; }
-    TramoImpuesto* data() { return fuera_ ? fuera_.get() : en_sitio(); }
-    const TramoImpuesto* data() const { return fuera_ ? fuera_.get() : en_sitio(); }
-    TramoImpuesto* begin() { return data(); }
-    TramoImpuesto* end() { return data() + n_; }
-    const TramoImpuesto* begin() const { return data(); }
-    const TramoImpuesto* end() const { return data() + n_; }
-    TramoImpuesto& operator[](std::size_t i) { return data()[i]; }
-    const TramoImpuesto& operator[](std::size_t i) const { return data()[i]; }
-    TramoImpuesto& front() { return data()[0]; }
-    const TramoImpuesto& front() const { return data()[0]; }
-    TramoImpuesto& back() { return data()[n_ - 1]; }
-    const TramoImpuesto& back() const { return data()[n_ - 1]; }
-
-    void reserve(std::size_t n) {
-        if (n > capacidad_) crece(n);
-    }
-    void push_back(const TramoImpuesto& t) {
-        if (n_ == capacidad_) [[unlikely]]
-            crece(2 * capacidad_);
-        data()[n_++] = t;
-    }
-    void clear() { n_ = 0; }
-
-private:
-    static constexpr std::size_t EnSitio = 4;
-    static_assert(std::is_trivially_copyable_v<TramoImpuesto> && std::is_trivially_destructible_v<TramoImpuesto>);
-
-    TramoImpuesto* en_sitio() { return std::launder(reinterpret_cast<TramoImpuesto*>(sitio_)); }
-    const TramoImpuesto* en_sitio() const { return std::launder(reinterpret_cast<const TramoImpuesto*>(sitio_)); }
-    [[gnu::noinline]] void crece(std::size_t n) {
-        auto nuevo = std::make_unique<TramoImpuesto[]>(n);
-        std::copy(begin(), end(), nuevo.get());
-        fuera_ = std::move(nuevo);
-        capacidad_ = n;
-    }
-    void copia(const TramosImpuesto& o) {
-        reserve(o.n_);
-        std::copy(o.begin(), o.end(), data());
-        n_ = o.n_;
-    }
-    void mueve(TramosImpuesto& o) {
-        if (o.fuera_) {
-            fuera_ = std::move(o.fuera_);
-            capacidad_ = o.capacidad_;
-        } else {
-            std::copy(o.begin(), o.end(), en_sitio());
-        }
-        n_ = o.n_;
-        o.n_ = 0;
-        o.capacidad_ = EnSitio;
-    }
-
-    std::unique_ptr<TramoImpuesto[]> fuera_;  // once more than EnSitio
-    std::size_t n_ = 0, capacidad_ = EnSitio;
-    alignas(TramoImpuesto) unsigned char sitio_[EnSitio * sizeof(TramoImpuesto)];
-};
+// rates, and totalling one then asks nothing of the heap.
+using TramosImpuesto = QVarLengthArray<TramoImpuesto, 4>;
 
 // A line's figures as the breakdown adds them: the gross (quantity × price rounded to the
 // document currency), the discount amount (gross × discount rounded to the discount decimals,

@@ -358,15 +358,16 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         r[7] = num(0);
         // Three groups from the first taxed rate on, each VAT rate with its own lines' surcharge.
         const TramosImpuesto& tramos = t.tramos;
+        const auto n_tramos = static_cast<std::size_t>(tramos.size());
         std::size_t s = 0;
-        while (s < tramos.size() && tramos[s].tipo_iva == 0) ++s;
+        while (s < n_tramos && tramos[s].tipo_iva == 0) ++s;
         auto importe = [&](const Importe& v) {
             if (v.es_cero()) return d.a3() ? Celda{} : num(0);
             return num(v.redondeado(d.a3() ? decimales : 2).a_doble());
         };
         for (std::size_t k = 0; k < 3; ++k) {
             const std::size_t i = s + k;
-            const bool libre = i >= tramos.size();
+            const bool libre = i >= n_tramos;
             const int c = static_cast<int>(k);
             r[8 + x + c] = libre ? importe(Importe()) : importe(tramos[i].base_impresa);
             if (libre)
@@ -394,7 +395,7 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         }
         // What the three groups leave out is named, not lost without notice.
         QStringList fuera;
-        for (std::size_t i = 0; i < tramos.size(); ++i) {
+        for (std::size_t i = 0; i < n_tramos; ++i) {
             if (i >= s && i <= s + 2) continue;
             if (tramos[i].tipo_iva == 0)
                 fuera << QStringLiteral("base exenta %1").arg(formatea(tramos[i].base_impresa, e.MonedaPrincipal));

@@ -69,7 +69,7 @@ std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
     }
     if (!ctx.encontrado()) return QString();
     const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
-    if (!t || static_cast<std::size_t>(n) > t->tramos.size()) return QString();
+    if (!t || n > t->tramos.size()) return QString();
     const TramoImpuesto& tramo = t->tramos[static_cast<std::size_t>(n - 1)];
     const int moneda = tipo_moneda(ctx.cab(QStringLiteral("Moneda")));
     if (clase == QStringLiteral("Base Imponible")) return formatea(tramo.base_impresa, moneda);

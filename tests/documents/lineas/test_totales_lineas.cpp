@@ -161,7 +161,7 @@ TEST_F(TotalesLineas, WindowTotalsAreTheStoredDocumentsBreakdown) {
         EXPECT_EQ(t.total, total_mostrado(d));
         ASSERT_EQ(t.bases.size(), d.tramos.size());
         Importe bases, cuotas, recargos;
-        for (std::size_t i = 0; i < d.tramos.size(); ++i) {
+        for (qsizetype i = 0; i < d.tramos.size(); ++i) {
             const TramoImpuesto& tr = d.tramos[i];
             const FilaBases& b = t.bases[i];
             EXPECT_EQ(cifra(b.base), centimos(tr.base_impresa)) << i;
@@ -583,7 +583,7 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
                       esperadas)
                 << pasada;
             ASSERT_EQ(t.bases.size(), d.tramos.size()) << pasada;
-            for (std::size_t i = 0; i < d.tramos.size(); ++i) {
+            for (qsizetype i = 0; i < d.tramos.size(); ++i) {
                 EXPECT_EQ(t.bases[i].base, texto(d.tramos[i].base_impresa, moneda)) << pasada << " " << i;
                 EXPECT_EQ(t.bases[i].tipo, formatea(d.tramos[i].tipo_iva)) << pasada << " " << i;
                 EXPECT_EQ(t.bases[i].cuota, lineas::texto_plano_redondeado(d.tramos[i].cuota_iva.a_doble(),
