@@ -33,6 +33,19 @@ namespace {
 
 using V = QVariantMap;
 
+// Every exact figure of a breakdown, its entries' included, to compare two ways of reaching it.
+std::vector<Importe::Entero> cifras_exactas(const TotalesDocumento& t) {
+    std::vector<Importe::Entero> r = {t.bruto.cuenta(), t.dtos_lineales.cuenta(), t.tasa_dto_pp.cuenta(),
+                                      t.dto_pp.cuenta(), t.neto.cuenta(), t.trabajos.cuenta(),
+                                      t.materiales.cuenta(), t.base_imponible.cuenta(), t.iva.cuenta(),
+                                      t.re.cuenta(), t.retencion.cuenta(), t.total.cuenta(), t.comision.cuenta()};
+    for (const TramoImpuesto& tr : t.tramos)
+        r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
+                           tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.base_re.cuenta(),
+                           tr.cuota_re.cuenta()});
+    return r;
+}
+
 class Totales : public PruebaDocumentos {
 protected:
     // Invoice vector A: every rule of the engine at once.
@@ -494,27 +507,16 @@ TEST_F(Totales, LineSumsOnWholeNumbersAreTheExactPathsToTheLastUnit) {
         for (const L& l : lineas) r.push_back({u"A1", l.cantidad, l.precio, 0, l.descuento, l.iva, l.re, l.trabajo});
         return calcula_totales_documento(cab, r);
     };
-    const auto cifras = [](const TotalesDocumento& t) {
-        std::vector<Importe::Entero> r = {t.bruto.cuenta(), t.dtos_lineales.cuenta(), t.tasa_dto_pp.cuenta(),
-                                          t.dto_pp.cuenta(), t.neto.cuenta(), t.trabajos.cuenta(),
-                                          t.materiales.cuenta(), t.base_imponible.cuenta(), t.iva.cuenta(),
-                                          t.re.cuenta(), t.retencion.cuenta(), t.total.cuenta(), t.comision.cuenta()};
-        for (const TramoImpuesto& tr : t.tramos)
-            r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
-                               tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.base_re.cuenta(),
-                               tr.cuota_re.cuenta()});
-        return r;
-    };
     const auto compara = [&](const CabeceraTotales& cab, const std::vector<L>& lineas) {
         std::optional<std::vector<Importe::Entero>> a, b;
         int fallo_a = 0, fallo_b = 0;
         try {
-            a = cifras(exacto(cab, lineas));
+            a = cifras_exactas(exacto(cab, lineas));
         } catch (const ErrorTarnex& x) {
             fallo_a = x.numero();
         }
         try {
-            b = cifras(rapido(cab, lineas));
+            b = cifras_exactas(rapido(cab, lineas));
         } catch (const ErrorTarnex& x) {
             fallo_b = x.numero();
         }
@@ -609,17 +611,6 @@ TEST_F(Totales, ALoadedDocumentsLinesInPlaceAreTheExactPathsToTheLastUnit) {
         }
         return calcula_totales_documento(d);
     };
-    const auto cifras = [](const TotalesDocumento& t) {
-        std::vector<Importe::Entero> r = {t.bruto.cuenta(), t.dtos_lineales.cuenta(), t.tasa_dto_pp.cuenta(),
-                                          t.dto_pp.cuenta(), t.neto.cuenta(), t.trabajos.cuenta(),
-                                          t.materiales.cuenta(), t.base_imponible.cuenta(), t.iva.cuenta(),
-                                          t.re.cuenta(), t.retencion.cuenta(), t.total.cuenta(), t.comision.cuenta()};
-        for (const TramoImpuesto& tr : t.tramos)
-            r.insert(r.end(), {static_cast<Importe::Entero>(tr.tipo_iva * 1000), static_cast<Importe::Entero>(tr.tipo_re * 1000),
-                               tr.base.cuenta(), tr.base_impresa.cuenta(), tr.cuota_iva.cuenta(), tr.base_re.cuenta(),
-                               tr.cuota_re.cuenta()});
-        return r;
-    };
     int totalizados = 0;
     for (const int decimales : {2, 0, 4, 5}) {
         e.DecEuros = decimales;
@@ -636,12 +627,12 @@ TEST_F(Totales, ALoadedDocumentsLinesInPlaceAreTheExactPathsToTheLastUnit) {
                 std::optional<std::vector<Importe::Entero>> a, b;
                 int fallo_a = 0, fallo_b = 0;
                 try {
-                    a = cifras(exacto(cab, c.lineas, QString(tipo).contains("Venta")));
+                    a = cifras_exactas(exacto(cab, c.lineas, QString(tipo).contains("Venta")));
                 } catch (const ErrorTarnex& x) {
                     fallo_a = x.numero();
                 }
                 try {
-                    b = cifras(cargado(cab, c.lineas));
+                    b = cifras_exactas(cargado(cab, c.lineas));
                 } catch (const ErrorTarnex& x) {
                     fallo_b = x.numero();
                 }
