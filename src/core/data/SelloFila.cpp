@@ -179,13 +179,24 @@ thread_local std::string TextoSello::b_;
 
 }  // namespace
 
-QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola) {
-    TextoSello t;
+namespace {
+// A row's values into the seal's text, `omitido` left out; with `limites`, where each value's piece
+// starts (and, last, where the text ends).
+void escribe_valores(TextoSello& t, const std::vector<QVariant>& valores, int omitido,
+                     std::vector<std::uint32_t>* limites = nullptr) {
     for (std::size_t i = 0; i < valores.size(); ++i) {
+        if (limites) limites->push_back(static_cast<std::uint32_t>(t.tam()));
         if (static_cast<int>(i) == omitido) continue;
         t.valor(valores[i]);
         t.separador();
     }
+    if (limites) limites->push_back(static_cast<std::uint32_t>(t.tam()));
+}
+}  // namespace
+
+QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola) {
+    TextoSello t;
+    escribe_valores(t, valores, omitido);
     return t.sello(cola);
 }
 
@@ -193,13 +204,7 @@ TextoSelloFila texto_sello_valores(const std::vector<QVariant>& valores, int omi
     TextoSello t;
     TextoSelloFila r;
     r.limites.reserve(valores.size() + 1);
-    for (std::size_t i = 0; i < valores.size(); ++i) {
-        r.limites.push_back(static_cast<std::uint32_t>(t.tam()));
-        if (static_cast<int>(i) == omitido) continue;
-        t.valor(valores[i]);
-        t.separador();
-    }
-    r.limites.push_back(static_cast<std::uint32_t>(t.tam()));
+    escribe_valores(t, valores, omitido, &r.limites);
     r.texto = t.hecho();
     return r;
 }

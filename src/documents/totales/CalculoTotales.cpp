@@ -1039,58 +1039,52 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
     return r;
 }
 
-TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
-    TotalesDocumento r;  // the one result of every return: made in the caller's place
+namespace {
+// A document given by its header: zeros for a kind the engine does not total, else `suma` adds
+// its lines into the entries and the closing follows. The one result is made in the caller's place.
+template <class Suma>
+TotalesDocumento totales_dados(const CabeceraTotales& d, Suma&& suma) {
+    TotalesDocumento r;
     if (!es_tipo_documento(d.tipo)) {
         repite_en_dobles(r);
         return r;
     }
     Acumulado a(r);
     const Cabecera cab = cabecera_dada(d);
-    suma_lineas(d.tipo, lineas.size(), [&](std::size_t i) -> const LineaTotales& { return lineas[i]; }, {}, cab, a, r);
+    suma(cab, a, r);
     cierra(cab, a, r);
     return r;
+}
+}  // namespace
+
+TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const std::vector<LineaTotales>& lineas) {
+    return totales_dados(d, [&](const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
+        suma_lineas(d.tipo, lineas.size(), [&](std::size_t i) -> const LineaTotales& { return lineas[i]; }, {}, cab, a, r);
+    });
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, std::size_t n, const void* datos,
                                            LineaDeTotales linea) {
-    TotalesDocumento r;  // the one result of every return: made in the caller's place
-    if (!es_tipo_documento(d.tipo)) {
-        repite_en_dobles(r);
-        return r;
-    }
-    Acumulado a(r);
-    const Cabecera cab = cabecera_dada(d);
-    suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
-    cierra(cab, a, r);
-    return r;
+    return totales_dados(d, [&](const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
+        suma_lineas(d.tipo, n, [&](std::size_t i) { return linea(datos, i); }, {}, cab, a, r);
+    });
 }
 
 TotalesDocumento calcula_totales_documento(const CabeceraTotales& d, const VistaLineas& v) {
     anticipa_lineas(v);
-    TotalesDocumento r;  // the one result of every return: made in the caller's place
-    if (!es_tipo_documento(d.tipo)) {
-        repite_en_dobles(r);
-        return r;
-    }
-    Acumulado a(r);
-    const Cabecera cab = cabecera_dada(d);
-    if (suma_vista_enteros(v, DecimalesLinea(static_cast<qint16>(cab.moneda)), es_venta(d.tipo), a, r)) {
-        cierra(cab, a, r);
-        return r;
-    }
-    const auto en = [&v]<class T>(const T* campo, std::size_t i) -> const T& {
-        return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(campo) + i * v.paso);
-    };
-    suma_lineas(
-        d.tipo, v.n,
-        [&](std::size_t i) {
-            return LineaTotales{en(v.articulo, i), en(v.cantidad, i),  en(v.precio, i), en(v.residuo, i),
-                                en(v.descuento, i), en(v.iva, i), en(v.re, i), true};
-        },
-        {}, cab, a, r);
-    cierra(cab, a, r);
-    return r;
+    return totales_dados(d, [&](const Cabecera& cab, Acumulado& a, TotalesDocumento& r) {
+        if (suma_vista_enteros(v, DecimalesLinea(static_cast<qint16>(cab.moneda)), es_venta(d.tipo), a, r)) return;
+        const auto en = [&v]<class T>(const T* campo, std::size_t i) -> const T& {
+            return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(campo) + i * v.paso);
+        };
+        suma_lineas(
+            d.tipo, v.n,
+            [&](std::size_t i) {
+                return LineaTotales{en(v.articulo, i), en(v.cantidad, i),  en(v.precio, i), en(v.residuo, i),
+                                    en(v.descuento, i), en(v.iva, i), en(v.re, i), true};
+            },
+            {}, cab, a, r);
+    });
 }
 
 TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus, const std::vector<LineaCalculada>& lineas) {
