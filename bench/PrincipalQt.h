@@ -2,6 +2,8 @@
 
 // The main of a benchmark that needs a widget application: offscreen unless a platform is named.
 
+#include "core/base/NumerosFicheros.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 
@@ -10,6 +12,7 @@
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                              \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                     \
         QApplication app(argc, argv);                                                    \
+        tarnex::numeros_de_ficheros_en_c();                                              \
         benchmark::Initialize(&argc, argv);                                              \
         benchmark::RunSpecifiedBenchmarks();                                             \
         benchmark::Shutdown();                                                           \

@@ -1,5 +1,6 @@
 // A log-in: open the users database, seek the user and check the password's digest.
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/codec/ClaveSegura.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -38,6 +39,7 @@ BENCHMARK(BM_AccesoUsuario)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -2,6 +2,7 @@
 // adding that file alone.
 
 #include "comun/EmpresaMedida.h"
+#include "core/base/NumerosFicheros.h"
 
 #include "admin/CopiaSeguridadNube.h"
 #include "core/base/EstadoPrograma.h"
@@ -61,6 +62,7 @@ BENCHMARK(BM_ArchivadorSolo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

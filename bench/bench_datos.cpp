@@ -4,6 +4,7 @@
 // of a line table, opening a large SQL recordset, and editing every row of a table recordset and
 // of an SQL recordset. Each works on a company file in a temporary program folder, filled once.
 
+#include "core/base/NumerosFicheros.h"
 #include "core/data/AmpliacionCampos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -367,6 +368,7 @@ void cociente(const InformeConCocientes& inf, const std::string& a, const std::s
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     InformeConCocientes informe;
     benchmark::RunSpecifiedBenchmarks(&informe);

@@ -2,6 +2,7 @@
 // large one: documents per second and the slowest step, for the later performance work to read.
 
 #include "Escenario.h"
+#include "core/base/NumerosFicheros.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ BENCHMARK(BM_AnioGrande)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime()
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

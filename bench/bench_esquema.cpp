@@ -12,6 +12,7 @@
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "schema/Actualizaciones.h"
@@ -293,6 +294,7 @@ BENCHMARK(BM_EmpresaAntiguaGrande)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     QTemporaryDir dir;
     carpeta = &dir;
     qputenv("TARNEX_HOME", dir.path().toUtf8());

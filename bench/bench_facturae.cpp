@@ -5,6 +5,7 @@
 
 #include "comun/Desnuda.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -183,6 +184,7 @@ BENCHMARK(BM_TeclaEnFacturaEmitida)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

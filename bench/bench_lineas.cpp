@@ -14,6 +14,7 @@
 // `razon` is the program over its yardstick.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/TotalesLineas.h"
@@ -379,6 +380,7 @@ BENCHMARK(BM_TotalesPrimeraPasada)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

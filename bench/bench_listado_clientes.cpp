@@ -11,6 +11,7 @@
 // otherwise, each with a note of 400 characters.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/listados/frmListados.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     if (!modo.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        tarnex::numeros_de_ficheros_en_c();
         const int r = proceso_de_memoria(modo == "listado");
         estado().BaseDatosEmpresa.reset();
         return r;

@@ -4,6 +4,7 @@
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "documents/compras/MuestraCompras.h"
@@ -138,6 +139,7 @@ BENCHMARK(BM_ListaCienMilAlbaranes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

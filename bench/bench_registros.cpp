@@ -2,6 +2,7 @@
 // invoice.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -75,6 +76,7 @@ BENCHMARK(BM_SellaFacturaDe100Lineas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     QTemporaryDir dir;
     qputenv("TARNEX_HOME", dir.path().toUtf8());
     fija_carpeta_configuracion(dir.path() + "/configuracion");

@@ -4,6 +4,7 @@
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "treasury/sepa/FicheroSepa.h"
@@ -110,6 +111,7 @@ BENCHMARK(BM_GuardaRemesaDe10000Lineas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     if (!medida::abre_empresa_plantilla()) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

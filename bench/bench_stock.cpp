@@ -7,6 +7,7 @@
 // same rows (`razon`, program / yardstick; the sold and bought totals checked in both).
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "masters/articles/MovimientosStock.h"
 #include "core/text/Formato.h"
@@ -276,6 +277,7 @@ BENCHMARK(BM_ListaStock20000Articulos)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

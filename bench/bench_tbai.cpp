@@ -1,6 +1,7 @@
 // Building, signing and queueing the TicketBAI message of one issued invoice.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "fiscal/tbai/ServicioTbai.h"
@@ -72,6 +73,7 @@ BENCHMARK(BM_EmiteEncolaFactura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -13,6 +13,8 @@ set(FUENTES_core_base
     src/core/base/Importe.h
     src/core/base/Mensajes.cpp
     src/core/base/Mensajes.h
+    src/core/base/NumerosFicheros.cpp
+    src/core/base/NumerosFicheros.h
     src/core/base/RegistroServicios.cpp
     src/core/base/RegistroServicios.h
     src/core/base/Reloj.cpp

@@ -23,6 +23,7 @@ PAQUETES=(
   python3-pyftpdlib python3-openssl
   desktop-file-utils dpkg-dev file lintian appstream x11-utils
   xvfb openbox
+  locales tzdata
 )
 
 faltan=()
@@ -38,4 +39,11 @@ if [ ${#faltan[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}" >/dev/null
+fi
+
+# The suite runs in the users' world (Europe/Madrid, es_ES.UTF-8): the Spanish locale must exist.
+if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO localedef -i es_ES -c -f UTF-8 -A /usr/share/locale/locale.alias es_ES.UTF-8
 fi

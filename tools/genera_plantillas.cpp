@@ -10,6 +10,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -130,6 +131,7 @@ void sustituye(std::vector<SentenciaGuion>& a, const std::vector<SentenciaGuion>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     if (argc != 2) falla(QStringLiteral("usage: genera_plantillas <folder>"));
     Mensajes mensajes;
     fija_interfaz_mensajes(&mensajes);

@@ -1,4 +1,5 @@
 #include "EmpresaMedida.h"
+#include "core/base/NumerosFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -58,6 +59,7 @@ QString serie(int n) {
 int ejecuta_con_ventanas(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,4 +1,5 @@
 #include "MemoriaAparte.h"
+#include "core/base/NumerosFicheros.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,6 +68,7 @@ int hijo_memoria(int argc, char** argv, const std::function<bool()>& prepara,
     if (!hijo) return -1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     if (!prepara()) {
         std::fprintf(stderr, "memory child: the set-up failed\n");
         return 1;

@@ -1,6 +1,7 @@
 #include "app/IdentidadEscritorio.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/startup/Main.h"
 #include "core/widgets/MensajesQt.h"
 #include "core/widgets/TraduccionesQt.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     QApplication::setApplicationName(tarnex::titulo_programa());
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
     tarnex::instala_identidad_escritorio();

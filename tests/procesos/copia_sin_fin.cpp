@@ -6,6 +6,7 @@
 #include "admin/CopiaSeguridad.h"
 #include "admin/CopiaSeguridadNube.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -15,6 +16,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 4 || (args[2] != QLatin1String("zip") && args[2] != QLatin1String("nube"))) {
         std::fputs("uso: copia_sin_fin <carpeta del programa> zip|nube <destino>\n", stderr);

@@ -3,6 +3,7 @@
 // many cards. It prints "dibujando" when the run starts.
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "printing/fichas/FichaPdf.h"
 
@@ -15,6 +16,7 @@ using namespace tarnex;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 5) {
         std::fputs("uso: fichas_pdf_a_medias <carpeta> <empresa> <formato> <fichas>\n", stderr);

@@ -3,6 +3,7 @@
 // (absolute path). The rows of save n carry the price n; it prints "guardando" once the first
 // save has started.
 
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "masters/pricing/PreciosEspeciales.h"
 
@@ -14,6 +15,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 2) {
         std::fputs("uso: guarda_precios_sin_fin <fichero de empresa>\n", stderr);

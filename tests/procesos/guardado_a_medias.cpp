@@ -3,6 +3,7 @@
 // invoice number. When the header (with a long note, so that the changes no longer fit the cache
 // and reach the file) and some lines are written, it prints "a medias" and waits to be killed.
 
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fputs("uso: guardado_a_medias <fichero de empresa> <numero de factura>\n", stderr);

@@ -1,6 +1,7 @@
 // Imports the articles of one company file into another, for the test that kills an import at
 // random moments. Arguments: source and target company files (absolute paths).
 
+#include "core/base/NumerosFicheros.h"
 #include "schema/ImportaTabla.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fputs("uso: importacion_a_medias <origen> <destino>\n", stderr);

@@ -5,6 +5,7 @@
 // so a child of a large test program would report the parent's memory.
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/NumerosFicheros.h"
 #include "exchange/importaciones/LibroHojas.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fputs("uso: lee_libro_medido <libro> <hoja>\n", stderr);

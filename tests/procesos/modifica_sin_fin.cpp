@@ -3,6 +3,7 @@
 // Prints "modificando" when the first run starts.
 
 #include "admin/modificar/ModificacionMasiva.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 2) {
         std::fputs("uso: modifica_sin_fin <fichero de empresa>\n", stderr);

@@ -4,6 +4,7 @@
 
 #include "admin/AdministracionBases.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,6 +14,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fputs("uso: repara_a_medias <carpeta del programa> <fichero>\n", stderr);

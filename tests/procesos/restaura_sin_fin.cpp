@@ -4,6 +4,7 @@
 
 #include "admin/CopiaSeguridad.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -13,6 +14,7 @@ using namespace tarnex;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fputs("uso: restaura_sin_fin <carpeta del programa> <archivo>\n", stderr);

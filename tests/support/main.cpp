@@ -1,3 +1,5 @@
+#include "core/base/NumerosFicheros.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
     // The preview's web view shares the OpenGL contexts of the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

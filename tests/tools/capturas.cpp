@@ -11,6 +11,7 @@
 // Answers every question with its first button; a name no area registered is told and skipped.
 
 #include "MensajesGuionizados.h"
+#include "core/base/NumerosFicheros.h"
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
@@ -63,6 +64,7 @@ int captura(QWidget* w, const QString& nombre, const QDir& destino, const QSize&
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     QSize tamano;

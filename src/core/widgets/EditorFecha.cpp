@@ -51,7 +51,11 @@ void EditorFecha::fixup(QString& texto) const {
 
 QDateTime EditorFecha::dateTimeFromText(const QString& texto) const {
     const auto d = lee(texto);
-    return d ? QDateTime(*d, QTime(0, 0)) : dateTime();
+    if (!d) return dateTime();
+    // The day's start in the spec the edit keeps its value in (Qt's date edit keeps UTC): a
+    // local midnight would be the day before in UTC east of Greenwich.
+    const QDateTime actual = dateTime();
+    return d->startOfDay(actual.timeSpec(), actual.offsetFromUtc());
 }
 
 bool EditorFecha::admite_texto() {
