@@ -34,12 +34,6 @@ TablaCobros tabla_cobros(const QString& tipo) {
 
 }  // namespace
 
-QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa) {
-    if (bd.definicion_tabla(tabla_recibos).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
-    return rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0")
-                         : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
-}
-
 QString texto_recibos_no_actualizados() {
     return QStringLiteral("no se ha podido actualizar los recibos ");
 }

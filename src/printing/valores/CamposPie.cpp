@@ -173,9 +173,12 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
         if (clase == QStringLiteral("Importe Letra")) return QString(40, QLatin1Char('X'));
         return QStringLiteral("99-99-9999");
     }
-    if (ctx.fichero != documentos::FacturasVenta) return QString();
+    // Each document prints its own dues: a rectifying invoice may share its number with an
+    // invoice, and both keep their receipts in one table.
+    const bool rectificativa = ctx.fichero == documentos::RectificativasVenta;
+    if (ctx.fichero != documentos::FacturasVenta && !rectificativa) return QString();
     try {
-        auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(), TipoRecordset::Dinamico,
+        auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(rectificativa), TipoRecordset::Dinamico,
                                          {ctx.numero, n - 1});
         if (rs->Eof()) return QString();
         const QVariant moneda = rs->valor(2);
