@@ -56,7 +56,9 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     const double cobros = suma->valor(1).toDouble();
     suma->Close();
 
-    const double total = total_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
+    // The dues are in the document's currency.
+    const double total =
+        total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
     const double diferencia = redondea(total - cobros, dec);
     if (diferencia == 0) return ResultadoRecibos::SinDiferencia;
 
