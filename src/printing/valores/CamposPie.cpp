@@ -142,8 +142,9 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     if (campo == QStringLiteral("Importe IRPF") || campo == QStringLiteral("Importe Retencion")) {
         QString t = QStringLiteral("99,99");
         if (!ctx.prueba) {
+            // Held at the main currency's decimals whatever the document's currency.
             const std::optional<Importe> r = importe_total(ctx, QStringLiteral("Importe Retencion"));
-            t = r ? formatea(*r, moneda_documento(ctx)) : QString();
+            t = r ? formatea(*r, e.MonedaPrincipal) : QString();
         }
         if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QStringLiteral("Si"))
             t.clear();
