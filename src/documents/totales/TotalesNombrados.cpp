@@ -134,8 +134,12 @@ std::optional<Importe> en_principal(const Importe& v, qint16 moneda) {
     }
 }
 
-// The named value in the main currency, unrounded (the percentages as they are).
+// The named value in the main currency, unrounded (the percentages as they are). With the euro as
+// main currency a document in the other one is taken by the breakdown's one conversion, so that
+// every euro figure of it (listings, links, books, fiscal files) is the same.
 std::optional<ValorNombrado> nombrado(const TotalesDocumento& t, const QString& nombre) {
+    if (estado().MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas)
+        return valor_por_nombre(totales_en_euros(t), nombre);
     ValorNombrado v = valor_por_nombre(t, nombre);
     if (v.porcentaje) return v;
     const std::optional<Importe> c = en_principal(v.valor, t.MonedaDocumento);
