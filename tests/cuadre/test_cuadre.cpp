@@ -713,6 +713,28 @@ TEST_F(CuadreTbai, BizkaiaBatchDeclaresItsYearAndAgrees) {
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
 }
 
+// An invoice in the other currency is declared in euros, as the VAT book and Facturae state it.
+// The TicketBAI writer still declares the pesetas figures.
+TEST_F(CuadreTbai, DISABLED_TheOtherCurrencyIsDeclaredInEuros) {
+    bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
+                                "VALUES ('P25', 'Pesetas', 'Facturas de Venta', 0)"));
+    std::vector<DocumentoCorpus> docs(1);
+    docs[0].tipo = documentos::FacturasVenta;
+    docs[0].fecha = QDate(2025, 3, 10);
+    docs[0].cliente = 1;
+    docs[0].forma_pago = 1;
+    docs[0].moneda = 1;
+    docs[0].lineas = {LineaCorpus{3, 16639, 0, 21, 0}};
+    ASSERT_EQ(guarda_corpus(bd(), docs, 25, QStringLiteral("P25")), QString());
+    const SoftwareTbai software{QStringLiteral("TBAIPRUEBAS000000001"), QStringLiteral("A99800005"),
+                                QStringLiteral("Tarnex Gestion"), QStringLiteral("1.0")};
+    const auto raiz = lee_xml(xml_factura_tbai(carga_factura_tbai(bd(), docs[0].tipo, docs[0].numero), std::nullopt,
+                                               software, QString()));
+    ASSERT_TRUE(raiz);
+    const Cuadre e = cuadre_en_euros(docs[0].numero, docs[0].tipo);
+    EXPECT_EQ(lee_mensaje(*raiz).total, e.total + e.retencion);
+}
+
 // --- the accounting links ----------------------------------------------------------------------
 
 // Each invoice's journal entry: the client's debit is the total, the VAT and surcharge of each
