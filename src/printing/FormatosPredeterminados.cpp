@@ -1,6 +1,8 @@
 #include "printing/FormatosPredeterminados.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
@@ -186,7 +188,8 @@ constexpr double AltoPie = 8.0;
 
 // The layouts the default formats have had: a company keeps the one it was given until the
 // upgrade step below finds it untouched.
-enum class Version { Primera, ConRetencion };
+enum class Version { Primera, ConRetencion, ConNoSujeto };
+constexpr Version Actual = Version::ConNoSujeto;
 
 // The tax breakdown by rate on the left, the totals on the right.
 void totales(Disenio& d, Version v) {
@@ -196,7 +199,7 @@ void totales(Disenio& d, Version v) {
 
     // Base, VAT and surcharge of each of the five rates; a free slot prints nothing.
     const double base = 4.4, iva = 5.9, cuota = 8.0, re = 9.6, cuota_re = 11.8;
-    const double fin = v == Version::Primera ? 3.15 : 3.7;
+    const double fin = v == Version::Primera ? 3.15 : v == Version::ConRetencion ? 3.7 : 4.1;
     d.cuadro(p, Izquierda, 0.4, 12.0, fin);
     const Estilo t{8, true, Alinea::Derecha};
     d.texto(p, "Base imponible", base, 0.55, t);
@@ -229,29 +232,45 @@ void totales(Disenio& d, Version v) {
         d.texto(p, "€", 18.85, 2.3, {12, true});
         return;
     }
-    // Every part of the total, so that the paper adds up: the bases, carriage and expenses
-    // (which bear no VAT), the taxes, less the withholding.
-    const std::pair<const char*, const char*> partes[] = {
+    // Every part of the total, so that the paper adds up: the bases, what is outside VAT, carriage
+    // and expenses (which bear no VAT), the taxes, less the withholding; the TOTAL in the
+    // document's currency.
+    std::vector<std::pair<const char*, const char*>> partes = {
         {"Base imponible", "Total Base Imponible"}, {"Portes", "Portes"},
         {"Gastos", "Gastos"}, {"IVA", "Total IVA"},
         {"Recargo de equivalencia", "Total RE"}, {"Retención", "Importe Retencion"}};
+    if (v != Version::ConRetencion) partes.insert(partes.begin() + 1, {"Base no sujeta", "Total No Sujeto"});
     double y = 0.55;
     for (const auto& [rotulo, campo] : partes) {
         d.texto(p, QString::fromUtf8(rotulo), x, y);
         d.campo(p, QString::fromUtf8(campo), cifra, y, Cifra);
         y += 0.42;
     }
-    d.linea(p, 12.5, 3.05, Derecha, 3.05);
-    d.texto(p, "TOTAL", x, 3.12, {12, true});
-    d.campo(p, "Total", 18.75, 3.12, {12, true, Alinea::Derecha});
-    d.texto(p, "€", 18.85, 3.12, {12, true});
+    const double raya = v == Version::ConRetencion ? 3.05 : 3.47;
+    d.linea(p, 12.5, raya, Derecha, raya);
+    d.texto(p, "TOTAL", x, raya + 0.07, {12, true});
+    d.campo(p, "Total", 18.75, raya + 0.07, {12, true, Alinea::Derecha});
+    if (v == Version::ConRetencion)
+        d.texto(p, "€", 18.85, raya + 0.07, {12, true});
+    else
+        d.campo(p, SimboloMoneda, 18.85, raya + 0.07, {12, true});
+}
+
+// How far the pieces under the totals go down in each layout.
+double bajada_pie(Version v) {
+    switch (v) {
+        case Version::Primera: return 0;
+        case Version::ConRetencion: return 0.55;
+        case Version::ConNoSujeto: return 0.97;
+    }
+    return 0;
 }
 
 // The due date and amount of each receipt of the invoice, under the totals.
 void vencimientos(Disenio& d, Version v) {
     const Banda p = Banda::Pie;
     const double x = 12.8, cifra = 19.2;
-    const double bajada = v == Version::Primera ? 0 : 0.6;
+    const double bajada = v == Version::Primera ? 0 : v == Version::ConRetencion ? 0.6 : 1.02;
     d.texto(p, "Vencimientos", x, 3.55 + bajada, Titulo);
     d.texto(p, "Importe", cifra, 3.55 + bajada, {8, true, Alinea::Derecha});
     d.linea(p, 12.5, 4.1 + bajada, Derecha, 4.1 + bajada);
@@ -262,24 +281,36 @@ void vencimientos(Disenio& d, Version v) {
     }
 }
 
-// The kinds' own A4 formats (codes 1 to 6, in the order of the kinds); the receipt is 7.
-FormatoDocumento documento(const ClaseDocumento& k, Version v = Version::ConRetencion) {
+// The kinds' own A4 formats (codes 1 to 6 in the order of the kinds, the rectifying invoice 8);
+// the receipt is 7.
+FormatoDocumento documento(const ClaseDocumento& k, Version v = Actual) {
     const FormatoInicial& f = k.formato_predeterminado;
-    // The issued invoice prints its dues and its TicketBAI code.
-    const bool factura = k.nombre == documentos::FacturasVenta;
+    // The issued invoices print their dues and their TicketBAI code; a rectifying invoice names
+    // the invoice it rectifies.
+    const bool rectificativa = k.nombre == documentos::RectificativasVenta;
+    const bool factura = k.nombre == documentos::FacturasVenta || rectificativa;
     Disenio d(f.codigo, f.descripcion, k.nombre);
     membrete(d, f.titulo);
     bloque_cliente(d);
-    franja(d,
-           {{"Número", "Numero"},
-            {"Fecha", "Fecha"},
-            {"Código cliente", "Cliente"},
-            {"Forma de pago", "Nombre Forma de Pago"}},
-           {1.8, 5.8, 9.0, 12.4});
+    if (rectificativa)
+        franja(d,
+               {{"Número", "Numero"},
+                {"Fecha", "Fecha"},
+                {"Código cliente", "Cliente"},
+                {"Rectifica a", "facOriginal"},
+                {"Forma de pago", "Nombre Forma de Pago"}},
+               {1.8, 4.9, 7.6, 10.3, 13.2});
+    else
+        franja(d,
+               {{"Número", "Numero"},
+                {"Fecha", "Fecha"},
+                {"Código cliente", "Cliente"},
+                {"Forma de pago", "Nombre Forma de Pago"}},
+               {1.8, 5.8, 9.0, 12.4});
     lineas(d);
     totales(d, v);
     const Banda p = Banda::Pie;
-    const double bajada = v == Version::Primera ? 0 : 0.55;
+    const double bajada = bajada_pie(v);
     if (factura) {
         vencimientos(d, v);
         // With TicketBAI on, the invoice's code and identifier; without it, nothing.
@@ -291,7 +322,8 @@ FormatoDocumento documento(const ClaseDocumento& k, Version v = Version::ConRete
     return d.fin();
 }
 
-FormatoDocumento recibo() {
+// The receipt; the first one marked every amount as euros.
+FormatoDocumento recibo(Version v = Actual) {
     Disenio d(7, QStringLiteral("Recibo A4"), QStringLiteral("Recibos de Clientes"));
     membrete(d, QStringLiteral("RECIBO"));
     bloque_cliente(d);
@@ -305,7 +337,10 @@ FormatoDocumento recibo() {
     d.cuadro(c, Izquierda, 7.9, Derecha, 10.4);
     d.texto(c, "Importe", 1.8, 8.05, Rotulo);
     d.campo(c, "Importe", 4.9, 8.45, {14, true, Alinea::Derecha});
-    d.texto(c, "€", 5.0, 8.45, {14, true});
+    if (v == Version::Primera)
+        d.texto(c, "€", 5.0, 8.45, {14, true});
+    else
+        d.campo(c, SimboloMoneda, 5.0, 8.45, {14, true});
     // The amount in words takes the whole width: a large one runs to some ninety letters.
     d.texto(c, "Importe en letra", 1.8, 9.25, Rotulo);
     d.campo(c, "Importe en Letra", 1.8, 9.6, {8, false});
@@ -377,24 +412,63 @@ bool misma_banda(const std::vector<ElementoFormato>& a, const std::vector<Elemen
     return std::ranges::equal(a, b, mismo_elemento);
 }
 
-// A company given the first footer printed no carriage, expenses or withholding, so that on
-// such an invoice the parts did not add up to the TOTAL. Each default format still as it was
-// given gets the footer of now; one the user has changed in any item is left as it stands.
+// The kinds whose default format came with the first version (the rectifying invoice's came
+// later).
+bool de_primera_version(const ClaseDocumento& c) {
+    return c.formato_predeterminado.codigo > 0 && c.nombre != documentos::RectificativasVenta;
+}
+
+// A company given an earlier footer printed less than the whole total: the first no carriage,
+// expenses or withholding, the second nothing of the lines outside VAT, and both marked every
+// TOTAL as euros; on such an invoice the parts did not add up to the TOTAL. Each default format
+// still as it was given gets the footer of now, and the receipt its currency; one the user has
+// changed in any item is left as it stands.
 void pies_completos(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     if (!bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    const auto como_se_dio = [](const FormatoDocumento& guardado, const FormatoDocumento& dado, Banda b) {
+        return guardado.fichero() == dado.fichero() &&
+               guardado.valor(QStringLiteral("Descripcion")).toString() ==
+                   dado.valor(QStringLiteral("Descripcion")).toString() &&
+               misma_banda(guardado.banda(b), dado.banda(b));
+    };
     for (const ClaseDocumento& c : catalogo_documentos()) {
         if (c.formato_predeterminado.codigo <= 0) continue;
         std::optional<FormatoDocumento> guardado = lee_formato(bd, c.formato_predeterminado.codigo);
-        if (!guardado || guardado->fichero() != c.nombre) continue;
-        const FormatoDocumento primero = documento(c, Version::Primera);
-        if (guardado->valor(QStringLiteral("Descripcion")).toString() !=
-                primero.valor(QStringLiteral("Descripcion")).toString() ||
-            !misma_banda(guardado->banda(Banda::Pie), primero.banda(Banda::Pie)))
-            continue;
-        guardado->banda(Banda::Pie) = documento(c).banda(Banda::Pie);
+        if (!guardado) continue;
+        for (Version v : {Version::Primera, Version::ConRetencion}) {
+            if (!como_se_dio(*guardado, documento(c, v), Banda::Pie)) continue;
+            guardado->banda(Banda::Pie) = documento(c).banda(Banda::Pie);
+            escribe_formato(bd, *guardado, false);
+            break;
+        }
+    }
+    const FormatoDocumento primero = recibo(Version::Primera);
+    std::optional<FormatoDocumento> guardado = lee_formato(bd, primero.codigo());
+    if (guardado && como_se_dio(*guardado, primero, Banda::Cabecera)) {
+        guardado->banda(Banda::Cabecera) = recibo().banda(Banda::Cabecera);
         escribe_formato(bd, *guardado, false);
     }
+}
+
+// A company made before rectifying invoices had a default format could not print one at all:
+// the print selection found no format for the kind. One without a format of its own for them gets
+// the default, under its code when that is free, else under the next one.
+void formato_rectificativas(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    // The template takes its formats from the update database.
+    if (ctx.plantilla() || !bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    const ClaseDocumento* c = clase_documento(documentos::RectificativasVenta);
+    if (!c) return;
+    const QString formatos = cita_identificador(TablaFormatos);
+    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Fichero] = ? LIMIT 1").arg(formatos), {c->nombre})
+             .isNull())
+        return;
+    FormatoDocumento f = documento(*c);
+    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Codigo] = ?").arg(formatos), {f.codigo()}).isNull())
+        f.fila[QStringLiteral("Codigo")] =
+            bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Codigo]), 0) + 1 FROM %1").arg(formatos)).toInt();
+    escribe_formato(bd, f, true);
 }
 
 }  // namespace
@@ -438,6 +512,7 @@ std::vector<FormatoDocumento> formatos_predeterminados() {
                       [](const ClaseDocumento* c) { return c->formato_predeterminado.codigo; });
     for (const ClaseDocumento* c : clases) r.push_back(documento(*c));
     r.push_back(recibo());
+    std::ranges::sort(r, {}, [](const FormatoDocumento& f) { return f.codigo(); });
     return r;
 }
 
@@ -451,12 +526,24 @@ void registra_formatos_documentos_predeterminados() {
                                       escribe_formatos_predeterminados);
     registra_paso({.numero = 139, .nombre = QStringLiteral("comprueba_PiesFormatos"),
                    .clave = QStringLiteral("PiesFormatosCompletos"), .trabajo = pies_completos});
+    registra_paso({.numero = 140, .nombre = QStringLiteral("comprueba_FormatoRectificativas"),
+                   .clave = QStringLiteral("FormatoRectificativas"), .trabajo = formato_rectificativas});
+    registra_paso({.numero = 141, .nombre = QStringLiteral("comprueba_PiesNoSujeto"),
+                   .clave = QStringLiteral("PiesFormatosNoSujeto"), .trabajo = pies_completos});
+}
+
+std::vector<FormatoDocumento> formatos_predeterminados_segundos() {
+    std::vector<FormatoDocumento> r;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (de_primera_version(c)) r.push_back(documento(c, Version::ConRetencion));
+    r.push_back(recibo(Version::Primera));
+    return r;
 }
 
 std::vector<FormatoDocumento> formatos_predeterminados_primeros() {
     std::vector<FormatoDocumento> r;
     for (const ClaseDocumento& c : catalogo_documentos())
-        if (c.formato_predeterminado.codigo > 0) r.push_back(documento(c, Version::Primera));
+        if (de_primera_version(c)) r.push_back(documento(c, Version::Primera));
     return r;
 }
 

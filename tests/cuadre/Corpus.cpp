@@ -105,6 +105,14 @@ std::vector<DocumentoCorpus> genera_corpus(unsigned semilla, int cuantos) {
             l.re = recargo ? t.re : 0;
             d.lineas.push_back(l);
         }
+        // A fee outside VAT now and then, amid the other lines.
+        if (sale(g, 0.1)) {
+            LineaCorpus l;
+            l.cantidad = negativa ? -1 : 1;
+            l.precio = con_decimales(g, 0.5, 80, 2);
+            l.iva = MarcaTipoVacio;
+            d.lineas.insert(d.lineas.begin() + std::uniform_int_distribution<int>(0, static_cast<int>(d.lineas.size()))(g), l);
+        }
         if (!rectifica) facturas.push_back(r.size());
         r.push_back(std::move(d));
     }
@@ -134,11 +142,12 @@ void prepara_empresa(BaseDatos& bd) {
                               "('R26', 'Rectificativas', 'Facturas de Venta', 0)"));
 }
 
-QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus) {
+QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus, int serie, const QString& emitida,
+                      const QString& rectificadas) {
     for (DocumentoCorpus& c : corpus) {
         const ClaseDocumento& clase = ServicioDocumentos::clase(c.tipo);
         Documento d(clase);
-        d.numero = Documento::compone(26, 0);
+        d.numero = Documento::compone(serie, 0);
         d.fecha = c.fecha;
         d.tercero = c.cliente;
         const Cliente& cli = *std::find_if(std::begin(Clientes), std::end(Clientes),
@@ -153,6 +162,7 @@ QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus) {
         d.retencion = c.retencion;
         d.portes = c.portes;
         d.gastos = c.gastos;
+        d.moneda = c.moneda;
         if (c.rectificativa()) {
             c.original = corpus[static_cast<std::size_t>(c.original)].numero;
             d.rectificada = c.original;
@@ -173,20 +183,22 @@ QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus) {
         if (!g.ok()) return QStringLiteral("guardado %1: %2").arg(static_cast<int>(g.estado)).arg(g.texto);
         c.numero = d.numero;
         const ResultadoDocumento e = ServicioDocumentos::emite(bd, escritor_ventas(), clase, c.numero,
-                                                               c.rectificativa() ? QStringLiteral("R26") : QStringLiteral("F26"));
+                                                               c.rectificativa() ? rectificadas : emitida);
         if (!e.ok()) return QStringLiteral("emisión de %1: %2").arg(c.numero).arg(e.texto);
     }
     return {};
 }
 
-Cuadre cuadre_de(qint32 numero, const QString& tipo) {
-    const TotalesDocumento t = calcula_totales_documento(numero, tipo);
+namespace {
+
+Cuadre cuadre(const TotalesDocumento& t) {
     Cuadre c;
     for (const TramoImpuesto& x : t.tramos)
         c.tramos.push_back({centesimas(x.tipo_iva), x.base_impresa.unidades(2), x.cuota_iva.unidades(2),
                             centesimas(x.tipo_re), x.cuota_re.unidades(2)});
     std::sort(c.tramos.begin(), c.tramos.end());
     c.base = t.base_imponible.unidades(2);
+    c.no_sujeto = t.no_sujeto.unidades(2);
     c.iva = t.iva.unidades(2);
     c.re = t.re.unidades(2);
     c.portes = t.portes.unidades(2);
@@ -194,6 +206,16 @@ Cuadre cuadre_de(qint32 numero, const QString& tipo) {
     c.retencion = t.retencion.unidades(2);
     c.total = t.total.unidades(2);
     return c;
+}
+
+}  // namespace
+
+Cuadre cuadre_de(qint32 numero, const QString& tipo) {
+    return cuadre(calcula_totales_documento(numero, tipo));
+}
+
+Cuadre cuadre_en_euros(qint32 numero, const QString& tipo) {
+    return cuadre(totales_en_euros(calcula_totales_documento(numero, tipo)));
 }
 
 std::vector<TramoCuadre> normaliza(std::vector<TramoCuadre> t) {
@@ -216,8 +238,9 @@ QString texto(const std::vector<TramoCuadre>& t) {
 }
 
 QString texto(const Cuadre& c) {
-    return QStringLiteral("%1 portes %2 gastos %3 retención %4 total %5")
+    return QStringLiteral("%1 no sujeto %2 portes %3 gastos %4 retención %5 total %6")
         .arg(texto(c.tramos))
+        .arg(c.no_sujeto / 100.0, 0, 'f', 2)
         .arg(c.portes / 100.0, 0, 'f', 2)
         .arg(c.gastos / 100.0, 0, 'f', 2)
         .arg(c.retencion / 100.0, 0, 'f', 2)

@@ -2,8 +2,8 @@
 
 // A seeded random corpus of sales invoices and rectifying invoices, stored through the document
 // service and issued in a company made from the program's template: one to four VAT rates with
-// and without surcharge, line and prompt-payment discounts, withholding, carriage and expenses,
-// quantities with decimals, negative invoices, one to three dues. The breakdown of each document
+// and without surcharge, lines outside VAT, line and prompt-payment discounts, withholding,
+// carriage and expenses, quantities with decimals, negative invoices, one to three dues. The breakdown of each document
 // as the totals engine gives it, in cents, is what every file is held against.
 
 #include "core/data/BaseDatos.h"
@@ -15,6 +15,7 @@
 
 namespace tarnex::pruebas::cuadre {
 
+// `iva` MarcaTipoVacio (888): a line outside VAT.
 struct LineaCorpus {
     double cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
 };
@@ -27,6 +28,7 @@ struct DocumentoCorpus {
     qint32 cliente = 0;
     qint32 forma_pago = 0;
     double descuento_pp = 0, retencion = 0, portes = 0, gastos = 0;
+    qint32 moneda = 0;       // 0: the company's; 1 the other currency
     std::vector<LineaCorpus> lineas;
     bool rectificativa() const;
 };
@@ -37,9 +39,12 @@ std::vector<DocumentoCorpus> genera_corpus(unsigned semilla, int cuantos);
 
 // The company's data, clients, payment methods and issue series the corpus needs.
 void prepara_empresa(BaseDatos& bd);
-// Saves and issues each document through the document service; the numbers are filled in. Empty
+// Saves and issues each document through the document service, numbered in the document series
+// `serie` and issued in `emitida` (invoices) or `rectificadas`; the numbers are filled in. Empty
 // when all went in, else what the service said of the first refused.
-QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus);
+QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus, int serie = 26,
+                      const QString& emitida = QStringLiteral("F26"),
+                      const QString& rectificadas = QStringLiteral("R26"));
 
 // One VAT rate of a breakdown with the surcharge booked beside it. Cents; rates in hundredths.
 struct TramoCuadre {
@@ -48,11 +53,13 @@ struct TramoCuadre {
 };
 struct Cuadre {
     std::vector<TramoCuadre> tramos;   // by VAT rate, then surcharge rate
-    qint64 base = 0, iva = 0, re = 0, portes = 0, gastos = 0, retencion = 0, total = 0;
+    qint64 base = 0, no_sujeto = 0, iva = 0, re = 0, portes = 0, gastos = 0, retencion = 0, total = 0;
 };
 // The breakdown the totals engine gives the stored document, as printed (positive for a
-// rectifying invoice, as it is stored).
+// rectifying invoice, as it is stored), in the document's currency.
 Cuadre cuadre_de(qint32 numero, const QString& tipo);
+// The same in euros, as the books and fiscal files state it (`totales_en_euros`).
+Cuadre cuadre_en_euros(qint32 numero, const QString& tipo);
 // The entries sorted, a surcharge rate that yields nothing taken as none (a writer may leave out
 // a surcharge of 0,00).
 std::vector<TramoCuadre> normaliza(std::vector<TramoCuadre> t);

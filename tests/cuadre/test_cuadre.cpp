@@ -21,6 +21,7 @@
 #include "schema/CuadernoSepa.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
@@ -33,6 +34,7 @@
 #include "printing/valores/CamposPie.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "reports/registers/LibroFacturasIva.h"
+#include "reports/special/Listado347.h"
 
 #include <shapefil.h>
 
@@ -40,6 +42,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -48,6 +51,8 @@ namespace {
 
 constexpr unsigned Semilla = 20260615;
 constexpr int Documentos = 1100;
+// The rate of the VAT book's row of what is outside VAT, as the comparisons keep it.
+constexpr qint64 NoSujeta = -1;
 
 QString eur(qint64 centimos) {
     return QString::number(centimos / 100.0, 'f', 2);
@@ -150,12 +155,15 @@ protected:
     }
     // The rates the corpus draws from come with and without surcharge, several to a document.
     void comprueba_variedad() {
-        int rectificativas = 0, negativas = 0, cuatro = 0, recargo = 0, retencion = 0, portes = 0;
+        int rectificativas = 0, negativas = 0, cuatro = 0, recargo = 0, retencion = 0, portes = 0, fuera = 0;
         for (const DocumentoCorpus& d : corpus()) {
             rectificativas += d.rectificativa();
             negativas += d.lineas.front().cantidad < 0;
             std::set<double> tipos;
-            for (const LineaCorpus& l : d.lineas) tipos.insert(l.iva);
+            for (const LineaCorpus& l : d.lineas)
+                if (l.iva != MarcaTipoVacio) tipos.insert(l.iva);
+            fuera += std::any_of(d.lineas.begin(), d.lineas.end(),
+                                 [](const LineaCorpus& l) { return l.iva == MarcaTipoVacio; });
             cuatro += tipos.size() == 4;
             recargo += d.lineas.front().re != 0 || d.lineas.front().iva == 0;
             retencion += d.retencion != 0;
@@ -167,6 +175,7 @@ protected:
         EXPECT_GT(recargo, 200);
         EXPECT_GT(retencion, 150);
         EXPECT_GT(portes, 150);
+        EXPECT_GT(fuera, 50);
     }
 };
 
@@ -183,6 +192,7 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
     for (const formatos::ElementoFormato& e : formato.banda(formatos::Banda::Pie))
         impresos << e.texto(formatos::Col::Campo);
     ASSERT_TRUE(impresos.contains(QStringLiteral("Total")));
+    ASSERT_TRUE(impresos.contains(QStringLiteral("Total No Sujeto")));
 
     impresion::CacheImpresion cache(bd());
     Faltas faltas;
@@ -228,8 +238,10 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             qint64 esperado;
             int signo;
         };
-        const Parte partes[] = {{"Total Base Imponible", c.base, 1}, {"Portes", c.portes, 1}, {"Gastos", c.gastos, 1},
-                                {"Total IVA", c.iva, 1},             {"Total RE", c.re, 1},   {"Importe Retencion", c.retencion, -1}};
+        const Parte partes[] = {{"Total Base Imponible", c.base, 1}, {"Total No Sujeto", c.no_sujeto, 1},
+                                {"Portes", c.portes, 1},             {"Gastos", c.gastos, 1},
+                                {"Total IVA", c.iva, 1},             {"Total RE", c.re, 1},
+                                {"Importe Retencion", c.retencion, -1}};
         qint64 suma = 0;
         for (const Parte& p : partes) {
             const QString nombre = QString::fromLatin1(p.nombre);
@@ -276,7 +288,8 @@ TEST_F(CuadreCorpus, ReceiptsAddUpToTheTotal) {
 
 // --- the VAT book ------------------------------------------------------------------------------
 
-// One row per invoice and rate at the cent, each surcharge beside its own rate; rectifying
+// One row per invoice and rate at the cent, each surcharge beside its own rate, and one not
+// subject for what the total holds besides (lines outside VAT, carriage, expenses); rectifying
 // invoices count against the period.
 TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
     std::map<std::pair<QString, qint32>, std::vector<informes::FilaFacturaIva>> filas;
@@ -289,10 +302,14 @@ TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
         std::vector<TramoCuadre> esperado;
         for (const TramoCuadre& t : con_signo(c.tramos, signo(d)))
             if (t.base != 0) esperado.push_back({t.tipo_iva, t.base, t.cuota, 0, t.cuota_re});
+        if (const qint64 fuera = c.no_sujeto + c.portes + c.gastos; fuera != 0)
+            esperado.push_back({NoSujeta, signo(d) * fuera, 0, 0, 0});
         std::sort(esperado.begin(), esperado.end());
         std::vector<TramoCuadre> libro;
         for (const informes::FilaFacturaIva& f : filas[{d.tipo, d.numero}]) {
-            const auto tipo = centesimas_de(f.textos.value(4), QLatin1Char(','));
+            const auto tipo = f.textos.value(4) == informes::texto_no_sujeta()
+                                  ? std::optional<qint64>(NoSujeta)
+                                  : centesimas_de(f.textos.value(4), QLatin1Char(','));
             const auto base = centimos_de(f.textos.value(5), QLatin1Char(','));
             const auto cuota = centimos_de(f.textos.value(6), QLatin1Char(','));
             const auto re = centimos_de(f.textos.value(7), QLatin1Char(','));
@@ -362,8 +379,11 @@ TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
             }
             tramos.push_back({*tipo, *base, *cuota, *tipo_re, *cuota_re});
         }
-        if (normaliza(tramos) != normaliza(c.tramos))
-            faltas.anota(d.numero, QStringLiteral("taxes %1, breakdown %2").arg(texto(tramos), texto(c.tramos)));
+        // What is outside VAT goes at 0 %, beside any exempt rate.
+        std::vector<TramoCuadre> impuestos = c.tramos;
+        if (c.no_sujeto != 0) impuestos.push_back({0, c.no_sujeto, 0, 0, 0});
+        if (normaliza(tramos) != normaliza(impuestos))
+            faltas.anota(d.numero, QStringLiteral("taxes %1, breakdown %2").arg(texto(tramos), texto(impuestos)));
         // Inside the file: each line, the lines against the gross, the totals. Line amounts and
         // the gross may carry up to eight decimals: they are added exactly.
         auto exacto = [](const QString& t) { return unidades_de(t, QLatin1Char('.'), 8); };
@@ -386,8 +406,8 @@ TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
         if (total_exacto("TotalGrossAmount") - total_exacto("TotalGeneralDiscounts") + total_exacto("TotalGeneralSurcharges") !=
             total_exacto("TotalGrossAmountBeforeTaxes"))
             faltas.anota(d.numero, QStringLiteral("before taxes is not gross − discounts + surcharges"));
-        if (total("TotalGrossAmountBeforeTaxes") != c.base + c.portes + c.gastos)
-            faltas.anota(d.numero, QStringLiteral("before taxes %1, breakdown %2").arg(eur(total("TotalGrossAmountBeforeTaxes"))).arg(eur(c.base + c.portes + c.gastos)));
+        if (total("TotalGrossAmountBeforeTaxes") != c.base + c.no_sujeto + c.portes + c.gastos)
+            faltas.anota(d.numero, QStringLiteral("before taxes %1, breakdown %2").arg(eur(total("TotalGrossAmountBeforeTaxes"))).arg(eur(c.base + c.no_sujeto + c.portes + c.gastos)));
         if (total("TotalTaxOutputs") != c.iva + c.re)
             faltas.anota(d.numero, QStringLiteral("TotalTaxOutputs %1, breakdown %2").arg(eur(total("TotalTaxOutputs"))).arg(eur((c.iva + c.re))));
         if (total("TotalTaxesWithheld") != c.retencion)
@@ -398,6 +418,128 @@ TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
             faltas.anota(d.numero, QStringLiteral("InvoiceTotal is not before taxes + taxes − withheld"));
     }
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- the other currency --------------------------------------------------------------------------
+
+// Invoices kept in the other currency (pesetas at 166,386 to the euro) state one amount in one
+// currency in every writer: the paper and the receipts in pesetas, marked as pesetas; the VAT
+// book, form 347 and the Facturae file in euros, each the breakdown's one conversion, which adds
+// up as the paper does and is the pesetas figure in euros to within a cent a part.
+TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
+    bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
+                                "VALUES ('P25', 'Pesetas', 'Facturas de Venta', 0)"));
+    const auto linea = [](double cantidad, double precio, double iva, double re = 0, double descuento = 0) {
+        return LineaCorpus{cantidad, precio, descuento, iva, re};
+    };
+    std::vector<DocumentoCorpus> docs(3);
+    docs[0].lineas = {linea(3, 16639, 21), linea(2, 4990, 10, 1.4, 5), linea(1, 2500, MarcaTipoVacio)};
+    docs[0].descuento_pp = 2;
+    docs[0].portes = 1500;
+    docs[1].lineas = {linea(1, 83193, 21), linea(7, 1234, 4, 0.5)};
+    docs[1].retencion = 15;
+    docs[1].gastos = 333;
+    docs[2].lineas = {linea(12, 999, 21, 0, 12.5), linea(1, 100, MarcaTipoVacio)};
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        docs[i].tipo = documentos::FacturasVenta;
+        docs[i].fecha = QDate(2025, 3, 10 + static_cast<int>(i));
+        docs[i].cliente = 1;
+        docs[i].forma_pago = 2;
+        docs[i].moneda = 1;
+    }
+    ASSERT_EQ(guarda_corpus(bd(), docs, 25, QStringLiteral("P25")), QString());
+
+    formatos::FormatoDocumento formato;
+    for (const formatos::FormatoDocumento& f : formatos::formatos_predeterminados())
+        if (f.fichero() == documentos::FacturasVenta) formato = f;
+    impresion::CacheImpresion cache(bd());
+    SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
+    std::map<qint32, qint64> libro;   // the book's total column, euros
+    std::map<qint32, std::vector<TramoCuadre>> libro_tramos;
+    for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(bd(), QDate(2025, 1, 1), QDate(2025, 12, 31), {})) {
+        libro[f.numero] = centimos_de(f.textos.value(8), QLatin1Char(',')).value_or(-1);
+        if (f.textos.value(4) != informes::texto_no_sujeta())
+            libro_tramos[f.numero].push_back({centesimas_de(f.textos.value(4), QLatin1Char(',')).value_or(-1),
+                                              centimos_de(f.textos.value(5), QLatin1Char(',')).value_or(-1),
+                                              centimos_de(f.textos.value(6), QLatin1Char(',')).value_or(-1), 0,
+                                              centimos_de(f.textos.value(7), QLatin1Char(',')).value_or(-1)});
+    }
+    QStringList ficheros;
+    qint64 declarado = 0;
+    for (const DocumentoCorpus& d : docs) {
+        SCOPED_TRACE(d.numero);
+        const Cuadre p = cuadre_de(d.numero, d.tipo), e = cuadre_en_euros(d.numero, d.tipo);
+        const auto cabecera = sql.filas(QStringLiteral("SELECT [Moneda] FROM [Cabecera Facturas de Venta] WHERE [Numero] = %1")
+                                            .arg(d.numero));
+        ASSERT_EQ(cabecera.size(), 1u);
+        EXPECT_EQ(cabecera[0][0].toInt(), 1);
+
+        // The paper: pesetas, marked as such, its parts adding up to its TOTAL.
+        impresion::ContextoDocumento ctx(cache, formato, d.numero, false);
+        auto campo = [&](const char* n) { return impresion::texto_campo_pie(ctx, QString::fromUtf8(n)).texto; };
+        EXPECT_EQ(centimos_de(campo("Total"), QLatin1Char(',')), p.total);
+        EXPECT_EQ(campo("Simbolo Moneda"), "pts.");
+        qint64 partes = 0;
+        for (const char* n : {"Total Base Imponible", "Total No Sujeto", "Portes", "Gastos", "Total IVA", "Total RE"})
+            partes += centimos_de(campo(n), QLatin1Char(',')).value_or(campo(n).isEmpty() ? 0 : -1000000);
+        partes -= centimos_de(campo("Importe Retencion"), QLatin1Char(',')).value_or(0);
+        EXPECT_EQ(partes, p.total) << texto(p).toStdString();
+        EXPECT_EQ(centimos_de(campo("Total Euros"), QLatin1Char(',')), e.total);
+
+        // The receipts: the paper's TOTAL, in pesetas and marked so.
+        qint64 recibos = 0;
+        for (const QVariantList& f : sql.filas(QStringLiteral("SELECT [Importe], [Moneda] FROM [Recibos de Clientes] "
+                                                              "WHERE [Factura] = %1").arg(d.numero))) {
+            recibos += centimos_de_numero(f[0].toDouble()).value_or(-1);
+            EXPECT_EQ(f[1].toInt(), 1);
+        }
+        EXPECT_EQ(recibos, p.total);
+
+        // One amount: each euro part is its pesetas part converted, the euro total their sum.
+        const double relacion = 166.386;
+        const auto en_euros = [relacion](qint64 pesetas) { return std::llround(pesetas / relacion); };
+        EXPECT_LE(std::llabs(e.total - en_euros(p.total)), 1 + static_cast<qint64>(p.tramos.size()) * 3 + 4);
+        EXPECT_EQ(e.base + e.no_sujeto + e.portes + e.gastos + e.iva + e.re - e.retencion, e.total);
+        for (std::size_t i = 0; i < e.tramos.size(); ++i) {
+            EXPECT_EQ(e.tramos[i].base, en_euros(p.tramos[i].base));
+            EXPECT_EQ(e.tramos[i].cuota, en_euros(p.tramos[i].cuota));
+        }
+
+        // The VAT book and form 347 in euros.
+        EXPECT_EQ(libro[d.numero], e.total);
+        std::vector<TramoCuadre> rates;
+        for (const TramoCuadre& t : e.tramos) rates.push_back({t.tipo_iva, t.base, t.cuota, 0, t.cuota_re});
+        std::sort(rates.begin(), rates.end());
+        std::sort(libro_tramos[d.numero].begin(), libro_tramos[d.numero].end());
+        EXPECT_EQ(libro_tramos[d.numero], rates);
+        declarado += e.total + e.retencion;
+
+        // The Facturae file in euros.
+        const ResultadoFacturae r = GenerarFacturae(d.numero);
+        ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+        ficheros << r.fichero;
+        QFile x(r.fichero);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        const auto raiz = lee_xml(x.readAll());
+        ASSERT_TRUE(raiz);
+        EXPECT_EQ(raiz->valor(QStringLiteral("FileHeader/Batch/InvoiceCurrencyCode")), "EUR");
+        const Nodo* factura = raiz->en(QStringLiteral("Invoices/Invoice"));
+        ASSERT_TRUE(factura);
+        EXPECT_EQ(factura->valor(QStringLiteral("InvoiceIssueData/InvoiceCurrencyCode")), "EUR");
+        EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/InvoiceTotal")), QLatin1Char('.')), e.total);
+        EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/TotalTaxOutputs")), QLatin1Char('.')),
+                  e.iva + e.re);
+        EXPECT_EQ(centimos_de(raiz->valor(QStringLiteral("FileHeader/Batch/TotalInvoicesAmount/TotalAmount")),
+                              QLatin1Char('.')),
+                  e.total);
+    }
+    for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", ficheros))
+        ADD_FAILURE() << f.toStdString() << ": " << que.left(300).toStdString();
+
+    const std::vector<informes::Fila347> filas = informes::listado_347(bd(), QStringLiteral("Cliente"),
+                                                                       QStringLiteral("Venta"), 2025, QString());
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(std::llround(filas[0].total * 100), declarado);
 }
 
 // --- TicketBAI and the Bizkaia batch -----------------------------------------------------------
@@ -449,7 +591,7 @@ MensajeTbai lee_mensaje(const Nodo& raiz) {
 }
 
 // The message against the breakdown: each rate with VAT as it is, the zero rate as exempt or at
-// 0 %, carriage and expenses not subject; the total before withholding.
+// 0 %, lines outside VAT, carriage and expenses not subject; the total before withholding.
 void compara(const MensajeTbai& m, const DocumentoCorpus& d, Faltas& faltas) {
     if (!m.legible) {
         faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
@@ -476,8 +618,10 @@ void compara(const MensajeTbai& m, const DocumentoCorpus& d, Faltas& faltas) {
         faltas.anota(d.numero, QStringLiteral("rates %1, breakdown %2").arg(texto(leido), texto(esperado)));
     if (cero_leido != cero)
         faltas.anota(d.numero, QStringLiteral("exempt base %1, breakdown %2").arg(eur(cero_leido)).arg(eur(cero)));
-    if (m.no_sujeto != s * (c.portes + c.gastos))
-        faltas.anota(d.numero, QStringLiteral("not subject %1, carriage and expenses %2").arg(eur(m.no_sujeto)).arg(eur(s * (c.portes + c.gastos))));
+    if (m.no_sujeto != s * (c.no_sujeto + c.portes + c.gastos))
+        faltas.anota(d.numero, QStringLiteral("not subject %1, outside VAT, carriage and expenses %2")
+                                   .arg(eur(m.no_sujeto))
+                                   .arg(eur(s * (c.no_sujeto + c.portes + c.gastos))));
     if (m.total != s * (c.total + c.retencion))
         faltas.anota(d.numero, QStringLiteral("ImporteTotalFactura %1, breakdown %2").arg(eur(m.total)).arg(eur(s * (c.total + c.retencion))));
     if (m.retencion != s * c.retencion)
@@ -567,6 +711,28 @@ TEST_F(CuadreTbai, BizkaiaBatchDeclaresItsYearAndAgrees) {
         compara(m, d, faltas);
     }
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// An invoice in the other currency is declared in euros, as the VAT book and Facturae state it.
+// The TicketBAI writer still declares the pesetas figures.
+TEST_F(CuadreTbai, DISABLED_TheOtherCurrencyIsDeclaredInEuros) {
+    bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
+                                "VALUES ('P25', 'Pesetas', 'Facturas de Venta', 0)"));
+    std::vector<DocumentoCorpus> docs(1);
+    docs[0].tipo = documentos::FacturasVenta;
+    docs[0].fecha = QDate(2025, 3, 10);
+    docs[0].cliente = 1;
+    docs[0].forma_pago = 1;
+    docs[0].moneda = 1;
+    docs[0].lineas = {LineaCorpus{3, 16639, 0, 21, 0}};
+    ASSERT_EQ(guarda_corpus(bd(), docs, 25, QStringLiteral("P25")), QString());
+    const SoftwareTbai software{QStringLiteral("TBAIPRUEBAS000000001"), QStringLiteral("A99800005"),
+                                QStringLiteral("Tarnex Gestion"), QStringLiteral("1.0")};
+    const auto raiz = lee_xml(xml_factura_tbai(carga_factura_tbai(bd(), docs[0].tipo, docs[0].numero), std::nullopt,
+                                               software, QString()));
+    ASSERT_TRUE(raiz);
+    const Cuadre e = cuadre_en_euros(docs[0].numero, docs[0].tipo);
+    EXPECT_EQ(lee_mensaje(*raiz).total, e.total + e.retencion);
 }
 
 // --- the accounting links ----------------------------------------------------------------------

@@ -65,6 +65,18 @@ protected:
     }
 };
 
+// The receipts of a rectifying invoice of the same number (paid, and due first) are not the
+// invoice's: neither among its receipts nor in what it has collected.
+TEST_F(CamposCalculados, AnInvoiceDoesNotCountTheReceiptsOfARectifyingInvoiceOfItsNumber) {
+    fila("Recibos de Clientes", {{"Numero", 15}, {"Factura", 1}, {"Cliente", 1}, {"Importe", -25},
+                                 {"Moneda", 2}, {"Estado", "Pagado"}, {"Rectificativa", true},
+                                 {"Vencimiento", QDate(2026, 1, 20)}});
+    EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", 1, "Numero 1º Recibo"), "11");
+    EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", 1, "Numero 3º Recibo"), "");
+    EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", 1, "Total Cobrado"), "30,00");
+    EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", 1, "Pendiente Cobro"), "70,00");
+}
+
 struct Caso {
     const char* tabla;
     QVariant clave;

@@ -85,6 +85,11 @@ TEST_F(FormatosNuevaEmpresa, TheTemplateBringsOneFormatPerKindAndEarlierCompanie
     FormatoDocumento propio;
     propio.fila = {{"Codigo", 5}, {"Descripcion", "Mi factura"}, {"Fichero", "Facturas de Venta"}};
     escribe_formato(*bd, propio, true);
+    // Under the code the rectifying invoice's default format takes.
+    propio.fila = {{"Codigo", 8}, {"Descripcion", "Mi albarán"}, {"Fichero", "Albaranes de Venta"}};
+    escribe_formato(*bd, propio, true);
+    // Made before rectifying invoices had a format of their own.
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'FormatoRectificativas'");
     bd.reset();
     estado().BaseDatosEmpresa.reset();
 
@@ -103,7 +108,8 @@ TEST_F(FormatosNuevaEmpresa, TheTemplateBringsOneFormatPerKindAndEarlierCompanie
                            "3 Pedidos de Clientes Pedido de cliente A4",
                            "4 Albaranes de Venta Albarán A4", "5 Facturas de Venta Factura A4",
                            "6 Notas de Venta Nota de venta A4",
-                           "7 Recibos de Clientes Recibo A4"}));
+                           "7 Recibos de Clientes Recibo A4",
+                           "8 Facturas Rectificativas de Venta Factura rectificativa A4"}));
     EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM Actualizaciones WHERE "
                                  "[Numero Actualizacion] = 'Actualizacion3213'")
                   .toInt(),
@@ -115,13 +121,55 @@ TEST_F(FormatosNuevaEmpresa, TheTemplateBringsOneFormatPerKindAndEarlierCompanie
         for (Banda b : Bandas) EXPECT_EQ(leido->banda(b).size(), f.banda(b).size()) << f.codigo();
     }
 
-    // The earlier company is brought up to date and keeps its own formats alone.
+    // The earlier company is brought up to date and keeps its own formats; having none for
+    // rectifying invoices, which could not be printed then, it gets the default one under the
+    // next free code.
     bd.reset();
     estado().BaseDatosEmpresa.reset();
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     EXPECT_TRUE(ComprobarEstructuraBaseDatos());
     abre(QStringLiteral("01.MDB"));
-    EXPECT_EQ(formatos_guardados(), QStringList{"5 Facturas de Venta Mi factura"});
+    EXPECT_EQ(formatos_guardados(), QStringList({"5 Facturas de Venta Mi factura", "8 Albaranes de Venta Mi albarán",
+                                                 "9 Facturas Rectificativas de Venta Factura rectificativa A4"}));
+}
+
+// A company given the second default formats: each footer still as given gets what is outside
+// VAT and the TOTAL in the document's currency, the receipt its amount's currency; a footer the
+// user changed stays as it is.
+TEST_F(FormatosNuevaEmpresa, AnUpgradeGivesUntouchedSecondFootersWhatIsOutsideVatAndTheirCurrency) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    bd->Execute("DELETE FROM [Campos Impresion Documentos]");
+    bd->Execute("DELETE FROM [Formatos Impresion Documentos]");
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'PiesFormatosNoSujeto'");
+    for (FormatoDocumento f : formatos_predeterminados_segundos()) {
+        if (f.fichero() == "Albaranes de Venta")
+            for (ElementoFormato& e : f.banda(Banda::Pie))
+                if (e.texto(Col::Campo) == "Total") e.fija(Col::Vertical, e.numero(Col::Vertical) + 0.1);
+        escribe_formato(*bd, f, true);
+    }
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    abre(QStringLiteral("01.MDB"));
+    const auto campos = [&](qint32 codigo, Banda b) {
+        QStringList r;
+        if (const auto f = lee_formato(*bd, codigo))
+            for (const ElementoFormato& e : f->banda(b))
+                r << (e.texto(Col::Campo) == TextoFijo ? e.texto(Col::Texto) : e.texto(Col::Campo));
+        return r;
+    };
+    for (qint32 codigo : {1, 5, 6}) {
+        SCOPED_TRACE(codigo);
+        const QStringList pie = campos(codigo, Banda::Pie);
+        EXPECT_TRUE(pie.contains("Total No Sujeto"));
+        EXPECT_TRUE(pie.contains(SimboloMoneda));
+        EXPECT_FALSE(pie.contains("€"));
+    }
+    EXPECT_FALSE(campos(4, Banda::Pie).contains("Total No Sujeto"));
+    EXPECT_TRUE(campos(4, Banda::Pie).contains("€"));
+    EXPECT_TRUE(campos(7, Banda::Cabecera).contains(SimboloMoneda));
+    EXPECT_FALSE(campos(7, Banda::Cabecera).contains("€"));
 }
 
 // A company given the first default formats: each one still as given gets the footer that
@@ -314,6 +362,47 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
               "QR-Code:" + ContenidoQr);
 }
 
+// A rectifying invoice prints with the format the template brought for it: its title, the invoice
+// it rectifies, its own total and its own receipt, not that of the invoice of the same number.
+TEST_F(FormatosNuevaEmpresa, ARectifyingInvoicePrintsWithItsDefaultFormat) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    abre_empresa();
+    servicio_total_documento.instala(&total_documento_por_clausula);
+    servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
+    bd->Execute("UPDATE [Tipos de Impuestos] SET [Nombre] = 'General', [IVA] = 21, [Recargo] = 5.2 WHERE [Codigo] = 1");
+    inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Talleres Norte SL"}, {"NIF", "B87654321"}});
+    inserta(*bd, "Cabecera Facturas Rectificativas de Venta",
+            {{"Numero", 2600001}, {"Fecha", QDate(2026, 7, 1)}, {"Cliente", 1}, {"Moneda", 2},
+             {"Razon Social", "Talleres Norte SL"}, {"facOriginal", 2600007}, {"SerieE", "R26"}, {"NumeroE", 1}});
+    inserta(*bd, "Lineas Facturas Rectificativas de Venta",
+            {{"Numero", 2600001}, {"Linea", 1}, {"Articulo", "TOR-M6"}, {"Descripcion", "Tornillo devuelto"},
+             {"Cantidad", 4}, {"Precio", 12.5}, {"Descuento", 0}, {"IVA", 21}, {"RE", 0}});
+    inserta(*bd, "Recibos de Clientes", {{"Numero", 1}, {"Factura", 2600001}, {"Vencimiento", QDate(2026, 6, 20)},
+                                         {"Importe", 90.0}, {"Moneda", 2}});
+    inserta(*bd, "Recibos de Clientes", {{"Numero", 2}, {"Factura", 2600001}, {"Vencimiento", QDate(2026, 7, 31)},
+                                         {"Importe", -60.5}, {"Moneda", 2}, {"Rectificativa", true}});
+    QStringList abiertos;
+    fija_apertura_escritorio([&abiertos](const QUrl& u) {
+        abiertos << u.toLocalFile();
+        return true;
+    });
+    seleccion::frmImprimirDocumentos w;
+    w.setTabla("Cabecera Facturas Rectificativas de Venta");
+    w.setCodigoRegistro("2600001");
+    w.show();
+    EXPECT_EQ(w.comFormato->currentText(), "8 - Factura rectificativa A4");
+    w.crear_pdf();
+    ASSERT_EQ(abiertos.size(), 1) << msg.textos_mostrados().join('\n').toStdString();
+    const QString texto = ejecuta("pdftotext", {"-layout", abiertos.front(), "-"});
+    for (const char* t : {"FACTURA RECTIFICATIVA", "Rectifica a", "2600007", "R26 - 1", "Talleres Norte SL",
+                          "Tornillo devuelto", "31-07-2026", "-60,50"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("20-06-2026")) << texto.toStdString();
+    const QRegularExpression total("TOTAL\\s+60,50 €");
+    EXPECT_TRUE(total.match(texto).hasMatch()) << texto.toStdString();
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
 
@@ -341,20 +430,25 @@ TEST_F(FormatosNuevaEmpresa, TheDefaultInvoiceFooterPairsItsRatesAndAddsUp) {
         double retencion, descuento_pp, portes, gastos;
         std::vector<L> lineas;
         std::vector<QStringList> tipos;   // rate, base, VAT, surcharge rate, surcharge
-        QStringList partes;               // base, carriage, expenses, VAT, surcharge, withholding (none: blank)
+        QStringList partes;               // base, outside VAT, carriage, expenses, VAT, surcharge,
+                                          // withholding (none: blank)
         QString total;
     };
     const Caso casos[] = {
         {"exempt rate before the surcharged one", 15, 0, 10, 5, {{1, 100, 0, 0}, {2, 50, 21, 5.2}},
          {{"0", "100,00", "0,00", "", ""}, {"21", "100,00", "21,00", "5,2", "5,20"}},
-         {"200,00", "10,00", "5,00", "21,00", "5,20", "30,00"}, "211,20"},
+         {"200,00", "", "10,00", "5,00", "21,00", "5,20", "30,00"}, "211,20"},
         {"a rate without surcharge between two with it", 7, 0, 0, 0,
          {{1, 50, 10, 1.4}, {1, 20, 4, 0}, {1, 200, 21, 5.2}},
          {{"10", "50,00", "5,00", "1,4", "0,70"}, {"4", "20,00", "0,80", "", ""}, {"21", "200,00", "42,00", "5,2", "10,40"}},
-         {"270,00", "", "", "47,80", "11,10", "18,90"}, "310,00"},
+         {"270,00", "", "", "", "47,80", "11,10", "18,90"}, "310,00"},
         {"prompt-payment discount and carriage, no withholding", 0, 2, 3.5, 0, {{1, 100, 21, 0}, {1, 10, 10, 1.4}},
          {{"21", "98,00", "20,58", "", ""}, {"10", "9,80", "0,98", "1,4", "0,14"}},
-         {"107,80", "3,50", "", "21,56", "0,14", ""}, "133,00"},
+         {"107,80", "", "3,50", "", "21,56", "0,14", ""}, "133,00"},
+        // The fee outside VAT takes its share of the prompt-payment discount: 40 less 2 %.
+        {"a line outside VAT", 0, 2, 0, 0, {{1, 100, 21, 0}, {1, 40, 888, 0}},
+         {{"21", "98,00", "20,58", "", ""}},
+         {"98,00", "39,20", "", "", "20,58", "", ""}, "157,78"},
     };
     QStringList abiertos;
     fija_apertura_escritorio([&abiertos](const QUrl& u) {
@@ -405,12 +499,13 @@ TEST_F(FormatosNuevaEmpresa, TheDefaultInvoiceFooterPairsItsRatesAndAddsUp) {
             return QString();
         };
         QStringList partes;
-        for (const char* r : {"Base imponible", "Portes", "Gastos", "IVA", "Recargo de equivalencia", "Retención"})
+        for (const char* r : {"Base imponible", "Base no sujeta", "Portes", "Gastos", "IVA", "Recargo de equivalencia",
+                              "Retención"})
             partes << cifra(QString::fromUtf8(r));
         EXPECT_EQ(partes, c.partes) << texto.toStdString();
         EXPECT_EQ(cifra("TOTAL"), c.total);
         qint64 suma = 0;
-        for (int i = 0; i < partes.size(); ++i) suma += (i == 5 ? -1 : 1) * centimos(partes[i]);
+        for (int i = 0; i < partes.size(); ++i) suma += (i == 6 ? -1 : 1) * centimos(partes[i]);
         EXPECT_EQ(suma, centimos(c.total));
         ++numero;
     }

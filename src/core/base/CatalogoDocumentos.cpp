@@ -108,6 +108,8 @@ std::vector<ClaseDocumento> construye() {
          .serie_de = FacturasVenta, .factura = true, .derecho_abrir = C71, .derecho_anadir = C72,
          .derecho_guardar = C73, .derecho_eliminar = C74, .rectificativa = true,
          .posicion_formatos = 6,
+         .formato_predeterminado = FormatoInicial{8, QStringLiteral("Factura rectificativa A4"),
+                                                  QStringLiteral("FACTURA RECTIFICATIVA")},
          .opciones_factura = true},
         // Templates: no stock, seal or issued number of their own, and nothing opens one at a
         // number (the invoices they issue do).

@@ -410,8 +410,8 @@ AjustesTotales ajustes_totales() {
     return leidos.ajustes;
 }
 
-// The doubles and the program state's tables repeat the exact breakdown.
-void repite_en_dobles(TotalesDocumento& r) {
+// The doubles and, with `tablas`, the program state's tables repeat the exact breakdown.
+void repite_en_dobles(TotalesDocumento& r, bool tablas = true) {
     r.SumaBruto = r.bruto.a_doble();
     r.DtosLineales = r.dtos_lineales.a_doble();
     r.PorcentajeDtoPP = r.tasa_dto_pp.a_doble();
@@ -464,7 +464,7 @@ void repite_en_dobles(TotalesDocumento& r) {
     }
     // The interface thread's readers of the program state's tables; a worker leaves them alone.
     const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (tablas && (!app || QThread::currentThread() == app->thread())) {
         EstadoPrograma& e = estado();
         e.MarcaTipoVacio = MarcaTipoVacio;
         for (int i = 1; i <= 5; ++i) {
@@ -508,6 +508,7 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     // The total adds the bases as the invoice shows them, each rounded: rounding their sum
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
     r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
+    r.no_sujeto = (r.neto - bases_sin_redondear).redondeado(dtd);
 
     r.RetencionCabecera = cab.retencion;
     const AjustesTotales ajustes = sigaus ? AjustesTotales{} : ajustes_totales();
@@ -843,6 +844,55 @@ QString tipo_albaran_de(const QString& tipo) {
     if (tipo == FacturasVenta || tipo == NotasVenta || tipo == RectificativasVenta || tipo == Periodicas)
         return AlbaranesVenta;
     return AlbaranesCompra;
+}
+
+Importe importe_en_euros(const Importe& v, qint16 moneda) {
+    if (moneda != formato::Pesetas) return v;
+    const Tasa relacion = a_tasa(estado().RelacionMonedas);
+    if (relacion.cuenta() <= 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("No se puede pasar el importe a euros: la relación entre las monedas no es válida."));
+    // Units of currency 1 over units of it in one euro, both exact: one rounding, at the last
+    // digit the amount keeps.
+    return Importe::de_cuenta(detalle::divide_redondeando(v.cuenta() * Importe::Entero(1000000), relacion.cuenta()));
+}
+
+TotalesDocumento totales_en_euros(const TotalesDocumento& t) {
+    if (t.MonedaDocumento != formato::Pesetas) return t;
+    const int eur = estado().DecEuros;
+    const qint16 m = t.MonedaDocumento;
+    const auto exacto = [m](const Importe& v) { return importe_en_euros(v, m); };
+    const auto impreso = [&](const Importe& v) { return importe_en_euros(v, m).redondeado(eur); };
+    TotalesDocumento r = t;
+    r.MonedaDocumento = formato::Euros;
+    r.bruto = exacto(t.bruto);
+    r.dtos_lineales = exacto(t.dtos_lineales);
+    r.dto_pp = exacto(t.dto_pp);
+    r.neto = exacto(t.neto);
+    r.trabajos = exacto(t.trabajos);
+    r.materiales = exacto(t.materiales);
+    r.base_imponible = r.iva = r.re = Importe();
+    for (TramoImpuesto& x : r.tramos) {
+        x.base = exacto(x.base);
+        x.base_impresa = impreso(x.base_impresa);
+        x.cuota_iva = impreso(x.cuota_iva);
+        x.base_re = impreso(x.base_re);
+        x.cuota_re = impreso(x.cuota_re);
+        r.base_imponible += x.base_impresa;
+        r.iva += x.cuota_iva;
+        r.re += x.cuota_re;
+    }
+    r.no_sujeto = impreso(t.no_sujeto);
+    r.gastos = impreso(t.gastos);
+    r.portes = impreso(t.portes);
+    r.retencion = impreso(t.retencion);
+    r.canon = impreso(t.canon);
+    r.comision = impreso(t.comision);
+    // The total is made again of the converted parts, each as a euro document prints it.
+    r.imponible = r.base_imponible + r.no_sujeto + r.gastos + r.portes;
+    r.total = r.imponible + r.iva + r.re + r.canon - r.retencion;
+    repite_en_dobles(r, false);
+    return r;
 }
 
 int decimales_formato(int tipo) {

@@ -101,6 +101,10 @@ struct TotalesDocumento {
     Importe gastos, portes;  // the header's, rounded to the document currency; no VAT on them
     TramosImpuesto tramos;
     Importe base_imponible;  // Σ tramos' base_impresa
+    // What the lines add outside every rate's base (the lines without VAT, `MarcaTipoVacio`, less
+    // their share of the prompt-payment discount), rounded to the document-total decimals: the
+    // paper prints it beside the bases, and TicketBAI and the VAT book declare it not subject.
+    Importe no_sujeto;
     Importe iva;             // Σ tramos' cuota_iva
     Importe re;              // Σ tramos' cuota_re
     Tasa tasa_retencion;     // the withholding percentage (0 with the levy)
@@ -239,6 +243,17 @@ TotalesDocumento calcula_totales_documento(qint32 numero, const QString& tipo, c
 // with no read at all when every line is a reference to a note in `notas`. A line that is not
 // a reference takes `trabajo` as given.
 TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano& documento, const NotasEnMano& notas);
+
+// An amount of currency `moneda` (1 or 2, as `Moneda` stores it) in euros at the program's rate
+// (`RelacionMonedas`, units of currency 1 in one euro), unrounded: one in euros, or in a currency
+// other than 1, as it is. Throws ErrorTarnex when the rate is not a positive number.
+Importe importe_en_euros(const Importe& v, qint16 moneda);
+// A document's breakdown in euros, the one conversion of the files and books that speak euros
+// (Facturae, the VAT book, form 347): a document in euros as it is; one in currency 1 with each
+// base, tax, surcharge, carriage, expense, not-subject amount, withholding, levy and commission
+// converted and rounded to the euro decimals, the line sums converted unrounded, and its total
+// made again of those parts, so that the euro figures add up as the paper's do.
+TotalesDocumento totales_en_euros(const TotalesDocumento& t);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

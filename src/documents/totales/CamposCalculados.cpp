@@ -268,9 +268,11 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
     }
     if (venta && campo == QLatin1String("Beneficio"))
         return dinero(neto_doc(numero, tipo) - a_doble(campo_calculado(tabla, clave, QStringLiteral("Coste"))));
+    // An invoice's dues, not those of a rectifying invoice of the same number.
     const auto cobrado = [&](const QString& dues) {
         return parcial(num(bd().valor_consulta(
-            QStringLiteral("SELECT SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?").arg(t(dues)),
+            QStringLiteral("SELECT SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2")
+                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, false)),
             {numero, QStringLiteral("Pagado")})));
     };
     if ((factura || nota) && campo == QLatin1String("Total Cobrado"))
@@ -296,8 +298,10 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
     for (int p = 0; p < prefijos.size(); ++p)
         for (int n = 1; n <= 6; ++n) {
             if (campo != prefijos[p] + QString::number(n) + QStringLiteral("º Recibo")) continue;
+            const QString recibos = QStringLiteral("Recibos de Clientes");
             auto rs = bd().OpenRecordset(
-                QStringLiteral("SELECT * FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Vencimiento]"),
+                QStringLiteral("SELECT * FROM [Recibos de Clientes] WHERE [Factura] = ?%1 ORDER BY [Vencimiento]")
+                    .arg(filtro_recibos_rectificativa(bd(), recibos, false)),
                 TipoRecordset::Dinamico, {numero});
             if (rs->RecordCount() < n) return {};
             for (int i = 1; i < n; ++i) rs->MoveNext();
@@ -780,6 +784,12 @@ QString campo_calculado(const QString& tabla, const QVariant& clave, const QStri
         return campo_calculado_caja(tabla, clave, campo);
     }
     return {};
+}
+
+QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa) {
+    if (bd.definicion_tabla(tabla_recibos).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
+    return rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0")
+                         : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
 }
 
 }  // namespace tarnex

@@ -12,8 +12,15 @@
 
 namespace tarnex {
 
+class BaseDatos;
+
 QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& campo);
 // The cash-box block.
 QString campo_calculado_caja(const QString& tabla, const QVariant& clave, const QString& campo);
+
+// The condition that keeps to one kind's dues of a number in `tabla_recibos`: a rectifying
+// invoice's carry the `Rectificativa` mark, an invoice's do not (both may have the same number);
+// empty for a table without the mark. Starts with " AND ".
+QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa);
 
 }  // namespace tarnex

@@ -72,6 +72,7 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     if (nombre == QLatin1String("Importe Dto. PP")) return {t.dto_pp, k6};
     if (nombre == QLatin1String("Suma Neto")) return {t.neto, k7};
     if (nombre == QLatin1String("Base Imponible")) return {t.base_imponible, k7};
+    if (nombre == QLatin1String("Importe No Sujeto")) return {t.no_sujeto, k7};
     if (nombre == QLatin1String("Importe IVA")) {
         Importe s;
         for (const TramoImpuesto& tr : t.tramos) s += tr.cuota_iva.redondeado(eur);
@@ -133,8 +134,12 @@ std::optional<Importe> en_principal(const Importe& v, qint16 moneda) {
     }
 }
 
-// The named value in the main currency, unrounded (the percentages as they are).
+// The named value in the main currency, unrounded (the percentages as they are). With the euro as
+// main currency a document in the other one is taken by the breakdown's one conversion, so that
+// every euro figure of it (listings, links, books, fiscal files) is the same.
 std::optional<ValorNombrado> nombrado(const TotalesDocumento& t, const QString& nombre) {
+    if (estado().MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas)
+        return valor_por_nombre(totales_en_euros(t), nombre);
     ValorNombrado v = valor_por_nombre(t, nombre);
     if (v.porcentaje) return v;
     const std::optional<Importe> c = en_principal(v.valor, t.MonedaDocumento);
@@ -149,6 +154,14 @@ Importe mostrado(const TotalesDocumento& t, const ValorNombrado& v) {
     const EstadoPrograma& e = estado();
     Importe r = v.valor;
     if (!v.porcentaje && e.MonedaPrincipal == 2 && t.MonedaDocumento != 1) r = r.redondeado(e.DecTotalDocumento);
+    return r.redondeado(decimales_formato(v.tipo));
+}
+
+// The same in the document's own currency, as its paper shows it: in euros first to the
+// document-total decimals, then to those of its format kind.
+Importe mostrado_documento(const TotalesDocumento& t, const ValorNombrado& v) {
+    Importe r = v.valor;
+    if (!v.porcentaje && t.MonedaDocumento != formato::Pesetas) r = r.redondeado(estado().DecTotalDocumento);
     return r.redondeado(decimales_formato(v.tipo));
 }
 
@@ -256,6 +269,20 @@ std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString
     const std::optional<ValorNombrado> v = nombrado(t, nombre);
     if (!v) return std::nullopt;
     return redondeado ? mostrado(t, *v) : v->valor;
+}
+
+QString total_nombrado_documento(const TotalesDocumento& t, const QString& nombre, bool formateado) {
+    const ValorNombrado v = valor_por_nombre(t, nombre);
+    if (!formateado) return texto_plano(v.valor.a_doble());
+    return formatea(mostrado_documento(t, v), v.tipo);
+}
+
+Importe importe_nombrado_documento(const TotalesDocumento& t, const QString& nombre) {
+    return mostrado_documento(t, valor_por_nombre(t, nombre));
+}
+
+Importe total_documento_mostrado(const TotalesDocumento& t) {
+    return importe_nombrado_documento(t, QStringLiteral("Total"));
 }
 
 Importe total_mostrado(const TotalesDocumento& t) {

@@ -34,6 +34,11 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
 std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado = true);
 // The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
 Importe total_mostrado(const TotalesDocumento& t);
+// The same named totals in the document's own currency (`Moneda`), unconverted, as its paper, its
+// receipts and its window state them.
+QString total_nombrado_documento(const TotalesDocumento& t, const QString& nombre, bool formateado);
+Importe importe_nombrado_documento(const TotalesDocumento& t, const QString& nombre);
+Importe total_documento_mostrado(const TotalesDocumento& t);
 // importe_nombrado of a stored document's breakdown.
 std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                          const QString& nombre, bool redondeado = true);

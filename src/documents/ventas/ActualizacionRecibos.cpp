@@ -34,12 +34,6 @@ TablaCobros tabla_cobros(const QString& tipo) {
 
 }  // namespace
 
-QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa) {
-    if (bd.definicion_tabla(tabla_recibos).posicion_campo(QStringLiteral("Rectificativa")) < 0) return {};
-    return rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0")
-                         : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
-}
-
 QString texto_recibos_no_actualizados() {
     return QStringLiteral("no se ha podido actualizar los recibos ");
 }
@@ -62,7 +56,9 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     const double cobros = suma->valor(1).toDouble();
     suma->Close();
 
-    const double total = total_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
+    // The dues are in the document's currency.
+    const double total =
+        total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
     const double diferencia = redondea(total - cobros, dec);
     if (diferencia == 0) return ResultadoRecibos::SinDiferencia;
 

@@ -3,6 +3,8 @@
 // When the total of a stored sales invoice or sales note changes, its dues still to be collected
 // take the difference, so that the dues keep adding up to the total. Collected dues never change.
 
+#include "documents/totales/CamposCalculados.h"
+
 #include <QString>
 
 namespace tarnex {
@@ -15,11 +17,6 @@ enum class ResultadoRecibos {
 };
 
 class BaseDatos;
-
-// The condition that keeps to one kind's dues of a number in `tabla_recibos`: a sales rectifying
-// invoice's carry the `Rectificativa` mark, an invoice's do not (both may have the same number);
-// empty for a table without the mark. Starts with " AND ".
-QString filtro_recibos_rectificativa(BaseDatos& bd, const QString& tabla_recibos, bool rectificativa);
 
 // "no se ha podido actualizar los recibos " (final blank included).
 QString texto_recibos_no_actualizados();

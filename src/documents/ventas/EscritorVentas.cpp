@@ -32,9 +32,10 @@ ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
     return ResultadoDocumento::de(e, numero, std::move(texto));
 }
 
-// The document's total as it shows, from the breakdown of what was just written.
+// The document's total as it shows, in its own currency (its dues are), from the breakdown of
+// what was just written.
 Importe total_escrito(const Documento& d) {
-    return total_mostrado(calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa()));
+    return total_documento_mostrado(calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa()));
 }
 
 void comprueba_totales(const Documento& d) {
@@ -356,7 +357,7 @@ private:
             return escrita ? calcula_totales_documento(d.clase->nombre, *escrita, f_.notas)
                            : calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas);
         };
-        const Importe total = f_.notas ? total_mostrado(en_mano()) : total_escrito(d);
+        const Importe total = f_.notas ? total_documento_mostrado(en_mano()) : total_escrito(d);
         const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;

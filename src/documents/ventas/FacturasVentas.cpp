@@ -362,8 +362,8 @@ FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc
 // --- Saving ---------------------------------------------------------------------------------------
 
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const {
-    DatosRecibos r{d.obra, d.tercero, d.forma_pago, fecha_o_nulo(d.fecha),
-                   texto_serie(d) + texto_contador(d), formatea(d.fecha)};
+    DatosRecibos r{d.obra, d.tercero, d.forma_pago, d.moneda != 0 ? d.moneda : estado().MonedaPrincipal,
+                   fecha_o_nulo(d.fecha), texto_serie(d) + texto_contador(d), formatea(d.fecha)};
     escribe_plan(bd, numero, r, d.vencimientos);
 }
 
@@ -428,7 +428,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
             {QStringLiteral("DC"), f.dc},
             {QStringLiteral("Cuenta"), f.cuenta},
             {QStringLiteral("IBAN"), f.iban},
-            {QStringLiteral("Moneda"), e.MonedaPrincipal},
+            {QStringLiteral("Moneda"), r.moneda != 0 ? r.moneda : e.MonedaPrincipal},
         };
         if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
         else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);

@@ -148,6 +148,7 @@ private:
     // What the dues take from their document.
     struct DatosRecibos {
         qint32 obra = 0, cliente = 0, forma_pago = 0;
+        qint32 moneda = 0;   // the document's: its dues are in its currency
         QVariant fecha;
         QString texto_numero, texto_fecha;   // as the description names them
     };

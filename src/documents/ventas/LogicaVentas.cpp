@@ -41,13 +41,20 @@ bool campo_comun(Campo c) {
     }
 }
 
+// The currency a new document is kept in: the one it was given (made from another document, or
+// by a run that states it), else the company's.
+qint32 moneda_nueva(const Documento& d) {
+    return d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+}
+
 // Number, currency, commission base, author and carriage kind of the header being written.
-void abre_fila(Recordset& rs, qint32 numero, bool nuevo, const QString& aplicar_comision, bool portes_debidos) {
+void abre_fila(Recordset& rs, qint32 numero, bool nuevo, qint32 moneda, const QString& aplicar_comision,
+               bool portes_debidos) {
     if (nuevo) {
         rs.AddNew();
         rs.fija(kNumero, numero);
-        // A new document is kept in the company's currency; a stored one keeps its own.
-        fija_si_hay(rs, QStringLiteral("Moneda"), estado().MonedaPrincipal);
+        // A stored document keeps its own currency.
+        fija_si_hay(rs, QStringLiteral("Moneda"), moneda);
     } else {
         rs.Edit();
     }
@@ -142,7 +149,7 @@ LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Document
     rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
                           TipoRecordset::Dinamico, {d.numero});
     if (!nuevo && rs->Eof()) return Apertura::NoEncontrada;
-    abre_fila(*rs, d.numero, nuevo, d.aplicar_comision, d.portes_debidos);
+    abre_fila(*rs, d.numero, nuevo, moneda_nueva(d), d.aplicar_comision, d.portes_debidos);
     for (const CampoTabla& f : campos_documento(*d.clase)) {
         const bool escrito = escritos == CamposEscritos::Todos || campo_comun(f.campo) ||
                              (escritos == CamposEscritos::ComunesConEntregas && f.campo == Campo::EntregaCuenta);
@@ -191,7 +198,7 @@ void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
         valores << v;
     };
     fija(kNumero, d.numero);
-    fija(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+    fija(QStringLiteral("Moneda"), moneda_nueva(d));
     fija(QStringLiteral("Aplicar Comision"), d.aplicar_comision);
     fija(QStringLiteral("Realizado por"), estado().UsuarioActual);
     fija(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));

@@ -253,7 +253,9 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                 d.Fecha = rs->valor(QStringLiteral("Fecha")).toDate();
                 d.Tercero = rs->valor(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
                 if (!venta) d.SuFactura = rs->valor(QStringLiteral("Su Factura"));
-                const TotalesEnlace t = totales_enlace(calcula_totales_documento(d.Numero, p.tipo), tipos);
+                // The journal is kept in euros: an invoice in the other currency by its breakdown's
+                // one conversion.
+                const TotalesEnlace t = totales_enlace(totales_en_euros(calcula_totales_documento(d.Numero, p.tipo)), tipos);
                 const auto tercero = terceros.busca(venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
                                                     d.Tercero);
                 a = venta ? asiento_venta(d, t, tipos, p.cuentas, asien, tercero, v)

@@ -273,7 +273,8 @@ std::optional<HojaExportacion> hoja_apuntes(const DatosEnlace& d) {
         for (; !rs->Eof(); rs->MoveNext()) {
             const qint32 n = rs->valor(0).toInt();
             const Celda dia = fecha(rs->valor(1));
-            const TotalesDocumento t = calcula_totales_documento(n, tipo);
+            // In euros: an invoice in the other currency by its breakdown's one conversion.
+            const TotalesDocumento t = totales_en_euros(calcula_totales_documento(n, tipo));
             int orden = 0;
             auto apunte = [&](const Celda& cuenta, const QString& comentario, double debe, double haber) {
                 h.filas.push_back({num(1), dia, num(0), num(++orden), cuenta, {}, Celda::de_texto(comentario + QString::number(n)),
@@ -339,7 +340,8 @@ std::optional<HojaExportacion> hoja_libro_iva(const DatosEnlace& d, bool repercu
         const QVariant numero = rs->valor(0);
         const qint32 n = numero.toInt();
         const QVariant parte = rs->valor(2);
-        const TotalesDocumento t = calcula_totales_documento(n, tipo);
+        // In euros: an invoice in the other currency by its breakdown's one conversion.
+        const TotalesDocumento t = totales_en_euros(calcula_totales_documento(n, tipo));
         std::vector<Celda> r(61);
         if (d.a3())
             r[0] = num(++registro_a3);
@@ -429,7 +431,8 @@ std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 n = rs->valor(QStringLiteral("Numero")).toInt();
         const QVariant parte = rs->valor(ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
-        const TotalesDocumento t = calcula_totales_documento(n, tipo);
+        // In euros: an invoice in the other currency by its breakdown's one conversion.
+        const TotalesDocumento t = totales_en_euros(calcula_totales_documento(n, tipo));
         const double total_factura = total(t, "Total", true);
         const Celda dia = fecha(rs->valor(QStringLiteral("Fecha")));
         const Celda observaciones = Celda::de_campo(rs->valor(QStringLiteral("Observaciones")));

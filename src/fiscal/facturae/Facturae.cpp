@@ -108,8 +108,20 @@ qint16 moneda_de(BaseDatos& bd, const QString& cabecera, qint32 numero) {
                                    .toInt());
 }
 
+// A line of an invoice in currency 1 in euros, by the conversion of the breakdown: its price and
+// amounts at the eight decimals the file writes, the net their difference.
+void a_euros(Linea& l, qint16 moneda) {
+    if (moneda != formato::Pesetas) return;
+    const auto euros = [moneda](const Importe& v) { return importe_en_euros(v, moneda).redondeado(8); };
+    l.precio = euros(a_importe(l.precio)).a_doble();
+    l.importes.bruto = euros(l.importes.bruto);
+    l.importes.descuento = euros(l.importes.descuento);
+    l.importes.neto = l.importes.bruto - l.importes.descuento;
+}
+
 // The items: invoice lines, and for a delivery-note reference line the rows of that note, each
-// in its own document's currency; a row without description and without amount is left out.
+// rounded in its own document's currency and stated, as the breakdown adds them, in the
+// invoice's; a row without description and without amount is left out.
 QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero, qint16 moneda) {
     QList<Linea> r;
     auto rs = bd.OpenRecordset(
@@ -129,6 +141,7 @@ QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero, qint16 moneda) {
         }
         if (Linea l = linea(*rs, moneda); !l.descripcion.isEmpty()) r << l;
     }
+    for (Linea& l : r) a_euros(l, moneda);
     return r;
 }
 
@@ -142,7 +155,7 @@ void escribe_item(xmlNodePtr items, const Linea& l, const QString& impuesto) {
     importe(n, "TotalCost", a.bruto);
     if (!a.descuento.es_cero()) {
         xmlNodePtr d = hijo(hijo(n, "DiscountsAndRebates"), "Discount");
-        hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
+        hijo(d, "DiscountReason", QStringLiteral("Descuento Lineal"));
         hijo(d, "DiscountRate", FormatoDecimal2(por_formato(l.descuento, formato::Descuento)));
         importe(d, "DiscountAmount", a.descuento);
     }
@@ -154,6 +167,12 @@ void escribe_item(xmlNodePtr items, const Linea& l, const QString& impuesto) {
     hijo(t, "TaxRate", FormatoDecimal2(sin_iva ? 0.0 : l.iva));
     total_en(t, "TaxableBase", a.neto);
     total_en(t, "TaxAmount", sin_iva ? Importe() : a.neto.porcentaje(a_tasa(l.iva), 2));
+    // Outside VAT as TicketBAI declares it: not subject.
+    if (sin_iva) {
+        xmlNodePtr e = hijo(n, "SpecialTaxableEvent");
+        hijo(e, "SpecialTaxableEventCode", QStringLiteral("02"));
+        hijo(e, "SpecialTaxableEventReason", impuesto + QStringLiteral(" Operación no sujeta"));
+    }
 }
 
 void escribe_direccion(xmlNodePtr padre, const QString& domicilio, const QString& cp, const QString& poblacion,
@@ -308,10 +327,12 @@ QByteArray xml_facturae(qint32 numero) {
         const QString p = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), {}).trimmed();
         return !p.isEmpty() && p != QLatin1String("Fisica");
     }();
-    // Every figure is the printed invoice's, from the totals engine's breakdown; a breakdown that
-    // cannot be made refuses the file with the engine's reason.
-    const TotalesDocumento t = calcula_totales_documento(numero, FacturasVenta);
-    const qint16 moneda = static_cast<qint16>(cab->valor(QStringLiteral("Moneda")).toInt());
+    // Every figure is the printed invoice's, from the totals engine's breakdown, in euros: an
+    // invoice in the other currency by the breakdown's one conversion. A breakdown that cannot
+    // be made refuses the file with the engine's reason.
+    const TotalesDocumento propio = calcula_totales_documento(numero, FacturasVenta);
+    const TotalesDocumento t = totales_en_euros(propio);
+    const qint16 moneda = propio.MonedaDocumento;
     const QList<Linea> items = lineas_factura(bd, numero, moneda);
     if (items.isEmpty()) rechaza(QStringLiteral("La factura no tiene líneas con descripción que enviar."));
     const Importe total = escrito(t.total);
@@ -321,10 +342,12 @@ QByteArray xml_facturae(qint32 numero) {
     // VAT, expenses, carriage and the levy), so that the file's total is the paper's.
     const Importe antes = total - impuestos + retenido;
 
-    // The lines are the engine's own: together they are its sum of the lines after their discounts.
+    // The lines are the engine's own: together they are its sum of the lines after their discounts
+    // (converted lines each at the file's eight decimals).
     Importe bruto;
     for (const Linea& l : items) bruto += escrito(l.importes.neto);
-    if (bruto != t.bruto - t.dtos_lineales)
+    const Importe holgura = moneda == formato::Pesetas ? Importe::de_unidades(items.size(), 8) : Importe();
+    if ((bruto - (t.bruto - t.dtos_lineales)).abs() > holgura)
         rechaza(QStringLiteral("Las líneas de la factura no suman lo que sus totales: %1 no es %2.")
                     .arg(cifra(bruto), cifra(t.bruto - t.dtos_lineales)));
 
@@ -444,7 +467,15 @@ QByteArray xml_facturae(qint32 numero) {
             total_en(tax, "EquivalenceSurchargeAmount", r.cuota_re);
         }
     }
-    if (t.tramos.empty()) {
+    // What is outside VAT, at 0 % as its lines are.
+    if (!t.no_sujeto.es_cero()) {
+        xmlNodePtr tax = hijo(salida, "Tax");
+        hijo(tax, "TaxTypeCode", impuesto);
+        hijo(tax, "TaxRate", QStringLiteral("0"));
+        total_en(tax, "TaxableBase", t.no_sujeto);
+        total_en(tax, "TaxAmount", Importe());
+    }
+    if (t.tramos.empty() && t.no_sujeto.es_cero()) {
         // Nothing under VAT: the format still wants one tax, at 0 %.
         xmlNodePtr tax = hijo(salida, "Tax");
         hijo(tax, "TaxTypeCode", impuesto);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The Facturae 3.2.2 file of a sales invoice: built with libxml2, checked against the official
+// The Facturae 3.2.2 file of a sales invoice, in euros (an invoice in the other currency by its
+// breakdown's one conversion): built with libxml2, checked against the official
 // schema (compiled into the program) and against its own sums, saved in "<program folder>/Face"
 // and, when the company has a signing certificate, signed beside it (XAdES-EPES).
 

@@ -82,7 +82,7 @@ const QStringList& CamposPie() {
             for (int i = 1; i <= 5; ++i) r << QString::fromUtf8(g).arg(i);
         r << lista({"Total Base Imponible", "Total Euros", "% IRPF", "Importe IRPF",
                     "Importe Retencion", "Total Cantidad", "Nombre Forma de Pago", "Qr",
-                    "Qr Tbai"});
+                    "Qr Tbai", "Total No Sujeto", "Simbolo Moneda"});
         return r;
     }();
     return l;
@@ -127,7 +127,7 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
     const bool con_recibos =
         clase && clase->tabla_vencimientos == QLatin1String("Recibos de Clientes");
     const QStringList Q = lista({"Importe en Letra", "Importe en Euros", "Nombre Obra",
-                                 "Nombre Caja"});
+                                 "Nombre Caja", "Simbolo Moneda"});
     QStringList r;
     switch (banda) {
         case Banda::Cabecera: {

@@ -55,6 +55,8 @@ inline const QString Cuadro = QStringLiteral("Cuadro");
 inline const QString CuadroSombreado = QStringLiteral("Cuadro Sombreado");
 inline const QString Qr = QStringLiteral("Qr");
 inline const QString QrTbai = QStringLiteral("Qr Tbai");
+// The mark of the currency a document or a receipt is in ("€", "pts."), beside its amounts.
+inline const QString SimboloMoneda = QStringLiteral("Simbolo Moneda");
 
 // An item is right-aligned only when its `Alineacion` is exactly "Derecha".
 bool alineado_derecha(const QString& alineacion);

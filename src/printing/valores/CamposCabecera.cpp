@@ -18,7 +18,8 @@ std::optional<TextoCampo> campo_documento(ContextoDocumento& ctx, const QString&
     if (campo == QStringLiteral("Numero")) {
         if (prueba) return TextoCampo{"99/99999"};
         if (!ctx.encontrado()) return TextoCampo{};
-        if (ctx.fichero == documentos::FacturasVenta) {
+        // Both kinds issued in a fiscal series print the number they were issued with.
+        if (ctx.fichero == documentos::FacturasVenta || ctx.fichero == documentos::RectificativasVenta) {
             const QVariant ne = ctx.cab(QStringLiteral("NumeroE"));
             // Number 0 is never an issued number: the column may hold it as its default.
             if (!ne.isNull() && ne.toLongLong() != 0)

@@ -44,6 +44,7 @@ const QHash<QString, Total>& totales() {
         {"Portes", {"Portes", Forma::TalCual, "99,99"}},
         {"Total", {"Total", Forma::TalCual, "999,99"}},
         {"Total Base Imponible", {"Base Imponible", Forma::DosDecimales, "999,99"}},
+        {"Total No Sujeto", {"Importe No Sujeto", Forma::DosDecimales, "999,99"}},
         {"Dto. PP. Calculado", {"Dto. PP. Calculado", Forma::TalCual, "99,99"}},
     };
     return m;
@@ -81,12 +82,18 @@ std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
     return formatea(Redondear(tramo.tipo_re, estado().DecTotalDocumento), std::nullopt, 0, false);
 }
 
-// A named total of the document's breakdown, in the main currency; nothing when the breakdown
-// cannot be computed or the main currency has no figure for it.
+// A named total of the document's breakdown, in the document's own currency as every figure of
+// its paper; nothing when the breakdown cannot be computed.
 std::optional<Importe> importe_total(ContextoDocumento& ctx, const QString& nombre) {
     const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
     if (!t) return std::nullopt;
-    return importe_nombrado(*t, nombre);
+    return importe_nombrado_documento(*t, nombre);
+}
+
+// The format kind of the document's currency (1 or 2; the main one when the header has none).
+int moneda_documento(ContextoDocumento& ctx) {
+    const int m = ctx.encontrado() ? tipo_moneda(ctx.cab(QStringLiteral("Moneda"))) : 0;
+    return m == formato::Pesetas || m == formato::Euros ? m : estado().MonedaPrincipal;
 }
 
 std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& campo) {
@@ -95,9 +102,8 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
         if (ctx.prueba) return it->prueba;
         const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
         if (!t) return QString();
-        if (it->forma == Forma::TalCual) return total_nombrado(*t, it->nombre, true);
-        const std::optional<Importe> v = importe_nombrado(*t, it->nombre);
-        return v ? con_decimales(*v, 2) : QString();
+        if (it->forma == Forma::TalCual) return total_nombrado_documento(*t, it->nombre, true);
+        return con_decimales(importe_nombrado_documento(*t, it->nombre), 2);
     }
     if (auto t = por_tipo(ctx, campo)) return t;
     if (campo == QStringLiteral("% Dto. PP.") || campo == QStringLiteral("Abs. % Dto. PP.")) {
@@ -110,17 +116,22 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     if (campo == QStringLiteral("Abs. Importe Dto. PP.")) {
         if (ctx.prueba) return QStringLiteral("999,99");
         const std::optional<Importe> v = importe_total(ctx, QStringLiteral("Importe Dto. PP"));
-        return v ? formatea(v->abs(), e.MonedaPrincipal) : QString();
+        return v ? formatea(v->abs(), moneda_documento(ctx)) : QString();
     }
     if (campo == QStringLiteral("Total Euros")) {
         if (ctx.prueba) return QStringLiteral("999999");
         const TotalesDocumento* totales = ctx.cache.totales(ctx.numero, ctx.fichero);
         const double rel = static_cast<float>(e.RelacionMonedas);
         if (!totales || rel == 0) return QString();
-        // The other currency's figure is a conversion, shown as such.
-        const double t = total_mostrado(*totales).a_doble();
-        return e.MonedaPrincipal == 1 ? formatea(t / rel, formato::Euros)
-                                      : formatea(t * rel, formato::Pesetas);
+        // The total in the other currency than the document's: in euros the one the books and
+        // fiscal files state; in pesetas a conversion, shown as such.
+        if (moneda_documento(ctx) == formato::Pesetas)
+            return formatea(total_documento_mostrado(totales_en_euros(*totales)), formato::Euros);
+        return formatea(total_documento_mostrado(*totales).a_doble() * rel, formato::Pesetas);
+    }
+    if (campo == formatos::SimboloMoneda) {
+        if (ctx.prueba) return QStringLiteral("€");
+        return simbolo_moneda(moneda_documento(ctx));
     }
     if (campo == QStringLiteral("% IRPF") || campo == QStringLiteral("Retencion") ||
         campo == QStringLiteral("% Retencion")) {
@@ -131,7 +142,7 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     if (campo == QStringLiteral("Importe IRPF") || campo == QStringLiteral("Importe Retencion")) {
         QString t = QStringLiteral("99,99");
         if (!ctx.prueba) {
-            // An amount of the main currency, written as one.
+            // Held at the main currency's decimals whatever the document's currency.
             const std::optional<Importe> r = importe_total(ctx, QStringLiteral("Importe Retencion"));
             t = r ? formatea(*r, e.MonedaPrincipal) : QString();
         }
@@ -173,9 +184,12 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
         if (clase == QStringLiteral("Importe Letra")) return QString(40, QLatin1Char('X'));
         return QStringLiteral("99-99-9999");
     }
-    if (ctx.fichero != documentos::FacturasVenta) return QString();
+    // Each document prints its own dues: a rectifying invoice may share its number with an
+    // invoice, and both keep their receipts in one table.
+    const bool rectificativa = ctx.fichero == documentos::RectificativasVenta;
+    if (ctx.fichero != documentos::FacturasVenta && !rectificativa) return QString();
     try {
-        auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(), TipoRecordset::Dinamico,
+        auto rs = ctx.bd().OpenRecordset(sql_recibo_factura(rectificativa), TipoRecordset::Dinamico,
                                          {ctx.numero, n - 1});
         if (rs->Eof()) return QString();
         const QVariant moneda = rs->valor(2);

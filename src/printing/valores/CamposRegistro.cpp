@@ -6,6 +6,8 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
+#include "printing/formatos/FormatosDocumentos.h"
+#include "printing/valores/RutinasImpresion.h"
 
 #include <QHash>
 #include <QTime>
@@ -258,6 +260,11 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
         return texto(QStringLiteral("#") +
                      importe_en_letra(importe.toDouble(), static_cast<qint16>(moneda), false) +
                      QStringLiteral("#"));
+    }
+    if (campo == formatos::SimboloMoneda) {
+        if (prueba) return texto(QStringLiteral("€"));
+        if (!hallado || moneda_v.isNull()) return texto({});
+        return texto(simbolo_moneda(moneda));
     }
     if (campo == QStringLiteral("Importe en Euros")) {
         if (prueba) return texto(QStringLiteral("99999999"));

@@ -42,10 +42,11 @@ QString sql_lineas_prueba() {
     return QStringLiteral("SELECT * FROM [Lineas Pruebas Impresion] WHERE [Numero] = ? ORDER BY [Linea]");
 }
 
-QString sql_recibo_factura() {
+QString sql_recibo_factura(bool rectificativa) {
     return QStringLiteral("SELECT [Numero], [Importe], [Moneda], [Vencimiento] FROM "
-                          "[Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Vencimiento] "
-                          "LIMIT 1 OFFSET ?");
+                          "[Recibos de Clientes] WHERE [Factura] = ? AND COALESCE([Rectificativa], 0) %1 0 "
+                          "ORDER BY [Vencimiento] LIMIT 1 OFFSET ?")
+        .arg(rectificativa ? QStringLiteral("<>") : QStringLiteral("="));
 }
 
 QString sql_suma_cantidades(const QString& tipo) {
@@ -90,7 +91,8 @@ std::vector<ConsultaImpresion> consultas_impresion(BaseDatos& bd) {
     }
     r.push_back({QStringLiteral("componentes"), sql_componentes()});
     r.push_back({QStringLiteral("líneas de prueba"), sql_lineas_prueba()});
-    r.push_back({QStringLiteral("recibos"), sql_recibo_factura()});
+    r.push_back({QStringLiteral("recibos"), sql_recibo_factura(false)});
+    r.push_back({QStringLiteral("recibos de rectificativa"), sql_recibo_factura(true)});
     return r;
 }
 

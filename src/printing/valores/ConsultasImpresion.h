@@ -36,8 +36,9 @@ OrdenLineas orden_articulos(const formatos::FormatoDocumento& formato);
 QString sql_componentes();
 // The sample lines of the test print.
 QString sql_lineas_prueba();
-// One receipt of an invoice, the due first at offset 0.
-QString sql_recibo_factura();
+// One receipt of an invoice (of a rectifying invoice with `rectificativa`: the two share numbers
+// and the dues table), the due first at offset 0.
+QString sql_recibo_factura(bool rectificativa);
 // The sum of the quantities of one document's lines, for the kinds that print it.
 QString sql_suma_cantidades(const QString& tipo);
 bool tiene_suma_cantidades(const QString& tipo);

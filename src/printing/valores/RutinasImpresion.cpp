@@ -140,6 +140,10 @@ QString texto_de_prueba(const QString& trozo) {
     return QString(trozo.size(), c);
 }
 
+QString simbolo_moneda(int moneda) {
+    return moneda == 1 ? QStringLiteral("pts.") : QStringLiteral("€");
+}
+
 QString numero_impreso(qint64 numero) {
     QString t = QString::number(numero < 0 ? -numero : numero).rightJustified(7, QLatin1Char('0'));
     if (numero < 0) t.prepend(QLatin1Char('-'));

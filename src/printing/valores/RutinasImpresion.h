@@ -44,6 +44,10 @@ QString texto_de_prueba(const QString& trozo);
 // Height of a detail slot or a wrapped line of a row of that font size, in centimetres.
 inline double alto_fila(double tamano) { return tamano * 28.0 / 567.0; }
 
+// The mark of currency `moneda` as it prints beside an amount: "pts." for currency 1, "€" for
+// any other (a receipt or document says its own currency; 2 is the euro).
+QString simbolo_moneda(int moneda);
+
 // The document number as printed: seven digits, the first two "/" the last five ("23/00012").
 QString numero_impreso(qint64 numero);
 

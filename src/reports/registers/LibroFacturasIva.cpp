@@ -37,17 +37,16 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
         const bool existe = !rs->valor(Cliente).isNull();
         auto campo = [&](int i) { return existe ? formatea(rs->valor(i)) : marca_no_existe(); };
         const bool intra = existe && rs->valor(Intracomunitario).toBool();
-        const TotalesDocumento t = calcula_totales_documento(numero, clase);
+        // The book is kept in euros: an invoice in the other currency by the breakdown's one
+        // conversion.
+        const TotalesDocumento t = totales_en_euros(calcula_totales_documento(numero, clase));
         // A rectifying invoice is stored with the amounts it rectifies; the book gives the
         // period's VAT, so it counts against the period, as its receipts, its TicketBAI
         // message and form 347 count it.
         const int signo = clase == QLatin1String("Facturas Rectificativas de Venta") ? -1 : 1;
         auto con_signo = [signo](const Importe& v) { return signo < 0 ? -v : v; };
         const QString total = formatea(con_signo(t.total), formato::TotalDocumento);
-        // Each rate with the surcharge of its own lines, its base as printed.
-        for (const TramoImpuesto& tramo : t.tramos) {
-            if (tramo.base_impresa.es_cero()) continue;
-            const Importe base = con_signo(tramo.base_impresa), iva = con_signo(tramo.cuota_iva);
+        auto fila = [&](const QString& tasa, const Importe& base, const Importe& iva, const Importe& re) {
             FilaFacturaIva f;
             f.tipo = clase;
             f.numero = numero;
@@ -55,17 +54,29 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
                         rs->valor(Fecha).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                         campo(RazonSocial),
                         campo(Nif),
-                        plano(tramo.tipo_iva),
+                        tasa,
                         plano(base),
                         plano(iva),
-                        plano(con_signo(tramo.cuota_re)),
+                        plano(re),
                         k.total_suma ? plano(base + iva) : total,
                         intra ? k.intra_cod : k.comuni_cod,
                         intra ? k.intra_cc : k.comuni_cc,
                         campo(CodigoPostal),
                         campo(Pais)};
             r.push_back(std::move(f));
+        };
+        // Each rate with the surcharge of its own lines, its base as printed.
+        Importe sujeto;
+        for (const TramoImpuesto& tramo : t.tramos) {
+            sujeto += tramo.base_impresa + tramo.cuota_iva + tramo.cuota_re;
+            if (tramo.base_impresa.es_cero()) continue;
+            fila(plano(tramo.tipo_iva), con_signo(tramo.base_impresa), con_signo(tramo.cuota_iva),
+                 con_signo(tramo.cuota_re));
         }
+        // What the total holds besides the rates (the lines outside VAT, carriage, expenses, the
+        // levy), declared not subject as the TicketBAI message declares it.
+        const Importe no_sujeto = (t.total + t.retencion).redondeado(2) - sujeto.redondeado(2);
+        if (!no_sujeto.es_cero()) fila(texto_no_sujeta(), con_signo(no_sujeto), Importe(), Importe());
     }
 }
 

@@ -2,8 +2,11 @@
 
 // The issued invoices and rectifying invoices of a date range, one row per invoice and tax rate
 // (with the surcharge of that rate's lines), bases and taxes at the cent as the invoice prints
-// them, with the accounting code and account of the client's kind (intra-community or not). A
-// rectifying invoice's amounts count against the period: they are shown negative.
+// them, and one more for what the invoice holds outside VAT (its lines without VAT, carriage,
+// expenses), declared not subject; with the accounting code and account of the client's kind
+// (intra-community or not). Every amount is in euros (an invoice in the other currency
+// converted as its breakdown converts). A rectifying invoice's amounts count against the period:
+// they are shown negative.
 
 #include <QDate>
 #include <QString>
@@ -28,6 +31,11 @@ struct FilaFacturaIva {
     QString tipo;        // "Facturas de Venta" or "Facturas Rectificativas de Venta"
     qint32 numero = 0;
 };
+
+// The rate column of the row of what is outside VAT.
+inline QString texto_no_sujeta() {
+    return QStringLiteral("No sujeta");
+}
 
 inline QString formato_libro_iva() {
     return QStringLiteral("Numero|>Fecha |<Cliente|>Nif|^Impuesto % |>Base Imponible |>Importe Iva|>Importe RE|>Total|"

@@ -17,10 +17,11 @@ namespace {
 
 // The amount of a document's operations as the form declares it: the whole consideration with
 // VAT and surcharge, before the withholding (which the client pays to the tax office for us,
-// and which is no less part of what the operation was worth), in the main currency as shown.
+// and which is no less part of what the operation was worth), in euros as the form is kept (a
+// document in the other currency by the breakdown's one conversion), as shown.
 Importe contraprestacion(const TotalesDocumento& t) {
-    return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()) +
-           importe_nombrado(t, QStringLiteral("Importe Retencion")).value_or(Importe());
+    const TotalesDocumento euros = totales_en_euros(t);
+    return total_documento_mostrado(euros) + importe_nombrado_documento(euros, QStringLiteral("Importe Retencion"));
 }
 
 struct Acumulado {

@@ -2,7 +2,7 @@
 
 // The yearly operations with each client or supplier for tax form 347: invoices less rectifying
 // invoices, each at its whole consideration (VAT and surcharge included, the withholding not
-// taken off), by quarter, for the parties whose net total reaches a minimum in absolute value; a
+// taken off) in euros, by quarter, for the parties whose net total reaches a minimum in absolute value; a
 // year that nets to a refund is listed with its sign.
 
 #include <QString>

@@ -29,12 +29,14 @@ double coste_albaran(BaseDatos& bd, QString articulo) {
     return r;
 }
 
-// A document's figures as its breakdown has them: the total, and the bases as printed with the
-// lines outside VAT (carriage and expenses are no line's base).
+// A document's figures as its breakdown has them, in euros (one in the other currency by the
+// breakdown's one conversion): the total, and the bases as printed with the lines outside VAT
+// (carriage and expenses are no line's base).
 struct CifrasDocumento {
     double total = 0, bases = 0;
 };
-CifrasDocumento cifras(const TotalesDocumento& t) {
+CifrasDocumento cifras(const TotalesDocumento& documento) {
+    const TotalesDocumento t = totales_en_euros(documento);
     return {t.total.a_doble(), (t.imponible - t.gastos - t.portes).a_doble()};
 }
 

@@ -94,6 +94,32 @@ TEST_F(PieCabecera, ReceiptsComeInDueDateOrder) {
     EXPECT_EQ(pie("Vencimiento 5º Recibo", 2400001, true), "99-99-9999");
 }
 
+// A rectifying invoice may share its number with an invoice, and both keep their receipts in one
+// table: each prints its own.
+TEST_F(PieCabecera, AnInvoiceAndARectifyingInvoiceOfOneNumberPrintTheirOwnReceipts) {
+    factura(2400001);
+    inserta("Cabecera Facturas Rectificativas de Venta",
+            {{"Numero", 2400001}, {"Fecha", QDate(2024, 5, 2)}, {"Cliente", 1}, {"Moneda", 2}});
+    inserta("Recibos de Clientes", {{"Numero", 30}, {"Factura", 2400001}, {"Vencimiento", QDate(2024, 3, 10)},
+                                    {"Importe", 100.0}, {"Moneda", 2}});
+    // Due before the invoice's, and paid.
+    inserta("Recibos de Clientes", {{"Numero", 31}, {"Factura", 2400001}, {"Vencimiento", QDate(2024, 1, 5)},
+                                    {"Importe", -40.0}, {"Moneda", 2}, {"Rectificativa", true},
+                                    {"Estado", "Pagado"}});
+    EXPECT_EQ(pie("Numero 1º Recibo"), "30");
+    EXPECT_EQ(pie("Importe 1º Recibo"), "100,00");
+    EXPECT_EQ(pie("Numero 2º Recibo"), "");
+
+    auto f = formato_de(902, "Facturas Rectificativas de Venta");
+    pon(f, Banda::Pie, item("Numero 1º Recibo", 2, 1));
+    pon(f, Banda::Pie, item("Importe 1º Recibo", 6, 1));
+    pon(f, Banda::Pie, item("Numero 2º Recibo", 10, 1));
+    guarda(f);
+    LienzoGrabacion l;
+    ASSERT_TRUE(imprime(l, 902, 2400001).impreso());
+    EXPECT_EQ(l.textos(), (QStringList{"31", "-40,00"}));
+}
+
 TEST_F(PieCabecera, FooterPartyAndDocumentFields) {
     inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Ferreteria Sol"}, {"Codigo Postal", 8001},
                          {"Zona", 7}, {"IBAN", "ES91"}, {"Entidad", "2100"}, {"Sucursal", "0418"},

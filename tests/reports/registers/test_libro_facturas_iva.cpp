@@ -101,6 +101,29 @@ TEST_F(LibroIva, SurchargeBesideItsOwnRateBasesAtTheCentRectificationsNegated) {
     }
 }
 
+// What the total holds besides the rates (a line outside VAT, carriage) goes in a row of its own,
+// not subject, so that the book adds up to the invoice as its TicketBAI message does; an invoice
+// in the other currency is booked in euros, each figure converted once and the total made of them.
+TEST_F(LibroIva, OutsideVatIsNotSubjectAndTheOtherCurrencyIsBookedInEuros) {
+    cabecera("Facturas de Venta", 2200001, QDate(2022, 5, 2), 42, "Portes", 10);
+    linea("Facturas de Venta", 2200001, 1, "A1", "Tornillo", 1, 100, 0, "[IVA]", {21});
+    linea("Facturas de Venta", 2200001, 2, "T1", "Tasa", 1, 40, 0, "[IVA]", {888});
+    // 16.639 pesetas at 21 % (3.494,19 of VAT) and 1.664 outside VAT: 100,00, 21,00 and 10,00 euros.
+    estado().RelacionMonedas = 166.386;
+    estado().DecPesetas = 0;
+    cabecera("Facturas de Venta", 2200002, QDate(2022, 5, 3), 42);
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET [Moneda] = 1 WHERE [Numero] = 2200002");
+    linea("Facturas de Venta", 2200002, 1, "A1", "Tornillo", 1, 16639, 0, "[IVA]", {21});
+    linea("Facturas de Venta", 2200002, 2, "T1", "Tasa", 1, 1664, 0, "[IVA]", {888});
+    std::vector<QStringList> filas;
+    for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(*bd, QDate(2022, 5, 1), QDate(2022, 5, 31), {}))
+        filas.push_back(QStringList{f.textos[0]} + f.textos.mid(4, 5));
+    EXPECT_EQ(filas, (std::vector<QStringList>{{"2200001", "21", "100", "21", "0", "171,00"},
+                                               {"2200001", "No sujeta", "50", "0", "0", "171,00"},
+                                               {"2200002", "21", "100", "21", "0", "131,00"},
+                                               {"2200002", "No sujeta", "10", "0", "0", "131,00"}}));
+}
+
 // The steps are the invoices and rectifying invoices of the range, both read first.
 TEST_F(LibroIva, StepsThroughEveryInvoiceAndTakesTheStop) {
     Avance a;
