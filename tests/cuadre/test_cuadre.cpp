@@ -715,7 +715,7 @@ TEST_F(CuadreTbai, BizkaiaBatchDeclaresItsYearAndAgrees) {
 
 // An invoice in the other currency is declared in euros, as the VAT book and Facturae state it.
 // The TicketBAI writer still declares the pesetas figures.
-TEST_F(CuadreTbai, DISABLED_TheOtherCurrencyIsDeclaredInEuros) {
+TEST_F(CuadreTbai, TheOtherCurrencyIsDeclaredInEuros) {
     bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
                                 "VALUES ('P25', 'Pesetas', 'Facturas de Venta', 0)"));
     std::vector<DocumentoCorpus> docs(1);

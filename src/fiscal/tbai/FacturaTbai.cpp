@@ -166,11 +166,19 @@ FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero
         const Importe con_impuestos =
             iva == MarcaTipoVacio ? a.neto : a.neto + a.neto.porcentaje(a_tasa(iva)) + a.neto.porcentaje(a_tasa(re));
         l.total = con_impuestos.redondeado(2).a_doble();
+        // The message speaks euros: a line of an invoice in currency 1 by the breakdown's
+        // conversion, as the book and Facturae state it.
+        if (moneda == formato::Pesetas) {
+            const auto euros = [moneda](const Importe& v) { return importe_en_euros(v, moneda); };
+            l.precio = euros(a_importe(l.precio)).redondeado(6).a_doble();
+            l.descuento = euros(a.descuento).redondeado(8).a_doble();
+            l.total = euros(con_impuestos).redondeado(2).a_doble();
+        }
         if (l.cantidad == 0 && l.precio == 0 && l.descripcion.isEmpty()) continue;
         f.lineas.push_back(l);
     }
     lin.reset();
-    desglose_de_totales(f, calcula_totales_documento(numero, tipo));
+    desglose_de_totales(f, totales_en_euros(calcula_totales_documento(numero, tipo)));
     if (f.rectificada) invierte_signo(f);
 
     const QString obs = texto(*cab, QStringLiteral("Observaciones")).simplified();
