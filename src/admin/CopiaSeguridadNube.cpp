@@ -113,7 +113,9 @@ void borra_copias_antiguas(const QString& carpeta, const QString& fichero_empres
     if (copias.isEmpty() || copias.size() < estado().NumeroCopias) return;
     // Last writes read through the file times, compared as instants (as texts "10/3/2024" would
     // come before "9/3/2024"); an archive whose time cannot be read is never taken as the oldest.
+    // Read in UTC: a local time of the hour the clock goes back stands for two instants.
     cFileTime tiempos;
+    tiempos.UseLocalTime = false;
     auto momento = [&tiempos](const QFileInfo& f) {
         const QDateTime t = tiempos.LeerFechaHora(f.absoluteFilePath()) ? tiempos.instante(tiempos.LastWrite)
                                                                           : QDateTime();

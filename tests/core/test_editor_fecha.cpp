@@ -1,4 +1,5 @@
 #include "PruebaTarnex.h"
+#include "ZonaPrueba.h"
 #include "core/widgets/EditorFecha.h"
 
 #include <QApplication>
@@ -63,6 +64,27 @@ TEST_F(EditorFechaPrueba, TypedDatesAreReadDayMonthYear) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
     EXPECT_EQ(EditorFecha::lee("3/1/27"), QDate(2027, 1, 3));
     EXPECT_FALSE(EditorFecha::lee("31/2/27"));
+}
+
+// The day typed is the day kept in every zone: east of Greenwich (the peninsula all year, the
+// islands in summer) a local midnight is the day before in UTC, where Qt's date edit keeps its
+// value. Days of the clock changes of both sides of the Atlantic, and the turn of the year.
+TEST_F(EditorFechaPrueba, TheDayTypedIsTheDayKeptInEveryZone) {
+    const QDate dias[] = {QDate(2027, 1, 1),  QDate(2027, 1, 30),  QDate(2027, 3, 14), QDate(2027, 3, 16),
+                          QDate(2027, 3, 28), QDate(2027, 7, 15),  QDate(2027, 10, 31), QDate(2027, 11, 7),
+                          QDate(2027, 12, 31), QDate(2028, 2, 29)};
+    for (const char* zona : pruebas::ZonasFechas) {
+        ASSERT_TRUE(pruebas::ZonaPrueba::existe(zona)) << zona << ": tzdata is missing";
+        const pruebas::ZonaPrueba en(zona);
+        for (Qt::Key salida : {Qt::Key_Tab, Qt::Key_Return})
+            for (const QDate& d : dias) {
+                fecha->setDate(QDate(2026, 12, 31));
+                teclea(d.toString("dd/MM/yyyy"), salida);
+                EXPECT_EQ(fecha->date(), d) << zona << " " << salida;
+                EXPECT_EQ(fecha->text(), d.toString("dd/MM/yyyy")) << zona;
+            }
+    }
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
 }
 
 // A text that is no date is told and stays for correction; the date keeps its value meanwhile.

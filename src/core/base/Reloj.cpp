@@ -11,7 +11,9 @@ QDateTime& reloj_fijo() {
 
 QDateTime ahora() {
     const QDateTime& fijo = reloj_fijo();
-    return fijo.isValid() ? fijo : QDateTime::currentDateTime();
+    // The clock tells local time whatever spec it was set in: the date of a moment given in UTC
+    // is another day than the user's near midnight.
+    return fijo.isValid() ? fijo.toLocalTime() : QDateTime::currentDateTime();
 }
 
 QDate hoy() { return ahora().date(); }

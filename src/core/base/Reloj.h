@@ -7,12 +7,13 @@
 namespace tarnex {
 
 // The program's one clock. Everything that needs today's date or the current time asks here, so
-// that tests can set the time.
+// that tests can set the time. It tells local time: today is the user's day, in every zone.
 QDateTime ahora();
 QDate hoy();
 QTime hora_actual();
 
-// Fixes the clock at a moment (tests); an invalid value lets it run with the system clock again.
+// Fixes the clock at a moment (tests), given in any spec; an invalid value lets it run with the
+// system clock again.
 void fija_reloj(const QDateTime& momento);
 
 }  // namespace tarnex

@@ -147,6 +147,28 @@ QDate fecha_de_iso(const QString& t) {
     return QDate(a, n(5, 2), n(8, 2));
 }
 
+// The time of an "HH:mm:ss" text; invalid for any other.
+QTime hora_de_iso(QStringView t) {
+    if (t.size() != 8 || t[2] != u':' || t[5] != u':') return {};
+    int v[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const char16_t a = t[k * 3].unicode(), b = t[k * 3 + 1].unicode();
+        if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return {};
+        v[k] = (a - u'0') * 10 + (b - u'0');
+    }
+    return QTime(v[0], v[1], v[2]);
+}
+
+// A stored date and time is a wall clock's reading, kept as written: a local date-time of that
+// date and time. In the hour that the clock skips in spring no local time exists (Qt gives an
+// invalid one): there it is the same reading at the offset in force the day before, which keeps
+// its date and time as stored.
+QDateTime fecha_hora_de_pared(const QDate& d, const QTime& h) {
+    const QDateTime local(d, h);
+    if (local.isValid()) return local;
+    return QDateTime(d, h, Qt::OffsetFromUTC, QDateTime(d.addDays(-1), h).offsetFromUtc());
+}
+
 // Date of an ISO text: "yyyy-MM-dd" gives a QDate, with a time a QDateTime.
 QVariant fecha_iso(const QString& s) {
     const QString t = s.trimmed();
@@ -155,6 +177,9 @@ QVariant fecha_iso(const QString& s) {
         if (d.isValid()) return d;
     }
     if (t.size() >= 19) {
+        const QDate d = fecha_de_iso(t.left(10));
+        const QTime h = hora_de_iso(QStringView(t).mid(11, 8));
+        if (d.isValid() && h.isValid()) return fecha_hora_de_pared(d, h);
         QString u = t;
         u[10] = QLatin1Char('T');
         const QDateTime dt = QDateTime::fromString(u.left(19), Qt::ISODate);
@@ -163,25 +188,39 @@ QVariant fecha_iso(const QString& s) {
     if (t.size() == 8 || t.size() == 5) {  // a bare time
         const QTime h = QTime::fromString(
             t, t.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-        if (h.isValid()) return QDateTime(fecha_base(), h);
+        if (h.isValid()) return fecha_hora_de_pared(fecha_base(), h);
     }
     return {};
 }
 
-// Date of a serial number of days since 30-12-1899 with a fraction of day.
+// Date of a serial number of days since 30-12-1899 with a fraction of day. The fraction is the
+// clock's time of day, not time gone by since midnight (a day of a clock change has 23 or 25
+// hours).
 QVariant fecha_de_serie(double serie) {
     double dias = std::floor(serie);
     const double fraccion = serie - dias;
-    const QDate d = fecha_base().addDays(static_cast<qint64>(dias));
-    const qint64 ms = std::llround(fraccion * 86400000.0);
+    QDate d = fecha_base().addDays(static_cast<qint64>(dias));
+    qint64 ms = std::llround(fraccion * 86400000.0);
+    if (ms >= 86400000) {  // a fraction a hair below a whole day
+        d = d.addDays(1);
+        ms = 0;
+    }
     if (ms == 0) return d;
-    return QDateTime(d, QTime(0, 0)).addMSecs(ms);
+    return fecha_hora_de_pared(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
+// The text of a date-time as its own date and time read (whatever its spec, and valid or not
+// as a local time).
 QString texto_fecha(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return texto_iso(dt.date());
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = dt.date();
+    const QTime h = dt.time();
+    if (!h.isValid() || h == QTime(0, 0)) return texto_iso(d);
+    return texto_iso(d) + QLatin1Char(' ') + h.toString(QStringLiteral("HH:mm:ss"));
 }
+
+// A date-time that stands for a date: its date is one (a local time in the hour the clock skips
+// still has its date and time).
+bool tiene_fecha(const QDateTime& dt) { return dt.date().isValid(); }
 
 bool numero_de_texto(const QString& s, double& d) {
     const QString t = s.trimmed();
@@ -408,7 +447,7 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
                     if (!v.toDate().isValid()) return {};
                     return texto_iso(v.toDate());
                 case QMetaType::QDateTime:
-                    if (!v.toDateTime().isValid()) return {};
+                    if (!tiene_fecha(v.toDateTime())) return {};
                     return texto_fecha(v.toDateTime());
                 case QMetaType::QTime:
                     return a_almacen_libre(v);

@@ -4,6 +4,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -201,13 +202,13 @@ void Face::carga_cabecera() {
     ui->chkActfechaPeriodo->setChecked(periodo);
     ui->txtFechaInicio->setEnabled(periodo);
     ui->txtFechaFin->setEnabled(periodo);
-    const QDate hoy = QDate::currentDate();
+    const QDate dia = hoy();
     ui->txtFechaInicio->setDate(rs->valor(QStringLiteral("facePeriodIni")).toDate().isValid()
                                     ? rs->valor(QStringLiteral("facePeriodIni")).toDate()
-                                    : hoy);
+                                    : dia);
     ui->txtFechaFin->setDate(rs->valor(QStringLiteral("facePeriodFin")).toDate().isValid()
                                  ? rs->valor(QStringLiteral("facePeriodFin")).toDate()
-                                 : hoy);
+                                 : dia);
     const bool publica = t("EntidadPublica").trimmed() == QLatin1String("1");
     ui->chkEntidadPublica->setChecked(publica);
     ui->FrmPublico->setVisible(publica);

@@ -128,6 +128,17 @@ QString CertificadoFirma::numero_serie() const {
     return r;
 }
 
+namespace {
+
+// The signing time as the instant it is: local time with its offset from UTC ("+01:00"), which
+// a local time without one leaves unsaid (and twice the same in the hour the clock goes back).
+QString momento_firma(const QDateTime& momento) {
+    const QDateTime m = momento.toLocalTime();
+    return m.toOffsetFromUtc(m.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+}  // namespace
+
 QByteArray firma_xades_epes(const QByteArray& xml, const CertificadoFirma& c,
                             const PoliticaFirma& politica, const QDateTime& momento) {
     inicia_xmlsec();
@@ -168,7 +179,7 @@ QByteArray firma_xades_epes(const QByteArray& xml, const CertificadoFirma& c,
             "</xades:SignaturePolicyId></xades:SignaturePolicyIdentifier>"
             "</xades:SignedSignatureProperties></xades:SignedProperties>"
             "</xades:QualifyingProperties></ds:Object></ds:Signature>")
-            .arg(firma, propiedades, id, momento.toString(Qt::ISODate), c.huella_sha256(),
+            .arg(firma, propiedades, id, momento_firma(momento), c.huella_sha256(),
                  escapa(c.emisor()), c.numero_serie(), escapa(politica.identificador),
                  escapa(politica.hash), escapa(politica.algoritmo_hash));
     const int cierre = xml.lastIndexOf("</");

@@ -58,14 +58,16 @@ struct Filtro {
         sql += QStringLiteral(" AND %1 = ?").arg(campo);
         valores << v;
     }
+    // The days themselves, whatever time a row keeps: from the first day's text on, before the
+    // day after the last.
     void fechas(const QString& campo, const QDate& desde, const QDate& hasta) {
         if (desde.isValid()) {
             sql += QStringLiteral(" AND %1 >= ?").arg(campo);
-            valores << QDateTime(desde, QTime(0, 0));
+            valores << desde;
         }
         if (hasta.isValid()) {
             sql += QStringLiteral(" AND %1 < ?").arg(campo);
-            valores << QDateTime(hasta.addDays(1), QTime(0, 0));
+            valores << hasta.addDays(1);
         }
     }
 };

@@ -329,8 +329,13 @@ QDateTime momento_fichero_sepa() {
     QDateTime m = ahora();
     m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
     Transaccion t(base_datos_empresa());
-    const QDateTime ultimo = QDateTime::fromString(LeerConfiguracion(QStringLiteral("remesa"), llave, {}), forma);
-    if (ultimo.isValid() && m <= ultimo) m = ultimo.addSecs(1);
+    // The stamps are the clock's readings and go up: compared as readings (the hour that the
+    // clock goes back reads twice), then moved on past the last one.
+    const QString guardado = LeerConfiguracion(QStringLiteral("remesa"), llave, {});
+    const QDateTime ultimo(QDate::fromString(guardado.left(8), QStringLiteral("yyyyMMdd")),
+                           QTime::fromString(guardado.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
+    const QDateTime lectura(m.date(), m.time(), Qt::UTC);
+    if (ultimo.isValid() && lectura <= ultimo) m = m.addSecs(lectura.secsTo(ultimo) + 1);
     GuardarConfiguracion(QStringLiteral("remesa"), llave, m.toString(forma));
     t.confirma();
     return m;
