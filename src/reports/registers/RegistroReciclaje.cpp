@@ -4,6 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "reports/comun/AvanceFilas.h"
 
 namespace tarnex::informes {
@@ -131,7 +132,9 @@ ResultadoRegistro registro_asesoria(BaseDatos& bd, const CriteriosRegistro& c, A
     AvanceFilas pasos(avance);
     pasos.suma_total(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
-        const double total = calcula_totales_documento(rs->valor(0).toInt(), clase).Total;
+        // In the main currency, as the sum below is formatted: a document in the other currency
+        // by the breakdown's one conversion.
+        const double total = total_mostrado(calcula_totales_documento(rs->valor(0).toInt(), clase)).a_doble();
         r.filas.push_back({formatea(rs->valor(0)), rs->valor(1).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                            formatea(rs->valor(2)), formatea(rs->valor(3)), formatea(rs->valor(4)),
                            formatea(total, std::nullopt, 0, false)});
