@@ -899,6 +899,8 @@ set(FUENTES_treasury
     src/treasury/recibos/frmRecibosPagos.h
     src/treasury/remesas/DiscoCsb19.cpp
     src/treasury/remesas/DiscoCsb19.h
+    src/treasury/remesas/EntregaFicheros.cpp
+    src/treasury/remesas/EntregaFicheros.h
     src/treasury/remesas/FicheroRegistros.cpp
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp

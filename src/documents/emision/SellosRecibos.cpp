@@ -66,6 +66,12 @@ std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<q
     return r;
 }
 
+std::vector<ReciboAlterado> recibos_modificados(BaseDatos& bd, const std::vector<qint32>& numeros) {
+    std::vector<ReciboAlterado> r = recibos_alterados(bd, &numeros);
+    std::erase_if(r, [](const ReciboAlterado& a) { return a.comprobacion != QLatin1String("Modificada"); });
+    return r;
+}
+
 QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados) {
     if (alterados.empty()) return {};
     QStringList l;

@@ -22,6 +22,10 @@ struct ReciboAlterado {
 // Read in blocks in key order, so memory stays small whatever the size of the file.
 std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<qint32>* numeros = nullptr);
 
+// Those among `numeros` changed outside the program ("Modificada"): what the program's own writes,
+// collections and bank files refuse. One stored unsealed by another program is not among them.
+std::vector<ReciboAlterado> recibos_modificados(BaseDatos& bd, const std::vector<qint32>& numeros);
+
 // The refusal that names each of them (receipt, amount, verdict); empty when there is none.
 QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados);
 
