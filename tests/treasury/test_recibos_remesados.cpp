@@ -17,6 +17,7 @@
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
@@ -354,6 +355,79 @@ TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
         EXPECT_FALSE(e.texto().contains("Recibo 1 ")) << e.texto().toStdString();
     }
     EXPECT_FALSE(QFile::exists(ruta("banco/Remesa")));
+}
+
+// Every path that collects, sends or changes a receipt refuses one changed outside the program,
+// by the same words, and leaves it as it is.
+TEST_F(RecibosRemesados, NingunCaminoCambiaUnReciboCambiadoFuera) {
+    {
+        SqliteDirecta fuera(ruta("01.MDB"), true);
+        fuera.ejecuta("UPDATE [Recibos de Clientes] SET Importe = 160.5 WHERE Numero = 1");
+    }
+    const QString nombrado = "- Recibo 1 (160,50): modificado fuera del programa";
+    const struct {
+        const char* que;
+        std::function<void()> hace;
+    } caminos[] = {
+        {"cobro en la ventana de recibos",
+         [&] {
+             abre(Recibos, {{"CodigoBusqueda", "1"}});
+             ventana->estado_combo()->setCurrentText("Pagado");
+             ventana->rellenaCampo(22, "Cobrado en caja");
+             EXPECT_FALSE(ventana->guardar());
+             ventana.reset();
+         }},
+        {"nota en la ventana de recibos",
+         [&] {
+             abre(Recibos, {{"CodigoBusqueda", "1"}});
+             ventana->rellenaCampo(10, "Revisado");
+             EXPECT_FALSE(ventana->guardar());
+             ventana.reset();
+         }},
+        {"cuenta de la remesa",
+         [&] {
+             frmCambioCuenta c;
+             c.recibo = 1;
+             c.txtIBANFila->setText("ES00");
+             c.txtEntidadFila->setText("0182");
+             c.txtSucursalFila->setText("1234");
+             c.txtDCFila->setText("");
+             c.txtCuentaFila->setText("0123456789");
+             c.btnAceptar_Click();
+         }},
+        {"vuelta a pendiente de «Cambiar Recibos a»",
+         [&] {
+             try {
+                 cambia_estado_recibos({1}, "Pendiente");
+                 ADD_FAILURE() << "changed";
+             } catch (const RecibosAlterados& e) {
+                 MsgBox(e.texto());
+             }
+         }},
+        {"marcas de la norma 19-14",
+         [&] {
+             ReciboEmision r;
+             r.numero = 1;
+             try {
+                 marca_remesa({r}, true, QDate(2024, 6, 5), "junio");
+                 ADD_FAILURE() << "marked";
+             } catch (const RecibosAlterados& e) {
+                 MsgBox(e.texto());
+             }
+         }},
+    };
+    for (const auto& c : caminos) {
+        SCOPED_TRACE(c.que);
+        msg.limpia();
+        c.hace();
+        EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
+        const QVariantMap f = fila(Recibos, "Numero", 1);
+        EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
+        EXPECT_EQ(f.value("Cuenta").toString(), "0512345678");
+        EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
+        EXPECT_TRUE(f.value("Descripcion").toString().isEmpty());
+        EXPECT_EQ(SelloHashDocumento(Recibos, 1, false), "Modificada");
+    }
 }
 
 }  // namespace

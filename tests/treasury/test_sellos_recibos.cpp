@@ -3,6 +3,8 @@
 
 #include "PruebaTesoreria.h"
 
+#include "documents/emision/SellosRecibos.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -96,12 +98,12 @@ TEST_F(SellosRecibos, CadaEscrituraDelProgramaSellaYUnCambioAjenoSeVe) {
         EXPECT_EQ(sello(1), "Emitida");
     }
 
-    // An amount changed outside the program is flagged, and the program's next write does not
-    // cover it.
+    // An amount changed outside the program is flagged, and the program's next write refuses it
+    // rather than cover it.
     escribe_fuera("UPDATE [Recibos de Clientes] SET [Importe] = 1000 WHERE [Numero] = 1");
     EXPECT_EQ(sello(1), "Modificada");
-    cambia_estado_recibos({1}, "Pendiente");
-    EXPECT_EQ(columna(1, "Estado"), "Pendiente");
+    EXPECT_THROW(cambia_estado_recibos({1}, "Pendiente"), RecibosAlterados);
+    EXPECT_EQ(columna(1, "Estado"), "Pagado");
     EXPECT_EQ(sello(1), "Modificada");
 
     // A receipt stored unsealed by someone else stays uncontrolled.

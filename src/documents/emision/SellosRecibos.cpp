@@ -86,4 +86,14 @@ QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados) {
            l.join(QLatin1Char('\n'));
 }
 
+RecibosAlterados::RecibosAlterados(std::vector<ReciboAlterado> alterados)
+    : std::runtime_error(texto_recibos_alterados(alterados).toStdString()),
+      alterados_(std::move(alterados)),
+      texto_(texto_recibos_alterados(alterados_)) {}
+
+void exige_recibos_sin_alterar(BaseDatos& bd, const std::vector<qint32>& numeros) {
+    std::vector<ReciboAlterado> r = recibos_modificados(bd, numeros);
+    if (!r.empty()) throw RecibosAlterados(std::move(r));
+}
+
 }  // namespace tarnex

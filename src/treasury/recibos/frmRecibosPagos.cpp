@@ -20,6 +20,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "ui/controls/ACPRibbon.h"
@@ -366,11 +367,16 @@ bool frmRecibosPagos::escribe(bool nuevo) {
         if (tipo_.es_recibo()) {
             const qint32 numero = valores.value(clave_).toInt();
             Transaccion t(base_datos_empresa());
+            // One changed outside the program is neither collected nor changed here.
+            if (!nuevo) exige_recibos_sin_alterar(base_datos_empresa(), {numero});
             if (!nuevo) anota_devoluciones({numero}, valores.value(QStringLiteral("Estado")).toString());
             EscrituraSellada(tipo_.tabla, numero, escritura);
             t.confirma();
         } else
             escritura();
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
     } catch (...) {
         muestra_error();
         return false;

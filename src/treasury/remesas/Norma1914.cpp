@@ -8,6 +8,7 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -258,6 +259,10 @@ void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const
                             .arg(TablaRecibos, clave);
     if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
     Transaccion tr(bd);
+    std::vector<qint32> numeros;
+    for (const ReciboEmision& r : recibos) numeros.push_back(r.numero);
+    // A receipt changed outside the program is not marked as collected or sent.
+    exige_recibos_sin_alterar(bd, numeros);
     for (const ReciboEmision& r : recibos) {
         paso(avance);
         EscrituraSellada(TablaRecibos, r.numero, [&] {

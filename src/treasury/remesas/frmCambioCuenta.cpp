@@ -6,7 +6,9 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/base/Mensajes.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui_frmCambioCuenta.h"
 
@@ -21,6 +23,7 @@ void guarda_cuenta_recibo(qint32 recibo, const QString& iban, const QString& ent
     const QString tabla = QStringLiteral("Recibos de Clientes");
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
+    exige_recibos_sin_alterar(bd, {recibo});
     EscrituraSellada(tabla, recibo, [&] {
         bd.Execute(QStringLiteral("UPDATE [%1] SET [IBAN] = ?, [Entidad] = ?, [Sucursal] = ?, [DC] = ?, "
                                   "[Cuenta] = ? WHERE [%2] = ?")
@@ -64,6 +67,9 @@ void frmCambioCuenta::btnAceptar_Click() {
     try {
         guarda_cuenta_recibo(recibo, txtIBANFila->text(), txtEntidadFila->text(), txtSucursalFila->text(),
                              txtDCFila->text(), txtCuentaFila->text());
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return;
     } catch (...) {
         muestra_error();
         return;

@@ -13,6 +13,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "documents/emision/SellosRecibos.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmCambioCuenta.h"
@@ -356,6 +357,10 @@ void frmEmisionRecibos::cmdProcesar_Click() {
             cmdMostrar_Click();
             return;
         }
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto() + QLatin1Char('\n') + sin_marcar, Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        cmdMostrar_Click();
+        return;
     } catch (...) {
         muestra_error();
         MsgBox(sin_marcar, Botones::Aceptar, Icono::Informacion, windowTitle());

@@ -12,6 +12,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
@@ -204,7 +205,9 @@ int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas) {
 void cambia_estado_recibos(const QList<qint32>& numeros, const QString& nuevo) {
     BaseDatos& bd = base_datos_empresa();
     Transaccion t(bd);
-    anota_devoluciones(std::vector<qint32>(numeros.cbegin(), numeros.cend()), nuevo);
+    const std::vector<qint32> lista(numeros.cbegin(), numeros.cend());
+    exige_recibos_sin_alterar(bd, lista);
+    anota_devoluciones(lista, nuevo);
     for (qint32 n : numeros)
         EscrituraSellada(Recibos, n, [&] {
             bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero] = ?"), {nuevo, n});
