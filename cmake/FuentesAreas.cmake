@@ -798,6 +798,8 @@ set(FUENTES_documents
     src/documents/partes/frmPartesTrabajo.cpp
     src/documents/partes/frmPartesTrabajo.h
     src/documents/partes/frmPartesTrabajo.ui
+    src/documents/servicio/EscritorVencimientos.cpp
+    src/documents/servicio/EscritorVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp
     src/documents/servicio/ServicioDocumentos.h
     src/documents/totales/AmbitoEmpresa.cpp
