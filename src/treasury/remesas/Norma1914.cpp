@@ -8,7 +8,7 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -249,27 +249,18 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
 
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
                   const QString& nombre, Avance* avance) {
-    BaseDatos& bd = base_datos_empresa();
-    const QString clave = campo_clave_tabla(TablaRecibos);
     const QString nota = QStringLiteral("Incluido en la remesa del día: ") +
                          cargo.toString(QStringLiteral("dd-MM-yyyy")) +
                          QStringLiteral(" Con el nombre de fichero: '") + nombre + QStringLiteral("'");
-    const QString sql = QStringLiteral("UPDATE [%1] SET [Estado] = ?, [Observaciones] = "
-                                       "COALESCE([Observaciones], '') || ? WHERE [%2] = ?")
-                            .arg(TablaRecibos, clave);
     if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
-    Transaccion tr(bd);
     std::vector<qint32> numeros;
+    numeros.reserve(recibos.size());
     for (const ReciboEmision& r : recibos) numeros.push_back(r.numero);
-    // A receipt changed outside the program is not marked as collected or sent.
-    exige_recibos_sin_alterar(bd, numeros);
-    for (const ReciboEmision& r : recibos) {
-        paso(avance);
-        EscrituraSellada(TablaRecibos, r.numero, [&] {
-            bd.Execute(sql, {pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa"), nota, r.numero});
-        });
-    }
-    tr.confirma();
+    // Through the dues writer: each receipt sealed again, one changed outside the program refused.
+    cambia_vencimientos(base_datos_empresa(), TablaRecibos, numeros,
+                        {{QStringLiteral("Estado"), pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa")},
+                         {QStringLiteral("Observaciones"), nota, true}},
+                        [&] { paso(avance); });
 }
 
 }  // namespace tarnex

@@ -7,7 +7,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/base/Mensajes.h"
-#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui_frmCambioCuenta.h"
@@ -20,17 +20,12 @@ namespace tarnex {
 
 void guarda_cuenta_recibo(qint32 recibo, const QString& iban, const QString& entidad,
                           const QString& sucursal, const QString& dc, const QString& cuenta) {
-    const QString tabla = QStringLiteral("Recibos de Clientes");
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
-    exige_recibos_sin_alterar(bd, {recibo});
-    EscrituraSellada(tabla, recibo, [&] {
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [IBAN] = ?, [Entidad] = ?, [Sucursal] = ?, [DC] = ?, "
-                                  "[Cuenta] = ? WHERE [%2] = ?")
-                       .arg(tabla, campo_clave_tabla(tabla)),
-                   {iban, entidad, sucursal, dc, cuenta, recibo});
-    });
-    tr.confirma();
+    cambia_vencimientos(base_datos_empresa(), QStringLiteral("Recibos de Clientes"), {recibo},
+                        {{QStringLiteral("IBAN"), iban},
+                         {QStringLiteral("Entidad"), entidad},
+                         {QStringLiteral("Sucursal"), sucursal},
+                         {QStringLiteral("DC"), dc},
+                         {QStringLiteral("Cuenta"), cuenta}});
 }
 
 frmCambioCuenta::frmCambioCuenta(QWidget* parent)
