@@ -239,15 +239,17 @@ int resuelve_ficheros_banco() {
                                                {m.desde, m.hasta, m.formato})
                                  .toLongLong();
             borra_marca(bd, m.id);
-            dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: sus %3 recibos constan como llevados al banco.")
-                         .arg(m.formato, nombre)
-                         .arg(n);
+            dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: %3 como llevados al banco.")
+                         .arg(m.formato, nombre,
+                              n == 1 ? QStringLiteral("su recibo consta")
+                                     : QStringLiteral("sus %1 recibos constan").arg(n));
         } else {
             const qint64 n = deshace_marca(bd, m.id, m.formato, m.desde, m.hasta);
-            dicho << QStringLiteral("- El fichero %1 «%2» no llegó a escribirse: sus %3 recibos ya no constan como "
-                                    "llevados al banco y puede generarlo otra vez.")
-                         .arg(m.formato, nombre)
-                         .arg(n);
+            dicho << QStringLiteral("- El fichero %1 «%2» no llegó a escribirse: %3 como llevados al banco, y puede "
+                                    "generarlo otra vez.")
+                         .arg(m.formato, nombre,
+                              n == 1 ? QStringLiteral("su recibo ya no consta")
+                                     : QStringLiteral("sus %1 recibos ya no constan").arg(n));
         }
         if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
         if (m.cerrojo.endsWith(QLatin1String(".lock")))
