@@ -798,6 +798,8 @@ set(FUENTES_documents
     src/documents/partes/frmPartesTrabajo.cpp
     src/documents/partes/frmPartesTrabajo.h
     src/documents/partes/frmPartesTrabajo.ui
+    src/documents/servicio/EscritorVencimientos.cpp
+    src/documents/servicio/EscritorVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp
     src/documents/servicio/ServicioDocumentos.h
     src/documents/totales/AmbitoEmpresa.cpp
@@ -899,6 +901,8 @@ set(FUENTES_treasury
     src/treasury/recibos/frmRecibosPagos.h
     src/treasury/remesas/DiscoCsb19.cpp
     src/treasury/remesas/DiscoCsb19.h
+    src/treasury/remesas/EntregaFicheros.cpp
+    src/treasury/remesas/EntregaFicheros.h
     src/treasury/remesas/FicheroRegistros.cpp
     src/treasury/remesas/FicheroRegistros.h
     src/treasury/remesas/Norma1914.cpp

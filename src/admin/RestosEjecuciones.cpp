@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "treasury/remesas/EntregaFicheros.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -164,7 +165,8 @@ int limpia_restos(const QString& prefijo) {
 
 int limpia_restos_ejecuciones() {
     int quitados = 0;
-    for (const QString& p : {prefijo_reparacion(), prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube()})
+    for (const QString& p : {prefijo_reparacion(), prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(),
+                             prefijo_ficheros_banco()})
         quitados += limpia_restos(p);
     // Repairs used to compact into this one name, which then blocked every later repair.
     const QString antiguo = ruta_programa(QStringLiteral("REPARA.MDB"));
@@ -180,8 +182,10 @@ int limpia_restos_ejecuciones() {
     return quitados;
 }
 
+int limpia_restos_empresa() { return resuelve_ficheros_banco(); }
+
 bool es_resto_ejecucion(const QString& nombre_en_tmp) {
-    for (const QString& p : {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube()})
+    for (const QString& p : {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(), prefijo_ficheros_banco()})
         if (nombre_en_tmp.startsWith(QFileInfo(p).fileName(), Qt::CaseInsensitive)) return true;
     return false;
 }

@@ -47,10 +47,15 @@ QString prefijo_copia_nube();    // "tmp/nube-": the automatic backup
 // beside their destinations, of every run that no longer lives (its lock is free or stale);
 // those of a live run stay. Returns how many went.
 int limpia_restos(const QString& prefijo);
-// Every kind, a "REPARA.MDB" left by a repair of an earlier version and the copies of companies
-// that the automatic backup of an earlier version left in the backup folder; at start, at exit
-// and when any of these runs begins.
+// Every kind (the bank files' deliveries too, "tmp/banco-"), a "REPARA.MDB" left by a repair of
+// an earlier version and the copies of companies that the automatic backup of an earlier version
+// left in the backup folder; at start, at exit and when any of these runs begins.
 int limpia_restos_ejecuciones();
+
+// What a dead run left half-way in the open company, once it is open: the bank files whose record
+// was made and whose file may not have taken its name are settled, and the user is told
+// (resuelve_ficheros_banco). Returns how many were.
+int limpia_restos_empresa();
 
 // A name of "tmp" that belongs to a run and is handled only by the routines above.
 bool es_resto_ejecucion(const QString& nombre_en_tmp);

@@ -987,13 +987,16 @@ FicheroRemesa Conductor::disco_csb19(qint32 desde, qint32 hasta, const QDate& ca
         e.cargo = cargo;
         e.carpeta = carpeta_ + QStringLiteral("/remesas");
         QDir().mkpath(e.carpeta);
-        for (const QVariantList& f : filas(QStringLiteral("SELECT Numero FROM [Recibos de Clientes] WHERE Numero BETWEEN %1 AND %2")
-                                               .arg(desde)
-                                               .arg(hasta)))
-            r.recibos << f.value(0).toInt();
+        const QString antes = QStringLiteral("SELECT COALESCE(MAX([ID]), 0) FROM [Recibos Remesados]");
+        const qint64 desde_fila = filas(antes).front().value(0).toLongLong();
         const QString escrito = genera_disco_csb19(e, {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
                                                        QStringLiteral("0200051332")},
                                                    ahora());
+        // What the disk carried, as the program recorded it with the file: the range's receipts
+        // collected or sent already are left out of it.
+        for (const QVariantList& f : filas(QStringLiteral("SELECT [Recibo] FROM [Recibos Remesados] WHERE [ID] > %1 ORDER BY [ID]")
+                                               .arg(desde_fila)))
+            r.recibos << f.value(0).toInt();
         // The next disk of the day would take the same name: kept under its own.
         r.ruta = escrito + QStringLiteral("_") + hoy().toString(QStringLiteral("yyyyMMdd"));
         QFile::remove(r.ruta);

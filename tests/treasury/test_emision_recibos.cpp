@@ -12,7 +12,9 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
+#include "treasury/sepa/RemesaSepa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,7 +196,10 @@ TEST_F(EmisionRecibos, CuentasIncompletasSinMarcarConUnAvisoEImpresion) {
 namespace tarnex::pruebas {
 namespace {
 
-TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboNiDejaFichero) {
+// A failed marking changes no receipt; the file stays with the record of its receipts, which
+// keeps them out of the next file, and the user is told so (taking the file back would be a
+// second step that a kill could split from the record).
+TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboYElFicheroQuedaAnotado) {
     recibo(7, 10);
     recibo(8, 20);
     base_datos_empresa().Execute(
@@ -205,16 +210,20 @@ TEST_F(EmisionRecibos, UnFalloAlMarcarNoCambiaNingunReciboNiDejaFichero) {
     msg.responde_texto(QStringLiteral("Remesa"));
     msg.responde(Respuesta::Si);
     emision->cmdProcesar_Click();
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
+    const QStringList dicho = msg.textos_mostrados();
+    ASSERT_GE(dicho.size(), 2);
+    EXPECT_TRUE(dicho[dicho.size() - 2].startsWith("Se ha producido el error")) << dicho.join(" | ").toStdString();
+    EXPECT_TRUE(dicho.last().startsWith("No se ha marcado ningún recibo. El fichero")) << dicho.last().toStdString();
     for (int n : {7, 8}) {
         const QVariantMap f = fila("Recibos de Clientes", "Numero", n);
         EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
         EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
     }
-    EXPECT_FALSE(QFile::exists(QDir(destino).filePath("Remesa")));
+    EXPECT_TRUE(QFile::exists(QDir(destino).filePath("Remesa")));
+    EXPECT_EQ(recibos_ya_remesados({7, 8}).size(), 2u);
 }
 
-TEST_F(EmisionRecibos, EscapeAlEscribirOAlMarcarNoDejaFicheroNiMarcas) {
+TEST_F(EmisionRecibos, EscapeAlEscribirNoDejaFicheroYAlMarcarNoDejaMarcas) {
     recibo(7, 10);
     recibo(8, 20);
     abre_emision();
@@ -231,14 +240,18 @@ TEST_F(EmisionRecibos, EscapeAlEscribirOAlMarcarNoDejaFicheroNiMarcas) {
             EXPECT_EQ(escape.ejecuciones(), n);
         }
         EXPECT_EQ(msg.respuestas_pendientes(), 0u);
-        EXPECT_EQ(msg.ultimo().texto, n == 1 ? "Proceso cancelado. No se ha generado el fichero."
-                                             : "Proceso cancelado. No se ha marcado ningún recibo y se ha quitado el fichero.");
+        if (n == 1) EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha generado el fichero.");
+        else
+            EXPECT_TRUE(msg.ultimo().texto.startsWith("Proceso cancelado. No se ha marcado ningún recibo. El fichero"))
+                << msg.ultimo().texto.toStdString();
         for (int r : {7, 8}) {
             const QVariantMap f = fila("Recibos de Clientes", "Numero", r);
             EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
             EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
         }
-        EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // Stopped writing, no file; stopped marking, the file stands with its record.
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), n == 1 ? QStringList() : QStringList{"Remesa"});
+        EXPECT_EQ(recibos_ya_remesados({7, 8}).size(), n == 1 ? 0u : 2u);
         EXPECT_TRUE(emision->cmdProcesar->isEnabled());
     }
 }
@@ -277,8 +290,8 @@ TEST_F(EmisionRecibos, DatosDelAcreedorPorEmpresaEIbanCancelado) {
 namespace tarnex::pruebas {
 namespace {
 
-// A second 19-14 file leaves out the receipt the first took to the bank, and names it; sent
-// again only when the user says so.
+// A second 19-14 file leaves out the receipt the first took to the bank, named with the state the
+// first left it in; one returned by the bank (put back to «Pendiente») goes again with no question.
 TEST_F(EmisionRecibos, UnSegundoFicheroDejaFueraLoQueLlevoElPrimero) {
     const auto adeudos = [&](const QString& nombre) {
         QStringList r;
@@ -294,27 +307,32 @@ TEST_F(EmisionRecibos, UnSegundoFicheroDejaFueraLoQueLlevoElPrimero) {
     msg.responde(Respuesta::No);
     emision->cmdProcesar_Click();
     ASSERT_EQ(adeudos("Uno").size(), 1);
+    EXPECT_EQ(fila("Recibos de Clientes", "Numero", 7).value("Estado").toString(), "Remesa");
 
     recibo(8, 10, {{"Factura", 2400016}});
     emision->cmdMostrar_Click();
     ASSERT_EQ(emision->txtNumeroMarcados->text(), "2");
     msg.limpia();
     msg.responde_texto(QStringLiteral("Dos"));
-    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Aceptar);
     msg.responde(Respuesta::No);
     emision->cmdProcesar_Click();
     EXPECT_EQ(adeudos("Dos"), QStringList({"FACTURA N. 2400016"}));
     ASSERT_FALSE(msg.textos_mostrados().isEmpty());
-    EXPECT_TRUE(msg.textos_mostrados().front().contains("- Recibo 7 (1.234,50): fichero 19-14 «Uno» del 05/03/2024"))
+    EXPECT_TRUE(msg.textos_mostrados().front().contains("- Recibo 7 (1.234,50): «Remesa»"))
         << msg.textos_mostrados().front().toStdString();
 
+    cambia_estado_recibos({7}, "Pendiente");
     emision->cmdMostrar_Click();
     msg.limpia();
     msg.responde_texto(QStringLiteral("Tres"));
-    msg.responde(Respuesta::No);
+    msg.responde(Respuesta::Aceptar);
     msg.responde(Respuesta::No);
     emision->cmdProcesar_Click();
-    EXPECT_EQ(adeudos("Tres"), QStringList({"FACTURA N. 2400015", "FACTURA N. 2400016"}));
+    EXPECT_EQ(adeudos("Tres"), QStringList({"FACTURA N. 2400015"}));
+    EXPECT_TRUE(msg.textos_mostrados().front().contains("- Recibo 8 (10,00): «Remesa»"))
+        << msg.textos_mostrados().front().toStdString();
+    EXPECT_FALSE(msg.textos_mostrados().join(" ").contains("ya los llevó al banco"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
@@ -14,7 +15,11 @@
 #include "fiscal/registros/ConsultasRegistros.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
 
@@ -45,6 +50,7 @@ protected:
         recibo(3, 25);
         reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
         fija_apertura_escritorio([](const QUrl&) { return true; });
+        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
     }
     void TearDown() override {
         fija_apertura_escritorio({});
@@ -89,15 +95,47 @@ protected:
         }
     }
     void procesa_eventos() { PruebaTesoreria::procesa(); }
-    // The receipts a SEPA file debits, in its order.
+    // The receipts a SEPA file debits, in its order; the file is checked against the schema first.
     QStringList lleva(const QString& nombre) {
         if (!QFile::exists(ruta(nombre))) return {};
+        QProcess v;
+        v.start("xmllint", {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), ruta(nombre)});
+        v.waitForFinished(60000);
+        EXPECT_EQ(v.exitCode(), 0) << nombre.toStdString() << ": " << v.readAllStandardError().toStdString();
         QProcess p;
         p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", ruta(nombre)});
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
     QString dicho() const { return msg.textos_mostrados().join(" | "); }
+    // The receipts a CSB 19 disk debits, by their amounts (10 ... receipt 1 is 60,50).
+    std::vector<qint64> importes_disco(const QString& nombre) {
+        std::vector<qint64> r;
+        QFile f(ruta(nombre));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        for (const QString& l : QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts))
+            if (l.startsWith("5680")) r.push_back(l.mid(88, 10).toLongLong());
+        return r;
+    }
+    EntradaCsb19 disco(qint32 desde, qint32 hasta) const {
+        EntradaCsb19 e;
+        e.desde = desde;
+        e.hasta = hasta;
+        e.estado = "Todos";
+        e.cargo = QDate(2024, 6, 10);
+        e.carpeta = ruta("banco");
+        return e;
+    }
+    // Receipt `n` collected at the counter: marked «Pagado» in the receipts window, sealed.
+    void cobra_en_ventana(qint32 n) {
+        abre(Recibos, {{"CodigoBusqueda", QString::number(n)}});
+        ASSERT_EQ(ventana->campo(0)->text().toInt(), n);
+        ventana->estado_combo()->setCurrentText("Pagado");
+        ventana->rellenaCampo(10, "Cobrado en caja");
+        ASSERT_TRUE(ventana->guardar()) << dicho().toStdString();
+        ventana.reset();
+        ASSERT_EQ(SelloHashDocumento(Recibos, n, false), "Emitida");
+    }
     bool preguntado(const QString& trozo) const {
         return std::any_of(msg.registro().begin(), msg.registro().end(),
                            [&](const auto& r) { return r.texto.contains(trozo); });
@@ -241,6 +279,155 @@ TEST_F(RecibosRemesados, ElDiscoCsb19DejaFueraLoQueLlevoLaRemesaSepa) {
     // What the disk carried is left out of the next remittance in its turn.
     EXPECT_EQ(recibos_ya_remesados({1, 2, 3}).size(), 3u);
     EXPECT_EQ(recibos_ya_remesados({2}).front().formato, kFormatoCsb19);
+}
+
+// A receipt collected at the counter is listed by the remittance's search (every state) and
+// ticked, and goes into no bank file: the SEPA remittance leaves it out naming its state, and
+// its writer refuses it whoever hands it over.
+TEST_F(RecibosRemesados, UnReciboCobradoNoVaEnLaSiguienteRemesaSepa) {
+    cobra_en_ventana(2);
+    BusquedaRecibos b = busca_recibos("Todos", QDate(2024, 6, 1), QDate(2024, 6, 30));
+    ASSERT_EQ(b.recibos.size(), 3);
+    EXPECT_EQ(b.recibos[1].Estado, "Pagado");
+    EXPECT_TRUE(b.recibos[1].marcado);
+    Remesa r;
+    r.cabecera = cabecera_nueva();
+    r.cabecera.titulo = QStringLiteral("Remesa");
+    agrega_marcados(b, r.lineas);
+    totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+    procesa(guarda_remesa(r), "junio.xml", {Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::No});
+    EXPECT_EQ(lleva("junio.xml"), QStringList({"1", "3"}));
+    const QString aviso = msg.registro().front().texto;
+    EXPECT_TRUE(aviso.contains("no están pendientes de cobro y se dejan fuera del fichero")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("- Recibo 2 (40,00): «Pagado»")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Recibo 1"));
+    EXPECT_TRUE(preguntado("Se ha generado el fichero de la remesa")) << dicho().toStdString();
+    ASSERT_EQ(emision->lineas().size(), 2);
+    const auto ya = recibos_ya_remesados({1, 2, 3});
+    ASSERT_EQ(ya.size(), 2u);
+    EXPECT_EQ(ya[0].recibo, 1);
+    EXPECT_EQ(ya[1].recibo, 3);
+
+    // Handed straight to the writer, it refuses the file by name.
+    DatosFicheroSepa d{QDate(2024, 6, 10), "Otra", cabecera_nueva().cc, cabecera_nueva().id, "Talleres Uno SL",
+                       {LineaRemesa{"2", "CLIENTE UNO SA", Cuenta, "40", "Pendiente", false}}};
+    try {
+        escribe_fichero_sepa(d, ruta("otra.xml"));
+        ADD_FAILURE() << "a collected receipt was written";
+    } catch (const RemesaRechazada& e) {
+        EXPECT_TRUE(e.texto().contains("- Recibo 2 (40,00): «Pagado»")) << e.texto().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ruta("otra.xml")));
+    EXPECT_EQ(recibos_ya_remesados({2}).size(), 0u);
+}
+
+// The CSB 19 disk of a range leaves out the receipts collected or sent, naming them, and the
+// norm 19-14 writer refuses them.
+TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
+    cobra_en_ventana(2);
+    cambia_estado_recibos({3}, "Remesa");
+    QDir(carpeta()).mkpath("banco");
+    for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    ASSERT_TRUE(ejecuta_disco_csb19(disco(1, 3), "Disco para Bancos según norma 19")) << dicho().toStdString();
+    const QString aviso = msg.registro().front().texto;
+    EXPECT_TRUE(aviso.contains("- Recibo 2 (40,00): «Pagado»")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("- Recibo 3 (25,00): «Remesa»")) << aviso.toStdString();
+    EXPECT_EQ(importes_disco("banco/CSB19_80"), std::vector<qint64>({6050}));
+    EXPECT_TRUE(msg.ultimo().texto.contains("Los 1 recibos del disco")) << dicho().toStdString();
+    // Written without the run, the disk takes only what may be collected.
+    genera_disco_csb19(disco(1, 3), {"2100", "0418", "45", "0200051332"}, ahora());
+    EXPECT_EQ(importes_disco("banco/CSB19_80"), std::vector<qint64>({6050}));
+
+    EntradaNorma1914 n;
+    n.version = "19143";
+    n.cargo = QDate(2024, 6, 10);
+    n.carpeta = ruta("banco");
+    n.nombre = "Remesa";
+    n.acreedor = {"Talleres Uno SL", cabecera_nueva().id, "000", "ES91", "2100", "0418", "45", "0200051332", false};
+    n.recibos = seleccion_emision("Todos", QDate(2024, 6, 1), QDate(2024, 6, 30));
+    ASSERT_EQ(n.recibos.size(), 3u);
+    try {
+        genera_norma1914(n, ahora());
+        ADD_FAILURE() << "a collected receipt was written";
+    } catch (const RemesaRechazada& e) {
+        EXPECT_TRUE(e.texto().contains("- Recibo 2 (40,00): «Pagado»")) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains("- Recibo 3 (25,00): «Remesa»")) << e.texto().toStdString();
+        EXPECT_FALSE(e.texto().contains("Recibo 1 ")) << e.texto().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ruta("banco/Remesa")));
+}
+
+// Every path that collects, sends or changes a receipt refuses one changed outside the program,
+// by the same words, and leaves it as it is.
+TEST_F(RecibosRemesados, NingunCaminoCambiaUnReciboCambiadoFuera) {
+    {
+        SqliteDirecta fuera(ruta("01.MDB"), true);
+        fuera.ejecuta("UPDATE [Recibos de Clientes] SET Importe = 160.5 WHERE Numero = 1");
+    }
+    const QString nombrado = "- Recibo 1 (160,50): modificado fuera del programa";
+    const struct {
+        const char* que;
+        std::function<void()> hace;
+    } caminos[] = {
+        {"cobro en la ventana de recibos",
+         [&] {
+             abre(Recibos, {{"CodigoBusqueda", "1"}});
+             ventana->estado_combo()->setCurrentText("Pagado");
+             ventana->rellenaCampo(22, "Cobrado en caja");
+             EXPECT_FALSE(ventana->guardar());
+             ventana.reset();
+         }},
+        {"nota en la ventana de recibos",
+         [&] {
+             abre(Recibos, {{"CodigoBusqueda", "1"}});
+             ventana->rellenaCampo(10, "Revisado");
+             EXPECT_FALSE(ventana->guardar());
+             ventana.reset();
+         }},
+        {"cuenta de la remesa",
+         [&] {
+             frmCambioCuenta c;
+             c.recibo = 1;
+             c.txtIBANFila->setText("ES00");
+             c.txtEntidadFila->setText("0182");
+             c.txtSucursalFila->setText("1234");
+             c.txtDCFila->setText("");
+             c.txtCuentaFila->setText("0123456789");
+             c.btnAceptar_Click();
+         }},
+        {"vuelta a pendiente de «Cambiar Recibos a»",
+         [&] {
+             try {
+                 cambia_estado_recibos({1}, "Pendiente");
+                 ADD_FAILURE() << "changed";
+             } catch (const RecibosAlterados& e) {
+                 MsgBox(e.texto());
+             }
+         }},
+        {"marcas de la norma 19-14",
+         [&] {
+             ReciboEmision r;
+             r.numero = 1;
+             try {
+                 marca_remesa({r}, true, QDate(2024, 6, 5), "junio");
+                 ADD_FAILURE() << "marked";
+             } catch (const RecibosAlterados& e) {
+                 MsgBox(e.texto());
+             }
+         }},
+    };
+    for (const auto& c : caminos) {
+        SCOPED_TRACE(c.que);
+        msg.limpia();
+        c.hace();
+        EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
+        const QVariantMap f = fila(Recibos, "Numero", 1);
+        EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
+        EXPECT_EQ(f.value("Cuenta").toString(), "0512345678");
+        EXPECT_TRUE(f.value("Observaciones").toString().isEmpty());
+        EXPECT_TRUE(f.value("Descripcion").toString().isEmpty());
+        EXPECT_EQ(SelloHashDocumento(Recibos, 1, false), "Modificada");
+    }
 }
 
 }  // namespace

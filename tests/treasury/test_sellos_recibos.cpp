@@ -3,17 +3,25 @@
 
 #include "PruebaTesoreria.h"
 
+#include "documents/emision/SellosRecibos.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "core/base/Reloj.h"
+#include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/FicheroSepa.h"
 #include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/sepa/RemesaSepa.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QProcess>
 #include <QDate>
 #include <QLineEdit>
 
@@ -96,18 +104,79 @@ TEST_F(SellosRecibos, CadaEscrituraDelProgramaSellaYUnCambioAjenoSeVe) {
         EXPECT_EQ(sello(1), "Emitida");
     }
 
-    // An amount changed outside the program is flagged, and the program's next write does not
-    // cover it.
+    // An amount changed outside the program is flagged, and the program's next write refuses it
+    // rather than cover it.
     escribe_fuera("UPDATE [Recibos de Clientes] SET [Importe] = 1000 WHERE [Numero] = 1");
     EXPECT_EQ(sello(1), "Modificada");
-    cambia_estado_recibos({1}, "Pendiente");
-    EXPECT_EQ(columna(1, "Estado"), "Pendiente");
+    EXPECT_THROW(cambia_estado_recibos({1}, "Pendiente"), RecibosAlterados);
+    EXPECT_EQ(columna(1, "Estado"), "Pagado");
     EXPECT_EQ(sello(1), "Modificada");
 
     // A receipt stored unsealed by someone else stays uncontrolled.
     inserta(Recibos, {{"Numero", 2}, {"Cliente", 45}, {"Importe", 5}, {"Estado", "Pendiente"}});
     cambia_estado_recibos({2}, "Remesa");
     EXPECT_EQ(sello(2), "NO Controlado");
+}
+
+// What the receipts window writes goes through the dues writer, which seals it: a receipt
+// duplicated and changed there reaches the next remittance with its seal holding, and so do the
+// receipts a norm 19-14 file marks.
+TEST_F(SellosRecibos, LoQueEscribenLaVentanaYLaNorma1914SigueSellado) {
+    empresa_remesadora("B46123451", "Talleres Uno SL", "C/ Mayor 1");
+    reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+    inserta_cliente(45, "CLIENTE UNO SA");
+    const QVariantMap v{{"Numero", 1},          {"Cliente", 45},        {"Importe", 60.5},
+                        {"Factura", 2400001},   {"Vencimiento", QDate(2024, 6, 5)},
+                        {"Estado", "Pendiente"}, {"Moneda", 2},          {"IBAN", "ES70"},
+                        {"Entidad", "0049"},    {"Sucursal", "1500"},   {"DC", "01"},
+                        {"Cuenta", "0512345678"}};
+    EscrituraSellada(Recibos, 1, [&] { inserta(Recibos, v); });
+
+    abre(Recibos, {{"CodigoBusqueda", "1"}});
+    msg.responde_texto(QString("7"));
+    ventana->duplicar();
+    ASSERT_EQ(ventana->campo(0)->text().toInt(), 7);
+    ventana->rellenaCampo(1, "75,25");
+    ASSERT_TRUE(ventana->guardar());
+    ventana.reset();
+    EXPECT_DOUBLE_EQ(columna(7, "Importe").toDouble(), 75.25);
+    EXPECT_EQ(sello(1), "Emitida");
+    EXPECT_EQ(sello(7), "Emitida");
+
+    // The remittance takes it: nothing says it was changed outside the program.
+    DatosFicheroSepa d{QDate(2024, 6, 10), "Remesa", "ES9121000418450200051332", cabecera_nueva().id,
+                       "Talleres Uno SL",
+                       {LineaRemesa{"7", "CLIENTE UNO SA", "ES7000491500010512345678", "75,25", "Pendiente", false}}};
+    escribe_fichero_sepa(d, ruta("remesa.xml"));
+    QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+    QProcess x;
+    x.start("xmllint", {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), ruta("remesa.xml")});
+    ASSERT_TRUE(x.waitForFinished(60000));
+    EXPECT_EQ(x.exitCode(), 0) << x.readAllStandardError().toStdString();
+    ASSERT_EQ(recibos_ya_remesados({7}).size(), 1u);
+
+    // A norm 19-14 file of the other, marked paid: state and note written, seal holding.
+    EntradaNorma1914 n;
+    n.version = "19143";
+    n.cargo = QDate(2024, 6, 10);
+    n.carpeta = carpeta();
+    n.nombre = "junio";
+    n.acreedor = {"Talleres Uno SL", cabecera_nueva().id, "000", "ES91", "2100", "0418", "45", "0200051332", false};
+    for (const ReciboEmision& r : seleccion_emision("Todos", QDate(2024, 6, 1), QDate(2024, 6, 30)))
+        if (r.numero == 1) n.recibos.push_back(r);
+    ASSERT_EQ(n.recibos.size(), 1u);
+    genera_norma1914(n, ahora());
+    marca_remesa(n.recibos, true, n.cargo, n.nombre);
+    EXPECT_EQ(columna(1, "Estado"), "Pagado");
+    EXPECT_TRUE(columna(1, "Observaciones").toString().endsWith("Con el nombre de fichero: 'junio'"));
+    EXPECT_EQ(sello(1), "Emitida");
+
+    // A delete in the window goes through the same writer; the window stands on what is left.
+    abre(Recibos, {{"CodigoBusqueda", "7"}});
+    msg.responde(Respuesta::Si);
+    ventana->eliminar();
+    EXPECT_TRUE(fila(Recibos, "Numero", 7).isEmpty());
+    EXPECT_EQ(ventana->campo(0)->text().toInt(), 1);
 }
 
 }  // namespace

@@ -772,6 +772,9 @@ TEST_F(VentanasSepa, EscapeParaLaRemesaSinFicheroYSinGastarSuMomento) {
     const QString f = ruta("Remesa_grande.xml");
     const auto ultimo = [] { return LeerConfiguracion("remesa", "UltimoFicheroSepa", {}); };
     msg.responde_texto(f);
+    // Not marked «Remesa»: still pending, they may go again by choice below.
+    msg.responde(Respuesta::Aceptar);
+    msg.responde(Respuesta::No);
     pulsa(e.get(), "btnProcesar");
     ASSERT_TRUE(QFile::exists(f));
     const QByteArray antes = [&] {

@@ -66,6 +66,12 @@ std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<q
     return r;
 }
 
+std::vector<ReciboAlterado> recibos_modificados(BaseDatos& bd, const std::vector<qint32>& numeros) {
+    std::vector<ReciboAlterado> r = recibos_alterados(bd, &numeros);
+    std::erase_if(r, [](const ReciboAlterado& a) { return a.comprobacion != QLatin1String("Modificada"); });
+    return r;
+}
+
 QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados) {
     if (alterados.empty()) return {};
     QStringList l;
@@ -78,6 +84,16 @@ QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados) {
     return QStringLiteral("Hay recibos cambiados fuera del programa: su sello no se corresponde con lo que guardan. "
                           "No se incluye ninguno hasta que se revisen:\n") +
            l.join(QLatin1Char('\n'));
+}
+
+RecibosAlterados::RecibosAlterados(std::vector<ReciboAlterado> alterados)
+    : std::runtime_error(texto_recibos_alterados(alterados).toStdString()),
+      alterados_(std::move(alterados)),
+      texto_(texto_recibos_alterados(alterados_)) {}
+
+void exige_recibos_sin_alterar(BaseDatos& bd, const std::vector<qint32>& numeros) {
+    std::vector<ReciboAlterado> r = recibos_modificados(bd, numeros);
+    if (!r.empty()) throw RecibosAlterados(std::move(r));
 }
 
 }  // namespace tarnex

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <stdexcept>
 #include <vector>
 
 namespace tarnex {
@@ -22,7 +23,28 @@ struct ReciboAlterado {
 // Read in blocks in key order, so memory stays small whatever the size of the file.
 std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<qint32>* numeros = nullptr);
 
+// Those among `numeros` changed outside the program ("Modificada"): what the program's own writes,
+// collections and bank files refuse. One stored unsealed by another program is not among them.
+std::vector<ReciboAlterado> recibos_modificados(BaseDatos& bd, const std::vector<qint32>& numeros);
+
 // The refusal that names each of them (receipt, amount, verdict); empty when there is none.
 QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados);
+
+// A program write refused because it would take receipts changed outside the program; `texto`
+// is the refusal that names them.
+class RecibosAlterados : public std::runtime_error {
+public:
+    explicit RecibosAlterados(std::vector<ReciboAlterado> alterados);
+    const std::vector<ReciboAlterado>& alterados() const { return alterados_; }
+    const QString& texto() const { return texto_; }
+
+private:
+    std::vector<ReciboAlterado> alterados_;
+    QString texto_;
+};
+
+// Throws RecibosAlterados when any of `numeros` was changed outside the program: every write
+// that collects, sends or changes a client receipt calls it first, in its own transaction.
+void exige_recibos_sin_alterar(BaseDatos& bd, const std::vector<qint32>& numeros);
 
 }  // namespace tarnex

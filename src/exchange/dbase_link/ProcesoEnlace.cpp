@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -298,20 +299,10 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                                    {QStringLiteral("Documento"), v.marca_documento + formatea(fechas.value(n))}};
         });
     } else {
-        // The dues tables are the treasury's: their link mark is written here.
-        const QString orden = recibo ? QStringLiteral("UPDATE [Recibos de Clientes] SET contabilidado = ? WHERE [%1] = ?")
-                                           .arg(campo_numero)
-                                     : QStringLiteral("UPDATE [Pagos a Proveedores] SET contabilidado = ? WHERE [%1] = ?")
-                                           .arg(campo_numero);
-        auto marca = [&](qint32 n) {
-            paso();
-            bd.Execute(orden, {true, n});
-        };
-        // Client receipts are sealed: their marks keep the seal of those whose seal held.
-        if (recibo)
-            EscriturasSelladasCabecera(p.tipo, numeros, marca);
-        else
-            for (qint32 n : numeros) marca(n);
+        // The dues' link mark is the dues writer's (client receipts keep the seal of those whose
+        // seal held).
+        marca_vencimientos(bd, recibo ? kRecibos : kPagos, numeros, QStringLiteral("contabilidado"), true,
+                           [&] { paso(); });
     }
     entrega_diario.coloca();
     entrega_subcuentas.coloca();

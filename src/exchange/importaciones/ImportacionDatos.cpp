@@ -12,6 +12,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 
 #include <QApplication>
@@ -50,46 +51,6 @@ void finalizada(bool resumen, const QString& que, long cuenta, const QString& ti
 template <typename F>
 bool en_transaccion(const QString& origen, F&& cuerpo) {
     return copia_en_transaccion(origen, ruta_base_datos(estado().FicheroEmpresa), cuerpo);
-}
-
-// Adds every row of a query of the source to the same table of the open company, columns by
-// name. A key the company has already stops the run, and so does a text refused.
-void anade_filas(BaseDatos& src, BaseDatos& dst, const QString& tabla, const QString& condicion,
-                 const QVariantList& parametros, long* no_validos) {
-    const DefTabla def_o = src.definicion_tabla(tabla);
-    const DefTabla def_d = dst.definicion_tabla(tabla);
-    auto filas = src.OpenRecordset(QStringLiteral("SELECT *%1 FROM %2 WHERE %3")
-                                       .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre),
-                                            condicion),
-                                   TipoRecordset::Dinamico, parametros);
-    if (filas->Eof()) return;
-    auto destino = dst.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
-    const auto columnas = columnas_comunes(*filas, *destino);
-    ControlTextos control;
-    control.prepara(*filas, def_o, def_d, no_validos);
-    // A client receipt whose seal holds in the source is sealed as this company stores it (the
-    // source's seal was made over the source's columns); one changed or unsealed there keeps the
-    // seal it came with, so the change stays visible here too.
-    const bool sellar = def_d.Nombre.compare(QStringLiteral("Recibos de Clientes"), Qt::CaseInsensitive) == 0 &&
-                        destino->posicion_campo(QStringLiteral("hash")) >= 0;
-    const int pos_numero = sellar ? filas->posicion_campo(QStringLiteral("Numero")) : -1;
-    const QString leer = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
-    const QString sellar_sql =
-        QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
-    for (; !filas->Eof(); filas->MoveNext()) {
-        control.comprueba(*filas);
-        destino->AddNew();
-        copia_fila(*filas, *destino, columnas);
-        if (!sellar) continue;
-        const qint64 fila = destino->LastModified();
-        const bool sellado_origen =
-            pos_numero >= 0 &&
-            SelloHashDocumento(src, def_d.Nombre, filas->valor(pos_numero).toInt(), false) == QLatin1String("Emitida");
-        // The seal copied with the row stays as it came: it does not hold here either.
-        if (!sellado_origen) continue;
-        auto escrita = dst.OpenRecordset(leer, TipoRecordset::Dinamico, {fila});
-        dst.Execute(sellar_sql, {sello_fila(*escrita), fila});
-    }
 }
 
 }  // namespace
@@ -219,7 +180,7 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
                                                  "Pagos de Notas de Compra", "Cobros de Notas de Venta"};
         for (const char* t : pendientes) {
             if (progreso) progreso(100 * paso++ / pasos);
-            anade_filas(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"), {}, &no_validos);
+            copia_vencimientos(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"), {}, &no_validos);
         }
     });
     if (progreso) progreso(100);

@@ -102,15 +102,19 @@ void RegistroMaestro::guarda(const QVariantMap& valores, bool nuevo,
     const qint64 antes = hay_registros() ? tabla_->Bookmark() : 0;
     try {
         Transaccion tr(b);
-        try {
-            if (nuevo) tabla_->AddNew();
-            else tabla_->Edit();
-            for (auto i = valores.cbegin(); i != valores.cend(); ++i)
-                if (tabla_->posicion_campo(i.key()) >= 0) tabla_->fija(i.key(), i.value());
-            tabla_->Update();
-        } catch (...) {
-            if (tabla_->Editando()) tabla_->CancelUpdate();
-            throw;
+        if (escritor_.guarda) {
+            escritor_.guarda(b, valores, nuevo);
+        } else {
+            try {
+                if (nuevo) tabla_->AddNew();
+                else tabla_->Edit();
+                for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+                    if (tabla_->posicion_campo(i.key()) >= 0) tabla_->fija(i.key(), i.value());
+                tabla_->Update();
+            } catch (...) {
+                if (tabla_->Editando()) tabla_->CancelUpdate();
+                throw;
+            }
         }
         if (anotaciones)
             escribe_anotaciones(b, entidad_.tabla(),
@@ -128,7 +132,13 @@ void RegistroMaestro::guarda(const QVariantMap& valores, bool nuevo,
         }
         throw;
     }
-    tabla_->IrA(tabla_->LastModified());
+    if (!escritor_.guarda) {
+        tabla_->IrA(tabla_->LastModified());
+        return;
+    }
+    // Written apart from the cursor: it reads the table again and stands on the row.
+    abre();
+    busca(valores.value(entidad_.campo_clave()));
 }
 
 RegistroMaestro::Eliminacion RegistroMaestro::puede_eliminar() const {
@@ -151,9 +161,11 @@ RegistroMaestro::Eliminacion RegistroMaestro::puede_eliminar() const {
 void RegistroMaestro::elimina() {
     BaseDatos& b = bd();
     const QString codigo = formatea(codigo_actual());
+    const QVariant clave = codigo_actual();
     {
         Transaccion tr(b);
-        tabla_->Delete();
+        if (escritor_.elimina) escritor_.elimina(b, clave);
+        else tabla_->Delete();
         borra_anotaciones(b, entidad_.tabla(), codigo);
         for (const ReferenciaMaestro& r : entidad_.dependientes)
             if (b.existe_tabla(r.tabla))
@@ -161,6 +173,19 @@ void RegistroMaestro::elimina() {
                               .arg(cita_identificador(r.tabla), cita_identificador(r.campo)),
                           {codigo});
         tr.confirma();
+    }
+    if (escritor_.elimina) {
+        // Deleted apart from the cursor: it reads the table again and stands before the row gone.
+        abre();
+        if (!hay_registros()) return;
+        tabla_->Seek(QStringLiteral(">="), clave);
+        if (tabla_->NoMatch()) {
+            tabla_->MoveLast();  // the last one went: the new last
+            return;
+        }
+        tabla_->MovePrevious();
+        if (tabla_->Bof()) tabla_->MoveFirst();
+        return;
     }
     if (tabla_->RecordCount() == 0) return;
     tabla_->MovePrevious();

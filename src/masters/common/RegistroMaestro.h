@@ -18,6 +18,13 @@ namespace tarnex {
 class BaseDatos;
 class Recordset;
 
+// Who writes and deletes the rows of a master table instead of the window's cursor (the dues
+// writer for the dues tables). Each runs inside the save's or the delete's transaction.
+struct EscritorFilasMaestro {
+    std::function<void(BaseDatos& bd, const QVariantMap& valores, bool nuevo)> guarda;
+    std::function<void(BaseDatos& bd, const QVariant& codigo)> elimina;
+};
+
 class RegistroMaestro {
 public:
     explicit RegistroMaestro(EntidadMaestro entidad);
@@ -26,6 +33,9 @@ public:
     const EntidadMaestro& entidad() const { return entidad_; }
     // Another entity for a window whose kind is set after it was made (nothing open yet).
     void fija_entidad(EntidadMaestro entidad);
+    // The rows are written by `escritor` from now on; the cursor reads the table again after each
+    // write and stands where the window expects it.
+    void fija_escritor(EscritorFilasMaestro escritor) { escritor_ = std::move(escritor); }
 
     // Opens (again) the cursor on the company database and stands on the last record.
     void abre();
@@ -77,6 +87,7 @@ public:
 private:
     BaseDatos& bd() const;
     EntidadMaestro entidad_;
+    EscritorFilasMaestro escritor_;
     std::shared_ptr<BaseDatos> otra_;
     std::unique_ptr<Recordset> tabla_;
 };

@@ -20,6 +20,8 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "ui/controls/ACPRibbon.h"
@@ -103,6 +105,14 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
         clave_.clear();
     }
     registro().fija_entidad(entidad_de(tipo_, clave_));
+    // Dues rows are the dues writer's: it seals a client receipt and refuses one changed outside
+    // the program.
+    registro().fija_escritor({[this](BaseDatos& bd, const QVariantMap& v, bool nuevo) {
+                                  guarda_vencimiento(bd, tipo_.tabla, v, nuevo);
+                              },
+                              [this](BaseDatos& bd, const QVariant& numero) {
+                                  elimina_vencimiento(bd, tipo_.tabla, numero);
+                              }});
     construye();
     if (!t) {
         muestra_error(ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla '%1'.").arg(nombre)));
@@ -360,17 +370,16 @@ bool frmRecibosPagos::comprueba_obligatorios(bool) {
 bool frmRecibosPagos::escribe(bool nuevo) {
     const QVariantMap valores = lee_campos();
     try {
-        auto escritura = [&] { registro().guarda(valores, nuevo, std::nullopt); };
-        // A client receipt's seal follows the program's own writes; one put back to "Pendiente"
-        // after a remittance was returned, and may go to the bank again.
-        if (tipo_.es_recibo()) {
-            const qint32 numero = valores.value(clave_).toInt();
-            Transaccion t(base_datos_empresa());
-            if (!nuevo) anota_devoluciones({numero}, valores.value(QStringLiteral("Estado")).toString());
-            EscrituraSellada(tipo_.tabla, numero, escritura);
-            t.confirma();
-        } else
-            escritura();
+        Transaccion t(base_datos_empresa());
+        // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
+        // the bank again; the write itself (and its seal) is the dues writer's.
+        if (tipo_.es_recibo() && !nuevo)
+            anota_devoluciones({valores.value(clave_).toInt()}, valores.value(QStringLiteral("Estado")).toString());
+        registro().guarda(valores, nuevo, std::nullopt);
+        t.confirma();
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
     } catch (...) {
         muestra_error();
         return false;

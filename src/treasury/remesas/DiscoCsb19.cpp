@@ -13,6 +13,7 @@
 #include "core/text/Formato.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/AjustesRemesa.h"
+#include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmEmisionRecibos.h"
@@ -51,7 +52,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     const QString clave = campo_clave_tabla(tabla);
     const bool todos = e.estado == QLatin1String("Todos");
     QString sql = QStringLiteral("SELECT r.[%1], r.[Cliente], c.[Razon Social], r.[Entidad], r.[Sucursal], "
-                                 "r.[DC], r.[Cuenta], r.[Importe], r.[Factura] FROM [%2] r "
+                                 "r.[DC], r.[Cuenta], r.[Importe], r.[Factura], r.[Estado] FROM [%2] r "
                                  "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
                                  "WHERE r.[%1] BETWEEN ? AND ?")
                       .arg(clave, tabla);
@@ -67,6 +68,8 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         ReciboCsb19 x;
         x.numero = rs->valor(0).toInt();
         if (e.fuera.count(x.numero)) continue;
+        // Collected or sent already: the disk would charge the client again.
+        if (!estado_cobrable(rs->valor(9).toString())) continue;
         x.cliente = rs->valor(1).toInt();
         x.nombre = rs->valor(2).toString();
         x.entidad = rs->valor(3).toString();
@@ -93,63 +96,70 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                            Avance* avance) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
-    BaseDatos& bd = base_datos_empresa();
-    QString nombre, nif;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Nombre], [NIF] FROM [Datos Empresa]"),
-                                   TipoRecordset::Dinamico);
-        if (!rs->Eof()) {
-            nombre = rs->valor(0).toString();
-            nif = rs->valor(1).toString();
-        }
-    }
-    const std::vector<ReciboCsb19> recibos = lee_recibos(e);
-    if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
-    qint64 suma = 0;
-    for (const ReciboCsb19& r : recibos) suma += r.importe;
-    if (suma > kMaximoDiezCifras)
-        throw RemesaRechazada(QStringLiteral("La suma de los importes no cabe en el fichero."));
-
-    const QString prefijo = e.pesetas ? QStringLiteral("0") : QStringLiteral("5");
-    const QString presentador = alfanumerico(nif.left(9) + QStringLiteral("000"), 12);
-    const QString creacion = momento.date().toString(QStringLiteral("ddMMyy"));
-    const QString cargo = e.cargo.toString(QStringLiteral("ddMMyy"));
-    const QString empresa = alfanumerico(nombre, 40);
-    const QString entidad = alfanumerico(c.entidad, 4), sucursal = alfanumerico(c.sucursal, 4);
-    const QString dc = alfanumerico(c.dc, 2), cuenta = alfanumerico(c.cuenta, 10);
-    const QString blancos = QStringLiteral(" ");
-    auto b = [&](int n) { return blancos.repeated(n); };
-
     const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
-    // What the disk carries is recorded in the run's transaction, which lands only with the file.
-    Transaccion tr(bd);
     std::vector<std::pair<qint32, double>> llevados;
-    llevados.reserve(recibos.size());
-    for (const ReciboCsb19& r : recibos) llevados.emplace_back(r.numero, r.euros);
-    anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados);
-    FicheroRegistros f(ruta, e.longitud);
-    f.escribe(prefijo + QStringLiteral("180") + presentador + creacion + b(6) + empresa + b(20) +
-              entidad + sucursal);
-    f.escribe(prefijo + QStringLiteral("380") + presentador + creacion + cargo + empresa + entidad +
-              sucursal + dc + cuenta + b(8) + QStringLiteral("02"));
-    for (const ReciboCsb19& r : recibos) {
-        // A stop between two records: the file, not finished, is never there.
-        if (avance) {
-            if (avance->para()) throw ProcesoCancelado{};
-            avance->avanza();
+    // The receipts are read, checked and recorded in the delivery's transaction: the disk and its
+    // record land together, and nothing changes the receipts meanwhile.
+    const auto prepara = [&] {
+        BaseDatos& bd = base_datos_empresa();
+        QString nombre, nif;
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Nombre], [NIF] FROM [Datos Empresa]"),
+                                       TipoRecordset::Dinamico);
+            if (!rs->Eof()) {
+                nombre = rs->valor(0).toString();
+                nif = rs->valor(1).toString();
+            }
         }
-        f.escribe(prefijo + QStringLiteral("680") + presentador + QStringLiteral("000000") +
-                  numerico(r.cliente, 6) + alfanumerico(r.nombre, 40) + alfanumerico(r.entidad, 4) +
-                  alfanumerico(r.sucursal, 4) + alfanumerico(r.dc, 2) + alfanumerico(r.cuenta, 10) +
-                  numerico(r.importe, 10) + b(16) + QStringLiteral("FACTURA N. ") + r.factura);
-    }
-    const qint64 n = static_cast<qint64>(recibos.size());
-    f.escribe(prefijo + QStringLiteral("880") + presentador + b(72) + numerico(suma, 10) + b(6) +
-              numerico(n, 10) + numerico(n + 2, 10));
-    f.escribe(prefijo + QStringLiteral("980") + presentador + b(52) + QStringLiteral("0001") + b(16) +
-              numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
-    f.confirma();
-    tr.confirma();
+        const std::vector<ReciboCsb19> recibos = lee_recibos(e);
+        std::vector<qint32> numeros;
+        numeros.reserve(recibos.size());
+        for (const ReciboCsb19& r : recibos) numeros.push_back(r.numero);
+        exige_recibos_cobrables(numeros);
+        if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
+        qint64 suma = 0;
+        for (const ReciboCsb19& r : recibos) suma += r.importe;
+        if (suma > kMaximoDiezCifras)
+            throw RemesaRechazada(QStringLiteral("La suma de los importes no cabe en el fichero."));
+
+        const QString prefijo = e.pesetas ? QStringLiteral("0") : QStringLiteral("5");
+        const QString presentador = alfanumerico(nif.left(9) + QStringLiteral("000"), 12);
+        const QString creacion = momento.date().toString(QStringLiteral("ddMMyy"));
+        const QString cargo = e.cargo.toString(QStringLiteral("ddMMyy"));
+        const QString empresa = alfanumerico(nombre, 40);
+        const QString entidad = alfanumerico(c.entidad, 4), sucursal = alfanumerico(c.sucursal, 4);
+        const QString dc = alfanumerico(c.dc, 2), cuenta = alfanumerico(c.cuenta, 10);
+        const QString blancos = QStringLiteral(" ");
+        auto b = [&](int n) { return blancos.repeated(n); };
+
+        llevados.clear();
+        llevados.reserve(recibos.size());
+        for (const ReciboCsb19& r : recibos) llevados.emplace_back(r.numero, r.euros);
+        FicheroRegistros f(e.longitud);
+        f.escribe(prefijo + QStringLiteral("180") + presentador + creacion + b(6) + empresa + b(20) +
+                  entidad + sucursal);
+        f.escribe(prefijo + QStringLiteral("380") + presentador + creacion + cargo + empresa + entidad +
+                  sucursal + dc + cuenta + b(8) + QStringLiteral("02"));
+        for (const ReciboCsb19& r : recibos) {
+            // A stop between two records: the file, not finished, is never there.
+            if (avance) {
+                if (avance->para()) throw ProcesoCancelado{};
+                avance->avanza();
+            }
+            f.escribe(prefijo + QStringLiteral("680") + presentador + QStringLiteral("000000") +
+                      numerico(r.cliente, 6) + alfanumerico(r.nombre, 40) + alfanumerico(r.entidad, 4) +
+                      alfanumerico(r.sucursal, 4) + alfanumerico(r.dc, 2) + alfanumerico(r.cuenta, 10) +
+                      numerico(r.importe, 10) + b(16) + QStringLiteral("FACTURA N. ") + r.factura);
+        }
+        const qint64 n = static_cast<qint64>(recibos.size());
+        f.escribe(prefijo + QStringLiteral("880") + presentador + b(72) + numerico(suma, 10) + b(6) +
+                  numerico(n, 10) + numerico(n + 2, 10));
+        f.escribe(prefijo + QStringLiteral("980") + presentador + b(52) + QStringLiteral("0001") + b(16) +
+                  numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
+        return f.contenido();
+    };
+    entrega_fichero_banco(kFormatoCsb19, ruta, prepara,
+                          [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); });
     return ruta;
 }
 

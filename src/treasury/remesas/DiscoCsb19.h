@@ -1,7 +1,7 @@
 #pragma once
 
 // The direct-debit file of client receipts in the CSB 19 layout: one presenter, one ordering
-// party, one record per receipt of a number range. It changes no receipt.
+// party, one record per pending receipt of a number range. It changes no receipt.
 
 #include <QDate>
 #include <QDateTime>
@@ -38,11 +38,13 @@ struct CuentaOrdenante {
 
 inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 
-// Writes "CSB19_80" in the folder and records the receipts it carried; gives its path. A receipt whose amount the layout cannot hold
-// (negative, more than ten digits) or an empty charge date refuse the run (RemesaRechazada)
-// before the file exists; any other failure throws ErrorTarnex and leaves no file. With
-// `avance`, it moves by one for each receipt written, and a stop there throws ProcesoCancelado,
-// leaving no file.
+// Writes "CSB19_80" in the folder with the pending receipts of the range and filter (one collected
+// or sent already, "Pagado" or "Remesa", is left out: the run names them first) and records the
+// receipts it carried, the file and its record landing together (EntregaFicheros); gives its path.
+// A receipt whose amount the layout cannot hold (negative, more than ten digits), one changed
+// outside the program or an empty charge date refuse the run (RemesaRechazada) before the file
+// exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one
+// for each receipt written, and a stop there throws ProcesoCancelado, leaving no file.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento, Avance* avance = nullptr);
 

@@ -1,6 +1,5 @@
 #include "treasury/remesas/FicheroRegistros.h"
 
-#include "core/base/ErrorTarnex.h"
 #include "core/codec/Ansi.h"
 
 #include <QDir>
@@ -27,22 +26,9 @@ bool carpeta_escribible(const QString& carpeta) {
     return prueba.open();
 }
 
-FicheroRegistros::FicheroRegistros(const QString& ruta, int longitud)
-    : fichero_(ruta), longitud_(longitud) {
-    if (!fichero_.open(QIODevice::WriteOnly))
-        throw ErrorTarnex(errores::ErrorEntradaSalida,
-                          QStringLiteral("No se puede crear el fichero %1").arg(ruta));
-}
-
 void FicheroRegistros::escribe(const QString& registro) {
-    const QByteArray linea = a_ansi(alfanumerico(registro, longitud_)) + "\r\n";
-    if (fichero_.write(linea) != linea.size())
-        throw ErrorTarnex(errores::ErrorEntradaSalida, fichero_.errorString());
-}
-
-void FicheroRegistros::confirma() {
-    if (!fichero_.commit())
-        throw ErrorTarnex(errores::ErrorEntradaSalida, fichero_.errorString());
+    bytes_ += a_ansi(alfanumerico(registro, longitud_));
+    bytes_ += "\r\n";
 }
 
 }  // namespace tarnex

@@ -1,10 +1,10 @@
 #pragma once
 
-// The record writer of the bank files: fixed-length records in Windows-1252, each ended by CR LF,
-// written to a temporary file that takes the final name only when every record is in. A file
-// that is not finished leaves nothing behind.
+// The records of the flat bank files: fixed-length records in Windows-1252, each ended by CR LF,
+// gathered whole for the delivery that writes the file with the record of its receipts
+// (EntregaFicheros): a file that is not finished is never there.
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -34,15 +34,14 @@ bool carpeta_escribible(const QString& carpeta);
 
 class FicheroRegistros {
 public:
-    // Throws ErrorTarnex when the file cannot be made.
-    FicheroRegistros(const QString& ruta, int longitud);
+    explicit FicheroRegistros(int longitud) : longitud_(longitud) {}
     // One record, padded with blanks (or cut) to the record length.
     void escribe(const QString& registro);
-    // The file takes its name; throws ErrorTarnex when it cannot.
-    void confirma();
+    // The file's bytes.
+    const QByteArray& contenido() const { return bytes_; }
 
 private:
-    QSaveFile fichero_;
+    QByteArray bytes_;
     int longitud_;
 };
 

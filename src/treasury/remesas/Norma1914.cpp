@@ -8,8 +8,10 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
+#include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
@@ -126,17 +128,13 @@ void paso(Avance* avance) {
     avance->avanza();
 }
 
-}  // namespace
-
-QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
-    if (!nombre_fichero_valido(e.nombre))
-        throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
-    if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
-        throw RemesaRechazada(QStringLiteral("No se pueden incluir más de 999 recibos en un mismo fichero."));
-    if (!e.cargo.isValid())
-        throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
-
+// The file's bytes, from the receipts as they stand: one changed outside the program or not
+// pending refuses it (RemesaRechazada), and so does one the bank cannot take.
+QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
     BaseDatos& bd = base_datos_empresa();
+    std::vector<qint32> numeros;
+    for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
+    exige_recibos_cobrables(numeros);
     // The clients of the marked receipts, read once.
     std::map<qint32, Cliente> clientes;
     for (const ReciboEmision& r : e.recibos) {
@@ -184,7 +182,7 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
         a.codigo_comercial + SustituirCaracteres(nif_empresa, 0, kQuitarNif, QString()), 13, QStringLiteral(" "));
 
     if (avance) avance->fija_total(static_cast<qint64>(e.recibos.size()));
-    FicheroRegistros f(ruta_en_carpeta(e.carpeta, e.nombre.trimmed()), 600);
+    FicheroRegistros f(600);
     f.escribe(QStringLiteral("01") + e.version + QStringLiteral("001") + id + nombre +
               momento.date().toString(QStringLiteral("yyyyMMdd")) +
               alfanumerico(QStringLiteral("PRE") + sello + QStringLiteral("000000") + referencia, 35) +
@@ -221,34 +219,48 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
     f.escribe(QStringLiteral("04") + id + cargo + numerico(suma, 17) + numerico(n, 8) + numerico(n + 2, 10));
     f.escribe(QStringLiteral("05") + id + numerico(suma, 17) + numerico(n, 8) + numerico(n + 3, 10));
     f.escribe(QStringLiteral("99") + numerico(suma, 17) + numerico(n, 8) + numerico(n + 5, 10));
-    f.confirma();
-    return ruta_en_carpeta(e.carpeta, e.nombre.trimmed());
+    return f.contenido();
+}
+
+}  // namespace
+
+QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
+    if (!nombre_fichero_valido(e.nombre))
+        throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
+    if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
+        throw RemesaRechazada(QStringLiteral("No se pueden incluir más de 999 recibos en un mismo fichero."));
+    if (!e.cargo.isValid())
+        throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
+
+    const QString ruta = ruta_en_carpeta(e.carpeta, e.nombre.trimmed());
+    // Read, checked and recorded in the delivery's transaction: the file and the record of its
+    // receipts land together, and nothing changes the receipts meanwhile.
+    const auto prepara = [&] { return compone_norma1914(e, momento, avance); };
+    // What the file took to the bank, for the next remittances.
+    const auto anota = [&] {
+        std::vector<std::pair<qint32, double>> llevados;
+        llevados.reserve(e.recibos.size());
+        for (const ReciboEmision& r : e.recibos) llevados.emplace_back(r.numero, r.importe);
+        anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados);
+    };
+    entrega_fichero_banco(kFormato1914, ruta, prepara, anota);
+    return ruta;
 }
 
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
                   const QString& nombre, Avance* avance) {
-    BaseDatos& bd = base_datos_empresa();
-    const QString clave = campo_clave_tabla(TablaRecibos);
     const QString nota = QStringLiteral("Incluido en la remesa del día: ") +
                          cargo.toString(QStringLiteral("dd-MM-yyyy")) +
                          QStringLiteral(" Con el nombre de fichero: '") + nombre + QStringLiteral("'");
-    const QString sql = QStringLiteral("UPDATE [%1] SET [Estado] = ?, [Observaciones] = "
-                                       "COALESCE([Observaciones], '') || ? WHERE [%2] = ?")
-                            .arg(TablaRecibos, clave);
     if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
-    Transaccion tr(bd);
-    // What the file took to the bank, for the next remittances.
-    std::vector<std::pair<qint32, double>> llevados;
-    llevados.reserve(recibos.size());
-    for (const ReciboEmision& r : recibos) llevados.emplace_back(r.numero, r.importe);
-    anota_recibos_remesados(kFormato1914, nombre, cargo, llevados);
-    for (const ReciboEmision& r : recibos) {
-        paso(avance);
-        EscrituraSellada(TablaRecibos, r.numero, [&] {
-            bd.Execute(sql, {pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa"), nota, r.numero});
-        });
-    }
-    tr.confirma();
+    std::vector<qint32> numeros;
+    numeros.reserve(recibos.size());
+    for (const ReciboEmision& r : recibos) numeros.push_back(r.numero);
+    // Through the dues writer: each receipt sealed again, one changed outside the program refused.
+    cambia_vencimientos(base_datos_empresa(), TablaRecibos, numeros,
+                        {{QStringLiteral("Estado"), pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa")},
+                         {QStringLiteral("Observaciones"), nota, true}},
+                        [&] { paso(avance); });
 }
 
 }  // namespace tarnex

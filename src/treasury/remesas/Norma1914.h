@@ -61,16 +61,19 @@ inline constexpr int kMaximoRecibosNorma1914 = 999;
 // A plain file name (no folder, no "..", no separators).
 bool nombre_fichero_valido(const QString& nombre);
 
-// Writes the file; gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
-// not a plain file name, more than 999 receipts, and receipts without a positive amount, a valid
-// IBAN, a client or an invoice number, before the file exists. Other failures throw ErrorTarnex
-// and leave no file. With `avance`, it moves by one for each receipt written, and a stop there
-// throws ProcesoCancelado, leaving no file.
+// Writes the file and records the receipts it carried, the two landing together
+// (EntregaFicheros); gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
+// not a plain file name, more than 999 receipts, receipts changed outside the program or not
+// pending ("Pagado", "Remesa"), and receipts without a positive amount, a valid IBAN, a client or
+// an invoice number, before the file exists. Other failures throw ErrorTarnex and leave no file.
+// With `avance`, it moves by one for each receipt written, and a stop there throws
+// ProcesoCancelado, leaving no file.
 QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr);
 
-// The written receipts become "Pagado" (or "Remesa") with the note of the remittance appended to
-// their remarks, and are recorded as carried by the file `nombre`, all in one transaction. With `avance`, it moves by one for each receipt, and a
-// stop there throws ProcesoCancelado: no receipt is marked.
+// The written receipts become "Pagado" (or "Remesa") with the note of the remittance `nombre`
+// appended to their remarks, all in one transaction (the file recorded them already). With
+// `avance`, it moves by one for each receipt, and a stop there throws ProcesoCancelado: no receipt
+// is marked.
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
                   const QString& nombre, Avance* avance = nullptr);
 

@@ -8,6 +8,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/emision/SellosRecibos.h"
+#include "treasury/remesas/FicheroRegistros.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -24,8 +25,13 @@ QString importe(double v) { return formatea(v, formato::Euros); }
 // Receipts whose seal no longer matches what they hold; one stored unsealed by another program
 // ("NO Controlado") is shown in the operations log but not refused.
 std::vector<ReciboAlterado> modificados(const std::vector<qint32>& numeros) {
-    std::vector<ReciboAlterado> r = recibos_alterados(base_datos_empresa(), &numeros);
-    std::erase_if(r, [](const ReciboAlterado& a) { return a.comprobacion != QLatin1String("Modificada"); });
+    return recibos_modificados(base_datos_empresa(), numeros);
+}
+
+std::vector<qint32> sin_repetir(const std::vector<qint32>& numeros) {
+    std::vector<qint32> r(numeros);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;
 }
 
@@ -48,10 +54,7 @@ void anota_recibos_remesados(const QString& formato, const QString& fichero, con
 std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& numeros) {
     std::vector<ReciboRemesado> r;
     BaseDatos& bd = base_datos_empresa();
-    std::vector<qint32> ordenados(numeros);
-    std::sort(ordenados.begin(), ordenados.end());
-    ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    por_bloques(ordenados, Bloque, [&](const QString& marcas, const QVariantList& valores) {
+    por_bloques(sin_repetir(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha] FROM "
                                                   "[Recibos Remesados] WHERE NOT COALESCE([Devuelto], 0) AND [Recibo] "
                                                   "IN (%1) ORDER BY [Recibo], [Fecha] DESC, [ID] DESC")
@@ -79,6 +82,46 @@ void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo
     });
 }
 
+bool estado_cobrable(const QString& estado) {
+    return estado.compare(QLatin1String("Pendiente"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<ReciboNoCobrable> recibos_no_cobrables(const std::vector<qint32>& numeros) {
+    std::vector<ReciboNoCobrable> r;
+    BaseDatos& bd = base_datos_empresa();
+    por_bloques(sin_repetir(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Importe], [Estado] FROM [Recibos de Clientes] "
+                                                  "WHERE [Numero] IN (%1) ORDER BY [Numero]")
+                                       .arg(marcas),
+                                   TipoRecordset::Dinamico, valores);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString estado = rs->valor(2).toString();
+            if (!estado_cobrable(estado)) r.push_back({rs->valor(0).toInt(), rs->valor(1).toDouble(), estado});
+        }
+    });
+    return r;
+}
+
+QString lista_recibos_no_cobrables(const std::vector<ReciboNoCobrable>& recibos) {
+    QStringList l;
+    for (const ReciboNoCobrable& x : recibos)
+        l << QStringLiteral("- Recibo %1 (%2): %3")
+                 .arg(x.numero)
+                 .arg(importe(x.importe),
+                      x.estado.trimmed().isEmpty() ? QStringLiteral("sin estado") : QStringLiteral("«%1»").arg(x.estado));
+    return l.join(QLatin1Char('\n'));
+}
+
+void exige_recibos_cobrables(const std::vector<qint32>& numeros) {
+    const QString alterados = texto_recibos_alterados(modificados(numeros));
+    if (!alterados.isEmpty()) throw RemesaRechazada(alterados + QStringLiteral("\nNo se ha generado el fichero."));
+    const std::vector<ReciboNoCobrable> no = recibos_no_cobrables(numeros);
+    if (!no.empty())
+        throw RemesaRechazada(QStringLiteral("Estos recibos no están pendientes de cobro y un fichero no puede "
+                                             "llevarlos al banco:\n") +
+                              lista_recibos_no_cobrables(no) + QStringLiteral("\nNo se ha generado el fichero."));
+}
+
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo) {
     const QString alterados = texto_recibos_alterados(modificados(numeros));
     if (alterados.isEmpty()) return true;
@@ -89,7 +132,14 @@ bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titu
 RevisionRecibos revision_recibos(const std::vector<qint32>& numeros) {
     RevisionRecibos r;
     r.alterados = modificados(numeros);
-    if (r.alterados.empty()) r.ya_remesados = recibos_ya_remesados(numeros);
+    if (!r.alterados.empty()) return r;
+    r.no_cobrables = recibos_no_cobrables(numeros);
+    std::vector<qint32> pendientes;
+    for (qint32 n : numeros)
+        if (std::none_of(r.no_cobrables.cbegin(), r.no_cobrables.cend(),
+                         [n](const ReciboNoCobrable& x) { return x.numero == n; }))
+            pendientes.push_back(n);
+    r.ya_remesados = recibos_ya_remesados(pendientes);
     return r;
 }
 
@@ -106,6 +156,24 @@ std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& re
         return std::nullopt;
     }
     std::set<qint32> fuera;
+    const auto nada_queda = [&] {
+        return std::all_of(numeros.cbegin(), numeros.cend(), [&](qint32 n) { return fuera.count(n) != 0; });
+    };
+    const QString sin_recibos =
+        QStringLiteral("No queda ningún recibo para el fichero: todos los llevó ya un fichero anterior.");
+    if (!revision.no_cobrables.empty()) {
+        // Collected or sent already: no file takes them, whatever the user chose in the search.
+        for (const ReciboNoCobrable& x : revision.no_cobrables) fuera.insert(x.numero);
+        const QString lista = QStringLiteral("Estos recibos no están pendientes de cobro y se dejan fuera del fichero "
+                                             "(un recibo devuelto por el banco se vuelve a poner «Pendiente»):\n") +
+                              lista_recibos_no_cobrables(revision.no_cobrables);
+        if (nada_queda()) {
+            MsgBox(lista + QStringLiteral("\nNo queda ningún recibo para el fichero."), Botones::Aceptar,
+                   Icono::Informacion, titulo);
+            return std::nullopt;
+        }
+        MsgBox(lista, Botones::Aceptar, Icono::Informacion, titulo);
+    }
     const std::vector<ReciboRemesado>& ya = revision.ya_remesados;
     if (ya.empty()) return fuera;
     QStringList l;
@@ -125,9 +193,8 @@ std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& re
     if (r == Respuesta::Cancelar) return std::nullopt;
     if (r == Respuesta::No) return fuera;
     for (const ReciboRemesado& y : ya) fuera.insert(y.recibo);
-    if (std::all_of(numeros.cbegin(), numeros.cend(), [&](qint32 n) { return fuera.count(n) != 0; })) {
-        MsgBox(QStringLiteral("No queda ningún recibo para el fichero: todos los llevó ya un fichero anterior."),
-               Botones::Aceptar, Icono::Informacion, titulo);
+    if (nada_queda()) {
+        MsgBox(sin_recibos, Botones::Aceptar, Icono::Informacion, titulo);
         return std::nullopt;
     }
     return fuera;

@@ -42,11 +42,26 @@ std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& nume
 // the state write's transaction, before the state is written; other states do nothing.
 void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo_estado);
 
+// A receipt that no bank file may take: it is not pending ("Pagado", "Remesa", or no state, which
+// may have been collected or not). A receipt returned by the bank is put back to "Pendiente".
+struct ReciboNoCobrable {
+    qint32 numero = 0;
+    double importe = 0;
+    QString estado;
+};
+// Whether a receipt in that state may be carried by a bank file.
+bool estado_cobrable(const QString& estado);
+// Those among `numeros` not pending, by number.
+std::vector<ReciboNoCobrable> recibos_no_cobrables(const std::vector<qint32>& numeros);
+// Each of them named with its state, one a line ("- Recibo 3 (25,00): «Pagado»").
+QString lista_recibos_no_cobrables(const std::vector<ReciboNoCobrable>& recibos);
+
 // What the check before a file reads (nothing is asked): worker-safe.
 struct RevisionRecibos {
     std::vector<ReciboAlterado> alterados;
-    std::vector<ReciboRemesado> ya_remesados;
-    bool vacia() const { return alterados.empty() && ya_remesados.empty(); }
+    std::vector<ReciboNoCobrable> no_cobrables;
+    std::vector<ReciboRemesado> ya_remesados;  // of the pending ones
+    bool vacia() const { return alterados.empty() && no_cobrables.empty() && ya_remesados.empty(); }
 };
 RevisionRecibos revision_recibos(const std::vector<qint32>& numeros);
 // What the user is told and asked about a revision, on the interface (see below).
@@ -54,12 +69,19 @@ std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& re
                                                        const std::vector<qint32>& numeros, const QString& titulo);
 
 // The check before a file takes `numeros`: receipts changed outside the program ("Modificada")
-// refuse the file, each named; receipts an earlier file carried are named with that file and the user is
-// asked whether to leave them out (Sí, the default), send them again (No) or stop (Cancelar).
+// refuse the file, each named; receipts that are not pending are left out, each named with its
+// state; receipts an earlier file carried are named with that file and the user is asked whether
+// to leave them out (Sí, the default), send them again (No) or stop (Cancelar).
 // Gives the receipts left out, or nothing when the file must not be made (everything said).
 std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo);
 
-// Collections: receipts changed outside the program are refused, each named. True when none is.
+// Collections and changes: receipts changed outside the program are refused, each named. True
+// when none is.
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo);
+
+// What the writer of a bank file checks of the receipts it takes, in its own transaction: one
+// changed outside the program or not pending refuses the file (RemesaRechazada naming each),
+// whoever calls it.
+void exige_recibos_cobrables(const std::vector<qint32>& numeros);
 
 }  // namespace tarnex

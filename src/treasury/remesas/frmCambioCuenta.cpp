@@ -6,7 +6,9 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
-#include "documents/emision/RegistrosEmitidos.h"
+#include "core/base/Mensajes.h"
+#include "documents/servicio/EscritorVencimientos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui_frmCambioCuenta.h"
 
@@ -18,16 +20,12 @@ namespace tarnex {
 
 void guarda_cuenta_recibo(qint32 recibo, const QString& iban, const QString& entidad,
                           const QString& sucursal, const QString& dc, const QString& cuenta) {
-    const QString tabla = QStringLiteral("Recibos de Clientes");
-    BaseDatos& bd = base_datos_empresa();
-    Transaccion tr(bd);
-    EscrituraSellada(tabla, recibo, [&] {
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [IBAN] = ?, [Entidad] = ?, [Sucursal] = ?, [DC] = ?, "
-                                  "[Cuenta] = ? WHERE [%2] = ?")
-                       .arg(tabla, campo_clave_tabla(tabla)),
-                   {iban, entidad, sucursal, dc, cuenta, recibo});
-    });
-    tr.confirma();
+    cambia_vencimientos(base_datos_empresa(), QStringLiteral("Recibos de Clientes"), {recibo},
+                        {{QStringLiteral("IBAN"), iban},
+                         {QStringLiteral("Entidad"), entidad},
+                         {QStringLiteral("Sucursal"), sucursal},
+                         {QStringLiteral("DC"), dc},
+                         {QStringLiteral("Cuenta"), cuenta}});
 }
 
 frmCambioCuenta::frmCambioCuenta(QWidget* parent)
@@ -64,6 +62,9 @@ void frmCambioCuenta::btnAceptar_Click() {
     try {
         guarda_cuenta_recibo(recibo, txtIBANFila->text(), txtEntidadFila->text(), txtSucursalFila->text(),
                              txtDCFila->text(), txtCuentaFila->text());
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return;
     } catch (...) {
         muestra_error();
         return;

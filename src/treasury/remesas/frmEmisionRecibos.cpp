@@ -13,6 +13,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
+#include "documents/emision/SellosRecibos.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmCambioCuenta.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -343,17 +345,26 @@ void frmEmisionRecibos::cmdProcesar_Click() {
                Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
     o.texto = QStringLiteral("Marcando los recibos de la remesa ...");
     o.escribe = true;
+    // The file stands with the record of its receipts, which keeps them out of the next files:
+    // a stopped or failed marking leaves both, and says so.
+    const QString sin_marcar = QStringLiteral("No se ha marcado ningún recibo. El fichero «%1» queda generado y sus "
+                                              "recibos constan como llevados al banco: las remesas siguientes los "
+                                              "dejarán fuera. Márquelos en la ventana de recibos.")
+                                   .arg(QDir::toNativeSeparators(fichero));
     try {
-        // Unmarked receipts would go to the bank again in the next file: a stopped or failed
-        // marking takes this one away.
         if (!ejecuta_en_fondo(this, [&](Avance& a) { marca_remesa(e.recibos, pagados, e.cargo, nombre, &a); }, o)) {
-            QFile::remove(fichero);
-            cancelado(QStringLiteral("No se ha marcado ningún recibo y se ha quitado el fichero."));
+            cancelado(sin_marcar);
+            cmdMostrar_Click();
             return;
         }
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto() + QLatin1Char('\n') + sin_marcar, Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        cmdMostrar_Click();
+        return;
     } catch (...) {
-        QFile::remove(fichero);
         muestra_error();
+        MsgBox(sin_marcar, Botones::Aceptar, Icono::Informacion, windowTitle());
+        cmdMostrar_Click();
         return;
     }
     MsgBox(QStringLiteral("Proceso finalizado"), Botones::Aceptar);

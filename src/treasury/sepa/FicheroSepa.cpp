@@ -15,6 +15,8 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/text/Formato.h"
 #include "schema/CuadernoSepa.h"
+#include "treasury/remesas/EntregaFicheros.h"
+#include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
 #include <QDir>
@@ -23,7 +25,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -356,6 +357,40 @@ QString carpeta_propuesta() {
 
 }  // namespace
 
+namespace {
+
+// The file at `destino` with the record of the receipts it carries, landing together. The
+// receipts are checked again where the file is written: whatever the window held, one collected,
+// sent or changed meanwhile is not debited (RemesaRechazada).
+void entrega_sepa(const DatosFicheroSepa& datos, const LecturaSepa& leido, const QString& destino, Avance* avance) {
+    std::vector<qint32> numeros;
+    std::vector<std::pair<qint32, double>> llevados;
+    for (const LineaRemesa& l : datos.lineas) {
+        numeros.push_back(l.recibo.trimmed().toInt());
+        llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
+    }
+    entrega_fichero_banco(
+        kFormatoSepa, destino,
+        [&] {
+            exige_recibos_cobrables(numeros);
+            QByteArray doc = compone_pain008(datos, leido, momento_fichero_sepa(), avance);
+            if (avance && avance->para()) throw ProcesoCancelado{};
+            return doc;
+        },
+        [&] { anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa); }, true);
+}
+
+}  // namespace
+
+void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino, Avance* avance) {
+    QString error;
+    LecturaSepa leido = lee_sepa(datos, error, avance);
+    if (!error.isEmpty()) throw RemesaRechazada(error);
+    leido.nif = estado().EmpNIF;
+    leido.domicilio = estado().EmpDomicilio;
+    entrega_sepa(datos, leido, QDir::cleanPath(QFileInfo(destino).absoluteFilePath()), avance);
+}
+
 QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<LineaRemesa>* escritas) {
     if (escritas) escritas->clear();
     const QString nombre = nombre_fichero_remesa(dados.titulo);
@@ -416,29 +451,13 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
         if (QFileInfo(destino).isDir())
             throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
 
-        // The moment that names the file is taken in the run's transaction: a stopped run leaves
-        // it as it was, and no file (the one of that name, if any, stays).
+        // The moment that names the file is taken in the delivery's transaction, which records the
+        // receipts the file carries: a stopped run leaves it as it was, and no file (the one of
+        // that name, if any, stays); a finished one leaves the file and its record together.
         o.texto = QStringLiteral("Generando el fichero de la remesa ...");
         o.escribe = true;
-        const bool completo = ejecuta_en_fondo(
-            ventana,
-            [&](Avance& a) {
-                Transaccion t(base_datos_empresa());
-                const QByteArray doc = compone_pain008(datos, leido, momento_fichero_sepa(), &a);
-                QSaveFile f(destino);
-                if (!f.open(QIODevice::WriteOnly))
-                    throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
-                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                if (f.write(doc) != doc.size())
-                    throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
-                if (a.para()) return;
-                std::vector<std::pair<qint32, double>> llevados;
-                for (const LineaRemesa& l : datos.lineas) llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
-                anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa);
-                t.confirma();
-                if (!f.commit()) throw ErrorTarnex(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
-            },
-            o);
+        const bool completo =
+            ejecuta_en_fondo(ventana, [&](Avance& a) { entrega_sepa(datos, leido, destino, &a); }, o);
         if (!completo) return cancelado();
         SaveSetting(QStringLiteral("Opciones"), CarpetaSepa, QFileInfo(destino).absolutePath());
         MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
@@ -446,6 +465,9 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
         abre_asociado(destino);
         if (escritas) *escritas = datos.lineas;
         return destino;
+    } catch (const RemesaRechazada& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, titulo);
+        return {};
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
         return {};

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tarnex {
 
+class Avance;
+
 // One line of a remittance as the window holds it: every value as shown.
 struct LineaRemesa {
     QString recibo;   // "Numero" of [Recibos de Clientes]
@@ -58,15 +60,22 @@ QDateTime momento_fichero_sepa();
 // "RellenarBic" of the open company.
 QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& momento, QString& error);
 
+// Writes the remittance's file at `destino` with no question: what «Procesar» checks and reads
+// refuses it (RemesaRechazada with the message for the user), and so does a receipt changed
+// outside the program or not pending; the file and the record of its receipts land together
+// (EntregaFicheros). With `avance`, a stop there throws ProcesoCancelado and leaves no file.
+void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino, Avance* avance = nullptr);
+
 // "&Procesar": checks the remittance, asks where to save it (proposing the title's name in the
 // last folder used, else the user's documents folder), writes it (only then a previous file of
 // that name is replaced), says where it went and opens it. Shows every refusal and failure;
 // returns the path written, or empty. The check and the writing run off the interface thread
 // under `ventana`, and «Cancelar» (or Escape) stops either: no file then, and the moment of the
 // next file stays as it was. Before all that, receipts changed outside the program refuse the
-// file, and those an earlier file carried are left out unless the user sends them again
-// (revisa_recibos_fichero); the receipts written are recorded with the file, in its
-// transaction, and handed back in `escritas`.
+// file, those that are not pending ("Pagado", "Remesa") are left out, each named with its state,
+// and those an earlier file carried are left out unless the user sends them again
+// (revisa_recibos_fichero); the writing checks the receipts again. The file and the record of
+// the receipts it carried land together (EntregaFicheros); those are handed back in `escritas`.
 QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 
 }  // namespace tarnex

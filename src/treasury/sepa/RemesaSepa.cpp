@@ -12,6 +12,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
@@ -204,11 +205,10 @@ int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas) {
 void cambia_estado_recibos(const QList<qint32>& numeros, const QString& nuevo) {
     BaseDatos& bd = base_datos_empresa();
     Transaccion t(bd);
-    anota_devoluciones(std::vector<qint32>(numeros.cbegin(), numeros.cend()), nuevo);
-    for (qint32 n : numeros)
-        EscrituraSellada(Recibos, n, [&] {
-            bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero] = ?"), {nuevo, n});
-        });
+    const std::vector<qint32> lista(numeros.cbegin(), numeros.cend());
+    // Read before the state changes: the receipts that come back from "Remesa" or "Pagado".
+    anota_devoluciones(lista, nuevo);
+    cambia_vencimientos(bd, Recibos, lista, {{QStringLiteral("Estado"), nuevo}});
     t.confirma();
 }
 

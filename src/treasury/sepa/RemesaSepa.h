@@ -70,7 +70,8 @@ BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const Q
 int agrega_marcados(const BusquedaRecibos& b, QList<LineaRemesa>& lineas);
 
 // Sets the state of those receipts, resealed, in one transaction; those put back to "Pendiente"
-// from "Remesa" or "Pagado" count as returned for the next file. Errors reach the caller.
+// from "Remesa" or "Pagado" count as returned for the next file. One changed outside the program
+// refuses the change (RecibosAlterados, naming them). Errors reach the caller.
 void cambia_estado_recibos(const QList<qint32>& numeros, const QString& estado);
 // The state of a receipt, or " ¡¡ NO EXISTE !! ".
 QString estado_recibo(const QString& numero);

@@ -11,6 +11,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/base/Avance.h"
+#include "documents/emision/SellosRecibos.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/ListasSepa.h"
 #include "ui/controls/ModeloTextos.h"
@@ -45,9 +46,8 @@ ModeloTextos* lista_con_casillas(QTreeView* t, const QStringList& cabeceras, con
     return m;
 }
 
-// A receipt changed outside the program is never taken as collected or sent to the bank.
-bool cobro_permitido(const QList<qint32>& numeros, const QString& nuevo) {
-    if (nuevo != QLatin1String("Pagado") && nuevo != QLatin1String("Remesa")) return true;
+// A receipt changed outside the program is never taken as collected, sent to the bank or changed.
+bool cambio_permitido(const QList<qint32>& numeros) {
     try {
         return recibos_sin_alterar(std::vector<qint32>(numeros.cbegin(), numeros.cend()),
                                    QStringLiteral("Confirmar Cambio Estado"));
@@ -288,6 +288,9 @@ void SepaHistoricoEmision::tras_fichero(const QList<LineaRemesa>& escritas) {
         cambia_estado_recibos(numeros, QStringLiteral("Remesa"));
         t.confirma();
         idRemesa = numero;
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, TituloEstado);
+        return;
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
         return;
@@ -402,7 +405,7 @@ void SepaHistoricoEmision::btnProcesarEstados_Click() {
     QList<qint32> numeros;
     for (const LineaRemesa& l : lineas())
         if (l.marcada) numeros << l.recibo.trimmed().toInt();
-    if (!cobro_permitido(numeros, nuevo)) return;
+    if (!cambio_permitido(numeros)) return;
     try {
         // The remittance as shown is stored with the states, so no receipt is sent to "Remesa" by
         // a remittance that was never kept.
@@ -412,6 +415,9 @@ void SepaHistoricoEmision::btnProcesarEstados_Click() {
         if (!numeros.isEmpty()) cambia_estado_recibos(numeros, nuevo);
         t.confirma();
         idRemesa = numero;
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, TituloEstado);
+        return;
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
         return;
@@ -426,9 +432,12 @@ void SepaHistoricoEmision::comModEstado_Click() {
     if (MsgBox(QStringLiteral("¿Desea Actualizar el estado del recibo?"), Botones::AceptarCancelar, Icono::Pregunta,
                TituloEstado) != Respuesta::Aceptar)
         return;
-    if (!cobro_permitido({txtModRecibo->text().trimmed().toInt()}, comModEstado->currentText())) return;
+    if (!cambio_permitido({txtModRecibo->text().trimmed().toInt()})) return;
     try {
         cambia_estado_recibos({txtModRecibo->text().trimmed().toInt()}, comModEstado->currentText());
+    } catch (const RecibosAlterados& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, TituloEstado);
+        return;
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
         return;

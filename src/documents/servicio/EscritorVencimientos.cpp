@@ -1,0 +1,168 @@
+#include "documents/servicio/EscritorVencimientos.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/data/SelloFila.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
+#include "schema/ImportaTabla.h"
+
+#include <QStringList>
+
+namespace tarnex {
+
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+bool es_recibo(const QString& tabla) { return tabla.compare(Recibos, Qt::CaseInsensitive) == 0; }
+
+// The table's key: the first field of its first index (its primary key), else its first field.
+QString clave_de(const DefTabla& def) {
+    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
+    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
+}
+
+// One row written between the check of a client receipt's seal and its sealing: again only when
+// it held, or when the write made the receipt.
+void sellada(BaseDatos& bd, const QString& tabla, qint32 numero, const std::function<void()>& escribe) {
+    if (!es_recibo(tabla)) {
+        escribe();
+        return;
+    }
+    const QString antes = SelloHashDocumento(bd, tabla, numero, false);
+    escribe();
+    if (antes == QLatin1String("Emitida") || antes.isEmpty()) SelloHashDocumento(bd, tabla, numero, true);
+}
+
+// A column of the table by the name given, as the table spells it; refused when it lacks it, and
+// for its key and its seal, which no change sets.
+QString columna_de(const DefTabla& def, const QString& columna) {
+    const int i = def.posicion_campo(columna);
+    if (i < 0 || columna.compare(clave_de(def), Qt::CaseInsensitive) == 0 ||
+        columna.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + columna);
+    return def.Campos[static_cast<std::size_t>(i)].Nombre;
+}
+
+}  // namespace
+
+void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const QString clave = clave_de(def);
+    const QVariant numero = valores.value(clave);
+    Transaccion tr(bd);
+    if (!nuevo && es_recibo(tabla)) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    sellada(bd, tabla, numero.toInt(), [&] {
+        // Through a table's recordset: every value converted to its field's type, as the windows'
+        // cursors store them.
+        auto rs = bd.OpenRecordset(def.Nombre, TipoRecordset::Tabla);
+        if (nuevo) {
+            rs->AddNew();
+        } else {
+            rs->Seek(QStringLiteral("="), numero);
+            if (rs->NoMatch())
+                throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No hay ningún registro activo"));
+            rs->Edit();
+        }
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            if (rs->posicion_campo(i.key()) >= 0 && i.key().compare(QLatin1String("hash"), Qt::CaseInsensitive) != 0)
+                rs->fija(i.key(), i.value());
+        rs->Update();
+    });
+    tr.confirma();
+}
+
+void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    Transaccion tr(bd);
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave_de(def))),
+               {numero});
+    tr.confirma();
+}
+
+void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros,
+                         const std::vector<CambioVencimiento>& cambios, const std::function<void()>& paso) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    QStringList asignaciones;
+    QVariantList valores;
+    for (const CambioVencimiento& c : cambios) {
+        const QString columna = cita_identificador(columna_de(def, c.columna));
+        asignaciones << (c.anade ? QStringLiteral("%1 = COALESCE(%1, '') || ?").arg(columna)
+                                 : QStringLiteral("%1 = ?").arg(columna));
+        valores << c.valor;
+    }
+    if (asignaciones.isEmpty() || numeros.empty()) return;
+    const QString orden = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(cita_identificador(def.Nombre), asignaciones.join(QStringLiteral(", ")),
+                                   cita_identificador(clave_de(def)));
+    Transaccion tr(bd);
+    // A receipt changed outside the program is neither collected, sent nor changed.
+    if (es_recibo(tabla)) exige_recibos_sin_alterar(bd, numeros);
+    for (qint32 n : numeros) {
+        if (paso) paso();
+        sellada(bd, tabla, n, [&] { bd.Execute(orden, QVariantList(valores) << n); });
+    }
+    tr.confirma();
+}
+
+void marca_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros,
+                        const QString& columna, const QVariant& valor, const std::function<void()>& paso) {
+    if (numeros.empty()) return;
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const QString orden = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                              .arg(cita_identificador(def.Nombre), cita_identificador(columna_de(def, columna)),
+                                   cita_identificador(clave_de(def)));
+    Transaccion tr(bd);
+    const auto marca = [&](qint32 n) {
+        if (paso) paso();
+        bd.Execute(orden, {valor, n});
+    };
+    // On the open company the receipts' rows are read for their seals a block at a time.
+    if (es_recibo(tabla) && &bd == &base_datos_empresa())
+        EscriturasSelladasCabecera(def.Nombre, numeros, marca);
+    else
+        for (qint32 n : numeros) sellada(bd, tabla, n, [&] { marca(n); });
+    tr.confirma();
+}
+
+void copia_vencimientos(BaseDatos& origen, BaseDatos& destino, const QString& tabla, const QString& condicion,
+                        const QVariantList& parametros, long* no_validos) {
+    const DefTabla def_o = origen.definicion_tabla(tabla);
+    const DefTabla def_d = destino.definicion_tabla(tabla);
+    auto filas = origen.OpenRecordset(QStringLiteral("SELECT *%1 FROM %2 WHERE %3")
+                                          .arg(ControlTextos::marcas(def_o, def_d), cita_identificador(def_o.Nombre),
+                                               condicion),
+                                      TipoRecordset::Dinamico, parametros);
+    if (filas->Eof()) return;
+    Transaccion tr(destino);
+    auto escrita = destino.OpenRecordset(def_d.Nombre, TipoRecordset::Tabla);
+    const auto columnas = columnas_comunes(*filas, *escrita);
+    ControlTextos control;
+    control.prepara(*filas, def_o, def_d, no_validos);
+    // A client receipt whose seal holds in the source is sealed as this company stores it (the
+    // source's seal was made over the source's columns); one changed or unsealed there keeps the
+    // seal it came with, so the change stays visible here too.
+    const bool sellar = es_recibo(def_d.Nombre) && escrita->posicion_campo(QStringLiteral("hash")) >= 0;
+    const int pos_numero = sellar ? filas->posicion_campo(QStringLiteral("Numero")) : -1;
+    const QString leer = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
+    const QString sellar_sql = QStringLiteral("UPDATE %1 SET [hash] = ? WHERE rowid = ?").arg(cita_identificador(def_d.Nombre));
+    for (; !filas->Eof(); filas->MoveNext()) {
+        control.comprueba(*filas);
+        escrita->AddNew();
+        copia_fila(*filas, *escrita, columnas);
+        if (!sellar) continue;
+        const qint64 fila = escrita->LastModified();
+        const bool sellado_origen = pos_numero >= 0 && SelloHashDocumento(origen, def_d.Nombre, filas->valor(pos_numero).toInt(),
+                                                                          false) == QLatin1String("Emitida");
+        // The seal copied with the row stays as it came: it does not hold here either.
+        if (!sellado_origen) continue;
+        auto leida = destino.OpenRecordset(leer, TipoRecordset::Dinamico, {fila});
+        destino.Execute(sellar_sql, {sello_fila(*leida), fila});
+    }
+    tr.confirma();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,60 @@
+#pragma once
+
+// The writer of dues rows beside the document service, for what is written on them outside their
+// document's save: the rows of the receipts and payments window, the states and notes that
+// remittances set, a receipt's bank account, the accounting link's posted mark and the carry-over
+// of pending dues into a new company. Each write is one transaction (a savepoint of the caller's
+// when one is open). A client receipt is written as the program's own writes seal it: its seal is
+// checked first and the row sealed again only when it held (one the write creates is sealed), and
+// a write that collects, sends or changes it is refused when it was changed outside the program
+// (RecibosAlterados, naming it). The other dues tables carry no seal and are only written.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+
+// A whole row of a dues table as a window gives it (column -> value; the columns the table lacks
+// are passed over): a new row when `nuevo`, else the stored row of the same key changed. A key
+// taken or a row not stored is refused with the data layer's error.
+void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo);
+
+// The row of that key, gone (nothing when it is not stored).
+void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero);
+
+// One column changed on stored rows: its value, or the value appended to the text it holds.
+struct CambioVencimiento {
+    QString columna;
+    QVariant valor;
+    bool anade = false;
+};
+
+// The columns changed on the rows of those keys, each row in the order given, in one transaction;
+// a key not stored is passed over. `paso` runs before each row (a stop thrown there takes it all
+// back). A column the table lacks is refused (ErrorTarnex) with nothing written.
+void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros,
+                         const std::vector<CambioVencimiento>& cambios, const std::function<void()>& paso = {});
+
+// A mark that another area keeps on dues rows (the accounting link's `contabilidado`), on the rows
+// of those keys: nothing of what they hold changes, so no row is refused, and the seal keeps
+// saying what it said (sealed again only where it held). `paso` as in cambia_vencimientos.
+void marca_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros,
+                        const QString& columna, const QVariant& valor, const std::function<void()>& paso = {});
+
+// The carry-over: the rows of `tabla` in `origen` that `condicion` picks (SQL over its columns,
+// `parametros` bound) added to the same table of `destino` as they stand, column by column for
+// the columns both share. A client receipt whose seal holds in `origen` is sealed as `destino`
+// stores it; one changed or unsealed there keeps the seal it came with, so the change stays
+// visible. A key `destino` holds already, or a text refused (counted in `no_validos` when it was
+// not valid UTF-8), stops it with the data layer's error. In the caller's transaction of
+// `destino` or one of its own.
+void copia_vencimientos(BaseDatos& origen, BaseDatos& destino, const QString& tabla, const QString& condicion,
+                        const QVariantList& parametros, long* no_validos);
+
+}  // namespace tarnex

@@ -1,0 +1,267 @@
+#include "treasury/remesas/EntregaFicheros.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStringList>
+#include <QUuid>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace tarnex {
+
+namespace {
+
+const QString Tabla = QStringLiteral("Ficheros Banco Pendientes");
+const QString Remesados = QStringLiteral("Recibos Remesados");
+
+std::function<void(const QString&)>& gancho() {
+    static std::function<void(const QString&)> g;
+    return g;
+}
+
+void punto(const char* nombre) {
+    if (gancho()) gancho()(QString::fromLatin1(nombre));
+}
+
+[[noreturn]] void no_escrito(const QString& ruta) {
+    throw ErrorTarnex(errores::ErrorEntradaSalida,
+                      QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(ruta));
+}
+
+QString huella(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The digest of the file as it is now; empty when it cannot be read.
+QString huella_fichero(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// Never stale by age: only a dead owner frees a mark, however long its run takes.
+void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
+
+// The lock and the record of the temporary of one delivery, named as the clean-up of dead runs
+// reads them ("<prefix><id>.lock", "<prefix><id>.fuera", temporaries "<destination>.<id>.tmp").
+class Ejecucion {
+public:
+    Ejecucion() : id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
+        const QString prefijo = prefijo_ficheros_banco();
+        QDir().mkpath(QFileInfo(prefijo).absolutePath());
+        cerrojo_ = std::make_unique<QLockFile>(prefijo + id_ + QStringLiteral(".lock"));
+        sin_caducidad(*cerrojo_);
+        if (!cerrojo_->tryLock(0)) no_escrito(prefijo + id_ + QStringLiteral(".lock"));
+        registro_ = prefijo + id_ + QStringLiteral(".fuera");
+    }
+    ~Ejecucion() {
+        QFile::remove(registro_);
+        cerrojo_->unlock();
+    }
+    Ejecucion(const Ejecucion&) = delete;
+    Ejecucion& operator=(const Ejecucion&) = delete;
+
+    QString cerrojo() const { return prefijo_ficheros_banco() + id_ + QStringLiteral(".lock"); }
+
+    // The temporary of `destino`, recorded before it is given: once the run is dead the clean-up
+    // finds it.
+    QString temporal(const QString& destino) const {
+        const QString t = destino + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
+        QFile r(registro_);
+        if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
+            !r.flush())
+            no_escrito(registro_);
+        return t;
+    }
+
+private:
+    QString id_, registro_;
+    std::unique_ptr<QLockFile> cerrojo_;
+};
+
+void escribe_temporal(const QString& ruta, const QByteArray& bytes, bool solo_propietario) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) no_escrito(ruta);
+    if (solo_propietario) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.close();
+        QFile::remove(ruta);
+        no_escrito(ruta);
+    }
+    f.close();
+}
+
+// Over an earlier file of the destination's name in one step, where the system allows it.
+void renombra(const QString& temporal, const QString& destino) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
+                            std::filesystem::path(destino.toStdU16String()), error);
+    if (error) no_escrito(destino);
+}
+
+qint64 ultimo_id(BaseDatos& bd) {
+    return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([ID]), 0) FROM [Recibos Remesados]")).toLongLong();
+}
+
+// The receipts' record of a mark and the mark go, in one transaction; gives how many receipts.
+qint64 deshace_marca(BaseDatos& bd, qint64 marca, const QString& formato, qint64 desde, qint64 hasta) {
+    Transaccion t(bd);
+    const QVariantList rango{desde, hasta, formato};
+    const QString donde = QStringLiteral("WHERE [ID] > ? AND [ID] <= ? AND [Formato] = ?");
+    const qint64 n =
+        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos Remesados] ") + donde, rango).toLongLong();
+    bd.Execute(QStringLiteral("DELETE FROM [Recibos Remesados] ") + donde, rango);
+    bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {marca});
+    t.confirma();
+    return n;
+}
+
+void borra_marca(BaseDatos& bd, qint64 marca) {
+    Transaccion t(bd);
+    bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {marca});
+    t.confirma();
+}
+
+// A lock that names no owner was cut short while being written: its run died at once. One that
+// is not a minute old may still be being written.
+bool cortado(QLockFile& l, const QString& ruta) {
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (l.getLockInfo(&pid, &maquina, &programa)) return false;
+    const QFileInfo fi(ruta);
+    return fi.exists() && fi.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+}
+
+}  // namespace
+
+QString prefijo_ficheros_banco() { return ruta_programa(QStringLiteral("tmp/banco-")); }
+
+void pon_gancho_entrega(std::function<void(const QString&)> g) { gancho() = std::move(g); }
+
+void entrega_fichero_banco(const QString& formato, const QString& destino, const std::function<QByteArray()>& prepara,
+                           const std::function<void()>& anota, bool solo_propietario) {
+    BaseDatos& bd = base_datos_empresa();
+    // The record must be committed, not a savepoint of a caller's, before the file takes its name.
+    if (bd.nivel_transaccion() != 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Un fichero del banco se entrega fuera de cualquier transacción."));
+    const QString final_ = QDir::cleanPath(QFileInfo(destino).absoluteFilePath());
+    Ejecucion ejecucion;
+    const QString temporal = ejecucion.temporal(final_);
+    qint64 marca = 0, desde = 0, hasta = 0;
+    try {
+        Transaccion t(bd);
+        const QByteArray bytes = prepara();
+        escribe_temporal(temporal, bytes, solo_propietario);
+        desde = ultimo_id(bd);
+        anota();
+        hasta = ultimo_id(bd);
+        bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
+                                  "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {formato, final_, temporal, ejecucion.cerrojo(), huella(bytes), desde, hasta, ahora()});
+        marca = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        punto("temporal");
+        t.confirma();
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    try {
+        punto("anotado");
+        renombra(temporal, final_);
+    } catch (...) {
+        // Taken back at once; if even that fails, the mark stays for the next opening, which finds
+        // no such file and takes the record back then.
+        try {
+            deshace_marca(bd, marca, formato, desde, hasta);
+        } catch (const std::exception&) {
+        }
+        QFile::remove(temporal);
+        throw;
+    }
+    punto("renombrado");
+    try {
+        borra_marca(bd, marca);
+    } catch (const std::exception&) {
+        // The file and its record stand: the next opening finds the file and only clears the mark.
+    }
+}
+
+int resuelve_ficheros_banco() {
+    BaseDatos& bd = base_datos_empresa();
+    if (!bd.existe_tabla(Tabla)) return 0;
+    struct Marca {
+        qint64 id, desde, hasta;
+        QString formato, fichero, temporal, cerrojo, huella;
+    };
+    std::vector<Marca> marcas;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [ID], [Desde], [Hasta], [Formato], [Fichero], [Temporal], "
+                                                  "[Cerrojo], [Huella] FROM [Ficheros Banco Pendientes] ORDER BY [ID]"),
+                                   TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            marcas.push_back({rs->valor(0).toLongLong(), rs->valor(1).toLongLong(), rs->valor(2).toLongLong(),
+                              rs->valor(3).toString(), rs->valor(4).toString(), rs->valor(5).toString(),
+                              rs->valor(6).toString(), rs->valor(7).toString()});
+    }
+    QStringList dicho;
+    int resueltas = 0;
+    for (const Marca& m : marcas) {
+        // A mark whose run lives (here or in another copy of the program) is that run's.
+        QLockFile cerrojo(m.cerrojo);
+        sin_caducidad(cerrojo);
+        const bool sin_carpeta = !QFileInfo(m.cerrojo).absoluteDir().exists();
+        if (!sin_carpeta && !cerrojo.tryLock(0) &&
+            !(cortado(cerrojo, m.cerrojo) && cerrojo.removeStaleLockFile() && cerrojo.tryLock(0)))
+            continue;
+        const QString nombre = QDir::toNativeSeparators(m.fichero);
+        const bool hecho = QFileInfo(m.fichero).isFile() && huella_fichero(m.fichero) == m.huella;
+        if (hecho) {
+            const qint64 n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos Remesados] WHERE [ID] > ? "
+                                                              "AND [ID] <= ? AND [Formato] = ?"),
+                                               {m.desde, m.hasta, m.formato})
+                                 .toLongLong();
+            borra_marca(bd, m.id);
+            dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: %3 como llevados al banco.")
+                         .arg(m.formato, nombre,
+                              n == 1 ? QStringLiteral("su recibo consta")
+                                     : QStringLiteral("sus %1 recibos constan").arg(n));
+        } else {
+            const qint64 n = deshace_marca(bd, m.id, m.formato, m.desde, m.hasta);
+            dicho << QStringLiteral("- El fichero %1 «%2» no llegó a escribirse: %3 como llevados al banco, y puede "
+                                    "generarlo otra vez.")
+                         .arg(m.formato, nombre,
+                              n == 1 ? QStringLiteral("su recibo ya no consta")
+                                     : QStringLiteral("sus %1 recibos ya no constan").arg(n));
+        }
+        if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
+        if (m.cerrojo.endsWith(QLatin1String(".lock")))
+            QFile::remove(m.cerrojo.left(m.cerrojo.size() - 5) + QStringLiteral(".fuera"));
+        ++resueltas;
+    }
+    if (!dicho.isEmpty())
+        MsgBox(QStringLiteral("El programa se cerró mientras generaba ficheros del banco. Se ha puesto en orden lo "
+                              "que quedó a medias:\n") +
+                   dicho.join(QLatin1Char('\n')),
+               Botones::Aceptar, Icono::Informacion);
+    return resueltas;
+}
+
+}  // namespace tarnex

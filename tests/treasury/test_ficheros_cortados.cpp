@@ -1,0 +1,310 @@
+// Bank files cut short: a program killed at each point of a file's delivery, and deliveries that
+// fail there. Once the next start has cleared what dead runs left and the company has been
+// opened again, every file carries exactly the receipts recorded for it, no receipt is in two
+// files and none is recorded for a file that is not there.
+
+#include "PruebaTesoreria.h"
+
+#include "admin/RestosEjecuciones.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/EntregaFicheros.h"
+#include "treasury/remesas/FicheroRegistros.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <map>
+#include <set>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+enum class Tipo { Sepa, Csb19, Norma1914 };
+
+const char* nombre_tipo(Tipo t) {
+    switch (t) {
+        case Tipo::Sepa: return "sepa";
+        case Tipo::Csb19: return "csb19";
+        default: return "1914";
+    }
+}
+
+// The file a run of that kind writes in a folder (the killed child's names).
+QString fichero_de(Tipo t, const QString& carpeta) {
+    switch (t) {
+        case Tipo::Sepa: return QDir(carpeta).filePath(QStringLiteral("remesa.xml"));
+        case Tipo::Csb19: return QDir(carpeta).filePath(kNombreCsb19);
+        default: return QDir(carpeta).filePath(QStringLiteral("Remesa1914"));
+    }
+}
+
+struct Caso {
+    Tipo tipo;
+    const char* punto;
+};
+
+std::string nombre_caso(const ::testing::TestParamInfo<Caso>& i) {
+    const char* tipos[] = {"Sepa", "Csb19", "Norma1914"};
+    return std::string(tipos[static_cast<int>(i.param.tipo)]) + "_" + i.param.punto;
+}
+
+class FicherosCortados : public PruebaTesoreria, public ::testing::WithParamInterface<Caso> {
+protected:
+    void SetUp() override {
+        PruebaTesoreria::SetUp();
+        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1"));
+        for (int n = 1; n <= 4; ++n) {
+            inserta_cliente(40 + n, QStringLiteral("CLIENTE %1").arg(n));
+            // Each receipt its own client and invoice: the flat files name them that way.
+            const QVariantMap v{{"Numero", n},          {"Cliente", 40 + n},   {"Importe", 10.0 * n},
+                                {"Factura", 2400000 + n}, {"Vencimiento", QDate(2024, 6, 5)},
+                                {"Estado", "Pendiente"}, {"Moneda", 2},        {"IBAN", "ES70"},
+                                {"Entidad", "0049"},     {"Sucursal", "1500"}, {"DC", "01"},
+                                {"Cuenta", "0512345678"}};
+            EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
+        }
+        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+        for (const char* c : {"banco", "siguiente"}) QDir(carpeta()).mkpath(c);
+    }
+    void TearDown() override {
+        pon_gancho_entrega({});
+        PruebaTesoreria::TearDown();
+    }
+
+    // A file of that kind in `carpeta` with the receipts given, written here.
+    void escribe(Tipo t, const QString& carpeta, const std::vector<qint32>& numeros, const QString& nombre = {}) {
+        if (t == Tipo::Sepa) {
+            DatosFicheroSepa d;
+            d.fecha = QDate(2024, 6, 10);
+            d.titulo = QStringLiteral("Remesa");
+            d.cc = QStringLiteral("ES9121000418450200051332");
+            d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
+            d.nm = QStringLiteral("Talleres Uno SL");
+            for (qint32 n : numeros)
+                d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
+                                        QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
+                                        QStringLiteral("Pendiente"), false};
+            escribe_fichero_sepa(d, QDir(carpeta).filePath(nombre.isEmpty() ? QStringLiteral("remesa.xml") : nombre));
+        } else if (t == Tipo::Csb19) {
+            EntradaCsb19 e;
+            e.desde = 1;
+            e.hasta = 4;
+            e.estado = QStringLiteral("Todos");
+            e.cargo = QDate(2024, 6, 10);
+            e.carpeta = carpeta;
+            for (qint32 n = 1; n <= 4; ++n)
+                if (std::find(numeros.begin(), numeros.end(), n) == numeros.end()) e.fuera.insert(n);
+            genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, ahora());
+        } else {
+            EntradaNorma1914 e;
+            e.version = QStringLiteral("19143");
+            e.cargo = QDate(2024, 6, 10);
+            e.carpeta = carpeta;
+            e.nombre = nombre.isEmpty() ? QStringLiteral("Remesa1914") : nombre;
+            e.acreedor = {QStringLiteral("Talleres Uno SL"),
+                          identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
+                          QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
+                          QStringLiteral("45"), QStringLiteral("0200051332"), false};
+            for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
+                if (std::find(numeros.begin(), numeros.end(), r.numero) != numeros.end()) e.recibos.push_back(r);
+            genera_norma1914(e, ahora());
+        }
+    }
+
+    // The receipts a bank file debits, read back from the file itself; every SEPA file is
+    // checked against the schema on the way.
+    std::set<qint32> lleva(const QString& fichero) {
+        std::set<qint32> r;
+        QFile f(fichero);
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        const QByteArray bytes = f.readAll();
+        if (bytes.startsWith("<?xml")) {
+            QProcess v;
+            v.start("xmllint", {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), fichero});
+            v.waitForFinished(60000);
+            EXPECT_EQ(v.exitCode(), 0) << fichero.toStdString() << ": " << v.readAllStandardError().toStdString();
+            QProcess p;
+            p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", fichero});
+            p.waitForFinished(30000);
+            for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+                r.insert(n.toInt());
+            return r;
+        }
+        for (const QString& l : QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts)) {
+            if (l.startsWith("5680")) r.insert(l.mid(22, 6).toInt() - 40);  // the debtor's client code
+            if (l.startsWith("03")) {
+                const qsizetype i = l.indexOf("FACTURA N. ");
+                if (i >= 0) r.insert(l.mid(i + 11).trimmed().toInt() - 2400000);
+            }
+        }
+        return r;
+    }
+
+    // The receipts recorded in [Recibos Remesados] after the row `desde`, by the file named.
+    std::map<QString, std::set<qint32>> anotados(qint64 desde = 0) {
+        std::map<QString, std::set<qint32>> r;
+        auto rs = base_datos_empresa().OpenRecordset(
+            "SELECT [Fichero], [Recibo] FROM [Recibos Remesados] WHERE [ID] > ? ORDER BY [ID]", TipoRecordset::Dinamico,
+            {desde});
+        for (; !rs->Eof(); rs->MoveNext()) r[QFileInfo(rs->valor(0).toString()).fileName()].insert(rs->valor(1).toInt());
+        return r;
+    }
+    qint64 ultima_fila() {
+        return base_datos_empresa().valor_consulta("SELECT COALESCE(MAX([ID]), 0) FROM [Recibos Remesados]").toLongLong();
+    }
+    qint64 marcas() {
+        return base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toLongLong();
+    }
+    // What is left beside the files and under "tmp" of the deliveries: temporaries, locks, records.
+    QStringList restos() {
+        QStringList r;
+        for (const char* c : {"banco", "siguiente", "tmp"})
+            for (const QString& n : QDir(ruta(c)).entryList(QDir::Files | QDir::Hidden))
+                if (n.endsWith(".tmp") || n.startsWith("banco-")) r << QString::fromLatin1(c) + "/" + n;
+        return r;
+    }
+
+    std::set<qint32> todos{1, 2, 3};
+};
+
+// Killed at each point of its delivery, the file and its record are both there or neither: the
+// next start clears the temporary, the opening of the company settles the mark and says so, and
+// the next file carries just what no file carried.
+TEST_P(FicherosCortados, UnFicheroMatadoEnCadaPuntoQuedaConSuAnotacionONadaDeLosDos) {
+    const Caso c = GetParam();
+    const QString destino = fichero_de(c.tipo, ruta("banco"));
+    // An earlier file of receipt 4 that the run must not touch: for the disk, under the very name
+    // the run writes (its name is fixed), so the final name alone tells nothing.
+    escribe(c.tipo, ruta("banco"), {4}, c.tipo == Tipo::Csb19 ? QString() : QStringLiteral("anterior"));
+    const QString anterior = c.tipo == Tipo::Csb19 ? destino : ruta("banco/anterior");
+    ASSERT_EQ(lleva(anterior), std::set<qint32>{4});
+    const qint64 antes = ultima_fila();
+    estado().BaseDatosEmpresa.reset();
+    cierra_base_datos_auxiliar();
+
+    QProcess hijo;
+    hijo.start(TARNEX_FICHERO_BANCO_A_MEDIAS, {carpeta(), "01.MDB", nombre_tipo(c.tipo), ruta("banco"), c.punto});
+    ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    ASSERT_EQ(hijo.readLine().trimmed(), "parado") << hijo.readAllStandardError().toStdString();
+    const bool anotado = std::string(c.punto) != "temporal";
+    if (anotado) {
+        // While the run lives, its mark is its own: neither the start nor the opening touch it.
+        EXPECT_EQ(limpia_restos_ejecuciones(), 0);
+        EXPECT_EQ(limpia_restos_empresa(), 0);
+        EXPECT_EQ(marcas(), 1);
+    }
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+
+    // The next start, then the company's opening.
+    msg.limpia();
+    limpia_restos_ejecuciones();
+    EXPECT_EQ(limpia_restos_empresa(), anotado ? 1 : 0);
+    EXPECT_EQ(marcas(), 0);
+    EXPECT_EQ(restos(), QStringList());
+    const bool escrito = std::string(c.punto) == "renombrado";
+    if (anotado) {
+        ASSERT_EQ(msg.registro().size(), 1u);
+        EXPECT_TRUE(msg.ultimo().texto.contains(escrito ? "quedó escrito: sus 3 recibos constan"
+                                                        : "no llegó a escribirse: sus 3 recibos ya no constan"))
+            << msg.ultimo().texto.toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.contains(QDir::toNativeSeparators(destino))) << msg.ultimo().texto.toStdString();
+    } else {
+        EXPECT_TRUE(msg.registro().empty());
+    }
+    const auto nuevos = anotados(antes);
+    if (escrito) {
+        EXPECT_EQ(lleva(destino), todos);
+        ASSERT_EQ(nuevos.size(), 1u);
+        EXPECT_EQ(nuevos.begin()->first, QFileInfo(destino).fileName());
+        EXPECT_EQ(nuevos.begin()->second, todos);
+    } else {
+        EXPECT_TRUE(nuevos.empty());
+        // The earlier disk of the same name stays whole; the other kinds wrote nothing.
+        if (c.tipo == Tipo::Csb19) EXPECT_EQ(lleva(destino), std::set<qint32>{4});
+        else EXPECT_FALSE(QFile::exists(destino));
+    }
+    EXPECT_EQ(lleva(anterior), c.tipo == Tipo::Csb19 && escrito ? todos : std::set<qint32>{4});
+
+    // The next file takes what no file carried, and no receipt is in two files.
+    std::vector<qint32> faltan;
+    const auto ya = recibos_ya_remesados({1, 2, 3});
+    for (qint32 n : todos)
+        if (std::none_of(ya.begin(), ya.end(), [n](const ReciboRemesado& r) { return r.recibo == n; })) faltan.push_back(n);
+    EXPECT_EQ(faltan.size(), escrito ? 0u : 3u);
+    if (!faltan.empty()) escribe(c.tipo, ruta("siguiente"), faltan);
+    std::map<qint32, int> veces;
+    QDirIterator it(carpeta(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.contains("/banco/") || f.contains("/siguiente/"))
+            for (qint32 n : lleva(f)) ++veces[n];
+    }
+    for (qint32 n : {1, 2, 3}) EXPECT_EQ(veces[n], 1) << "receipt " << n;
+    // The disk of receipt 4 gave way to the new one of its name, as every disk does.
+    EXPECT_EQ(veces[4], c.tipo == Tipo::Csb19 && escrito ? 0 : 1);
+    // Every record names a file that is there.
+    for (const auto& [fichero, numeros] : anotados()) {
+        const bool hay = QFile::exists(ruta("banco/" + fichero)) || QFile::exists(ruta("siguiente/" + fichero));
+        EXPECT_TRUE(hay) << fichero.toStdString();
+    }
+}
+
+class FallosEntrega : public FicherosCortados {};
+
+// A delivery that fails before its commit (a failed commit) or at the rename leaves no file, no
+// record, no mark and no temporary behind.
+TEST_P(FallosEntrega, UnFalloEnCadaPuntoNoDejaFicheroNiAnotacion) {
+    const Caso c = GetParam();
+    pon_gancho_entrega([&](const QString& p) {
+        if (p == QLatin1String(c.punto)) throw ErrorTarnex(errores::ErrorEntradaSalida, "disco lleno");
+    });
+    try {
+        escribe(c.tipo, ruta("banco"), {1, 2, 3});
+        ADD_FAILURE() << "the delivery did not fail";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), errores::ErrorEntradaSalida);
+    }
+    EXPECT_FALSE(QFile::exists(fichero_de(c.tipo, ruta("banco"))));
+    EXPECT_TRUE(anotados().empty());
+    EXPECT_TRUE(recibos_ya_remesados({1, 2, 3}).empty());
+    EXPECT_EQ(marcas(), 0);
+    EXPECT_EQ(restos(), QStringList());
+    // Nothing is left for the opening to settle, and the file can be made again.
+    pon_gancho_entrega({});
+    EXPECT_EQ(limpia_restos_empresa(), 0);
+    escribe(c.tipo, ruta("banco"), {1, 2, 3});
+    EXPECT_EQ(lleva(fichero_de(c.tipo, ruta("banco"))), todos);
+}
+
+std::vector<Caso> casos(std::initializer_list<const char*> puntos) {
+    std::vector<Caso> r;
+    for (Tipo t : {Tipo::Sepa, Tipo::Csb19, Tipo::Norma1914})
+        for (const char* p : puntos) r.push_back({t, p});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Puntos, FicherosCortados, ::testing::ValuesIn(casos({"temporal", "anotado", "renombrado"})),
+                         nombre_caso);
+// Once under its name the file stands: a failure after that is only the mark's, settled later.
+INSTANTIATE_TEST_SUITE_P(Puntos, FallosEntrega, ::testing::ValuesIn(casos({"temporal", "anotado"})), nombre_caso);
+
+}  // namespace
+}  // namespace tarnex::pruebas
