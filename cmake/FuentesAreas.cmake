@@ -743,6 +743,8 @@ set(FUENTES_documents
     src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
+    src/documents/emision/TraspasoVencimientos.cpp
+    src/documents/emision/TraspasoVencimientos.h
     src/documents/empresa/FigurasEmpresa.cpp
     src/documents/empresa/FigurasEmpresa.h
     src/documents/empresa/PestanasEmpresa.cpp

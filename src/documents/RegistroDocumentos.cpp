@@ -9,6 +9,7 @@
 #include "documents/compras/frmFacturarProveedor.h"
 #include "documents/compras/frmRecibirPedidos.h"
 #include "documents/compras/frmDocCompras.h"
+#include "documents/emision/TraspasoVencimientos.h"
 #include "documents/compras/frmFacCompras.h"
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
@@ -59,6 +60,7 @@ void registra_documentos() {
     servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
         return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
     });
+    servicio_traspasa_vencimientos.instala(&traspasa_vencimientos);
     registra_pestanas_empresa();
 }
 
