@@ -114,7 +114,7 @@ TEST_F(EmpresaNuevaRemesas, LosRecibosQueConservaSonDelProgramaYLoQueLlevoCadaFi
     // A file takes 1 and 3 to the bank; 1 is then collected, 2 never went, 4 is changed outside.
     const qint32 enero = remesa({1, 3});
     procesa_remesa(enero, "enero.xml", {Respuesta::Aceptar, Respuesta::No});
-    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "3"}));
+    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "3"})) << dicho().toStdString();
     cambia_estado_recibos({1}, QStringLiteral("Pagado"));
     SqliteDirecta(ruta("01.MDB"), true).ejecuta("UPDATE [Recibos de Clientes] SET Importe = 11 WHERE Numero = 4");
 
@@ -140,14 +140,14 @@ TEST_F(EmpresaNuevaRemesas, LosRecibosQueConservaSonDelProgramaYLoQueLlevoCadaFi
     const QString pregunta = msg.registro().front().texto;
     EXPECT_TRUE(pregunta.contains("- Recibo 2 (25,00): fichero SEPA «enero.xml»")) << pregunta.toStdString();
     EXPECT_FALSE(pregunta.contains("Recibo 1")) << pregunta.toStdString();
-    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"}));
+    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
 }
 
 TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFicheros) {
     recibo(1, 60.5);
     recibo(2, 40);
     procesa_remesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
-    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "2"}));
+    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "2"})) << dicho().toStdString();
 
     empresa_nueva(false);
     for (const char* t : {"Recibos de Clientes", "Recibos Remesados", "Remesa_cabecera", "Remesa_linea"})
@@ -157,7 +157,7 @@ TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFic
     recibo(1, 70);
     procesa_remesa(remesa({1}), "febrero.xml", {Respuesta::Aceptar, Respuesta::No});
     EXPECT_FALSE(preguntado("ya los llevó al banco")) << dicho().toStdString();
-    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"}));
+    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
 }
 
 }  // namespace
