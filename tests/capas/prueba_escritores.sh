@@ -10,9 +10,11 @@ if ! salida=$("$comprobar" "$raiz/src"); then
   echo "the program's sources write document tables outside the writers:"; echo "$salida"; fallos=1
 fi
 
-tmp=$(mktemp -d)
+# Every copy goes inside a temporary folder of its own, or nowhere.
+tmp=$(mktemp -d) && [ -n "$tmp" ] && [ -d "$tmp" ] || { echo "no temporary folder for the planted copies"; exit 1; }
 trap 'rm -rf "$tmp"' EXIT
-cp -r "$raiz/src" "$tmp/src"
+copia() { rm -rf "$tmp/src" && cp -r "$raiz/src" "$tmp/src" || { echo "the sources could not be copied"; exit 1; }; }
+copia
 esperados=()
 # planta FILE LINE TEXT: TEXT into a new FILE of the copy, refused at LINE.
 planta() {
@@ -100,7 +102,7 @@ if [ $fallos -ne 0 ]; then echo "$salida"; fi
 
 # The lists: an allowed file may write; a file whose writes take their table from elsewhere may
 # not name a document table; an entry whose file writes nothing of the kind must leave the list.
-rm -rf "$tmp/src"; cp -r "$raiz/src" "$tmp/src"
+copia
 sed -e 's|^PERMITIDOS = {|PERMITIDOS = {\n    "admin/Paso.cpp": "a planted entry",|' \
     -e 's|^VARIABLES = {|VARIABLES = {\n    "admin/Copia.cpp": "a planted entry",|' "$comprobar" > "$tmp/comprueba"
 printf '%s\n' 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");' > "$tmp/src/admin/Paso.cpp"
