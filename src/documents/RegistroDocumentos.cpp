@@ -13,6 +13,7 @@
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/partes/frmPartesAsistencia.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -59,6 +60,7 @@ void registra_documentos() {
     servicio_depura_documentos.instala([](BaseDatos& bd, const QString& tipo, const QString& condicion) {
         return ServicioDocumentos::depura(bd, ServicioDocumentos::clase(tipo), condicion);
     });
+    servicio_traspasa_vencimientos.instala(&traspasa_vencimientos);
     registra_pestanas_empresa();
 }
 

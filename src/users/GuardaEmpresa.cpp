@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <map>
+#include <set>
+
 namespace tarnex {
 
 namespace {
@@ -36,34 +39,54 @@ const char* const ColumnasHeredadas[] = {
     "Moneda Principal", "Dual", "Avisar Riesgo", "Actualizar PVP", "Preguntar Numero Serie",
     "Contraseña", "Caja Recibos", "Caja Pagos", "Estado"};
 
-// The number column of a table: the first field of its first index.
-QString columna_numero(BaseDatos& bd, const QString& tabla) {
-    const DefTabla def = bd.definicion_tabla(tabla);
-    const DefIndice* i = def.primer_indice();
-    if (!i || i->Campos.isEmpty())
-        throw ErrorTarnex(errores::ElementoNoEncontrado,
-                          QStringLiteral("La tabla %1 no tiene clave").arg(tabla));
-    return i->Campos.first();
+// The rows of a table that name client receipts: those whose receipt came along with another
+// number, and those whose receipt did not (with the remittance each belonged to, when it has one).
+struct FilasRecibos {
+    std::vector<std::pair<qint64, qint32>> renumeradas;  // rowid, new number
+    std::vector<qint64> sueltas;
+    std::set<qint64> remesas;
+};
+
+FilasRecibos reparte(BaseDatos& bd, const QString& sql, const std::map<qint32, qint32>& nuevo) {
+    FilasRecibos r;
+    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico);
+    const bool con_remesa = rs->Campos() > 2;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const auto i = rs->valor(1).isNull() ? nuevo.end() : nuevo.find(rs->valor(1).toInt());
+        if (i == nuevo.end()) {
+            r.sueltas.push_back(rs->valor(0).toLongLong());
+            if (con_remesa) r.remesas.insert(rs->valor(2).toLongLong());
+        } else if (i->second != i->first) {
+            r.renumeradas.emplace_back(rs->valor(0).toLongLong(), i->second);
+        }
+    }
+    return r;
 }
 
-// The dues left are numbered 1, 2... in the order of their former numbers. Going up, a row never
-// takes a number that a later row still holds, since the i-th number is at least i.
-void renumera(BaseDatos& bd, const QString& tabla) {
-    const QString t = cita_identificador(tabla);
-    const QString n = cita_identificador(columna_numero(bd, tabla));
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT rowid AS fila FROM %1 ORDER BY %2").arg(t, n));
-    QList<qint64> filas;
-    if (rs->RecordCount() > 0)
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) filas << rs->valor(0).toLongLong();
-    rs->Close();
-    for (int i = 0; i < filas.size(); ++i)
-        bd.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(t, n),
-                   {i + 1, filas[i]});
-}
-
-void vacia(BaseDatos& bd, const QString& tabla) {
-    // A table an older file never had holds nothing to remove.
-    if (bd.existe_tabla(tabla)) bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(tabla)));
+// What the bank files carried and the stored SEPA remittances name receipts by number: they
+// follow the receipts kept to their new numbers, and what names a receipt left behind goes, so
+// that no history names another receipt of the new company; a remittance left without lines goes
+// too. In the copy's transaction.
+void sigue_recibos(BaseDatos& bd, const NumerosTraspasados& numeros) {
+    const std::map<qint32, qint32> nuevo(numeros.begin(), numeros.end());
+    if (bd.existe_tabla(QStringLiteral("Recibos Remesados"))) {
+        const FilasRecibos f = reparte(bd, QStringLiteral("SELECT rowid, [Recibo] FROM [Recibos Remesados]"), nuevo);
+        for (const auto& [fila, numero] : f.renumeradas)
+            bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Recibo] = ? WHERE rowid = ?"), {numero, fila});
+        for (qint64 fila : f.sueltas) bd.Execute(QStringLiteral("DELETE FROM [Recibos Remesados] WHERE rowid = ?"), {fila});
+    }
+    if (bd.existe_tabla(QStringLiteral("Remesa_linea"))) {
+        const FilasRecibos f =
+            reparte(bd, QStringLiteral("SELECT rowid, [Recibo], [ID_remesa_cabecera] FROM [Remesa_linea]"), nuevo);
+        for (const auto& [fila, numero] : f.renumeradas)
+            bd.Execute(QStringLiteral("UPDATE [Remesa_linea] SET [Recibo] = ? WHERE rowid = ?"), {numero, fila});
+        for (qint64 fila : f.sueltas) bd.Execute(QStringLiteral("DELETE FROM [Remesa_linea] WHERE rowid = ?"), {fila});
+        if (bd.existe_tabla(QStringLiteral("Remesa_cabecera")))
+            for (qint64 r : f.remesas)
+                bd.Execute(QStringLiteral("DELETE FROM [Remesa_cabecera] WHERE [ID_remesa_cabecera] = ? AND NOT EXISTS "
+                                          "(SELECT 1 FROM [Remesa_linea] WHERE [ID_remesa_cabecera] = ?)"),
+                           {r, r});
+    }
 }
 
 // The kinds a copy starts without; its delivery notes are purged apart.
@@ -200,23 +223,27 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
             rs->Update();
             rs->Close();
 
-            if (conservar_pendientes) {
-                // The documents are the document service's to delete, installed from above.
-                for (const QString& t : tipos_albaranes())
-                    servicio_depura_documentos(*bd, t, QStringLiteral("[Facturado] = 1"));
-                for (const QString& t : tablas_vencimientos()) {
-                    if (!bd->existe_tabla(t)) continue;
-                    bd->Execute(QStringLiteral("DELETE FROM %1 WHERE [Estado] = ?")
-                                    .arg(cita_identificador(t)),
-                                {QStringLiteral("Pagado")});
-                    renumera(*bd, t);
-                }
-            } else {
-                for (const QString& t : tipos_albaranes()) servicio_depura_documentos(*bd, t, {});
-                for (const QString& t : tablas_vencimientos()) vacia(*bd, t);
+            // The documents are the document service's to delete, and the dues the dues writer's
+            // to carry over, both installed from above.
+            for (const QString& t : tipos_albaranes())
+                servicio_depura_documentos(*bd, t, conservar_pendientes ? QStringLiteral("[Facturado] = 1") : QString());
+            for (const QString& t : tablas_vencimientos()) {
+                // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
+                const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
+                    *bd, t, conservar_pendientes ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
+                if (t == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
             }
+            // Nothing kept, no remittance either.
+            if (!conservar_pendientes && bd->existe_tabla(QStringLiteral("Remesa_cabecera")))
+                bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
+            // A bank file on its way belongs to the old company's run: its mark names rows of the
+            // old history and settles there, never in the copy.
+            if (bd->existe_tabla(QStringLiteral("Ficheros Banco Pendientes")))
+                bd->Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes]"));
             for (const QString& t : tipos_vaciados_en_copia()) servicio_depura_documentos(*bd, t, {});
-            for (const char* t : {"Gastos", "Ingresos"}) vacia(*bd, QString::fromUtf8(t));
+            // A table an older file never had holds nothing to remove.
+            if (bd->existe_tabla(QStringLiteral("Gastos"))) bd->Execute(QStringLiteral("DELETE FROM [Gastos]"));
+            if (bd->existe_tabla(QStringLiteral("Ingresos"))) bd->Execute(QStringLiteral("DELETE FROM [Ingresos]"));
             tr.confirma();
             bd->Close();
         }

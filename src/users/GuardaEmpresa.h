@@ -26,14 +26,15 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
                                       int* foco = nullptr);
 
 // The copy itself: the open company compacted into a temporary file; there, in one transaction,
-// the new row, the purges and the renumbering; then put in place. False after a failure (the
+// the new row, the purges and the dues carried over (what the bank files carried and the stored
+// remittances following the client receipts); then put in place. False after a failure (the
 // failure message shown), with no file left.
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
 
 // After a new company: the main window closes without its question and a new instance starts.
 void reinicia_tras_nueva_empresa();
 
-// The dues tables with their number column, in the order they are treated.
+// The dues tables, in the order they are treated.
 QStringList tablas_vencimientos();
 // The 22 tables emptied in every new company.
 QStringList tablas_vaciadas_en_copia();

@@ -1,88 +1,125 @@
 #!/usr/bin/env bash
-# The writers' check passes on the program's own sources and names a planted write of a document
-# table outside the document service and its family writers.
+# The writers' check passes on the program's own sources and refuses every shape of a write of a
+# document or dues table outside the writers, naming its file and line.
 set -u
 raiz=$1
 comprobar=$raiz/scripts/check-escritores
 fallos=0
 
 if ! salida=$("$comprobar" "$raiz/src"); then
-  echo "the program's sources write document tables outside the service:"; echo "$salida"; fallos=1
+  echo "the program's sources write document tables outside the writers:"; echo "$salida"; fallos=1
 fi
 
-# A copy of the sources with one file planted must be refused, naming that file.
-plantado() {  # plantado FILE TEXT
-  local tmp; tmp=$(mktemp -d)
-  cp -r "$raiz/src" "$tmp/src"
+# Every copy goes inside a temporary folder of its own, or nowhere.
+tmp=$(mktemp -d) && [ -n "$tmp" ] && [ -d "$tmp" ] || { echo "no temporary folder for the planted copies"; exit 1; }
+trap 'rm -rf "$tmp"' EXIT
+copia() { rm -rf "$tmp/src" && cp -r "$raiz/src" "$tmp/src" || { echo "the sources could not be copied"; exit 1; }; }
+copia
+esperados=()
+# planta FILE LINE TEXT: TEXT into a new FILE of the copy, refused at LINE.
+planta() {
+  mkdir -p "$tmp/src/$(dirname "$1")"
+  printf '%s\n' "$3" > "$tmp/src/$1"
+  esperados+=("src/$1:$2:")
+}
+# pasa FILE TEXT: TEXT into a new FILE of the copy, not refused.
+pasa() {
   mkdir -p "$tmp/src/$(dirname "$1")"
   printf '%s\n' "$2" > "$tmp/src/$1"
-  if salida=$("$comprobar" "$tmp/src"); then
-    echo "not caught: $1"; fallos=1
-  elif ! grep -q "src/$1" <<<"$salida"; then
-    echo "caught but not named: $1"; echo "$salida"; fallos=1
-  fi
-  rm -rf "$tmp"
+  libres+=("src/$1:")
 }
-plantado fiscal/facturae/Marca.cpp \
+libres=()
+relleno=$(printf '// %.0s........................................................................\n' $(seq 12))
+
+# A document or dues table named in the statement.
+planta fiscal/facturae/Marca.cpp 1 \
   'void marca() { bd.Execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Observaciones] = ?"), {1}); }'
-plantado treasury/Borra.cpp \
-  'const QString s = QStringLiteral("DELETE FROM [Lineas Albaranes de Venta] WHERE [Numero] = ?");'
-plantado exchange/Importa.cpp \
+planta treasury/Estado.cpp 2 '// The state.
+void f() { bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?"), {e}); }'
+planta exchange/Importa.cpp 1 \
   'const QString s = QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] ([Numero]) VALUES (?)");'
-# A window of the documents area is no writer; a table named by a placeholder counts.
-plantado documents/ventas/frmPlantado.cpp \
-  'const QString s = QStringLiteral("UPDATE [Lineas %1] SET [Coste] = ?").arg(tipo);'
-plantado reports/Marca.cpp \
-  'const QString t = QStringLiteral("Cabecera ") + tipo; bd.Execute(QStringLiteral("UPDATE %1 SET x = 1").arg(t));'
-
-# The dues tables of the kinds, by name or built from the kind's row.
-plantado treasury/Estado.cpp \
-  'void f() { bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?"), {e}); }'
-plantado reports/Cobros.cpp \
-  'const QString s = QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?").arg(clase.tabla_vencimientos);'
-# A recordset opened on a document or dues table and written: by the table's name, a name built
-# from the kind, or a query on it.
-plantado reports/Edita.cpp \
-  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Albaranes de Venta"), TipoRecordset::Tabla);
+# A double-quoted name, and one split over adjacent literals or literals joined by +.
+planta reports/Comillas.cpp 1 'bd.Execute(QStringLiteral("UPDATE \"Recibos de Clientes\" SET [Estado] = ?"), {e});'
+planta reports/Partida.cpp 3 'void f() {
+  bd.Execute(
+      QStringLiteral("DELETE FROM [Lineas Albaranes "
+                     "de Venta] WHERE [Numero] = ?"), {n}); }'
+planta reports/Sumada.cpp 1 'const QString s = QStringLiteral("UPDATE ") + QStringLiteral("[Pagos a Proveedores] SET x = 1");'
+# A table held in a constant far above the statement, or filled from a variable.
+planta masters/Lejos.cpp 14 "const QString TablaPlantada = QStringLiteral(\"Recibos de Clientes\");
+$relleno
+void f() { bd.Execute(QStringLiteral(\"UPDATE [%1] SET [Estado] = ?\").arg(TablaPlantada), {e}); }"
+planta reports/Hueco.cpp 1 'void f(const TipoVencimiento& t) { bd.Execute(QStringLiteral("UPDATE %1 SET x = 1").arg(t.tabla)); }'
+planta reports/Unida.cpp 1 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM ") + cita_identificador(t)); }'
+planta documents/ventas/frmPlantado.cpp 1 'const QString s = QStringLiteral("UPDATE [Lineas %1] SET [Coste] = ?").arg(tipo);'
+planta reports/Cobros.cpp 1 'const QString s = QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?").arg(clase.tabla_vencimientos);'
+# Tables taken from a list of names.
+planta users/Lista.cpp 3 'void f() {
+  for (const QString& t : {QStringLiteral("Recibos de Clientes"), QStringLiteral("Pagos a Proveedores")})
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Estado] = ?").arg(cita_identificador(t)), {p}); }'
+# A recordset opened on a document or dues table, by its name, a constant or a query, and written.
+planta reports/Edita.cpp 1 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Albaranes de Venta"), TipoRecordset::Tabla);
   rs->Edit(); rs->fija("Observaciones", 1); rs->Update(); }'
-plantado masters/Anade.cpp \
-  'void f() { auto lin = bd.OpenRecordset(clase.tabla_lineas(), TipoRecordset::Tabla);
+planta masters/Anade.cpp 1 'void f() { auto lin = bd.OpenRecordset(clase.tabla_lineas(), TipoRecordset::Tabla);
   lin->AddNew(); lin->Update(); }'
-plantado exchange/Borra.cpp \
-  'void f() { rs = AbrirRecordset(bd, QStringLiteral("SELECT * FROM [Pagos a Proveedores] WHERE [Numero] = 1"), 2);
+planta exchange/Borra.cpp 1 'void f() { rs = AbrirRecordset(bd, QStringLiteral("SELECT * FROM [Pagos a Proveedores] WHERE [Numero] = 1"), 2);
   rs->Delete(); }'
+planta reports/Constante.cpp 2 'const QString Tabla = QStringLiteral("Cabecera Facturas de Compra");
+void f() { auto rs = bd.OpenRecordset(Tabla, TipoRecordset::Tabla); rs->Edit(); rs->Update(); }'
+# The generic master writer given a dues table, by name or from a variable.
+planta masters/Maestro.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
+  e.textos = {QStringLiteral("Pagos a Proveedores"), QStringLiteral("pago "), QStringLiteral("del ")};
+  return e; }'
+planta treasury/MaestroVariable.cpp 2 'EntidadMaestro entidad_de(const TipoVencimiento& t) { EntidadMaestro e;
+  e.textos = {t.tabla, t.nombre, QStringLiteral("del ")};
+  return e; }'
+# No folder is exempt but the writers': the data layer and the upgrade steps are read too.
+planta core/data/Planta.cpp 1 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");'
+planta schema/PasoPlantado.cpp 1 'const QString s = QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 1");'
 
-# A document table only read, or another table written through a recordset, passes.
-for texto in \
-  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta]"));
-  while (!rs->Eof()) rs->MoveNext(); }' \
-  'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla); rs->Edit(); rs->Update(); }'; do
-  tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"
-  printf '%s\n' "$texto" > "$tmp/src/reports/Lee.cpp"
-  if ! salida=$("$comprobar" "$tmp/src"); then echo "refused what writes no document table: $texto"; echo "$salida"; fallos=1; fi
-  rm -rf "$tmp"
+# A document table only read, another table written by name, constant or .arg(), passes.
+pasa reports/Lee.cpp 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta]"));
+  while (!rs->Eof()) rs->MoveNext(); }'
+pasa reports/Articulos.cpp 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla); rs->Edit(); rs->Update(); }'
+pasa reports/Clientes.cpp 'const QString TablaOtra = QStringLiteral("Clientes");
+void f() { bd.Execute(QStringLiteral("UPDATE [%1] SET x = 1").arg(TablaOtra));
+  bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(QStringLiteral("Obras")))); }'
+pasa reports/Remesados.cpp 'void f() { bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Recibo] = ? WHERE rowid = ?"), {1, 2}); }'
+# The writers may write.
+for f in documents/servicio/Otro.cpp documents/compras/Otro.cpp documents/emision/Otro.cpp; do
+  pasa "$f" 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
+  bd.Execute(QStringLiteral("UPDATE %1 SET x = 1").arg(t)); }'
 done
 
-# The code that may write passes: the service, a family writer, the schema.
-for f in documents/servicio/Otro.cpp documents/compras/Otro.cpp schema/PasoOtro.cpp; do
-  tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"
-  printf '%s\n' 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");' > "$tmp/src/$f"
-  if ! salida=$("$comprobar" "$tmp/src"); then echo "refused where it may write: $f"; echo "$salida"; fallos=1; fi
-  rm -rf "$tmp"
+salida=$("$comprobar" "$tmp/src") && { echo "the planted writes passed"; fallos=1; }
+for e in "${esperados[@]}"; do
+  grep -qF -- "$e" <<<"$salida" || { echo "not refused at its line: $e"; fallos=1; }
 done
+for l in "${libres[@]}"; do
+  if grep -qF -- "$l" <<<"$salida"; then echo "refused what it may write: $l"; fallos=1; fi
+done
+if [ $fallos -ne 0 ]; then echo "$salida"; fi
 
-# The allow-list: an entry's file may write, and an entry whose file writes no document table
-# any more must leave the list (the check is run with one entry added to it).
-tmp=$(mktemp -d); cp -r "$raiz/src" "$tmp/src"
-sed 's|^PERMITIDOS = {|PERMITIDOS = {\n    "admin/Paso.cpp": "a planted entry",|' "$comprobar" > "$tmp/comprueba"
+# The lists: an allowed file may write; a file whose writes take their table from elsewhere may
+# not name a document table; an entry whose file writes nothing of the kind must leave the list.
+copia
+sed -e 's|^PERMITIDOS = {|PERMITIDOS = {\n    "admin/Paso.cpp": "a planted entry",|' \
+    -e 's|^VARIABLES = {|VARIABLES = {\n    "admin/Copia.cpp": "a planted entry",|' "$comprobar" > "$tmp/comprueba"
 printf '%s\n' 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");' > "$tmp/src/admin/Paso.cpp"
+printf '%s\n' 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM %1").arg(t)); }' > "$tmp/src/admin/Copia.cpp"
 if ! salida=$(python3 "$tmp/comprueba" "$tmp/src"); then echo "an allowed write was refused"; echo "$salida"; fallos=1; fi
+printf '%s\n' 'const QString Cabecera = QStringLiteral("Cabecera Notas de Venta");' \
+  'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM %1").arg(t)); }' > "$tmp/src/admin/Copia.cpp"
+if salida=$(python3 "$tmp/comprueba" "$tmp/src"); then
+  echo "a file of variable tables that names a document table passed"; fallos=1
+elif ! grep -qF "src/admin/Copia.cpp:2:" <<<"$salida"; then
+  echo "variable table not named at its line"; echo "$salida"; fallos=1
+fi
 printf '%s\n' '// nothing written here' > "$tmp/src/admin/Paso.cpp"
 if salida=$(python3 "$tmp/comprueba" "$tmp/src"); then
   echo "a stale allowed entry passed"; fallos=1
 elif ! grep -q "admin/Paso.cpp" <<<"$salida"; then
   echo "stale entry not named"; echo "$salida"; fallos=1
 fi
-rm -rf "$tmp"
 
 exit $fallos

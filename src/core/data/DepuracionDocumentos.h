@@ -1,12 +1,16 @@
 #pragma once
 
-// The purge of a company file's documents, reached from the areas below documents (the copy of a
-// company) through a service that the documents area installs at start-up: the document service
-// alone deletes a document's rows.
+// The purge of a company file's documents and the carry-over of its dues, reached from the areas
+// below documents (the copy of a company) through services that the documents area installs at
+// start-up: the document service alone deletes a document's rows, and the dues writer alone
+// writes dues rows.
 
 #include "core/base/RegistroServicios.h"
 
 #include <QString>
+#include <QVariantList>
+#include <utility>
+#include <vector>
 
 namespace tarnex {
 
@@ -16,5 +20,17 @@ class BaseDatos;
 // picks (SQL over the header's columns; empty: every one), their lines first, in one transaction
 // of `bd` (inside the caller's when one is open); gives the documents deleted.
 extern Servicio<long(BaseDatos& bd, const QString& tipo, const QString& condicion)> servicio_depura_documentos;
+
+// Each kept due's former number with its new one, in that order.
+using NumerosTraspasados = std::vector<std::pair<qint32, qint32>>;
+
+// The dues of a company's copy for its new year: deletes from `bd` the rows of the dues table
+// `tabla` that `condicion` picks (SQL over its columns, `parametros` bound; empty: every row) and
+// numbers the others 1, 2... in the order of their former numbers, each client receipt whose
+// seal held sealed again under its new number. One transaction of `bd` (inside the caller's); a
+// table the file lacks gives nothing.
+extern Servicio<NumerosTraspasados(BaseDatos& bd, const QString& tabla, const QString& condicion,
+                                   const QVariantList& parametros)>
+    servicio_traspasa_vencimientos;
 
 }  // namespace tarnex

@@ -61,4 +61,10 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
     return QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
 }
 
+bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tabla_cabecera)),
+                              {numero})
+                .isNull();
+}
+
 }  // namespace tarnex

@@ -4,6 +4,8 @@
 
 namespace tarnex {
 
+class BaseDatos;
+
 // The number to propose for a new record of `tabla` in the company database.
 //
 // Series 99 numbers plainly: the first field of the table's last record in first-index order plus
@@ -17,5 +19,10 @@ namespace tarnex {
 // Throws ErrorTarnex when the table cannot be read (never a made-up number), and ErrorTarnex 6
 // when the series is full (its counter 99999 is taken).
 QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie);
+
+// Whether a document of the header table `tabla_cabecera` in `bd` holds `numero`: the one look-up
+// of a taken number, made by the document service (which refuses it) and by every window that
+// asks before it saves. Errors reach the caller.
+bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero);
 
 }  // namespace tarnex

@@ -1,7 +1,7 @@
 #include "core/widgets/frmPreguntaSerieNumero.h"
 
 #include "core/base/TextosDocumentos.h"
-#include "core/data/BusquedasClave.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "core/base/Mensajes.h"
@@ -159,7 +159,8 @@ void frmPreguntaSerieNumero::texRespuesta2_LostFocus() {
     validando_ = true;
     try {
         texRespuesta2->setText(con_ceros(texRespuesta2->text(), 5));
-        if (existe_registro(tabla(), texRespuesta1->text() + texRespuesta2->text(), false)) {
+        if (numero_documento_tomado(base_datos_empresa(), tabla(),
+                                    a_largo(texRespuesta1->text() + texRespuesta2->text()))) {
             MsgBox(texto_numero_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             texRespuesta2->setText(siguiente_numero(tabla(), 0, a_largo(texRespuesta1->text())));

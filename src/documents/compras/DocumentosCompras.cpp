@@ -151,9 +151,7 @@ void escribe_cabecera_compras(BaseDatos& bd, const Documento& d, bool nuevo,
 DocumentosCompras::DocumentosCompras(const QString& tipo) : tipo_(tipo) {}
 
 bool DocumentosCompras::existe(BaseDatos& bd, qint32 numero) const {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?").arg(cita_identificador(tipo_.tabla_cabecera())),
-                              {numero})
-                .isNull();
+    return numero_documento_tomado(bd, tipo_.tabla_cabecera(), numero);
 }
 
 bool DocumentosCompras::con_albaranes(qint32 numero) const {

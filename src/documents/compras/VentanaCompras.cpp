@@ -220,11 +220,6 @@ QString VentanaCompras::codigo_en_pantalla() const {
     return campo(IndiceSerie)->text() + campo(IndiceContador)->text();
 }
 
-bool VentanaCompras::existe_en_empresa(qint32 numero) const {
-    // Never through the window's cursor: a check must not move it.
-    return compras_->existe(base_datos_empresa(), numero);
-}
-
 void VentanaCompras::bloquea_numero(bool bloquear) {
     campo(IndiceSerie)->setEnabled(!bloquear && !SoloLectura);
     campo(IndiceContador)->setEnabled(!bloquear && !SoloLectura);

@@ -191,7 +191,6 @@ protected:
     QString articulo_definido() const override;
     qint32 numero_en_pantalla() const override;
     QString codigo_en_pantalla() const override;
-    bool existe_en_empresa(qint32 numero) const override;
     void bloquea_numero(bool bloquear) override;
     void mostrar() override;
     void limpia_todo() override;

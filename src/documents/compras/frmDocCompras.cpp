@@ -175,7 +175,7 @@ void frmDocCompras::escribe_duplicado() {
         QStringLiteral("Introduzca la serie y el número del nuevo ") + sustantivo(), NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
-    if (logica().core().existe(base_datos_empresa(), nuevo)) {
+    if (existe_en_empresa(nuevo)) {
         MsgBox(logica().tipo().mensaje_existe(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
 #include "core/data/Recordset.h"
 #include "core/text/FechasHoras.h"
 #include "core/text/Formato.h"
@@ -57,10 +58,7 @@ QString hora_parte(const QVariant& guardada) {
 }
 
 bool existe_parte(qint32 numero) {
-    return !base_datos_empresa()
-                .valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Partes de Asistencia] WHERE [Numero] = ?"),
-                                {numero})
-                .isNull();
+    return numero_documento_tomado(base_datos_empresa(), QStringLiteral("Cabecera Partes de Asistencia"), numero);
 }
 
 namespace {

@@ -315,8 +315,6 @@ qint32 frmPartesAsistencia::numero_en_pantalla() const {
     return campo(CampoParte::Serie) ? numero_documento(campo(CampoParte::Serie)->text(), campo(CampoParte::Contador)->text()) : 0;
 }
 
-bool frmPartesAsistencia::existe_en_empresa(qint32 numero) const { return existe_parte(numero); }
-
 void frmPartesAsistencia::bloquea_numero(bool bloquear) {
     campo(CampoParte::Serie)->setEnabled(!bloquear);
     campo(CampoParte::Contador)->setEnabled(!bloquear);

@@ -73,7 +73,6 @@ protected:
     // VentanaDocumento
     QString tabla_cabecera() const override;
     QString codigo_en_pantalla() const override;
-    bool existe_en_empresa(qint32 numero) const override;
     bool faltan_obligatorios(bool nuevo) override;
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
     void propone_numero() override;

@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
@@ -10,6 +11,8 @@
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace tarnex {
 
@@ -46,6 +49,13 @@ QString columna_de(const DefTabla& def, const QString& columna) {
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + columna);
     return def.Campos[static_cast<std::size_t>(i)].Nombre;
 }
+
+// A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
+struct FilaTraspasada {
+    qint64 rowid = 0;
+    qint32 numero = 0;
+    std::optional<TextoSelloFila> sello;
+};
 
 }  // namespace
 
@@ -163,6 +173,52 @@ void copia_vencimientos(BaseDatos& origen, BaseDatos& destino, const QString& ta
         destino.Execute(sellar_sql, {sello_fila(*leida), fila});
     }
     tr.confirma();
+}
+
+NumerosTraspasados traspasa_vencimientos(BaseDatos& bd, const QString& tabla, const QString& condicion,
+                                         const QVariantList& parametros) {
+    NumerosTraspasados r;
+    if (!bd.existe_tabla(tabla)) return r;
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const QString columna = clave_de(def);
+    const int pos = def.posicion_campo(columna);
+    const QString t = cita_identificador(def.Nombre);
+    const QString n = cita_identificador(columna);
+    const bool recibos = es_recibo(def.Nombre);
+
+    Transaccion tr(bd);
+    bd.Execute(condicion.isEmpty() ? QStringLiteral("DELETE FROM %1").arg(t)
+                                   : QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, condicion),
+               condicion.isEmpty() ? QVariantList{} : parametros);
+    std::vector<FilaTraspasada> filas;
+    {
+        LecturaSellos l(bd, def.Nombre, QStringLiteral("ORDER BY %1").arg(n), {});
+        const bool sellada = recibos && l.con_hash();
+        while (l.siguiente()) {
+            FilaTraspasada f;
+            f.rowid = l.rowid();
+            f.numero = l.valores()[static_cast<std::size_t>(pos)].toInt();
+            if (sellada && !l.guardado().isEmpty() && l.guardado() == l.sello()) f.sello = l.texto_sello();
+            filas.push_back(std::move(f));
+        }
+    }
+    // Going up, a row never takes a number that a later row still holds: the i-th number is at
+    // least i.
+    r.reserve(filas.size());
+    const QString numera = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(t, n);
+    const QString numera_y_sella = QStringLiteral("UPDATE %1 SET %2 = ?, [hash] = ? WHERE rowid = ?").arg(t, n);
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        const FilaTraspasada& f = filas[i];
+        const qint32 nuevo = static_cast<qint32>(i + 1);
+        r.emplace_back(f.numero, nuevo);
+        if (nuevo == f.numero) continue;
+        if (f.sello)
+            bd.Execute(numera_y_sella, {nuevo, sello_con_cambios(*f.sello, {{pos, QVariant(nuevo)}}), f.rowid});
+        else
+            bd.Execute(numera, {nuevo, f.rowid});
+    }
+    tr.confirma();
+    return r;
 }
 
 }  // namespace tarnex

@@ -9,6 +9,8 @@
 // a write that collects, sends or changes it is refused when it was changed outside the program
 // (RecibosAlterados, naming it). The other dues tables carry no seal and are only written.
 
+#include "core/data/DepuracionDocumentos.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -56,5 +58,13 @@ void marca_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<q
 // `destino` or one of its own.
 void copia_vencimientos(BaseDatos& origen, BaseDatos& destino, const QString& tabla, const QString& condicion,
                         const QVariantList& parametros, long* no_validos);
+
+// The dues a company's copy keeps for its new year (servicio_traspasa_vencimientos): the rows of
+// `tabla` that `condicion` picks go (every row when it is empty), the others take 1, 2... in the
+// order of their former numbers; a client receipt whose seal held is sealed again under its new
+// number, and one changed outside the program keeps showing it. One transaction of `bd`; errors
+// reach the caller with nothing written.
+NumerosTraspasados traspasa_vencimientos(BaseDatos& bd, const QString& tabla, const QString& condicion = {},
+                                         const QVariantList& parametros = {});
 
 }  // namespace tarnex

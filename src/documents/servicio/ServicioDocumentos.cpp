@@ -38,10 +38,7 @@ void exige_escrito(const EscritorDocumentos& escritor, const ClaseDocumento& cla
 }
 
 bool existe(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ?")
-                                  .arg(cita_identificador(clase.tabla_cabecera())),
-                              {numero})
-                .isNull();
+    return numero_documento_tomado(bd, clase.tabla_cabecera(), numero);
 }
 
 ResultadoDocumento con_estado(Estado e, qint32 numero, QString texto = {}) {
@@ -163,6 +160,10 @@ ResultadoDocumento ServicioDocumentos::numero_tomado(BaseDatos& bd, const ClaseD
     ResultadoDocumento r = ResultadoDocumento::de(Estado::NumeroExiste, numero, texto_numero_existe());
     r.siguiente = numero_nuevo(bd, clase, numero / 100000);
     return r;
+}
+
+bool ServicioDocumentos::numero_existe(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    return existe(bd, clase, numero);
 }
 
 std::optional<ResultadoDocumento> ServicioDocumentos::rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase,

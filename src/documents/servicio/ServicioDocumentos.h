@@ -126,6 +126,9 @@ public:
     static QString contador_nuevo(BaseDatos& bd, const ClaseDocumento& clase, qint32 serie);
     // The refusal of a taken number: "Este número ya existe.", with the next free one offered.
     static ResultadoDocumento numero_tomado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // Whether a document of the kind holds `numero` in `bd`: the look-up the service refuses a
+    // taken number by, and the one windows ask before they save.
+    static bool numero_existe(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // The same refusal when a document of the kind holds `numero` already, else nothing: what a
     // form checks as the user leaves its number field.
     static std::optional<ResultadoDocumento> rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);

@@ -6,10 +6,12 @@
 #include "core/base/TextosDocumentos.h"
 #include "core/base/VentanaMensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -155,6 +157,10 @@ void VentanaDocumento::descarta_cambios() {
         Modificado = false;
         mostrar();
     }
+}
+
+bool VentanaDocumento::existe_en_empresa(qint32 numero) const {
+    return ServicioDocumentos::numero_existe(base_datos_empresa(), ServicioDocumentos::clase(NombreDocumento), numero);
 }
 
 // --- Commands -----------------------------------------------------------------------------------

@@ -78,8 +78,9 @@ protected:
     virtual QString tabla_cabecera() const = 0;
     // The number on screen as the list and the print window write it.
     QString codigo_en_pantalla() const override = 0;
-    // A document of the kind is stored under that number in the company.
-    virtual bool existe_en_empresa(qint32 numero) const = 0;
+    // A document of the kind (`NombreDocumento`) is stored under that number in the company: the
+    // document service's look-up, the one its save refuses a taken number by.
+    bool existe_en_empresa(qint32 numero) const;
     // Save: an edit still open is taken in; what the kind refuses before anything else (told
     // only with `avisos`); the required fields (after their message); a stored document
     // unchanged; the write itself (may throw; a refusal is told there); after the write landed,

@@ -94,8 +94,7 @@ LogicaVentas::LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString
       clase_(clase_documento(tabla_cabecera_.mid(QStringLiteral("Cabecera ").size()))) {}
 
 bool LogicaVentas::existe(BaseDatos& bd, qint32 numero) const {
-    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_), {numero})
-                .isNull();
+    return numero_documento_tomado(bd, tabla_cabecera_, numero);
 }
 
 std::optional<DocVentasLeido> LogicaVentas::lee(BaseDatos& bd, qint32 numero) const {

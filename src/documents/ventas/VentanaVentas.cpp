@@ -170,10 +170,6 @@ QString VentanaVentas::codigo_en_pantalla() const {
     return campo(IndiceSerie)->text() + campo(IndiceContador)->text();
 }
 
-bool VentanaVentas::existe_en_empresa(qint32 numero) const {
-    return logica_ventas()->existe(base_datos_empresa(), numero);
-}
-
 void VentanaVentas::bloquea_numero(bool bloquear) {
     campo(IndiceSerie)->setEnabled(!bloquear);
     campo(IndiceContador)->setEnabled(!bloquear);
@@ -473,7 +469,7 @@ void VentanaVentas::escribe_duplicado() {
         NombreDocumento, serie, propuesto);
     if (!respuesta || respuesta->isEmpty()) return;
     const qint32 nuevo = a_largo(*respuesta);
-    if (logica_ventas()->existe(base_datos_empresa(), nuevo)) {
+    if (existe_en_empresa(nuevo)) {
         MsgBox(texto_duplicado_existente(), Botones::Aceptar, Icono::Informacion, windowTitle());
         return;
     }

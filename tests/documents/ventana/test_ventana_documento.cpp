@@ -26,6 +26,7 @@ namespace {
 class VentanaPedido : public VentanaDocumento {
 public:
     explicit VentanaPedido(const ClaseDocumento& clase) : clase_(clase) {
+        NombreDocumento = clase_.nombre;
         setWindowTitle(clase_.nombre);
         permisos_ = {clase_.derecho_anadir, clase_.derecho_guardar, clase_.derecho_eliminar};
         auto* capa = new QFormLayout(pagina_ficha());
@@ -49,9 +50,6 @@ protected:
     QString pregunta_modificaciones() const override { return clase_.mensaje_modificado(); }
     QString codigo_en_pantalla() const override { return numero->text(); }
     qint32 numero_en_pantalla() const override { return a_largo(numero->text()); }
-    bool existe_en_empresa(qint32 n) const override {
-        return !valor(QStringLiteral("Numero"), n).isNull();
-    }
     bool faltan_obligatorios(bool) override {
         if (a_fecha(fecha->text()).isValid()) return false;
         MsgBox(QStringLiteral("Falta la fecha."), Botones::Aceptar, Icono::Exclamacion,
