@@ -292,6 +292,41 @@ void llena_articulos(BaseDatos& bd, int n) {
     t.confirma();
 }
 
+// A disk that fills up under the backup, for real: a small memory disk, mounted in a mount
+// namespace of the backup's own process, on the work folder (where the company's snapshot is
+// taken) or on the destination (where the archive is written). Either way the backup says the
+// disk is full, as a restore does.
+TEST_F(CopiaSeguridad, ABackupOnAFullDiskSaysTheDiskIsFull) {
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "a memory disk is mounted with Linux's unshare and tmpfs";
+#else
+    llena_articulos(*bd, 20000);
+    QDir().mkpath(ruta("tmp"));
+    struct Salida {
+        int codigo;
+        QString error;
+    };
+    // The program run with a disk of 256 KB on `punto`, gone with it.
+    const auto con_disco_lleno = [](const QString& punto, const QString& programa, const QStringList& argumentos) {
+        QProcess p;
+        p.start("unshare", QStringList{"-rm", "sh", "-c",
+                                       "mount -t tmpfs -o size=256k tmpfs \"$0\" || exit 77; exec \"$@\"", punto,
+                                       programa} +
+                               argumentos);
+        if (!p.waitForFinished(120000)) p.kill();
+        return Salida{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    };
+    if (con_disco_lleno(destino, "true", {}).codigo != 0)
+        GTEST_SKIP() << "no memory disk can be mounted here (unshare -rm, mount -t tmpfs)";
+    for (const QString& lleno : {ruta("tmp"), destino}) {
+        const Salida s = con_disco_lleno(lleno, TARNEX_COPIA_SIN_FIN, {carpeta(), "zip", destino});
+        EXPECT_EQ(s.codigo, 1) << lleno.toStdString();
+        EXPECT_EQ(s.error, "3026 Disco lleno.") << lleno.toStdString();
+    }
+#endif
+}
+
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
     llena_articulos(*bd, 20000);
     auto v = abre();
