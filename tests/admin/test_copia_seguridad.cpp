@@ -642,29 +642,32 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-// A backup whose company record is a view or carries a trigger is refused with the standard
-// error, before anything is written: the companies here stay as they were and none appears.
+// A backup whose company record, or register of upgrades, is a view or carries a trigger is
+// refused with the standard error, before anything is written: the companies here stay as they
+// were and none appears. (Opening such a company refuses it too.)
 TEST_F(CopiaSeguridad, ARestoreRefusesACraftedCompanyRecord) {
     const QByteArray original = contenido(ruta("01.MDB"));
-    for (const auto& c : pruebas::casos_manipulados()) {
-        const QString f = empresa_archivada();
-        pruebas::manipula_datos_empresa(f, c.manipulacion);
-        const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
-        pruebas::Vigia vigia(QString("the restore, ") + c.nombre);
-        for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
-            try {
-                restaura_copia(a, nombres);
-                ADD_FAILURE() << c.nombre;
-            } catch (const ErrorTarnex& e) {
-                EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << c.nombre;
+    for (const char* tabla : {"Datos Empresa", "Actualizaciones"})
+        for (const auto& c : pruebas::casos_manipulados()) {
+            const std::string caso = std::string(tabla) + ", " + c.nombre;
+            const QString f = empresa_archivada();
+            pruebas::manipula_tabla_empresa(f, tabla, c.manipulacion);
+            const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
+            pruebas::Vigia vigia(QString("the restore, ") + caso.c_str());
+            for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
+                try {
+                    restaura_copia(a, nombres);
+                    ADD_FAILURE() << caso;
+                } catch (const ErrorTarnex& e) {
+                    EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << caso;
+                }
             }
+            EXPECT_EQ(contenido(ruta("01.MDB")), original) << caso;
+            EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << caso;
+            EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << caso;
+            QFile::remove(f);
+            QFile::remove(a);
         }
-        EXPECT_EQ(contenido(ruta("01.MDB")), original) << c.nombre;
-        EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << c.nombre;
-        EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << c.nombre;
-        QFile::remove(f);
-        QFile::remove(a);
-    }
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/LecturaAcotada.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,8 +59,8 @@ void comprueba(sqlite3* h, const QString& fichero) {
     sqlite3_finalize(s);
     s = nullptr;
     // A company record that is a view or carries a trigger would hang this read, or leave a
-    // company that fails everywhere once restored.
-    bien = bien && detalle::tablas_llanas(h, {QStringLiteral("Datos Empresa")});
+    // company that fails everywhere once restored; so would any table that opening it reads.
+    bien = bien && detalle::tablas_llanas(h, tablas_apertura_empresa());
     if (bien) {
         detalle::PlazoSqlite plazo(h, 2000, 16 << 20);
         bien = sqlite3_prepare_v2(h, "SELECT * FROM [Datos Empresa] LIMIT 1", -1, &s, nullptr) == SQLITE_OK;
