@@ -6,6 +6,7 @@
 
 #include "admin/CopiaSeguridad.h"
 #include "admin/CopiaSeguridadNube.h"
+#include "admin/RestosEjecuciones.h"
 #include "admin/VentanasAdmin.h"
 #include "admin/frmCopiaSeguridad.h"
 #include "core/base/ErrorTarnex.h"
@@ -809,4 +810,31 @@ TEST_F(CopiaSeguridad, AKilledRestoreLeavesTheOldOrTheArchivedCompany) {
     }
     restaura_copia(a, {"01.MDB"});
     EXPECT_EQ(QDir(ruta("tmp")).entryList({"restaura-*"}, QDir::Files), QStringList());
+}
+
+// A clean-up killed while it took a dead run's lock leaves Qt's ".rmlock" beside that lock, naming
+// no owner when the kill came as it was made. The next clean-up takes the dead restore's copy
+// all the same, at once.
+TEST_F(CopiaSeguridad, AKilledRestoresCopyGoesWithTheNextCleanUpPastAnEmptyRmlock) {
+    const QString a = archivo_python("copia.zip", {"01.MDB", empresa_archivada()});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    QProcess hijo;
+    hijo.start(TARNEX_RESTAURA_SIN_FIN, {carpeta(), a});
+    ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    // Killed while it holds the company's copy.
+    const QDir tmp(ruta("tmp"));
+    const auto copias = [&] { return tmp.entryList({"restaura-*-*"}, QDir::Files | QDir::Hidden); };
+    for (int i = 0; i < 6000 && copias().isEmpty(); ++i) QThread::msleep(5);
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    ASSERT_FALSE(copias().isEmpty());
+    const QStringList cerrojos = tmp.entryList({"restaura-*.lock"}, QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(cerrojos.isEmpty());
+    for (const QString& c : cerrojos) {
+        QFile rm(tmp.filePath(c + ".rmlock"));
+        ASSERT_TRUE(rm.open(QIODevice::WriteOnly));
+    }
+    limpia_restos_ejecuciones();
+    EXPECT_EQ(tmp.entryList({"restaura-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
