@@ -13,8 +13,9 @@ trabajos=$(nproc)
 if [[ ${1:-} == -j* ]]; then trabajos=${1#-j}; shift; fi
 
 scripts/install-deps.sh
-# Set before the build: it runs the sanitized template generator.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# Set before the build: it runs the sanitized template generator. What a system library alone
+# trips is suppressed for that library in sanitizers.supp.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/sanitizers.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 if [ ! -f build-san/build.ninja ]; then
@@ -25,5 +26,7 @@ fi
 cmake --build build-san --parallel "$trabajos"
 
 cd build-san
+# The users' world, as ./test.sh runs the suite.
+export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
   -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"

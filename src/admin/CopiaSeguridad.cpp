@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -35,6 +36,11 @@ constexpr long NombreArchivoIncorrecto = 52;
 constexpr qint64 MargenHoraZip = 2;
 
 [[noreturn]] void error_zip(zip_error_t* e, const QString& archivo) {
+    // As the restore tells a full disk.
+    if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) == ENOSPC) {
+        zip_error_fini(e);
+        throw ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+    }
     const QString texto = QString::fromLocal8Bit(zip_error_strerror(e));
     zip_error_fini(e);
     throw ErrorTarnex(errores::ErrorEntradaSalida,

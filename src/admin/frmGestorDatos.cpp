@@ -83,8 +83,11 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
     connect(btnRegedit, &QPushButton::clicked, this, &frmGestorDatos::ver_registro);
     // The window sees the keys before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
-        if (ahora == texComando) selecciona_texto(texComando);
+    // Tied to the field, not to the window: the window's last focus change comes while it is
+    // being destroyed, when it is no longer this window.
+    QLineEdit* comando = texComando;
+    connect(qApp, &QApplication::focusChanged, comando, [comando](QWidget*, QWidget* ahora) {
+        if (ahora == comando) selecciona_texto(comando);
     });
 
     try {

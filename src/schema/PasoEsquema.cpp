@@ -190,7 +190,7 @@ bool ComprobarEstructuraBaseDatos(const QString& fichero, OpcionesCadena opcione
                                              "dañado '%1'")
                                   .arg(QFileInfo(bd->Name()).fileName()));
         // The steps write into these tables: code the file brings there would run with them.
-        comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa"), QStringLiteral("Actualizaciones")});
+        comprueba_tablas_llanas(*bd, tablas_apertura_empresa());
         crea_registro_si_falta(*bd);
         {
             LecturaAcotada acotada(*bd);

@@ -6,6 +6,7 @@
 
 #include "admin/CopiaSeguridad.h"
 #include "admin/CopiaSeguridadNube.h"
+#include "admin/RestosEjecuciones.h"
 #include "admin/VentanasAdmin.h"
 #include "admin/frmCopiaSeguridad.h"
 #include "core/base/ErrorTarnex.h"
@@ -290,6 +291,41 @@ void llena_articulos(BaseDatos& bd, int n) {
         bd.Execute("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1]) VALUES (?, ?, ?)",
                    {QString("A%1").arg(i, 6, 10, QChar('0')), QString("Artículo número %1 ").arg(i).repeated(3).left(40), i * 0.01});
     t.confirma();
+}
+
+// A disk that fills up under the backup, for real: a small memory disk, mounted in a mount
+// namespace of the backup's own process, on the work folder (where the company's snapshot is
+// taken) or on the destination (where the archive is written). Either way the backup says the
+// disk is full, as a restore does.
+TEST_F(CopiaSeguridad, ABackupOnAFullDiskSaysTheDiskIsFull) {
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "a memory disk is mounted with Linux's unshare and tmpfs";
+#else
+    llena_articulos(*bd, 20000);
+    QDir().mkpath(ruta("tmp"));
+    struct Salida {
+        int codigo;
+        QString error;
+    };
+    // The program run with a disk of 256 KB on `punto`, gone with it.
+    const auto con_disco_lleno = [](const QString& punto, const QString& programa, const QStringList& argumentos) {
+        QProcess p;
+        p.start("unshare", QStringList{"-rm", "sh", "-c",
+                                       "mount -t tmpfs -o size=256k tmpfs \"$0\" || exit 77; exec \"$@\"", punto,
+                                       programa} +
+                               argumentos);
+        if (!p.waitForFinished(120000)) p.kill();
+        return Salida{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    };
+    if (con_disco_lleno(destino, "true", {}).codigo != 0)
+        GTEST_SKIP() << "no memory disk can be mounted here (unshare -rm, mount -t tmpfs)";
+    for (const QString& lleno : {ruta("tmp"), destino}) {
+        const Salida s = con_disco_lleno(lleno, TARNEX_COPIA_SIN_FIN, {carpeta(), "zip", destino});
+        EXPECT_EQ(s.codigo, 1) << lleno.toStdString();
+        EXPECT_EQ(s.error, "3026 Disco lleno.") << lleno.toStdString();
+    }
+#endif
 }
 
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
@@ -607,29 +643,32 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-// A backup whose company record is a view or carries a trigger is refused with the standard
-// error, before anything is written: the companies here stay as they were and none appears.
+// A backup whose company record, or register of upgrades, is a view or carries a trigger is
+// refused with the standard error, before anything is written: the companies here stay as they
+// were and none appears. (Opening such a company refuses it too.)
 TEST_F(CopiaSeguridad, ARestoreRefusesACraftedCompanyRecord) {
     const QByteArray original = contenido(ruta("01.MDB"));
-    for (const auto& c : pruebas::casos_manipulados()) {
-        const QString f = empresa_archivada();
-        pruebas::manipula_datos_empresa(f, c.manipulacion);
-        const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
-        pruebas::Vigia vigia(QString("the restore, ") + c.nombre);
-        for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
-            try {
-                restaura_copia(a, nombres);
-                ADD_FAILURE() << c.nombre;
-            } catch (const ErrorTarnex& e) {
-                EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << c.nombre;
+    for (const char* tabla : {"Datos Empresa", "Actualizaciones"})
+        for (const auto& c : pruebas::casos_manipulados()) {
+            const std::string caso = std::string(tabla) + ", " + c.nombre;
+            const QString f = empresa_archivada();
+            pruebas::manipula_tabla_empresa(f, tabla, c.manipulacion);
+            const QString a = archivo_python("manipulada.zip", {"01.MDB", f, "03.MDB", f});
+            pruebas::Vigia vigia(QString("the restore, ") + caso.c_str());
+            for (const QStringList& nombres : {QStringList{"01.MDB"}, QStringList{"03.MDB"}}) {
+                try {
+                    restaura_copia(a, nombres);
+                    ADD_FAILURE() << caso;
+                } catch (const ErrorTarnex& e) {
+                    EXPECT_EQ(e.numero(), errores::BaseDatosNoValida) << caso;
+                }
             }
+            EXPECT_EQ(contenido(ruta("01.MDB")), original) << caso;
+            EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << caso;
+            EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << caso;
+            QFile::remove(f);
+            QFile::remove(a);
         }
-        EXPECT_EQ(contenido(ruta("01.MDB")), original) << c.nombre;
-        EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB"))) << c.nombre;
-        EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB"))) << c.nombre;
-        QFile::remove(f);
-        QFile::remove(a);
-    }
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
 }
 
@@ -771,4 +810,31 @@ TEST_F(CopiaSeguridad, AKilledRestoreLeavesTheOldOrTheArchivedCompany) {
     }
     restaura_copia(a, {"01.MDB"});
     EXPECT_EQ(QDir(ruta("tmp")).entryList({"restaura-*"}, QDir::Files), QStringList());
+}
+
+// A clean-up killed while it took a dead run's lock leaves Qt's ".rmlock" beside that lock, naming
+// no owner when the kill came as it was made. The next clean-up takes the dead restore's copy
+// all the same, at once.
+TEST_F(CopiaSeguridad, AKilledRestoresCopyGoesWithTheNextCleanUpPastAnEmptyRmlock) {
+    const QString a = archivo_python("copia.zip", {"01.MDB", empresa_archivada()});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    QProcess hijo;
+    hijo.start(TARNEX_RESTAURA_SIN_FIN, {carpeta(), a});
+    ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    // Killed while it holds the company's copy.
+    const QDir tmp(ruta("tmp"));
+    const auto copias = [&] { return tmp.entryList({"restaura-*-*"}, QDir::Files | QDir::Hidden); };
+    for (int i = 0; i < 6000 && copias().isEmpty(); ++i) QThread::msleep(5);
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    ASSERT_FALSE(copias().isEmpty());
+    const QStringList cerrojos = tmp.entryList({"restaura-*.lock"}, QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(cerrojos.isEmpty());
+    for (const QString& c : cerrojos) {
+        QFile rm(tmp.filePath(c + ".rmlock"));
+        ASSERT_TRUE(rm.open(QIODevice::WriteOnly));
+    }
+    limpia_restos_ejecuciones();
+    EXPECT_EQ(tmp.entryList({"restaura-*"}, QDir::Files | QDir::Hidden), QStringList());
 }

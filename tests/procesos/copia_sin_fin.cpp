@@ -1,10 +1,12 @@
 // Backs up the company "01.MDB" of the program folder again and again, for the tests that kill a
 // program in the middle of a backup. Arguments: the program folder, "zip" (the backup on request)
 // or "nube" (the automatic one), and the destination folder. Prints "copiando" when the first
-// backup starts.
+// backup starts. A backup that fails ends it, its error's number and description on the error
+// output.
 
 #include "admin/CopiaSeguridad.h"
 #include "admin/CopiaSeguridadNube.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
 
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
             else if (!copia_seguridad_nube(QStringLiteral("01.MDB")))
                 return 1;
         }
+    } catch (const ErrorTarnex& e) {
+        std::fprintf(stderr, "%ld %s\n", e.numero(), e.descripcion().toUtf8().constData());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

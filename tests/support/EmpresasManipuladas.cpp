@@ -15,22 +15,29 @@ const std::vector<CasoManipulado>& casos_manipulados() {
     return c;
 }
 
-void manipula_datos_empresa(const QString& fichero, Manipulacion m) {
+void manipula_tabla_empresa(const QString& fichero, const QString& tabla, Manipulacion m) {
     SqliteDirecta s(fichero, true);
+    const QString t = QLatin1Char('[') + tabla + QLatin1Char(']');
+    const QString reales = QLatin1Char('[') + tabla + QStringLiteral(" Reales]");
     switch (m) {
         case Manipulacion::VistaSinFin:
-            s.ejecuta("ALTER TABLE [Datos Empresa] RENAME TO [Datos Reales]");
-            s.ejecuta("CREATE VIEW [Datos Empresa] AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                      "SELECT i + 1 FROM n) SELECT d.* FROM n, [Datos Reales] AS d WHERE n.i = 0");
+            s.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, reales));
+            s.ejecuta(QStringLiteral("CREATE VIEW %1 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                     "SELECT i + 1 FROM n) SELECT d.* FROM n, %2 AS d WHERE n.i = 0")
+                          .arg(t, reales));
             break;
         case Manipulacion::VistaConFilas:
-            s.ejecuta("ALTER TABLE [Datos Empresa] RENAME TO [Datos Reales]");
-            s.ejecuta("CREATE VIEW [Datos Empresa] AS SELECT * FROM [Datos Reales]");
+            s.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, reales));
+            s.ejecuta(QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(t, reales));
             break;
         case Manipulacion::Disparador:
-            s.ejecuta("CREATE TRIGGER vacia AFTER UPDATE ON [Datos Empresa] BEGIN DELETE FROM [Clientes]; END");
+            s.ejecuta(QStringLiteral("CREATE TRIGGER vacia AFTER UPDATE ON %1 BEGIN DELETE FROM [Clientes]; END").arg(t));
             break;
     }
+}
+
+void manipula_datos_empresa(const QString& fichero, Manipulacion m) {
+    manipula_tabla_empresa(fichero, QStringLiteral("Datos Empresa"), m);
 }
 
 Vigia::Vigia(QString que, int segundos) {

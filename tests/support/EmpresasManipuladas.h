@@ -30,8 +30,10 @@ struct CasoManipulado {
 // Every case above, named for the test's messages.
 const std::vector<CasoManipulado>& casos_manipulados();
 
-// Changes an existing company file (a copy of the template) as `m` says.
+// Changes an existing company file (a copy of the template) as `m` says, on [Datos Empresa] or
+// on another of its tables.
 void manipula_datos_empresa(const QString& fichero, Manipulacion m);
+void manipula_tabla_empresa(const QString& fichero, const QString& tabla, Manipulacion m);
 
 // Ends the test program, naming `que`, when it still lives after `segundos`.
 class Vigia {

@@ -78,6 +78,11 @@ namespace {
 
 }  // namespace
 
+const QStringList& tablas_apertura_empresa() {
+    static const QStringList tablas{QStringLiteral("Datos Empresa"), QStringLiteral("Actualizaciones")};
+    return tablas;
+}
+
 void comprueba_tablas_llanas(BaseDatos& bd, const QStringList& tablas) {
     if (!detalle::tablas_llanas(bd.conexion()->h(), tablas)) danada(bd);
 }

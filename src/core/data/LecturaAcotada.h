@@ -18,6 +18,11 @@ class BaseDatos;
 // file lacks is left for the read itself to report.
 void comprueba_tablas_llanas(BaseDatos& bd, const QStringList& tablas);
 
+// The tables that opening a company reads and writes before its upgrade chain runs: the company
+// record and the register of applied upgrades. Whatever puts a file in a company's place checks
+// them as the opening does.
+const QStringList& tablas_apertura_empresa();
+
 // While it lives, the statements run on the connection of `bd` fail once they have worked for
 // about `milisegundos` (time spent waiting for another program's lock does not count), and no
 // text or blob longer than `bytes` is read or made.

@@ -3,11 +3,14 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/LecturaAcotada.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -56,8 +59,8 @@ void comprueba(sqlite3* h, const QString& fichero) {
     sqlite3_finalize(s);
     s = nullptr;
     // A company record that is a view or carries a trigger would hang this read, or leave a
-    // company that fails everywhere once restored.
-    bien = bien && detalle::tablas_llanas(h, {QStringLiteral("Datos Empresa")});
+    // company that fails everywhere once restored; so would any table that opening it reads.
+    bien = bien && detalle::tablas_llanas(h, tablas_apertura_empresa());
     if (bien) {
         detalle::PlazoSqlite plazo(h, 2000, 16 << 20);
         bien = sqlite3_prepare_v2(h, "SELECT * FROM [Datos Empresa] LIMIT 1", -1, &s, nullptr) == SQLITE_OK;
@@ -137,10 +140,19 @@ void borra_temporal(const QString& f) {
     QFile::remove(f + QStringLiteral("-journal"));
 }
 
+// A failure of SQLite, told by the connection it happened on: a copy's writing fails on its
+// destination (whose message the backup API leaves there), its reading on its source.
+ErrorTarnex error_de(int r, sqlite3* h) {
+    const int primario = r & 0xff;
+    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
+        return ErrorTarnex(ArchivoBloqueado, QStringLiteral("El archivo está bloqueado por otro usuario."));
+    // As the restore tells a full disk.
+    if (primario == SQLITE_FULL) return ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
+    return ErrorTarnex(errores::ErrorBaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
 [[noreturn]] void falla(int r, sqlite3* h) {
-    if (r == SQLITE_BUSY || r == SQLITE_LOCKED)
-        throw ErrorTarnex(ArchivoBloqueado, QStringLiteral("El archivo está bloqueado por otro usuario."));
-    throw ErrorTarnex(errores::ErrorBaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
+    throw error_de(r, h);
 }
 
 }  // namespace
@@ -217,15 +229,22 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
         abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sin_diario(c.h);
         int r = SQLITE_OK;
+        sqlite3* fallida = vivo.h;
         {
             Lectura lectura(vivo.h);
-            r = lectura.r == SQLITE_OK ? copia(vivo.h, c.h, tramos, detenida) : lectura.r;
+            if (lectura.r == SQLITE_OK) {
+                r = copia(vivo.h, c.h, tramos, detenida);
+                fallida = c.h;
+            } else {
+                r = lectura.r;
+            }
         }
         if (r != SQLITE_OK || detenida) {
+            const ErrorTarnex error = error_de(r, fallida);
             c.cierra();
             borra_temporal(temporal);
             if (detenida) return false;
-            falla(r, vivo.h);
+            throw error;
         }
         tramos.antes = paginas(c.h);
     }
@@ -242,11 +261,10 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     sqlite3* escritor = reserva ? reserva->pasa_escritura() : nullptr;
     if (!escritor) escritor = vivo.h;
     const int r = copia(origen.h, escritor, tramos, detenida);
-    const QString error = r != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(escritor)) : QString();
+    // Read before the reservation's connection, which may hold the message, is closed.
+    const std::optional<ErrorTarnex> error = r != SQLITE_OK ? std::optional(error_de(r, escritor)) : std::nullopt;
     if (reserva) reserva->libera();
-    if (r == SQLITE_BUSY || r == SQLITE_LOCKED)
-        throw ErrorTarnex(ArchivoBloqueado, QStringLiteral("El archivo está bloqueado por otro usuario."));
-    if (r != SQLITE_OK) throw ErrorTarnex(errores::ErrorBaseDatos, error);
+    if (error) throw *error;
     return !detenida;
 }
 
@@ -319,18 +337,28 @@ bool copia_base_datos(const QString& origen, const QString& destino, const Segui
     const QString temporal = destino + QStringLiteral(".") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
     bool detenida = false;
-    int r = SQLITE_OK;
     {
         Handle a;
         abre(a, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sin_diario(a.h);
-        Lectura lectura(de.h);
-        r = lectura.r == SQLITE_OK ? copia(de.h, a.h, Tramos{&seguimiento, 0, paginas(de.h)}, detenida) : lectura.r;
-    }
-    if (r != SQLITE_OK || detenida) {
-        borra_temporal(temporal);
-        if (detenida) return false;
-        falla(r, de.h);
+        int r = SQLITE_OK;
+        sqlite3* fallida = de.h;
+        {
+            Lectura lectura(de.h);
+            if (lectura.r == SQLITE_OK) {
+                r = copia(de.h, a.h, Tramos{&seguimiento, 0, paginas(de.h)}, detenida);
+                fallida = a.h;
+            } else {
+                r = lectura.r;
+            }
+        }
+        if (r != SQLITE_OK || detenida) {
+            const ErrorTarnex error = error_de(r, fallida);
+            a.cierra();
+            borra_temporal(temporal);
+            if (detenida) return false;
+            throw error;
+        }
     }
     if (!QFile::rename(temporal, destino)) {
         borra_temporal(temporal);

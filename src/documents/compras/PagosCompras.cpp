@@ -1,6 +1,7 @@
 #include "documents/compras/PagosCompras.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/Recordset.h"
@@ -148,6 +149,23 @@ std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& ta
         rs->MoveNext();
     }
     return r;
+}
+
+void avisa_compra_sin_pagos(BaseDatos& bd, const QString& tabla_pagos, const Documento& d, bool rectificativa,
+                            const QString& titulo) {
+    if (tabla_pagos.isEmpty()) return;
+    try {
+        if (!pagos_compra_guardados(bd, tabla_pagos, d.numero, rectificativa).empty()) return;
+    } catch (const std::exception&) {
+        return;
+    }
+    // A supplier without a payment method leaves the document owing nothing on paper: said at once.
+    MsgBox(d.forma_pago == 0
+               ? QStringLiteral("El documento no tiene forma de pago: no se ha creado ningún pago. "
+                                "Indique la forma de pago del proveedor o cree el pago en «%1».").arg(tabla_pagos)
+               : QStringLiteral("La forma de pago del documento no da ningún vencimiento: no se ha creado ningún "
+                                "pago. Revise la forma de pago o cree el pago en «%1».").arg(tabla_pagos),
+           Botones::Aceptar, Icono::Exclamacion, titulo);
 }
 
 void borra_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, qint32 numero, bool rectificativa) {

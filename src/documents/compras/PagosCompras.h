@@ -53,6 +53,11 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
 // The stored payments of a document, by number.
 std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos,
                                                 qint32 numero, bool rectificativa);
+// Told after a new document was stored: when no payment came of it (no payment method, or one
+// without instalments), why, and where to make one. Nothing when it has payments, or when they
+// cannot be read (the document is stored; its payments are looked at in their own window).
+void avisa_compra_sin_pagos(BaseDatos& bd, const QString& tabla_pagos, const Documento& d, bool rectificativa,
+                            const QString& titulo);
 // Deletes them, paid ones included.
 void borra_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,
                         bool rectificativa);

@@ -231,7 +231,9 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
                                                             !nuevo && !lineas_cambiadas(), logica().fallo_prueba());
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho:
-            if (nuevo) avisa_sin_pagos(d);
+            if (nuevo)
+                avisa_compra_sin_pagos(base_datos_empresa(), logica().tipo().tabla_pagos(), d,
+                                       logica().tipo().es_rectificativa(), windowTitle());
             return Escritura::Hecha;
         case ResultadoDocumento::Estado::NumeroExiste: return Escritura::NumeroTomado;
         case ResultadoDocumento::Estado::NoEncontrado:
@@ -239,24 +241,6 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
             return Escritura::Rechazada;
         default: return Escritura::Rechazada;
     }
-}
-
-void frmFacCompras::avisa_sin_pagos(const Documento& d) {
-    const QString tabla = logica().tipo().tabla_pagos();
-    if (tabla.isEmpty()) return;
-    try {
-        if (!pagos_compra_guardados(base_datos_empresa(), tabla, d.numero, logica().tipo().es_rectificativa()).empty())
-            return;
-    } catch (const std::exception&) {
-        return;   // the document is stored; the payments are looked at in their own window
-    }
-    // A supplier without a payment method leaves the document owing nothing on paper: said at once.
-    MsgBox(d.forma_pago == 0
-               ? QStringLiteral("El documento no tiene forma de pago: no se ha creado ningún pago. "
-                                "Indique la forma de pago del proveedor o cree el pago en «%1».").arg(tabla)
-               : QStringLiteral("La forma de pago del documento no da ningún vencimiento: no se ha creado ningún "
-                                "pago. Revise la forma de pago o cree el pago en «%1».").arg(tabla),
-           Botones::Aceptar, Icono::Exclamacion, windowTitle());
 }
 
 bool frmFacCompras::escribe_baja(qint32 numero) {

@@ -55,9 +55,6 @@ protected:
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
     bool escribe_baja(qint32 numero) override;
-    // After a new document is stored: no payment came of it (no payment method, or one without
-    // instalments) is told, with where to make one.
-    void avisa_sin_pagos(const Documento& d);
     void escribe_duplicado() override;
     void al_activar() override;
 

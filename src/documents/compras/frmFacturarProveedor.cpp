@@ -372,6 +372,8 @@ bool frmFacturarProveedor::registrar() {
     MsgBox(QStringLiteral("Factura de Compra nº ") + texto_serie(d) + separador_numero_->text() +
                texto_contador(d) + QStringLiteral(" creada correctamente."),
            Botones::Aceptar, Icono::Informacion, titulo);
+    // As the purchase invoice window says it: an invoice that owes nothing on paper.
+    avisa_compra_sin_pagos(base_datos_empresa(), facturas().tabla_vencimientos, d, facturas().rectificativa, titulo);
     vacia_listas();
     limpia_documento();
     habilita(false);

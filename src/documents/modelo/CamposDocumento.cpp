@@ -1,8 +1,10 @@
 #include "documents/modelo/CamposDocumento.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/text/Formato.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace tarnex {
@@ -114,10 +116,21 @@ QString texto_de_valor(const QVariant& v, ConversionCampo c) {
 }
 
 std::span<const CampoTabla> campos_documento(const ClaseDocumento& clase) {
-    // Built once per kind; the catalogue's rows live as long as the program.
-    static std::map<const ClaseDocumento*, std::vector<CampoTabla>> tablas;
-    auto it = tablas.find(&clase);
-    if (it == tablas.end()) it = tablas.emplace(&clase, tabla_de(clase)).first;
+    // Every kind's table is built once, by whichever thread comes first (the initialisation of a
+    // local static is thread-safe); after it the tables are only read, by every thread at once.
+    static const std::vector<std::vector<CampoTabla>> tablas = [] {
+        std::vector<std::vector<CampoTabla>> t;
+        for (const ClaseDocumento& c : catalogo_documentos()) t.push_back(tabla_de(c));
+        return t;
+    }();
+    const std::vector<ClaseDocumento>& catalogo = catalogo_documentos();
+    const std::less<const ClaseDocumento*> antes;
+    if (!antes(&clase, catalogo.data()) && antes(&clase, catalogo.data() + catalogo.size()))
+        return tablas[static_cast<std::size_t>(&clase - catalogo.data())];
+    // Kinds all live in the catalogue; one that does not is given its table on its thread.
+    thread_local std::map<const ClaseDocumento*, std::vector<CampoTabla>> fuera;
+    auto it = fuera.find(&clase);
+    if (it == fuera.end()) it = fuera.emplace(&clase, tabla_de(clase)).first;
     return it->second;
 }
 

@@ -105,7 +105,10 @@ void frmEmisionFPeriodica::cmdProcesar_Click() {
         o.texto = QStringLiteral("Emitiendo facturas ...");
         ejecuta_en_fondo(this, [&](Avance& avance) { informe = emision_.procesa(elegidas, &avance); }, o);
     } catch (...) {
+        // The run did not end: the error is its last word, and the list shows what is still due.
         muestra_error();
+        cmdMostrar_Click();
+        return;
     }
     cmdMostrar_Click();
     // Templates left as they were are told before the end of the run.

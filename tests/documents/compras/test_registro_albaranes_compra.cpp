@@ -185,6 +185,23 @@ TEST_F(RegistroAlbaranes, RegisteringTwoNotesWritesTheInvoiceMarksThemAndPlansTh
     EXPECT_EQ(numeros("gridAlbaranesDisponibles"), QStringList({"2400007"}));
 }
 
+// A supplier without a payment method: the invoice is made without payments, and says why as the
+// purchase invoice window does.
+TEST_F(RegistroAlbaranes, AnInvoiceThatMakesNoPaymentSaysSo) {
+    bd().Execute("UPDATE [Proveedores] SET [Forma de Pago] = 0 WHERE [Codigo] = 7");
+    abre();
+    prepara();
+    elige("2400003");
+    msg.limpia();
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList({"Factura de Compra nº 24/00012 creada correctamente.",
+                           "El documento no tiene forma de pago: no se ha creado ningún pago. Indique la forma de "
+                           "pago del proveedor o cree el pago en «Pagos a Proveedores»."}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra] WHERE [Numero] = 2400012").toInt(), 1);
+}
+
 // Two notes of 0,16 each make an invoice of 0,31 (its lines are taxed together): the payments
 // planned from the notes' 0,32 are brought to the invoice's own total.
 TEST_F(RegistroAlbaranes, PaymentsAddUpToTheInvoiceWhenTheNotesRoundApart) {

@@ -428,6 +428,24 @@ TEST_F(VentanaEmision, ListingAndProcessingTheSelectedRows) {
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 42);
 }
 
+// A run that cannot work on the company (its file gone from under it) ends with its error alone,
+// and the list still shows the template as due.
+TEST_F(VentanaEmision, ARunThatFailsEndsWithItsErrorAndNoCompletion) {
+    emision().show();
+    e->cmdMostrar_Click();
+    clic(0);
+    const QString fichero = bd().Name();
+    ASSERT_TRUE(QFile::rename(fichero, fichero + ".aparte"));
+    msg.limpia();
+    e->cmdProcesar_Click();
+    ASSERT_TRUE(QFile::rename(fichero + ".aparte", fichero));
+    ASSERT_EQ(msg.textos_mostrados().size(), 1) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº ")) << msg.ultimo().texto.toStdString();
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 41);
+    ASSERT_EQ(e->resultados()->model()->rowCount(), 2);
+    EXPECT_TRUE(e->resultados()->model()->index(1, 0).data().toString().contains("31-01-2025"));
+}
+
 TEST_F(VentanaEmision, TheRangeStartsAtTheOldestDueTemplateAndEndsToday) {
     // Opened on the day the only template falls due: today to today.
     e = std::make_unique<frmEmisionFPeriodica>();
