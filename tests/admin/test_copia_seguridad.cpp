@@ -302,7 +302,7 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Desea iniciar el proceso?", "Copia realizada correctamente."}));
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     const QByteArray anterior = contenido(archivo);
     ASSERT_FALSE(anterior.isEmpty());
 
@@ -355,7 +355,7 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(msg.textos_mostrados().last(), "Restauración realizada correctamente.");
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
 }

@@ -239,7 +239,7 @@ TEST_F(VentanaEnlace, ALongRunKeepsTheWindowAliveAndEscapeMarksNothing) {
     mira.stop();
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_GT(vistas, 0);
     EXPECT_FALSE(procesar_activo);
     EXPECT_TRUE(procesar->isEnabled());
