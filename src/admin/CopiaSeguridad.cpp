@@ -35,6 +35,11 @@ constexpr long NombreArchivoIncorrecto = 52;
 // DOS times keep even seconds only.
 constexpr qint64 MargenHoraZip = 2;
 
+std::function<void(const QString&)>& vigia_copia_escrita() {
+    static std::function<void(const QString&)> v;
+    return v;
+}
+
 [[noreturn]] void error_zip(zip_error_t* e, const QString& archivo) {
     // As the restore tells a full disk.
     if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) == ENOSPC) {
@@ -232,6 +237,10 @@ QString ruta_copia(const QString& carpeta, const QString& nombre) {
     return (c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')) + nombre + QStringLiteral(".ZIP");
 }
 
+void fija_vigia_copia_escrita(std::function<void(const QString&)> vigia) {
+    vigia_copia_escrita() = std::move(vigia);
+}
+
 bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance) {
     std::vector<QString> vivos;
     qint64 bytes = 0;
@@ -317,6 +326,7 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
         falla();
     }
     if (avance && avance->para()) return false;
+    if (vigia_copia_escrita()) vigia_copia_escrita()(temporal);
     if (avance) avance->fija_texto(QStringLiteral("Comprobando ..."));
     if (!zip_sano(temporal, lista, avance, 2 * bytes)) {
         if (avance && avance->detenida()) return false;

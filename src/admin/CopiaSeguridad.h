@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tarnex {
@@ -28,6 +29,10 @@ QString ruta_copia(const QString& carpeta, const QString& nombre);
 // moves with the bytes copied, archived and read back, and a stop leaves no archive (an older one
 // of the same path stays as it was): false then.
 bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance* avance = nullptr);
+
+// For the tests: told the path of each archive just written, before it is read back (to change
+// it as a failing disk would). Empty to stop being told.
+void fija_vigia_copia_escrita(std::function<void(const QString& escrito)> vigia);
 
 // One entry of an archive as the listing shows it.
 struct EntradaCopia {

@@ -49,7 +49,7 @@ QStringList log(const ResultadoOperacion& r) {
 // sys.argv[1]), once it has printed "lista".
 ::testing::AssertionResult arranca_otro_programa(QProcess& p, const QString& fichero, const char* guion) {
     p.start("python3", {"-c", QString("import sqlite3, sys\n") + guion, fichero});
-    if (!p.waitForReadyRead(10000)) return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
+    if (!p.waitForReadyRead(60000)) return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     if (p.readLine().trimmed() != "lista") return ::testing::AssertionFailure() << "no empezó";
     return ::testing::AssertionSuccess();
 }

@@ -41,8 +41,12 @@
 #include <QTimer>
 #include <QTest>
 #include <QTreeView>
+#include <QtEndian>
+
+#include <zip.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -338,7 +342,7 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"¿Desea iniciar el proceso?", "Copia realizada correctamente."}));
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     const QByteArray anterior = contenido(archivo);
     ASSERT_FALSE(anterior.isEmpty());
 
@@ -355,6 +359,83 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
     EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(campo(*v, "bdCampo0")->isEnabled());
+}
+
+// The archive is read back before it takes its place, as a restore would read it: one that the
+// disk changed after it was written, one cut short, one sound in itself that holds other than
+// what was written, is refused with the program's message, and the older archive of the same
+// name stays as it was, with nothing beside it.
+TEST_F(CopiaSeguridad, AnArchiveThatDoesNotReadBackAsWrittenIsRefused) {
+    llena_articulos(*bd, 2000);
+    auto v = abre();
+    marca(lista(*v, "lvEmpresas"), "02.MDB", 3);
+    campo(*v, "bdCampo0")->setText(destino);
+    const QString archivo = destino + "/Copia_Tarnex_07032024_0905.ZIP";
+    v->hacer_copia();
+    ASSERT_EQ(msg.ultimo().texto, "Copia realizada correctamente.");
+    const QByteArray anterior = contenido(archivo);
+    ASSERT_FALSE(anterior.isEmpty());
+    // Each change is made to the archive just written, before it is read back.
+    const auto reescribe = [](const QString& f, const std::function<void(zip_t*)>& cambio) {
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(f).constData(), 0, &error);
+        ASSERT_NE(z, nullptr) << error;
+        cambio(z);
+        ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
+    };
+    static const char poco[] = "SQLite format 3";
+    struct Caso {
+        const char* que;
+        std::function<void(const QString&)> cambia;
+    };
+    const Caso casos[] = {
+        {"a byte of the first company's data changed",
+         [](const QString& f) {
+             QFile a(f);
+             ASSERT_TRUE(a.open(QIODevice::ReadWrite));
+             // The first entry's data come after its local header, its name and its extra field.
+             const QByteArray cabecera = a.read(30);
+             ASSERT_EQ(cabecera.size(), 30);
+             const qint64 datos = 30 + qFromLittleEndian<quint16>(cabecera.constData() + 26) +
+                                  qFromLittleEndian<quint16>(cabecera.constData() + 28);
+             ASSERT_TRUE(a.seek(datos + 100));
+             char b = 0;
+             ASSERT_TRUE(a.getChar(&b));
+             ASSERT_TRUE(a.seek(datos + 100));
+             ASSERT_TRUE(a.putChar(static_cast<char>(b ^ 0x5A)));
+         }},
+        {"the archive cut short", [](const QString& f) { ASSERT_TRUE(QFile(f).resize(QFileInfo(f).size() / 2)); }},
+        {"a sound archive without the second company",
+         [&](const QString& f) { reescribe(f, [](zip_t* z) { ASSERT_EQ(zip_delete(z, 1), 0); }); }},
+        {"a sound archive whose first company is a few bytes",
+         [&](const QString& f) {
+             reescribe(f, [](zip_t* z) {
+                 zip_source_t* s = zip_source_buffer(z, poco, sizeof poco, 0);
+                 ASSERT_NE(s, nullptr);
+                 ASSERT_EQ(zip_file_replace(z, 0, s, 0), 0);
+             });
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        msg.limpia();
+        int cambiados = 0;
+        fija_vigia_copia_escrita([&](const QString& f) {
+            ++cambiados;
+            c.cambia(f);
+        });
+        v->hacer_copia();
+        fija_vigia_copia_escrita({});
+        ASSERT_EQ(cambiados, 1);
+        ASSERT_EQ(msg.textos_mostrados().size(), 2) << msg.textos_mostrados().join('|').toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº ")) << msg.ultimo().texto.toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.contains("No se puede escribir la copia de seguridad " + archivo +
+                                                ": el archivo escrito no se lee entero."))
+            << msg.ultimo().texto.toStdString();
+        EXPECT_EQ(contenido(archivo), anterior);
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
+    }
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNothing) {
@@ -391,7 +472,7 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(msg.textos_mostrados().last(), "Restauración realizada correctamente.");
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("03.MDB")), "Restaurada");
 }

@@ -175,7 +175,8 @@ TEST_F(CopiasCortadas, TheArchiverEndsWithTheProgram) {
     hijo.kill();
     ASSERT_TRUE(hijo.waitForFinished(30000));
     bool fin = false;
-    for (int i = 0; i < 100 && !(fin = terminado(pid)); ++i) QThread::msleep(100);
+    // A minute guards against a hang: a busy machine may take a while to end it.
+    for (int i = 0; i < 600 && !(fin = terminado(pid)); ++i) QThread::msleep(100);
     EXPECT_TRUE(fin);
     if (!fin) ::kill(static_cast<pid_t>(pid), SIGKILL);
 }

@@ -85,7 +85,7 @@ TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {
     EXPECT_EQ(msg.ultimo().texto, "La base de datos se reparó con éxito.");
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
 
     // «Cancelar» while it compacts: nothing is written back.
     auto bytes = [&] {

@@ -65,7 +65,7 @@ protected:
         servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
                         {QString(TARNEX_PRUEBAS_ADMIN) + "/servidor_sms.py", ruta("web")});
-        ASSERT_TRUE(servidor_.waitForReadyRead(20000));
+        ASSERT_TRUE(servidor_.waitForReadyRead(60000));
         base_ = "http://127.0.0.1:" + QString::fromLatin1(servidor_.readLine()).trimmed();
         SaveSetting("Instalación", DireccionPasarelaSMSXML, base_);
         SaveSetting("Instalación", DireccionPasarelaSMSTexto, base_);

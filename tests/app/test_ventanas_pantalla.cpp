@@ -393,12 +393,15 @@ void comprueba_marcos_bajo_gestor() {
     estado().FormularioPrincipal = principal;
     principal->show();
     // The window manager has taken the main window when it gives it a frame.
-    ASSERT_TRUE(espera([principal] { return principal->frameGeometry() != principal->geometry(); }, 10000))
+    ASSERT_TRUE(espera([principal] { return principal->frameGeometry() != principal->geometry(); }, 60000))
         << "no window manager framed the main window";
     auto* cinta = principal->findChild<QWidget*>(QStringLiteral("ACPRibbon1"));
     ASSERT_NE(cinta, nullptr);
-    espera([] { return false; }, 500);  // the maximized main window settles
     const QRect zona = principal->screen()->availableGeometry();
+    // The maximized main window settles over the whole of the free area.
+    ASSERT_TRUE(espera([&] { return principal->isMaximized() && principal->frameGeometry() == zona; }, 60000))
+        << "the main window's frame is " << principal->frameGeometry().width() << "x" << principal->frameGeometry().height()
+        << " at " << principal->frameGeometry().x() << "," << principal->frameGeometry().y();
     const int bajo_cinta = cinta->mapToGlobal(QPoint(0, cinta->height())).y();
     QStringList mal;
     const std::vector<Apertura> casos = aperturas();
@@ -427,15 +430,16 @@ void comprueba_marcos_bajo_gestor() {
         muestra_ventana(w, false);
         if (!w) continue;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        espera([&w] { return !w || w->frameGeometry() != w->geometry(); }, 2000);
+        // The waits guard against a hang only: a busy machine's window manager takes its time.
+        espera([&w] { return !w || w->frameGeometry() != w->geometry(); }, 30000);
         // Only a window whose smallest frame is taller than the room under the ribbon goes over it.
         auto en_su_sitio = [&] {
             const QRect m = w->frameGeometry();
             const int alto_minimo = minimo(w).height() + m.height() - w->height();
             return zona.contains(m) && (m.top() >= bajo_cinta || alto_minimo > zona.bottom() + 1 - bajo_cinta);
         };
-        // The program places it again once the frame is there: it is given a moment for that.
-        espera([&] { return !w || en_su_sitio(); }, 1500);
+        // The program places it again once the frame is there.
+        espera([&] { return !w || en_su_sitio(); }, 30000);
         if (!w) continue;
         const QRect marco = w->frameGeometry();
         const bool sobre_cinta = !en_su_sitio() && zona.contains(marco);
@@ -497,7 +501,21 @@ TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowM
         para(servidor);
         FAIL() << "openbox could not start";
     }
-    QThread::msleep(500);
+    // openbox manages the screen once it names its check window on the root (a minute is a
+    // guard against a hang only).
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    ASSERT_FALSE(xprop.isEmpty()) << "xprop is not installed (scripts/install-deps.sh installs x11-utils)";
+    const bool gestiona = espera([&] {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return p.waitForFinished(10000) && p.readAllStandardOutput().contains("window id");
+    }, 60000);
+    if (!gestiona) {
+        para(gestor);
+        para(servidor);
+        FAIL() << "openbox did not take the screen";
+    }
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     entorno.insert(QString::fromLatin1(kMarcosXcb), QStringLiteral("1"));
     QProcess hijo;

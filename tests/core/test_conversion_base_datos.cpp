@@ -156,7 +156,7 @@ TEST_F(ConversionBaseDatos, OtherProgramsWaitForTheCompactionAndWriteIntoItsResu
                            "sys.stdin.readline()\n"
                            "c.execute(\"INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (77, 'Python')\")\n",
                            ruta("03.MDB")});
-    ASSERT_TRUE(otro.waitForReadyRead(10000)) << otro.readAllStandardError().toStdString();
+    ASSERT_TRUE(otro.waitForReadyRead(60000)) << otro.readAllStandardError().toStdString();
     ASSERT_EQ(otro.readLine().trimmed(), "lista");
 
     // Runs at the first moment the conversion lets events through, after the counting.

@@ -136,7 +136,8 @@ TEST_F(Descargas, RemoteAssistanceRunsOnlyAProgramThatMatchesItsPinnedDigest) {
     const QString huella = QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex();
     const QString remoto = ruta(fichero_asistencia_remota());
     const auto arrancado = [this] {
-        for (int i = 0; i < 100 && !QFile::exists(ruta("arrancado")); ++i) QThread::msleep(50);
+        // The program runs on its own; the minute only guards against a hang.
+        for (int i = 0; i < 1200 && !QFile::exists(ruta("arrancado")); ++i) QThread::msleep(50);
         return QFile::exists(ruta("arrancado"));
     };
 

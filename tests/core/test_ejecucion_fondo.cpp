@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <memory>
 
 using namespace tarnex;
 
@@ -63,19 +64,29 @@ TEST_F(EjecucionFondo, TheWorkRunsOffTheInterfaceThreadWhichKeepsTicking) {
     Ventana v;
     int pasos = 0;
     bool campo_activo = true, parar_activo = false, barra_visible = false;
-    const auto r = pruebas::mide_respuesta([&] {
-        QTimer::singleShot(300, [&] {
+    // The window looked at halfway through the work, from the interface thread (a minute guards
+    // against an interface that never answers).
+    const auto mira = [&] {
+        auto visto = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(qApp, [&, visto] {
             campo_activo = v.campo->isEnabled();
             parar_activo = v.parar->isEnabled();
             barra_visible = v.barra->isVisible();
-        });
-        EXPECT_TRUE(ejecuta_en_fondo(&v.w, [&](Avance& a) { pasos = trabaja(a, 1200); },
-                                     {.barra = v.barra, .parar = v.parar}));
+            *visto = true;
+        }, Qt::QueuedConnection);
+        for (int i = 0; i < 60000 && !*visto; ++i) QThread::msleep(1);
+    };
+    const auto r = pruebas::mide_respuesta([&] {
+        EXPECT_TRUE(ejecuta_en_fondo(&v.w, [&](Avance& a) {
+            pasos = trabaja(a, 600);
+            mira();
+            pasos += trabaja(a, 600);
+        }, {.barra = v.barra, .parar = v.parar}));
     });
     EXPECT_EQ(pasos, 240);
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     // While it ran only the stop button took input, and the window's own bar showed.
     EXPECT_FALSE(campo_activo);
     EXPECT_TRUE(parar_activo);

@@ -54,7 +54,8 @@ TEST_F(Estado, SettingsChangedOutsideTheProgramAreSeen) {
     auto espera = [](const QString& seccion, const QString& clave, const QString& esperado) {
         QElapsedTimer t;
         t.start();
-        while (GetSetting(seccion, clave, "ausente") != esperado && t.elapsed() < 5000)
+        // The minute is a guard against a hang, not how soon the change must be seen.
+        while (GetSetting(seccion, clave, "ausente") != esperado && t.elapsed() < 60000)
             QThread::msleep(20);
         return GetSetting(seccion, clave, "ausente");
     };

@@ -40,7 +40,7 @@ TEST_F(FuncionesNuevoWindows, KeysGoToTheFocusedControl) {
     capa->addWidget(a);
     capa->addWidget(b);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
     a->setFocus();
 
     EnviarTeclas("12{TAB}", true);

@@ -32,7 +32,7 @@ TEST_F(LecturaAcotadaPrueba, WaitingForAnotherProgramsLockIsNotWork) {
                            "time.sleep(2.5)\n"
                            "c.execute('COMMIT')\n",
                            ruta("02.MDB")});
-    ASSERT_TRUE(otro.waitForReadyRead(10000));
+    ASSERT_TRUE(otro.waitForReadyRead(60000));
     ASSERT_EQ(otro.readLine().trimmed(), "lista");
     // A read of some thousands of steps, as the upgrade check's look at the applied steps.
     EXPECT_EQ(bd->valor_consulta("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 5000) "

@@ -43,7 +43,7 @@ protected:
         fija_propiedad(w.get(), "titulo", QString("Tarnex Gestión"));
         fija_propiedad(w.get(), "defecto", defecto);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
         return w;
     }
     void TearDown() override {
@@ -157,7 +157,7 @@ TEST_F(PreguntaContrasena, AQuestionOnSeveralLinesShowsWhole) {
         fija_propiedad(w.get(), "pregunta", p);
         fija_propiedad(w.get(), "titulo", QString("Tarnex Gestión"));
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
         QApplication::processEvents();
         auto* etiqueta = w->findChild<QLabel*>("etiPregunta");
         EXPECT_EQ(etiqueta->text(), p);

@@ -60,7 +60,7 @@ protected:
         fija_propiedad(w.get(), "defecto1", s);
         fija_propiedad(w.get(), "defecto2", n);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
         return w;
     }
     std::shared_ptr<BaseDatos> bd_;
@@ -151,7 +151,7 @@ TEST_F(PreguntaSerieNumero, QtPromptJoinsSeriesAndNumber) {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), "frmPreguntaSerieNumero");
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000));
         QTest::mouseClick(boton(w, "btnAceptar"), Qt::LeftButton);
     });
     EXPECT_EQ(qt.pide_serie_numero("¿Número?", Documento, "05", "00003"),
@@ -160,7 +160,7 @@ TEST_F(PreguntaSerieNumero, QtPromptJoinsSeriesAndNumber) {
     QTimer::singleShot(0, [] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000));
         serie(w)->clear();
         QTest::keyClick(serie(w), Qt::Key_Tab);
         numero(w)->setText("00007");
@@ -190,7 +190,7 @@ TEST_F(PreguntaSerieNumero, AnUnreadableTableShowsTheStandardMessage) {
     std::unique_ptr<QWidget> w(crea_ventana("frmPreguntaSerieNumero"));
     fija_propiedad(w.get(), "titulo", QString("Tickets de Venta"));
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
     QTest::keyClicks(serie(w.get()), "5");
     QTest::keyClick(serie(w.get()), Qt::Key_Tab);
     ASSERT_EQ(msg.textos_mostrados().size(), 1);

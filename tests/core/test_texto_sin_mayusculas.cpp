@@ -200,6 +200,60 @@ TEST_F(TextoSinMayusculas, LikeAgreesWithTheRuleOnRandomTexts) {
     EXPECT_GT(hallados, 1000);  // the patterns do match, not only miss
 }
 
+// "Contains" over texts of 64 bytes and more, where the search for a piece's first letter scans
+// with the library for both its cases: the piece at the start, in the middle, at the end, in
+// either case, after near misses or not at all, in texts whose length puts the last place the
+// piece can start just short of, at and past 64 bytes, among letters and signs of several bytes.
+TEST_F(TextoSinMayusculas, ContainsSearchesLongTextsAsTheRuleDoes) {
+    const std::vector<QByteArray> relleno{"a", "O", " ", ".", "5", "r", "R", "ro", "RO", "Ros", "x", "X", "pe", "PE",
+                                          "\xC3\xA9", "\xC3\x91", "\xC3\xB1", "\xE2\x82\xAC", "\xF0\x90\x90\x80"};
+    const QStringList piezas{QStringLiteral("rosa"), QStringLiteral("R"), QStringLiteral("xY"),
+                             QString::fromUtf8("pe\xC3\xB1" "a"), QString::fromUtf8("\xE2\x82\xAC" "5")};
+    std::mt19937 azar(20260101);
+    // Filler of exactly `bytes` bytes.
+    auto rellena = [&](qsizetype bytes) {
+        QByteArray t;
+        while (t.size() < bytes) {
+            const QByteArray& u = relleno[azar() % relleno.size()];
+            t += t.size() + u.size() <= bytes ? u : QByteArray(".");
+        }
+        return t;
+    };
+    QVariantList textos;
+    std::vector<QString> leidos;
+    for (const QString& pieza : piezas) {
+        const QByteArray formas[] = {pieza.toUtf8(), pieza.toUpper().toUtf8(), pieza.toLower().toUtf8()};
+        const qsizetype m = formas[0].size();
+        for (const qsizetype n : {qsizetype(60), 62 + m, 63 + m, 64 + m, 65 + m, qsizetype(100), 127 + m, 128 + m,
+                                  qsizetype(200), qsizetype(300)}) {
+            for (const QByteArray& forma : formas) {
+                const qsizetype medio = (n - forma.size()) / 2;
+                for (const qsizetype en : {qsizetype(0), medio, n - forma.size(), qsizetype(-1)}) {
+                    const QByteArray t = en < 0 ? rellena(n) : rellena(en) + forma + rellena(n - en - forma.size());
+                    textos << t;
+                    leidos.push_back(QString::fromUtf8(t));
+                }
+            }
+        }
+    }
+    ASSERT_LT(textos.size(), 30000);  // one bound value a text
+    int hallados = 0, fallados = 0;
+    for (const QString& pieza : piezas)
+        for (const QString& forma : {pieza, pieza.toUpper(), pieza.toLower()}) {
+            const QString patron = QLatin1Char('%') + forma + QLatin1Char('%');
+            QStringList esperadas;
+            for (size_t n = 0; n < leidos.size(); ++n)
+                if (regla(leidos[n], patron, QChar())) esperadas << QString::number(n + 1);
+            ASSERT_EQ(coinciden(textos, patron, QVariant()).toStdString(), esperadas.join(QLatin1Char(',')).toStdString())
+                << patron.toStdString();
+            hallados += static_cast<int>(esperadas.size());
+            fallados += static_cast<int>(leidos.size() - esperadas.size());
+        }
+    // Both answers are asked of the search many times.
+    EXPECT_GT(hallados, 1000);
+    EXPECT_GT(fallados, 1000);
+}
+
 // Equal and ordered as Qt compares the folded texts; pure ASCII as SQLite's own NOCASE does.
 TEST_F(TextoSinMayusculas, NocaseComparesFoldedTexts) {
     const struct {

@@ -3,6 +3,8 @@
 // Facturae file, the TicketBAI message and its Bizkaia batch, the VAT book and both accounting
 // links, over a seeded corpus of more than a thousand documents. Each file is read back by a
 // reader of its own (xmllint and the official schemas, openpyxl, dbfread, Qt's XML reader).
+// A dozen invoices of the corpus have their figures worked out by hand: for those, every file is
+// held against the hand's figures, and the engine too.
 //
 // A check whose writer does not agree yet is written with the DISABLED_ prefix; taking the prefix
 // away turns it on.
@@ -75,10 +77,78 @@ private:
     QStringList textos_;
 };
 
+// --- invoices worked out by hand ----------------------------------------------------------------
+
+// Each figure below is worked out by hand from the rules of the totals: a line's gross rounded to
+// the cent, its discount and the early-payment discount not rounded, a rate's base rounded as it
+// prints and its VAT worked out on the base before that rounding, the surcharge at its own rate on
+// the printed base, the withholding on the net (carriage and expenses outside it, and untaxed),
+// halves rounded away from zero. Rates in hundredths, amounts in cents.
+struct FacturaAMano {
+    const char* que;
+    qint32 cliente, forma_pago;
+    double descuento_pp, retencion, portes, gastos;
+    std::vector<LineaCorpus> lineas;  // quantity, price, discount, VAT, surcharge
+    Cuadre cifras;                    // {{VAT, base, VAT amount, surcharge, its amount}...},
+                                      // base, VAT, surcharge, carriage, expenses, withholding, total
+};
+
+const std::vector<FacturaAMano>& facturas_a_mano() {
+    static const std::vector<FacturaAMano> f{
+        {"one rate, its VAT a half cent: 10,50 x 21 % = 2,205", 1, 1, 0, 0, 0, 0,
+         {{2, 5.25, 0, 21, 0}},
+         {{{2100, 1050, 221, 0, 0}}, 1050, 221, 0, 0, 0, 0, 1271}},
+        {"a line discount of 12,5 %: 86,45 - 10,80625 = 75,64375 at 10 %, beside 5,97 at 4 %", 2, 2, 0, 0, 0, 0,
+         {{7, 12.35, 12.5, 10, 0}, {3, 1.99, 0, 4, 0}},
+         {{{1000, 7564, 756, 0, 0}, {400, 597, 24, 0, 0}}, 8161, 780, 0, 0, 0, 0, 8941}},
+        {"an early-payment discount of 3,5 % on two rates: 333,33 -> 321,66345, 100 -> 96,50", 3, 1, 3.5, 0, 0, 0,
+         {{1, 333.33, 0, 21, 0}, {4, 25, 0, 10, 0}},
+         {{{2100, 32166, 6755, 0, 0}, {1000, 9650, 965, 0, 0}}, 41816, 7720, 0, 0, 0, 0, 49536}},
+        {"the surcharge at each rate's own: 5,2 % beside 21 %, 1,4 % beside 10 % (0,707), 0,5 % beside 4 % (0,1225)",
+         4, 3, 0, 0, 0, 0,
+         {{1, 100, 0, 21, 5.2}, {1, 50.5, 0, 10, 1.4}, {2, 12.25, 0, 4, 0.5}},
+         {{{2100, 10000, 2100, 520, 520}, {1000, 5050, 505, 140, 71}, {400, 2450, 98, 50, 12}},
+          17500, 2703, 603, 0, 0, 0, 20806}},
+        {"the surcharge on the printed base: 192,49 less 50 % is 96,245, printed 96,25, whose 5,2 % is 5,005",
+         5, 1, 0, 0, 0, 0,
+         {{1, 192.49, 50, 21, 5.2}},
+         {{{2100, 9625, 2021, 520, 501}}, 9625, 2021, 501, 0, 0, 0, 12147}},
+        {"a withholding of 15 % on the net, expenses of 12,34 outside it", 6, 2, 0, 15, 0, 12.34,
+         {{1, 1250, 0, 21, 0}},
+         {{{2100, 125000, 26250, 0, 0}}, 125000, 26250, 0, 0, 1234, 18750, 133734}},
+        {"line and early-payment discounts and 7 % withheld, with carriage: 99,95 - 4,9975 - 2,848575 = 92,103925",
+         1, 1, 3, 7, 8.5, 0,
+         {{5, 19.99, 5, 21, 0}},
+         {{{2100, 9210, 1934, 0, 0}}, 9210, 1934, 0, 850, 0, 645, 11349}},
+        {"four rates, one of them 0 %, with carriage and expenses untaxed", 2, 3, 0, 0, 5, 10,
+         {{1, 10, 0, 21, 0}, {1, 10, 0, 10, 0}, {1, 10, 0, 4, 0}, {1, 10, 0, 0, 0}},
+         {{{2100, 1000, 210, 0, 0}, {1000, 1000, 100, 0, 0}, {400, 1000, 40, 0, 0}, {0, 1000, 0, 0, 0}},
+          4000, 350, 0, 500, 1000, 0, 5850}},
+        {"halves to the cent above: a gross of 3 x 0,335 = 1,005, a VAT of 1,05 x 10 % = 0,105", 3, 1, 0, 0, 0, 0,
+         {{3, 0.335, 0, 21, 0}, {1, 1.05, 0, 10, 0}},
+         {{{2100, 101, 21, 0, 0}, {1000, 105, 11, 0, 0}}, 206, 32, 0, 0, 0, 0, 238}},
+        {"quantities with decimals, discounts of 33 % and 15 %: 19,425 -> 19,43 and 3,075 -> 3,08 gross", 4, 3, 0, 0,
+         0, 0,
+         {{2.5, 7.77, 33, 21, 0}, {0.75, 4.1, 15, 21, 0}},
+         {{{2100, 1564, 328, 0, 0}}, 1564, 328, 0, 0, 0, 0, 1892}},
+        {"all at once: surcharges, line and early-payment discounts, 19 % withheld, carriage and expenses", 5, 2, 2,
+         19, 6.05, 3.10,
+         {{4, 24.95, 10, 21, 5.2}, {12, 3.45, 0, 10, 1.4}},
+         {{{2100, 8802, 1848, 520, 458}, {1000, 4057, 406, 140, 57}}, 12859, 2254, 515, 605, 310, 2443, 14100}},
+        {"a rate's lines added before rounding (5,005 + 5,005 - 2), a line given back, and a VAT on the base "
+         "before it prints: 7,545 x 10 % = 0,7545, not 7,55 x 10 %",
+         6, 1, 0, 0, 0, 0,
+         {{1, 10.01, 50, 21, 0}, {1, 10.01, 50, 21, 0}, {-1, 2, 0, 21, 0}, {1, 10.06, 25, 10, 0}},
+         {{{2100, 801, 168, 0, 0}, {1000, 755, 75, 0, 0}}, 1556, 243, 0, 0, 0, 0, 1799}},
+    };
+    return f;
+}
+
 // The corpus is stored once per test program; each test works on a copy of the company file.
 struct Almacen {
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/tarnex_cuadre_XXXXXX")};
     std::vector<DocumentoCorpus> corpus;
+    std::map<qint32, const FacturaAMano*> a_mano;  // by the stored invoice's number
     QString error;
     bool hecho = false;
 };
@@ -87,6 +157,14 @@ struct Almacen {
 Almacen almacen_corpus;
 Almacen& almacen() {
     return almacen_corpus;
+}
+
+// What a document's files must say: the hand's figures for an invoice worked out by hand, the
+// engine's breakdown for the rest.
+Cuadre esperado(const DocumentoCorpus& d) {
+    if (!d.rectificativa())
+        if (const auto it = almacen().a_mano.find(d.numero); it != almacen().a_mano.end()) return it->second->cifras;
+    return cuadre_de(d.numero, d.tipo);
 }
 
 void cierra_empresa() {
@@ -121,7 +199,23 @@ protected:
                 fija_estado();
                 prepara_empresa(*bd);
                 a.corpus = genera_corpus(Semilla, Documentos);
+                // The hand's invoices last, on the year's last day.
+                for (const FacturaAMano& f : facturas_a_mano()) {
+                    DocumentoCorpus d;
+                    d.tipo = documentos::FacturasVenta;
+                    d.fecha = QDate(2026, 12, 31);
+                    d.cliente = f.cliente;
+                    d.forma_pago = f.forma_pago;
+                    d.descuento_pp = f.descuento_pp;
+                    d.retencion = f.retencion;
+                    d.portes = f.portes;
+                    d.gastos = f.gastos;
+                    d.lineas = f.lineas;
+                    a.corpus.push_back(d);
+                }
                 a.error = guarda_corpus(*bd, a.corpus);
+                for (std::size_t i = 0; i < facturas_a_mano().size(); ++i)
+                    a.a_mano[a.corpus[a.corpus.size() - facturas_a_mano().size() + i].numero] = &facturas_a_mano()[i];
                 bd.reset();
                 cierra_empresa();
                 if (a.error.isEmpty() && !QFile::copy(ruta(QStringLiteral("01.MDB")), guardado))
@@ -206,7 +300,7 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             if (t.isEmpty()) return 0;
             return centimos_de(t, QLatin1Char(','));
         };
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         std::vector<TramoCuadre> tramos;
         bool legible = true;
         for (int i = 1; i <= 5; ++i) {
@@ -260,6 +354,25 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
 }
 
+// --- the engine against the hand ---------------------------------------------------------------
+
+TEST_F(CuadreCorpus, TheEngineGivesTheHandWorkedFigures) {
+    ASSERT_EQ(almacen().a_mano.size(), facturas_a_mano().size());
+    for (const auto& [numero, f] : almacen().a_mano) {
+        SCOPED_TRACE(f->que);
+        const Cuadre c = cuadre_de(numero, documentos::FacturasVenta);
+        const Cuadre& m = f->cifras;
+        EXPECT_EQ(texto(normaliza(c.tramos)).toStdString(), texto(normaliza(m.tramos)).toStdString());
+        EXPECT_EQ(c.base, m.base);
+        EXPECT_EQ(c.iva, m.iva);
+        EXPECT_EQ(c.re, m.re);
+        EXPECT_EQ(c.portes, m.portes);
+        EXPECT_EQ(c.gastos, m.gastos);
+        EXPECT_EQ(c.retencion, m.retencion);
+        EXPECT_EQ(c.total, m.total);
+    }
+}
+
 // --- the receipts ------------------------------------------------------------------------------
 
 TEST_F(CuadreCorpus, ReceiptsAddUpToTheTotal) {
@@ -270,7 +383,7 @@ TEST_F(CuadreCorpus, ReceiptsAddUpToTheTotal) {
         recibos[{f[1].toLongLong() != 0, f[0].toLongLong()}].push_back(f[2].toDouble());
     Faltas faltas;
     for (const DocumentoCorpus& d : corpus()) {
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         const auto& r = recibos[{d.rectificativa(), d.numero}];
         qint64 suma = 0;
         for (double v : r) {
@@ -298,7 +411,7 @@ TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
         filas[{f.tipo, f.numero}].push_back(std::move(f));
     Faltas faltas;
     for (const DocumentoCorpus& d : corpus()) {
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         std::vector<TramoCuadre> esperado;
         for (const TramoCuadre& t : con_signo(c.tramos, signo(d)))
             if (t.base != 0) esperado.push_back({t.tipo_iva, t.base, t.cuota, 0, t.cuota_re});
@@ -363,7 +476,7 @@ TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
             continue;
         }
         auto cent = [](const QString& t) { return centimos_de(t, QLatin1Char('.')); };
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         std::vector<TramoCuadre> tramos;
         for (const Nodo* t : factura->todos(QStringLiteral("TaxesOutputs/Tax"))) {
             const auto tipo = centesimas_de(t->valor(QStringLiteral("TaxRate")), QLatin1Char('.'));
@@ -598,7 +711,7 @@ void compara(const MensajeTbai& m, const DocumentoCorpus& d, Faltas& faltas) {
         return;
     }
     const int s = d.rectificativa() ? -1 : 1;
-    const Cuadre c = cuadre_de(d.numero, d.tipo);
+    const Cuadre c = esperado(d);
     std::vector<TramoCuadre> esperado, leido;
     qint64 cero = 0;
     for (const TramoCuadre& t : c.tramos)
@@ -807,7 +920,7 @@ TEST_F(CuadreCorpus, DbaseLinkEntriesAgreeAndBalance) {
             continue;
         }
         const Asiento& a = por_asiento[it->second];
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
         if (a.debe != a.haber)
             faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));
@@ -868,7 +981,7 @@ TEST_F(CuadreCorpus, SpreadsheetLinkEntriesAgreeAndBalance) {
     for (const DocumentoCorpus& d : corpus()) {
         if (d.rectificativa()) continue;
         const Asiento& a = asientos[d.numero];
-        const Cuadre c = cuadre_de(d.numero, d.tipo);
+        const Cuadre c = esperado(d);
         if (!a.legible) faltas.anota(d.numero, QStringLiteral("an amount not at the cent"));
         if (a.debe != a.haber)
             faltas.anota(d.numero, QStringLiteral("debit %1, credit %2; breakdown %3").arg(eur(a.debe)).arg(eur(a.haber)).arg(texto(c)));

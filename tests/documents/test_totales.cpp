@@ -237,7 +237,8 @@ TEST_F(Totales, SigausChangedOutsideTheProgramReachesTheNextDocuments) {
     QElapsedTimer t;
     t.start();
     double total = 0;
-    while ((total = calcula_totales_documento(3, "Facturas de Venta").Total) != 124.5 && t.elapsed() < 5000)
+    // The minute only guards against a hang.
+    while ((total = calcula_totales_documento(3, "Facturas de Venta").Total) != 124.5 && t.elapsed() < 60000)
         QThread::msleep(20);
     EXPECT_DOUBLE_EQ(total, 124.5);
 }

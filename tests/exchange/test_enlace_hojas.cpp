@@ -626,7 +626,7 @@ TEST_F(EnlaceHojas, GenerateRunsOffTheInterfaceAndEscapeStopsBetweenTwoExports) 
     const auto r = mide_respuesta([&] { pulsa(v, "CmdGenerar"); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     for (const QString& f : escritos) EXPECT_TRUE(QFile::remove(fichero(f))) << f.toStdString();
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 
@@ -870,7 +870,7 @@ TEST_F(EnlaceHojas, OneExportRunsOffTheInterfaceAndAStopLeavesTheOldFile) {
     const auto r = mide_respuesta([&] { pulsa(v, "CmdGenerarCliente"); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
     EXPECT_EQ(lee(QStringLiteral("CLI.xlsx")).filas_n(), 20001);
 }

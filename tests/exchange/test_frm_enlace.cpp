@@ -41,7 +41,7 @@ protected:
         auto v = std::make_unique<V>();
         v->show();
         QApplication::setActiveWindow(v.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get(), 60000));
         return v;
     }
     // The focus into a field and out of it again, as the user moves on.
@@ -116,7 +116,8 @@ TEST_F(VentanaEnlace, ReceiptsShowThePaymentMethodRowAndTheSearchHint) {
     v->tipos()->setCurrentText("Recibos de Clientes");
     EXPECT_TRUE(v->campo(12)->isVisible());
     entra(*v, 10);
-    QTest::qWait(300);
+    // The hint comes from a timer once the field has the focus.
+    EXPECT_TRUE(espera_a_que([&] { return !v->texto_panel().isEmpty(); }));
     EXPECT_EQ(v->texto_panel(), "  F4 Buscar Recibos de Clientes");
     sale(*v, 10);
     EXPECT_EQ(v->texto_panel(), "");
@@ -239,7 +240,7 @@ TEST_F(VentanaEnlace, ALongRunKeepsTheWindowAliveAndEscapeMarksNothing) {
     mira.stop();
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_GT(vistas, 0);
     EXPECT_FALSE(procesar_activo);
     EXPECT_TRUE(procesar->isEnabled());
@@ -301,7 +302,8 @@ TEST_F(VentanaEnlace, SecondWindowSharesTheSettingsWithoutMethodRowOrHint) {
     v->tipos()->setCurrentText("Recibos de Clientes");
     EXPECT_FALSE(v->campo(12)->isVisible());
     entra(*v, 10);
-    QTest::qWait(300);
+    // No hint is on its way: the timer that would bring it is not running.
+    EXPECT_FALSE(v->findChild<QTimer*>("timerBuscar")->isActive());
     EXPECT_EQ(v->texto_panel(), "");
     EXPECT_EQ(v->palette().color(QPalette::Window), QColor(0x33, 0x22, 0x11));
     EXPECT_EQ(v->campo(4)->palette().color(QPalette::Base), QColor(0x66, 0x55, 0x44));

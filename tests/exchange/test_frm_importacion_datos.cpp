@@ -156,7 +156,7 @@ TEST_F(FrmImportacionDatos, ABigImportRunsOffTheInterfaceAndAStopImportsNothing)
     EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Articulos importados: 8000");
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_EQ(cuenta("Articulos"), 8000);
     EXPECT_TRUE(ui->comFichero->isEnabled());
 

@@ -109,7 +109,7 @@ AgenciaPrueba::AgenciaPrueba() : dir_(std::make_unique<QTemporaryDir>()) {
                    {QStringLiteral(TARNEX_DATOS_FISCAL) + "/../servidor_agencia.py", dir_->path(),
                     c.servidor, c.clave_servidor, c.ca});
     proceso_.waitForStarted();
-    if (proceso_.waitForReadyRead(15000)) puerto_ = proceso_.readLine().trimmed().toInt();
+    if (proceso_.waitForReadyRead(60000)) puerto_ = proceso_.readLine().trimmed().toInt();
     if (puerto_ == 0) ADD_FAILURE() << "the agency did not start: " << proceso_.readAllStandardError().toStdString();
 }
 

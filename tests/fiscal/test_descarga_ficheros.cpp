@@ -1,6 +1,7 @@
 // Downloads into the program folder and programs started with their arguments as given.
 
 #include "PruebaTbai.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/EstadoPrograma.h"
 #include "fiscal/registros/DescargaFicheros.h"
 
@@ -23,7 +24,7 @@ protected:
         const CertificadosPrueba& c = certificados();
         servidor_.start("python3", {QStringLiteral(TARNEX_DATOS_FISCAL) + "/../servidor_descargas.py",
                                     dir_.path(), c.servidor, c.clave_servidor});
-        ASSERT_TRUE(servidor_.waitForReadyRead(15000)) << servidor_.readAllStandardError().toStdString();
+        ASSERT_TRUE(servidor_.waitForReadyRead(60000)) << servidor_.readAllStandardError().toStdString();
         puerto_ = servidor_.readLine().trimmed().toInt();
         ASSERT_GT(puerto_, 0);
     }
@@ -86,11 +87,13 @@ TEST_F(DescargaFicheros, ProgramsGetTheirArgumentsUnchanged) {
     }
     const QStringList args = {"con blancos", "con \"comillas\"", "$HOME;ls", "'simple'"};
     AbrirConShell(programa, "open", args, true);
-    for (int i = 0; i < 100 && !QFile::exists(salida); ++i) QThread::msleep(50);
-    QThread::msleep(100);
-    QFile f(salida);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), args);
+    // The program runs on its own: its list is whole once the last argument's line ends.
+    const auto escritos = [&] {
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    ASSERT_TRUE(espera_a_que([&] { return escritos().endsWith("'simple'\n"); })) << escritos().toStdString();
+    EXPECT_EQ(escritos().split('\n', Qt::SkipEmptyParts), args);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
 }
 

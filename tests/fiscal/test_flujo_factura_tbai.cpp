@@ -3,6 +3,7 @@
 // the window, the first one turned into a rectifying invoice which is sent in turn; the agency
 // receives three signed, valid messages chained in date order.
 
+#include "RespuestaInterfaz.h"
 #include "PruebaTbai.h"
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -55,7 +56,7 @@ protected:
         w->NombreDocumento = "Facturas de Venta";
         w->setCodigoBusqueda(QString::number(numero));
         w->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(atiende_lo_pendiente());
         return *w;
     }
     // Issues the shown invoice from its button and the series picker.

@@ -3,6 +3,7 @@
 // sent and its message names the invoice it rectifies and passes the schema; rejected, or with no
 // certificate to sign with, nothing reads as sent.
 
+#include "RespuestaInterfaz.h"
 #include "PruebaTbai.h"
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
@@ -58,7 +59,7 @@ protected:
         w = std::make_unique<frmFacRectificativasVentas>();
         w->setCodigoBusqueda("1300001");
         w->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(atiende_lo_pendiente());
         ASSERT_EQ(w->campo(def_campo(*clase_documento(documentos::RectificativasVenta), Campo::Rectificada)->indice)->text().toStdString(), "26/00001");
         EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
         msg.limpia();

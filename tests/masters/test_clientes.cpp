@@ -1,4 +1,5 @@
 #include "PruebaClientes.h"
+#include "RespuestaInterfaz.h"
 #include "suppliers/PruebaProveedores.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -569,17 +570,23 @@ TEST_F(Clientes, TheMonthlyChartKeepsItsBarsAndCaptionsWhole) {
     v.pestanas()->setCurrentIndex(5);
     v.findChild<QToolButton*>("toolAcumuladosActualizar")->click();
     v.findChild<QToolButton*>("toolAcumuladosGrafico")->click();
-    for (int i = 0; i < 10; ++i) QTest::qWait(20);
     auto* g = v.findChild<QChartView*>("graAcumulados");
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->isVisible());
+    const auto visibles = [g] {
+        QStringList r;
+        for (QGraphicsItem* i : g->scene()->items()) {
+            if (!i->isVisible()) continue;
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) r << t->document()->toPlainText();
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) r << t->text();
+        }
+        return r;
+    };
+    // The chart lays itself out from the event loop: its captions are made by that layout.
+    ASSERT_TRUE(espera_a_que([&] { return g->chart()->plotArea().height() > 0 && visibles().contains("dic 26"); }))
+        << visibles().join('|').toStdString();
     EXPECT_GE(g->chart()->plotArea().height(), 0.6 * g->height()) << g->chart()->plotArea().height() << " of " << g->height();
-    QStringList textos;
-    for (QGraphicsItem* i : g->scene()->items()) {
-        if (!i->isVisible()) continue;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) textos << t->document()->toPlainText();
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) textos << t->text();
-    }
+    const QStringList textos = visibles();
     for (const char* mes : {"ene 25", "sep 25", "dic 26"}) EXPECT_TRUE(textos.contains(mes)) << mes << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("30.000")) << textos.join('|').toStdString();
     for (const QString& t : textos) EXPECT_FALSE(t.contains("...") || t.contains(QChar(0x2026))) << t.toStdString();

@@ -47,7 +47,7 @@ protected:
         w = std::move(ventana);
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
     }
     void TearDown() override {
         if (w) {

@@ -52,7 +52,7 @@ protected:
         if (!w) {
             w = std::make_unique<frmFormatosDocumentos>();
             w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
         }
         w->exportar_formato();
     }

@@ -289,7 +289,7 @@ TEST_F(VentanaFormatos, RequestsOfTheOpenerActOnceAndAMissingCodeSaysNothing) {
     w->setProperty("CodigoBusqueda", "9");
     w->show();
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
     EXPECT_EQ(*w->codigo_mostrado(), 9);
     w->primero();
     activa();
@@ -308,7 +308,7 @@ TEST_F(VentanaFormatos, RequestsOfTheOpenerActOnceAndAMissingCodeSaysNothing) {
     w = std::make_unique<frmFormatosDocumentos>();
     w->setProperty("CodigoBusqueda", "5");
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
     EXPECT_EQ(*w->codigo_mostrado(), 3);
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << qPrintable(msg.textos_mostrados().join("|"));
 }

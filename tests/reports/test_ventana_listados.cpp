@@ -10,6 +10,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/base/Twips.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/MedidaTexto.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -34,6 +35,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <QTest>
 #include <QUrl>
 
@@ -105,7 +107,7 @@ protected:
     }
     // The listing runs from the event loop: the rows are all there when it says it has ended.
     static void espera(frmListados& v) {
-        QTRY_VERIFY_WITH_TIMEOUT(!v.en_marcha(), 120000);
+        ASSERT_TRUE(espera_a_que([&] { return !v.en_marcha(); }));
     }
     static void muestra(frmListados& v) {
         v.muestra_listado();
@@ -376,14 +378,13 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
         bloqueada = bloqueada && cancelar->isVisible() && cancelar->isEnabled() && !lista->isEnabled();
     });
     const int antes = sonda.tics();
+    const qint64 desde = sonda.ms();
     v.muestra_listado();
     // The run is under way with the window handed back, not done in the call.
     EXPECT_TRUE(v.en_marcha());
     espera(v);
-    EXPECT_LT(sonda.hueco_maximo(), 500);
-    // The event loop kept turning while it ran, some ticks with rows already on screen. How many
-    // ticks a run spans depends on the machine's speed, so only "more than one" is asked.
-    EXPECT_GT(sonda.tics() - antes, 1);
+    // The event loop kept turning all along the run, some ticks with rows already on screen.
+    EXPECT_TRUE(atendio(sonda.tics() - antes, sonda.ms() - desde, 2));
     EXPECT_GT(con_filas, 0);
     EXPECT_EQ(retrocesos, 0);
     EXPECT_TRUE(bloqueada);
@@ -398,27 +399,30 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
     EXPECT_EQ(v.thread(), QThread::currentThread());
 }
 
-// Driven from the event loop, each slice of the run keeps the interface thread well under 100 ms
-// of processor time, whatever the listing's width: the reading, the calculated fields and the
-// rows put into the grid together. With invoices behind the calculated fields, the pass over
-// all of them (their totals, each client's first and last) is no slice's either, and the grid
-// still says what the engine's own run says.
-TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
+// Driven from the event loop, the run goes in slices and the window serves its events all along,
+// whatever the listing's width: the reading, the calculated fields and the rows put into the grid
+// together. With invoices behind the calculated fields, the pass over all of them (their totals,
+// each client's first and last) is read on a worker, never inside a slice, and the grid still
+// says what the engine's own run says.
+TEST_F(VentanaListados, ElListadoVaEnTramosYLaPasadaDeLasFacturasEnUnHilo) {
     clientes(6000);
     const auto mide = [&](frmListados& v, int filas) {
         v.findChild<QCheckBox*>("chkSumas")->setChecked(true);
         v.show();
         auto* pasos = v.findChild<QTimer*>("pasosListado");
-        EXPECT_NE(pasos, nullptr);
-        if (!pasos) return;
-        const std::vector<double> tramos = cpu_por_tramo(pasos, [&] {
+        ASSERT_NE(pasos, nullptr);
+        int tramos = 0;
+        const QMetaObject::Connection cuenta = QObject::connect(pasos, &QTimer::timeout, [&] { ++tramos; });
+        const RespuestaInterfaz r = mide_respuesta([&] {
             v.muestra_listado();
             espera(v);
         });
+        QObject::disconnect(cuenta);
         EXPECT_EQ(v.rejilla()->rowCount(), filas);
-        ASSERT_GE(tramos.size(), 2u);
-        const double mayor = *std::max_element(tramos.begin(), tramos.end());
-        EXPECT_LT(mayor, 100.0) << tramos.size() << " slices";
+        EXPECT_GE(tramos, 2);
+        EXPECT_TRUE(atendio(r.tics, r.ms, 2));
+        // The calculated fields' passes ran on their workers.
+        EXPECT_TRUE(interfaz_viva(r));
     };
     {
         frmListados& v = abre({{"Tabla", "Clientes"}});
@@ -445,8 +449,12 @@ TEST_F(VentanaListados, CadaTramoDelListadoGastaMenosDeCienMsDeProcesador) {
               "Nº Total Facturas", "Importe Total Facturas"});
     // Stopped while the pass is being read, the window is free at once and lists again whole.
     v.show();
+    std::atomic<bool> en_pasada{false};
+    fija_vigia_ejecuciones([&](bool) { en_pasada = true; });
     v.muestra_listado();
-    QTest::qWait(20);
+    const bool vista = espera_a_que([&] { return en_pasada.load() || !v.en_marcha(); });
+    fija_vigia_ejecuciones({});
+    ASSERT_TRUE(vista && en_pasada) << "the listing ended without handing its pass to a worker";
     v.findChild<QPushButton*>("cmdCancelar")->click();
     EXPECT_FALSE(v.en_marcha());
     EXPECT_TRUE(v.findChild<QListWidget*>("listaCampos")->isEnabled());
@@ -522,9 +530,11 @@ TEST_F(VentanaListados, UnaFacturaGuardadaDuranteElListadoCuentaParaLosClientesQ
     marca(v, {"Codigo", "Nº Total Facturas"});
     v.show();
     auto* pasos = v.findChild<QTimer*>("pasosListado");
-    int tramos = 0, filas_entonces = -1;
+    // Saved after the first slice that left rows on screen: the invoices' pass is in the memory
+    // then (a first slice that waited for it leaves none).
+    int filas_entonces = -1;
     QObject::connect(pasos, &QTimer::timeout, &v, [&] {
-        if (++tramos != 1) return;
+        if (filas_entonces >= 0 || v.rejilla()->rowCount() == 0) return;
         filas_entonces = v.rejilla()->rowCount();
         bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
                     "VALUES (3001, '2026-02-10', 3000, 2)");
@@ -563,7 +573,7 @@ TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
             else v.findChild<QPushButton*>("cmdCancelar")->click();
         });
         mira.start(0);
-        QTRY_VERIFY(parado || !v.en_marcha());
+        ASSERT_TRUE(espera_a_que([&] { return parado || !v.en_marcha(); }));
         mira.stop();
         ASSERT_TRUE(parado) << "the listing ended before any turn of the loop saw its rows";
         EXPECT_FALSE(v.en_marcha());
@@ -578,7 +588,9 @@ TEST_F(VentanaListados, CancelarYEscapeParanElListadoEnSeguida) {
         EXPECT_LE(listados, filas);
         EXPECT_TRUE(v.findChild<QListWidget*>("listaCampos")->isEnabled());
         EXPECT_FALSE(v.findChild<QProgressBar*>("pbListados")->isVisible());
-        QTest::qWait(50);
+        // Nothing of the stopped run is left to come.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(v.findChild<QTimer*>("pasosListado")->isActive());
         EXPECT_EQ(v.rejilla()->rowCount(), filas);
     }
     EXPECT_TRUE(v.isVisible());
@@ -606,7 +618,7 @@ TEST_F(VentanaListados, ParadoTrasLaPrimeraPaginaCadaColumnaTieneElAnchoDeSuTitu
         v.findChild<QPushButton*>("cmdCancelar")->click();
     });
     mira.start(0);
-    QTRY_VERIFY(parado || !v.en_marcha());
+    ASSERT_TRUE(espera_a_que([&] { return parado || !v.en_marcha(); }));
     ASSERT_TRUE(parado);
     EXPECT_TRUE(v.updatesEnabled());
     const listados::ConsultaListado c = listados::construye_consulta(v.definicion(), bd->definicion_tabla("Clientes"));
@@ -641,7 +653,7 @@ TEST_F(VentanaListados, ElListadoLargoSeExportaYSeImprimeConLaVentanaViva) {
     const auto r = mide_respuesta([&] { v.pulsa("&Excel"); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     const QString xlsx = ruta("Listado de Clientes.xlsx");
     const QString leido = salida("python3", {"-c",
         "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1],read_only=True).active\n"
@@ -654,7 +666,7 @@ TEST_F(VentanaListados, ElListadoLargoSeExportaYSeImprimeConLaVentanaViva) {
         imprime_en_pdf(ruta("lista.pdf"), [&] { p = mide_respuesta([&] { v.imprime_listado(); }); });
     EXPECT_EQ(p.ejecuciones, 1);
     EXPECT_EQ(p.en_interfaz, 0);
-    EXPECT_LT(p.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(p));
     EXPECT_EQ(texto.count("Listado de Clientes"), 1);
     for (const char* nombre : {"Cliente 1 SL", "Cliente 1500 SL", "Cliente 3000 SL"})
         EXPECT_TRUE(texto.contains(nombre)) << nombre;

@@ -207,7 +207,7 @@ TEST_F(VentanasLineas, F5ConCualquierModificadorMuestraElListado) {
         };
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
         for (Qt::KeyboardModifiers m : modificadores) {
             vacia();
             QTest::keyClick(w.get(), Qt::Key_F5, m);

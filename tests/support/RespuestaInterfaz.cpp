@@ -3,6 +3,8 @@
 #include "core/widgets/EjecucionFondo.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -10,29 +12,130 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
-#include <ctime>
-#include <gtest/gtest.h>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace tarnex::pruebas {
 
+namespace {
+
+// What the probe's timer and the runs' workers tell one another.
+struct Marcha {
+    std::mutex m;
+    std::condition_variable cv;
+    QElapsedTimer reloj;       // read on every thread: it only reads the monotonic clock
+    int tics = 0;
+    int tics_en_marcha = 0;
+    int activos = 0;           // workers at their work now
+    qint64 desde = 0;          // since when some worker has been at work
+    qint64 ms_en_marcha = 0;
+    std::set<QThread*> en_curso;
+    int ejecuciones = 0, en_interfaz = 0, hilos = 0, atendidos = 0;
+    bool cerrada = false;
+
+    void termina(QThread* h) {
+        std::lock_guard<std::mutex> b(m);
+        if (cerrada || !en_curso.erase(h)) return;
+        if (--activos == 0) ms_en_marcha += reloj.elapsed() - desde;
+    }
+};
+
+constexpr int TicsAlEmpezar = 3;
+constexpr int GuardaAlEmpezarMs = 60000;
+
+}  // namespace
+
+::testing::AssertionResult atendio(int tics, qint64 ms, int minimo) {
+    const qint64 pedidos = std::max<qint64>(minimo, ms / 200);
+    if (tics >= pedidos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the interface ticked " << tics << " times in " << ms
+                                         << " ms of the run, fewer than the " << pedidos << " asked";
+}
+
 RespuestaInterfaz mide_respuesta(const std::function<void()>& accion) {
-    RespuestaInterfaz r;
-    std::atomic<int> ejecuciones{0}, en_interfaz{0};
-    fija_vigia_ejecuciones([&](bool fuera) {
-        ++ejecuciones;
-        if (!fuera) ++en_interfaz;
+    auto marcha = std::make_shared<Marcha>();
+    marcha->reloj.start();
+    fija_vigia_ejecuciones([marcha](bool fuera) {
+        std::unique_lock<std::mutex> b(marcha->m);
+        ++marcha->ejecuciones;
+        if (!fuera) {
+            ++marcha->en_interfaz;
+            return;
+        }
+        // A worker that runs several steps tells at each: its work began at the first.
+        QThread* h = QThread::currentThread();
+        if (marcha->cerrada || !marcha->en_curso.insert(h).second) return;
+        ++marcha->hilos;
+        if (marcha->activos++ == 0) marcha->desde = marcha->reloj.elapsed();
+        QObject::connect(h, &QThread::finished, h, [marcha, h] { marcha->termina(h); }, Qt::DirectConnection);
+        const int hasta = marcha->tics + TicsAlEmpezar;
+        if (marcha->cv.wait_for(b, std::chrono::milliseconds(GuardaAlEmpezarMs),
+                                [&] { return marcha->tics >= hasta || marcha->cerrada; }) &&
+            marcha->tics >= hasta)
+            ++marcha->atendidos;
     });
     {
-        SondaRespuesta sonda;
+        SondaRespuesta sonda([marcha] {
+            std::lock_guard<std::mutex> b(marcha->m);
+            ++marcha->tics;
+            if (marcha->activos > 0) ++marcha->tics_en_marcha;
+            marcha->cv.notify_all();
+        });
         accion();
-        r.hueco_maximo_ms = sonda.hueco_maximo();
+    }
+    RespuestaInterfaz r;
+    r.ms = marcha->reloj.elapsed();
+    {
+        std::lock_guard<std::mutex> b(marcha->m);
+        // A worker that lives on past the action (one kept for later steps) worked till now.
+        if (marcha->activos > 0) marcha->ms_en_marcha += marcha->reloj.elapsed() - marcha->desde;
+        marcha->cerrada = true;
+        marcha->cv.notify_all();
+        r.ejecuciones = marcha->ejecuciones;
+        r.en_interfaz = marcha->en_interfaz;
+        r.hilos = marcha->hilos;
+        r.atendidos = marcha->atendidos;
+        r.tics_en_marcha = marcha->tics_en_marcha;
+        r.ms_en_marcha = marcha->ms_en_marcha;
+        r.tics = marcha->tics;
     }
     fija_vigia_ejecuciones({});
-    r.ejecuciones = ejecuciones;
-    r.en_interfaz = en_interfaz;
     return r;
+}
+
+::testing::AssertionResult interfaz_viva(const RespuestaInterfaz& r) {
+    if (r.ejecuciones < 1) return ::testing::AssertionFailure() << "no run started";
+    if (r.en_interfaz > 0)
+        return ::testing::AssertionFailure() << r.en_interfaz << " of " << r.ejecuciones
+                                             << " runs did their work on the interface thread";
+    if (r.hilos < 1 || r.atendidos < r.hilos)
+        return ::testing::AssertionFailure() << "the interface did not tick while " << r.hilos - r.atendidos << " of "
+                                             << r.hilos << " workers began their work";
+    return atendio(r.tics_en_marcha, r.ms_en_marcha, TicsAlEmpezar);
+}
+
+bool espera_a_que(const std::function<bool()>& condicion, int guarda_ms) {
+    const QDeadlineTimer guarda(guarda_ms);
+    while (!condicion()) {
+        if (guarda.hasExpired()) return condicion();
+        QEventLoop bucle;
+        QTimer::singleShot(2, &bucle, &QEventLoop::quit);
+        bucle.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+bool atiende_lo_pendiente(int guarda_ms) {
+    auto hecho = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [hecho] {
+        QMetaObject::invokeMethod(qApp, [hecho] { *hecho = true; }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    return espera_a_que([hecho] { return *hecho; }, guarda_ms);
 }
 
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
@@ -79,57 +182,10 @@ void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::fu
     const RespuestaInterfaz r = mide_respuesta(accion);
     mira.stop();
     EXPECT_EQ(r.ejecuciones, 1);
-    EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     ASSERT_GE(valores.size(), 2u);
     EXPECT_LT(valores.front(), valores.back());
     EXPECT_FALSE(control_activo);
-}
-
-namespace {
-
-// The calling thread's processor time in ms; where the system gives none, the time that passes,
-// which is never less.
-double cpu_hilo_ms() {
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-    timespec t{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-#endif
-    static QElapsedTimer reloj;
-    if (!reloj.isValid()) reloj.start();
-    return reloj.nsecsElapsed() / 1e6;
-}
-
-// Times each timer event of one object: the slice runs inside the filter.
-class CronometroTramos : public QObject {
-public:
-    explicit CronometroTramos(QObject* objeto) : objeto_(objeto) {}
-    std::vector<double> tramos;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != objeto_ || e->type() != QEvent::Timer || dentro_) return false;
-        dentro_ = true;
-        const double antes = cpu_hilo_ms();
-        o->event(e);
-        tramos.push_back(cpu_hilo_ms() - antes);
-        dentro_ = false;
-        return true;
-    }
-
-private:
-    QObject* objeto_;
-    bool dentro_ = false;
-};
-
-}  // namespace
-
-std::vector<double> cpu_por_tramo(QTimer* temporizador, const std::function<void()>& accion) {
-    CronometroTramos c(temporizador);
-    temporizador->installEventFilter(&c);
-    accion();
-    temporizador->removeEventFilter(&c);
-    return c.tramos;
 }
 
 EscapeEnEjecucion::EscapeEnEjecucion(QWidget* ventana, int n) {

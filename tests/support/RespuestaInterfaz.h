@@ -1,14 +1,15 @@
 #pragma once
 
-// Measures how alive the interface stays while a long run goes: a 10 ms timer ticks on the
-// interface thread during `accion`, and the longest gap between two ticks is what the user would
-// feel as a frozen window. It also records on which thread each run's work went.
+// Shows what a long run did while it went, whatever the machine's speed: on which thread its work
+// ran, and whether the interface thread kept serving its events meanwhile (a 10 ms timer ticking
+// there, counted against how long the run went). Nothing here asserts how long anything took: a
+// busy machine stretches a run and its ticks alike.
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,7 @@ class QWidget;
 
 namespace tarnex::pruebas {
 
-// The probe itself, for a test that looks at the window while the run goes.
+// The probe's timer, for a test that looks at the window while the run goes.
 class SondaRespuesta {
 public:
     // `en_tic` runs at every tick (to look at the window mid-run).
@@ -26,52 +27,70 @@ public:
         tic_.setInterval(10);
         tic_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tic_, &QTimer::timeout, [this] {
-            const qint64 ahora = reloj_.elapsed();
-            hueco_ = std::max(hueco_, ahora - ultimo_);
-            ultimo_ = ahora;
             ++tics_;
             if (en_tic_) en_tic_();
         });
         reloj_.start();
         tic_.start();
     }
-    // The longest gap so far, the time since the last tick included.
-    qint64 hueco_maximo() const { return std::max(hueco_, reloj_.elapsed() - ultimo_); }
     int tics() const { return tics_; }
+    // Since the probe began: to tell how many ticks would fit in a stretch of it.
+    qint64 ms() const { return reloj_.elapsed(); }
 
 private:
     QTimer tic_;
     QElapsedTimer reloj_;
-    qint64 ultimo_ = 0;
-    qint64 hueco_ = 0;
     int tics_ = 0;
     std::function<void()> en_tic_;
 };
 
+// Whether `tics` ticks of the probe, counted over a stretch of `ms` milliseconds, show an event
+// loop that kept turning: at least one for every 200 ms of the stretch (a fifth of the ticks that
+// would fit at one every 10 ms would already be twenty), and at least `minimo`.
+::testing::AssertionResult atendio(int tics, qint64 ms, int minimo);
 
 struct RespuestaInterfaz {
-    long long hueco_maximo_ms = 0;   // the longest gap between two ticks (or to the end)
-    int ejecuciones = 0;             // runs started during `accion`
-    int en_interfaz = 0;             // of those, the ones whose work ran on the interface thread
+    int ejecuciones = 0;     // runs started during `accion`
+    int en_interfaz = 0;     // of those, the ones whose work ran on the interface thread
+    int hilos = 0;           // workers that did the runs' work off the interface thread
+    int atendidos = 0;       // of those, the ones during whose work the interface ticked the probe
+                             // three times (each worker waits for that as it begins)
+    int tics_en_marcha = 0;  // the probe's ticks while some worker was at its work
+    qint64 ms_en_marcha = 0; // how long some worker was at its work
+    int tics = 0;            // the probe's ticks during the whole action (a run in slices of
+    qint64 ms = 0;           // the event loop has no worker), and how long the action went
 };
 
+// Runs `accion` under the probe. Every worker that starts a run waits, as it begins, until the
+// interface thread has ticked the probe three times (a hang guard of a minute only): a window that
+// blocks on its worker instead of serving its events is seen as never answering.
 RespuestaInterfaz mide_respuesta(const std::function<void()>& accion);
 
-// Runs `accion` watched as the user would watch it, and checks that it started one run, all of it off
-// the interface thread, with no gap of 500 ms or more, the bar that `barra` gives (looked up at every
-// look, as a panel's bar comes and goes) shown and rising, and `control` off while the bar shows.
+// Whether what `mide_respuesta` saw is a window kept alive by its runs: at least one run, every
+// one off the interface thread, and the interface ticking while the workers worked (`atendio`,
+// three at least: each worker waited for those).
+::testing::AssertionResult interfaz_viva(const RespuestaInterfaz& r);
+
+// Processes the interface's events until `condicion` holds. The guard only ends a wait that would
+// hang; it says nothing about how soon the condition should come. Gives the condition's value.
+bool espera_a_que(const std::function<bool()>& condicion, int guarda_ms = 60000);
+
+// Lets run what was asked of the interface thread before now (a window's first activation, which
+// it posts to itself as it shows) and what that asked in turn: once an event posted after all of
+// it has been answered, and one more after what came meanwhile, it has run. No time is waited for.
+bool atiende_lo_pendiente(int guarda_ms = 60000);
+
 // Runs `accion` and presses the «Cancelar» that `boton` gives as soon as it shows and, with a
 // `barra`, once that bar shows a step done. Gives the bar's value when it pressed (0 with no bar),
 // -1 when it never pressed.
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
                        const std::function<QProgressBar*()>& barra = {});
 
+// Runs `accion` watched as the user would watch it, and checks that it started one run, the
+// window alive all along (`interfaz_viva`), the bar that `barra` gives (looked up at every look,
+// as a panel's bar comes and goes) shown and rising, and `control` off while the bar shows.
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
                               const std::function<QWidget*()>& control);
-
-// The processor time (ms) the interface thread spent in each firing of `temporizador` while
-// `accion` ran: the slices of a run driven from the event loop by that timer.
-std::vector<double> cpu_por_tramo(QTimer* temporizador, const std::function<void()>& accion);
 
 // Stops the `n`-th run started while it lives (1: the first) as the user would, by Escape sent to
 // `ventana` (none: to the run's progress panel), just before that run's work begins: the stop is

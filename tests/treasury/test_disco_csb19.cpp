@@ -103,7 +103,7 @@ TEST_F(DiscoCsb19, LaSeleccionEncabezaElRangoYLoAbre) {
     EXPECT_TRUE(sel->isChecked());
     w->show();
     QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000));
     EXPECT_LT(sel->mapTo(w, QPoint()).y(), etiquetas->campo(1)->mapTo(w, QPoint()).y());
     const QStringList rango = {"bdCampo(1)", "bdCampo(2)", "etiNombre(1)", "etiNombre(2)", "btnBuscar(1)",
                                "btnBuscar(2)"};

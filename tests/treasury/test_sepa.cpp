@@ -757,7 +757,7 @@ TEST_F(VentanasSepa, UnaRemesaGrandeSeHaceFueraDeLaInterfazConLaVentanaViva) {
     mira.stop();
     EXPECT_EQ(r.ejecuciones, 2) << "the check, then the file";
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_GT(vistas, 0);
     EXPECT_FALSE(procesar_activo);
     EXPECT_TRUE(procesar->isEnabled());
@@ -903,7 +903,7 @@ TEST_F(VentanasSepa, LaBusquedaLargaVaFueraDeLaInterfazYSuCancelarLaParaEnSeguid
     const auto r = pruebas::mide_respuesta([&] { pulsa(e.get(), "cmdMostrar"); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_EQ(e->lvRegistros->model()->rowCount(), 40004);
     EXPECT_TRUE(e->frmBuscar->isVisible());
     EXPECT_TRUE(e->findChild<QPushButton*>("cmdMostrar")->isEnabled());

@@ -28,7 +28,7 @@ protected:
         servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta",
                                     ruta("buzon"), "--usuario", "cuenta", "--clave", "s3creta",
                                     "--cert", cert, "--key", clave});
-        ASSERT_TRUE(servidor_.waitForReadyRead(20000));
+        ASSERT_TRUE(servidor_.waitForReadyRead(60000));
         puerto_ = QString::fromLatin1(servidor_.readLine()).trimmed();
         ca_ = cert;
     }

@@ -67,7 +67,7 @@ protected:
                       "--clave", "s3creta", "--cert", cert_, "--key", ruta("key.pem")};
         a << (starttls ? "--exige-auth" : "--implicito");
         p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
-        if (!p.waitForReadyRead(20000)) return {};
+        if (!p.waitForReadyRead(60000)) return {};
         return QString::fromLatin1(p.readLine()).trimmed();
     }
     QStringList recibido(const QString& fichero) {

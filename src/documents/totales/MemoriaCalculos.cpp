@@ -6,6 +6,7 @@
 #include "core/data/EmpresaEscrita.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <atomic>
 #include <future>
@@ -105,6 +106,7 @@ void MemoriaCalculos::lectura_larga(const QString& id, const std::function<std::
         Encargo* f = e.get();
         // The worker reads what the settings said here, not the settings again.
         f->fin = std::async(std::launch::async, [f, lee, fichero = fichero_fondo_, ajustes = ajustes_]() -> std::function<void()> {
+            avisa_vigia_ejecucion();
             try {
                 std::shared_ptr<BaseDatos> bd = BaseDatos::abre(fichero, true);
                 bd->interrumpe_si([f] { return f->parar.load(); });

@@ -2,6 +2,7 @@
 // whole life of a delivery note, registered notes, conversions, totals, the messages of its
 // commands, column widths, and opening it by name as the ribbon does.
 
+#include "RespuestaInterfaz.h"
 #include "../VentanaPrueba.h"
 #include "ListaPrueba.h"
 #include "../lineas/PruebaLineas.h"
@@ -160,7 +161,7 @@ TEST_F(VentanaDocCompras, DeliveryNoteFromNewToDeleted) {
     w->setCodigoBusqueda("2400015");
     QCoreApplication::processEvents();
     w->activateWindow();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(campo(IndiceContador)->text(), "00015");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(importe(8), total);
@@ -547,7 +548,7 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     w->setCrearNueva(true);
     w->ProveedorDocumento = "7";
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_TRUE(w->creando());
     EXPECT_EQ(campo(Campo::Tercero)->text(), "7");
     EXPECT_EQ(w->nombre(4)->text(), "Proveedor Siete");
@@ -566,7 +567,7 @@ TEST_F(VentanaDocCompras, OpensByNameAsTheRibbonAsksAndReadOnlyFromAnotherCompan
     w->FicheroMDB = "02.MDB";
     w->setCodigoBusqueda("2400009");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(w->windowTitle(), "Pedidos a Proveedores. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A1");
     w->convertir();

@@ -356,7 +356,7 @@ TEST_F(RegistroAlbaranes, TheSupplierWarnsAndADoubleClickOpensTheNote) {
     EXPECT_EQ(w->findChild<QComboBox*>("comPortes")->currentText(), "Pagados");
     EXPECT_EQ(w->findChild<QLabel*>("etiNombre(8)")->text(), "30-60-90");
     QTableView* disponibles = lista("gridAlbaranesDisponibles");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 60000));
     for (QTabWidget* t : w->findChildren<QTabWidget*>())
         for (int i = 0; i < t->count(); ++i)
             if (t->widget(i)->isAncestorOf(disponibles)) t->setCurrentIndex(i);

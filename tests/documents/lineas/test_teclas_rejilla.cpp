@@ -2,6 +2,7 @@
 // invoice window: the window's key preview sees them first, the grid or its cell editor ends them,
 // so each acts once.
 
+#include "RespuestaInterfaz.h"
 #include "PruebaLineas.h"
 
 #include "core/text/Formato.h"
@@ -49,7 +50,7 @@ protected:
         w->NombreDocumento = "Facturas de Venta";
         w->setCodigoBusqueda("2600001");
         w->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(atiende_lo_pendiente());
         g = w->rejilla();
         ASSERT_EQ(w->recibos()->model()->rowCount(), 1);
     }

@@ -2,6 +2,7 @@
 // user would, the labour grid's checks, totals on screen, conversion, duplication, the read-only
 // look at another company and the column widths.
 
+#include "RespuestaInterfaz.h"
 #include "../lineas/PruebaLineas.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -246,7 +247,7 @@ TEST_F(VentanaPartes, RemovingALineAndRefusals) {
     w->elimina_linea_material();
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
     w->rejilla(false)->setFocus();
     QTest::keyClick(w->rejilla(false), Qt::Key_N, Qt::ControlModifier);  // an empty row, its amount shown, is no line
     ASSERT_EQ(m.filas(), 4);
@@ -699,7 +700,7 @@ TEST_F(VentanaPartes, ReadOnlyLookAtAnotherCompany) {
     w->FicheroMDB = "02.MDB";
     w->setCodigoBusqueda("2400009");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(w->windowTitle(), "Partes de Asistencia. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(campo(P::Contador)->text(), "00009");
     EXPECT_EQ(texto(w->materiales(), 1, col_material::Articulo), "Z9");

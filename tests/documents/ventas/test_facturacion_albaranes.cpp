@@ -622,7 +622,7 @@ TEST_F(FacturacionAlbaranesTest, BackFromAQuickCreationTheFocusReturnsToTheField
         abre(general);
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
         if (!general) w->nueva_facturacion();
         QLineEdit* c = w->campo(Campo::Tercero);
         if (general) c->setEnabled(true);
@@ -664,7 +664,7 @@ TEST_F(FacturacionAlbaranesTest, ActivatedFromAnotherWindowTheFocusGoesToTheTabs
     const auto activa = [](QWidget* v) {
         v->activateWindow();
         QApplication::setActiveWindow(v);
-        return QTest::qWaitForWindowActive(v);
+        return QTest::qWaitForWindowActive(v, 60000);
     };
     ASSERT_TRUE(activa(w.get()));
     w->nueva_facturacion();

@@ -2,6 +2,7 @@
 // refusals, the save question, totals on screen, the budget's purchase demand, the tariff, the
 // read-only look at another company and the requests of an opener.
 
+#include "RespuestaInterfaz.h"
 #include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
@@ -100,7 +101,7 @@ TEST_F(VentanaDocVentas, TabReachesTheFooterAndTheWindowFitsTheScreen) {
     }
     w->show();
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
     w->anadir();
     auto* bases = w->findChild<QTableWidget*>("gridBases");
     ASSERT_NE(bases, nullptr);
@@ -184,7 +185,7 @@ TEST_F(VentanaDocVentas, DeliveryNoteFromNewToDeleted) {
     w->setCodigoBusqueda("2400015");
     QCoreApplication::processEvents();
     w->activateWindow();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(contador()->text(), "00015");
     EXPECT_EQ(w->rejilla()->modelo().fila(1), fila1);
     EXPECT_EQ(w->rejilla()->modelo().texto(2, col::Articulo), "B");
@@ -360,7 +361,7 @@ TEST_F(VentanaDocVentas, ReadOnlyLookAtAnotherCompany) {
     w->FicheroMDB = "02.MDB";
     w->setCodigoBusqueda("2400009");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(w->windowTitle(), "Pedidos de Clientes. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(contador()->text(), "00009");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
@@ -382,7 +383,7 @@ TEST_F(VentanaDocVentas, ReadOnlyLookAtAnotherCompany) {
     w->FicheroMDB = "../02.MDB";
     w->setCodigoBusqueda("2400009");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error")) << msg.ultimo().texto.toStdString();
 }
 
@@ -393,7 +394,7 @@ TEST_F(VentanaDocVentas, RequestsAreActedOnOnce) {
     w->setCrearNueva(true);
     w->ClienteDocumento = "7";
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_TRUE(w->creando());
     EXPECT_EQ(contador()->text(), "00002");
     EXPECT_EQ(campo(Campo::RazonSocial)->text(), "Cliente Siete");
@@ -401,7 +402,7 @@ TEST_F(VentanaDocVentas, RequestsAreActedOnOnce) {
     // A later activation (after a dialog of the window's own) keeps what was typed.
     QEvent activa(QEvent::ActivationChange);
     QApplication::sendEvent(w.get(), &activa);
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(campo(Campo::Observaciones)->text(), "escrito a mano");
     EXPECT_EQ(contador()->text(), "00002");
     // An unknown number reports itself in the window's words.
@@ -409,7 +410,7 @@ TEST_F(VentanaDocVentas, RequestsAreActedOnOnce) {
     w->setCodigoBusqueda("2499999");
     QApplication::sendEvent(w.get(), &activa);
     w->activateWindow();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Albaran de Venta con número 2499999");
 }
 

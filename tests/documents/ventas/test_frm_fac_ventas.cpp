@@ -3,6 +3,7 @@
 // half-way, delivery notes shown expanded, deleting, the risk warning, issuing and the commands
 // that reach other windows.
 
+#include "RespuestaInterfaz.h"
 #include "core/text/FormatoImporte.h"
 #include "ListaPrueba.h"
 #include "../VentanaPrueba.h"
@@ -798,7 +799,7 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     w->NombreDocumento = "Facturas de Venta";
     w->setCodigoBusqueda("2600009");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(msg.ultimo().texto, "No se encontró el Factura de Venta con número 2600009");
 
     crea_otra_empresa("02.MDB", 2, "Otra");
@@ -814,7 +815,7 @@ TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {
     w->FicheroMDB = "02.MDB";
     w->setCodigoBusqueda("2600007");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(w->windowTitle(), "Facturas de Venta. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(contador()->text(), "00007");
     EXPECT_EQ(w->rejilla()->modelo().texto(1, col::Articulo), "A");
@@ -862,7 +863,7 @@ TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
     w->NombreDocumento = "Facturas de Venta";
     w->setCodigoBusqueda("2600003");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     QTreeView* lista = w->recibos();
     ASSERT_EQ(columna_recibos(0), QStringList({"130", "131", "132"}));
     EXPECT_EQ(cabecera_de(lista, 2), "Importe");
@@ -870,7 +871,7 @@ TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
     for (QTabWidget* t : w->findChildren<QTabWidget*>())
         for (int i = 0; i < t->count(); ++i)
             if (t->widget(i)->isAncestorOf(lista)) t->setCurrentIndex(i);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000));
 
     // F6 from the list itself, which lets the key go on to the controls around it: one receipt.
     int abiertos = 0;

@@ -3,6 +3,7 @@
 // saved back as their reference line, deleting only what is its own, issuing in the invoices'
 // series, printing and duplicating, the list and the read-only view.
 
+#include "RespuestaInterfaz.h"
 #include "../lineas/PruebaLineas.h"
 #include "ListaPrueba.h"
 
@@ -360,7 +361,7 @@ TEST_F(VentanaRectificativasVenta, KeysSaveAskAndOfferANewArticle) {
     abre();
     w->show();
     w->activateWindow();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     teclea(Campo::Observaciones, "por teclado");
     QTest::keyClick(campo(Campo::Observaciones), Qt::Key_F9, Qt::ShiftModifier);
     EXPECT_TRUE(w->modificado());
@@ -578,7 +579,7 @@ TEST_F(VentanaRectificativasVenta, UnknownNumberReadOnlyViewAndList) {
     w = std::make_unique<frmFacRectificativasVentas>();
     w->setCodigoBusqueda("1300099");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "No se encontró la Factura Rectificativa de Venta con número 1300099");
 
     crea_otra_empresa("02.MDB", 2, "Otra");
@@ -593,7 +594,7 @@ TEST_F(VentanaRectificativasVenta, UnknownNumberReadOnlyViewAndList) {
     w->FicheroMDB = "02.MDB";
     w->setCodigoBusqueda("1300012");
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(atiende_lo_pendiente());
     EXPECT_EQ(w->windowTitle().toStdString(), "Facturas Rectificativas de Venta. [SOLO LECTURA. FICHERO 02.MDB]");
     EXPECT_EQ(campo(IndiceSerie)->text().toStdString(), "13");
     EXPECT_EQ(campo(IndiceContador)->text().toStdString(), "00012");

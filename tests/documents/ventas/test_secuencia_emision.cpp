@@ -3,6 +3,7 @@
 // periodic run, and more issues. Every document is stored and the issued numbers follow on.
 // Beside it, the dates a run or a window may issue on.
 
+#include "RespuestaInterfaz.h"
 #include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
@@ -69,7 +70,7 @@ protected:
         w->NombreDocumento = "Facturas de Venta";
         w->setCodigoBusqueda(numero);
         w->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(atiende_lo_pendiente());
         ASSERT_EQ(w->campo(IndiceSerie)->text() + w->campo(IndiceContador)->text(), numero);
     }
     // A new invoice for `cliente` with one line of A, saved through the window.

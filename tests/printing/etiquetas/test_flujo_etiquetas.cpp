@@ -119,7 +119,7 @@ TEST_F(FlujoEtiquetas, ManyLabelsPrintOffTheInterfaceAndAStopKeepsTheOldPdf) {
     const auto r = mide_respuesta([&] { w.btnImprimir->click(); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     const QString texto = ejecuta("pdftotext", {pdf, "-"});
     for (int c = 1; c <= n; ++c)

@@ -151,9 +151,9 @@ TEST_F(FichaPdf, UnaEjecucionMatadaNoDejaFichero) {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     hijo.start(TARNEX_FICHAS_A_MEDIAS, {carpeta(), "01.MDB", "4", "200000"});
-    ASSERT_TRUE(hijo.waitForReadyRead(30000));
-    EXPECT_EQ(hijo.readLine().trimmed(), "dibujando");
-    QThread::msleep(700);
+    QByteArray dicho;
+    while (!dicho.contains("a medias\n") && hijo.waitForReadyRead(60000)) dicho += hijo.readAll();
+    ASSERT_TRUE(dicho.startsWith("dibujando\na medias\n")) << dicho.toStdString();
     ASSERT_EQ(hijo.state(), QProcess::Running);
     hijo.kill();
     hijo.waitForFinished(10000);

@@ -24,7 +24,7 @@ ServidorCorreoPrueba::ServidorCorreoPrueba(const QString& carpeta) : carpeta_(ca
     servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
                     {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", carpeta + "/buzon",
                      "--usuario", "cuenta", "--clave", "s3creta", "--cert", cert, "--key", clave});
-    if (!servidor_.waitForReadyRead(20000)) return;
+    if (!servidor_.waitForReadyRead(60000)) return;
     puerto = QString::fromLatin1(servidor_.readLine()).trimmed();
     fija_autoridades_correo(cert);
 }

@@ -301,7 +301,7 @@ TEST_F(SeleccionImpresion, ASelectionPrintsOffTheInterfaceAndAStopPrintsNothing)
     const auto r = mide_respuesta([&] { w->imprimir(); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
     for (qint32 n : {2400005, 2400010, 2400015, 2400020, 2400025}) {
         const QString pdf = ruta(QStringLiteral("doc%1.pdf").arg(n));

@@ -147,8 +147,8 @@ TEST_F(VentanaPresencia, WrongKeyThenEntryThenOnlyExit) {
     EXPECT_TRUE(v->findChild<QWidget*>("frameMensaje")->isVisibleTo(v.get()));
     EXPECT_FALSE(v->findChild<QWidget*>("frmAlta")->isVisibleTo(v.get()));
     EXPECT_EQ(t->text(), "99");
-    QTest::qWait(1700);
-    EXPECT_FALSE(v->findChild<QWidget*>("frameMensaje")->isVisibleTo(v.get()));
+    // The message goes by itself.
+    EXPECT_TRUE(espera_a_que([&] { return !v->findChild<QWidget*>("frameMensaje")->isVisibleTo(v.get()); }));
 
     reloj(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50)));
     t->setText("1234");

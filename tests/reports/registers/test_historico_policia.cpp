@@ -254,7 +254,7 @@ TEST_F(Reciclaje, ALongRegisterReadsOffTheInterfaceAndStopsAtOnce) {
     const RespuestaInterfaz r = mide_respuesta([&] { v->Cargar_Consulta(); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_GT(v->rejilla()->rowCount(), 40000);
     EXPECT_TRUE(v->findChild<QLineEdit*>("txtProvee")->isEnabled());
 

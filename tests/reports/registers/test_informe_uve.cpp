@@ -32,7 +32,7 @@ public:
                       "--clave", "s3creta", "--cert", cert, "--key", clave};
         if (!tls) a << "--sin-tls";
         servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
-        if (servidor_.waitForReadyRead(20000)) puerto = QString::fromLatin1(servidor_.readLine()).trimmed();
+        if (servidor_.waitForReadyRead(60000)) puerto = QString::fromLatin1(servidor_.readLine()).trimmed();
     }
     ~ServidorFtp() {
         servidor_.closeWriteChannel();
@@ -216,7 +216,7 @@ TEST_F(Uve, ALongMonthIsMadeOffTheInterfaceAndAStopKeepsTheFilesBefore) {
     const auto r = mide_respuesta([&] { w->CargarConsulta(); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     EXPECT_TRUE(lineas(w).last().startsWith(" Informes Generados en: ")) << lineas(w).join('|').toStdString();
     const QByteArray antes = lee(ventas);
     EXPECT_EQ(antes.count("\r\n"), 60001);

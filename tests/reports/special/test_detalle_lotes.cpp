@@ -35,7 +35,7 @@ TEST_F(DetalleLotes, OptionsExcludeEachOtherAndF5RunsWithModifiers) {
 
     w->show();
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
     for (auto m : {Qt::ControlModifier, Qt::ShiftModifier}) {
         v->rejilla()->setRowCount(0);
         QTest::keyClick(w.get(), Qt::Key_F5, m);

@@ -1,4 +1,5 @@
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -233,7 +234,8 @@ TEST_F(ControlesPrueba, ShellIconTellsSingleFromDoubleClicks) {
     s.mensaje_raton(513);
     s.mensaje_raton(514);
     EXPECT_EQ(e, (QStringList{"Down1", "Up1", "Click1"}));
-    QTRY_COMPARE(e.size(), 4);
+    ASSERT_TRUE(pruebas::espera_a_que([&] { return e.size() >= 4; })) << e.join('|').toStdString();
+    EXPECT_EQ(e.size(), 4);
     EXPECT_EQ(e.last(), "Single1");
 
     e.clear();
@@ -375,7 +377,7 @@ TEST_F(ControlesPrueba, CodeSearchFillsTheFieldsAndRunsTheLeaveCheck) {
         QObject::connect(codigo, &QLineEdit::editingFinished, [&] { ++comprobaciones; });
         v.show();
         v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v, 60000));
         siguiente->setFocus();
         buscar_codigo(codigo, nombre, "Zonas", "Codigo", "Nombre", true, "");
         QCoreApplication::processEvents();

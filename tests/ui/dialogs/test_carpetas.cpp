@@ -79,7 +79,7 @@ TEST_F(Carpetas, AceptarReturnsTheFolderOpenInTheList) {
               imagen(f->style()->standardIcon(QStyle::SP_DirClosedIcon)));
     EXPECT_EQ(imagen(lista->currentIndex().data(Qt::DecorationRole).value<QIcon>()),
               imagen(f->style()->standardIcon(QStyle::SP_DirOpenIcon)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 60000));
     lista->scrollTo(enero);
     const QPoint p = lista->visualRect(enero).center();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half

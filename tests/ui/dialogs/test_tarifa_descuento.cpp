@@ -218,7 +218,7 @@ TEST_F(FrmTarifaDescuento, EnterChoosesTheSelectedRowAndEscCancels) {
     f = abre(2, "TORN", 1);
     const QString primera = texto(f.get(), 0, 0);
     ASSERT_NE(primera, "3");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 60000));
     const QPoint p = lista(f.get())->visualRect(lista(f.get())->model()->index(0, 1)).center();
     QTest::mouseClick(lista(f.get())->viewport(), Qt::LeftButton, {}, p);   // a double-click's first half
     QTest::mouseDClick(lista(f.get())->viewport(), Qt::LeftButton, {}, p);

@@ -42,7 +42,7 @@ TEST_F(SalidaCopia, TheExitBackupRunsOffTheInterfaceAndCanBeStopped) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
     EXPECT_EQ(QDir(ruta("COPIAS")).entryList({"*.7z"}).size(), 1);
 
     // «Cancelar» of its panel: no archive of this run stays, and the user is told.

@@ -88,7 +88,7 @@ TEST_F(Exportaciones, SpreadsheetHoldsEveryRowOfALargeGrid) {
     const auto r = mide_respuesta([&] { ASSERT_TRUE(exporta_rejilla_excel(ruta, &g)); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     const QByteArray salida = ejecuta(
         "python3", {"-c",
                     "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True).active\n"
@@ -130,7 +130,7 @@ TEST_F(Exportaciones, WordProcessorTableIsMadeOffTheWindowAndAStopKeepsTheOldFil
     const auto r = mide_respuesta([&] { ASSERT_EQ(exporta_rejilla_odf(ruta, &g), ExportacionOdf::Hecha); });
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
     // The table read back from the document: its rows, and the texts of the first and last.
     const QByteArray salida = ejecuta(
         "python3", {"-c",

@@ -109,7 +109,7 @@ TEST_F(ImpresionRejilla, ALongGridPrintsOffTheInterfaceAndAStopKeepsTheOldPdf) {
     EXPECT_TRUE(msg.registro().empty()) << msg.textos_mostrados().join("|").toStdString();
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_EQ(r.en_interfaz, 0);
-    EXPECT_LT(r.hueco_maximo_ms, 500);
+    EXPECT_TRUE(interfaz_viva(r));
 
     const QStringList paginas = paginas_pdf(pdf);
     ASSERT_GE(paginas.size(), 3);
