@@ -67,7 +67,8 @@ TEST_F(ImpresoraImagenes, PrintDialogCancelKeepsThePrinterAndOkSwitchesIt) {
     EXPECT_TRUE(dialogo_impresora(1));
     EXPECT_EQ(Printer().DeviceName(), "Almacen");
     EXPECT_EQ(Printer().Orientation(), 2);
-    EXPECT_EQ(Printer().qprinter().copyCount(), 1);
+    // The dialog's copies go with every job of the printer.
+    EXPECT_EQ(Printer().qprinter().copyCount(), 3);
 }
 
 TEST_F(ImpresoraImagenes, DefaultPrinterIsReadAndPutBackButNeverChanged) {

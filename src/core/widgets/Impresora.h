@@ -11,9 +11,12 @@
 #include <optional>
 
 class QPainter;
+class QPixmap;
 class QPrinter;
 
 namespace tarnex {
+
+class TrabajoImpresion;
 
 // Fonts and pictures are handed around by reference: cells with the same look share one object,
 // and a drawing changes the output's font only when the next object is another one.
@@ -70,7 +73,8 @@ public:
     virtual void PaintPicture(const QImage& imagen, double x, double y, double w, double h) = 0;
 
     virtual void NewPage() = 0;
-    // Ends the job and hands it over; KillDoc throws it away.
+    // Ends the job and hands it over, throwing ErrorImpresion when the print system did not take
+    // it; KillDoc throws it away.
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
 
@@ -85,7 +89,9 @@ protected:
     Fuente fuente_ = nueva_fuente(QFont());
 };
 
-// The program's printer: one QPrinter, its job begun by the first drawing and ended by EndDoc.
+// The program's printer: one QPrinter holding the printer the user chose and its settings; each
+// job, begun by the first drawing and ended by EndDoc, is drawn on a device of its own made from
+// them (TrabajoImpresion), from a clean state.
 class Impresora : public SalidaImpresion {
 public:
     Impresora();
@@ -93,6 +99,8 @@ public:
 
     QPrinter& qprinter() { return *impresora_; }
     bool activa() const;
+    // The name the next job carries in the queue (the document or list printed).
+    void nombra_trabajo(const QString& nombre);
 
     // Name of the printer in use (the installed printer chosen, or the system's own).
     QString DeviceName() const;
@@ -126,6 +134,8 @@ private:
     const QFontMetricsF& metrica();
 
     std::unique_ptr<QPrinter> impresora_;
+    std::unique_ptr<TrabajoImpresion> trabajo_;
+    QString nombre_trabajo_;
     std::unique_ptr<QPainter> pintor_;
     QString nombre_;
     double resolucion_ = 1200;
@@ -136,6 +146,11 @@ private:
 
 // The current printer of the program, the one every print goes to.
 Impresora& Printer();
+
+// One job of one page on the program's printer: the picture at its top left corner, at its own
+// size (`ppp` the dots per inch it was taken at). Throws ErrorImpresion when the printer did not
+// take the job.
+void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre);
 
 // Colour of a 0xBBGGRR value.
 QColor color_rgb(qint32 valor);

@@ -16,6 +16,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QThread>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -38,7 +40,11 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
         impresora.setPrinterName(p.impresora);
     impresora.setPageOrientation(p.orientacion == 2 ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
+    impresora.setCopyCount(std::max(1, p.copias));
     QPrintDialog d(&impresora, QApplication::activeWindow());
+    // The print routines draw every page: a range would be a control that does nothing.
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (p.opciones & OcultarFichero) d.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (p.opciones & 1) {
         d.setOption(QAbstractPrintDialog::PrintSelection, true);
         d.setPrintRange(QAbstractPrintDialog::Selection);
@@ -72,6 +78,59 @@ std::optional<QString> busca_instalada(const QString& nombre, bool mayusculas) {
     }
     return hallada;
 }
+
+// The PDF file named in the last dialog, and the event-loop level of the command that opened it.
+struct FicheroElegido {
+    QString ruta;
+    int nivel = 0;
+};
+FicheroElegido& fichero_elegido() {
+    static FicheroElegido f;
+    return f;
+}
+
+// The printer goes back to paper: the file named in the dialog was for that dialog's command.
+void suelta_fichero() {
+    FicheroElegido& f = fichero_elegido();
+    if (f.ruta.isEmpty()) return;
+    Impresora& p = Printer();
+    QPrinter& q = p.qprinter();
+    if (q.outputFormat() == QPrinter::PdfFormat && q.outputFileName() == f.ruta) {
+        q.setOutputFileName(QString());
+        q.setOutputFormat(QPrinter::NativeFormat);
+        p.setDeviceName(p.DeviceName());
+    }
+    f.ruta.clear();
+}
+
+// The user's next key or click given at the command's own level, or below it, starts another
+// command: the run of the dialog's command handles its own keys (its «Cancelar») in loops of its
+// own, one level deeper, and lets no input in between.
+class FinDeOrden : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (QThread::currentThread() == qApp->thread() &&
+                    QThread::currentThread()->loopLevel() <= fichero_elegido().nivel) {
+                    qApp->removeEventFilter(this);
+                    suelta_fichero();
+                }
+                break;
+            default: break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void vigila_fichero(const QString& ruta) {
+    static FinDeOrden vigia;
+    fichero_elegido() = {ruta, QThread::currentThread()->loopLevel()};
+    qApp->removeEventFilter(&vigia);
+    qApp->installEventFilter(&vigia);
+}
 }  // namespace
 
 void fija_dialogo_impresora(DialogoImpresora d) {
@@ -89,7 +148,11 @@ bool dialogo_impresora(qint32 opciones) {
     p.orientacion = actual.Orientation();
     p.doble_cara = actual.qprinter().duplex() != QPrinter::DuplexNone;
     p.opciones = opciones;
+    p.copias = actual.qprinter().copyCount();
     p.instaladas = impresoras_instaladas();
+    // With the print service down the dialog could only offer a file: the user is told why.
+    const QString sistema = estado_impresoras_sistema();
+    if (!sistema.isEmpty()) MsgBox(sistema, Botones::Aceptar, Icono::Informacion);
     std::optional<EleccionImpresora> e;
     try {
         e = dialogo() ? dialogo()(p) : dialogo_sistema(p);
@@ -106,20 +169,17 @@ bool dialogo_impresora(qint32 opciones) {
     if (!actual.activa()) {
         QPrinter& q = actual.qprinter();
         // A file chosen in the dialog is written there; a printer chosen after one prints again.
-        static QString fichero_elegido;
+        suelta_fichero();
         if (!e->fichero.isEmpty()) {
             q.setOutputFormat(QPrinter::PdfFormat);
             q.setOutputFileName(e->fichero);
-            fichero_elegido = e->fichero;
-        } else if (!fichero_elegido.isEmpty() && q.outputFileName() == fichero_elegido) {
-            q.setOutputFileName(QString());
-            q.setOutputFormat(QPrinter::NativeFormat);
-            fichero_elegido.clear();
+            vigila_fichero(e->fichero);
         }
         if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
         actual.setOrientation(e->orientacion);
         if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);
         if (e->calidad && *e->calidad > 0) q.setResolution(*e->calidad);
+        q.setCopyCount(std::max(1, e->copias));
     }
     return true;
 }

@@ -324,12 +324,13 @@ void VentanaEtiquetas::imprimir() {
                    Botones::Aceptar, Icono::Critico, titulo_programa());
             return;
         }
-        lienzo = std::make_unique<LienzoPintor>(impresora.qprinter());
+        lienzo = std::make_unique<LienzoPintor>(impresora);
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
         aviso_sin_impresora();
         return;
     }
+    lienzo->nombre_trabajo = QStringLiteral("Etiquetas ") + comFormato->currentText();
     // The labels are drawn on a worker, the window alive with «Cancelar» and Escape; a stop
     // throws the job away.
     const std::vector<Trabajo> lista = trabajos();
@@ -344,7 +345,7 @@ void VentanaEtiquetas::imprimir() {
     o.que = QStringLiteral("las etiquetas");
     try {
         imprime_en_fondo(
-            lienzo->dispositivo(), o,
+            lienzo->fichero(), o,
             [&](Avance& a) {
                 a.fija_total(total);
                 int pagina = 1;
@@ -381,9 +382,11 @@ void VentanaEtiquetas::imprimir() {
         lienzo->restaura();
         return;
     }
-    if (!correcto)
-        MsgBox(texto_resultado({EstadoImpresion::ImpresoraRechazada}, *formato), Botones::Aceptar,
-               Icono::Critico, titulo_programa());
+    if (!correcto) {
+        ResultadoImpresion r{EstadoImpresion::ImpresoraRechazada};
+        r.mensaje = lienzo->fallo();
+        MsgBox(texto_resultado(r, *formato), Botones::Aceptar, Icono::Critico, titulo_programa());
+    }
 }
 
 void VentanaEtiquetas::vista_previa() {

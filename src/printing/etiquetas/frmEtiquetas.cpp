@@ -267,7 +267,7 @@ void frmEtiquetas::imprime_libres() {
             return;
         }
         if (Printer().activa()) return;
-        lienzo = std::make_unique<impresion::LienzoPintor>(Printer().qprinter());
+        lienzo = std::make_unique<impresion::LienzoPintor>(Printer());
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
         aviso_sin_impresora();
