@@ -256,7 +256,9 @@ void frmEtiquetas::abre_opciones() {
 }
 
 void frmEtiquetas::imprime_libres() {
-    const int copias = a_entero(campo(CampoCopias)->text());
+    const auto pedidas = impresion::VentanaEtiquetas::copias_de(campo(CampoCopias), windowTitle());
+    if (!pedidas) return;
+    const int copias = *pedidas;
     if (copias < 1) return;
     std::unique_ptr<impresion::Lienzo> lienzo;
     if (lienzo_prueba()) {
