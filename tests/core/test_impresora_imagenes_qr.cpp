@@ -67,8 +67,9 @@ TEST_F(ImpresoraImagenes, PrintDialogCancelKeepsThePrinterAndOkSwitchesIt) {
     EXPECT_TRUE(dialogo_impresora(1));
     EXPECT_EQ(Printer().DeviceName(), "Almacen");
     EXPECT_EQ(Printer().Orientation(), 2);
-    // The dialog's copies go with every job of the printer.
-    EXPECT_EQ(Printer().qprinter().copyCount(), 3);
+    // The copies go with the jobs of the dialog's command, not into the printer's own settings.
+    EXPECT_EQ(Printer().eleccion().copias, 3);
+    EXPECT_EQ(Printer().qprinter().copyCount(), 1);
 }
 
 TEST_F(ImpresoraImagenes, DefaultPrinterIsReadAndPutBackButNeverChanged) {

@@ -112,11 +112,17 @@ RespuestaCola envia_pdf(const QString& impresora, const QString& pdf, const Opci
     const Destino d(impresora);
     cups_option_t* opciones = nullptr;
     int n = 0;
+    // The options Qt's own engine gives a queue, then the dialog's.
     n = cupsAddOption("document-format", CUPS_FORMAT_PDF, n, &opciones);
+    if (!o.papel.isEmpty()) n = cupsAddOption(CUPS_MEDIA, o.papel.toUtf8().constData(), n, &opciones);
     if (o.copias > 1) n = cupsAddOption(CUPS_COPIES, QByteArray::number(o.copias).constData(), n, &opciones);
+    if (o.copias > 1 && o.intercalar) n = cupsAddOption("Collate", "True", n, &opciones);
+    if (o.horizontal) n = cupsAddOption("landscape", "", n, &opciones);
     if (o.doble_cara == 1) n = cupsAddOption(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT, n, &opciones);
     if (o.doble_cara == 2) n = cupsAddOption(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_LANDSCAPE, n, &opciones);
     if (o.grises) n = cupsAddOption("print-color-mode", "monochrome", n, &opciones);
+    for (qsizetype i = 0; i + 1 < o.otras.size(); i += 2)
+        n = cupsAddOption(o.otras[i].toUtf8().constData(), o.otras[i + 1].toUtf8().constData(), n, &opciones);
     const QByteArray fichero = pdf.toLocal8Bit();
     const QByteArray titulo = o.nombre.toUtf8();
     const int trabajo = cupsPrintFile2(c.http, d.nombre.constData(), fichero.constData(),

@@ -7,6 +7,7 @@
 // these routines answer for what Qt knows (the printer is installed).
 
 #include <QString>
+#include <QStringList>
 
 namespace tarnex {
 
@@ -31,8 +32,14 @@ QString texto_cola(const RespuestaCola& r, const QString& impresora);
 struct OpcionesCola {
     QString nombre;         // the job's name in the queue
     int copias = 1;
+    bool intercalar = false;
     int doble_cara = 0;     // 0 one side, 1 long edge, 2 short edge
     bool grises = false;
+    bool horizontal = false;
+    QString papel;          // the paper's key ("A4")
+    // Further options of the print system, name and value in turn (a page range, pages per
+    // sheet), as its print dialog sets them.
+    QStringList otras;
 };
 
 // Whether jobs go to the queues through the print system's API (else through Qt's engine).

@@ -93,6 +93,7 @@ void Impresora::reinicia() {
     impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     resolucion_ = impresora_->resolution();
     nombre_ = impresora_->printerName();
+    eleccion_ = {};
     CurrentX = CurrentY = 0;
     ForeColor = 0;
     DrawWidth = 1;
@@ -160,7 +161,7 @@ QPainter& Impresora::pintor() {
     if (!pintor_->isActive()) {
         // The job is made, and the printer asked, before its first page is drawn.
         trabajo_.reset();
-        trabajo_ = std::make_unique<TrabajoImpresion>(*impresora_, nombre_trabajo_);
+        trabajo_ = std::make_unique<TrabajoImpresion>(*impresora_, nombre_trabajo_, eleccion_);
         if (!pintor_->begin(&trabajo_->dispositivo())) {
             trabajo_.reset();
             throw ErrorTarnex(kErrorImpresora,
@@ -249,7 +250,7 @@ void Impresora::KillDoc() {
 
 void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre) {
     const QPrinter& ajustes = Printer().qprinter();
-    TrabajoImpresion trabajo(ajustes, nombre);
+    TrabajoImpresion trabajo(ajustes, nombre, Printer().eleccion());
     {
         QPainter pintor;
         if (!pintor.begin(&trabajo.dispositivo()))

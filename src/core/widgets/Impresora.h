@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Twips.h"
+#include "core/widgets/TrabajoImpresion.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,8 +16,6 @@ class QPixmap;
 class QPrinter;
 
 namespace tarnex {
-
-class TrabajoImpresion;
 
 // Fonts and pictures are handed around by reference: cells with the same look share one object,
 // and a drawing changes the output's font only when the next object is another one.
@@ -101,6 +100,10 @@ public:
     bool activa() const;
     // The name the next job carries in the queue (the document or list printed).
     void nombra_trabajo(const QString& nombre);
+    // What the print dialog chose for the jobs of its command (the copies...); the dialog puts
+    // it back to one copy when that command is over.
+    const EleccionTrabajo& eleccion() const { return eleccion_; }
+    void fija_eleccion(const EleccionTrabajo& e) { eleccion_ = e; }
 
     // Name of the printer in use (the installed printer chosen, or the system's own).
     QString DeviceName() const;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<QPrinter> impresora_;
     std::unique_ptr<TrabajoImpresion> trabajo_;
     QString nombre_trabajo_;
+    EleccionTrabajo eleccion_;
     std::unique_ptr<QPainter> pintor_;
     QString nombre_;
     double resolucion_ = 1200;

@@ -29,9 +29,13 @@ std::unique_ptr<QPdfWriter> pdf(const QString& ruta, const QPrinter& a, const QS
 
 }  // namespace
 
-TrabajoImpresion::TrabajoImpresion(const QPrinter& a, const QString& nombre) {
+TrabajoImpresion::TrabajoImpresion(const QPrinter& a, const QString& nombre, const EleccionTrabajo& e) {
     opciones_.nombre = nombre.isEmpty() ? titulo_programa() : nombre;
-    opciones_.copias = std::max(1, a.copyCount());
+    opciones_.copias = std::max(1, e.copias);
+    opciones_.intercalar = e.intercalar;
+    opciones_.otras = e.cola;
+    opciones_.papel = a.pageLayout().pageSize().key();
+    opciones_.horizontal = a.pageLayout().orientation() == QPageLayout::Landscape;
     opciones_.doble_cara = a.duplex() == QPrinter::DuplexLongSide   ? 1
                            : a.duplex() == QPrinter::DuplexShortSide ? 2
                            : a.duplex() == QPrinter::DuplexAuto
@@ -73,6 +77,7 @@ TrabajoImpresion::TrabajoImpresion(const QPrinter& a, const QString& nombre) {
     p->setDuplex(a.duplex());
     p->setColorMode(a.colorMode());
     p->setCopyCount(opciones_.copias);
+    p->setCollateCopies(opciones_.intercalar);
     p->setDocName(opciones_.nombre);
     impresora_qt_ = p.get();
     dispositivo_ = std::move(p);

@@ -3,6 +3,7 @@
 #include "core/widgets/ColaImpresion.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -10,6 +11,14 @@ class QPrinter;
 class QTemporaryFile;
 
 namespace tarnex {
+
+// What the print dialog chose for the prints of the command that opened it, beyond the printer
+// and its page: the copies and the print system's own options (a page range, pages per sheet).
+struct EleccionTrabajo {
+    int copias = 1;
+    bool intercalar = false;
+    QStringList cola;   // name and value in turn
+};
 
 // One print job of the program's printer, drawn on a device of its own made afresh from the
 // printer's settings: a painter begun on a device that printed before starts from that job's pen,
@@ -22,7 +31,7 @@ class TrabajoImpresion {
 public:
     // Throws ErrorImpresion, before anything is drawn, when the printer cannot take a job now
     // (gone, refusing jobs, the print service not answering).
-    TrabajoImpresion(const QPrinter& ajustes, const QString& nombre);
+    TrabajoImpresion(const QPrinter& ajustes, const QString& nombre, const EleccionTrabajo& eleccion = {});
     ~TrabajoImpresion();
 
     QPagedPaintDevice& dispositivo();

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -23,6 +24,8 @@ namespace tarnex {
 
 namespace {
 constexpr long kErrorImpresora = 482;
+// The print-engine property where Qt's dialog keeps the options for a CUPS queue.
+constexpr auto OpcionesCupsQt = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 DialogoImpresora& dialogo() {
     static DialogoImpresora d;
@@ -42,7 +45,8 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
                                                     : QPageLayout::Portrait);
     impresora.setCopyCount(std::max(1, p.copias));
     QPrintDialog d(&impresora, QApplication::activeWindow());
-    // The print routines draw every page: a range would be a control that does nothing.
+    // The print routines draw every page: no range of the program's own. A queue that picks its
+    // pages itself (CUPS) still offers one, and gets it with the job.
     d.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (p.opciones & OcultarFichero) d.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (p.opciones & 1) {
@@ -57,7 +61,14 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
     e.doble_cara = impresora.duplex() != QPrinter::DuplexNone;
     e.calidad = impresora.resolution();
     e.copias = impresora.copyCount();
-    if (impresora.outputFormat() == QPrinter::PdfFormat) e.fichero = impresora.outputFileName();
+    e.intercalar = impresora.collateCopies();
+    if (impresora.outputFormat() == QPrinter::PdfFormat) {
+        e.fichero = impresora.outputFileName();
+    } else if (QPrintEngine* motor = impresora.printEngine()) {
+        // Qt's dialog leaves what the queue does itself (a page range, pages per sheet) in the
+        // CUPS options of its printer.
+        e.opciones_cola = motor->property(OpcionesCupsQt).toStringList();
+    }
     return e;
 }
 
@@ -89,11 +100,13 @@ FicheroElegido& fichero_elegido() {
     return f;
 }
 
-// The printer goes back to paper: the file named in the dialog was for that dialog's command.
-void suelta_fichero() {
+// The dialog's choice was for its command: the printer goes back to one copy of everything, on
+// paper.
+void suelta_eleccion() {
+    Impresora& p = Printer();
+    p.fija_eleccion({});
     FicheroElegido& f = fichero_elegido();
     if (f.ruta.isEmpty()) return;
-    Impresora& p = Printer();
     QPrinter& q = p.qprinter();
     if (q.outputFormat() == QPrinter::PdfFormat && q.outputFileName() == f.ruta) {
         q.setOutputFileName(QString());
@@ -116,7 +129,7 @@ public:
                 if (QThread::currentThread() == qApp->thread() &&
                     QThread::currentThread()->loopLevel() <= fichero_elegido().nivel) {
                     qApp->removeEventFilter(this);
-                    suelta_fichero();
+                    suelta_eleccion();
                 }
                 break;
             default: break;
@@ -125,7 +138,7 @@ public:
     }
 };
 
-void vigila_fichero(const QString& ruta) {
+void vigila_eleccion(const QString& ruta) {
     static FinDeOrden vigia;
     fichero_elegido() = {ruta, QThread::currentThread()->loopLevel()};
     qApp->removeEventFilter(&vigia);
@@ -148,7 +161,7 @@ bool dialogo_impresora(qint32 opciones) {
     p.orientacion = actual.Orientation();
     p.doble_cara = actual.qprinter().duplex() != QPrinter::DuplexNone;
     p.opciones = opciones;
-    p.copias = actual.qprinter().copyCount();
+    p.copias = actual.eleccion().copias;
     p.instaladas = impresoras_instaladas();
     // With the print service down the dialog could only offer a file: the user is told why.
     const QString sistema = estado_impresoras_sistema();
@@ -169,17 +182,17 @@ bool dialogo_impresora(qint32 opciones) {
     if (!actual.activa()) {
         QPrinter& q = actual.qprinter();
         // A file chosen in the dialog is written there; a printer chosen after one prints again.
-        suelta_fichero();
+        suelta_eleccion();
         if (!e->fichero.isEmpty()) {
             q.setOutputFormat(QPrinter::PdfFormat);
             q.setOutputFileName(e->fichero);
-            vigila_fichero(e->fichero);
         }
+        actual.fija_eleccion({std::max(1, e->copias), e->intercalar, e->opciones_cola});
+        vigila_eleccion(e->fichero);
         if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
         actual.setOrientation(e->orientacion);
         if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);
         if (e->calidad && *e->calidad > 0) q.setResolution(*e->calidad);
-        q.setCopyCount(std::max(1, e->copias));
     }
     return true;
 }

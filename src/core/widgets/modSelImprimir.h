@@ -27,7 +27,10 @@ struct EleccionImpresora {
     std::optional<QPageSize> papel;
     std::optional<bool> doble_cara;
     std::optional<int> calidad;   // resolution in dots per inch
-    int copias = 1;               // every job of the printer carries them
+    int copias = 1;
+    bool intercalar = false;
+    QStringList opciones_cola;    // the print system's options set in the dialog, name and value
+                                  // in turn (a page range, pages per sheet...)
     QString fichero;              // "Imprimir a archivo (PDF)": the PDF named in the dialog
 };
 
@@ -36,12 +39,14 @@ struct EleccionImpresora {
 constexpr qint32 OcultarFichero = 0x100000;
 
 // Shows the print dialog preset with the current printer. On OK the chosen printer, with its
-// orientation, paper, duplex, quality and copies, becomes the current printer and true is
-// returned; Cancel leaves everything as it was and returns false. The page range is not offered:
-// the print routines draw every page. A PDF file named in the dialog takes the prints of the
-// command that opened it and no other: the user's next key or click in the program gives the
-// printer back, so a later print without the dialog never writes over that file. When the
-// desktop's print service does not answer the dialog says so first.
+// orientation, paper, duplex and quality, becomes the current printer and true is returned;
+// Cancel leaves everything as it was and returns false. The print routines draw every page, so
+// the program asks for no page range of its own; the range a queue picks itself (CUPS) goes with
+// the jobs, as the copies do. Those, and a PDF file named in the dialog, are for the prints of the
+// command that opened it and no other: the user's next key or click in the program gives them
+// up, so a later print without the dialog prints one copy of everything on paper and never
+// writes over that file. When the desktop's print service does not answer the dialog says so
+// first.
 bool dialogo_impresora(qint32 opciones);
 
 // Reads the desktop's default printer into ImpresoraPredeterminada and makes it the current

@@ -80,7 +80,7 @@ QPainter* LienzoPintor::pintor() {
         if (programa_) {
             // The printer is asked before the first page is drawn.
             try {
-                trabajo_ = std::make_unique<TrabajoImpresion>(impresora_, nombre_trabajo);
+                trabajo_ = std::make_unique<TrabajoImpresion>(impresora_, nombre_trabajo, programa_->eleccion());
             } catch (const ErrorTarnex& e) {
                 fallo_ = true;
                 mensaje_ = e.descripcion();

@@ -110,8 +110,6 @@ TEST_F(ColaDocumentos, TheDialogsCopiesGoWithTheJob) {
     const auto trabajos = cups.trabajos(cola);
     ASSERT_EQ(trabajos.size(), 1u);
     EXPECT_EQ(trabajos[0].copias, 3);
-    // The printer keeps them for its next dialog.
-    EXPECT_EQ(Printer().qprinter().copyCount(), 3);
 }
 
 TEST_F(ColaDocumentos, AQueueThatRefusesJobsIsToldAndNothingIsPrinted) {

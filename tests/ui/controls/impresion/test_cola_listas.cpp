@@ -124,6 +124,36 @@ TEST_F(ColaListas, APrintWithoutTheDialogNeverWritesOverTheFileOfAnEarlierOne) {
     EXPECT_EQ(cups.pdfs(salida).size(), 1);
 }
 
+TEST_F(ColaListas, TheDialogsCopiesAndPageRangeAreForThePrintsOfItsCommand) {
+    // A grid of several pages, printed after the dialog asked for two copies of pages 2 and 3.
+    fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.impresora = p.impresora;
+        e.copias = 2;
+        e.opciones_cola = {"page-ranges", "2-3"};
+        return e;
+    });
+    QTableWidget rejilla(400, 1);
+    for (int i = 0; i < 400; ++i) rejilla.setItem(i, 0, new QTableWidgetItem(QStringLiteral("Tarea %1").arg(i)));
+    ASSERT_TRUE(dialogo_impresora(0));
+    imprime_rejilla(&rejilla, "Tareas", {}, {}, {}, {}, true, true);
+    ASSERT_TRUE(cups.espera_trabajos(oficina, 1));
+    ASSERT_EQ(cups.pdfs(salida).size(), 1);
+    EXPECT_EQ(paginas_pdf(cups.pdfs(salida)[0]).size(), 2);
+
+    // The next print without the dialog: one copy of every page.
+    filas(3);
+    vista.show();
+    QTest::keyClick(&vista, Qt::Key_F8);
+    imprime();
+    ASSERT_TRUE(cups.espera_trabajos(oficina, 2));
+    const auto trabajos = cups.trabajos(oficina);
+    ASSERT_EQ(trabajos.size(), 2u);
+    EXPECT_EQ(trabajos[0].copias, 2);
+    EXPECT_EQ(trabajos[1].copias, 1);
+    EXPECT_EQ(paginas_pdf(cups.pdfs(salida).value(1)).size(), 1);
+}
+
 TEST_F(ColaListas, APrintToAQueueThatIsGoneOrAServiceThatIsDownSaysSo) {
     filas(3);
     ASSERT_TRUE(cups.borra(oficina));
