@@ -169,6 +169,8 @@ set(FUENTES_core_widgets
     src/core/widgets/ClsCodigoBarras.h
     src/core/widgets/ClsQrCode.cpp
     src/core/widgets/ClsQrCode.h
+    src/core/widgets/ColaImpresion.cpp
+    src/core/widgets/ColaImpresion.h
     src/core/widgets/CompruebaCodigo.cpp
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp
@@ -195,6 +197,8 @@ set(FUENTES_core_widgets
     src/core/widgets/RutinasVentanas.h
     src/core/widgets/SeleccionAlEntrar.cpp
     src/core/widgets/SeleccionAlEntrar.h
+    src/core/widgets/TrabajoImpresion.cpp
+    src/core/widgets/TrabajoImpresion.h
     src/core/widgets/TraduccionesQt.cpp
     src/core/widgets/TraduccionesQt.h
     src/core/widgets/VentanaPregunta.cpp

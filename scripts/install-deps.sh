@@ -21,6 +21,7 @@ PAQUETES=(
   libshp-dev python3-dbfread
   libzip-dev libfreexl-dev python3-xlwt
   python3-pyftpdlib python3-openssl
+  libcups2-dev cups cups-client cups-ipp-utils printer-driver-cups-pdf
   desktop-file-utils dpkg-dev file lintian appstream x11-utils
   xvfb openbox
   locales tzdata

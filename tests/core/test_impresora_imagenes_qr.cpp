@@ -67,6 +67,8 @@ TEST_F(ImpresoraImagenes, PrintDialogCancelKeepsThePrinterAndOkSwitchesIt) {
     EXPECT_TRUE(dialogo_impresora(1));
     EXPECT_EQ(Printer().DeviceName(), "Almacen");
     EXPECT_EQ(Printer().Orientation(), 2);
+    // The copies go with the jobs of the dialog's command, not into the printer's own settings.
+    EXPECT_EQ(Printer().eleccion().copias, 3);
     EXPECT_EQ(Printer().qprinter().copyCount(), 1);
 }
 

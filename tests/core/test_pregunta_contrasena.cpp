@@ -131,6 +131,19 @@ TEST_F(PreguntaContrasena, QtPromptOpensTheWindowModally) {
     EXPECT_EQ(qt.pide_texto("Contraseña de la empresa", "Empresa 01", "x", true), std::nullopt);
 }
 
+TEST_F(PreguntaContrasena, AScreenReaderHearsThePlainValueByItsQuestion) {
+    MensajesQt qt;
+    for (const bool oculto : {false, true}) {
+        QString nombre;
+        cuando_abra([&nombre](QWidget* w) {
+            nombre = respuesta(w)->accessibleName();
+            QTest::keyClick(respuesta(w), Qt::Key_Return);
+        });
+        qt.pide_texto("Introduzca Cantidad de Etiquetas: ", "A1 - Tornillo", "5", oculto);
+        EXPECT_EQ(nombre, oculto ? "Contraseña" : "Introduzca Cantidad de Etiquetas");
+    }
+}
+
 TEST_F(PreguntaContrasena, PedirDatoAsksForAMaskedValueAndGivesEmptyOnCancel) {
     msg.responde_texto(QString(" clave "));
     EXPECT_EQ(pedir_dato("Introduzca la contraseña para esta opción.", "Tarnex Gestión", "x"),

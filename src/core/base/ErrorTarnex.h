@@ -20,6 +20,14 @@ private:
     QString descripcion_;
 };
 
+// A print that the print system did not take (the printer gone or refusing jobs, the print
+// service not answering): its description is the whole message, in the program's own words, and
+// is shown as it stands rather than as the standard error message.
+class ErrorImpresion : public ErrorTarnex {
+public:
+    explicit ErrorImpresion(const QString& mensaje) : ErrorTarnex(482, mensaje) {}
+};
+
 // Numbers used by the program's own errors, chosen to match what users of the older program
 // know from its messages.
 namespace errores {

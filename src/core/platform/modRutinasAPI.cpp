@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,9 +14,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -354,18 +353,8 @@ void imprime_pantalla() {
         if (imagen.isNull())
             throw ErrorTarnex(kErrorImpresora,
                               QStringLiteral("No se ha podido copiar la pantalla"));
-        QPrinter impresora(QPrinter::HighResolution);
-        QPainter pintor;
-        if (!pintor.begin(&impresora)) {
-            throw ErrorTarnex(
-                kErrorImpresora,
-                QStringLiteral("No se puede imprimir en \"%1\"").arg(impresora.printerName()));
-        }
         // At its own size: screen inches become paper inches.
-        const double escala = impresora.resolution() / pantalla->logicalDotsPerInch();
-        const QSizeF tam = imagen.deviceIndependentSize() * escala;
-        pintor.drawPixmap(QRectF(QPointF(0, 0), tam), imagen, QRectF(imagen.rect()));
-        pintor.end();
+        imprime_imagen(imagen, pantalla->logicalDotsPerInch(), QStringLiteral("Pantalla"));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }

@@ -19,6 +19,12 @@ std::function<QStringList()>& lista_impresoras_sistema() {
     return lista;
 }
 
+// Why the desktop's list is empty, when it is not for want of printers.
+std::function<QString()>& aviso_impresoras_sistema() {
+    static std::function<QString()> aviso;
+    return aviso;
+}
+
 }  // namespace
 
 void muestra_error(long numero, const QString& descripcion) {
@@ -29,6 +35,11 @@ void muestra_error(long numero, const QString& descripcion) {
 }
 
 void muestra_error(const ErrorTarnex& e) {
+    if (dynamic_cast<const ErrorImpresion*>(&e)) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(e.descripcion(), Botones::Aceptar, Icono::Informacion);
+        return;
+    }
     muestra_error(e.numero(), e.descripcion());
 }
 
@@ -81,8 +92,15 @@ bool hay_impresoras() {
     return !impresoras_instaladas().isEmpty();
 }
 
+QString estado_impresoras_sistema() {
+    return !lista_impresoras() && aviso_impresoras_sistema() ? aviso_impresoras_sistema()() : QString();
+}
+
 void aviso_sin_impresora() {
-    MsgBox(QStringLiteral("No existe ninguna impresora instalada en este equipo."),
+    // An empty list of the desktop's may only mean that its print service is down.
+    const QString sistema = estado_impresoras_sistema();
+    MsgBox(sistema.isEmpty() ? QStringLiteral("No existe ninguna impresora instalada en este equipo.")
+                             : sistema,
            Botones::Aceptar, Icono::Informacion);
 }
 
@@ -90,8 +108,10 @@ void fija_lista_impresoras(std::function<QStringList()> lista) {
     lista_impresoras() = std::move(lista);
 }
 
-void fija_lista_impresoras_sistema(std::function<QStringList()> lista) {
+void fija_lista_impresoras_sistema(std::function<QStringList()> lista,
+                                   std::function<QString()> aviso) {
     lista_impresoras_sistema() = std::move(lista);
+    aviso_impresoras_sistema() = std::move(aviso);
 }
 
 }  // namespace tarnex

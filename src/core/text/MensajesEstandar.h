@@ -9,7 +9,7 @@
 
 namespace tarnex {
 
-// The standard error message: "Se ha producido el error nº " + number + "." + LF + description
+// The standard error message (an ErrorImpresion shows its own words alone): "Se ha producido el error nº " + number + "." + LF + description
 // + "." with the information icon and the program title, after putting the default pointer back.
 void muestra_error(long numero, const QString& descripcion);
 void muestra_error(const ErrorTarnex& e);
@@ -31,13 +31,20 @@ void mensaje_debug(const QString& texto);
 bool hay_impresoras();
 // The installed printers, from the same list.
 QStringList impresoras_instaladas();
-// "No existe ninguna impresora instalada en este equipo."
+// What the desktop's print system says of itself when it cannot list its printers ("El servicio
+// de impresión no responde."); empty when it answers, or when the printers are not the desktop's.
+QString estado_impresoras_sistema();
+// "No existe ninguna impresora instalada en este equipo.", or what the desktop's print system
+// says of its empty list ("El servicio de impresión no responde.").
 void aviso_sin_impresora();
 
 // Where hay_impresoras reads the installed printers from. By default the system's list; tests
 // install their own. An empty function puts the system's list back.
 void fija_lista_impresoras(std::function<QStringList()> lista);
-// The desktop's list, which the desktop interface installs at start-up (until then, none).
-void fija_lista_impresoras_sistema(std::function<QStringList()> lista);
+// The desktop's list, which the desktop interface installs at start-up (until then, none), and
+// what the notice says instead when that list is empty for another reason than having no
+// printers (empty: there are none).
+void fija_lista_impresoras_sistema(std::function<QStringList()> lista,
+                                   std::function<QString()> aviso = {});
 
 }  // namespace tarnex

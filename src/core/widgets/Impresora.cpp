@@ -1,9 +1,11 @@
 #include "core/widgets/Impresora.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/widgets/TrabajoImpresion.h"
 
 #include <QPageLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
@@ -81,15 +83,17 @@ Impresora::Impresora() {
 }
 
 Impresora::~Impresora() {
-    if (pintor_ && pintor_->isActive()) pintor_->end();
+    KillDoc();
 }
 
 void Impresora::reinicia() {
-    if (pintor_ && pintor_->isActive()) pintor_->end();
+    KillDoc();
     pintor_.reset();
+    nombre_trabajo_.clear();
     impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     resolucion_ = impresora_->resolution();
     nombre_ = impresora_->printerName();
+    eleccion_ = {};
     CurrentX = CurrentY = 0;
     ForeColor = 0;
     DrawWidth = 1;
@@ -99,6 +103,10 @@ void Impresora::reinicia() {
 
 bool Impresora::activa() const {
     return pintor_ && pintor_->isActive();
+}
+
+void Impresora::nombra_trabajo(const QString& nombre) {
+    if (!activa()) nombre_trabajo_ = nombre;
 }
 
 QString Impresora::DeviceName() const {
@@ -151,9 +159,14 @@ double Impresora::TextWidth(const QString& texto) {
 QPainter& Impresora::pintor() {
     if (!pintor_) pintor_ = std::make_unique<QPainter>();
     if (!pintor_->isActive()) {
-        if (!pintor_->begin(impresora_.get()))
+        // The job is made, and the printer asked, before its first page is drawn.
+        trabajo_.reset();
+        trabajo_ = std::make_unique<TrabajoImpresion>(*impresora_, nombre_trabajo_, eleccion_);
+        if (!pintor_->begin(&trabajo_->dispositivo())) {
+            trabajo_.reset();
             throw ErrorTarnex(kErrorImpresora,
                               QStringLiteral("No se puede imprimir en \"%1\"").arg(nombre_));
+        }
         fuente_pintor_.reset();
     }
     if (fuente_pintor_ != fuente_) {
@@ -205,21 +218,50 @@ void Impresora::escribe(double x, double y, const QString& texto) {
 
 void Impresora::NewPage() {
     pintor();
-    impresora_->newPage();
+    trabajo_->dispositivo().newPage();
     CurrentX = CurrentY = 0;
 }
 
 void Impresora::EndDoc() {
-    if (activa()) pintor_->end();
     CurrentX = CurrentY = 0;
+    if (!activa()) return;
+    // The next job starts in black, whatever this one ended with.
+    ForeColor = 0;
+    DrawWidth = 1;
+    const bool entero = pintor_->end();
+    std::unique_ptr<TrabajoImpresion> trabajo = std::move(trabajo_);
+    nombre_trabajo_.clear();
+    if (!entero) throw ErrorImpresion(texto_cola({EstadoCola::Fallido, 0, {}}, nombre_));
+    const RespuestaCola r = trabajo->entrega();
+    if (!r.aceptado()) throw ErrorImpresion(texto_cola(r, trabajo->destino()));
 }
 
 void Impresora::KillDoc() {
+    CurrentX = CurrentY = 0;
     if (activa()) {
-        impresora_->abort();
+        ForeColor = 0;
+        DrawWidth = 1;
+        trabajo_->descarta();
         pintor_->end();
     }
-    CurrentX = CurrentY = 0;
+    trabajo_.reset();
+    nombre_trabajo_.clear();
+}
+
+void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre) {
+    const QPrinter& ajustes = Printer().qprinter();
+    TrabajoImpresion trabajo(ajustes, nombre, Printer().eleccion());
+    {
+        QPainter pintor;
+        if (!pintor.begin(&trabajo.dispositivo()))
+            throw ErrorImpresion(texto_cola({EstadoCola::Fallido, 0, {}}, trabajo.destino()));
+        const double escala = ajustes.resolution() / (ppp > 0 ? ppp : 96.0);
+        pintor.drawPixmap(QRectF(QPointF(0, 0), QSizeF(imagen.deviceIndependentSize() * escala)), imagen,
+                          QRectF(imagen.rect()));
+        if (!pintor.end()) throw ErrorImpresion(texto_cola({EstadoCola::Fallido, 0, {}}, trabajo.destino()));
+    }
+    const RespuestaCola r = trabajo.entrega();
+    if (!r.aceptado()) throw ErrorImpresion(texto_cola(r, trabajo.destino()));
 }
 
 Impresora& Printer() {

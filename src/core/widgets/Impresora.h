@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Twips.h"
+#include "core/widgets/TrabajoImpresion.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QPainter;
+class QPixmap;
 class QPrinter;
 
 namespace tarnex {
@@ -70,7 +72,8 @@ public:
     virtual void PaintPicture(const QImage& imagen, double x, double y, double w, double h) = 0;
 
     virtual void NewPage() = 0;
-    // Ends the job and hands it over; KillDoc throws it away.
+    // Ends the job and hands it over, throwing ErrorImpresion when the print system did not take
+    // it; KillDoc throws it away.
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
 
@@ -85,7 +88,9 @@ protected:
     Fuente fuente_ = nueva_fuente(QFont());
 };
 
-// The program's printer: one QPrinter, its job begun by the first drawing and ended by EndDoc.
+// The program's printer: one QPrinter holding the printer the user chose and its settings; each
+// job, begun by the first drawing and ended by EndDoc, is drawn on a device of its own made from
+// them (TrabajoImpresion), from a clean state.
 class Impresora : public SalidaImpresion {
 public:
     Impresora();
@@ -93,6 +98,12 @@ public:
 
     QPrinter& qprinter() { return *impresora_; }
     bool activa() const;
+    // The name the next job carries in the queue (the document or list printed).
+    void nombra_trabajo(const QString& nombre);
+    // What the print dialog chose for the jobs of its command (the copies...); the dialog puts
+    // it back to one copy when that command is over.
+    const EleccionTrabajo& eleccion() const { return eleccion_; }
+    void fija_eleccion(const EleccionTrabajo& e) { eleccion_ = e; }
 
     // Name of the printer in use (the installed printer chosen, or the system's own).
     QString DeviceName() const;
@@ -126,6 +137,9 @@ private:
     const QFontMetricsF& metrica();
 
     std::unique_ptr<QPrinter> impresora_;
+    std::unique_ptr<TrabajoImpresion> trabajo_;
+    QString nombre_trabajo_;
+    EleccionTrabajo eleccion_;
     std::unique_ptr<QPainter> pintor_;
     QString nombre_;
     double resolucion_ = 1200;
@@ -136,6 +150,11 @@ private:
 
 // The current printer of the program, the one every print goes to.
 Impresora& Printer();
+
+// One job of one page on the program's printer: the picture at its top left corner, at its own
+// size (`ppp` the dots per inch it was taken at). Throws ErrorImpresion when the printer did not
+// take the job.
+void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre);
 
 // Colour of a 0xBBGGRR value.
 QColor color_rgb(qint32 valor);

@@ -3,6 +3,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/base/VentanaMensajes.h"
 #include "core/widgets/frmMensaje.h"
+#include "core/widgets/ColaImpresion.h"
 #include "core/widgets/frmPreguntaContrasena.h"
 #include "core/widgets/frmPreguntaSerieNumero.h"
 
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <memory>
 
 namespace tarnex {
@@ -87,7 +87,7 @@ void pon_encima_de(QWidget* dialogo, QWidget* ventana) {
 void instala_interfaz_escritorio() {
     static MensajesQt qt;
     fija_interfaz_escritorio(&qt);
-    fija_lista_impresoras_sistema([] { return QPrinterInfo::availablePrinterNames(); });
+    instala_impresoras_del_sistema();
 }
 
 Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,

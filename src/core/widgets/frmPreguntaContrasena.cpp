@@ -33,6 +33,15 @@ bool frmPreguntaContrasena::oculto() const {
 
 void frmPreguntaContrasena::setOculto(bool o) {
     texRespuesta->setEchoMode(o ? QLineEdit::Password : QLineEdit::Normal);
+    nombra_respuesta();
+}
+
+void frmPreguntaContrasena::nombra_respuesta() {
+    // A plain value (a quantity) is named by its question, not as a password.
+    QString nombre = pregunta().trimmed();
+    if (nombre.endsWith(QLatin1Char(':'))) nombre.chop(1);
+    texRespuesta->setAccessibleName(oculto() || nombre.isEmpty() ? QStringLiteral("Contraseña")
+                                                                 : nombre.trimmed());
 }
 
 void frmPreguntaContrasena::limpia_respuestas() {
@@ -41,6 +50,7 @@ void frmPreguntaContrasena::limpia_respuestas() {
 
 void frmPreguntaContrasena::pon_defectos() {
     texRespuesta->setText(defecto_);
+    nombra_respuesta();
 }
 
 bool frmPreguntaContrasena::eventFilter(QObject* objeto, QEvent* e) {

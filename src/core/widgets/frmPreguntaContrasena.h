@@ -34,6 +34,7 @@ protected:
 
 private:
     void btnAceptar_Click();
+    void nombra_respuesta();
 
     QLineEdit* texRespuesta;
 

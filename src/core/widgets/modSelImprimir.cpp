@@ -13,14 +13,19 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QThread>
+#include <algorithm>
 
 namespace tarnex {
 
 namespace {
 constexpr long kErrorImpresora = 482;
+// The print-engine property where Qt's dialog keeps the options for a CUPS queue.
+constexpr auto OpcionesCupsQt = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 DialogoImpresora& dialogo() {
     static DialogoImpresora d;
@@ -38,7 +43,12 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
         impresora.setPrinterName(p.impresora);
     impresora.setPageOrientation(p.orientacion == 2 ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
+    impresora.setCopyCount(std::max(1, p.copias));
     QPrintDialog d(&impresora, QApplication::activeWindow());
+    // The print routines draw every page: no range of the program's own. A queue that picks its
+    // pages itself (CUPS) still offers one, and gets it with the job.
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (p.opciones & OcultarFichero) d.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (p.opciones & 1) {
         d.setOption(QAbstractPrintDialog::PrintSelection, true);
         d.setPrintRange(QAbstractPrintDialog::Selection);
@@ -51,7 +61,14 @@ std::optional<EleccionImpresora> dialogo_sistema(const PeticionImpresora& p) {
     e.doble_cara = impresora.duplex() != QPrinter::DuplexNone;
     e.calidad = impresora.resolution();
     e.copias = impresora.copyCount();
-    if (impresora.outputFormat() == QPrinter::PdfFormat) e.fichero = impresora.outputFileName();
+    e.intercalar = impresora.collateCopies();
+    if (impresora.outputFormat() == QPrinter::PdfFormat) {
+        e.fichero = impresora.outputFileName();
+    } else if (QPrintEngine* motor = impresora.printEngine()) {
+        // Qt's dialog leaves what the queue does itself (a page range, pages per sheet) in the
+        // CUPS options of its printer.
+        e.opciones_cola = motor->property(OpcionesCupsQt).toStringList();
+    }
     return e;
 }
 
@@ -72,6 +89,61 @@ std::optional<QString> busca_instalada(const QString& nombre, bool mayusculas) {
     }
     return hallada;
 }
+
+// The PDF file named in the last dialog, and the event-loop level of the command that opened it.
+struct FicheroElegido {
+    QString ruta;
+    int nivel = 0;
+};
+FicheroElegido& fichero_elegido() {
+    static FicheroElegido f;
+    return f;
+}
+
+// The dialog's choice was for its command: the printer goes back to one copy of everything, on
+// paper.
+void suelta_eleccion() {
+    Impresora& p = Printer();
+    p.fija_eleccion({});
+    FicheroElegido& f = fichero_elegido();
+    if (f.ruta.isEmpty()) return;
+    QPrinter& q = p.qprinter();
+    if (q.outputFormat() == QPrinter::PdfFormat && q.outputFileName() == f.ruta) {
+        q.setOutputFileName(QString());
+        q.setOutputFormat(QPrinter::NativeFormat);
+        p.setDeviceName(p.DeviceName());
+    }
+    f.ruta.clear();
+}
+
+// The user's next key or click given at the command's own level, or below it, starts another
+// command: the run of the dialog's command handles its own keys (its «Cancelar») in loops of its
+// own, one level deeper, and lets no input in between.
+class FinDeOrden : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (QThread::currentThread() == qApp->thread() &&
+                    QThread::currentThread()->loopLevel() <= fichero_elegido().nivel) {
+                    qApp->removeEventFilter(this);
+                    suelta_eleccion();
+                }
+                break;
+            default: break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void vigila_eleccion(const QString& ruta) {
+    static FinDeOrden vigia;
+    fichero_elegido() = {ruta, QThread::currentThread()->loopLevel()};
+    qApp->removeEventFilter(&vigia);
+    qApp->installEventFilter(&vigia);
+}
 }  // namespace
 
 void fija_dialogo_impresora(DialogoImpresora d) {
@@ -89,7 +161,11 @@ bool dialogo_impresora(qint32 opciones) {
     p.orientacion = actual.Orientation();
     p.doble_cara = actual.qprinter().duplex() != QPrinter::DuplexNone;
     p.opciones = opciones;
+    p.copias = actual.eleccion().copias;
     p.instaladas = impresoras_instaladas();
+    // With the print service down the dialog could only offer a file: the user is told why.
+    const QString sistema = estado_impresoras_sistema();
+    if (!sistema.isEmpty()) MsgBox(sistema, Botones::Aceptar, Icono::Informacion);
     std::optional<EleccionImpresora> e;
     try {
         e = dialogo() ? dialogo()(p) : dialogo_sistema(p);
@@ -106,16 +182,13 @@ bool dialogo_impresora(qint32 opciones) {
     if (!actual.activa()) {
         QPrinter& q = actual.qprinter();
         // A file chosen in the dialog is written there; a printer chosen after one prints again.
-        static QString fichero_elegido;
+        suelta_eleccion();
         if (!e->fichero.isEmpty()) {
             q.setOutputFormat(QPrinter::PdfFormat);
             q.setOutputFileName(e->fichero);
-            fichero_elegido = e->fichero;
-        } else if (!fichero_elegido.isEmpty() && q.outputFileName() == fichero_elegido) {
-            q.setOutputFileName(QString());
-            q.setOutputFormat(QPrinter::NativeFormat);
-            fichero_elegido.clear();
         }
+        actual.fija_eleccion({std::max(1, e->copias), e->intercalar, e->opciones_cola});
+        vigila_eleccion(e->fichero);
         if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
         actual.setOrientation(e->orientacion);
         if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);

@@ -16,7 +16,9 @@ struct PeticionImpresora {
     QString impresora;        // the current printer's name
     int orientacion = 1;      // 1 portrait, 2 landscape
     bool doble_cara = false;
-    qint32 opciones = 0;      // the caller's flags; 1 opens with the selection as print range
+    qint32 opciones = 0;      // the caller's flags; 1 opens with the selection as print range,
+                              // OcultarFichero offers no printing to a file
+    int copias = 1;
     QStringList instaladas;   // the printers on offer
 };
 struct EleccionImpresora {
@@ -25,14 +27,26 @@ struct EleccionImpresora {
     std::optional<QPageSize> papel;
     std::optional<bool> doble_cara;
     std::optional<int> calidad;   // resolution in dots per inch
-    int copias = 1;               // shown in the dialog; the caller sets copies itself
+    int copias = 1;
+    bool intercalar = false;
+    QStringList opciones_cola;    // the print system's options set in the dialog, name and value
+                                  // in turn (a page range, pages per sheet...)
     QString fichero;              // "Imprimir a archivo (PDF)": the PDF named in the dialog
 };
 
+// The print dialog's flag that hides printing to a file (for a dialog that only sets the
+// printer up, ahead of a print of its own).
+constexpr qint32 OcultarFichero = 0x100000;
+
 // Shows the print dialog preset with the current printer. On OK the chosen printer, with its
-// orientation, paper, duplex and quality, becomes the current printer (a PDF file when the dialog
-// printed to a file) and true is returned;
-// Cancel leaves everything as it was and returns false.
+// orientation, paper, duplex and quality, becomes the current printer and true is returned;
+// Cancel leaves everything as it was and returns false. The print routines draw every page, so
+// the program asks for no page range of its own; the range a queue picks itself (CUPS) goes with
+// the jobs, as the copies do. Those, and a PDF file named in the dialog, are for the prints of the
+// command that opened it and no other: the user's next key or click in the program gives them
+// up, so a later print without the dialog prints one copy of everything on paper and never
+// writes over that file. When the desktop's print service does not answer the dialog says so
+// first.
 bool dialogo_impresora(qint32 opciones);
 
 // Reads the desktop's default printer into ImpresoraPredeterminada and makes it the current

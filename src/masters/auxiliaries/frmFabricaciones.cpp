@@ -18,9 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QToolButton>
 
 namespace tarnex {
@@ -256,15 +254,7 @@ void frmFabricaciones::imprimir() {
         return;
     }
     try {
-        const QPixmap imagen = grab();
-        QPrinter& impresora = Printer().qprinter();
-        QPainter pintor;
-        if (!pintor.begin(&impresora))
-            throw ErrorTarnex(482, QStringLiteral("Error de impresora"));
-        const double escala = impresora.resolution() / static_cast<double>(logicalDpiX());
-        pintor.drawPixmap(QRectF(QPointF(0, 0), QSizeF(imagen.deviceIndependentSize() * escala)),
-                          imagen, QRectF(imagen.rect()));
-        pintor.end();
+        imprime_imagen(grab(), logicalDpiX(), windowTitle());
     } catch (...) {
         muestra_error();
     }

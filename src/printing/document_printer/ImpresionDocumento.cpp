@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -412,6 +413,30 @@ void Documento::qr(const ElementoFormato& e, bool tbai) {
 
 }  // namespace
 
+QString singular_tipo(const QString& tipo) {
+    if (const ClaseDocumento* c = clase_documento(tipo)) return c->palabras.singular.trimmed();
+    const qsizetype blanco = tipo.indexOf(QLatin1Char(' '));
+    QString primera = blanco < 0 ? tipo : tipo.left(blanco);
+    if (primera.endsWith(QStringLiteral("nes")))
+        primera.chop(2);
+    else if (primera.endsWith(QLatin1Char('s')))
+        primera.chop(1);
+    return primera + (blanco < 0 ? QString() : tipo.mid(blanco));
+}
+
+QString nombre_trabajo_documento(const QString& tipo, const QVariant& numero) {
+    if (tipo == documentos::FacturasVenta) {
+        const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
+        const QString serie = descripcion_codigo(tabla, numero, QStringLiteral("SerieE"));
+        QString emitido = descripcion_codigo(tabla, numero, QStringLiteral("NumeroE"));
+        // Number 0 is never an issued number: the column may hold it as its default.
+        if (emitido == QStringLiteral("0")) emitido.clear();
+        if (!emitido.isEmpty())
+            return QStringLiteral("Factura ") + serie + QStringLiteral(" - ") + emitido;
+    }
+    return singular_tipo(tipo) + QLatin1Char(' ') + formatea(numero);
+}
+
 ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
                                               const QList<qint32>& numeros, bool prueba) {
     ResultadoImpresion res;
@@ -444,6 +469,12 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
         pagina = QSizeF(std::round(f->numero(QStringLiteral("Ancho")) * 567),
                         std::round(f->numero(QStringLiteral("Alto")) * 567));
     lienzo.fija_pagina(pagina, es_cierto(f->valor(QStringLiteral("Impresion Horizontal"))));
+    if (prueba)
+        lienzo.nombre_trabajo = QStringLiteral("Prueba del formato ") + formatea(f->valor(QStringLiteral("Descripcion")));
+    else if (!numeros.isEmpty())
+        lienzo.nombre_trabajo =
+            nombre_trabajo_documento(f->fichero(), numeros.front()) +
+            (numeros.size() > 1 ? QStringLiteral(" y %1 más").arg(numeros.size() - 1) : QString());
 
     CacheImpresion cache(base_datos_empresa());
     const int linea = limite_linea(), articulos = limite_articulos();
@@ -461,7 +492,10 @@ ResultadoImpresion imprime_documentos_formato(Lienzo& lienzo, qint32 formato,
     }
     const bool ok = lienzo.EndDoc();
     lienzo.restaura();
-    if (!ok) res.estado = EstadoImpresion::ImpresoraRechazada;
+    if (!ok) {
+        res.estado = EstadoImpresion::ImpresoraRechazada;
+        res.mensaje = lienzo.fallo();
+    }
     return res;
 }
 
@@ -478,7 +512,7 @@ ResultadoImpresion en_impresora_programa(const std::function<ResultadoImpresion(
         r.estado = EstadoImpresion::ImpresoraRechazada;
         return r;
     }
-    LienzoPintor lienzo(impresora.qprinter());
+    LienzoPintor lienzo(impresora);
     return run(lienzo);
 }
 
@@ -501,7 +535,9 @@ QString texto_resultado(const ResultadoImpresion& r, qint32 formato) {
                                   "conocido.")
                 .arg(formato);
         case EstadoImpresion::ImpresoraRechazada:
-            return QStringLiteral("La impresora no ha aceptado el trabajo de impresión.");
+            return r.mensaje.isEmpty()
+                       ? QStringLiteral("La impresora no ha aceptado el trabajo de impresión.")
+                       : r.mensaje;
         case EstadoImpresion::SinTotales: return r.mensaje;
     }
     return {};

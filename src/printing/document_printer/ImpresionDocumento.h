@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace tarnex::impresion {
@@ -25,7 +26,7 @@ struct ResultadoImpresion {
     EstadoImpresion estado = EstadoImpresion::Impreso;
     int paginas = 0;       // pages of the job
     int qr_fallidos = 0;   // QR codes that could not be drawn
-    QString mensaje;       // with SinTotales, why
+    QString mensaje;       // with SinTotales, why; with ImpresoraRechazada, what the queue said
     bool impreso() const { return estado == EstadoImpresion::Impreso; }
 };
 
@@ -43,6 +44,13 @@ ResultadoImpresion imprime_documento_formato(qint32 formato, qint32 numero, bool
 // Runs a print on the program's current printer (the one the user chose); refused while another
 // print still holds it.
 ResultadoImpresion en_impresora_programa(const std::function<ResultadoImpresion(Lienzo&)>& run);
+
+// The name a print job of a document carries in the queue: "Factura F26 - 1" for an issued sales
+// invoice, else the kind's word and the number ("Albaran de Venta 12", "Recibo de Clientes 7").
+QString nombre_trabajo_documento(const QString& tipo, const QVariant& numero);
+// A kind of table in the singular, as the job names say it ("Recibos de Clientes" gives
+// "Recibo de Clientes", "Clientes" "Cliente").
+QString singular_tipo(const QString& tipo);
 
 // The caller's one message for an outcome that did not print (nothing for a printed document
 // or for a missing printer, whose message the run has shown already).

@@ -1,5 +1,6 @@
 #include "printing/etiquetas/EtiquetasLibres.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
 #include "printing/formatos/LogicaFormatos.h"
@@ -103,6 +104,7 @@ int imprime_etiquetas_libres(Lienzo& lienzo, const QStringList& lineas, int copi
     const int por_fila = columnas_etiquetas_libres();
     const int por_columna = filas_etiquetas_libres();
     formatos::PosicionEtiqueta p{1, fila, columna};
+    lienzo.nombre_trabajo = QStringLiteral("Etiquetas");
     int pagina = 1;
     for (int n = 0; n < copias; ++n) {
         // A sheet is started only for a label that goes on it: no blank sheet at the end.
@@ -113,7 +115,10 @@ int imprime_etiquetas_libres(Lienzo& lienzo, const QStringList& lineas, int copi
         imprime_etiqueta_libre(lienzo, lineas, p.fila, p.columna);
         formatos::avanza_etiqueta(p, por_fila, por_columna);
     }
-    lienzo.EndDoc();
+    if (!lienzo.EndDoc())
+        throw ErrorImpresion(lienzo.fallo().isEmpty()
+                                 ? QStringLiteral("La impresora no ha aceptado el trabajo de impresión.")
+                                 : lienzo.fallo());
     return pagina;
 }
 

@@ -22,7 +22,7 @@ void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila,
 
 // `copias` labels from that start, across, down, then on a new sheet started only for a label
 // that goes on it, and the job ended. Nothing is drawn and no job starts for fewer than one
-// copy. The pages printed (0 for none).
+// copy. The pages printed (0 for none); ErrorImpresion when the printer did not take the job.
 int imprime_etiquetas_libres(Lienzo& lienzo, const QStringList& lineas, int copias, int fila,
                              int columna);
 

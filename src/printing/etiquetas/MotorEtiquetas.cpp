@@ -380,6 +380,7 @@ ResultadoImpresion imprime_prueba_etiquetas(Lienzo& lienzo, qint32 formato) {
         r.estado = EstadoImpresion::SinImpresora;
         return r;
     }
+    lienzo.nombre_trabajo = QStringLiteral("Prueba del formato de etiquetas %1").arg(formato);
     int pagina = 1;
     for (const formatos::PosicionEtiqueta& p : recorrido_prueba(formato)) {
         // A page is started only for a label that goes on it: no empty page at the end.
@@ -390,7 +391,10 @@ ResultadoImpresion imprime_prueba_etiquetas(Lienzo& lienzo, qint32 formato) {
         imprime_etiqueta(lienzo, formato, {}, p.fila, p.columna, true);
     }
     r.paginas = pagina;
-    if (!lienzo.EndDoc()) r.estado = EstadoImpresion::ImpresoraRechazada;
+    if (!lienzo.EndDoc()) {
+        r.estado = EstadoImpresion::ImpresoraRechazada;
+        r.mensaje = lienzo.fallo();
+    }
     return r;
 }
 

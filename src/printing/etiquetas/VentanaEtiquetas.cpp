@@ -94,13 +94,24 @@ QSpinBox* VentanaEtiquetas::flechas_de(QLineEdit* campo, const QString& nombre) 
 }
 
 void VentanaEtiquetas::enlaza_flechas(QSpinBox* f, QLineEdit* campo) {
-    f->setRange(0, 99);
-    f->setValue(std::clamp<int>(a_largo(campo->text()), 0, 99));
+    f->setRange(0, MaximoCopias);
+    f->setValue(std::clamp<int>(a_largo(campo->text()), 0, MaximoCopias));
     connect(f, &QSpinBox::valueChanged, campo, [campo](int n) { campo->setText(QString::number(n)); });
     connect(campo, &QLineEdit::textChanged, f, [f](const QString& t) {
         const QSignalBlocker b(f);
-        f->setValue(std::clamp<int>(a_largo(t), 0, 99));
+        f->setValue(std::clamp<int>(a_largo(t), 0, MaximoCopias));
     });
+}
+
+std::optional<int> VentanaEtiquetas::copias_de(QLineEdit* campo, const QString& titulo) {
+    const qint64 copias = a_largo(campo->text());
+    if (copias > MaximoCopias) {
+        MsgBox(QStringLiteral("El número máximo de copias es %1.").arg(MaximoCopias), Botones::Aceptar,
+               Icono::Informacion, titulo);
+        campo->setFocus();
+        return std::nullopt;
+    }
+    return static_cast<int>(copias);
 }
 
 void VentanaEtiquetas::fija_impresion(ImpresionEtiqueta f) {
@@ -309,6 +320,7 @@ void VentanaEtiquetas::imprimir() {
     if (ocupada_) return;
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
+    if (!puede_imprimir()) return;
     if (!dialogo_impresora(0)) return;
     const Ocupada ocupada(ocupada_);
     const auto [por_fila, por_columna] = cuentas(*formato);
@@ -324,12 +336,13 @@ void VentanaEtiquetas::imprimir() {
                    Botones::Aceptar, Icono::Critico, titulo_programa());
             return;
         }
-        lienzo = std::make_unique<LienzoPintor>(impresora.qprinter());
+        lienzo = std::make_unique<LienzoPintor>(impresora);
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
         aviso_sin_impresora();
         return;
     }
+    lienzo->nombre_trabajo = QStringLiteral("Etiquetas ") + comFormato->currentText();
     // The labels are drawn on a worker, the window alive with «Cancelar» and Escape; a stop
     // throws the job away.
     const std::vector<Trabajo> lista = trabajos();
@@ -344,7 +357,7 @@ void VentanaEtiquetas::imprimir() {
     o.que = QStringLiteral("las etiquetas");
     try {
         imprime_en_fondo(
-            lienzo->dispositivo(), o,
+            lienzo->fichero(), o,
             [&](Avance& a) {
                 a.fija_total(total);
                 int pagina = 1;
@@ -381,15 +394,18 @@ void VentanaEtiquetas::imprimir() {
         lienzo->restaura();
         return;
     }
-    if (!correcto)
-        MsgBox(texto_resultado({EstadoImpresion::ImpresoraRechazada}, *formato), Botones::Aceptar,
-               Icono::Critico, titulo_programa());
+    if (!correcto) {
+        ResultadoImpresion r{EstadoImpresion::ImpresoraRechazada};
+        r.mensaje = lienzo->fallo();
+        MsgBox(texto_resultado(r, *formato), Botones::Aceptar, Icono::Critico, titulo_programa());
+    }
 }
 
 void VentanaEtiquetas::vista_previa() {
     if (ocupada_) return;
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
+    if (!puede_imprimir()) return;
     const Ocupada ocupada(ocupada_);
     const auto [por_fila, por_columna] = cuentas(*formato);
     formatos::PosicionEtiqueta p{1, a_largo(bdFila->text()), a_largo(bdColumna->text())};

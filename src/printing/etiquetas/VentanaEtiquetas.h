@@ -42,8 +42,13 @@ public:
     QToolButton* btnBuscar[4] = {};
     QPushButton *btnImprimir = nullptr, *btnVer = nullptr;
 
-    // Up and down arrows beside a small number field (0 to 99), kept in step with its text.
+    // Up and down arrows beside a small number field (0 to MaximoCopias), kept in step with its
+    // text.
     static QSpinBox* flechas_de(QLineEdit* campo, const QString& nombre);
+    static constexpr int MaximoCopias = 99;
+    // The copies typed in `campo`. More than MaximoCopias are refused with a message that gives
+    // the limit, the field keeping what was typed: nothing then.
+    static std::optional<int> copias_de(QLineEdit* campo, const QString& titulo);
     // The same arrows, already made (by a form), tied to `campo`.
     static void enlaza_flechas(QSpinBox* flechas, QLineEdit* campo);
 
@@ -68,6 +73,8 @@ protected:
     virtual std::vector<Trabajo> trabajos() const = 0;
     // A key the window handles itself (F9 of the article window); true when used.
     virtual bool tecla_propia(QKeyEvent*) { return false; }
+    // Whether the window's own fields let a print or a preview start (they said why not).
+    virtual bool puede_imprimir() { return true; }
 
     // The list's criteria. A range row whose two bounds are empty restricts nothing: a user who
     // opens the window and refreshes sees every record.

@@ -256,7 +256,9 @@ void frmEtiquetas::abre_opciones() {
 }
 
 void frmEtiquetas::imprime_libres() {
-    const int copias = a_entero(campo(CampoCopias)->text());
+    const auto pedidas = impresion::VentanaEtiquetas::copias_de(campo(CampoCopias), windowTitle());
+    if (!pedidas) return;
+    const int copias = *pedidas;
     if (copias < 1) return;
     std::unique_ptr<impresion::Lienzo> lienzo;
     if (lienzo_prueba()) {
@@ -267,7 +269,7 @@ void frmEtiquetas::imprime_libres() {
             return;
         }
         if (Printer().activa()) return;
-        lienzo = std::make_unique<impresion::LienzoPintor>(Printer().qprinter());
+        lienzo = std::make_unique<impresion::LienzoPintor>(Printer());
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
         aviso_sin_impresora();

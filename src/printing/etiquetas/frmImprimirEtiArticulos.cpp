@@ -41,10 +41,10 @@ frmImprimirEtiArticulos::frmImprimirEtiArticulos(QWidget* padre) : VentanaEtique
     etiCopias->setObjectName(QStringLiteral("etiCampo9"));
     bdCopias = new QLineEdit(QStringLiteral("1"), this);
     bdCopias->setObjectName(QStringLiteral("bdCampo0"));
-    bdCopias->setMaxLength(2);
     bdCopias->setMaximumWidth(40);
+    // Digits only, as many as typed: a count beyond the limit is refused with it, never cut short.
     bdCopias->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), bdCopias));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), bdCopias));
     selecciona_al_entrar(bdCopias);
     etiCopias->setBuddy(bdCopias);
     fila_salidas()->insertWidget(0, etiCopias);
@@ -115,6 +115,10 @@ void frmImprimirEtiArticulos::rango_conmutado(int fila) {
     const bool pendiente = !codigo_.isEmpty();
     codigo_.clear();
     muestra_fila_rango(fila, chkSeleccion[fila]->isChecked() && !pendiente);
+}
+
+bool frmImprimirEtiArticulos::puede_imprimir() {
+    return copias_de(bdCopias, windowTitle()).has_value();
 }
 
 std::vector<VentanaEtiquetas::Trabajo> frmImprimirEtiArticulos::trabajos() const {

@@ -43,6 +43,7 @@ protected:
     QString tabla() const override { return tabla_; }
     std::vector<Trabajo> trabajos() const override;
     bool tecla_propia(QKeyEvent* k) override;
+    bool puede_imprimir() override;
     void rango_conmutado(int fila) override;
     void carga() override;
     void actualiza_lista() override;

@@ -162,6 +162,9 @@ ResultadoImpresion imprime(Lienzo& lienzo, qint32 formato, const QVariant& clave
         pagina = QSizeF(a_twips(f->numero(QStringLiteral("Ancho"))),
                         a_twips(f->numero(QStringLiteral("Alto"))));
     lienzo.fija_pagina(pagina, false);
+    lienzo.nombre_trabajo = prueba ? QStringLiteral("Prueba del formato ") +
+                                         formatea(f->fila.value(QStringLiteral("Descripcion")))
+                                   : singular_tipo(f->fichero()) + QLatin1Char(' ') + formatea(clave);
 
     Ficha ficha(lienzo, ctx, medida);
     ficha.imagenes_formato();
@@ -176,7 +179,10 @@ ResultadoImpresion imprime(Lienzo& lienzo, qint32 formato, const QVariant& clave
     res.paginas = 1;
     const bool ok = lienzo.EndDoc();
     lienzo.restaura();
-    if (!ok) res.estado = EstadoImpresion::ImpresoraRechazada;
+    if (!ok) {
+        res.estado = EstadoImpresion::ImpresoraRechazada;
+        res.mensaje = lienzo.fallo();
+    }
     return res;
 }
 

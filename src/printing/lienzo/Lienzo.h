@@ -10,8 +10,6 @@
 #include <QString>
 #include <optional>
 
-class QPrinter;
-
 namespace tarnex::impresion {
 
 struct FuenteLienzo {
@@ -52,15 +50,20 @@ public:
     // height in centimetres.
     virtual double PaintPicture(const QImage& imagen, double x, double y) = 0;
     virtual void NewPage() = 0;
-    // Ends the job. False when the printer refused it (nothing, or not everything, printed).
+    // Ends the job. False when the printer refused it (nothing, or not everything, printed);
+    // `fallo` then says why in the user's words, when the back end knows.
     virtual bool EndDoc() = 0;
+    virtual QString fallo() const { return {}; }
+    // The name the job carries in the print queue, given before anything is drawn.
+    QString nombre_trabajo;
+
+    // Throws the job away (a stopped run): nothing of it is handed over.
+    virtual void descarta() {}
+    // The PDF file the job writes, when it writes one (empty for a printer).
+    virtual QString fichero() const { return {}; }
 
     // Page set-up of this job alone, made before anything is drawn: the page size in twips
     // and landscape; `restaura` puts the device back as it was before the job.
-    // Throws the job away (a stopped run): nothing of it is handed over.
-    virtual void descarta() {}
-    // The printer the job goes to, when it goes to one.
-    virtual QPrinter* dispositivo() { return nullptr; }
     virtual void fija_pagina(std::optional<QSizeF> twips, bool horizontal) = 0;
     virtual void restaura() = 0;
     // Whether this back end prints on an installed printer (a PDF file needs none).

@@ -1,6 +1,8 @@
 #include "printing/lienzo/LienzoPintor.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/TrabajoImpresion.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -10,8 +12,23 @@ namespace tarnex::impresion {
 LienzoPintor::LienzoPintor(QPrinter& impresora)
     : impresora_(impresora), resolucion_(impresora.resolution()) {}
 
+LienzoPintor::LienzoPintor(Impresora& impresora)
+    : impresora_(impresora.qprinter()), programa_(&impresora),
+      resolucion_(impresora.qprinter().resolution()) {}
+
 LienzoPintor::~LienzoPintor() {
+    // A job never ended is never handed over.
+    if (trabajo_) trabajo_->descarta();
     if (pintor_.isActive()) pintor_.end();
+}
+
+QString LienzoPintor::fichero() const {
+    return impresora_.outputFormat() == QPrinter::PdfFormat ? impresora_.outputFileName() : QString();
+}
+
+QPagedPaintDevice& LienzoPintor::destino() {
+    if (trabajo_) return trabajo_->dispositivo();
+    return impresora_;
 }
 
 bool LienzoPintor::necesita_impresora() const {
@@ -60,8 +77,19 @@ double LienzoPintor::alto_linea() {
 QPainter* LienzoPintor::pintor() {
     if (fallo_ || terminado_) return nullptr;
     if (!pintor_.isActive()) {
-        if (!pintor_.begin(&impresora_)) {
+        if (programa_) {
+            // The printer is asked before the first page is drawn.
+            try {
+                trabajo_ = std::make_unique<TrabajoImpresion>(impresora_, nombre_trabajo, programa_->eleccion());
+            } catch (const ErrorTarnex& e) {
+                fallo_ = true;
+                mensaje_ = e.descripcion();
+                return nullptr;
+            }
+        }
+        if (!pintor_.begin(&destino())) {
             fallo_ = true;
+            trabajo_.reset();
             return nullptr;
         }
         pintor_con_fuente_ = false;
@@ -129,24 +157,46 @@ double LienzoPintor::PaintPicture(const QImage& imagen, double x, double y) {
 }
 
 void LienzoPintor::NewPage() {
-    if (pintor() && !impresora_.newPage()) fallo_ = true;
+    if (pintor() && !destino().newPage()) fallo_ = true;
     CurrentX = CurrentY = 0;
 }
 
 bool LienzoPintor::EndDoc() {
+    if (terminado_) return !fallo_;
     // A job that drew nothing still hands over its one (empty) page.
     pintor();
     if (pintor_.isActive() && !pintor_.end()) fallo_ = true;
     terminado_ = true;
     CurrentX = CurrentY = 0;
+    if (trabajo_) {
+        std::unique_ptr<TrabajoImpresion> t = std::move(trabajo_);
+        if (fallo_) {
+            t->descarta();
+        } else {
+            try {
+                const RespuestaCola r = t->entrega();
+                if (!r.aceptado()) {
+                    fallo_ = true;
+                    mensaje_ = texto_cola(r, t->destino());
+                }
+            } catch (const ErrorTarnex& e) {
+                fallo_ = true;
+                mensaje_ = e.descripcion();
+            }
+        }
+    }
     return !fallo_;
 }
 
 void LienzoPintor::descarta() {
     if (pintor_.isActive()) {
-        impresora_.abort();
+        if (trabajo_)
+            trabajo_->descarta();
+        else
+            impresora_.abort();
         pintor_.end();
     }
+    trabajo_.reset();
     terminado_ = true;
     CurrentX = CurrentY = 0;
 }

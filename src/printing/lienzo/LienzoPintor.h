@@ -8,16 +8,26 @@
 #include <QPainter>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
+
+namespace tarnex {
+class Impresora;
+class TrabajoImpresion;
+}  // namespace tarnex
 
 namespace tarnex::impresion {
 
-// QPainter on a QPrinter: the program's printer or one writing a PDF file. The job starts with
-// the first drawing, after the page set-up; the printer's own settings (page, orientation) are
-// put back by `restaura`, so the next job finds the device as the user left it.
+// QPainter on a QPrinter writing a PDF file, or on a job of the program's printer: a device of
+// the job's own, made with the first drawing from the printer's settings after the page set-up
+// (TrabajoImpresion). The page set-up is made on the printer's settings and put back by
+// `restaura`, so the next job finds the device as the user left it.
 class LienzoPintor : public Lienzo {
 public:
+    // Draws on that printer itself.
     explicit LienzoPintor(QPrinter& impresora);
+    // A job of the program's printer.
+    explicit LienzoPintor(Impresora& impresora);
     ~LienzoPintor() override;
 
     double ScaleWidth() const override;
@@ -30,8 +40,9 @@ public:
     double PaintPicture(const QImage& imagen, double x, double y) override;
     void NewPage() override;
     bool EndDoc() override;
+    QString fallo() const override { return mensaje_; }
     void descarta() override;
-    QPrinter* dispositivo() override { return &impresora_; }
+    QString fichero() const override;
     void fija_pagina(std::optional<QSizeF> twips, bool horizontal) override;
     void restaura() override;
     bool necesita_impresora() const override;
@@ -42,12 +53,16 @@ protected:
 
 private:
     QPainter* pintor();
+    QPagedPaintDevice& destino();
     const QFont& fuente();
     const QFontMetricsF& metrica();
     double px(double cm) const { return cm * resolucion_ / 2.54; }
     QRectF rectangulo(double x1, double y1, double x2, double y2) const;
 
     QPrinter& impresora_;
+    Impresora* programa_ = nullptr;
+    std::unique_ptr<TrabajoImpresion> trabajo_;
+    QString mensaje_;
     QPainter pintor_;
     double resolucion_;
     bool fallo_ = false;

@@ -94,7 +94,8 @@ frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), 
         const QStringList nombres = impresoras_instaladas();
         if (i >= 0 && i < nombres.size()) EstablecerImpresoraPredeterminada(nombres[i]);
     });
-    connect(ui->btnPropiedades, &QPushButton::clicked, this, [] { dialogo_impresora(0); });
+    // The set-up dialog of a print of its own: the printer, never a file.
+    connect(ui->btnPropiedades, &QPushButton::clicked, this, [] { dialogo_impresora(OcultarFichero); });
     filas_ = new ModeloTextos(this);
     filas_->alinea_derecha({2, 3, 4, 5});
     ui->lvListados->setModel(filas_);

@@ -316,6 +316,23 @@ TEST_F(VentanasEtiquetas, ArticleCountsTimesCopiesInListOrder) {
     }
 }
 
+TEST_F(VentanasEtiquetas, CopiesKeepWhatWasTypedAndAPrintBeyondTheLimitIsRefusedWithIt) {
+    inserta("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Uno"}});
+    auto w = articulos();
+    w->optTodos->setChecked(true);
+    w->actualizar();
+    marca(w->lvRegistros->model(), {0});
+    w->bdCopias->clear();
+    QTest::keyClicks(w->bdCopias, "2400");
+    EXPECT_EQ(w->bdCopias->text(), "2400");
+    msg.limpia();
+    w->btnImprimir->click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"El número máximo de copias es 99."});
+    EXPECT_TRUE(etiquetas.isEmpty());
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(w->bdCopias->text(), "2400");
+}
+
 TEST_F(VentanasEtiquetas, ArticleListByStockAndAdding) {
     inserta("Articulos", {{"Referencia", "A1"}, {"Descripcion", "Uno"}, {"Stock", 0.0}, {"Ubicacion", "P1"}});
     inserta("Articulos", {{"Referencia", "A2"}, {"Descripcion", "Dos"}, {"Stock", 7.5}});

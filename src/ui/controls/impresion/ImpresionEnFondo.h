@@ -2,9 +2,9 @@
 
 // A print job of many pages made off the interface thread: the pages are painted on a worker
 // (a QPainter on a printer or a PDF file may be used there), the window stays alive with its
-// «Cancelar» and Escape, and a job that stops is thrown away whole. A job printed to a PDF file
-// is written beside it and put in its place only when it ends whole, so a stop or a failure
-// leaves the file that was there before.
+// «Cancelar» and Escape, and a job that stops is thrown away whole: the job of a printer goes to
+// its queue only when it ends, and one printed to a PDF file takes the file's place only then
+// (TrabajoImpresion), so a stop or a failure sends nothing and leaves the file that was there.
 
 #include "core/base/Avance.h"
 #include "core/widgets/EjecucionFondo.h"
@@ -12,7 +12,6 @@
 #include <QString>
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
 namespace tarnex {
@@ -21,15 +20,13 @@ struct ImpresionFondo {
     QWidget* ventana = nullptr;   // the window the run belongs to
     QString texto;                // the panel's label ("Imprimiendo...")
     QString que;                  // what is printed, for the stop's message ("el listado")
-    bool termina = true;          // the work ends the job (EndDoc) itself
 };
 
-// Runs `trabajo` on a worker, drawing on `impresora` (none: a device of its own) through
-// whatever painter it uses, and
-// `descarta` (on the worker) when the work stops or fails. True when it ran to its end. A stop
-// says what was not done ("Proceso cancelado. No se ha generado el fichero X." for a PDF file);
-// a failure of the work is thrown again here, after the job was thrown away.
-bool imprime_en_fondo(QPrinter* impresora, const ImpresionFondo& opciones,
+// Runs `trabajo` on a worker, drawing through whatever painter it uses, and `descarta` (on the
+// worker) when the work stops or fails. True when it ran to its end. A stop says what was not
+// done ("Proceso cancelado. No se ha generado el fichero X." for the PDF file `fichero`, empty
+// for a printer); a failure of the work is thrown again here, after the job was thrown away.
+bool imprime_en_fondo(const QString& fichero, const ImpresionFondo& opciones,
                       const std::function<void(Avance&)>& trabajo, const std::function<void()>& descarta);
 
 // The same on the program's printer (Printer()), whose KillDoc throws the job away.

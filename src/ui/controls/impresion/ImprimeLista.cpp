@@ -247,7 +247,7 @@ void imprime_lista(QAbstractItemView* lista, const QString& titulo, bool solo_se
         o.ventana = lista->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("la lista");
-        o.termina = fin;
+        p.nombra_trabajo(titulo);
         imprime_en_fondo(o, [&](Avance& a) {
             a.fija_total(d.filas);
             qint32 pagina = 1;

@@ -150,7 +150,7 @@ bool PrinterFlex::ImprimirFlexGrid(QTableView* FlexGrid) {
         o.ventana = FlexGrid->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("el listado");
-        o.termina = FinDocumento;
+        p.nombra_trabajo(!TextEncabezado1.isEmpty() ? TextEncabezado1 : TextEncabezado2);
         return imprime_en_fondo(o, [&](Avance& a) { imprime(grid, a); });
     } catch (const ErrorTarnex& e) {
         p.KillDoc();

@@ -116,7 +116,7 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
         o.ventana = grid->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("la lista");
-        o.termina = fin_trabajo;
+        p.nombra_trabajo(titulo);
         imprime_en_fondo(o, [&](Avance& a) {
             a.fija_total(v.Rows() - 1);
             qint32 pagina = 1;
