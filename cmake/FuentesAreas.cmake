@@ -169,6 +169,8 @@ set(FUENTES_core_widgets
     src/core/widgets/ClsCodigoBarras.h
     src/core/widgets/ClsQrCode.cpp
     src/core/widgets/ClsQrCode.h
+    src/core/widgets/ColoresFondo.cpp
+    src/core/widgets/ColoresFondo.h
     src/core/widgets/CompruebaCodigo.cpp
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp

@@ -22,7 +22,7 @@ PAQUETES=(
   libzip-dev libfreexl-dev python3-xlwt
   python3-pyftpdlib python3-openssl
   desktop-file-utils dpkg-dev file lintian appstream x11-utils
-  xvfb openbox
+  xvfb openbox adwaita-qt6
   locales tzdata
 )
 

@@ -1,6 +1,7 @@
 #include "core/widgets/RutinasVentanas.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/Impresora.h"
 
@@ -275,10 +276,7 @@ void tecla_intro_tabulador(int tecla) {
 void colorea_ventana(QWidget* ventana) {
     const qint32 color = estado().ColorVentana;
     if (color == 0) return;
-    QPalette p = ventana->palette();
-    p.setColor(QPalette::Window, color_rgb(color));
-    ventana->setPalette(p);
-    ventana->setAutoFillBackground(true);
+    pon_fondo(ventana, QPalette::Window, color_rgb(color), true);
 }
 
 void selecciona_texto() {
