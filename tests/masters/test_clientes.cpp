@@ -193,6 +193,23 @@ TEST_F(Clientes, ListShowsActiveClientsPaddedAndTheQuickSearchFindsInactiveOnes)
     EXPECT_EQ(v.campo(0)->text(), "7");
 }
 
+// Return in the quick-search box searches, as leaving it does.
+TEST_F(Clientes, ReturnInTheQuickSearchBoxSearches) {
+    inserta_cliente(7, "SIETE");
+    inserta_cliente(8, "OCHO");
+    frmClientes& v = abre_ventana();
+    auto* b = v.findChild<QLineEdit*>("bdBusqueda");
+    for (const auto& [texto, nombre] : {std::pair<const char*, const char*>{"8", "OCHO"}, {"SI", "SIETE"}}) {
+        QTest::keyClick(&v, Qt::Key_F6);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        QTest::keyClicks(b, texto);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(v.campo(1)->text(), nombre) << texto;
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_NE(QApplication::focusWidget(), b);
+    }
+}
+
 TEST_F(Clientes, FieldChecksCompleteTheRecordAsTheirSettingsSay) {
     for (const char* s : {"ComprobarProvincia", "ComprobarCreacionNIF", "GuardarMayusculas"})
         SaveSetting("Opciones", s, "Si");

@@ -287,6 +287,8 @@ void frmArticulos::construye() {
     connect(cmbOpcionesArtDetalle, &QComboBox::activated, this, [this](int i) { opcion_detalle(i); });
     habilitables_ << comTipoImpuesto << comTipoArticulo << CmbEpigrafe << comPVP << cmbOpcionesArtDetalle;
     bdBusqueda->installEventFilter(this);
+    // Enter leaves the box as Tab does, which searches.
+    bdBusqueda->setProperty("introTabula", true);
 
     // The picture, web and price adjustment buttons.
     habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb << ImagenArticulo << btnAjustar;

@@ -205,6 +205,8 @@ void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda
     bdBusqueda = new QLineEdit(this);
     bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
     bdBusqueda->setMaxLength(40);
+    // Enter leaves the box as Tab does, which searches.
+    bdBusqueda->setProperty("introTabula", true);
     etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
     etiLista->setBuddy(lvLista);
     etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
