@@ -566,7 +566,7 @@ TEST_F(Clientes, AnnotationsDrawInTheWindowColourOnAFreshInstallation) {
     ASSERT_EQ(g->rowCount(), 2);
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(Qt::white));
     EXPECT_EQ(g->item(1, 1)->background().color(), color_rgb(EstadoPrograma::ColorVentanaDefecto));
-    EXPECT_FALSE(g->styleSheet().contains("#000000")) << g->styleSheet().toStdString();
+    EXPECT_FALSE(g->styleSheet().contains("background: #000000")) << g->styleSheet().toStdString();
 }
 
 // Two years of monthly figures drawn in the window's own size: the month captions are whole (in

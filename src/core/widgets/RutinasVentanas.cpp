@@ -155,28 +155,16 @@ constexpr const char* kAltoContenido = "_tarnex_alto_contenido";
 // ribbon on top stays where it is. False when the window has no content to move (no layout).
 bool envuelve_contenido(QWidget* ventana) {
     if (ventana->property(kContenido).toBool()) return false;
-    auto* area = new QScrollArea(ventana);
-    area->setObjectName(QStringLiteral("ContenidoDesplazable"));
-    // No stop of its own for Tab: it goes from field to field as before.
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->viewport()->setAutoFillBackground(false);
     const QSize propio = ventana->minimumSize();
+    QScrollArea* area = nullptr;
     if (auto* principal = qobject_cast<QMainWindow*>(ventana)) {
         QWidget* centro = principal->takeCentralWidget();
-        if (!centro) {
-            delete area;
-            return false;
-        }
-        area->setWidget(centro);
+        if (!centro) return false;
+        area = pagina_desplazable(centro);
         principal->setCentralWidget(area);
     } else {
         QLayout* capa = ventana->layout();
-        if (!capa) {
-            delete area;
-            return false;
-        }
+        if (!capa) return false;
         // A ribbon at the top keeps its place above the scroll area.
         QWidget* cinta = nullptr;
         if (auto* vertical = qobject_cast<QVBoxLayout*>(capa); vertical && vertical->count() > 0)
@@ -186,8 +174,9 @@ bool envuelve_contenido(QWidget* ventana) {
             }
         auto* contenido = new QWidget;
         contenido->setObjectName(QStringLiteral("Contenido"));
+        area = pagina_desplazable(contenido);
         // In the window before it takes the layout: the controls keep their window and focus order.
-        area->setWidget(contenido);
+        area->setParent(ventana);
         contenido->setAutoFillBackground(false);
         contenido->setLayout(capa);
         contenido->setMinimumSize(propio);
@@ -197,6 +186,8 @@ bool envuelve_contenido(QWidget* ventana) {
         if (cinta) nueva->addWidget(cinta);
         nueva->addWidget(area, 1);
     }
+    // No stop of its own for Tab: it goes from field to field as before.
+    area->setFocusPolicy(Qt::NoFocus);
     ventana->setMinimumSize(0, 0);
     ventana->setProperty(kContenido, true);
     return true;

@@ -36,8 +36,6 @@ constexpr double ArribaGrupos = 360;
 constexpr double AnchoFlecha = 240;
 constexpr double MargenGrupos = 120;
 
-QSizeF tamano_pieza(const QPixmap& p) { return p.deviceIndependentSize(); }
-
 // The mean colour of what has been painted under `r` (pixels), to write a caption over it.
 QColor color_bajo(const QImage& lienzo, const QRect& r) {
     const qreal ratio = lienzo.devicePixelRatio();
@@ -112,9 +110,7 @@ QPoint ACPRibbon::punto(const QRectF& twips) const { return rect_pixeles(twips).
 
 QSize ACPRibbon::sizeHint() const {
     double alto = AltoControl;
-    const auto barra = imagenes_.constFind(101);
-    if (barra != imagenes_.constEnd() && !barra->isNull())
-        alto = tamano_pieza(*barra).height() * TwipsPorPixel + ArribaBarra;
+    if (const QSizeF barra = tamano(101); !barra.isEmpty()) alto = barra.height() * TwipsPorPixel + ArribaBarra;
     return {600, static_cast<int>(qRound(alto * escala() / TwipsPorPixel))};
 }
 
@@ -222,7 +218,17 @@ void ACPRibbon::carga_piezas(qreal ratio) {
     ratio_piezas_ = ratio;
     // A ribbon never given a theme has no pictures to draw.
     if (conjunto_.isEmpty()) return;
-    for (int numero : numeros_piezas_tema()) imagenes_.insert(numero, LoadThemePicture(numero, conjunto_, ratio));
+    for (int numero : numeros_piezas_tema()) {
+        const QPixmap imagen = LoadThemePicture(numero, conjunto_, ratio);
+        // The layout keeps the pieces' own sizes whatever the screen.
+        if (ratio == 1.0) tamanos_.insert(numero, imagen.size());
+        imagenes_.insert(numero, imagen);
+    }
+}
+
+QSizeF ACPRibbon::tamano(int numero) const {
+    const auto it = tamanos_.constFind(numero);
+    return it == tamanos_.constEnd() ? QSizeF() : QSizeF(*it);
 }
 
 void ACPRibbon::aplica_tema(int tema) {
@@ -230,11 +236,12 @@ void ACPRibbon::aplica_tema(int tema) {
     color_fondo_ = colores_.BackColor;
     color_texto_ = colores_.ForeColor;
     conjunto_ = conjunto_tema(tema);
-    carga_piezas(devicePixelRatioF());
+    tamanos_.clear();
+    carga_piezas(1.0);
+    if (devicePixelRatioF() != 1.0) carga_piezas(devicePixelRatioF());
     auto tam = [this](int n, QSizeF defecto) {
-        const auto it = imagenes_.constFind(n);
-        if (it == imagenes_.constEnd() || it->isNull()) return defecto;
-        const QSizeF s = tamano_pieza(*it);
+        const QSizeF s = tamano(n);
+        if (s.isEmpty()) return defecto;
         return QSizeF(s.width() * TwipsPorPixel, s.height() * TwipsPorPixel);
     };
     const PiezasRibbon d;
@@ -302,12 +309,12 @@ void ACPRibbon::paintEvent(QPaintEvent*) {
 
     const QPixmap& barra = pieza(101);
     if (!barra.isNull()) {
-        const double alto = tamano_pieza(barra).height() * TwipsPorPixel;
+        const double alto = tamano(101).height() * TwipsPorPixel;
         pinta(p, barra, QRectF(0, ArribaBarra, ancho, alto));
         const QPixmap& izq = pieza(102);
         const QPixmap& der = pieza(103);
-        const double ancho_izq = tamano_pieza(izq).width() * TwipsPorPixel;
-        const double ancho_der = tamano_pieza(der).width() * TwipsPorPixel;
+        const double ancho_izq = tamano(102).width() * TwipsPorPixel;
+        const double ancho_der = tamano(103).width() * TwipsPorPixel;
         pinta(p, izq, QRectF(0, ArribaBarra, ancho_izq, alto));
         pinta(p, der, QRectF(ancho - ancho_der, ArribaBarra, ancho_der, alto));
     }

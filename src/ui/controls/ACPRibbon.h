@@ -131,6 +131,8 @@ private:
     void pinta(QPainter& p, const QPixmap& imagen, const QRectF& twips) const;
     // The theme's pictures drawn for a screen of pixel ratio `ratio`.
     void carga_piezas(qreal ratio);
+    // A theme picture's size in pixels at scale 1 (empty when the theme lacks it).
+    QSizeF tamano(int numero) const;
     // The right edge of the last group as if nothing were scrolled.
     double ancho_grupos() const;
     void desplaza_a(double twips);
@@ -150,6 +152,7 @@ private:
     double desplazamiento_ = 0;
     bool colores_pestana_fijados_ = false;
     QHash<int, QPixmap> imagenes_;
+    QHash<int, QSize> tamanos_;
 
     int seleccionada_ = -1;
     int resalte_pestana_ = -1;

@@ -12,7 +12,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QVector>
-#include <QtMath>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -117,12 +117,14 @@ QPixmap LoadThemePicture(int numero, const QString& conjunto, qreal escala) {
         if (!dibujo.isValid() || dibujo.defaultSize().isEmpty())
             throw ErrorTarnex(errores_controles::ImagenNoValida, QStringLiteral("Imagen no válida"));
         if (!(escala > 0)) escala = 1.0;
-        const QSizeF tamano = QSizeF(dibujo.defaultSize()) * escala;
-        QImage img(QSize(qCeil(tamano.width()), qCeil(tamano.height())), QImage::Format_ARGB32_Premultiplied);
+        // Whole pixels, filled edge to edge: a piece stretched along a band shows no seam.
+        const QSizeF exacto = QSizeF(dibujo.defaultSize()) * escala;
+        const QSize tamano(std::max(1, qRound(exacto.width())), std::max(1, qRound(exacto.height())));
+        QImage img(tamano, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter p(&img);
-            dibujo.render(&p, QRectF(QPointF(0, 0), tamano));
+            dibujo.render(&p, QRectF(QPointF(0, 0), QSizeF(tamano)));
         }
         DeleteFileQuietly(ruta);
         QPixmap r = QPixmap::fromImage(img);
