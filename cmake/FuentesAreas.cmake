@@ -171,6 +171,8 @@ set(FUENTES_core_widgets
     src/core/widgets/ClsQrCode.h
     src/core/widgets/ColaImpresion.cpp
     src/core/widgets/ColaImpresion.h
+    src/core/widgets/ColoresFondo.cpp
+    src/core/widgets/ColoresFondo.h
     src/core/widgets/CompruebaCodigo.cpp
     src/core/widgets/CompruebaCodigo.h
     src/core/widgets/ControlesDatos.cpp

@@ -23,7 +23,7 @@ PAQUETES=(
   python3-pyftpdlib python3-openssl
   libcups2-dev cups cups-client cups-ipp-utils printer-driver-cups-pdf
   desktop-file-utils dpkg-dev file lintian appstream x11-utils
-  xvfb openbox
+  xvfb openbox adwaita-qt6
   locales tzdata
 )
 

@@ -12,6 +12,7 @@
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -80,11 +81,8 @@ frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui
 
     const QColor datos = color_rgb(estado().ColorDatos);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->bdCampo0, ui->bdCampo1, ui->bdCampo2, ui->lvEmpresas,
-                                                     ui->lvFicheros}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, datos);
-        w->setPalette(p);
-    }
+                                                     ui->lvFicheros})
+        pon_fondo(w, QPalette::Base, datos);
     for (QLineEdit* e : {ui->bdCampo0, ui->bdCampo1, ui->bdCampo2}) e->installEventFilter(this);
 
     empresas_ = new ModeloTextos(this);

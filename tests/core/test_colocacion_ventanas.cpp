@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -63,6 +65,74 @@ TEST_F(VentanaColocada, CentringALargeWindowKeepsItsTitleBarOnTheScreen) {
     v->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_LE(v->height(), zona.height());
     EXPECT_GE(v->frameGeometry().top(), zona.top());
+}
+
+// The window manager may place a window whenever it likes, long after it was shown: each of its
+// moves reaches the window, which goes back inside the screen. Once the user has worked in the
+// window, the user's own moves stand.
+TEST_F(VentanaColocada, AWindowPlacedLateByItsManagerComesBackInsideTheScreen) {
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    auto w = std::make_unique<QWidget>();
+    auto* campo = new QLineEdit;
+    (new QVBoxLayout(w.get()))->addWidget(campo);
+    w->resize(zona.width() / 2, zona.height() / 2);
+    muestra_ventana(w.get(), false);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        // Long after: its bottom past the screen's.
+        QTest::qWait(50);
+        w->move(zona.left() + 20, zona.bottom() - w->height() / 3);
+        QApplication::processEvents();
+        EXPECT_TRUE(zona.contains(w->frameGeometry())) << i;
+    }
+    QTest::mouseClick(campo, Qt::LeftButton);
+    w->move(zona.left() + 20, zona.bottom() - w->height() / 3);
+    QApplication::processEvents();
+    EXPECT_EQ(w->pos(), QPoint(zona.left() + 20, zona.bottom() - w->height() / 3));
+
+    // Shown anew, it is placed again.
+    w->hide();
+    muestra_ventana(w.get(), false);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::processEvents();
+    EXPECT_TRUE(zona.contains(w->frameGeometry()));
+}
+
+// A form that cannot be made as small as the screen scrolls inside a window that fits it; its
+// fields keep their size and every one of them can be reached.
+TEST_F(VentanaColocada, AFormLargerThanTheScreenScrollsInsideAWindowThatFits) {
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    auto w = std::make_unique<QWidget>();
+    auto* capa = new QVBoxLayout(w.get());
+    std::vector<QLineEdit*> campos;
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new QLineEdit;
+        c->setObjectName(QStringLiteral("bdCampo(%1)").arg(i));
+        c->setMinimumSize(zona.width() + 100, zona.height() / 2);
+        capa->addWidget(c);
+        campos.push_back(c);
+    }
+    QWidget::setTabOrder(campos[2], campos[0]);
+    muestra_ventana(w.get(), false);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::processEvents();
+    EXPECT_TRUE(zona.contains(w->frameGeometry()));
+    auto* area = w->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    for (QLineEdit* c : campos) {
+        EXPECT_TRUE(area->widget()->isAncestorOf(c));
+        EXPECT_EQ(c->window(), w.get());
+        EXPECT_GE(c->width(), zona.width() + 100);
+        area->ensureWidgetVisible(c);
+        QApplication::processEvents();
+        const QRect visible(c->mapTo(w.get(), QPoint(0, 0)), QSize(1, 1));
+        EXPECT_TRUE(area->geometry().contains(visible)) << c->objectName().toStdString();
+    }
+    // Tab goes through the fields in the form's order, and nowhere else.
+    QWidget* siguiente = campos[2]->nextInFocusChain();
+    while (siguiente && !(siguiente->focusPolicy() & Qt::TabFocus)) siguiente = siguiente->nextInFocusChain();
+    EXPECT_EQ(siguiente, campos[0]) << (siguiente ? siguiente->metaObject()->className() : "none");
 }
 
 }  // namespace

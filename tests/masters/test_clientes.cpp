@@ -194,6 +194,23 @@ TEST_F(Clientes, ListShowsActiveClientsPaddedAndTheQuickSearchFindsInactiveOnes)
     EXPECT_EQ(v.campo(0)->text(), "7");
 }
 
+// Return in the quick-search box searches, as leaving it does.
+TEST_F(Clientes, ReturnInTheQuickSearchBoxSearches) {
+    inserta_cliente(7, "SIETE");
+    inserta_cliente(8, "OCHO");
+    frmClientes& v = abre_ventana();
+    auto* b = v.findChild<QLineEdit*>("bdBusqueda");
+    for (const auto& [texto, nombre] : {std::pair<const char*, const char*>{"8", "OCHO"}, {"SI", "SIETE"}}) {
+        QTest::keyClick(&v, Qt::Key_F6);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        QTest::keyClicks(b, texto);
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(v.campo(1)->text(), nombre) << texto;
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_NE(QApplication::focusWidget(), b);
+    }
+}
+
 TEST_F(Clientes, FieldChecksCompleteTheRecordAsTheirSettingsSay) {
     for (const char* s : {"ComprobarProvincia", "ComprobarCreacionNIF", "GuardarMayusculas"})
         SaveSetting("Opciones", s, "Si");
@@ -550,7 +567,7 @@ TEST_F(Clientes, AnnotationsDrawInTheWindowColourOnAFreshInstallation) {
     ASSERT_EQ(g->rowCount(), 2);
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(Qt::white));
     EXPECT_EQ(g->item(1, 1)->background().color(), color_rgb(EstadoPrograma::ColorVentanaDefecto));
-    EXPECT_FALSE(g->styleSheet().contains("#000000")) << g->styleSheet().toStdString();
+    EXPECT_FALSE(g->styleSheet().contains("background: #000000")) << g->styleSheet().toStdString();
 }
 
 // Two years of monthly figures drawn in the window's own size: the month captions are whole (in

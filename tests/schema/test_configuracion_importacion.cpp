@@ -130,7 +130,16 @@ TEST_F(Configuracion, BankLookupsAndSepaNames) {
     EXPECT_EQ(BuscarBIC("49", true), "XXXXXXXXXXX");
     EXPECT_EQ(BuscarBIC("00'49", false), "");
     EXPECT_EQ(BuscarNombreBanco("9999"), "");
-    EXPECT_EQ(LimpiarNombreSepa(QString::fromUtf8("Ñandú Peña Çà")), QString::fromUtf8("Nandú Pena Cà"));
+    // A SEPA name holds only the SEPA character set: accents go, other characters part words.
+    const std::pair<const char*, const char*> nombres[] = {
+        {"Ñandú Peña Çà", "Nandu Pena Ca"},
+        {"Pena Ibánez Cc nº 2ª ¿€? ¡Sí! Müller àÁÉ", "Pena Ibanez Cc no 2a ? Si Muller aAE"},
+        {"Hijos de A. López & Cía. (S.L.) 2/3 'B'+", "Hijos de A. Lopez + Cia. (S.L.) 2/3 'B'+"},
+        {"  Straße_Ørsted\tŁódź  ", "Strasse Orsted Lodz"},
+        {"", ""},
+    };
+    for (const auto& [nombre, limpio] : nombres)
+        EXPECT_EQ(LimpiarNombreSepa(QString::fromUtf8(nombre)), QString::fromUtf8(limpio)) << nombre;
 }
 
 class Importacion : public PruebaEsquema {

@@ -226,7 +226,7 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
     EXPECT_EQ(nodo(destino, "CdtrSchmeId/Id/PrvtId/Othr/Id"), "ES46000B46123451");
     EXPECT_EQ(nodo(destino, "CdtrAcct/Id/IBAN"), "ES9121000418450200051332");
     EXPECT_EQ(nodo(destino, "DbtrAcct/Id/IBAN"), "ES7000491500010512345678");
-    EXPECT_EQ(nodo(destino, "Dbtr/Nm"), "Nandú Motor SL");
+    EXPECT_EQ(nodo(destino, "Dbtr/Nm"), "Nandu Motor SL");
     EXPECT_EQ(nodo(destino, "InstdAmt"), QString::number(importe.toDouble(), 'f', 2));
 }
 

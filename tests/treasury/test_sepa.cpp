@@ -206,7 +206,7 @@ TEST_F(Sepa, ElFicheroLlevaLoQueElBancoEsperaYValida) {
                           Caso{"PmtInf/CtrlSum", "150.50"},
                           Caso{"PmtInf/PmtInfId", "ES81000B000000002024-06-05T10:30:00"},
                           Caso{"PmtInf/ReqdColltnDt", "2024-06-05"},
-                          Caso{"Cdtr/Nm", "PENA Y CÍA, S.L."},
+                          Caso{"Cdtr/Nm", "PENA Y CIA, S.L."},
                           Caso{"Cdtr/PstlAdr/AdrLine", "C/ Mayor 1, Bilbao"},
                           Caso{"CdtrAcct/Id/IBAN", "ES9121000418450200051332"},
                           Caso{"CdtrAgt/FinInstnId/BIC", "CAIXESBBXXX"},

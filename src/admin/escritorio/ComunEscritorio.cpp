@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/Impresora.h"
 #include "core/text/MensajesEstandar.h"
@@ -21,10 +22,7 @@
 namespace tarnex {
 
 void pinta_color(QWidget* control, QPalette::ColorRole papel, qint32 color) {
-    QPalette p = control->palette();
-    p.setColor(papel, color_rgb(color));
-    control->setPalette(p);
-    control->setAutoFillBackground(true);
+    pon_fondo(control, papel, color_rgb(color), true);
 }
 
 void muestra_error_de(const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -132,7 +133,7 @@ void frmTelefonos::pinta_fila(QTableWidget* g, int fila, bool primera_) {
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* i = g->item(fila, c);
         if (!i) g->setItem(fila, c, i = new QTableWidgetItem);
-        i->setBackground(primera_ ? primera() : QColor(Qt::white));
+        pon_fondo(i, primera_ ? primera() : QColor(Qt::white));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
 #include "schema/Actualizaciones.h"
@@ -57,7 +58,7 @@ frmUtiAgenda::frmUtiAgenda(QWidget* padre) : QWidget(padre), ui_(std::make_uniqu
     txtEdit->editable = [](int c) { return c > 0; };
     txtTareas = new EditorCelda(gridTareas, QStringLiteral("txtTareas"));
     txtEdit->apertura = txtTareas->apertura = apertura_escritorio;
-    txtTareas->caja()->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+    txtTareas->caja()->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), QColor(0xFF, 0xFF, 0xC0)));
 
     connect(mvAgenda, &QCalendarWidget::selectionChanged, this,
             [this] { cambia_dia(mvAgenda->selectedDate()); });
@@ -86,11 +87,7 @@ frmUtiAgenda::~frmUtiAgenda() = default;
 
 void frmUtiAgenda::carga() {
     try {
-        const QPalette p = palette();
-        setAutoFillBackground(true);
-        QPalette q = p;
-        q.setColor(QPalette::Window, ventana());
-        setPalette(q);
+        pon_fondo(this, QPalette::Window, ventana(), true);
         base_datos_empresa();
         dia_ = hoy();
         {
@@ -136,7 +133,7 @@ void frmUtiAgenda::inicio_entradas() {
         const QColor fondo = r % 2 == 0 ? ventana() : blanco();
         for (int c = 0; c < gridAgenda->columnCount(); ++c) {
             auto* i = new QTableWidgetItem(c == 0 ? horas[r] : QString());
-            i->setBackground(fondo);
+            pon_fondo(i, fondo);
             i->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             gridAgenda->setItem(r, c, i);
         }
@@ -174,7 +171,7 @@ void frmUtiAgenda::muestra_dia() {
 void frmUtiAgenda::pinta_tarea(int fila, bool blanca) {
     QTableWidgetItem* i = gridTareas->item(fila, 0);
     if (!i) gridTareas->setItem(fila, 0, i = new QTableWidgetItem);
-    i->setBackground(blanca ? blanco() : ventana());
+    pon_fondo(i, blanca ? blanco() : ventana());
 }
 
 void frmUtiAgenda::cierra_editores() {

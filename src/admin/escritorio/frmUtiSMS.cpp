@@ -11,6 +11,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -68,7 +69,7 @@ frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::
     gridDestinatarios->horizontalHeader()->setStretchLastSection(true);
     gridDestinatarios->setItem(0, 0, new QTableWidgetItem);
     txtDestinatarios = new EditorCelda(gridDestinatarios, QStringLiteral("txtDestinatarios"));
-    txtDestinatarios->caja()->setStyleSheet(QStringLiteral("background-color: #FFFFC0"));
+    txtDestinatarios->caja()->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), QColor(0xFF, 0xFF, 0xC0)));
 
     connect(txtTexto, &QPlainTextEdit::textChanged, this, [this] { cuenta(); });
     connect(cmbPlantilla, qOverload<int>(&QComboBox::activated), this, [this](int i) {

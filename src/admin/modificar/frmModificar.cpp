@@ -8,6 +8,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "admin/modificar/ControlesModificar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/MedidaTexto.h"
@@ -50,10 +51,12 @@ std::array<QWidget*, 5> fila_rango(const Ui::frmModificar* ui, int i) {
 // The data colour as a field's background.
 void pinta_datos(QWidget* w) {
     if (estado().ColorDatos == 0) return;
-    QPalette p = w->palette();
+    const QPalette antes = w->palette();
+    pon_fondo(w, QPalette::Base, color_rgb(estado().ColorDatos));
     // A disabled field keeps the desktop's disabled look.
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        p.setColor(g, QPalette::Base, color_rgb(estado().ColorDatos));
+    QPalette p = w->palette();
+    for (QPalette::ColorRole r : {QPalette::Base, QPalette::Text, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, r, antes.color(QPalette::Disabled, r));
     w->setPalette(p);
 }
 

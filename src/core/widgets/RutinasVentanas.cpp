@@ -1,6 +1,7 @@
 #include "core/widgets/RutinasVentanas.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/Impresora.h"
 
@@ -13,17 +14,20 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -124,34 +128,6 @@ QRect zona_bajo_cinta(const QWidget* ventana, QRect zona, int alto_minimo) {
 
 bool coloca(QWidget* ventana);
 
-// Places the window again when the window manager has put its frame around it: the frame's real
-// size is known only then, and the manager may have moved it. The frame comes some time after
-// the window is shown, with no event of its own; the watch ends when a placing finds the frame
-// where it belongs, so that it never fights the user's own moves, or after two seconds.
-class VigilanteMarco : public QObject {
-public:
-    explicit VigilanteMarco(QWidget* ventana) : QObject(ventana), ventana_(ventana) {
-        reloj_.setInterval(50);
-        QObject::connect(&reloj_, &QTimer::timeout, this, [this] { mira(); });
-        reloj_.start();
-    }
-
-private:
-    void mira() {
-        if (++vueltas_ > 40) return termina();
-        if (!ventana_->isVisible() || ventana_->frameGeometry() == ventana_->geometry()) return;
-        if (!coloca(ventana_)) termina();
-    }
-    void termina() {
-        reloj_.stop();
-        deleteLater();
-    }
-
-    QWidget* ventana_;
-    QTimer reloj_;
-    int vueltas_ = 0;
-};
-
 }  // namespace
 
 void fija_zona_trabajo(QWidget* area) {
@@ -160,13 +136,85 @@ void fija_zona_trabajo(QWidget* area) {
 
 namespace {
 
+// The smallest inner size the window lets itself be given.
+QSize minimo_ventana(QWidget* ventana) {
+    QSize m = ventana->minimumSize();
+    if (QLayout* l = ventana->layout()) {
+        l->activate();
+        if (l->sizeConstraint() != QLayout::SetNoConstraint) m = m.expandedTo(ventana->minimumSizeHint());
+    }
+    return m;
+}
+
+constexpr const char* kContenido = "_tarnex_contenido_desplazable";
+// The height the content of such a window asks for.
+constexpr const char* kAltoContenido = "_tarnex_alto_contenido";
+
+// The window's content goes into a scroll area that fills the window, so that the window can be
+// smaller than its content: the content keeps its size and scroll bars reach all of it. The
+// ribbon on top stays where it is. False when the window has no content to move (no layout).
+bool envuelve_contenido(QWidget* ventana) {
+    if (ventana->property(kContenido).toBool()) return false;
+    const QSize propio = ventana->minimumSize();
+    QScrollArea* area = nullptr;
+    if (auto* principal = qobject_cast<QMainWindow*>(ventana)) {
+        QWidget* centro = principal->takeCentralWidget();
+        if (!centro) return false;
+        area = pagina_desplazable(centro);
+        principal->setCentralWidget(area);
+    } else {
+        QLayout* capa = ventana->layout();
+        if (!capa) return false;
+        // A ribbon at the top keeps its place above the scroll area.
+        QWidget* cinta = nullptr;
+        if (auto* vertical = qobject_cast<QVBoxLayout*>(capa); vertical && vertical->count() > 0)
+            if (QWidget* w = vertical->itemAt(0)->widget(); w && w->inherits("tarnex::ACPRibbon")) {
+                cinta = w;
+                vertical->removeWidget(w);
+            }
+        auto* contenido = new QWidget;
+        contenido->setObjectName(QStringLiteral("Contenido"));
+        area = pagina_desplazable(contenido);
+        // In the window before it takes the layout: the controls keep their window and focus order.
+        area->setParent(ventana);
+        contenido->setAutoFillBackground(false);
+        contenido->setLayout(capa);
+        contenido->setMinimumSize(propio);
+        auto* nueva = new QVBoxLayout(ventana);
+        nueva->setContentsMargins(0, 0, 0, 0);
+        nueva->setSpacing(0);
+        if (cinta) nueva->addWidget(cinta);
+        nueva->addWidget(area, 1);
+    }
+    // No stop of its own for Tab: it goes from field to field as before.
+    area->setFocusPolicy(Qt::NoFocus);
+    ventana->setMinimumSize(0, 0);
+    ventana->setProperty(kContenido, true);
+    return true;
+}
+
 // Places the window (see encaja_en_pantalla); true when it had to be moved or sized.
 bool coloca(QWidget* ventana) {
     if (!ventana || !ventana->isWindow()) return false;
     const QMargins bordes = bordes_ventana(ventana);
-    const QSize minimo = ventana->minimumSize().grownBy(bordes);
-    const QRect zona = zona_bajo_cinta(ventana, zona_disponible(ventana), minimo.height());
+    QSize minimo = minimo_ventana(ventana).grownBy(bordes);
+    QRect zona = zona_bajo_cinta(ventana, zona_disponible(ventana), minimo.height());
     if (!zona.isValid()) return false;
+    // A window whose content cannot be made smaller than the screen scrolls it.
+    if ((minimo.width() > zona.width() || minimo.height() > zona.height()) && envuelve_contenido(ventana)) {
+        const QSize contenido = minimo.shrunkBy(bordes);
+        ventana->setProperty(kAltoContenido, contenido.height());
+        minimo = minimo_ventana(ventana).grownBy(bordes);
+        // Room for the vertical scroll bar beside the content, where the screen has it, so that
+        // only the height scrolls.
+        const int barra = ventana->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ventana);
+        const int ancho = std::min(contenido.width() + barra, zona.width() - bordes.left() - bordes.right());
+        if (ventana->width() < ancho) ventana->resize(ancho, ventana->height());
+    }
+    // A window that scrolls its content takes the whole height rather than the room under the
+    // ribbon, where it would show less of it.
+    const int alto_contenido = ventana->property(kAltoContenido).toInt() + bordes.top() + bordes.bottom();
+    zona = zona_bajo_cinta(ventana, zona_disponible(ventana), std::max(minimo.height(), alto_contenido));
     // The frame, title bar included: the inner area grown by the decoration.
     const QRect marco = ventana->geometry().marginsAdded(bordes);
     const bool colocada = ventana->testAttribute(Qt::WA_Moved);
@@ -194,7 +242,105 @@ QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado) {
     return deseado.boundedTo(cabe).expandedTo(ventana->minimumSize());
 }
 
+namespace {
+
+constexpr const char* kGuarda = "GuardaMarco";
+
+// Keeps the window inside its screen while its window manager places it. The manager frames
+// and places a window when it likes, sometimes seconds after it was shown, and every move or
+// resize it makes reaches the window: each one places the window again. The guard stands down
+// at the user's first key or click in the window, so that it never fights the user's own moves,
+// and stands up again whenever the window is shown anew.
+class GuardaMarco : public QObject {
+public:
+    explicit GuardaMarco(QWidget* ventana) : QObject(ventana), ventana_(ventana) {
+        setObjectName(QLatin1String(kGuarda));
+        ventana->installEventFilter(this);
+    }
+    ~GuardaMarco() override { retira(); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Show:
+                if (objeto != ventana_) break;
+                arma();
+                engancha_superficie();
+                pide_colocar();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                if (objeto == ventana_) pide_colocar();
+                break;
+            case QEvent::WinIdChange:
+                if (objeto == ventana_) engancha_superficie();
+                break;
+            case QEvent::Expose:
+                if (objeto == superficie_) pide_colocar();
+                break;
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::TouchBegin:
+            case QEvent::Wheel:
+                // The user's first touch of the window, through any of its controls.
+                if (auto* w = qobject_cast<QWidget*>(objeto); w && w->window() == ventana_) retira();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void arma() {
+        correcciones_ = 0;
+        if (activa_) return;
+        activa_ = true;
+        qApp->installEventFilter(this);
+    }
+    void retira() {
+        if (!activa_) return;
+        activa_ = false;
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+    void engancha_superficie() {
+        QWindow* s = ventana_->windowHandle();
+        if (!s || s == superficie_) return;
+        if (superficie_) superficie_->removeEventFilter(this);
+        superficie_ = s;
+        s->installEventFilter(this);
+        QObject::connect(s, &QWindow::screenChanged, this, [this] { pide_colocar(); });
+    }
+
+    void pide_colocar() {
+        if (!activa_ || pendiente_) return;
+        pendiente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pendiente_ = false;
+                if (!activa_ || !ventana_->isVisible() || ventana_->isMinimized()) return;
+                if (ventana_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+                // A manager that keeps undoing the placing is left alone after a while.
+                if (coloca(ventana_) && ++correcciones_ > 40) retira();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* ventana_;
+    QPointer<QWindow> superficie_;
+    bool activa_ = false;
+    bool pendiente_ = false;
+    int correcciones_ = 0;
+};
+
+}  // namespace
+
 void encaja_en_pantalla(QWidget* ventana) {
+    if (!ventana || !ventana->isWindow()) return;
+    if (!ventana->findChild<QObject*>(QLatin1String(kGuarda), Qt::FindDirectChildrenOnly)) new GuardaMarco(ventana);
     coloca(ventana);
 }
 
@@ -275,10 +421,7 @@ void tecla_intro_tabulador(int tecla) {
 void colorea_ventana(QWidget* ventana) {
     const qint32 color = estado().ColorVentana;
     if (color == 0) return;
-    QPalette p = ventana->palette();
-    p.setColor(QPalette::Window, color_rgb(color));
-    ventana->setPalette(p);
-    ventana->setAutoFillBackground(true);
+    pon_fondo(ventana, QPalette::Window, color_rgb(color), true);
 }
 
 void selecciona_texto() {
@@ -331,20 +474,14 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     if (!modal) {
         ventana->setAttribute(Qt::WA_DeleteOnClose, true);
         QPointer<QWidget> mostrada = ventana;
-        new VigilanteMarco(ventana);
         ventana->show();
-        // Again once shown: some windows build themselves, and take their size, when first shown;
-        // and once more when the window manager has taken the window, which may give it back the
-        // size it had when it was mapped.
+        // Again once shown: some windows build themselves, and take their size, when first shown.
+        // What the window manager does later reaches the window's guard.
         if (mostrada) encaja_en_pantalla(ventana);
-        QTimer::singleShot(0, ventana, [mostrada] {
-            if (mostrada) encaja_en_pantalla(mostrada);
-        });
         return;
     }
     ventana->setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto* dialogo = qobject_cast<QDialog*>(ventana)) {
-        new VigilanteMarco(ventana);
         dialogo->exec();
         return;
     }
@@ -353,14 +490,8 @@ void muestra_ventana(QWidget* ventana, bool modal) {
     VigilanteCierre vigilante(ventana, &bucle);
     QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
     ventana->setWindowModality(Qt::ApplicationModal);
-    new VigilanteMarco(ventana);
     ventana->show();
-    if (vigilada) {
-        encaja_en_pantalla(ventana);
-        QTimer::singleShot(0, ventana, [vigilada] {
-            if (vigilada) encaja_en_pantalla(vigilada);
-        });
-    }
+    if (vigilada) encaja_en_pantalla(ventana);
     if (vigilada && vigilada->isVisible()) bucle.exec(QEventLoop::DialogExec);
     if (vigilada) vigilada->removeEventFilter(&vigilante);
 }

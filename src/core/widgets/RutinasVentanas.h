@@ -33,7 +33,10 @@ QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado);
 // A window about to be shown fits its screen's available area (see marco_en_pantalla) and, when
 // it opens over the main window, lies below the main window's ribbon (fija_zona_trabajo) where it
 // fits there. A window that was never placed is centred in that area; with no main window shown,
-// it keeps the position its window manager gives it when it already fits.
+// it keeps the position its window manager gives it when it already fits. A window whose content
+// cannot be made as small as the area gets that content in a scroll area, so that the window
+// fits and every field can still be reached. The window stays so placed through whatever its
+// window manager does to it, however late, until the user first works in it.
 void encaja_en_pantalla(QWidget* ventana);
 // The main window's area under its ribbon: the top of the area where its windows open.
 void fija_zona_trabajo(QWidget* area);

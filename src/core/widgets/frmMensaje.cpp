@@ -1,5 +1,6 @@
 #include "core/widgets/frmMensaje.h"
 
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui_frmMensaje.h"
 
@@ -46,10 +47,9 @@ frmMensaje::frmMensaje()
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
 
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     fondo.setColor(QPalette::WindowText, Qt::black);
     setPalette(fondo);
-    setAutoFillBackground(true);
+    pon_fondo(this, QPalette::Window, QColor(0xC0, 0xC0, 0xC0), true);
 
     Image1 = ui_->Image1;
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));

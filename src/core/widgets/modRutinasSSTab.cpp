@@ -1,6 +1,7 @@
 #include "core/widgets/modRutinasSSTab.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/ColoresFondo.h"
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
@@ -66,21 +67,29 @@ QBrush fondo(const QWidget* c) {
 }
 
 void pinta_con(QWidget* w, const QBrush& b, bool boton) {
+    // The plain colour the brush stands for: a gradient's first colour; a picture has none.
+    QColor liso;
+    if (b.gradient()) liso = b.gradient()->stops().constFirst().second;
+    else if (b.style() == Qt::SolidPattern) liso = b.color();
     QPalette p = w->palette();
     p.setBrush(QPalette::Window, b);
-    if (boton) {
-        // Tabs are drawn from a plain colour: a gradient gives them its first colour, a picture
-        // leaves them as they are.
-        if (b.gradient())
-            p.setColor(QPalette::Button, b.gradient()->stops().constFirst().second);
-        else if (b.style() == Qt::SolidPattern)
-            p.setColor(QPalette::Button, b.color());
+    if (liso.isValid()) {
+        // The captions over it read on light and dark desktops alike.
+        const QColor texto = texto_para(liso, p.color(QPalette::Active, QPalette::WindowText));
+        p.setColor(QPalette::WindowText, texto);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, texto_inactivo_para(liso, texto));
+    }
+    // Tabs are drawn from a plain colour; a picture leaves them as they are.
+    if (boton && liso.isValid()) {
+        p.setColor(QPalette::Button, liso);
+        p.setColor(QPalette::ButtonText, texto_para(liso, p.color(QPalette::Active, QPalette::ButtonText)));
     }
     w->setPalette(p);
 }
 
 // The background goes where the system would paint its button face: the page behind the
-// fields and the tabs. Captions, borders and the fields themselves keep their own colours.
+// fields and the tabs, with captions that read on it. Borders and the fields themselves keep
+// their own colours.
 void aplica_piel(QWidget* c) {
     const QBrush b = fondo(c);
     if (auto* t = qobject_cast<QTabWidget*>(c)) {

@@ -1,9 +1,11 @@
 #include "documents/compras/ListasCompras.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "documents/lineas/RejillaLineas.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,6 +62,10 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const {
         const QColor& c = filas_[size_t(i.row())].color;
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::ForegroundRole: {
+        const QColor& c = filas_[size_t(i.row())].color;
+        return c.isValid() ? QVariant(texto_para(c, QGuiApplication::palette().color(QPalette::Text))) : QVariant();
+    }
     default: return {};
     }
 }
@@ -110,15 +116,13 @@ void celda_lista(QTableWidget* g, int fila, int columna, const QString& texto, Q
     auto* it = new QTableWidgetItem(texto);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     it->setTextAlignment(alineacion | Qt::AlignVCenter);
-    it->setBackground(color);
     g->setItem(fila, columna, it);
+    pon_fondo(it, color);
 }
 
 void colorea_datos(QWidget* w) {
     if (estado().ColorDatos == 0) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
-    w->setPalette(p);
+    pon_fondo(w, QPalette::Base, color_rgb(estado().ColorDatos));
 }
 
 }  // namespace tarnex

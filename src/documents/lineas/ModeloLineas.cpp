@@ -2,10 +2,12 @@
 
 #include "core/text/Formato.h"
 #include "core/text/Redondeo.h"
+#include "core/widgets/ColoresFondo.h"
 #include "documents/totales/CalculoTotales.h"
 
 #include <QBrush>
 #include <QFont>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -341,6 +343,12 @@ QVariant ModeloLineas::data(const QModelIndex& i, int rol) const {
     case Qt::BackgroundRole: {
         const QColor k = color(f, c);
         return k.isValid() ? QVariant(QBrush(k)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        // A row of our own colour carries a text that reads on it, whatever the desktop's theme.
+        const QColor k = color(f, c);
+        return k.isValid() ? QVariant(QBrush(texto_para(k, QGuiApplication::palette().color(QPalette::Text))))
+                           : QVariant();
     }
     case Qt::FontRole:
         if (negrita(f, c) || subrayado(f, c)) {

@@ -1,5 +1,6 @@
 #include "documents/lineas/RejillaLineas.h"
 
+#include "core/text/Formato.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/rejilla/CajaCelda.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeView>
 #include <algorithm>
@@ -105,9 +107,18 @@ void RejillaLineas::configura_rejilla() {
         // the one the stored widths were made with.
         if (twips > 2 && !lineas_->modelo().titulo(c).trimmed().isEmpty())
             px = std::max(px, horizontalHeader()->sectionSizeHint(c));
+        // Nor is the discount narrower than its widest figure, so that it never shows cut.
+        if (twips > 2 && c == lineas_->perfil().celdas.de(col::Descuento))
+            px = std::max(px, ancho_cifra(formatea(100.0, formato::Descuento)));
         setColumnWidth(c, px);
         pixeles_leidos_[static_cast<std::size_t>(c)] = columnWidth(c);
     }
+}
+
+int RejillaLineas::ancho_cifra(const QString& cifra) const {
+    // The cell's text margins, as the view's style leaves them on both sides.
+    const int margen = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(cifra) + 2 * margen + 2;
 }
 
 void RejillaLineas::guarda_anchos() {

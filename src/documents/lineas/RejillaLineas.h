@@ -71,6 +71,8 @@ protected:
 
 private:
     void sigue_cursor(int fila, int columna);
+    // The width in pixels that shows the figure whole in a cell.
+    int ancho_cifra(const QString& cifra) const;
     void muestra_editor();
     void oculta_editor();
 

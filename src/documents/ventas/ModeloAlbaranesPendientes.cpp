@@ -1,9 +1,11 @@
 #include "documents/ventas/ModeloAlbaranesPendientes.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 
+#include <QGuiApplication>
 #include <QTableView>
 #include <algorithm>
 
@@ -67,6 +69,10 @@ QVariant ModeloAlbaranesPendientes::data(const QModelIndex& i, int rol) const {
     case Qt::BackgroundRole:
         if (i.column() == ColumnaOculta) return {};
         return a->fondo_blanco ? QColor(Qt::white) : ventana_;
+    case Qt::ForegroundRole:
+        if (i.column() == ColumnaOculta) return {};
+        return texto_para(a->fondo_blanco ? QColor(Qt::white) : ventana_,
+                          QGuiApplication::palette().color(QPalette::Text));
     default: return {};
     }
 }

@@ -404,8 +404,23 @@ bool VentanaVentas::faltan_obligatorios(bool nuevo) {
     if (nuevo && (campo_obligatorio(campo(IndiceSerie), etiqueta(IndiceContador), t) ||
                   campo_obligatorio(campo(IndiceContador), etiqueta(IndiceContador), t)))
         return true;
-    return campo_obligatorio(campo_de(Campo::Fecha), etiqueta_de(Campo::Fecha), t) ||
-           campo_obligatorio(campo_de(Campo::Tercero), etiqueta_de(Campo::Tercero), t);
+    if (campo_obligatorio(campo_de(Campo::Fecha), etiqueta_de(Campo::Fecha), t) ||
+        campo_obligatorio(campo_de(Campo::Tercero), etiqueta_de(Campo::Tercero), t))
+        return true;
+    // A code that no client has is no client at all: the same refusal as an empty field.
+    QLineEdit* cliente = campo_de(Campo::Tercero);
+    bool existe = false;
+    try {
+        existe = existe_registro(QStringLiteral("Clientes"), a_largo(cliente->text()));
+    } catch (...) {
+        muestra_error();
+        return true;
+    }
+    if (existe) return false;
+    MsgBox(etiqueta_de(Campo::Tercero)->text() + QStringLiteral(". Campo a rellenar obligatorio."), Botones::Aceptar,
+           Icono::Informacion, t);
+    cliente->setFocus();
+    return true;
 }
 
 void VentanaVentas::propone_numero() {

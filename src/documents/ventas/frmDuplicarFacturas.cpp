@@ -11,6 +11,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -88,18 +89,11 @@ const frmDuplicarFacturas::Fila* frmDuplicarFacturas::fila(int indice) const {
 void frmDuplicarFacturas::carga() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
-    if (ventana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(ventana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    if (ventana != 0) pon_fondo(this, QPalette::Window, color_rgb(ventana), true);
     if (datos != 0) {
-        const QString fondo = color_rgb(datos).name();
-        for (const Fila& f : filas_)
-            f.campo->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(fondo));
+        for (const Fila& f : filas_) f.campo->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), color_rgb(datos)));
         for (QComboBox* c : {opciones_, formatos_})
-            c->setStyleSheet(QStringLiteral("QComboBox { background: %1; }").arg(fondo));
+            c->setStyleSheet(estilo_fondo(QStringLiteral("QComboBox"), color_rgb(datos)));
     }
     centra_formulario(this, true);
     carga_correcta_ = true;

@@ -23,6 +23,7 @@
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
@@ -249,6 +250,8 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
                  ui->etiImportes_6_, ui->etiImportes_7_, ui->etiImportes_8_};
     suma_recibos_ = ui->etiImportes_9_;
     pendiente_recibos_ = ui->etiImportes_10_;
+    // The commission and the receipts' sums on a grey ground.
+    for (QLabel* l : {comision_, suma_recibos_, pendiente_recibos_}) pon_fondo(l, QPalette::Window, QColor(0xE0, 0xE0, 0xE0), true);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* ahora) {
         QWidget* v = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -311,12 +314,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
         ui->Label4->setText(QStringLiteral("Imprimir tras facturar:"));
         controles(Campo::Obra)->busca->setToolTip(QStringLiteral("Busca un dependiente"));
     }
-    if (estado().ColorVentana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(estado().ColorVentana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    if (estado().ColorVentana != 0) pon_fondo(this, QPalette::Window, color_rgb(estado().ColorVentana), true);
     prepara_listas();
     botones_paseo(false);
 }

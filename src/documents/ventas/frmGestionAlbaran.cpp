@@ -7,6 +7,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/ventas/GestionAlbaranes.h"
@@ -46,8 +47,8 @@ void anade_fila(QTableWidget* g, const FilaAlbaran& f) {
         it->setTextAlignment(Columnas[c].alineacion | Qt::AlignVCenter);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // The cells carry the data colour; the list's empty area shows the window's.
-        if (estado().ColorDatos != 0) it->setBackground(color_rgb(estado().ColorDatos));
         g->setItem(r, c, it);
+        if (estado().ColorDatos != 0) pon_fondo(it, color_rgb(estado().ColorDatos));
     }
 }
 
@@ -63,12 +64,7 @@ std::vector<qint32> numeros(const QTableWidget* g) {
 frmGestionAlbaran::frmGestionAlbaran(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::frmGestionAlbaran>()) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (estado().ColorVentana != 0) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color_rgb(estado().ColorVentana));
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    if (estado().ColorVentana != 0) pon_fondo(this, QPalette::Window, color_rgb(estado().ColorVentana), true);
 
     disponibles_ = ui_->gridAlbaranesDisponibles;
     seleccionados_ = ui_->gridAlbaranesSeleccionados;
@@ -118,11 +114,7 @@ void aspecto_lista_albaranes(QTableView* g) {
     g->setMinimumWidth(ancho + 2 * g->frameWidth() + 20);
     // Practically hidden, as its width of 2 twips made it.
     g->setColumnHidden(2, true);
-    if (estado().ColorVentana != 0) {
-        QPalette p = g->palette();
-        p.setColor(QPalette::Base, color_rgb(estado().ColorVentana));
-        g->setPalette(p);
-    }
+    if (estado().ColorVentana != 0) pon_fondo(g, QPalette::Base, color_rgb(estado().ColorVentana));
 }
 
 void frmGestionAlbaran::showEvent(QShowEvent* e) {

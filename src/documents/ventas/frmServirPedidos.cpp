@@ -11,6 +11,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/base/Avance.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -177,10 +178,7 @@ void frmServirPedidos::construye() {
     });
     atajo(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { salir(); });
 
-    const QColor fondo = qcolor_de(estado().ColorVentana);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, fondo);
-    setPalette(p);
+    pon_fondo(this, QPalette::Window, qcolor_de(estado().ColorVentana));
     limpia_pantalla();
 }
 
@@ -335,9 +333,9 @@ void frmServirPedidos::carga_pedido(const QString& numero) {
                                     formatea(l.linea.precio, kind)};
         for (int c = 0; c < 7; ++c) {
             auto* celda = new QTableWidgetItem(pedido.at(c));
-            celda->setBackground(color);
             if (kColumnasPedido[c].derecha) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             gridPedido->setItem(i, c, celda);
+            pon_fondo(celda, color);
         }
         QStringList servir = textos_linea(l.linea, p.moneda);
         servir[col::Serie].clear();

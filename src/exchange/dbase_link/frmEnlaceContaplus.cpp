@@ -11,6 +11,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
@@ -161,10 +162,7 @@ void frmEnlaceContaplus::carga_cuentas() {
     if (contabilidad_) {
         const EstadoPrograma& e = estado();
         auto pinta = [](QWidget* w, QPalette::ColorRole papel, qint32 color) {
-            QPalette p = w->palette();
-            p.setColor(papel, color_rgb(color));
-            w->setPalette(p);
-            w->setAutoFillBackground(true);
+            pon_fondo(w, papel, color_rgb(color), true);
         };
         pinta(this, QPalette::Window, e.ColorVentana);
         for (QGroupBox* g : {ui->fraDatos, ui->fraCuentas, ui->fraCarpeta, ui->fraSeleccion})

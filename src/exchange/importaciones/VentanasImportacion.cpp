@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "exchange/importaciones/ImportacionDatos.h"
@@ -15,10 +16,7 @@
 namespace tarnex {
 
 void pinta_fondo(QWidget* control, QPalette::ColorRole papel, qint32 color) {
-    QPalette p = control->palette();
-    p.setColor(papel, color_rgb(color));
-    control->setPalette(p);
-    control->setAutoFillBackground(true);
+    pon_fondo(control, papel, color_rgb(color), true);
 }
 
 void primera_carga(QWidget* ventana, bool centrar, const std::function<void()>& inicializa) {

@@ -11,6 +11,7 @@
 #include "core/platform/ModBrowse.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -244,9 +245,7 @@ bool VentanaEnlaceHojas::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && programa_ == ProgramaEnlace::A3)
         for (int i = 0; i <= 14; ++i)
             if (objeto == campos_[i]) {
-                QPalette p = campos_[i]->palette();
-                p.setColor(QPalette::Base, color_rgb(estado().ColorDatos));
-                campos_[i]->setPalette(p);
+                pon_fondo(campos_[i], QPalette::Base, color_rgb(estado().ColorDatos));
                 if (i >= 11) sale_rango(i);
             }
     return QWidget::eventFilter(objeto, evento);

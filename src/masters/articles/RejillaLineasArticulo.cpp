@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/modRutinas34.h"
@@ -58,7 +59,8 @@ RejillaLineasArticulo::RejillaLineasArticulo(OpcionesRejillaLineas opciones, QWi
     grid_->horizontalHeader()->setStretchLastSection(true);
 
     celda_ = new EditorCelda(grid_, QStringLiteral("txt") + op_.nombre);
-    celda_->caja()->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 2px solid rgb(255,128,0); }"));
+    celda_->caja()->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), Qt::white) +
+                                  QStringLiteral(" QLineEdit { border: 2px solid rgb(255,128,0); }"));
     celda_->editable = [this](int c) { return editable(c); };
     auto columna = [this](int c) -> const ColumnaLinea& {
         return op_.columnas[static_cast<std::size_t>(c)];
@@ -149,7 +151,7 @@ void RejillaLineasArticulo::pinta(int fila) {
             it = new QTableWidgetItem;
             grid_->setItem(fila, col, it);
         }
-        it->setBackground(c);
+        pon_fondo(it, c);
         const auto t = op_.columnas[static_cast<std::size_t>(col)].tipo;
         it->setTextAlignment((numerica(t) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }

@@ -18,6 +18,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/widgets/Impresora.h"
@@ -286,6 +287,8 @@ void frmArticulos::construye() {
     connect(cmbOpcionesArtDetalle, &QComboBox::activated, this, [this](int i) { opcion_detalle(i); });
     habilitables_ << comTipoImpuesto << comTipoArticulo << CmbEpigrafe << comPVP << cmbOpcionesArtDetalle;
     bdBusqueda->installEventFilter(this);
+    // Enter leaves the box as Tab does, which searches.
+    bdBusqueda->setProperty("introTabula", true);
 
     // The picture, web and price adjustment buttons.
     habilitables_ << btnAbrir << btnEditar << btnBorrar << btnWeb << ImagenArticulo << btnAjustar;
@@ -319,10 +322,13 @@ void frmArticulos::construye() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
     QString estilo;
-    if (ventana != 0)
-        estilo += QStringLiteral("frmArticulos, QCheckBox, QGroupBox { background: %1; }").arg(color_rgb(ventana).name());
+    if (ventana != 0) {
+        // The labels take their text from the palette, the styled controls from the sheet.
+        pon_fondo(this, QPalette::Window, color_rgb(ventana));
+        estilo += estilo_fondo(QStringLiteral("frmArticulos, QCheckBox, QGroupBox"), color_rgb(ventana));
+    }
     if (datos != 0)
-        estilo += QStringLiteral(" QLineEdit, QPlainTextEdit, QTreeView { background: %1; }").arg(color_rgb(datos).name());
+        estilo += QLatin1Char(' ') + estilo_fondo(QStringLiteral("QLineEdit, QPlainTextEdit, QTreeView"), color_rgb(datos));
     if (!estilo.isEmpty()) setStyleSheet(estilo);
 }
 

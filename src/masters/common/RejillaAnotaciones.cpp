@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/PrinterFlex.h"
@@ -113,8 +114,7 @@ RejillaAnotaciones::RejillaAnotaciones(QWidget* parent) : QWidget(parent) {
 
 void RejillaAnotaciones::fija_colores(qint32 ventana, qint32 datos) {
     color_ventana_ = ventana;
-    gridAnotaciones->setStyleSheet(QStringLiteral("QTableWidget { background: %1; }")
-                                       .arg(color_rgb(datos).name()));
+    gridAnotaciones->setStyleSheet(estilo_fondo(QStringLiteral("QTableWidget"), color_rgb(datos)));
 }
 
 void RejillaAnotaciones::pinta_fila(int fila, bool blanca) {
@@ -125,7 +125,7 @@ void RejillaAnotaciones::pinta_fila(int fila, bool blanca) {
             it = new QTableWidgetItem;
             gridAnotaciones->setItem(fila, col, it);
         }
-        it->setBackground(c);
+        pon_fondo(it, c);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/widgets/Impresora.h"
@@ -204,6 +205,8 @@ void VentanaTercero::crea_lista_busqueda(QLabel*& etiLista, QLabel*& etiBusqueda
     bdBusqueda = new QLineEdit(this);
     bdBusqueda->setObjectName(QStringLiteral("bdBusqueda"));
     bdBusqueda->setMaxLength(40);
+    // Enter leaves the box as Tab does, which searches.
+    bdBusqueda->setProperty("introTabula", true);
     etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
     etiLista->setBuddy(lvLista);
     etiBusqueda = new QLabel(QStringLiteral("Búsqueda Directa (F6)"), this);
@@ -491,6 +494,8 @@ void VentanaTercero::conecta_rango_fechas(QWidget* padre, int chk, int desde, in
         etiFecha[i] = padre->findChild<QLabel*>(QStringLiteral("etiFecha(%1)").arg(i));
         texFecha[i] = padre->findChild<QLineEdit*>(QStringLiteral("texFecha(%1)").arg(i));
         QLineEdit* caja = texFecha[i];
+        if (estado().ColorDatos != 0)
+            caja->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), color_rgb(estado().ColorDatos)));
         connect(caja, &QLineEdit::textChanged, this, limpia);
         connect(caja, &QLineEdit::editingFinished, this, [caja] { comprueba_fecha(caja); });
     }
@@ -584,12 +589,9 @@ void VentanaTercero::crea_rejilla(qint32 color_ventana, qint32 color_datos, cons
 }
 
 void VentanaTercero::aplica_colores(qint32 color_ventana, qint32 color_datos, const QList<QLineEdit*>& otras) {
-    if (color_ventana != 0)
-        setStyleSheet(QStringLiteral("%1 { background: %2; }")
-                          .arg(QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1),
-                               color_rgb(color_ventana).name()));
+    if (color_ventana != 0) pon_fondo(this, QPalette::Window, color_rgb(color_ventana), true);
     if (color_datos == 0) return;
-    const QString fondo = QStringLiteral("QLineEdit { background: %1; }").arg(color_rgb(color_datos).name());
+    const QString fondo = estilo_fondo(QStringLiteral("QLineEdit"), color_rgb(color_datos));
     for (QLineEdit* e : campos_) e->setStyleSheet(fondo);
     for (QLineEdit* e : otras) e->setStyleSheet(fondo);
 }

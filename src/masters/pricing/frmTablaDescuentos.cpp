@@ -8,6 +8,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/pricing/ComunPrecios.h"
 #include "masters/pricing/TablaDescuentos.h"
@@ -71,7 +72,7 @@ frmTablaDescuentos::frmTablaDescuentos(QWidget* padre)
         QStringLiteral("Utilice esta ventana para determinar los descuentos por defecto que se "
                        "aplicarán en la compra-venta de artículos a clientes y proveedores."));
     ayuda->setWordWrap(true);
-    ayuda->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    pon_fondo(ayuda, QPalette::Window, QColor(255, 255, 192), true);
     raiz->addWidget(ayuda);
 
     connect(ACPRibbon1, &ACPRibbon::ButtonClick, this, [this](const QString&, const QString& r) {

@@ -9,6 +9,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ColoresControles.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -124,9 +125,7 @@ void DisenadorFormatos::registra_ficha(QWidget* ficha, const QStringList& ficher
         auto* e = qobject_cast<QLineEdit*>(w);
         if (i >= bdCampo.size()) bdCampo.resize(i + 1, nullptr);
         bdCampo[i] = e;
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, color_datos_);
-        e->setPalette(p);
+        pon_fondo(e, QPalette::Base, color_datos_);
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!mostrando_) marca_modificado();
         });
@@ -149,9 +148,7 @@ void DisenadorFormatos::registra_rejilla(QTableWidget* g, QPushButton* nuevo, QP
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setHighlightSections(false);
-    QPalette p = g->palette();
-    p.setColor(QPalette::Base, color_datos_);
-    g->setPalette(p);
+    pon_fondo(g, QPalette::Base, color_datos_);
     g->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #0000FF; color: "
                                     "white; border: 1px solid #6060FF; padding: 2px; }"));
     rejillas_.push_back(g);
@@ -187,9 +184,7 @@ void DisenadorFormatos::construye_editores() {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nombre));
         c->setAccessibleName(QString::fromUtf8(accesible));
-        QPalette p = c->palette();
-        p.setColor(QPalette::Base, color_datos_);
-        c->setPalette(p);
+        pon_fondo(c, QPalette::Base, color_datos_);
         c->hide();
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
             if (!mostrando_ && c->isVisible()) marca_modificado();
@@ -623,7 +618,7 @@ void DisenadorFormatos::llena_rejilla(QTableWidget* g, const std::vector<FilaBan
         const QColor fondo = r % 2 == 0 ? QColor(Qt::white) : color_ventana_;
         for (int c = 0; c < ColumnasElemento; ++c) {
             auto* item = new QTableWidgetItem(filas[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-            item->setBackground(fondo);
+            pon_fondo(item, fondo);
             item->setTextAlignment(alineacion_columna(c));
             g->setItem(r, c, item);
         }
@@ -646,7 +641,7 @@ std::vector<FilaBanda> DisenadorFormatos::filas_rejilla(const QTableWidget* g) c
 void DisenadorFormatos::colorea_fila(QTableWidget* g, int fila, const QColor& color) {
     for (int c = 0; c < ColumnasElemento; ++c) {
         fija_celda(g, fila, c, celda(g, fila, c));
-        g->item(fila, c)->setBackground(color);
+        pon_fondo(g->item(fila, c), color);
     }
 }
 

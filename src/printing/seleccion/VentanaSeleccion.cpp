@@ -5,6 +5,7 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -208,11 +209,14 @@ VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre), ui_(std::ma
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
     QString estilo;
-    if (ventana != 0)
-        estilo += QStringLiteral("QDialog, QRadioButton, QCheckBox, QGroupBox, QTreeView { background: %1; }")
-                      .arg(color_rgb(ventana).name());
+    if (ventana != 0) {
+        // The labels take their text from the palette, the styled controls from the sheet.
+        pon_fondo(this, QPalette::Window, color_rgb(ventana));
+        estilo += estilo_fondo(QStringLiteral("QDialog, QRadioButton, QCheckBox, QGroupBox, QTreeView"),
+                               color_rgb(ventana));
+    }
     if (datos != 0)
-        estilo += QStringLiteral(" QLineEdit, QComboBox { background: %1; }").arg(color_rgb(datos).name());
+        estilo += QLatin1Char(' ') + estilo_fondo(QStringLiteral("QLineEdit, QComboBox"), color_rgb(datos));
     if (!estilo.isEmpty()) setStyleSheet(estilo);
 }
 

@@ -5,6 +5,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -65,7 +66,7 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : VentanaSeleccion(
     txtNCopias->setAlignment(Qt::AlignCenter);
     txtNCopias->setValidator(new QIntValidator(0, 99, txtNCopias));
     txtNCopias->setFixedWidth(40);
-    txtNCopias->setStyleSheet(QStringLiteral("background: white;"));
+    txtNCopias->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), Qt::white));
     etiCopias->setBuddy(txtNCopias);
     chkCopias = new QCheckBox(QStringLiteral("Mostrar Copias por Cliente"), this);
     chkCopias->setObjectName(QStringLiteral("chkCopias"));

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Twips.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
     raiz->addLayout(fila);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::accept);
     if (const qint32 c = estado().ColorVentana; c != 0)
-        setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(color_rgb(c).name()));
+        pon_fondo(this, QPalette::Window, color_rgb(c), true);
     resize(static_cast<int>(11235 / TwipsPorPixel), static_cast<int>(6420 / TwipsPorPixel));
 }
 

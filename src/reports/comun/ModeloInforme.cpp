@@ -1,5 +1,6 @@
 #include "reports/comun/ModeloInforme.h"
 
+#include "core/widgets/ColoresFondo.h"
 #include "reports/comun/RejillaInforme.h"
 
 #include <QApplication>
@@ -37,7 +38,11 @@ QVariant ModeloInforme::data(const QModelIndex& i, int rol) const {
     }
     case Qt::ForegroundRole: {
         const EstiloCelda e = estilo(i.row(), i.column());
-        return e.texto.isValid() ? QVariant(QBrush(e.texto)) : QVariant();
+        if (e.texto.isValid()) return QVariant(QBrush(e.texto));
+        // A ground of our own carries a text that reads on it, whatever the desktop's theme.
+        if (e.fondo.isValid())
+            return QVariant(QBrush(texto_para(e.fondo, QGuiApplication::palette().color(QPalette::Text))));
+        return {};
     }
     case Qt::FontRole: {
         const EstiloCelda e = estilo(i.row(), i.column());

@@ -10,6 +10,7 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/base/Avance.h"
@@ -128,10 +129,7 @@ VentanaLineas::VentanaLineas(QWidget* parent) : VentanaInforme(parent), ui(new U
         if (auto* otra = findChild<QCheckBox*>(QStringLiteral("chkSubtotales")); on && otra) otra->setChecked(false);
     });
     const EstadoPrograma& e = estado();
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color_vb(e.ColorVentana));
-    setPalette(p);
-    setAutoFillBackground(true);
+    pon_fondo(this, QPalette::Window, color_vb(e.ColorVentana), true);
     ui->chkCabecera->setChecked(GetSetting(QStringLiteral("Opciones"), QStringLiteral("CabeceraEmpresa")) ==
                                 QLatin1String("Si"));
     // The window sees Enter, Esc and F4 before its controls.

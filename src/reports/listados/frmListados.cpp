@@ -15,6 +15,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
@@ -229,10 +230,7 @@ void frmListados::a_controles() {
     ui->chkCabecera->setChecked(def_.cabecera);
     ui->gridListados->vacia();
     ui->dateSeleccion->setSelectedDate(hoy());
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color_vb(e.ColorVentana));
-    setPalette(p);
-    setAutoFillBackground(true);
+    pon_fondo(this, QPalette::Window, color_vb(e.ColorVentana), true);
     ACPRibbon1->ButtonEnable(QStringLiteral("&Detalle"), false);
     aplicando_ = false;
 }

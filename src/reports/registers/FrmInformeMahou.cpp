@@ -5,6 +5,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/EnvioFtp.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
@@ -27,10 +28,7 @@ namespace tarnex::informes {
 FrmInformeMahou::FrmInformeMahou(QWidget* parent) : QWidget(parent), ui(new Ui::FrmInformeMahou) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, qcolor_de(estado().ColorVentana));
-    setPalette(fondo);
-    setAutoFillBackground(true);
+    pon_fondo(this, QPalette::Window, qcolor_de(estado().ColorVentana), true);
     pestanas_poner_estilo(ui->SSTab1, estilo_pestanas::Color);
     pestanas_poner_color(ui->SSTab1, estado().ColorVentana);
     pestanas_enganchar(ui->SSTab1);

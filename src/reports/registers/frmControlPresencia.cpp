@@ -6,6 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/NombresIndexados.h"
@@ -71,11 +72,10 @@ frmControlPresencia::frmControlPresencia(QWidget* parent) : QWidget(parent), ui(
     tmrMensaje = new QTimer(this);
     tmrMensaje->setSingleShot(true);
     connect(tmrMensaje, &QTimer::timeout, this, [this] { ui->frameMensaje->hide(); });
-    QPalette pal = ui->p->palette();
-    pal.setColor(QPalette::Window, QColor(estado().ColorVentana & 0xFF, (estado().ColorVentana >> 8) & 0xFF,
-                                          (estado().ColorVentana >> 16) & 0xFF));
-    ui->p->setPalette(pal);
-    ui->p->setAutoFillBackground(true);
+    pon_fondo(ui->p, QPalette::Window,
+              QColor(estado().ColorVentana & 0xFF, (estado().ColorVentana >> 8) & 0xFF,
+                     (estado().ColorVentana >> 16) & 0xFF),
+              true);
     try {
         BaseDatos& bd = base_datos_empresa();
         recarga_motivos();

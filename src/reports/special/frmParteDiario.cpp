@@ -9,6 +9,7 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -40,10 +41,11 @@ constexpr qint32 kColorPeriodo[] = {0xC00000, 0xFF0000, 0xFF8080};
 constexpr qint32 kRojo = 255;
 
 void colorea(QLineEdit* e, qint32 fondo) {
+    // White figures where they read on the period's colour.
     QPalette p = e->palette();
-    p.setColor(QPalette::Base, color_windows(fondo));
     p.setColor(QPalette::Text, Qt::white);
     e->setPalette(p);
+    pon_fondo(e, QPalette::Base, color_windows(fondo));
 }
 
 }  // namespace
@@ -53,12 +55,8 @@ frmParteDiario::frmParteDiario(QWidget* parent) : QWidget(parent), ui(new Ui::fr
     restaura_nombres_indexados(this);
     setAttribute(Qt::WA_DeleteOnClose);
     const QColor fondo = color_windows(estado().ColorVentana);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->chkOmitir)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, fondo);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->chkOmitir)})
+        pon_fondo(w, QPalette::Window, fondo, true);
     for (auto [i, l] : controles_indexados<QLabel>(this, QStringLiteral("Label2"))) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color_windows(0x800000));

@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/AccesibleRibbon.h"
 #include "ui/controls/ColoresControles.h"
@@ -18,6 +19,10 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -26,6 +31,33 @@ namespace {
 // The strip's top lies above the control, so that only its lower rows show.
 constexpr double ArribaBarra = -390;
 constexpr double AltoControl = 1740;
+// The groups' band and the scroll arrows at its ends.
+constexpr double ArribaGrupos = 360;
+constexpr double AnchoFlecha = 240;
+constexpr double MargenGrupos = 120;
+
+// The mean colour of what has been painted under `r` (pixels), to write a caption over it.
+QColor color_bajo(const QImage& lienzo, const QRect& r) {
+    const qreal ratio = lienzo.devicePixelRatio();
+    const QRect zona = QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                             QPoint(qCeil(r.right() * ratio), qCeil(r.bottom() * ratio)))
+                           .intersected(lienzo.rect());
+    if (zona.isEmpty()) return {};
+    double rojo = 0, verde = 0, azul = 0;
+    int n = 0;
+    // Every other pixel is enough for a mean.
+    for (int y = zona.top(); y <= zona.bottom(); y += 2) {
+        const auto* fila = reinterpret_cast<const QRgb*>(lienzo.constScanLine(y));
+        for (int x = zona.left(); x <= zona.right(); x += 2) {
+            const QColor c = QColor::fromRgba(fila[x]);
+            rojo += c.red();
+            verde += c.green();
+            azul += c.blue();
+            ++n;
+        }
+    }
+    return n ? QColor(qRound(rojo / n), qRound(verde / n), qRound(azul / n)) : QColor();
+}
 
 QFont fuente(TipoTexto tipo, double escala) {
     QFont f(QStringLiteral("Verdana"));
@@ -78,9 +110,7 @@ QPoint ACPRibbon::punto(const QRectF& twips) const { return rect_pixeles(twips).
 
 QSize ACPRibbon::sizeHint() const {
     double alto = AltoControl;
-    const auto barra = imagenes_.constFind(101);
-    if (barra != imagenes_.constEnd() && !barra->isNull())
-        alto = barra->height() * TwipsPorPixel + ArribaBarra;
+    if (const QSizeF barra = tamano(101); !barra.isEmpty()) alto = barra.height() * TwipsPorPixel + ArribaBarra;
     return {600, static_cast<int>(qRound(alto * escala() / TwipsPorPixel))};
 }
 
@@ -158,6 +188,7 @@ void ACPRibbon::BuildCats() {
     diseno_.categorias = calcula_categorias(
         modelo_, piezas_, [this](const QString& l, TipoTexto t) { return mide(l, t); }, centrar_,
         diseno_.botones);
+    desplazamiento_ = 0;
     resalte_categoria_ = resalte_boton_ = pulsado_ = foco_boton_ = -1;
     resalte_lanzador_ = false;
     pulsacion_ = {};
@@ -183,18 +214,35 @@ void ACPRibbon::setTheme(int tema) {
     aplica_tema(tema_);
 }
 
+void ACPRibbon::carga_piezas(qreal ratio) {
+    ratio_piezas_ = ratio;
+    // A ribbon never given a theme has no pictures to draw.
+    if (conjunto_.isEmpty()) return;
+    for (int numero : numeros_piezas_tema()) {
+        const QPixmap imagen = LoadThemePicture(numero, conjunto_, ratio);
+        // The layout keeps the pieces' own sizes whatever the screen.
+        if (ratio == 1.0) tamanos_.insert(numero, imagen.size());
+        imagenes_.insert(numero, imagen);
+    }
+}
+
+QSizeF ACPRibbon::tamano(int numero) const {
+    const auto it = tamanos_.constFind(numero);
+    return it == tamanos_.constEnd() ? QSizeF() : QSizeF(*it);
+}
+
 void ACPRibbon::aplica_tema(int tema) {
     colores_ = colores_tema(tema);
     color_fondo_ = colores_.BackColor;
     color_texto_ = colores_.ForeColor;
-    const QString conjunto = conjunto_tema(tema);
-    for (int numero : numeros_piezas_tema()) {
-        imagenes_.insert(numero, LoadThemePicture(numero, conjunto));
-    }
+    conjunto_ = conjunto_tema(tema);
+    tamanos_.clear();
+    carga_piezas(1.0);
+    if (devicePixelRatioF() != 1.0) carga_piezas(devicePixelRatioF());
     auto tam = [this](int n, QSizeF defecto) {
-        const auto it = imagenes_.constFind(n);
-        if (it == imagenes_.constEnd() || it->isNull()) return defecto;
-        return QSizeF(it->width() * TwipsPorPixel, it->height() * TwipsPorPixel);
+        const QSizeF s = tamano(n);
+        if (s.isEmpty()) return defecto;
+        return QSizeF(s.width() * TwipsPorPixel, s.height() * TwipsPorPixel);
     };
     const PiezasRibbon d;
     piezas_.tab_left = tam(127, d.tab_left);
@@ -240,28 +288,41 @@ void ACPRibbon::pinta(QPainter& p, const QPixmap& imagen, const QRectF& twips) c
 }
 
 void ACPRibbon::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    const qreal ratio = devicePixelRatioF();
+    if (!qFuzzyCompare(ratio, ratio_piezas_)) {
+        // Moved to a screen of another pixel ratio: the theme drawn again for it, or as it was.
+        try {
+            carga_piezas(ratio);
+        } catch (const std::exception&) {
+            ratio_piezas_ = ratio;
+        }
+    }
+    // Drawn first on a canvas, so that each caption takes a colour that reads on what lies
+    // under it, whatever the desktop's own text colour is.
+    QImage lienzo((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    lienzo.setDevicePixelRatio(ratio);
+    QPainter p(&lienzo);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(rect(), color_control(color_fondo_));
     const double f = escala() / TwipsPorPixel;
     const double ancho = width() / f;
 
     const QPixmap& barra = pieza(101);
     if (!barra.isNull()) {
-        const double alto = barra.height() * TwipsPorPixel;
+        const double alto = tamano(101).height() * TwipsPorPixel;
         pinta(p, barra, QRectF(0, ArribaBarra, ancho, alto));
         const QPixmap& izq = pieza(102);
         const QPixmap& der = pieza(103);
-        pinta(p, izq, QRectF(0, ArribaBarra, izq.width() * TwipsPorPixel, alto));
-        pinta(p, der, QRectF(ancho - der.width() * TwipsPorPixel, ArribaBarra,
-                             der.width() * TwipsPorPixel, alto));
+        const double ancho_izq = tamano(102).width() * TwipsPorPixel;
+        const double ancho_der = tamano(103).width() * TwipsPorPixel;
+        pinta(p, izq, QRectF(0, ArribaBarra, ancho_izq, alto));
+        pinta(p, der, QRectF(ancho - ancho_der, ArribaBarra, ancho_der, alto));
     }
 
-    const int sin_flags = Qt::TextShowMnemonic | Qt::TextDontClip;
-    p.setFont(fuente(TipoTexto::Pestana, escala()));
+    // The grounds: tabs, groups, and the buttons under the mouse or pressed.
     for (int i = 0; i < diseno_.pestanas.size(); ++i) {
         const RectPestana& t = diseno_.pestanas[i];
-        const bool sel = i == seleccionada_;
-        if (sel) {
+        if (i == seleccionada_) {
             pinta(p, pieza(127), t.izquierda);
             pinta(p, pieza(128), t.centro);
             pinta(p, pieza(129), t.derecha);
@@ -270,12 +331,7 @@ void ACPRibbon::paintEvent(QPaintEvent*) {
             pinta(p, pieza(131), t.centro);
             pinta(p, pieza(132), t.derecha);
         }
-        p.setPen(color_control(sel ? colores_.TabCaptionColorSelected : colores_.TabCaptionColor));
-        p.drawText(rect_pixeles(t.texto), Qt::AlignLeft | Qt::AlignTop | sin_flags,
-                   modelo_.pestanas()[t.registro].TabCaption);
     }
-
-    p.setFont(fuente(TipoTexto::Categoria, escala()));
     for (int k = 0; k < diseno_.categorias.size(); ++k) {
         const RectCategoria& g = diseno_.categorias[k];
         pinta(p, pieza(122), g.centro);
@@ -286,9 +342,45 @@ void ACPRibbon::paintEvent(QPaintEvent*) {
             pinta(p, pieza(124), g.izquierda);
             pinta(p, pieza(126), g.derecha);
         }
-        p.setPen(color_control(colores_.CatCaption));
-        p.drawText(rect_pixeles(g.texto), Qt::AlignLeft | Qt::AlignTop | sin_flags,
-                   modelo_.categorias()[g.registro].CatCaption);
+    }
+    for (int n = 0; n < diseno_.botones.size(); ++n) {
+        const RectBoton& b = diseno_.botones[n];
+        if (b.registro < 0 || b.registro >= modelo_.ButtonCount()) continue;
+        if (n == resalte_boton_ || n == foco_boton_) {
+            pinta(p, pieza(138), b.izquierda);
+            pinta(p, pieza(139), b.centro);
+            pinta(p, pieza(140), b.derecha);
+        }
+        if (n == pulsado_) {
+            pinta(p, pieza(135), b.izquierda);
+            pinta(p, pieza(136), b.centro);
+            pinta(p, pieza(137), b.derecha);
+        }
+    }
+
+    // The theme's colour for a caption, or black or white where that would not read there. The
+    // captions are small and drawn smooth: the theme's colour needs a wide margin.
+    auto legible = [&lienzo](const QRect& r, qint32 color) {
+        const QColor deseado = color_control(color);
+        const QColor fondo = color_bajo(lienzo, r);
+        return fondo.isValid() ? texto_para(fondo, deseado, 7.0) : deseado;
+    };
+
+    const int sin_flags = Qt::TextShowMnemonic | Qt::TextDontClip;
+    p.setFont(fuente(TipoTexto::Pestana, escala()));
+    for (int i = 0; i < diseno_.pestanas.size(); ++i) {
+        const RectPestana& t = diseno_.pestanas[i];
+        const QRect r = rect_pixeles(t.texto);
+        p.setPen(legible(r, i == seleccionada_ ? colores_.TabCaptionColorSelected : colores_.TabCaptionColor));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | sin_flags, modelo_.pestanas()[t.registro].TabCaption);
+    }
+
+    p.setFont(fuente(TipoTexto::Categoria, escala()));
+    for (int k = 0; k < diseno_.categorias.size(); ++k) {
+        const RectCategoria& g = diseno_.categorias[k];
+        const QRect r = rect_pixeles(g.texto);
+        p.setPen(legible(r, colores_.CatCaption));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | sin_flags, modelo_.categorias()[g.registro].CatCaption);
         if (g.con_lanzador) {
             pinta(p, pieza(118), g.lanzador);
             if (k == resalte_categoria_) pinta(p, pieza(119), g.lanzador);
@@ -302,38 +394,119 @@ void ACPRibbon::paintEvent(QPaintEvent*) {
         if (b.registro < 0 || b.registro >= modelo_.ButtonCount()) continue;
         const BotonRibbon& r = modelo_.botones()[b.registro];
         const bool encima = n == resalte_boton_ || n == foco_boton_;
-        if (encima) {
-            pinta(p, pieza(138), b.izquierda);
-            pinta(p, pieza(139), b.centro);
-            pinta(p, pieza(140), b.derecha);
+        const QRect texto = rect_pixeles(b.texto);
+        const QColor color = legible(texto, colores_.ButtonCaption);
+        if (!r.ButtonIcon.isNull()) {
+            const QRect icono = rect_pixeles(b.icono);
+            p.drawPixmap(icono, r.ButtonIcon.pixmap(icono.size(), ratio));
+        } else {
+            pinta(p, r.ButtonPicture, b.icono);
         }
-        if (n == pulsado_) {
-            pinta(p, pieza(135), b.izquierda);
-            pinta(p, pieza(136), b.centro);
-            pinta(p, pieza(137), b.derecha);
-        }
-        pinta(p, r.ButtonPicture, b.icono);
-        p.setPen(color_control(colores_.ButtonCaption));
-        p.drawText(rect_pixeles(b.texto), Qt::AlignHCenter | Qt::AlignTop | sin_flags,
-                   texto_dibujo(r.ButtonCaption));
+        p.setPen(color);
+        p.drawText(texto, Qt::AlignHCenter | Qt::AlignTop | sin_flags, texto_dibujo(r.ButtonCaption));
         if (r.ButtonMore) {
             pinta(p, pieza(133), b.glip);
             if (encima) pinta(p, pieza(134), b.glip);
         }
         if (n == foco_boton_) {
             p.save();
-            p.setPen(QPen(color_control(colores_.ButtonCaption), 1, Qt::DotLine));
+            p.setPen(QPen(color, 1, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(rect_pixeles(b.raton).adjusted(2, 2, -3, -3));
             p.restore();
         }
     }
+
+    // The arrows of groups that do not fit: over the groups' ends, on the band's own colour.
+    for (bool derecha : {false, true}) {
+        if (!puede_desplazar(derecha)) continue;
+        const QRect r = rect_pixeles(flecha(derecha));
+        const QColor fondo = color_bajo(lienzo, r);
+        const QColor banda = fondo.isValid() ? fondo : color_control(color_fondo_);
+        p.fillRect(r, banda);
+        p.setPen(QPen(texto_para(banda, color_control(colores_.ButtonCaption)), 1));
+        p.drawLine(derecha ? r.topLeft() : r.topRight(), derecha ? r.bottomLeft() : r.bottomRight());
+        p.setBrush(texto_para(banda, color_control(colores_.ButtonCaption)));
+        const QPointF c = QRectF(r).center();
+        const double m = std::max(3.0, r.width() / 4.0);
+        const double dx = derecha ? m : -m;
+        const QPointF punta[] = {{c.x() + dx, c.y()}, {c.x() - dx, c.y() - 2 * m}, {c.x() - dx, c.y() + 2 * m}};
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawPolygon(punta, 3);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    p.end();
+    QPainter(this).drawImage(QPoint(0, 0), lienzo);
+}
+
+double ACPRibbon::ancho_grupos() const {
+    if (diseno_.categorias.isEmpty()) return 0;
+    return diseno_.categorias.back().derecha.right() + desplazamiento_ + MargenGrupos;
+}
+
+QRectF ACPRibbon::flecha(bool derecha) const {
+    const double f = escala() / TwipsPorPixel;
+    const double ancho = width() / f;
+    const double alto = height() / f - ArribaGrupos;
+    return QRectF(derecha ? ancho - AnchoFlecha : 0, ArribaGrupos, AnchoFlecha, std::max(0.0, alto));
+}
+
+bool ACPRibbon::puede_desplazar(bool hacia_derecha) const {
+    if (!hacia_derecha) return desplazamiento_ > 0;
+    const double f = escala() / TwipsPorPixel;
+    return ancho_grupos() - desplazamiento_ > width() / f;
+}
+
+void ACPRibbon::desplaza_a(double twips) {
+    const double f = escala() / TwipsPorPixel;
+    // The last group ends clear of the right arrow.
+    const double maximo = std::max(0.0, ancho_grupos() + AnchoFlecha - width() / f);
+    const double nuevo = std::clamp(twips, 0.0, maximo);
+    const double d = nuevo - desplazamiento_;
+    if (d == 0) return;
+    desplazamiento_ = nuevo;
+    for (RectCategoria& g : diseno_.categorias)
+        for (QRectF* r : {&g.izquierda, &g.centro, &g.derecha, &g.texto, &g.raton, &g.lanzador}) r->translate(-d, 0);
+    for (RectBoton& b : diseno_.botones)
+        for (QRectF* r : {&b.izquierda, &b.centro, &b.derecha, &b.icono, &b.texto, &b.glip, &b.raton})
+            r->translate(-d, 0);
+    update();
+    avisa_cambio_accesible();
+}
+
+void ACPRibbon::desplaza(bool hacia_derecha) {
+    const double f = escala() / TwipsPorPixel;
+    const double paso = std::max(AnchoFlecha, width() / f - 3 * AnchoFlecha);
+    desplaza_a(desplazamiento_ + (hacia_derecha ? paso : -paso));
+}
+
+void ACPRibbon::asegura_visible(int boton) {
+    if (boton < 0 || boton >= diseno_.botones.size()) return;
+    const double f = escala() / TwipsPorPixel;
+    const QRectF& r = diseno_.botones[boton].raton;
+    if (r.left() < AnchoFlecha && desplazamiento_ > 0) desplaza_a(desplazamiento_ + r.left() - AnchoFlecha);
+    else if (r.right() > width() / f - AnchoFlecha) desplaza_a(desplazamiento_ + r.right() - (width() / f - AnchoFlecha));
+}
+
+void ACPRibbon::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    desplaza_a(desplazamiento_);
+}
+
+void ACPRibbon::wheelEvent(QWheelEvent* e) {
+    const QPoint d = e->angleDelta();
+    const int paso = std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y();
+    if (paso == 0 || (!puede_desplazar(false) && !puede_desplazar(true))) return QWidget::wheelEvent(e);
+    desplaza_a(desplazamiento_ - paso * 600.0 / 120.0);
+    e->accept();
 }
 
 ACPRibbon::Impacto ACPRibbon::impacto(const QPointF& pixeles) const {
     const double f = escala() / TwipsPorPixel;
     const QPointF t(pixeles.x() / f, pixeles.y() / f);
-    // From the top of the stack down: buttons, launchers, groups, tabs.
+    // From the top of the stack down: the scroll arrows, buttons, launchers, groups, tabs.
+    for (bool derecha : {false, true})
+        if (puede_desplazar(derecha) && flecha(derecha).contains(t)) return {Zona::Flecha, derecha ? 1 : 0};
     for (int n = static_cast<int>(diseno_.botones.size()) - 1; n >= 0; --n)
         if (diseno_.botones[n].raton.contains(t)) return {Zona::Boton, n};
     for (int k = static_cast<int>(diseno_.categorias.size()) - 1; k >= 0; --k)
@@ -373,6 +546,7 @@ void ACPRibbon::resalta(const Impacto& i) {
             pestana = i.indice == seleccionada_ ? -1 : i.indice;
             break;
         case Zona::Fondo:
+        case Zona::Flecha:
             break;
     }
     if (pestana == resalte_pestana_ && categoria == resalte_categoria_ && boton == resalte_boton_ &&
@@ -426,6 +600,9 @@ void ACPRibbon::pulsa_pestana_o_boton(const Impacto& i) {
         }
         case Zona::Boton:
             pulsa_boton(i.indice);
+            break;
+        case Zona::Flecha:
+            desplaza(i.indice == 1);
             break;
         default:
             break;
@@ -498,6 +675,7 @@ bool ACPRibbon::tecla_acceso(QChar letra) {
     const Candidato& sig = c[(actual + 1) % c.size()];
     foco_pestana_ = sig.pestana ? sig.indice : -1;
     foco_boton_ = sig.pestana ? -1 : sig.indice;
+    asegura_visible(foco_boton_);
     if (!hasFocus()) {
         QWidget* f = QApplication::focusWidget();
         if (f != this) foco_anterior_ = f;

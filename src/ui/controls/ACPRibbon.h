@@ -75,6 +75,16 @@ public:
     // Size of one line of text in twips, as the layout measures it.
     QSizeF mide(const QString& linea, TipoTexto tipo) const;
 
+    // Groups wider than the control scroll sideways under two arrows at its edges (mouse, wheel,
+    // or the keyboard's focus moving onto a hidden button). How far they are scrolled, in twips,
+    // and whether they can go further towards either side.
+    double desplazamiento() const { return desplazamiento_; }
+    bool puede_desplazar(bool hacia_derecha) const;
+    // One step towards the end (true) or the start of the groups.
+    void desplaza(bool hacia_derecha);
+    // Where an arrow is, in twips, and whether it is shown.
+    QRectF flecha(bool derecha) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -89,13 +99,15 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     bool event(QEvent*) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    enum class Zona { Fondo, Pestana, Categoria, Lanzador, Boton };
+    enum class Zona { Fondo, Pestana, Categoria, Lanzador, Boton, Flecha };
     struct Impacto {
         Zona zona = Zona::Fondo;
         int indice = -1;
@@ -117,6 +129,14 @@ private:
     bool boton_activo(int elemento) const;
     const QPixmap& pieza(int numero) const;
     void pinta(QPainter& p, const QPixmap& imagen, const QRectF& twips) const;
+    // The theme's pictures drawn for a screen of pixel ratio `ratio`.
+    void carga_piezas(qreal ratio);
+    // A theme picture's size in pixels at scale 1 (empty when the theme lacks it).
+    QSizeF tamano(int numero) const;
+    // The right edge of the last group as if nothing were scrolled.
+    double ancho_grupos() const;
+    void desplaza_a(double twips);
+    void asegura_visible(int boton);
 
     ModeloRibbon modelo_;
     DisenoRibbon diseno_;
@@ -127,8 +147,12 @@ private:
     qint32 color_fondo_ = 0x464646;
     qint32 color_texto_ = 0xFFFFFF;
     ColoresTema colores_;
+    QString conjunto_;
+    qreal ratio_piezas_ = 1.0;
+    double desplazamiento_ = 0;
     bool colores_pestana_fijados_ = false;
     QHash<int, QPixmap> imagenes_;
+    QHash<int, QSize> tamanos_;
 
     int seleccionada_ = -1;
     int resalte_pestana_ = -1;

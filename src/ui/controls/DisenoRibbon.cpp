@@ -20,7 +20,8 @@ constexpr QSizeF IconoSinImagen{615, 495};
 
 QSizeF tamano_imagen(const QPixmap& imagen) {
     if (imagen.isNull()) return IconoSinImagen;
-    return QSizeF(imagen.width() * TwipsPorPixel, imagen.height() * TwipsPorPixel);
+    const QSizeF s = imagen.deviceIndependentSize();
+    return QSizeF(s.width() * TwipsPorPixel, s.height() * TwipsPorPixel);
 }
 
 }  // namespace

@@ -3,14 +3,72 @@
 #include "ui/controls/ErroresControles.h"
 #include "ui/controls/RecursosControles.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace tarnex {
 
+namespace {
+
+// Draws the SVG at the very size asked for: on a screen of pixel ratio 2 a 24 x 24 picture is
+// drawn on 48 x 48 pixels, never as the small picture blown up.
+class MotorSvg : public QIconEngine {
+public:
+    MotorSvg(QString ruta, bool desactivada) : ruta_(std::move(ruta)), desactivada_(desactivada) {}
+
+    void paint(QPainter* p, const QRect& r, QIcon::Mode modo, QIcon::State estado) override {
+        const qreal ratio = p->device() ? p->device()->devicePixelRatio() : 1.0;
+        QPixmap px = pixmap((QSizeF(r.size()) * ratio).toSize(), modo, estado);
+        px.setDevicePixelRatio(ratio);
+        p->drawPixmap(r, px);
+    }
+
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode, QIcon::State) override {
+        if (tamano.isEmpty()) return {};
+        const quint64 clave = (quint64(tamano.width()) << 32) | quint32(tamano.height());
+        const auto it = hechas_.constFind(clave);
+        if (it != hechas_.constEnd()) return *it;
+        QImage img(tamano, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QSvgRenderer dibujo(ruta_);
+        if (dibujo.isValid()) {
+            QPainter p(&img);
+            dibujo.render(&p, QRectF(QPointF(0, 0), QSizeF(tamano)));
+        }
+        QPixmap px = QPixmap::fromImage(img);
+        if (desactivada_) px = imagen_desactivada(px);
+        hechas_.insert(clave, px);
+        return px;
+    }
+
+    QSize actualSize(const QSize& tamano, QIcon::Mode, QIcon::State) override { return tamano; }
+    QIconEngine* clone() const override { return new MotorSvg(ruta_, desactivada_); }
+    QString key() const override { return QStringLiteral("tarnex-svg"); }
+
+private:
+    QString ruta_;
+    bool desactivada_;
+    QHash<quint64, QPixmap> hechas_;
+};
+
+}  // namespace
+
+QIcon dibujo_svg(const QString& ruta, bool desactivada) {
+    return QIcon(new MotorSvg(ruta, desactivada));
+}
+
 int ListaImagenes::Add(const QPixmap& imagen) {
     imagenes_.append(imagen);
+    dibujos_.append(QIcon(imagen));
+    return Count();
+}
+
+int ListaImagenes::Add(const QIcon& dibujo, const QSize& tamano) {
+    imagenes_.append(dibujo.pixmap(tamano, 1.0));
+    dibujos_.append(dibujo);
     return Count();
 }
 
@@ -20,6 +78,11 @@ const QPixmap& ListaImagenes::ListImage(int indice) const {
                           QStringLiteral("El índice %1 está fuera de los límites de la lista de imágenes")
                               .arg(indice));
     return imagenes_.at(indice - 1);
+}
+
+QIcon ListaImagenes::ListIcon(int indice) const {
+    ListImage(indice);
+    return dibujos_.at(indice - 1);
 }
 
 QPixmap imagen_desactivada(const QPixmap& imagen) {
@@ -43,16 +106,9 @@ const ListaImagenes& listaimagenesribbon() {
         inicia_recursos_controles();
         ListaImagenes l;
         for (int k = 1; k <= 36; ++k) {
-            QSvgRenderer dibujo(QStringLiteral(":/controles/iconos/%1.svg").arg(k, 2, 10, QLatin1Char('0')));
-            QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            if (dibujo.isValid()) {
-                QPainter p(&img);
-                dibujo.render(&p);
-            }
-            const QPixmap activa = QPixmap::fromImage(img);
-            l.Add(activa);
-            l.Add(imagen_desactivada(activa));
+            const QString ruta = QStringLiteral(":/controles/iconos/%1.svg").arg(k, 2, 10, QLatin1Char('0'));
+            l.Add(dibujo_svg(ruta), QSize(24, 24));
+            l.Add(dibujo_svg(ruta, true), QSize(24, 24));
         }
         return l;
     }();

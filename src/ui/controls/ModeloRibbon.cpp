@@ -73,6 +73,7 @@ void ModeloRibbon::AddButton(const ListaImagenes* lista, const QString& zID, con
     if (botones_.size() >= MaxBotones) throw tabla_llena();
     BotonRibbon b;
     b.ButtonPicture = lista_requerida(lista).ListImage(zPicture);
+    b.ButtonIcon = lista->ListIcon(zPicture);
     b.ButtonID = zID;
     b.ButtonCat = zSubCat;
     b.ButtonCaption = zCaption;
@@ -87,8 +88,9 @@ void ModeloRibbon::AddButton(const ListaImagenes* lista, const QString& zID, con
 bool ModeloRibbon::ButtonEnable(const ListaImagenes* lista, const QString& zID, bool zEnable) {
     for (BotonRibbon& b : botones_) {
         if (b.ButtonCaption != zID) continue;
-        b.ButtonPicture =
-            lista_requerida(lista).ListImage(zEnable ? b.ButtonPictureIndex : b.ButtonPictureIndex + 1);
+        const int imagen = zEnable ? b.ButtonPictureIndex : b.ButtonPictureIndex + 1;
+        b.ButtonPicture = lista_requerida(lista).ListImage(imagen);
+        b.ButtonIcon = lista->ListIcon(imagen);
         b.ButtonEnabled = zEnable;
         return true;
     }

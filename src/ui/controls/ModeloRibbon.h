@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -25,6 +26,8 @@ struct BotonRibbon {
     QString ButtonCat;
     QString ButtonCaption;   // as given: "&" and CR LF kept
     QPixmap ButtonPicture;
+    // The same picture drawn at the screen's pixel ratio.
+    QIcon ButtonIcon;
     qint16 ButtonPictureIndex = 0;
     bool ButtonEnabled = true;
     QString ButtonToolTip;

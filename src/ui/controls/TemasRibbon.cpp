@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QVector>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -90,7 +91,7 @@ void DeleteFileQuietly(const QString& ruta) {
     QFile::remove(ruta);
 }
 
-QPixmap LoadThemePicture(int numero, const QString& conjunto) {
+QPixmap LoadThemePicture(int numero, const QString& conjunto, qreal escala) {
     inicia_recursos_controles();
     QString ruta;
     try {
@@ -115,14 +116,20 @@ QPixmap LoadThemePicture(int numero, const QString& conjunto) {
         QSvgRenderer dibujo(ruta);
         if (!dibujo.isValid() || dibujo.defaultSize().isEmpty())
             throw ErrorTarnex(errores_controles::ImagenNoValida, QStringLiteral("Imagen no válida"));
-        QImage img(dibujo.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        if (!(escala > 0)) escala = 1.0;
+        // Whole pixels, filled edge to edge: a piece stretched along a band shows no seam.
+        const QSizeF exacto = QSizeF(dibujo.defaultSize()) * escala;
+        const QSize tamano(std::max(1, qRound(exacto.width())), std::max(1, qRound(exacto.height())));
+        QImage img(tamano, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter p(&img);
-            dibujo.render(&p);
+            dibujo.render(&p, QRectF(QPointF(0, 0), QSizeF(tamano)));
         }
         DeleteFileQuietly(ruta);
-        return QPixmap::fromImage(img);
+        QPixmap r = QPixmap::fromImage(img);
+        r.setDevicePixelRatio(escala);
+        return r;
     } catch (const ErrorTarnex& e) {
         DeleteFileQuietly(ruta);
         throw ErrorConOrigen(e.numero(), e.descripcion(),

@@ -26,8 +26,9 @@ const QVector<int>& numeros_piezas_tema();
 // One theme picture: its bytes are copied from the program's resources into a new temporary
 // "LRP" file, the picture is read from that file and the file is deleted, on success and on
 // failure alike. Errors come back with their own number and description and the source
-// <program>.cLoadResPicture.
-QPixmap LoadThemePicture(int numero, const QString& conjunto);
+// <program>.cLoadResPicture. The picture is drawn at `escala` (the screen's pixel ratio): its
+// size in pixels at scale 1 stays the drawing's own.
+QPixmap LoadThemePicture(int numero, const QString& conjunto, qreal escala = 1.0);
 
 // The system's temporary folder.
 QString TempFolder();

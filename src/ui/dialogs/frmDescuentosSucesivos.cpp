@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmDescuentosSucesivos.h"
 
 #include "core/base/Mensajes.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/dialogs/BotonesDialogos.h"
@@ -26,10 +27,7 @@ frmDescuentosSucesivos::frmDescuentosSucesivos(QWidget* padre)
     // The amounts on a grey ground, a little off the frame.
     for (QLabel* l : etiImportes) {
         if (!l) continue;
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-        l->setPalette(p);
+        pon_fondo(l, QPalette::Window, QColor(0xE0, 0xE0, 0xE0), true);
         l->setContentsMargins(2, 0, 4, 0);
     }
     // Wide enough for the longest percentage the field takes.

@@ -5,9 +5,7 @@
 #include "ui/controls/ListaImagenes.h"
 
 #include <QHash>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QIcon>
 #include <map>
 #include <vector>
 
@@ -381,16 +379,10 @@ const Meta* meta(const QString& metodo) {
     return nullptr;
 }
 
-QPixmap dibujo(int indice) {
+// The button's SVG, drawn at the screen's pixel ratio.
+QIcon dibujo(int indice) {
     inicia_recursos_principal();
-    QSvgRenderer r(u":/principal/iconos/%1.svg"_s.arg(indice, 2, 10, QLatin1Char('0')));
-    QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    if (r.isValid()) {
-        QPainter p(&img);
-        r.render(&p);
-    }
-    return QPixmap::fromImage(img);
+    return dibujo_svg(u":/principal/iconos/%1.svg"_s.arg(indice, 2, 10, QLatin1Char('0')));
 }
 
 }  // namespace
@@ -489,9 +481,9 @@ const ListaImagenes& imagenes_pagina(const QString& nombre) {
     if (it != listas.end()) return it->second;
     ListaImagenes l;
     if (const Meta* m = meta(nombre)) {
-        for (int i : m->imagenes) l.Add(dibujo(i));
+        for (int i : m->imagenes) l.Add(dibujo(i), QSize(24, 24));
     } else {
-        for (int i = 1; i <= 87; ++i) l.Add(dibujo(i));
+        for (int i = 1; i <= 87; ++i) l.Add(dibujo(i), QSize(24, 24));
     }
     return listas.emplace(nombre, std::move(l)).first->second;
 }

@@ -14,6 +14,7 @@
 #include "core/services/FicherosEmpresa.h"
 #include "core/startup/InicioAplicacion.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "schema/PasoEsquema.h"
@@ -114,10 +115,7 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     fondo_ = new QLabel(centro);
     fondo_->setObjectName(u"imgFondo"_s);
     fondo_->setAlignment(Qt::AlignCenter);
-    fondo_->setAutoFillBackground(true);
-    QPalette pal = fondo_->palette();
-    pal.setColor(QPalette::Window, QColor(127, 19, 153));
-    fondo_->setPalette(pal);
+    tarnex::pon_fondo(fondo_, QPalette::Window, QColor(127, 19, 153), true);
     capa->addWidget(fondo_, 1);
     fija_zona_trabajo(fondo_);
     setCentralWidget(centro);

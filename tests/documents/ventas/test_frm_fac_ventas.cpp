@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace tarnex::pruebas {
@@ -899,6 +900,51 @@ TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
     EXPECT_EQ(RecibosFalsa::ultima()->codigo, "132");
     delete RecibosFalsa::ultima();
     borra_registro_ventanas();
+}
+
+// A client code that no client has is refused as an empty one: nothing is stored and the number
+// stays free, whether or not the window was told to create the client.
+TEST_F(VentanaFacVentas, AClientThatDoesNotExistIsRefusedAsAMissingOne) {
+    abre();
+    w->anadir();
+    const QString numero = contador()->text();
+    msg.responde(Respuesta::No);
+    teclea(Campo::Tercero, "99");
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.registro().front().texto, "El código 99 no existe.\n¿Desea darlo de alta?");
+    msg.limpia();
+    w->guardar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Cliente:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas de Venta]"), 0);
+    EXPECT_TRUE(w->creando());
+    EXPECT_EQ(campo(Campo::Tercero)->text(), "99");
+
+    // With the client there, the same invoice goes in under the same number.
+    msg.limpia();
+    teclea(Campo::Tercero, "7");
+    w->guardar();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE [Cliente] = 7 AND [Numero] = " +
+                     QString::number(2600000 + numero.toInt())),
+              1);
+}
+
+// The discount column shows its figure whole at its stored width.
+TEST_F(VentanaFacVentas, TheDiscountColumnShowsItsFigureWhole) {
+    abre();
+    w->show();
+    w->anadir();
+    teclea(Campo::Tercero, "7");
+    w->rejilla()->lineas().fija_cursor(1, 0);
+    teclea_linea("A", "1");
+    teclea_celda(1, col::Descuento, "10,50");
+    RejillaLineas& g = *w->rejilla();
+    const QString texto = g.modelo().texto(1, col::Descuento);
+    ASSERT_EQ(texto, "10,50");
+    const int margen = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
+    const int ancho = g.columnWidth(g.lineas().perfil().celdas.de(col::Descuento)) - 2 * margen;
+    EXPECT_EQ(g.fontMetrics().elidedText(texto, Qt::ElideRight, ancho), texto) << ancho;
+    EXPECT_EQ(g.fontMetrics().elidedText("100,00", Qt::ElideRight, ancho), "100,00") << ancho;
 }
 
 }  // namespace

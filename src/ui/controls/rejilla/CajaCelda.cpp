@@ -1,5 +1,7 @@
 #include "ui/controls/rejilla/CajaCelda.h"
 
+#include "core/widgets/ColoresFondo.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFrame>
@@ -41,7 +43,7 @@ CajaCelda::CajaCelda(QWidget* capa, const Forma& forma) : QObject(capa), forma_(
     caja_->setAccessibleName(forma_.accesible);
     if (forma_.marco) {
         caja_->setFrame(false);
-        caja_->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
+        caja_->setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit"), Qt::white));
     }
     if (forma_.negrita) {
         QFont f = caja_->font();

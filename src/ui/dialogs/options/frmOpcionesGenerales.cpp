@@ -11,6 +11,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -88,9 +89,7 @@ qint32 valor_bgr(const QColor& c) {
 
 void pinta_fondo(QWidget* w, QPalette::ColorRole rol, qint32 color) {
     if (color == 0) return;
-    QPalette p = w->palette();
-    p.setColor(rol, color_bgr(color));
-    w->setPalette(p);
+    pon_fondo(w, rol, color_bgr(color));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/text/RutinasTexto.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modRutinasSSTab.h"
@@ -150,11 +151,9 @@ void frmBuscar::carga() {
         pestanas_enganchar(tabFichero);
     }
     if (e.ColorDatos != 0) {
-        QPalette p = lvRegistros->palette();
-        p.setColor(QPalette::Base, qcolor_de(e.ColorDatos));
         for (QWidget* w : {static_cast<QWidget*>(lvRegistros), static_cast<QWidget*>(texSeleccion0),
                            static_cast<QWidget*>(texSeleccion1), static_cast<QWidget*>(texBusqueda)})
-            w->setPalette(p);
+            pon_fondo(w, QPalette::Base, qcolor_de(e.ColorDatos));
     }
 
     comOpcionBusqueda->addItems({QStringLiteral("Empieza por"), QStringLiteral("Contiene"),

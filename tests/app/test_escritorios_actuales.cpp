@@ -1,0 +1,204 @@
+// The program's windows on today's desktops: scaled screens whose logical size is smaller than
+// 1366x768, and a dark desktop theme. Each case runs this test program again in a child process
+// on a screen of that kind (the offscreen platform with its screen and Qt's scale factor, or the
+// desktop's dark style), as the program itself would start there.
+
+#include "CierraModales.h"
+#include "ProgramaPrueba.h"
+
+#include "core/widgets/ColoresFondo.h"
+#include "core/widgets/RutinasVentanas.h"
+#include "ui/main/ComandosPrincipal.h"
+#include "ui/main/frmGestion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+constexpr const char* kHijo = "TARNEX_PRUEBA_ESCRITORIO";
+
+struct Salida {
+    bool acabado = false;
+    int codigo = -1;
+    QString texto;
+};
+
+// This test again, alone, in a program of its own with `entorno` added.
+Salida en_otro_programa(const QString& prueba, const QMap<QString, QString>& entorno) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) e.insert(it.key(), it.value());
+    e.insert(QString::fromLatin1(kHijo), QStringLiteral("1"));
+    QProcess hijo;
+    hijo.setProcessEnvironment(e);
+    hijo.setWorkingDirectory(QDir::tempPath());
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
+    Salida s;
+    s.acabado = hijo.waitForFinished(900000);
+    if (!s.acabado) hijo.kill();
+    s.codigo = hijo.exitCode();
+    s.texto = QString::fromLocal8Bit(hijo.readAll());
+    return s;
+}
+
+void comprueba_hijo(const Salida& s) {
+    ASSERT_TRUE(s.acabado) << s.texto.toStdString();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("[  PASSED  ] 1 test"))) << s.texto.toStdString();
+}
+
+class EscritoriosActuales : public ProgramaPrueba {};
+
+// Each registered window once, and once more for each set of properties a main window command
+// hands it (a document window per document kind).
+struct Apertura {
+    QString ventana;
+    std::vector<PropiedadComando> propiedades;
+    QString nombre() const {
+        QString n = ventana;
+        for (const PropiedadComando& p : propiedades)
+            n += QStringLiteral(" %1=%2").arg(QString::fromLatin1(p.nombre), p.valor.toString());
+        return n;
+    }
+};
+
+std::vector<Apertura> aperturas() {
+    const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
+                                QStringLiteral("TamletButton"), QStringLiteral("frmInicio"),
+                                QStringLiteral("frmGestion")};
+    std::vector<Apertura> r;
+    QSet<QString> vistas;
+    for (const FilaComando& f : filas_comandos()) {
+        const Apertura a{f.ventana, f.propiedades};
+        if (!ventana_registrada(a.ventana) || vistas.contains(a.nombre())) continue;
+        vistas.insert(a.nombre());
+        r.push_back(a);
+    }
+    for (const QString& v : ventanas_registradas())
+        if (!controles.contains(v) && std::none_of(r.begin(), r.end(), [&v](const Apertura& a) { return a.ventana == v; }))
+            r.push_back({v, {}});
+    return r;
+}
+
+// Every window opened over the main window as its ribbon opens it, on a screen of logical size
+// `logico`: each frame lies inside the screen's available area.
+void abre_todas(const QSize& logico) {
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(zona.size(), logico);
+    auto* principal = new frmGestion;
+    estado().FormularioPrincipal = principal;
+    principal->showMaximized();
+    QApplication::processEvents();
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            w->setParent(principal, w->windowFlags() | Qt::Window);
+            for (const PropiedadComando& p : a.propiedades) fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        CierraModales cierra_modales(w);
+        muestra_ventana(w, false);
+        if (!w) continue;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::qWait(20);
+        if (!w) continue;
+        const QRect marco = w->frameGeometry();
+        if (!zona.contains(marco))
+            mal << QStringLiteral("%1 at %2,%3 %4x%5").arg(a.nombre()).arg(marco.x()).arg(marco.y())
+                       .arg(marco.width()).arg(marco.height());
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "frames outside " << zona.width() << "x" << zona.height() << ":\n"
+                               << mal.join(QLatin1Char('\n')).toStdString();
+    delete principal;
+}
+
+TEST_F(EscritoriosActuales, EveryWindowFitsScaledScreens) {
+    if (qEnvironmentVariableIsSet(kHijo)) {
+        const QStringList l = qEnvironmentVariable("TARNEX_PRUEBA_LOGICO").split(QLatin1Char('x'));
+        abre_todas(QSize(l.value(0).toInt(), l.value(1).toInt()));
+        return;
+    }
+    const struct {
+        int ancho, alto;
+        const char* escala;
+        const char* logico;
+    } pantallas[] = {{2560, 1440, "2", "1280x720"}, {1920, 1080, "1.5", "1280x720"}, {1366, 768, "1.25", "1093x614"}};
+    for (const auto& p : pantallas) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(p.ancho).arg(p.alto).arg(QString::fromLatin1(p.escala)).toStdString());
+        const QString configuracion = ruta(QStringLiteral("pantalla_%1.json").arg(p.ancho));
+        QFile f(configuracion);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                    .arg(p.ancho)
+                    .arg(p.alto)
+                    .toUtf8());
+        f.close();
+        comprueba_hijo(en_otro_programa(
+            QStringLiteral("EscritoriosActuales.EveryWindowFitsScaledScreens"),
+            {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + configuracion},
+             {QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(p.escala)},
+             {QStringLiteral("TARNEX_PRUEBA_LOGICO"), QString::fromLatin1(p.logico)}}));
+    }
+}
+
+// The highest contrast between a pixel of the text and the pixel at the same place without it:
+// the text's strokes against the ground they are written on.
+double contraste_texto(QLineEdit* campo) {
+    const QString texto = campo->text();
+    const QImage con = campo->grab().toImage();
+    campo->setText(QString());
+    const QImage sin = campo->grab().toImage();
+    campo->setText(texto);
+    double maximo = 1;
+    for (int y = 0; y < con.height(); ++y)
+        for (int x = 0; x < con.width(); ++x)
+            if (con.pixel(x, y) != sin.pixel(x, y))
+                maximo = std::max(maximo, contraste(con.pixelColor(x, y), sin.pixelColor(x, y)));
+    return maximo;
+}
+
+// A dark desktop (the dark style a desktop's dark setting gives Qt programs): a saved client's
+// code, tax number and name read on the data colour.
+TEST_F(EscritoriosActuales, AClientReadsUnderADarkDesktopTheme) {
+    if (!qEnvironmentVariableIsSet(kHijo)) {
+        ASSERT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
+            << "the dark style is missing (scripts/install-deps.sh installs adwaita-qt6)";
+        comprueba_hijo(en_otro_programa(QStringLiteral("EscritoriosActuales.AClientReadsUnderADarkDesktopTheme"),
+                                        {{QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("Adwaita-Dark")}}));
+        return;
+    }
+    ASSERT_EQ(QApplication::style()->name().toLower(), QStringLiteral("adwaita-dark"));
+    ASSERT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
+    base_datos_empresa().Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (?, ?, ?)"),
+                                 {1, QStringLiteral("FERRETERÍA LÓPEZ SL"), QStringLiteral("B12345674")});
+    std::unique_ptr<QWidget> v(crea_ventana(QStringLiteral("frmClientes")));
+    v->show();
+    QApplication::processEvents();
+    for (const char* nombre : {"bdCampo(0)", "bdCampo(1)", "bdCampo(13)"}) {
+        auto* campo = v->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        ASSERT_NE(campo, nullptr) << nombre;
+        ASSERT_FALSE(campo->text().isEmpty()) << nombre;
+        EXPECT_GE(contraste_texto(campo), 4.5) << nombre << " " << campo->text().toStdString();
+    }
+}
+
+}  // namespace
