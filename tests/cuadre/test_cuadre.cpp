@@ -37,6 +37,12 @@
 #include "printing/valores/ContextoImpresion.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "reports/special/Listado347.h"
+#include "core/data/Recordset.h"
+#include "core/text/CodigosBancarios.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
 
 #include <shapefil.h>
 
@@ -538,8 +544,9 @@ TEST_F(CuadreCorpus, FacturaeValidatesAgreesAndAddsUp) {
 
 // Invoices kept in the other currency (pesetas at 166,386 to the euro) state one amount in one
 // currency in every writer: the paper and the receipts in pesetas, marked as pesetas; the VAT
-// book, form 347 and the Facturae file in euros, each the breakdown's one conversion, which adds
-// up as the paper does and is the pesetas figure in euros to within a cent a part.
+// book, form 347, the Facturae file and the bank files (SEPA, CSB 19, norm 19-14, with the record
+// of what each carried) in euros, each the breakdown's one conversion, which adds up as the paper
+// does and is the pesetas figure in euros to within a cent a part.
 TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
     bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
                                 "VALUES ('P25', 'Pesetas', 'Facturas de Venta', 0)"));
@@ -561,6 +568,9 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         docs[i].forma_pago = 2;
         docs[i].moneda = 1;
     }
+    // The client's account goes into the receipts the invoices plan, for the bank files.
+    bd().Execute(QStringLiteral("UPDATE [Clientes] SET [IBAN] = 'ES70', [Entidad] = '0049', [Sucursal] = '1500', "
+                                "[DC] = '01', [Cuenta] = '0512345678' WHERE [Codigo] = 1"));
     ASSERT_EQ(guarda_corpus(bd(), docs, 25, QStringLiteral("P25")), QString());
 
     formatos::FormatoDocumento formato;
@@ -580,6 +590,7 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
     }
     QStringList ficheros;
     qint64 declarado = 0;
+    std::map<qint32, qint64> en_euros_total;  // each invoice's euro total, as the book states it
     for (const DocumentoCorpus& d : docs) {
         SCOPED_TRACE(d.numero);
         const Cuadre p = cuadre_de(d.numero, d.tipo), e = cuadre_en_euros(d.numero, d.tipo);
@@ -627,6 +638,7 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         std::sort(libro_tramos[d.numero].begin(), libro_tramos[d.numero].end());
         EXPECT_EQ(libro_tramos[d.numero], rates);
         declarado += e.total + e.retencion;
+        en_euros_total[d.numero] = e.total;
 
         // The Facturae file in euros.
         const ResultadoFacturae r = GenerarFacturae(d.numero);
@@ -654,6 +666,118 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
                                                                        QStringLiteral("Venta"), 2025, QString());
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(std::llround(filas[0].total * 100), declarado);
+
+    // The bank files ask for euros: each invoice's receipts come to its euro total there, in the
+    // record of what each file carried and in the lists the files are made from.
+    std::map<qint32, qint32> factura_de;  // receipt -> invoice
+    QDate primero, ultimo;
+    for (const auto& [factura, total] : en_euros_total) {
+        auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Numero], [Vencimiento] FROM [Recibos de Clientes] "
+                                                    "WHERE [Factura] = ?"),
+                                     TipoRecordset::Dinamico, {factura});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            factura_de[rs->valor(0).toInt()] = factura;
+            const QDate v = rs->valor(1).toDate();
+            if (!primero.isValid() || v < primero) primero = v;
+            if (!ultimo.isValid() || v > ultimo) ultimo = v;
+        }
+    }
+    ASSERT_EQ(factura_de.size(), 6u);
+    std::map<QString, std::map<qint32, qint64>> llevado;  // what -> invoice -> cents
+    const auto suma_a = [&](const QString& que, qint32 factura, std::optional<qint64> centimos) {
+        if (!en_euros_total.count(factura)) ADD_FAILURE() << que.toStdString() << ": invoice " << factura;
+        else llevado[que][factura] += centimos.value_or(-1000000);
+    };
+    const auto anota = [&](const QString& que, qint32 recibo, std::optional<qint64> centimos) {
+        const auto f = factura_de.find(recibo);
+        suma_a(que, f == factura_de.end() ? -recibo : f->second, centimos);
+    };
+    const QString id = CalcularIdentificadorAcreedor(QStringLiteral("B00000034"), QStringLiteral("000"),
+                                                     QStringLiteral("ES"), false);
+    const QDate cargo(2025, 6, 2);
+    const QDateTime momento(QDate(2025, 6, 1), QTime(10, 0));
+
+    // SEPA, from the remittance search's lines.
+    DatosFicheroSepa sepa{cargo, QStringLiteral("Pesetas"), QStringLiteral("ES9121000418450200051332"), id,
+                          QStringLiteral("EMPRESA DE PRUEBAS SL"), {}, 0};
+    for (const ReciboEncontrado& r : busca_recibos(QStringLiteral("Todos"), primero, ultimo).recibos)
+        if (factura_de.count(r.NumeroRecibo.toInt())) {
+            sepa.lineas << LineaRemesa{r.NumeroRecibo, r.NombreCliente, r.CC, r.Importe, r.Estado, false};
+            anota(QStringLiteral("SEPA search"), r.NumeroRecibo.toInt(), centimos_de(r.Importe, QLatin1Char(',')));
+        }
+    const QString xml = ruta(QStringLiteral("Pesetas.xml"));
+    escribe_fichero_sepa(sepa, xml);
+    for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_ESQUEMAS_SEPA "/pain.008.001.02.xsd"), {xml}))
+        ADD_FAILURE() << f.toStdString() << ": " << que.left(300).toStdString();
+    QFile x(xml);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const auto remesa = lee_xml(x.readAll());
+    ASSERT_TRUE(remesa);
+    qint64 suma = 0;
+    for (const Nodo* t : remesa->todos(QStringLiteral("CstmrDrctDbtInitn/PmtInf/DrctDbtTxInf"))) {
+        const auto c = centimos_de(t->valor(QStringLiteral("InstdAmt")), QLatin1Char('.'));
+        anota(QStringLiteral("SEPA file"), t->valor(QStringLiteral("DrctDbtTx/MndtRltdInf/MndtId")).toInt(), c);
+        suma += c.value_or(0);
+    }
+    EXPECT_EQ(centimos_de(remesa->valor(QStringLiteral("CstmrDrctDbtInitn/GrpHdr/CtrlSum")), QLatin1Char('.')), suma);
+
+    // A debit record of the flat files names its invoice at its end.
+    const auto lee_lineas = [](const QString& fichero) {
+        QFile f(fichero);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fichero.toStdString();
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    const auto por_factura = [&](const QString& que, const QString& linea, qint64 centimos) {
+        suma_a(que, linea.mid(linea.indexOf(QStringLiteral("FACTURA N. ")) + 11).trimmed().toInt(), centimos);
+    };
+
+    // CSB 19 over the range of the invoices' receipts.
+    EntradaCsb19 csb;
+    csb.desde = factura_de.begin()->first;
+    csb.hasta = factura_de.rbegin()->first;
+    csb.estado = QStringLiteral("Todos");
+    csb.cargo = cargo;
+    csb.carpeta = carpeta();
+    csb.longitud = 162;
+    const QStringList disco = lee_lineas(genera_disco_csb19(csb, {"2100", "0418", "45", "0200051332"}, momento));
+    int debitos = 0;
+    for (const QString& l : disco)
+        if (l.startsWith(QStringLiteral("5680"))) {
+            ++debitos;
+            por_factura(QStringLiteral("CSB 19 file"), l, l.mid(88, 10).toLongLong());
+        }
+    EXPECT_EQ(debitos, 6);
+
+    // Norm 19-14 from the emission window's list.
+    EntradaNorma1914 norma;
+    norma.version = QStringLiteral("19143");
+    norma.cargo = cargo;
+    norma.carpeta = carpeta();
+    norma.nombre = QStringLiteral("Pesetas1914.txt");
+    norma.acreedor = {QStringLiteral("EMPRESA DE PRUEBAS SL"), id, QStringLiteral("000"), QStringLiteral("ES91"),
+                      QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051332"),
+                      false};
+    for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), primero, ultimo))
+        if (factura_de.count(r.numero)) {
+            norma.recibos.push_back(r);
+            anota(QStringLiteral("19-14 list"), r.numero, std::llround(r.importe * 100));
+        }
+    for (const QString& l : lee_lineas(genera_norma1914(norma, momento)))
+        if (l.startsWith(QStringLiteral("03"))) por_factura(QStringLiteral("19-14 file"), l, l.mid(88, 11).toLongLong());
+
+    // What each file carried, as recorded.
+    for (const auto& [recibo, factura] : factura_de) {
+        auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Formato], [Importe] FROM [Recibos Remesados] WHERE [Recibo] = ?"),
+                                     TipoRecordset::Dinamico, {recibo});
+        for (; !rs->Eof(); rs->MoveNext())
+            anota(QStringLiteral("record ") + rs->valor(0).toString(), recibo, centimos_de_numero(rs->valor(1).toDouble()));
+    }
+    const QStringList todos = {"SEPA search", "SEPA file", "CSB 19 file", "19-14 list", "19-14 file",
+                               "record SEPA", "record CSB 19", "record 19-14"};
+    for (const QString& que : todos) {
+        SCOPED_TRACE(que.toStdString());
+        EXPECT_EQ(llevado[que], en_euros_total);
+    }
 }
 
 // --- TicketBAI and the Bizkaia batch -----------------------------------------------------------

@@ -37,11 +37,11 @@ protected:
         QDir(carpeta()).mkpath("banco");
         destino = ruta("banco");
     }
-    void recibo(qint32 numero, double importe, const QString& estado = "Pendiente") {
+    void recibo(qint32 numero, double importe, const QString& estado = "Pendiente", int moneda = 2) {
         inserta("Recibos de Clientes", {{"Numero", numero}, {"Cliente", 15}, {"Entidad", "0182"},
                                         {"Sucursal", "1234"}, {"DC", "81"}, {"Cuenta", "0123456789"},
                                         {"Importe", importe}, {"Factura", 2400015}, {"Estado", estado},
-                                        {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", 2}});
+                                        {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", moneda}});
     }
     // The window as "&Remesa" opens it, filled and run.
     void procesa_disco(const QString& desde, const QString& hasta, bool corto = true,
@@ -136,17 +136,23 @@ TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
     EXPECT_EQ(GetSetting("Opciones", "CuentaRemesaRecibos"), "0200051332");
 }
 
+// A peseta company's disk is in whole pesetas: a receipt kept in pesetas as it stands, one kept in
+// euros at the rate.
 TEST_F(DiscoCsb19, RegistrosLargosPesetasYRangoVacio) {
-    recibo(7, 1234);
+    recibo(7, 1234, "Pendiente", 1);
+    recibo(8, 10, "Pendiente", 2);
     estado().MonedaPrincipal = 1;
+    estado().RelacionMonedas = 166.386;
     responde_cuenta();
-    procesa_disco("7", "7", false);
+    procesa_disco("7", "8", false);
     QStringList l = lineas();
-    ASSERT_EQ(l.size(), 5);
+    ASSERT_EQ(l.size(), 6);
     for (const QString& x : l) EXPECT_EQ(x.size(), 163);
     EXPECT_TRUE(l[0].startsWith("0180"));
-    EXPECT_TRUE(l[4].startsWith("0980"));
+    EXPECT_TRUE(l[5].startsWith("0980"));
     EXPECT_EQ(l[2].mid(88, 10), "0000001234");
+    EXPECT_EQ(l[3].mid(88, 10), "0000001664");
+    EXPECT_EQ(l[4].mid(88, 10), "0000002898");
 
     estado().MonedaPrincipal = 2;
     responde_cuenta();

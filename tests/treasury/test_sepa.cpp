@@ -88,9 +88,9 @@ protected:
 
     void recibo(qint32 n, qint32 cliente, double importe, const QString& iban, const QString& entidad,
                 const QString& sucursal, const QString& dc, const QString& cuenta,
-                const QDate& vencimiento = QDate(2024, 6, 5)) {
+                const QDate& vencimiento = QDate(2024, 6, 5), int moneda = 2) {
         QVariantMap v{{"Numero", n}, {"Cliente", cliente}, {"Importe", importe},
-                      {"Vencimiento", vencimiento}, {"Estado", "Pendiente"}, {"Moneda", 2}};
+                      {"Vencimiento", vencimiento}, {"Estado", "Pendiente"}, {"Moneda", moneda}};
         if (!iban.isEmpty())
             v.insert({{"IBAN", iban}, {"Entidad", entidad}, {"Sucursal", sucursal}, {"DC", dc}, {"Cuenta", cuenta}});
         // Stored through the program's sealed write, which seals a receipt it creates.
@@ -319,6 +319,37 @@ TEST_F(Sepa, UnAbonoSeListaSinMarcarYNoImpideLaRemesa) {
     EXPECT_EQ(valida(f).codigo, 0);
     EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "40.00");
     EXPECT_EQ(xpath(f, nodo("DrctDbtTxInf/DrctDbtTx/MndtRltdInf/MndtId")), "128");
+}
+
+// A receipt kept in pesetas, of no invoice, is listed and debited as its euros at the rate, and
+// recorded so; a line that carries the pesetas figure refuses the file, naming the receipt.
+TEST_F(Sepa, UnReciboEnPesetasVaAlBancoEnEuros) {
+    estado().RelacionMonedas = 166.386;
+    const QDate dia(2024, 6, 7);
+    recibo(130, 45, 60399, "ES70", "0049", "1500", "01", "0512345678", dia, 1);
+    const BusquedaRecibos b = busca_recibos(QStringLiteral("Todos"), dia, dia);
+    ASSERT_EQ(b.recibos.size(), 1);
+    EXPECT_EQ(b.recibos[0].Importe, "363,01");
+    Remesa r;
+    r.cabecera = cabecera_nueva();
+    r.cabecera.titulo = QStringLiteral("Pesetas");
+    agrega_marcados(b, r.lineas);
+    totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
+    EXPECT_EQ(r.cabecera.total, "363,01");
+    const QString f = escribe(datos(r), QStringLiteral("Pesetas.xml"));
+    ASSERT_FALSE(f.isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_EQ(xpath(f, nodo("DrctDbtTxInf/InstdAmt")), "363.01");
+    EXPECT_EQ(xpath(f, nodo("GrpHdr/CtrlSum")), "363.01");
+    ASSERT_EQ(recibos_ya_remesados({130}).size(), 1u);
+    EXPECT_EQ(recibos_ya_remesados({130})[0].importe, 363.01);
+
+    r.lineas[0].importe = QStringLiteral("60399");
+    msg.limpia();
+    EXPECT_TRUE(escribe(datos(r), QStringLiteral("Pesetas2.xml")).isEmpty());
+    EXPECT_TRUE(msg.ultimo().texto.contains("- Recibo 130: la línea lleva 60.399,00 y el recibo son 363,01 euros"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_FALSE(QFile::exists(ruta("Pesetas2.xml")));
 }
 
 TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {

@@ -96,4 +96,13 @@ void exige_recibos_sin_alterar(BaseDatos& bd, const std::vector<qint32>& numeros
     if (!r.empty()) throw RecibosAlterados(std::move(r));
 }
 
+void exige_recibos_sin_alterar(BaseDatos& bd, const QString& tabla, const QString& condicion,
+                               const QVariantList& valores) {
+    if (tabla.compare(Recibos, Qt::CaseInsensitive) != 0 || !bd.existe_tabla(Recibos)) return;
+    std::vector<qint32> numeros;
+    bd.recorre_consulta(QStringLiteral("SELECT [Numero] FROM [Recibos de Clientes] WHERE ") + condicion, valores,
+                        [&](std::vector<QVariant>& fila) { numeros.push_back(fila[0].toInt()); });
+    if (!numeros.empty()) exige_recibos_sin_alterar(bd, numeros);
+}
+
 }  // namespace tarnex

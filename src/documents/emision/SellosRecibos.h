@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <stdexcept>
 #include <vector>
 
@@ -46,5 +47,10 @@ private:
 // Throws RecibosAlterados when any of `numeros` was changed outside the program: every write
 // that collects, sends or changes a client receipt calls it first, in its own transaction.
 void exige_recibos_sin_alterar(BaseDatos& bd, const std::vector<qint32>& numeros);
+// The same for the rows of a dues table that `condicion` picks (SQL over its columns, `valores`
+// bound): a document's save or deletion that would rewrite or delete its dues calls it first.
+// Only client receipts carry seals: any other table passes.
+void exige_recibos_sin_alterar(BaseDatos& bd, const QString& tabla, const QString& condicion,
+                               const QVariantList& valores);
 
 }  // namespace tarnex

@@ -11,6 +11,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -892,6 +893,36 @@ TotalesDocumento totales_en_euros(const TotalesDocumento& t) {
     r.imponible = r.base_imponible + r.no_sujeto + r.gastos + r.portes;
     r.total = r.imponible + r.iva + r.re + r.canon - r.retencion;
     repite_en_dobles(r, false);
+    return r;
+}
+
+std::vector<Importe> vencimientos_en_euros(const TotalesDocumento& t, const std::vector<Importe>& importes) {
+    if (t.MonedaDocumento != formato::Pesetas) return importes;
+    const int eur = estado().DecEuros;
+    std::vector<Importe> r;
+    r.reserve(importes.size());
+    // The dues' currency fields keep four decimals: the shares are worked out on those units.
+    const Importe::Entero total = total_documento_mostrado(t).unidades(4);
+    if (total == 0) {
+        for (const Importe& v : importes) r.push_back(importe_en_euros(v, formato::Pesetas).redondeado(eur));
+        return r;
+    }
+    const Importe::Entero euros = total_documento_mostrado(totales_en_euros(t)).unidades(eur);
+    // The euro total times the share of the total the dues so far make up, at the euro decimals.
+    const auto hasta = [&](Importe::Entero suma) {
+        const Importe::Entero n = euros * suma;
+        const Importe::Entero c = total < 0 ? detalle::divide_redondeando(-n, -total)
+                                            : detalle::divide_redondeando(n, total);
+        return Importe::de_cuenta(c * detalle::potencias_diez[static_cast<std::size_t>(Importe::Decimales - eur)]);
+    };
+    Importe::Entero suma = 0;
+    Importe antes;
+    for (const Importe& v : importes) {
+        suma += v.unidades(4);
+        const Importe ahora = hasta(suma);
+        r.push_back(ahora - antes);
+        antes = ahora;
+    }
     return r;
 }
 

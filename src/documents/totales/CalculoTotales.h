@@ -254,6 +254,13 @@ Importe importe_en_euros(const Importe& v, qint16 moneda);
 // converted and rounded to the euro decimals, the line sums converted unrounded, and its total
 // made again of those parts, so that the euro figures add up as the paper's do.
 TotalesDocumento totales_en_euros(const TotalesDocumento& t);
+// The euro amounts of a document's dues, for the files that speak euros (the bank's): `importes`
+// are the dues' amounts in the document's currency, in their order. A document in currency 1 shares
+// its euro total (that of totales_en_euros, which the VAT book and Facturae state) among them in
+// proportion to their amounts, rounded to the euro decimals on the running sum: dues that add up
+// to its total add up to its euro total. A document in euros gives them as they are; one whose
+// total is 0 gives each one converted on its own.
+std::vector<Importe> vencimientos_en_euros(const TotalesDocumento& t, const std::vector<Importe>& importes);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

@@ -11,6 +11,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 
 #include <QLineEdit>
@@ -209,6 +210,10 @@ bool VentanaDocumento::guarda(bool avisos) {
             if (!permitido(permisos_.modificacion)) return false;
         }
         r = escribe(nuevo, numero, avisos);
+    } catch (const RecibosAlterados& a) {
+        // A receipt changed outside the program that the save would rewrite: named, nothing saved.
+        MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
     } catch (const ErrorTarnex& e) {
         // A number taken meanwhile by another copy of the program.
         if (nuevo && e.numero() == 3022) numero_tomado(true);
@@ -249,6 +254,9 @@ bool VentanaDocumento::borra() {
         if (MsgBox(pregunta_eliminar(), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
             return false;
         if (!escribe_baja(numero)) return false;
+    } catch (const RecibosAlterados& a) {
+        MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
     } catch (...) {
         muestra_error();
         return false;

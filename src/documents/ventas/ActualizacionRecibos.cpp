@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -81,6 +82,9 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
         // A due below 0 would stand for money owed to the client: leave the plan as it was.
         if (importe < 0) return ResultadoRecibos::NoActualizados;
     }
+    // The spread reads every due of the document and rewrites the pending ones: one changed
+    // outside the program refuses it (the caller's save with it) rather than be covered.
+    exige_recibos_sin_alterar(bd, t.tabla, QStringLiteral("[Factura] = ?") + propios, {numero});
     for (const auto& [recibo, importe] : pendientes) {
         EscrituraSellada(t.tabla, recibo, [&] {
             bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),

@@ -25,7 +25,9 @@ QString texto_recibos_no_actualizados();
 // `tipo` ("Facturas de Venta" or "Notas de Venta"): each takes the difference divided by their
 // number, rounded to the document-total decimals, and the last (highest `Orden`) the remainder.
 // One transaction, or a savepoint of the caller's; a sealed receipt whose seal held is resealed.
-// Shows nothing; errors reach the caller (ErrorTarnex 5 for another kind).
+// A spread over dues one of which was changed outside the program is refused (RecibosAlterados,
+// naming it) with nothing written. Shows nothing; errors reach the caller (ErrorTarnex 5 for
+// another kind).
 ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo);
 
 // The same, telling the user when the dues could not be brought in line (information icon,

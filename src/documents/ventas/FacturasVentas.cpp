@@ -13,6 +13,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -505,10 +506,15 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
         }
     }
     marca_partes(bd, p);
-    const QString filtro = filtro_recibos(bd, tipo_);
-    EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
-                   {p.tercero, numero});
+    // The dues follow the document's client: those of another client are rewritten, and one
+    // changed outside the program refuses the save rather than lose what it shows.
+    const QString otro_cliente = QStringLiteral("[Factura] = ?") + filtro_recibos(bd, tipo_) +
+                                 QStringLiteral(" AND [Cliente] IS NOT ?");
+    const QVariantList valores{numero, p.tercero};
+    exige_recibos_sin_alterar(bd, tipo_.tabla_recibos(), otro_cliente, valores);
+    EscrituraSelladaRecibos(tipo_.tabla_recibos(), otro_cliente, valores, [&] {
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE %2").arg(tipo_.tabla_recibos(), otro_cliente),
+                   QVariantList{p.tercero} + valores);
     });
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);
@@ -521,6 +527,10 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     Transaccion tr(bd);
     if (!existe(bd, numero)) return Resultado::NoEncontrado;
     if (emitida(numero)) return Resultado::Emitida;
+    const QString filtro = filtro_recibos(bd, tipo_);
+    // Its dues go or lose their document: one changed outside the program refuses the deletion,
+    // which would take away what it shows.
+    exige_recibos_sin_alterar(bd, tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero});
     GuardarHistoricoDocumento(numero, tipo_.nombre, QStringLiteral("Eliminada"));
     const std::vector<LineaDocVentas> lineas = lineas_guardadas(bd, numero);
     // A rectifying invoice's reference lines name the notes of the invoice it rectifies, which stay
@@ -546,7 +556,6 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     }
     mueve_stock(bd, lineas,
                 QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
-    const QString filtro = filtro_recibos(bd, tipo_);
     if (borrar_recibos)
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
     else

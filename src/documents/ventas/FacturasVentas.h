@@ -110,14 +110,16 @@ public:
     // One transaction: header; unless `solo_cabecera`, the stored lines' stock given back, lines
     // replaced and their stock taken, the plan stored as dues (new) or the total's change spread
     // over the pending dues (stored); dues' client; version; seal (invoices). Errors throw with
-    // nothing written.
+    // nothing written; so does a save that would rewrite a client receipt changed outside the
+    // program, or spread a total over the dues of one (RecibosAlterados, naming it).
     Guardado guarda(const Documento& d, bool nuevo, bool solo_cabecera) const;
     // `hook` runs inside the transaction after the lines (tests force a failure there).
     void fija_fallo_prueba(std::function<void()> f) { fallo_prueba_ = std::move(f); }
     const std::function<void()>& fallo_prueba() const { return fallo_prueba_; }
 
     // One transaction: version "Eliminada", stock given back, the notes this document took
-    // released, its dues deleted (or left without their document), lines and header deleted.
+    // released, its dues deleted (or left without their document), lines and header deleted. A
+    // client receipt of it changed outside the program refuses it (RecibosAlterados).
     Resultado elimina(qint32 numero, bool borrar_recibos) const;
 
     // The stored lines of `numero` are these.

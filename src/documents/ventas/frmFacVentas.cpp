@@ -19,6 +19,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "ui_FichaVentas.h"
@@ -662,6 +663,8 @@ void frmFacVentas::ActualizarRecibos(qint32 numero) {
     if (SoloLectura || !logica_) return;
     try {
         tarnex::ActualizarRecibos(numero, NombreDocumento);
+    } catch (const RecibosAlterados& a) {
+        MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
     } catch (...) {
         muestra_error();
     }

@@ -10,6 +10,7 @@
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/ventas/GestionAlbaranes.h"
 #include "ui_frmGestionAlbaran.h"
 
@@ -198,6 +199,9 @@ void frmGestionAlbaran::aceptar() {
         // Rights or the invoice may have changed since the window opened.
         if (!puede_cambiar()) return;
         recibos = acepta_albaranes(factura_, numeros(disponibles_), numeros(seleccionados_));
+    } catch (const RecibosAlterados& a) {
+        MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return;
     } catch (const std::exception& e) {
         // Nothing was written: the lists stay as the user left them.
         muestra_error(e);

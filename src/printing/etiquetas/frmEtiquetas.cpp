@@ -152,13 +152,21 @@ void frmEtiquetas::resume_recibo(int i) {
     // A receipt that does not exist reads as empty texts, and its client as missing.
     const QVariant n(a_largo(c->text()));
     const QString tabla = QStringLiteral("Recibos de Clientes");
-    const double importe = a_doble(descripcion_codigo(tabla, n, QStringLiteral("Importe")));
+    // The amount the disk will carry, in the currency the window names.
+    const bool pesetas = estado().MonedaPrincipal == 1;
+    double importe = 0;
+    try {
+        importe = importe_disco_csb19(n.toInt(), pesetas).value_or(Importe()).a_doble();
+    } catch (const std::exception&) {
+        // An amount that cannot be worked out reads as the stored one; the disk itself refuses it.
+        importe = a_doble(descripcion_codigo(tabla, n, QStringLiteral("Importe")));
+    }
     const qint32 cliente = a_largo(descripcion_codigo(tabla, n, QStringLiteral("Cliente")));
     const QString vence = descripcion_codigo(tabla, n, QStringLiteral("Vencimiento"));
     const QString nombre = descripcion_codigo(QStringLiteral("Clientes"), QVariant(cliente),
                                               QStringLiteral("Razon Social"), true, true);
     resumen_[i - 1]->setText(QStringLiteral("Vcto: ") + vence + QStringLiteral(" Importe: ") +
-                             formatea(QVariant(importe), static_cast<int>(estado().MonedaPrincipal)) +
+                             formatea(QVariant(importe), pesetas ? formato::Pesetas : formato::Euros) +
                              QStringLiteral(" Cliente: ") + nombre);
 }
 

@@ -11,6 +11,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/AjustesRemesa.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -36,14 +37,17 @@ struct ReciboCsb19 {
     QString entidad, sucursal, dc, cuenta;
     qint64 importe = 0;
     QString factura;
-    double euros = 0;  // as stored
+    double euros = 0;  // what the bank is asked for, in euros
 };
 
-// The amount in the unit of the file: whole pesetas, or cents of the company's euro decimals.
-qint64 importe_fichero(double importe, bool pesetas) {
-    if (pesetas) return static_cast<qint64>(redondea(importe, 0));
-    const double euros = redondea(importe, estado().DecEuros);
-    return static_cast<qint64>(redondea(euros * 100.0, 0));
+// The amount in the unit of the file: in a peseta company whole pesetas (a receipt kept in euros
+// at the rate), else cents of its euro amount at the company's euro decimals.
+Importe importe_disco(const ImporteBanco& b, bool pesetas) {
+    if (!pesetas) return b.euros.redondeado(estado().DecEuros);
+    return (b.pesetas ? b.guardado : b.euros.por(a_tasa(estado().RelacionMonedas))).redondeado(0);
+}
+qint64 importe_fichero(const ImporteBanco& b, bool pesetas) {
+    return importe_disco(b, pesetas).unidades(pesetas ? 0 : 2);
 }
 
 std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
@@ -52,7 +56,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     const QString clave = campo_clave_tabla(tabla);
     const bool todos = e.estado == QLatin1String("Todos");
     QString sql = QStringLiteral("SELECT r.[%1], r.[Cliente], c.[Razon Social], r.[Entidad], r.[Sucursal], "
-                                 "r.[DC], r.[Cuenta], r.[Importe], r.[Factura], r.[Estado] FROM [%2] r "
+                                 "r.[DC], r.[Cuenta], r.[Importe], r.[Factura], r.[Estado], r.[Moneda] FROM [%2] r "
                                  "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
                                  "WHERE r.[%1] BETWEEN ? AND ?")
                       .arg(clave, tabla);
@@ -63,6 +67,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     }
     sql += QStringLiteral(" ORDER BY r.[%1]").arg(clave);
     std::vector<ReciboCsb19> r;
+    std::vector<ReciboLeido> leidos;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboCsb19 x;
@@ -80,12 +85,19 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         if (!std::isfinite(importe) || importe < 0)
             throw RemesaRechazada(QStringLiteral("El recibo %1 tiene un importe negativo: no se puede "
                                                  "incluir en el fichero.").arg(x.numero));
-        x.importe = importe_fichero(importe, e.pesetas);
+        x.factura = rs->valor(8).isNull() ? QString() : QString::number(rs->valor(8).toLongLong());
+        leidos.push_back({x.numero, importe, rs->valor(10)});
+        r.push_back(std::move(x));
+    }
+    rs.reset();
+    // Every amount in the disk's currency, by the one reading of what the bank is asked for.
+    const std::vector<ImporteBanco> importes = importes_banco(leidos);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        ReciboCsb19& x = r[i];
+        x.importe = importe_fichero(importes[i], e.pesetas);
         if (x.importe > kMaximoDiezCifras)
             throw RemesaRechazada(QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(x.numero));
-        x.factura = rs->valor(8).isNull() ? QString() : QString::number(rs->valor(8).toLongLong());
-        x.euros = importe;
-        r.push_back(std::move(x));
+        x.euros = importes[i].euros.a_doble();
     }
     return r;
 }
@@ -161,6 +173,13 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
     entrega_fichero_banco(kFormatoCsb19, ruta, prepara,
                           [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); });
     return ruta;
+}
+
+std::optional<Importe> importe_disco_csb19(qint32 numero, bool pesetas) {
+    const std::map<qint32, ImporteBanco> i = importes_banco(std::vector<qint32>{numero});
+    const auto it = i.find(numero);
+    if (it == i.end()) return std::nullopt;
+    return importe_disco(it->second, pesetas);
 }
 
 std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& e) {

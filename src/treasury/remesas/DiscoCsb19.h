@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+
+#include "core/base/Importe.h"
 #include <set>
 #include <vector>
 
@@ -27,6 +29,11 @@ struct EntradaCsb19 {
     std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
 };
 
+// The amount the disk carries for that receipt, in the disk's currency (whole pesetas with
+// `pesetas`, else euros): what the window shows beside the receipt's number. Nothing when it is not
+// stored.
+std::optional<Importe> importe_disco_csb19(qint32 numero, bool pesetas);
+
 // The receipts of the range and state filter, in number order.
 std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& entrada);
 
@@ -41,6 +48,8 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // Writes "CSB19_80" in the folder with the pending receipts of the range and filter (one collected
 // or sent already, "Pagado" or "Remesa", is left out: the run names them first) and records the
 // receipts it carried, the file and its record landing together (EntregaFicheros); gives its path.
+// Each debit is what the bank is asked for (importes_banco): euro cents, or in a peseta company
+// whole pesetas; the record keeps the euros.
 // A receipt whose amount the layout cannot hold (negative, more than ten digits), one changed
 // outside the program or an empty charge date refuse the run (RemesaRechazada) before the file
 // exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one

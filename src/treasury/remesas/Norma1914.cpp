@@ -34,9 +34,10 @@ bool iban_valido(const QString& iban) {
     return CalcularIBAN(iban.mid(4), iban.left(2)) == iban.left(4);
 }
 
-qint64 importe_fichero(double importe, bool pesetas) {
-    if (pesetas) return static_cast<qint64>(redondea(importe, 0));
-    return static_cast<qint64>(redondea(redondea(importe, estado().DecEuros) * 100.0, 0));
+// Cents of the euro amount at the company's euro decimals: a SEPA debit is in euros whatever the
+// company's main currency.
+qint64 importe_fichero(const Importe& euros) {
+    return euros.redondeado(estado().DecEuros).unidades(2);
 }
 
 struct Cliente {
@@ -66,7 +67,7 @@ std::vector<ReciboEmision> seleccion_emision(const QString& estado_filtro, const
                                              const QDate& hasta) {
     const QString clave = campo_clave_tabla(TablaRecibos);
     QString sql = QStringLiteral("SELECT [%1], [Entidad], [Sucursal], [DC], [Cuenta], [IBAN], [Importe], "
-                                 "[Cliente], [Factura], [Vencimiento], [Estado] FROM [%2] WHERE ")
+                                 "[Cliente], [Factura], [Vencimiento], [Estado], [Moneda] FROM [%2] WHERE ")
                       .arg(clave, TablaRecibos);
     QVariantList p;
     if (estado_filtro != QLatin1String("Todos")) {
@@ -76,6 +77,8 @@ std::vector<ReciboEmision> seleccion_emision(const QString& estado_filtro, const
     sql += QStringLiteral("[Vencimiento] BETWEEN ? AND ? ORDER BY [%1]").arg(clave);
     p << desde << hasta;
     std::vector<ReciboEmision> r;
+    std::vector<ReciboLeido> leidos;
+    std::vector<std::size_t> posiciones;
     auto rs = base_datos_empresa().OpenRecordset(sql, TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboEmision x;
@@ -90,8 +93,16 @@ std::vector<ReciboEmision> seleccion_emision(const QString& estado_filtro, const
         x.factura = rs->valor(8);
         x.vencimiento = rs->valor(9).toDate();
         x.estado = texto(rs->valor(10));
+        if (std::isfinite(x.importe)) {
+            leidos.push_back({x.numero, x.importe, rs->valor(11)});
+            posiciones.push_back(r.size());
+        }
         r.push_back(std::move(x));
     }
+    rs.reset();
+    // The list shows what the file will ask the bank for: euros.
+    const std::vector<ImporteBanco> euros = importes_banco(leidos);
+    for (std::size_t i = 0; i < euros.size(); ++i) r[posiciones[i]].importe = euros[i].euros.a_doble();
     return r;
 }
 
@@ -106,7 +117,7 @@ QString cabecera_lista_emision() {
 QString linea_emision(const ReciboEmision& r) {
     const QChar b(QLatin1Char(' '));
     return QString::number(r.numero).rightJustified(9, b) + QStringLiteral("  ") + r.estado.leftJustified(9, b) +
-           formatea(r.importe, estado().MonedaPrincipal == 1 ? formato::Pesetas : formato::Euros).rightJustified(12, b) +
+           formatea(r.importe, formato::Euros).rightJustified(12, b) +
            QStringLiteral("  ") + QString::number(r.cliente).rightJustified(8, b) + QStringLiteral("  ") +
            formatea(r.vencimiento).rightJustified(11, b) + QStringLiteral("  ") +
            texto(r.factura).rightJustified(8, b) + QStringLiteral("      ") + r.iban_completo();
@@ -130,11 +141,19 @@ void paso(Avance* avance) {
 
 // The file's bytes, from the receipts as they stand: one changed outside the program or not
 // pending refuses it (RemesaRechazada), and so does one the bank cannot take.
-QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
+QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance,
+                             std::vector<std::pair<qint32, double>>& llevados) {
     BaseDatos& bd = base_datos_empresa();
     std::vector<qint32> numeros;
     for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
     exige_recibos_cobrables(numeros);
+    // The amounts as the receipts stand, each what the bank is asked for in euros.
+    const std::map<qint32, ImporteBanco> importes = importes_banco(numeros);
+    const auto euros = [&](const ReciboEmision& r) {
+        const auto i = importes.find(r.numero);
+        return i != importes.end() ? i->second.euros : Importe();
+    };
+    llevados.clear();
     // The clients of the marked receipts, read once.
     std::map<qint32, Cliente> clientes;
     for (const ReciboEmision& r : e.recibos) {
@@ -150,7 +169,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
     }
     QStringList malos;
     for (const ReciboEmision& r : e.recibos) {
-        const bool ok = std::isfinite(r.importe) && importe_fichero(r.importe, e.pesetas) > 0 &&
+        const bool ok = importes.count(r.numero) && importe_fichero(euros(r)) > 0 &&
                         iban_valido(r.iban_completo()) && clientes.count(r.cliente) &&
                         !r.factura.isNull() && r.factura.toLongLong() > 0;
         if (!ok) malos << QString::number(r.numero);
@@ -197,8 +216,9 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
         paso(avance);
         ++n;
         const Cliente& c = clientes.at(r.cliente);
-        const qint64 importe = importe_fichero(r.importe, e.pesetas);
+        const qint64 importe = importe_fichero(euros(r));
         suma += importe;
+        llevados.emplace_back(r.numero, euros(r).a_doble());
         QString bic = c.bic;
         if (bic.isEmpty()) bic = BuscarBIC(r.entidad.left(4), a.rellenar_bic);
         const QDate firma = c.firma.isValid() ? c.firma : momento.date();
@@ -235,14 +255,10 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
     const QString ruta = ruta_en_carpeta(e.carpeta, e.nombre.trimmed());
     // Read, checked and recorded in the delivery's transaction: the file and the record of its
     // receipts land together, and nothing changes the receipts meanwhile.
-    const auto prepara = [&] { return compone_norma1914(e, momento, avance); };
+    std::vector<std::pair<qint32, double>> llevados;
+    const auto prepara = [&] { return compone_norma1914(e, momento, avance, llevados); };
     // What the file took to the bank, for the next remittances.
-    const auto anota = [&] {
-        std::vector<std::pair<qint32, double>> llevados;
-        llevados.reserve(e.recibos.size());
-        for (const ReciboEmision& r : e.recibos) llevados.emplace_back(r.numero, r.importe);
-        anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados);
-    };
+    const auto anota = [&] { anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados); };
     entrega_fichero_banco(kFormato1914, ruta, prepara, anota);
     return ruta;
 }

@@ -13,11 +13,11 @@ namespace tarnex {
 
 class Avance;
 
-// One receipt of the emission window's list, as stored.
+// One receipt of the emission window's list, as stored but for its amount.
 struct ReciboEmision {
     qint32 numero = 0;
     QString entidad, sucursal, dc, cuenta, iban;
-    double importe = 0;
+    double importe = 0;  // what the file asks the bank for, in euros (importes_banco)
     qint32 cliente = 0;
     QVariant factura;
     QDate vencimiento;
@@ -52,7 +52,6 @@ struct EntradaNorma1914 {
     QString carpeta;
     QString nombre;             // the remittance's file name
     DatosAcreedor acreedor;
-    bool pesetas = false;
     std::vector<ReciboEmision> recibos;   // the marked ones, in list order
 };
 
@@ -61,7 +60,8 @@ inline constexpr int kMaximoRecibosNorma1914 = 999;
 // A plain file name (no folder, no "..", no separators).
 bool nombre_fichero_valido(const QString& nombre);
 
-// Writes the file and records the receipts it carried, the two landing together
+// Writes the file, in euros, and records the receipts it carried with their amounts as they stand
+// (importes_banco), the two landing together
 // (EntregaFicheros); gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
 // not a plain file name, more than 999 receipts, receipts changed outside the program or not
 // pending ("Pagado", "Remesa"), and receipts without a positive amount, a valid IBAN, a client or

@@ -1,5 +1,7 @@
 #include "treasury/remesas/RecibosRemesados.h"
 
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -7,7 +9,10 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CamposCalculados.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
 #include <QFileInfo>
@@ -35,7 +40,94 @@ std::vector<qint32> sin_repetir(const std::vector<qint32>& numeros) {
     return r;
 }
 
+// A stored amount as the currency field keeps it (four decimals); Null reads 0.
+Importe importe_guardado(const QVariant& v) {
+    return a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
+}
+
 }  // namespace
+
+bool recibo_en_pesetas(const QVariant& moneda) {
+    if (moneda.isNull() || (moneda.typeId() == QMetaType::QString && moneda.toString().trimmed().isEmpty()))
+        return estado().MonedaPrincipal == formato::Pesetas;
+    bool ok = false;
+    const int m = moneda.toInt(&ok);
+    return ok && m == formato::Pesetas;
+}
+
+std::vector<ImporteBanco> importes_banco(const std::vector<ReciboLeido>& recibos) {
+    std::vector<ImporteBanco> r(recibos.size());
+    std::vector<qint32> pesetas;
+    for (std::size_t i = 0; i < recibos.size(); ++i) {
+        ImporteBanco& b = r[i];
+        b.guardado = importe_guardado(recibos[i].importe);
+        b.pesetas = recibo_en_pesetas(recibos[i].moneda);
+        if (b.pesetas) pesetas.push_back(recibos[i].numero);
+        else b.euros = b.guardado;
+    }
+    if (pesetas.empty()) return r;
+
+    // The invoices of the receipts in the other currency: each shares its euro total among its own
+    // receipts of that currency, in the order of its plan.
+    BaseDatos& bd = base_datos_empresa();
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const bool con_rectificativa = bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+    std::set<std::pair<qint32, bool>> por_factura;
+    por_bloques(sin_repetir(pesetas), Bloque, [&](const QString& marcas, const QVariantList& valores) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT DISTINCT [Factura], %1 FROM [Recibos de Clientes] "
+                                                  "WHERE [Numero] IN (%2)")
+                                       .arg(con_rectificativa ? QStringLiteral("COALESCE([Rectificativa], 0)")
+                                                              : QStringLiteral("0"),
+                                            marcas),
+                                   TipoRecordset::Dinamico, valores);
+        for (; !rs->Eof(); rs->MoveNext())
+            por_factura.insert({rs->valor(0).toInt(), rs->valor(1).toBool()});
+    });
+    std::map<qint32, Importe> euros;
+    for (const auto& [factura, rectificativa] : por_factura) {
+        if (factura <= 0) continue;
+        const TotalesDocumento t =
+            calcula_totales_documento(factura, rectificativa ? documentos::RectificativasVenta : documentos::FacturasVenta);
+        if (t.MonedaDocumento != formato::Pesetas) continue;
+        std::vector<qint32> suyos;
+        std::vector<Importe> importes;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Importe], [Moneda] FROM [Recibos de Clientes] "
+                                                  "WHERE [Factura] = ?%1 ORDER BY [Orden], [Numero]")
+                                       .arg(filtro_recibos_rectificativa(bd, tabla, rectificativa)),
+                                   TipoRecordset::Dinamico, {factura});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (!recibo_en_pesetas(rs->valor(2))) continue;
+            suyos.push_back(rs->valor(0).toInt());
+            importes.push_back(importe_guardado(rs->valor(1)));
+        }
+        const std::vector<Importe> partes = vencimientos_en_euros(t, importes);
+        for (std::size_t i = 0; i < suyos.size(); ++i) euros[suyos[i]] = partes[i];
+    }
+    for (std::size_t i = 0; i < recibos.size(); ++i) {
+        ImporteBanco& b = r[i];
+        if (!b.pesetas) continue;
+        const auto e = euros.find(recibos[i].numero);
+        b.euros = e != euros.end() ? e->second
+                                   : importe_en_euros(b.guardado, formato::Pesetas).redondeado(estado().DecEuros);
+    }
+    return r;
+}
+
+std::map<qint32, ImporteBanco> importes_banco(const std::vector<qint32>& numeros) {
+    std::vector<ReciboLeido> leidos;
+    BaseDatos& bd = base_datos_empresa();
+    por_bloques(sin_repetir(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Importe], [Moneda] FROM [Recibos de Clientes] "
+                                                  "WHERE [Numero] IN (%1)")
+                                       .arg(marcas),
+                                   TipoRecordset::Dinamico, valores);
+        for (; !rs->Eof(); rs->MoveNext()) leidos.push_back({rs->valor(0).toInt(), rs->valor(1), rs->valor(2)});
+    });
+    const std::vector<ImporteBanco> importes = importes_banco(leidos);
+    std::map<qint32, ImporteBanco> r;
+    for (std::size_t i = 0; i < leidos.size(); ++i) r.emplace(leidos[i].numero, importes[i]);
+    return r;
+}
 
 void anota_recibos_remesados(const QString& formato, const QString& fichero, const QDate& cargo,
                              const std::vector<std::pair<qint32, double>>& recibos, qint32 remesa) {

@@ -1,15 +1,19 @@
 #pragma once
 
-// What each bank file (SEPA, CSB 19, norm 19-14) took to the bank, receipt by receipt, in
-// [Recibos Remesados]; and the check every file makes before it takes a receipt: one changed
-// outside the program is refused, and one that an earlier file carried and that was not
-// returned is left out unless the user chooses to send it again.
+// What each bank file (SEPA, CSB 19, norm 19-14) asks the bank for a receipt and took to the bank,
+// receipt by receipt, in [Recibos Remesados]; and the check every file makes before it takes a
+// receipt: one changed outside the program is refused, and one that an earlier file carried and
+// that was not returned is left out unless the user chooses to send it again.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include "core/base/Importe.h"
 #include "documents/emision/SellosRecibos.h"
+
+#include <QVariant>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -21,6 +25,31 @@ inline const QString kFormatoSepa = QStringLiteral("SEPA");
 inline const QString kFormatoCsb19 = QStringLiteral("CSB 19");
 inline const QString kFormato1914 = QStringLiteral("19-14");
 
+// What a bank file asks the bank for a client receipt: euros, whatever currency the receipt is
+// kept in. One kept in the other currency (`Moneda` 1; a row without `Moneda` is in the main
+// currency) is its invoice's share of the invoice's euro total (vencimientos_en_euros), the figure
+// the VAT book and Facturae state, or, with no invoice of that currency to share, its amount
+// converted (importe_en_euros); any other is its amount as stored. Every bank file, its sums and
+// the record of what it carried take their amounts from here, and so do the windows that list
+// receipts for one.
+struct ImporteBanco {
+    Importe euros;       // what the bank is asked for
+    Importe guardado;    // `Importe` as stored, in the receipt's currency
+    bool pesetas = false;  // kept in the other currency
+};
+// A receipt as its reader holds it: number, `Importe` and `Moneda` as stored.
+struct ReciboLeido {
+    qint32 numero = 0;
+    QVariant importe, moneda;
+};
+// Whether a receipt whose `Moneda` reads so is kept in the other currency.
+bool recibo_en_pesetas(const QVariant& moneda);
+// The amounts of those receipts, in their order; only those in the other currency are read
+// further (their invoices' totals and receipts). A total that cannot be computed throws.
+std::vector<ImporteBanco> importes_banco(const std::vector<ReciboLeido>& recibos);
+// The same for receipts read by number, as they stand; a number not stored is left out.
+std::map<qint32, ImporteBanco> importes_banco(const std::vector<qint32>& numeros);
+
 struct ReciboRemesado {
     qint32 recibo = 0;
     double importe = 0;
@@ -28,8 +57,8 @@ struct ReciboRemesado {
     QDateTime fecha;  // when the file was written
 };
 
-// Records, in the caller's transaction, the receipts (number, amount) that a file just written
-// carried. `remesa` is the stored SEPA remittance, 0 for the others.
+// Records, in the caller's transaction, the receipts (number, amount in euros) that a file just
+// written carried. `remesa` is the stored SEPA remittance, 0 for the others.
 void anota_recibos_remesados(const QString& formato, const QString& fichero, const QDate& cargo,
                              const std::vector<std::pair<qint32, double>>& recibos, qint32 remesa = 0);
 

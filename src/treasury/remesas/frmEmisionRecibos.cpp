@@ -295,7 +295,6 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     e.cargo = txtFechaVencimiento->date();
     e.carpeta = bdCampo->text();
     e.nombre = nombre;
-    e.pesetas = estado().MonedaPrincipal == 1;
     e.recibos = marcados();
     try {
         std::vector<qint32> numeros;

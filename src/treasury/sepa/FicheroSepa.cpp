@@ -14,6 +14,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/FicheroRegistros.h"
@@ -31,6 +32,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <optional>
 
 namespace tarnex {
 namespace {
@@ -76,6 +78,7 @@ struct DatosRecibo {
     bool existe = false;
     QString cliente;
     QDate firma;
+    std::optional<Importe> euros;  // kept in the other currency: what the bank is asked for
 };
 
 // The client and mandate date of each receipt number, read in one query.
@@ -87,12 +90,20 @@ QHash<qint32, DatosRecibo> lee_recibos(BaseDatos& bd, const QList<LineaRemesa>& 
         if (ok) numeros << QString::number(n);
     }
     QHash<qint32, DatosRecibo> r;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma] FROM [Recibos de Clientes] r "
+    std::vector<ReciboLeido> pesetas;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma], r.[Importe], r.[Moneda] "
+                                              "FROM [Recibos de Clientes] r "
                                               "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
                                               "WHERE r.[Numero] IN (SELECT value FROM json_each(?))"),
                                TipoRecordset::Dinamico, {QLatin1Char('[') + numeros.join(QLatin1Char(',')) + QLatin1Char(']')});
-    for (; !rs->Eof(); rs->MoveNext())
-        r.insert(rs->valor(0).toInt(), {true, rs->valor(1).toString(), rs->valor(2).toDate()});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const qint32 n = rs->valor(0).toInt();
+        r.insert(n, {true, rs->valor(1).toString(), rs->valor(2).toDate(), std::nullopt});
+        if (recibo_en_pesetas(rs->valor(4))) pesetas.push_back({n, rs->valor(3), rs->valor(4)});
+    }
+    rs.reset();
+    const std::vector<ImporteBanco> euros = importes_banco(pesetas);
+    for (std::size_t i = 0; i < euros.size(); ++i) r[pesetas[i].numero].euros = euros[i].euros;
     return r;
 }
 
@@ -176,17 +187,29 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
     BaseDatos& bd = base_datos_empresa();
     if (avance) avance->fija_total(2 * d.lineas.size());
     const QHash<qint32, DatosRecibo> leidos = lee_recibos(bd, d.lineas);
-    QStringList malos;
+    QStringList malos, otra_moneda;
     for (const LineaRemesa& l : d.lineas) {
         paso(avance);
         bool ok = false;
         const qint32 numero = l.recibo.trimmed().toInt(&ok);
         const DatosRecibo x = ok ? leidos.value(numero) : DatosRecibo{};
         if (!x.existe || centimos(l.importe) <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
+        // A line of a receipt kept in the other currency asks the bank for its euros: one added
+        // with another figure would debit that figure as euros.
+        else if (x.euros && centimos(l.importe) != x.euros->unidades(2))
+            otra_moneda << QStringLiteral("- Recibo %1: la línea lleva %2 y el recibo son %3 euros")
+                               .arg(l.recibo.trimmed(), formatea(a_doble(l.importe), formato::Euros),
+                                    formatea(*x.euros, formato::Euros));
         r.recibos << x;
     }
     if (!malos.isEmpty()) {
         error = QStringLiteral("No se ha generado el fichero. Revise los recibos: ") + malos.join(QStringLiteral(", "));
+        return r;
+    }
+    if (!otra_moneda.isEmpty()) {
+        error = QStringLiteral("No se ha generado el fichero. Estos recibos están en la otra moneda y su línea no lleva "
+                               "su importe en euros; quítelos de la remesa y vuelva a añadirlos:\n") +
+                otra_moneda.join(QLatin1Char('\n'));
         return r;
     }
     r.rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");

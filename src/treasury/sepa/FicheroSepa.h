@@ -19,7 +19,7 @@ struct LineaRemesa {
     QString recibo;   // "Numero" of [Recibos de Clientes]
     QString cliente;  // the debtor's name
     QString cc;       // the debtor's IBAN
-    QString importe;  // the amount in the program's number format
+    QString importe;  // the amount in euros, in the program's number format
     QString estado;   // the receipt's state (shown only)
     bool marcada = false;
 };
@@ -57,7 +57,9 @@ QDateTime momento_fichero_sepa();
 
 // The document, or an empty array with `error` set to the message for the user. `momento` is the
 // creation time written into the identifiers. Reads the receipts, clients, banks and the setting
-// "RellenarBic" of the open company.
+// "RellenarBic" of the open company. Every amount is in euros: a line of a receipt kept in the
+// other currency must carry its euro amount (importes_banco, as the search lists it), or the file
+// is refused naming it.
 QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& momento, QString& error);
 
 // Writes the remittance's file at `destino` with no question: what «Procesar» checks and reads

@@ -136,13 +136,27 @@ qint32 guarda_remesa(const Remesa& r) {
     return numero;
 }
 
+namespace {
+
+// What an amount listed by the search tells: a zero is pointed out, and a refund is paid to the
+// client, not debited: ticked, it would have the whole file refused.
+void senala_importe(BusquedaRecibos& b, ReciboEncontrado& e, double importe) {
+    if (importe == 0) b.importeCero = true;
+    if (importe < 0) {
+        e.marcado = false;
+        b.importeNegativo = true;
+    }
+}
+
+}  // namespace
+
 BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, const QDate& hasta, Avance* avance) {
     BusquedaRecibos b;
     // The account is joined and the due date written by the database: one value per row each.
     QString sql = QStringLiteral(
         "SELECT r.[Numero], r.[Estado], r.[Importe], strftime('%d/%m/%Y', r.[Vencimiento]), r.[Factura], "
         "COALESCE(TRIM(r.[IBAN]), '') || COALESCE(TRIM(r.[Entidad]), '') || COALESCE(TRIM(r.[Sucursal]), '') || "
-        "COALESCE(TRIM(r.[DC]), '') || COALESCE(TRIM(r.[Cuenta]), ''), c.[Razon Social] "
+        "COALESCE(TRIM(r.[DC]), '') || COALESCE(TRIM(r.[Cuenta]), ''), c.[Razon Social], r.[Moneda] "
         "FROM [Recibos de Clientes] r LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] "
         "WHERE r.[Vencimiento] >= ? AND r.[Vencimiento] < ?");
     QVariantList p{desde, hasta.addDays(1)};
@@ -154,6 +168,10 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
     auto rs = base_datos_empresa().OpenRecordset(sql, TipoRecordset::Dinamico, p);
     QHash<double, QString> importes;
     b.recibos.reserve(rs->RecordCount());
+    // Receipts kept in the other currency: listed with what the file will ask the bank for, in
+    // euros, once the search has read them all.
+    std::vector<ReciboLeido> pesetas;
+    std::vector<qsizetype> filas_pesetas;
     if (avance) avance->fija_total(rs->RecordCount());
     for (qint64 n = 0; !rs->Eof(); rs->MoveNext(), ++n) {
         // A search only reads: a stop is taken at once.
@@ -165,7 +183,11 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
         e.NumeroRecibo = texto(rs->valor(0));
         e.Estado = texto(rs->valor(1));
         const QVariant importe = rs->valor(2);
-        if (!importe.isNull()) {
+        const bool en_pesetas = !importe.isNull() && recibo_en_pesetas(rs->valor(7));
+        if (en_pesetas) {
+            pesetas.push_back({rs->valor(0).toInt(), importe, rs->valor(7)});
+            filas_pesetas.push_back(b.recibos.size());
+        } else if (!importe.isNull()) {
             const double v = importe.toDouble();
             auto i = importes.constFind(v);
             if (i == importes.cend()) i = importes.insert(v, texto_numero(v));
@@ -175,16 +197,18 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
         e.Factura = texto(rs->valor(4));
         e.CC = texto(rs->valor(5));
         e.NombreCliente = rs->valor(6).isNull() ? NoExiste : texto(rs->valor(6));
-        if (!importe.isNull() && importe.toDouble() == 0) b.importeCero = true;
         // Only an account the bank takes is offered.
         e.marcado = iban_valido(e.CC);
         if (!e.marcado) b.filasSinMarcar = true;
-        // A refund is paid to the client, not debited: ticked, it would have the whole file refused.
-        if (!importe.isNull() && importe.toDouble() < 0) {
-            e.marcado = false;
-            b.importeNegativo = true;
-        }
         b.recibos << e;
+        if (!importe.isNull() && !en_pesetas) senala_importe(b, b.recibos.back(), importe.toDouble());
+    }
+    rs.reset();
+    const std::vector<ImporteBanco> euros = importes_banco(pesetas);
+    for (std::size_t i = 0; i < euros.size(); ++i) {
+        ReciboEncontrado& e = b.recibos[filas_pesetas[i]];
+        e.Importe = texto_numero(euros[i].euros.a_doble());
+        senala_importe(b, e, euros[i].euros.a_doble());
     }
     return b;
 }

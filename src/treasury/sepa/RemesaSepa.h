@@ -62,8 +62,9 @@ QString texto_numero(double valor);
 // Count and total of lines (total rounded to DecimalesTotalDocumento).
 void totales_remesa(const QList<LineaRemesa>& lineas, QString& recibos, QString& total);
 
-// Client receipts due between the two days, of that state ("Todos": any), by number; those with a
-// valid IBAN are marked, save refunds (a negative amount), which a direct debit cannot collect.
+// Client receipts due between the two days, of that state ("Todos": any), by number, each with
+// the amount the file will ask the bank for, in euros (importes_banco); those with a valid IBAN
+// are marked, save refunds (a negative amount), which a direct debit cannot collect.
 // With `avance` it moves a step per receipt and takes the user's stop at once (ProcesoCancelado).
 BusquedaRecibos busca_recibos(const QString& estado, const QDate& desde, const QDate& hasta, Avance* avance = nullptr);
 // Appends the marked receipts that are not among the lines yet; gives how many were added.

@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 
 #include <vector>
@@ -85,16 +86,27 @@ TEST_F(ActualizacionRecibos, TheDifferenceGoesToThePendingReceiptsOnly) {
     }
 }
 
-TEST_F(ActualizacionRecibos, ASealedReceiptIsResealedAndAnAlteredOneStaysAltered) {
+// A receipt changed outside the program refuses the spread, naming it, and nothing is written: its
+// seal keeps telling so. Sealed again (reviewed), the spread goes through and reseals both.
+TEST_F(ActualizacionRecibos, AnAlteredReceiptRefusesTheSpreadAndSealedOnesAreResealed) {
     prepara({"", 100, {{1, 1, "Pendiente", 40}, {2, 2, "Pendiente", 40}}, {}, {}});
     SelloHashDocumento("Recibos de Clientes", 1, true);
     SelloHashDocumento("Recibos de Clientes", 2, true);
-    // Receipt 2 changed outside the program: its seal must keep telling so.
     bd().Execute("UPDATE [Recibos de Clientes] SET [Vencimiento] = '2026-01-01' WHERE [Numero] = 2");
-    EXPECT_EQ(ActualizarRecibos(7, "Facturas de Venta"), ResultadoRecibos::Actualizados);
-    EXPECT_EQ(importes(), (std::vector<double>{50, 50}));
+    try {
+        ActualizarRecibos(7, "Facturas de Venta");
+        ADD_FAILURE() << "spread";
+    } catch (const RecibosAlterados& e) {
+        EXPECT_TRUE(e.texto().contains("- Recibo 2 (40,00): modificado fuera del programa")) << e.texto().toStdString();
+    }
+    EXPECT_EQ(importes(), (std::vector<double>{40, 40}));
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 1, false), "Emitida");
     EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 2, false), "Modificada");
+
+    SelloHashDocumento("Recibos de Clientes", 2, true);
+    EXPECT_EQ(ActualizarRecibos(7, "Facturas de Venta"), ResultadoRecibos::Actualizados);
+    EXPECT_EQ(importes(), (std::vector<double>{50, 50}));
+    for (int n : {1, 2}) EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", n, false), "Emitida") << n;
 }
 
 TEST_F(ActualizacionRecibos, AnotherKindIsAnError) {

@@ -381,6 +381,87 @@ TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
     for (int n : {200, 201, 202}) EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", n, false), "Emitida") << n;
 }
 
+// A receipt changed outside the program is not covered by a save or a deletion that would rewrite
+// or delete it: the change of total spread over the dues, the dues moved to another client, the
+// invoice deleted with its receipts or without them. Each is refused naming the receipt, nothing
+// written, and what was typed stays; a save that leaves the dues alone goes through.
+TEST_F(VentanaFacVentas, AReceiptChangedOutsideTheProgramRefusesWhatWouldRewriteIt) {
+    fila("Clientes", {{"Codigo", 8}, {"Razon Social", "Cliente Ocho"}});
+    documento("Facturas de Venta", 2600005, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {{"A", 1, 90, 0, 0}});
+    for (int i = 0; i < 3; ++i)
+        EscrituraSellada("Recibos de Clientes", 200 + i, [&] {
+            fila("Recibos de Clientes", {{"Numero", 200 + i}, {"Factura", 2600005}, {"Orden", i + 1}, {"Cliente", 7},
+                                         {"Importe", 30.0}, {"Estado", i == 0 ? "Cobrado" : "Pendiente"}, {"Moneda", 2}});
+        });
+    bd().Execute("UPDATE [Recibos de Clientes] SET [Vencimiento] = '2026-06-30' WHERE [Numero] = 201");
+    const auto guardado = [&] {
+        QStringList r;
+        for (const char* sql : {"SELECT group_concat([Numero] || ':' || [Importe] || ':' || [Cliente] || ':' || [Factura]) "
+                                "FROM (SELECT * FROM [Recibos de Clientes] WHERE [Numero] >= 200 ORDER BY [Numero])",
+                                "SELECT [Precio] || ':' || [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = 2600005",
+                                "SELECT [Cliente] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600005",
+                                "SELECT count(*) FROM [Historico_Cabecera]"})
+            r << bd().valor_consulta(sql).toString();
+        return r.join(" | ");
+    };
+    const QString antes = guardado();
+    const QString nombrado = "- Recibo 201 (30,00): modificado fuera del programa";
+    struct Caso {
+        const char* que;
+        std::function<void()> hace;
+    };
+    const Caso casos[] = {
+        {"total changed",
+         [&] {
+             LineasDocumento& l = w->rejilla()->lineas();
+             l.fija_cursor(1, col::Precio);
+             l.tecla_rejilla('1');
+             l.texto_editor("100");
+             l.tecla_editor(Qt::Key_Return);
+             w->guardar();
+         }},
+        {"client changed",
+         [&] {
+             teclea(Campo::Tercero, "8");
+             w->guardar();
+         }},
+        {"deleted with its receipts",
+         [&] {
+             msg.responde(Respuesta::Si);
+             msg.responde(Respuesta::Si);
+             w->eliminar();
+         }},
+        {"deleted keeping its receipts",
+         [&] {
+             msg.responde(Respuesta::Si);
+             msg.responde(Respuesta::No);
+             w->eliminar();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        abre();
+        ASSERT_EQ(contador()->text(), "00005");
+        msg.limpia();
+        c.hace();
+        EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << msg.textos_mostrados().join("|").toStdString();
+        EXPECT_EQ(guardado(), antes);
+        EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", 201, false), "Modificada");
+        EXPECT_EQ(contador()->text(), "00005");
+        if (!QString(c.que).startsWith("deleted")) EXPECT_TRUE(w->modificado());
+    }
+    EXPECT_FALSE(ultima_linea_log().contains("2600005"));
+
+    // Remarks only: the dues still add up to the total and are not written; the save goes through.
+    abre();
+    msg.limpia();
+    teclea(Campo::Observaciones, "revisar el recibo 201");
+    w->guardar();
+    EXPECT_FALSE(w->modificado()) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(bd().valor_consulta("SELECT [Observaciones] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600005").toString(),
+              "revisar el recibo 201");
+}
+
 TEST_F(VentanaFacVentas, RefusalsKeepWhatWasTyped) {
     for (int n = 1; n <= 20; ++n) documento("Facturas de Venta", 2600000 + n, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {});
     abre();
