@@ -468,3 +468,35 @@ TEST_F(PruebaDocumentoFacturae, LaTasaSigausEsUnCargoFueraDelIva) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A prompt-payment discount brought by a delivery note: its rate is the note's amount over the
+// invoice's net, rounded once to the two decimals the file writes. The note's 2,5 % of 404,64 is
+// 10,116; over the net 504,54 that is 2,0049946 %: 2.00, where rounding first to the firm's three
+// discount decimals (2,005) would state 2.01.
+TEST_F(PruebaDocumentoFacturae, ElDescuentoDeLosAlbaranesSeRedondeaUnaVez) {
+    estado().DecDescuento = 3;
+    factura_publica();
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    bd->Execute("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, Moneda, [Descuento PP]) "
+                "VALUES (2300007, '2024-03-10', 12, 2, 2.5)");
+    bd->Execute("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, Descuento, IVA) "
+                "VALUES (2300007, 1, 'Pieza', 2, 202.32, 0, 21)");
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, IVA) "
+                "VALUES (?, 1, 'ALBARAN2300007', 'Albarán', 0, 0, 21), (?, 2, 'A2', 'Libro', 1, 99.9, 10)",
+                {Numero, Numero});
+    const ResultadoFacturae r = GenerarFacturae(Numero);
+    ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+    valido(fichero());
+    for (const auto& [ruta, valor] : std::vector<std::pair<QString, QString>>{
+             {Tot + "TotalGrossAmount", "504.54"},
+             {Tot + "GeneralDiscounts/Discount[1]/DiscountReason", "Descuento PP"},
+             {Tot + "GeneralDiscounts/Discount[1]/DiscountRate", "2.00"},
+             {Tot + "GeneralDiscounts/Discount[1]/DiscountAmount", "10.12"}})
+        EXPECT_EQ(x(ruta).toStdString(), valor.toStdString()) << ruta.toStdString();
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -96,6 +96,9 @@ struct TotalesDocumento {
     Importe dtos_lineales;   // Σ lines' discount amounts
     Tasa tasa_dto_pp;        // prompt-payment discount applied, percent
     Importe dto_pp;          // prompt-payment discount amount (unrounded)
+    // The amount is the notes' own discounts, and tasa_dto_pp was worked back from it at the
+    // discount decimals; otherwise tasa_dto_pp is the header's percentage.
+    bool dto_pp_de_albaranes = false;
     Importe neto;            // bruto − dtos_lineales − dto_pp
     Importe trabajos, materiales;  // the net of the work lines and of the material ones
     Importe gastos, portes;  // the header's, rounded to the document currency; no VAT on them
@@ -120,6 +123,12 @@ struct TotalesDocumento {
 };
 
 inline constexpr double MarcaTipoVacio = 888;
+
+// The prompt-payment discount as a percentage of the lines' net (bruto − dtos_lineales), rounded
+// once to `decimales` (0 to 12): the header's percentage, or the notes' amounts over that net
+// (not tasa_dto_pp, already rounded to the discount decimals: rounded again to fewer, its last
+// decimal can move). 0 when the net is 0.
+Importe porcentaje_dto_pp(const TotalesDocumento& t, int decimales = Importe::Decimales);
 
 // `tipo` is the stem of the document's tables ("Facturas de Venta"); `anidado` is true only for
 // the engine's own call on the delivery note of a reference line.

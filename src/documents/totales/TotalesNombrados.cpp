@@ -50,10 +50,6 @@ struct ValorNombrado {
     bool porcentaje = false;
 };
 
-Importe de_tasa(Tasa t) {
-    return Importe::de_unidades(t.cuenta(), Tasa::Decimales);
-}
-
 // The value of a name in the document's currency, from the breakdown alone.
 ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre) {
     const EstadoPrograma& e = estado();
@@ -68,7 +64,8 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
     if (nombre == QLatin1String("Suma Bruto")) return {t.bruto, k7};
     if (nombre == QLatin1String("Dtos. Lineales")) return {t.dtos_lineales, k6};
     if (nombre == QLatin1String("Bruto menos Dto.Lin.")) return {bruto_dto, k7};
-    if (nombre == QLatin1String("Dto. PP. Calculado")) return {de_tasa(t.dto_pp.como_porcentaje_de(bruto_dto)), k7, true};
+    // Unrounded: the display rounds it once to its five decimals.
+    if (nombre == QLatin1String("Dto. PP. Calculado")) return {porcentaje_dto_pp(t), k7, true};
     if (nombre == QLatin1String("Importe Dto. PP")) return {t.dto_pp, k6};
     if (nombre == QLatin1String("Suma Neto")) return {t.neto, k7};
     if (nombre == QLatin1String("Base Imponible")) return {t.base_imponible, k7};

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 static void inicia_recursos_facturae() { Q_INIT_RESOURCE(facturae); }
 
@@ -354,14 +355,17 @@ QByteArray xml_facturae(qint32 numero) {
     struct Ajuste {
         QString motivo;
         Importe importe;
-        double tasa = 0;
+        std::optional<Importe> tasa;
     };
-    // The prompt-payment discount as printed; expenses, carriage and the levy as charges, outside VAT.
+    // The prompt-payment discount as printed, its rate rounded once to the two decimals it is
+    // written with; expenses, carriage and the levy as charges, outside VAT.
     QList<Ajuste> descuentos, cargos;
     if (!t.dto_pp.es_cero())
         descuentos << Ajuste{QStringLiteral("Descuento PP"),
                              escrito(t.dto_pp.redondeado(decimales_formato(formato::SumasDocumento))),
-                             t.tasa_dto_pp.a_doble()};
+                             (propio.bruto - propio.dtos_lineales).es_cero()
+                                 ? std::nullopt
+                                 : std::optional<Importe>(porcentaje_dto_pp(propio, 2))};
     for (const Ajuste& c : {Ajuste{QStringLiteral("Gastos"), escrito(t.gastos)},
                             Ajuste{QStringLiteral("Portes"), escrito(t.portes)},
                             Ajuste{QStringLiteral("Sigaus"), escrito(t.canon)}})
@@ -499,7 +503,7 @@ QByteArray xml_facturae(qint32 numero) {
         for (const Ajuste& a : descuentos) {
             xmlNodePtr dto = hijo(lista, "Discount");
             hijo(dto, "DiscountReason", a.motivo);
-            if (a.tasa != 0) hijo(dto, "DiscountRate", FormatoDecimal2(a.tasa));
+            if (a.tasa) hijo(dto, "DiscountRate", texto_decimal(*a.tasa, 2));
             importe(dto, "DiscountAmount", a.importe);
         }
     }

@@ -192,5 +192,30 @@ TEST_F(FicheroPdf, ADocumentWhoseTotalsFailIsNeitherPrintedNorWritten) {
     servicio_importe_documento.instala({});
 }
 
+// The prompt-payment discount of a delivery note on the invoice's paper, in a real file read back
+// by poppler: its rate over the invoice's net is 10,116 / 504,54 = 2,0049946 %, printed once at
+// five decimals (2,00499, not 2,00500 by way of six), and its amount at the document sums'.
+TEST_F(FicheroPdf, TheComputedPromptPaymentRateIsRoundedOnce) {
+    estado().DecDescuento = 3;
+    inserta("Cabecera Albaranes de Venta",
+            {{"Numero", 2300007}, {"Moneda", 2}, {"Fecha", QDate(2024, 3, 1)}, {"Descuento PP", 2.5}});
+    linea("Albaranes de Venta", 2300007, 1, {{"Descripcion", "Pieza"}, {"Cantidad", 2.0}, {"Precio", 202.32}, {"IVA", 21.0}});
+    factura(2400001);
+    linea("Facturas de Venta", 2400001, 1, {{"Articulo", "ALBARAN2300007"}});
+    linea("Facturas de Venta", 2400001, 2,
+          {{"Articulo", "A2"}, {"Descripcion", "Libro"}, {"Cantidad", 1.0}, {"Precio", 99.9}, {"IVA", 10.0}});
+    auto f = formato_de(1, "Facturas de Venta");
+    pon(f, Banda::Pie, item("Texto Fijo", 2, 1, 10, {{"Texto", "Calculado:"}}));
+    pon(f, Banda::Pie, item("Dto. PP. Calculado", 6, 1));
+    pon(f, Banda::Pie, item("Texto Fijo", 2, 2, 10, {{"Texto", "Importe:"}}));
+    pon(f, Banda::Pie, item("Importe Dto. PP.", 6, 2));
+    guarda(f);
+    const QString pdf = ruta("tmp/pronto_pago.pdf");
+    ASSERT_TRUE(impresion::escribe_documentos_pdf(1, lista({{2400001, true}}), pdf).escrito());
+    const QString t = ejecuta("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(t.contains(QRegularExpression("Calculado:\\s+2,00499\\b"))) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QRegularExpression("Importe:\\s+10,12\\b"))) << qPrintable(t);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
