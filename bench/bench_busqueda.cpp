@@ -177,7 +177,7 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
         r.start();
         const auto c = busqueda::construye_consulta(bd, e);
         bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
-                            c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0},
+                            c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0} + c.valores_pagina,
                             [](std::vector<QVariant>& fila) {
                                 for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
                             });

@@ -89,7 +89,7 @@ void ModeloRegistros::lee_pagina() {
                                                        : consulta_.sql_pagina;
     int n = 0;
     bool anchos = false;
-    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_},
+    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
                           [&](std::vector<QVariant>& valores) {
                               Fila f;
                               f.textos.reserve(static_cast<qsizetype>(consulta_.columnas.size()));
