@@ -60,7 +60,7 @@ constexpr int Textos = sizeof(textos) / sizeof(textos[0]);
 QString texto(benchmark::State& s) { return QString::fromUtf8(textos[s.range(0)]); }
 QString patron(const QString& t) { return u'%' + t + u'%'; }
 
-int rondas() { return tamano_grande() ? 3 : 5; }
+constexpr int Rondas = 7;
 
 void contiene(benchmark::State& s, const QString& tabla) {
     BaseDatos* bd = prepara();
@@ -75,7 +75,7 @@ void contiene(benchmark::State& s, const QString& tabla) {
     Alternadas a;
     for (auto _ : s)
         a = alterna(
-            rondas(), 1,
+            Rondas, 1,
             [&](int) {
                 filas = bd->valor_consulta(sql, {p}).toLongLong();
                 return true;
@@ -123,7 +123,7 @@ void BM_PrimeraPaginaContiene(benchmark::State& s) {
     Alternadas a;
     for (auto _ : s)
         a = alterna(
-            rondas(), 1,
+            Rondas, 1,
             [&](int) {
                 const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
                 claves.clear();
