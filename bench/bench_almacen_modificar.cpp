@@ -140,19 +140,23 @@ void llena_textos(BaseDatos& bd) {
 }
 
 // Each round: the program's bulk change of every article's description (its key and a word of
-// the round, "Función" with "+"), as the window runs it, with its bar, until it ends; then the
-// yardstick on its own connection to the same file, with the file's triggers, in one transaction:
-// each article's key read in key order and its new description written by one prepared UPDATE
-// a row; the order of the two turns each round. `razon` is the change over the yardstick,
-// `primera_busqueda_ms` the first "Contiene" search after it (the search dialog's first page,
-// one article's new text), `pendientes` the rows the change left for the index.
+// the round, "Función" with "+"), as the window runs it, with its bar, until it ends (its own
+// catch-up of the search index included); then the yardstick on its own connection to the same
+// file, with the file's triggers, in one transaction: each article's key read in key order and
+// its new description written by one prepared UPDATE a row; the order of the two turns each
+// round. The yardstick's noted rows are brought into the index before the next half, timed
+// apart (`indice_s`), so that each half starts with none noted. `razon` is the change over the
+// yardstick's writes and that catch-up (`desnuda_s` + `indice_s`), `razon_escritura` over the
+// writes alone, `primera_busqueda_ms` the first "Contiene" search after the change (the search
+// dialog's first page, one article's new text), `pendientes` the rows the change left for the
+// index.
 void BM_ModificacionTextos(benchmark::State& state) {
     BaseDatos& bd = empresa();
     llena_textos(bd);
     medida::Desnuda desnuda(bd.Name());
     sqlite3_stmt* lee = desnuda.prepara(QStringLiteral("SELECT rowid, Referencia FROM Articulos ORDER BY Referencia"));
     sqlite3_stmt* escribe = desnuda.prepara(QStringLiteral("UPDATE Articulos SET Descripcion = ?1 WHERE rowid = ?2"));
-    std::vector<double> programa, yardstick, busqueda;
+    std::vector<double> programa, yardstick, indice, razones, busqueda;
     double pendientes = 0;
     int ronda = 0;
     const auto cambia = [&](const QString& palabra) {
@@ -185,6 +189,10 @@ void BM_ModificacionTextos(benchmark::State& state) {
         sqlite3_reset(lee);
         desnuda.ejecuta("COMMIT");
         yardstick.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
+        // The rows it noted, into the index as the program's run puts its own.
+        reloj.restart();
+        pon_al_dia_indice_busqueda(bd, QStringLiteral("Articulos"));
+        indice.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
     };
     // The first search after the change, through the search dialog's own query and list.
     const auto busca = [&](const QString& texto) {
@@ -229,6 +237,7 @@ void BM_ModificacionTextos(benchmark::State& state) {
             if (hallados != QStringList{QStringLiteral("A050000")}) state.SkipWithError("the new text was not found");
             if (!busca(QStringLiteral("lija%1").arg(ronda)).isEmpty()) state.SkipWithError("an old text was found");
         }
+        razones.push_back(programa.back() / (yardstick.back() + indice.back()));
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -236,9 +245,13 @@ void BM_ModificacionTextos(benchmark::State& state) {
     };
     state.counters["programa_s"] = mediana(programa);
     state.counters["desnuda_s"] = mediana(yardstick);
-    state.counters["razon"] = mediana(programa) / mediana(yardstick);
+    state.counters["indice_s"] = mediana(indice);
+    state.counters["razon"] = mediana(razones);
+    state.counters["objetivo_razon"] = 2;
+    state.counters["razon_escritura"] = mediana(programa) / mediana(yardstick);
     state.counters["primera_busqueda_ms"] = mediana(busqueda) * 1e3;
     state.counters["pendientes"] = pendientes;
+    state.counters["objetivo_pendientes"] = 0;
 }
 BENCHMARK(BM_ModificacionTextos)->Unit(benchmark::kMillisecond)->Iterations(4);
 

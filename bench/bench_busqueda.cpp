@@ -3,12 +3,18 @@
 // that about 1 % of the rows hold (`comun`), one that a handful of rows hold (`raro`, ten at 1M)
 // and one that none holds (`ninguno`). Beside each, the yardstick: the bare statement
 // `SELECT <the same columns> FROM Articulos WHERE <column> LIKE <the same pattern> LIMIT <page>`
-// on its own connection to the same file; `razon` is the program's time for the page of the list
-// over it, `razon_sentencia` that of the program's statement alone. The page the list shows is
-// checked against the bare statement's matches in key order: the same rows in the same order.
+// on its own connection to the same file, timed in alternating rounds in the same process
+// (comun/Alternadas.h); `razon` is the program's time for the page of the list over it (aim 1;
+// 0.1 for a text no row holds, which the bare statement looks for in the whole table),
+// `razon_sentencia` that of the program's statement alone. The page the list shows is checked
+// against the bare statement's matches in key order: the same rows in the same order. For a
+// start of an indexed column other than the key, whose bare page is the first rows of that
+// column's order, `razon_mismas_filas` is the page over the bare statement of the list's own
+// rows (the same with ORDER BY the key).
 //
 // 1,000,000 articles by default; `--articulos=100000` for a smaller company.
 
+#include "comun/Alternadas.h"
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -101,57 +107,64 @@ busqueda::Estado estado_busqueda(const QString& campo, const QString& opcion, co
     return e;
 }
 
-struct Desnuda {
-    double segundos = 0;   // median
-    int filas = 0;         // rows of its page
-    QStringList claves;    // the first page of its matches in key order, for the check
-};
-
-// The yardstick on its own connection: its median time and rows, and, apart from the timing,
-// the keys of the first page of its matches in key order.
-Desnuda desnuda(const QString& campo, const QString& patron) {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(empresa().Name().toUtf8().constData(), &h,
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    QStringList cols;
-    for (const QString& c : Mostradas) cols << cita_identificador(c);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 LIMIT %3")
-                               .arg(cols.join(','), cita_identificador(campo))
-                               .arg(busqueda::ModeloRegistros::Pagina)
-                               .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) qFatal("%s", sqlite3_errmsg(h));
-    const QByteArray p = patron.toUtf8();
-    Desnuda r;
-    std::vector<double> tiempos;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
+// A bare statement on its own read-only connection to the file, its text pattern bound.
+struct SentenciaDesnuda {
+    SentenciaDesnuda(const QString& sql, const QString& patron) : p(patron.toUtf8()) {
+        sqlite3_open_v2(empresa().Name().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(h));
+    }
+    ~SentenciaDesnuda() {
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+    }
+    // Every row of the page, each shown column read as text; the rows.
+    int lee() {
         sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
-        r.filas = 0;
+        int filas = 0;
+        const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < Mostradas.size(); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++r.filas;
+            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++filas;
         }
         sqlite3_reset(st);
-        tiempos.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
+        return filas;
     }
-    sqlite3_finalize(st);
-    std::sort(tiempos.begin(), tiempos.end());
-    r.segundos = tiempos[tiempos.size() / 2];
-    // The texts are ASCII, where SQLite's own LIKE and the program's agree.
-    const QByteArray orden = QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 ORDER BY %1 LIMIT %3")
-                                 .arg(cita_identificador(Clave), cita_identificador(campo))
-                                 .arg(busqueda::ModeloRegistros::Pagina)
-                                 .toUtf8();
-    sqlite3_prepare_v2(h, orden.constData(), -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        r.claves << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return r;
+    // The first column of every row.
+    QStringList primeras() {
+        sqlite3_bind_text(st, 1, p.constData(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
+        QStringList r;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_reset(st);
+        return r;
+    }
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QByteArray p;
+};
+
+QString columnas_mostradas() {
+    QStringList cols;
+    for (const QString& c : Mostradas) cols << cita_identificador(c);
+    return cols.join(',');
+}
+
+// Whether the column leads an index of the articles: SQLite's own LIKE then answers a start
+// from that index's range.
+bool encabeza_indice(const QString& campo) {
+    for (const DefIndice& i : empresa().definicion_tabla(QStringLiteral("Articulos")).Indices)
+        if (!i.Campos.isEmpty() && i.Campos.front().compare(campo, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Each half of a round runs its work this many times: about 20 ms of the bare statement.
+int veces_de(SentenciaDesnuda& d) {
+    QElapsedTimer t;
+    t.start();
+    d.lee();
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    return std::clamp(static_cast<int>(20.0 / std::max(ms, 1e-3)), 1, 200);
 }
 
 void primera_pagina(benchmark::State& state, const QString& campo, const QString& opcion,
@@ -159,43 +172,72 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     BaseDatos& bd = empresa();
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
-    const Desnuda yardstick = desnuda(campo, contiene ? u'%' + texto + u'%' : texto + u'%');
+    const QString patron = contiene ? u'%' + texto + u'%' : texto + u'%';
+    SentenciaDesnuda desnuda(QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 LIMIT %3")
+                                 .arg(columnas_mostradas(), cita_identificador(campo))
+                                 .arg(busqueda::ModeloRegistros::Pagina),
+                             patron);
+    const int veces = veces_de(desnuda);
     busqueda::ModeloRegistros modelo;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (auto _ : state) {
-        modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
-        benchmark::DoNotOptimize(modelo.rowCount());
-    }
-    const double programa = static_cast<double>(reloj.nsecsElapsed()) / 1e9 /
-                            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    int filas_desnudas = 0;
+    const auto lee_desnuda = [&](int) {
+        filas_desnudas = desnuda.lee();
+        return true;
+    };
+    medida::Alternadas pagina;
+    for (auto _ : state)
+        pagina = medida::alterna(
+            5, veces,
+            [&](int) {
+                modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
+                return true;
+            },
+            lee_desnuda);
     // The statement alone, as the program builds and runs it for the page, without the list's
     // texts and widths: what the yardstick does.
-    std::vector<double> tiempos;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer r;
-        r.start();
-        const auto c = busqueda::construye_consulta(bd, e);
-        bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
-                            c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0},
-                            [](std::vector<QVariant>& fila) {
-                                for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
-                            });
-        tiempos.push_back(static_cast<double>(r.nsecsElapsed()) / 1e9);
-    }
-    std::sort(tiempos.begin(), tiempos.end());
-    state.counters["razon_sentencia"] = tiempos[tiempos.size() / 2] / yardstick.segundos;
+    const medida::Alternadas sentencia = medida::alterna(
+        5, veces,
+        [&](int) {
+            const auto c = busqueda::construye_consulta(bd, e);
+            bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
+                                c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0} + c.valores_pagina,
+                                [](std::vector<QVariant>& fila) {
+                                    for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
+                                });
+            return true;
+        },
+        lee_desnuda);
     // The list shows the first page of the matches in key order (none: the one "no record" row),
-    // as many rows as the bare page holds.
+    // as many rows as the bare page holds. The texts are ASCII, where SQLite's own LIKE and the
+    // program's agree.
+    SentenciaDesnuda en_orden(QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 ORDER BY %3 LIMIT %4")
+                                  .arg(columnas_mostradas(), cita_identificador(campo), cita_identificador(Clave))
+                                  .arg(busqueda::ModeloRegistros::Pagina),
+                              patron);
     QStringList claves;
     if (!(modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno))
         for (int f = 0; f < modelo.rowCount(); ++f) claves << modelo.texto(f, 0);
-    if (claves != yardstick.claves || claves.size() != yardstick.filas)
+    if (claves != en_orden.primeras() || claves.size() != filas_desnudas)
         state.SkipWithError("the program and the bare statement found different rows");
-    state.counters["razon"] = programa / yardstick.segundos;
+    state.counters["razon"] = pagina.razon;
     state.counters["objetivo_razon"] = objetivo;
-    state.counters["desnuda_ms"] = yardstick.segundos * 1e3;
+    state.counters["razon_sentencia"] = sentencia.razon;
+    state.counters["desnuda_ms"] = pagina.desnuda_us / 1e3;
+    state.counters["pagina_ms"] = pagina.programa_us / 1e3;
     state.counters["filas"] = static_cast<double>(claves.size());
+    // A start of an indexed column other than the key: the bare page is the first rows of the
+    // column's order, the list's those of the key's. The same rows bare, in the key's order, as
+    // SQLite's own plan reads them.
+    if (!contiene && campo != Clave && encabeza_indice(campo)) {
+        const medida::Alternadas mismas = medida::alterna(
+            5, veces,
+            [&](int) {
+                modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
+                return true;
+            },
+            [&](int) { return en_orden.lee() >= 0; });
+        state.counters["razon_mismas_filas"] = mismas.razon;
+    }
 }
 
 // The key's start that about `filas` rows share: "A" and the digits of the first block of that
@@ -216,7 +258,9 @@ void registra() {
     const Texto textos[] = {
         {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), 1},
         {"raro", QStringLiteral("qvrk"), inicio_clave(10), 1},
-        // A text that no row holds is answered from the search index alone.
+        // A text that no row holds is answered from the search index alone, where the bare
+        // statement reads the whole table; a start of an indexed column it answers from that
+        // index as well, and the aim there is as for any text.
         {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
     };
     for (const DefCampo& c : empresa().definicion_tabla(QStringLiteral("Articulos")).Campos) {
@@ -229,11 +273,13 @@ void registra() {
                                                 QLatin1String(t.clase));
                 const QString campo = c.Nombre;
                 const QString texto = campo == Clave && o == QLatin1String("Empieza por") ? t.clave : t.otras;
-                const double objetivo = t.objetivo;
+                const double objetivo =
+                    o == QLatin1String("Empieza por") && encabeza_indice(campo) ? 1.0 : t.objetivo;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
                                              [campo, o, texto, objetivo](benchmark::State& s) {
                                                  primera_pagina(s, campo, o, texto, objetivo);
                                              })
+                    ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
             }
     }

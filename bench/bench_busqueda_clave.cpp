@@ -1,19 +1,20 @@
 // The keyed look-up of one field (`descripcion_codigo`, as every code box's name beside it asks)
 // on the template's own `Articulos`, every real column filled, at 1,000, 10,000 and 100,000
 // articles, beside a bare prepared read of that one field on the sqlite3 C API on the same file,
-// timed in alternating rounds of 2,000 look-ups in the same process. Counters: `razon` and
-// `razon_cpu` (medians of five rounds, program / bare), `programa_us` and `desnuda_us` per look-up.
+// timed in alternating rounds of 2,000 look-ups in the same process (comun/Alternadas.h). Counters:
+// `razon` and `razon_cpu` (medians of five rounds' ratios, program / bare), `programa_us` and
+// `desnuda_us` per look-up.
 // Every look-up is checked against the description written.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 
@@ -55,60 +56,46 @@ BaseDatos* prepara(int articulos) {
     return bd.get();
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_BusquedaClaveArticulos(benchmark::State& s) {
     const int articulos = static_cast<int>(s.range(0));
     BaseDatos* bd = prepara(articulos);
     if (!bd) return s.SkipWithError("no template");
     Desnuda d(bd->Name());
     sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT [Descripcion] FROM [Articulos] WHERE [Referencia] = ?1"));
-    std::mt19937 azar(7);
     std::uniform_int_distribution<int> cual(1, articulos);
     std::vector<int> claves(Vueltas);
     std::vector<QString> refs(Vueltas);
-    std::vector<double> prog, prog_cpu, bare, bare_cpu;
-    for (auto _ : s) {
-        for (int ronda = 0; ronda < 5; ++ronda) {
-            for (int i = 0; i < Vueltas; ++i) {
-                claves[static_cast<size_t>(i)] = cual(azar);
-                refs[static_cast<size_t>(i)] = QString::asprintf("R%06d", claves[static_cast<size_t>(i)]);
-            }
-            QElapsedTimer t;
-            t.start();
-            double cpu = cpu_proceso_ms();
-            for (int i = 0; i < Vueltas; ++i) {
-                const QString r = descripcion_codigo(QStringLiteral("Articulos"), refs[static_cast<size_t>(i)],
-                                                     QStringLiteral("Descripcion"));
-                if (r.size() < 10 || r.mid(9).toInt() != claves[static_cast<size_t>(i)])
-                    return s.SkipWithError("wrong description");
-            }
-            prog.push_back(static_cast<double>(t.nsecsElapsed()) / 1e3 / Vueltas);
-            prog_cpu.push_back((cpu_proceso_ms() - cpu) * 1e3 / Vueltas);
-            t.restart();
-            cpu = cpu_proceso_ms();
-            for (int i = 0; i < Vueltas; ++i) {
+    bool bien = true;
+    Alternadas a;
+    for (auto _ : s)
+        a = alterna(
+            5, Vueltas,
+            [&](int i) {
+                const auto k = static_cast<size_t>(i);
+                const QString r = descripcion_codigo(QStringLiteral("Articulos"), refs[k], QStringLiteral("Descripcion"));
+                return bien = bien && r.size() >= 10 && r.mid(9).toInt() == claves[k];
+            },
+            [&](int i) {
                 const QByteArray k = refs[static_cast<size_t>(i)].toUtf8();
                 sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-                if (sqlite3_step(st) != SQLITE_ROW) return s.SkipWithError("bare read found nothing");
+                if (sqlite3_step(st) != SQLITE_ROW) return false;
                 // The same text the program makes of the field.
                 const QString r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                                     sqlite3_column_bytes(st, 0));
                 benchmark::DoNotOptimize(r.constData());
                 sqlite3_reset(st);
-            }
-            bare.push_back(static_cast<double>(t.nsecsElapsed()) / 1e3 / Vueltas);
-            bare_cpu.push_back((cpu_proceso_ms() - cpu) * 1e3 / Vueltas);
-        }
-    }
-    s.counters["programa_us"] = mediana(prog);
-    s.counters["desnuda_us"] = mediana(bare);
-    s.counters["razon"] = mediana(prog) / mediana(bare);
-    s.counters["razon_cpu"] = mediana(prog_cpu) / mediana(bare_cpu);
-    s.counters["objetivo_razon"] = 1.5;
+                return true;
+            },
+            [&](int ronda) {
+                // Each round's keys, the same for both halves.
+                std::mt19937 de_la_ronda(static_cast<std::mt19937::result_type>(7 + ronda));
+                for (int i = 0; i < Vueltas; ++i) {
+                    claves[static_cast<size_t>(i)] = cual(de_la_ronda);
+                    refs[static_cast<size_t>(i)] = QString::asprintf("R%06d", claves[static_cast<size_t>(i)]);
+                }
+            });
+    if (!a.ok) return s.SkipWithError(bien ? "bare read found nothing" : "wrong description");
+    anota(s, a, 1.5);
 }
 BENCHMARK(BM_BusquedaClaveArticulos)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
 // Line reports: by article over 20,000 articles and 200,000 lines of four kinds (1,000,000 with
 // TARNEX_BENCH_GRANDE), the engine alone and the whole report as its window runs it (the worker,
 // the rows into the grid, the longest gap of a 10 ms timer meanwhile), each in rounds alternating
-// with the same reads made bare on the sqlite3 C API (`razon`, `razon_cpu`; with the peak resident
-// memory); by client and by work over 1,000 parties or works and 50,000 lines; the
+// with the same reads made bare on the sqlite3 C API (comun/Alternadas.h: `razon`, `razon_cpu`),
+// and the peak memory of each and of the bare read in a process of its own (`pico_mb`,
+// comun/MemoriaAparte.h); by client and by work over 1,000 parties or works and 50,000 lines; the
 // lot detail over 2,000 articles and 50,000 lines; the stock variation over 20,000 articles.
 
 #include "core/base/EstadoPrograma.h"
@@ -12,6 +13,7 @@
 #include "reports/comun/RejillaInforme.h"
 #include "reports/lineas/VariacionStock.h"
 #include "reports/lineas/frmSeleccionVentas.h"
+#include "schema/PlantillaEmpresa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +26,9 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
+#include "comun/MemoriaAparte.h"
 #include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
 
@@ -42,15 +46,6 @@ int lineas_por_clase() {
     return n > 0 ? n / 4 : tamano_grande() ? 250000 : 50000;
 }
 const int LineasPorClase = lineas_por_clase();
-
-// Peak resident set of the process in MB, as the kernel counts it; 0 where it is not told.
-double pico_mb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 constexpr int Terceros = 1000;
 constexpr int ArticulosLote = 2000;
@@ -191,32 +186,43 @@ struct EscaneoDesnudo {
     std::vector<sqlite3_stmt*> lineas, nombres;
 };
 
-// Rounds of the program's run and the bare read, alternating in this process: the ratios of
-// their sums of wall and CPU time.
-struct Alternadas {
-    double programa = 0, desnuda = 0, programa_cpu = 0, desnuda_cpu = 0;
-    template <class F>
-    void programa_(F&& f) { mide(f, programa, programa_cpu); }
-    template <class F>
-    void desnuda_(F&& f) { mide(f, desnuda, desnuda_cpu); }
-    template <class F>
-    static void mide(F& f, double& ms, double& cpu) {
-        QElapsedTimer t;
-        const double c = cpu_proceso_ms();
-        t.start();
-        f();
-        ms += static_cast<double>(t.nsecsElapsed()) / 1e6;
-        cpu += cpu_proceso_ms() - c;
-    }
-    void cuenta(benchmark::State& s) const {
-        if (desnuda > 0) s.counters["razon"] = programa / desnuda;
-        if (desnuda_cpu > 0) s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
-        s.counters["desnuda_ms"] = desnuda / Rondas;
-        s.counters["objetivo_razon"] = 2;
-        s.counters["objetivo_razon_cpu"] = 2;
-    }
-    static inline const int Rondas = tamano_grande() ? 2 : 3;
-};
+constexpr int Rondas() { return 3; }
+
+// The report by article as BM_SeleccionPorArticulo runs it; the rows kept as a report grid takes
+// them, in batches of text indexes.
+std::size_t por_articulo(BaseDatos& bd) {
+    CriteriosLineas c;
+    c.tipo = QStringLiteral("Ventas");
+    c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
+    c.columnas_sigaus = 4;
+    std::vector<LoteLineas> lotes;
+    ejecuta_listado_lineas_por_lotes(bd, perfil_articulos(c), nullptr,
+                                     [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
+    std::size_t filas = 0;
+    for (const LoteLineas& l : lotes) filas += l.filas();
+    return filas;
+}
+
+// The window of the report by articles, loaded with the four kinds ticked and shown.
+std::unique_ptr<frmSeleccionVentas> ventana_por_articulo() {
+    auto v = std::make_unique<frmSeleccionVentas>();
+    v->setProperty("tipo", QStringLiteral("Ventas"));
+    if (!v->carga()) return nullptr;
+    for (const char* n : {"chk_Albaranes", "chk_Facturas", "chk_Facturas_Rectificativas", "chk_Notas"})
+        if (auto* b = v->findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
+    v->show();
+    QApplication::processEvents();
+    return v;
+}
+
+// The peak memory of one of the runs above in a process of its own, over one that only opens the
+// company (comun/MemoriaAparte.h).
+void anota_memoria(benchmark::State& s, const char* cual) {
+    const double mb = memoria_aparte_mb(QString::fromLatin1(cual), estado().CarpetaPrograma);
+    if (mb < 0) return s.SkipWithError("the memory child failed");
+    s.counters["pico_mb"] = mb;
+    s.counters["objetivo_pico_mb"] = 400;
+}
 
 // The bare read alone, for its figures and its peak in a process of its own.
 void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
@@ -225,36 +231,28 @@ void BM_EscaneoUnidoDeLasLineas(benchmark::State& s) {
     EscaneoDesnudo escaneo(bd->Name());
     for (auto _ : s)
         if (escaneo() != 4 * LineasPorClase) return s.SkipWithError("not every line read");
-    s.counters["pico_mb"] = pico_mb();
+    anota_memoria(s, "escaneo");
 }
 BENCHMARK(BM_EscaneoUnidoDeLasLineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeleccionPorArticulo(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
-    CriteriosLineas c;
-    c.tipo = QStringLiteral("Ventas");
-    c.albaranes = c.facturas = c.rectificativas = c.notas = c.modo_b = true;
-    c.columnas_sigaus = 4;
     EscaneoDesnudo escaneo(bd->Name());
-    Alternadas a;
     std::size_t filas = 0;
-    for (auto _ : s) {
-        for (int r = 0; r < Alternadas::Rondas; ++r) {
-            a.programa_([&] {
-                // The rows kept as a report grid takes them: batches of text indexes.
-                std::vector<LoteLineas> lotes;
-                ejecuta_listado_lineas_por_lotes(*bd, perfil_articulos(c), nullptr,
-                                                 [&](LoteLineas& l) { lotes.push_back(std::move(l)); });
-                filas = 0;
-                for (const LoteLineas& l : lotes) filas += l.filas();
-            });
-            a.desnuda_([&] { escaneo(); });
-        }
-    }
-    a.cuenta(s);
+    Alternadas a;
+    for (auto _ : s)
+        a = alterna(
+            Rondas(), 1,
+            [&](int) {
+                filas = por_articulo(*bd);
+                return true;
+            },
+            [&](int) { return escaneo() > 0; });
+    anota(s, a, 2);
+    s.counters["desnuda_ms"] = a.desnuda_us / 1e3;
     s.counters["filas"] = static_cast<double>(filas);
-    s.counters["pico_mb"] = pico_mb();
+    anota_memoria(s, "articulo");
 }
 BENCHMARK(BM_SeleccionPorArticulo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -264,29 +262,31 @@ void BM_InformePorArticuloEnVentana(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
     EscaneoDesnudo escaneo(bd->Name());
+    std::unique_ptr<frmSeleccionVentas> v;
     Alternadas a;
-    for (auto _ : s) {
-        for (int r = 0; r < Alternadas::Rondas; ++r) {
-            frmSeleccionVentas v;
-            v.setProperty("tipo", QStringLiteral("Ventas"));
-            if (!v.carga()) return s.SkipWithError("the window did not load");
-            for (const char* n : {"chk_Albaranes", "chk_Facturas", "chk_Facturas_Rectificativas", "chk_Notas"})
-                if (auto* b = v.findChild<QCheckBox*>(QString::fromLatin1(n))) b->setChecked(true);
-            v.show();
-            QApplication::processEvents();
-            medida::SondaHueco sonda;
-            sonda.empieza();
-            a.programa_([&] { v.muestra_listado(); });
-            const qint64 hueco = sonda.maximo_ms();
-            s.counters["filas"] = v.rejilla()->rowCount();
-            s.counters["hueco_max_ms"] = std::max<double>(s.counters["hueco_max_ms"], static_cast<double>(hueco));
-            a.desnuda_([&] { escaneo(); });
-        }
-    }
-    a.cuenta(s);
-    s.counters["informe_ms"] = a.programa / Alternadas::Rondas;
+    for (auto _ : s)
+        a = alterna(
+            Rondas(), 1,
+            [&](int) {
+                if (!v) return false;
+                medida::SondaHueco sonda;
+                sonda.empieza();
+                v->muestra_listado();
+                const qint64 hueco = sonda.maximo_ms();
+                s.counters["filas"] = v->rejilla()->rowCount();
+                s.counters["hueco_max_ms"] = std::max<double>(s.counters["hueco_max_ms"], static_cast<double>(hueco));
+                return true;
+            },
+            [&](int) { return escaneo() > 0; },
+            // A window of its own for each run, made and shown outside the clocks.
+            [&](int) { v = ventana_por_articulo(); });
+    if (!a.ok) return s.SkipWithError("the window did not load");
+    anota(s, a, 2);
+    s.counters["desnuda_ms"] = a.desnuda_us / 1e3;
+    s.counters["informe_ms"] = a.programa_us / 1e3;
     s.counters["objetivo_hueco_max_ms"] = 100;
-    s.counters["pico_mb"] = pico_mb();
+    v.reset();
+    anota_memoria(s, "ventana");
 }
 BENCHMARK(BM_InformePorArticuloEnVentana)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -327,6 +327,31 @@ BENCHMARK(BM_VariacionStock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// A memory child: the parent's company opened from its folder.
+bool abre_empresa_del_padre() {
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = dato_hijo();
+    registra_esquema();
+    moneda_euros();
+    e.MonedaPrincipal = 2;
+    e.ModoBActivo = true;
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
+    return e.BaseDatosEmpresa != nullptr;
+}
+
+bool mide_en_hijo(const QString& cual) {
+    BaseDatos& bd = *estado().BaseDatosEmpresa;
+    if (cual == QLatin1String("escaneo")) return EscaneoDesnudo(bd.Name())() == 4 * LineasPorClase;
+    if (cual == QLatin1String("articulo")) return por_articulo(bd) > 0;
+    auto v = ventana_por_articulo();
+    if (!v) return false;
+    v->muestra_listado();
+    return v->rejilla()->rowCount() > 0;
+}
+
 int main(int argc, char** argv) {
+    const int hijo = hijo_memoria(argc, argv, abre_empresa_del_padre, mide_en_hijo);
+    if (hijo >= 0) return hijo;
     return ejecuta_con_ventanas(argc, argv);
 }

@@ -16,13 +16,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 #include "comun/MemoriaAparte.h"
@@ -64,9 +64,7 @@ bool prepara() {
 
 // What any list must do to show anything: its first page of rows read bare on the sqlite3 C API,
 // every cell made a text as the list shows it.
-qint64 lectura_desnuda(sqlite3_stmt* st) {
-    QElapsedTimer t;
-    t.start();
+void lectura_desnuda(sqlite3_stmt* st) {
     std::vector<QStringList> filas;
     filas.reserve(ModeloListaPaginada::Pagina);
     sqlite3_bind_int(st, 1, ModeloListaPaginada::Pagina);
@@ -81,7 +79,6 @@ qint64 lectura_desnuda(sqlite3_stmt* st) {
     }
     sqlite3_reset(st);
     benchmark::DoNotOptimize(filas);
-    return t.nsecsElapsed();
 }
 
 struct ListaMedida {
@@ -161,32 +158,32 @@ bool recorre_lista(const QString& cual) {
 }
 
 // The list's first rows as a view of 700 pixels asks them (the model loaded and the rows of one
-// screen read) against lectura_desnuda, in alternating rounds; then its memory, in a process of
-// its own.
+// screen read) against lectura_desnuda, in alternating rounds (comun/Alternadas.h); then its
+// memory, in a process of its own.
 void mide(benchmark::State& s, const ListaMedida& m, const char* cual) {
     if (!prepara()) return s.SkipWithError("no company");
     BaseDatos& bd = *estado().BaseDatosEmpresa;
     Desnuda desnuda(bd.Name());
     sqlite3_stmt* st = desnuda.prepara(m.desnuda + QStringLiteral(" LIMIT ?"));
-    double bare = 0, lista = 0, bare_cpu = 0, lista_cpu = 0;
-    for (auto _ : s) {
-        const double c0 = cpu_proceso_ms();
-        bare += static_cast<double>(lectura_desnuda(st));
-        const double c1 = cpu_proceso_ms();
-        ModeloListaPaginada modelo(m.cabeceras);
-        QElapsedTimer t;
-        t.start();
-        modelo.carga(bd, m.origen());
-        QString visto;
-        for (int f = 0; f < 40; ++f) visto = modelo.texto(f, 1);
-        lista += static_cast<double>(t.nsecsElapsed());
-        lista_cpu += cpu_proceso_ms() - c1;
-        bare_cpu += c1 - c0;
-        if (modelo.texto(0, 0) != m.primera) return s.SkipWithError("first row not shown");
-    }
-    s.counters["razon"] = bare > 0 ? lista / bare : 0;
-    s.counters["razon_cpu"] = bare_cpu > 0 ? lista_cpu / bare_cpu : 0;
-    s.counters["objetivo_razon"] = 2;
+    bool primera = true;
+    Alternadas a;
+    for (auto _ : s)
+        a = alterna(
+            11, 20,
+            [&](int) {
+                ModeloListaPaginada modelo(m.cabeceras);
+                modelo.carga(bd, m.origen());
+                QString visto;
+                for (int f = 0; f < 40; ++f) visto = modelo.texto(f, 1);
+                primera = primera && modelo.texto(0, 0) == m.primera;
+                return true;
+            },
+            [&](int) {
+                lectura_desnuda(st);
+                return true;
+            });
+    if (!primera) return s.SkipWithError("first row not shown");
+    anota(s, a, 2);
     const double mb = memoria_aparte_mb(QString::fromLatin1(cual), carpeta().path());
     if (mb < 0) return s.SkipWithError("the memory child failed");
     s.counters["memoria_mb"] = mb;
@@ -194,13 +191,13 @@ void mide(benchmark::State& s, const ListaMedida& m, const char* cual) {
 }
 
 void BM_ListaClientesPrimerasFilas(benchmark::State& s) { mide(s, lista_clientes(), "clientes"); }
-BENCHMARK(BM_ListaClientesPrimerasFilas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaClientesPrimerasFilas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ListaFacturasPrimerasFilas(benchmark::State& s) { mide(s, lista_facturas(), "facturas"); }
-BENCHMARK(BM_ListaFacturasPrimerasFilas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaFacturasPrimerasFilas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ListaArticulosPrimerasFilas(benchmark::State& s) { mide(s, lista_articulos(), "articulos"); }
-BENCHMARK(BM_ListaArticulosPrimerasFilas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaArticulosPrimerasFilas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The whole clients window on the same company: opened with its last client shown and marked
 // in the list; its memory in a process of its own.

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <benchmark/benchmark.h>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 #include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
@@ -149,11 +150,6 @@ std::pair<qint64, qint64> desnuda(sqlite3_stmt* st) {
     return {filas, cuenta};
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_ListadoClientesConCalculados(benchmark::State& s) {
     BaseDatos* bd = prepara();
     if (!bd) return s.SkipWithError("no template");
@@ -163,32 +159,29 @@ void BM_ListadoClientesConCalculados(benchmark::State& s) {
         fprintf(stderr, "%s\n", qPrintable(fallo));
         return s.SkipWithError("a calculated cell differs from the engine's field");
     }
-    std::vector<double> prog, prog_cpu, bare, bare_cpu;
-    for (auto _ : s) {
-        for (int ronda = 0; ronda < 3; ++ronda) {
-            QElapsedTimer t;
-            t.start();
-            double cpu = cpu_proceso_ms();
-            const auto p = listado(*bd);
-            prog.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            prog_cpu.push_back(cpu_proceso_ms() - cpu);
-            t.restart();
-            cpu = cpu_proceso_ms();
-            const auto b = desnuda(st);
-            bare.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            bare_cpu.push_back(cpu_proceso_ms() - cpu);
-            if (p.first != clientes() || p != b) {
-                fprintf(stderr, "listing %lld rows %lld invoices; bare %lld rows %lld invoices\n", p.first, p.second, b.first,
-                        b.second);
-                return s.SkipWithError("the listing's rows or counts differ");
-            }
-        }
+    std::pair<qint64, qint64> p, b;
+    Alternadas a;
+    for (auto _ : s)
+        a = alterna(
+            3, 1,
+            [&](int) {
+                p = listado(*bd);
+                return true;
+            },
+            [&](int) {
+                b = desnuda(st);
+                return true;
+            });
+    if (p.first != clientes() || p != b) {
+        fprintf(stderr, "listing %lld rows %lld invoices; bare %lld rows %lld invoices\n", p.first, p.second, b.first,
+                b.second);
+        return s.SkipWithError("the listing's rows or counts differ");
     }
-    const double m = mediana(prog);
+    const double m = a.programa_us / 1e3;
     s.counters["listado_ms"] = m;
-    s.counters["desnuda_ms"] = mediana(bare);
-    s.counters["razon"] = m / mediana(bare);
-    s.counters["razon_cpu"] = mediana(prog_cpu) / mediana(bare_cpu);
+    s.counters["desnuda_ms"] = a.desnuda_us / 1e3;
+    s.counters["razon"] = a.razon;
+    s.counters["razon_cpu"] = a.razon_cpu;
     s.counters["objetivo_razon"] = 3;
     s.counters["por_cliente_us"] = m * 1000.0 / clientes();
     s.counters["por_factura_us"] = m * 1000.0 / facturas();

@@ -3,8 +3,9 @@
 // the recount of every article's stock from the document lines in one grouped pass (100,000
 // articles, 1,000,000 lines). Each works on a company file in a temporary program folder. And the
 // stock list (stock, initial stock, sold and bought) of 20,000 articles over 1,000,000 lines in the
-// template company, beside its yardstick: one bare aggregate query on the sqlite3 C API giving the
-// same rows (`razon`, program / yardstick; the sold and bought totals checked in both).
+// template company, each line with a header of its own, for all dates and for a quarter, beside
+// its yardstick in alternating rounds: one bare aggregate query on the sqlite3 C API giving the
+// same rows (`razon`, `razon_cpu`, program / yardstick; the sold and bought totals checked in both).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 
 using namespace tarnex;
@@ -172,10 +174,14 @@ void BM_RecuentoStock(benchmark::State& state) {
 BENCHMARK(BM_RecuentoStock)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr int ArticulosLista = 20000;
-const char* const TablasLineas[] = {"Lineas Facturas de Venta", "Lineas Albaranes de Venta",
-                                    "Lineas Facturas de Compra", "Lineas Albaranes de Compra"};
+const char* const ClasesLineas[] = {"Facturas de Venta", "Albaranes de Venta", "Facturas de Compra",
+                                    "Albaranes de Compra"};
+// The days of the dated list: the first quarter of 2024, both ends whole.
+const QDate DesdeLista(2024, 1, 1), HastaLista(2024, 3, 31);
 
-// The template company with 20,000 articles and 250,000 lines in each of the four line tables.
+// The template company with 20,000 articles and 250,000 lines in each of the four line tables,
+// each line with a header of its own dated over 2024 and 2025 (a line's header found for every
+// line, the dearest case of the headers' join).
 BaseDatos& empresa_lista() {
     static std::shared_ptr<BaseDatos> bd = [] {
         estado().CarpetaPrograma = carpeta().path();
@@ -189,8 +195,9 @@ BaseDatos& empresa_lista() {
                        "INSERT INTO Articulos (Referencia, Descripcion, Stock, [Stock Inicial]) "
                        "SELECT printf('A%06d', i), 'Articulo ' || i, i % 50, i % 7 FROM n"),
                    {ArticulosLista - 1});
-        for (const char* t : TablasLineas) {
-            const QString tabla = QString::fromLatin1(t);
+        for (const char* k : ClasesLineas) {
+            const QString clase = QString::fromLatin1(k);
+            const QString tabla = QStringLiteral("Lineas ") + clase;
             // The line counter given, so that the fill does not run the counter trigger.
             const bool id = b->valor_consulta(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) "
                                                              "WHERE name = 'idLin'"),
@@ -198,11 +205,16 @@ BaseDatos& empresa_lista() {
                                 .toInt() > 0;
             b->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
                                       "FROM n WHERE i < ?) INSERT INTO [%1] (Numero, Linea, %2"
-                                      "Articulo, Cantidad) SELECT i / 10, i % 10, %3"
+                                      "Articulo, Cantidad) SELECT i, 1, %3"
                                       "printf('A%06d', (i * 7919) % ?), 1 + i % 5 FROM n")
                            .arg(tabla, id ? QStringLiteral("idLin, ") : QString(),
                                 id ? QStringLiteral("i + 1, ") : QString()),
                        {Lineas / 4 - 1, ArticulosLista});
+            b->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "INSERT INTO [Cabecera %1] (Numero, Fecha) "
+                                      "SELECT i, date('2024-01-01', '+' || (i % 731) || ' days') FROM n")
+                           .arg(clase),
+                       {Lineas / 4 - 1});
         }
         tr.confirma();
         return b;
@@ -216,62 +228,74 @@ struct FilaStock {
     double stock, inicial, vendido, comprado;
 };
 
-std::vector<FilaStock> lista_desnuda(medida::Desnuda& d) {
-    static const QString sql = QStringLiteral(
-        "WITH m(a, v, c) AS (SELECT Articulo, Cantidad, 0 FROM [Lineas Facturas de Venta] "
-        "UNION ALL SELECT Articulo, Cantidad, 0 FROM [Lineas Albaranes de Venta] "
-        "UNION ALL SELECT Articulo, 0, Cantidad FROM [Lineas Facturas de Compra] "
-        "UNION ALL SELECT Articulo, 0, Cantidad FROM [Lineas Albaranes de Compra]), "
-        "s AS (SELECT a, SUM(v) AS v, SUM(c) AS c FROM m GROUP BY a) "
-        "SELECT A.Referencia, A.Descripcion, A.Stock, A.[Stock Inicial], s.v, s.c "
-        "FROM Articulos A LEFT JOIN s ON s.a = A.Referencia");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.h, sql.toUtf8().constData(), -1, &st, nullptr);
+// The bare list: one aggregate query; with dates, each kind's headers of those days joined to
+// their lines.
+std::vector<FilaStock> lista_desnuda(medida::Desnuda& d, bool fechas) {
+    QStringList partes;
+    for (const char* k : ClasesLineas) {
+        const QString clase = QString::fromLatin1(k);
+        const QString cantidades = clase.endsWith(QLatin1String("Venta")) ? QStringLiteral("M.Cantidad, 0")
+                                                                          : QStringLiteral("0, M.Cantidad");
+        partes << (fechas ? QStringLiteral("SELECT M.Articulo, %1 FROM [Cabecera %2] C JOIN [Lineas %2] M ON "
+                                           "M.Numero = C.Numero WHERE C.Fecha >= ?1 AND C.Fecha < ?2")
+                                .arg(cantidades, clase)
+                          : QStringLiteral("SELECT M.Articulo, %1 FROM [Lineas %2] M").arg(cantidades, clase));
+    }
+    const QString sql = QStringLiteral("WITH m(a, v, c) AS (%1), s AS (SELECT a, SUM(v) AS v, SUM(c) AS c FROM m "
+                                       "GROUP BY a) SELECT A.Referencia, A.Descripcion, A.Stock, A.[Stock Inicial], "
+                                       "s.v, s.c FROM Articulos A LEFT JOIN s ON s.a = A.Referencia")
+                            .arg(partes.join(QStringLiteral(" UNION ALL ")));
+    sqlite3_stmt* st = d.prepara(sql);
+    const QByteArray desde = DesdeLista.toString(Qt::ISODate).toUtf8(),
+                     hasta = HastaLista.addDays(1).toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(st, 1, desde.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, hasta.constData(), -1, SQLITE_TRANSIENT);
     std::vector<FilaStock> r;
     while (sqlite3_step(st) == SQLITE_ROW)
         r.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
                      sqlite3_column_double(st, 2), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4),
                      sqlite3_column_double(st, 5)});
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return r;
 }
 
-void BM_ListaStock20000Articulos(benchmark::State& state) {
+// The stock list of 20,000 articles, all dates or the first quarter, beside the bare list in
+// alternating rounds; the sold and bought totals checked in both.
+void lista_stock(benchmark::State& state, bool fechas) {
     BaseDatos& bd = empresa_lista();
     medida::Desnuda d(bd.Name());
-    double programa_ms = 0, programa_cpu = 0, desnuda_ms = 0, desnuda_cpu = 0;
-    for (auto _ : state) {
-        QElapsedTimer reloj;
-        double cpu = medida::cpu_proceso_ms();
-        reloj.start();
-        const auto filas = informes::variacion_stock(bd, {});
-        programa_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        programa_cpu += medida::cpu_proceso_ms() - cpu;
-        state.PauseTiming();
-        cpu = medida::cpu_proceso_ms();
-        reloj.restart();
-        const auto desnudas = lista_desnuda(d);
-        desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        desnuda_cpu += medida::cpu_proceso_ms() - cpu;
-        // Every line counted once in both: quantities 1 to 5 over the million lines.
-        double vendido = 0, vendido_desnudo = 0;
-        for (const QStringList& f : filas) vendido += a_doble(f[4]) + a_doble(f[5]);
-        for (const FilaStock& f : desnudas) vendido_desnudo += f.vendido + f.comprado;
-        if (filas.size() != ArticulosLista || desnudas.size() != ArticulosLista || vendido != vendido_desnudo ||
-            vendido != 3.0 * Lineas) {
-            state.SkipWithError("the lists differ");
-            return;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(state.iterations());
-    state.counters["razon"] = programa_ms / desnuda_ms;
-    state.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
-    state.counters["objetivo_razon"] = 2;
-    state.SetLabel("20.000 articulos, 1.000.000 lineas");
+    informes::CriteriosVariacion c;
+    if (fechas) c.fechas = std::make_pair(DesdeLista, HastaLista);
+    std::vector<QStringList> filas;
+    std::vector<FilaStock> desnudas;
+    medida::Alternadas a;
+    for (auto _ : state)
+        a = medida::alterna(
+            5, 1,
+            [&](int) {
+                filas = informes::variacion_stock(bd, c);
+                return true;
+            },
+            [&](int) {
+                desnudas = lista_desnuda(d, fechas);
+                return true;
+            });
+    double movido = 0, movido_desnudo = 0;
+    for (const QStringList& f : filas) movido += a_doble(f[4]) + a_doble(f[5]);
+    for (const FilaStock& f : desnudas) movido_desnudo += f.vendido + f.comprado;
+    if (filas.size() != ArticulosLista || desnudas.size() != ArticulosLista || movido != movido_desnudo ||
+        (!fechas && movido != 3.0 * Lineas) || movido <= 0)
+        return state.SkipWithError("the lists differ");
+    state.counters["movido"] = movido;
+    medida::anota(state, a, 1.5);
 }
-BENCHMARK(BM_ListaStock20000Articulos)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_ListaStock20000Articulos(benchmark::State& state) { lista_stock(state, false); }
+BENCHMARK(BM_ListaStock20000Articulos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListaStock20000ArticulosUnTrimestre(benchmark::State& state) { lista_stock(state, true); }
+BENCHMARK(BM_ListaStock20000ArticulosUnTrimestre)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,7 +2,10 @@
 #include "ListaPrueba.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "reports/lineas/VariacionStock.h"
 #include "reports/lineas/frmVariacionStock.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -123,6 +126,109 @@ TEST_F(VariacionStock, FicheroDeTextoEnColumnas) {
     EXPECT_TRUE(bytes.contains("Variaci\xf3n"));
     f.close();
     QFile::remove(fichero);
+}
+
+// The list as it was first written: each kind's lines grouped letter case aside, with their
+// headers joined whether or not a date range is asked. What the list shows must stay the same.
+std::vector<QStringList> variacion_de_referencia(BaseDatos& bd, const informes::CriteriosVariacion& c) {
+    auto sumas = [&](const QString& clase) {
+        QString sql = QStringLiteral("SELECT M.[Articulo], SUM(M.[Cantidad]) FROM [Lineas %1] AS M "
+                                     "LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero] WHERE 1=1")
+                          .arg(clase);
+        QVariantList ps;
+        if (c.fechas) {
+            sql += QStringLiteral(" AND C.[Fecha] >= ? AND C.[Fecha] < ?");
+            ps << c.fechas->first.toString(Qt::ISODate) << c.fechas->second.addDays(1).toString(Qt::ISODate);
+        }
+        sql += QStringLiteral(" GROUP BY M.[Articulo]");
+        QHash<QString, double> r;
+        auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps);
+        for (; !rs->Eof(); rs->MoveNext()) r[rs->valor(0).toString().toCaseFolded()] += a_doble(formatea(rs->valor(1), 3));
+        return r;
+    };
+    const auto fv = sumas("Facturas de Venta"), av = sumas("Albaranes de Venta"), fc = sumas("Facturas de Compra"),
+               ac = sumas("Albaranes de Compra");
+    QString sql = QStringLiteral("SELECT [Referencia], [Descripcion], [Stock], [Stock Inicial] FROM [Articulos]");
+    QVariantList ps;
+    if (c.articulos) {
+        sql += QStringLiteral(" WHERE [Referencia] BETWEEN ? AND ?");
+        ps << c.articulos->first << c.articulos->second;
+    }
+    std::vector<QStringList> filas;
+    for (auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, ps); !rs->Eof(); rs->MoveNext()) {
+        const QString k = rs->valor(0).toString().toCaseFolded();
+        filas.push_back({formatea(rs->valor(0)), formatea(rs->valor(1)), formatea(rs->valor(2), 3),
+                         formatea(rs->valor(3), 3), formatea(fv.value(k) + av.value(k), 3),
+                         formatea(fc.value(k) + ac.value(k), 3)});
+    }
+    return filas;
+}
+
+// Codes in mixed case and written in other cases in the lines (and a Ñ), lines of no article or
+// an empty one, of no header, of headers on the range's ends (one with a time on the last day)
+// and just outside, three decimals, and sums that come out otherwise in another order: the rows
+// are those of the list as first written, for every range.
+TEST_F(VariacionStock, LasFilasSonLasDeSiempre) {
+    estado().DecCantidades = 3;
+    bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+    bd->Execute("DELETE FROM [Lineas Albaranes de Venta]");
+    for (const char* a : {"b2", "Ñu-3", "cc", "x"})
+        bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion],[Stock]) VALUES (?,?,1)",
+                    {QString::fromUtf8(a), QString::fromUtf8("Artículo ") + QString::fromUtf8(a)});
+    const char* const clases[] = {"Facturas de Venta", "Albaranes de Venta", "Facturas de Compra",
+                                  "Albaranes de Compra"};
+    // Each line's code, quantity and its header's date (none: no header). Codes differing only
+    // in case from another; big quantities where the order of adding them shows (1e16 - 1e16 + 1
+    // is 1, 1 - 1e16 + 1e16 is 0), dated backwards in the range; pieces that round to nothing
+    // alone; dates on the range's ends (a time on the last day) and just outside.
+    const QDate primero(2024, 3, 1), ultimo(2024, 3, 31);
+    const QVariant ultimo_tarde = QDateTime(ultimo, QTime(18, 30));
+    struct Linea {
+        QVariant codigo;
+        double cantidad;
+        QVariant fecha;
+    };
+    const std::vector<Linea> lineas = {
+        {"A1", 1e16, ultimo_tarde},        {"a1", -1e16, QDate(2024, 3, 15)}, {"a1", 1, primero},
+        {"b2", 0.125, primero.addDays(-1)}, {"B2", 2.0625, primero},          {"ñU-3", 1.5, ultimo.addDays(1)},
+        {"Ñu-3", -0.25, ultimo},           {"cc", 1e16, QDate(2024, 3, 20)},  {"cc", -1e16, QDate(2024, 3, 10)},
+        {"cc", 1, QDate(2024, 3, 2)},      {"B2", 3, {}},                     {QVariant(), 4, primero},
+        {"", 5, {}},                       {"zz", 7, ultimo},                 {"x", 0.0002, primero},
+        {"X", 0.0004, ultimo},             {"x", 0.0002, QDate(2024, 3, 9)},
+    };
+    // Numbered backwards: a document's number is not the order its lines were written in.
+    int numero = 1000;
+    for (const char* k : clases) {
+        const QString clase = QString::fromLatin1(k);
+        for (const Linea& l : lineas) {
+            const int n = --numero;
+            if (l.fecha.isValid()) {
+                cabecera(clase, n, QDate(), 1);
+                bd->Execute(QStringLiteral("UPDATE [Cabecera %1] SET [Fecha] = ? WHERE [Numero] = ?").arg(clase),
+                            {l.fecha, n});
+            }
+            bd->Execute(QStringLiteral("INSERT INTO [Lineas %1] ([Numero],[Linea],[Articulo],[Cantidad]) VALUES (?,1,?,?)")
+                            .arg(clase),
+                        {n, l.codigo, l.cantidad});
+        }
+    }
+    informes::CriteriosVariacion c;
+    const std::vector<QStringList> todas = informes::variacion_stock(*bd, c);
+    EXPECT_EQ(todas, variacion_de_referencia(*bd, c));
+    ASSERT_EQ(todas.size(), 5u);
+    EXPECT_EQ(todas[0], (QStringList{"A1", "Tornillo", "1.234,500", "10,000", "2,000", "2,000"}));
+    EXPECT_EQ(todas[3], (QStringList{"cc", "Artículo cc", "1,000", "0,000", "2,000", "2,000"}));
+    EXPECT_EQ(todas[4], (QStringList{"x", "Artículo x", "1,000", "0,000", "0,002", "0,002"}));
+    c.fechas = std::make_pair(primero, ultimo);
+    const std::vector<QStringList> marzo = informes::variacion_stock(*bd, c);
+    EXPECT_EQ(marzo, variacion_de_referencia(*bd, c));
+    EXPECT_EQ(marzo[0][4], "2,000");
+    EXPECT_EQ(marzo[3][4], "2,000");
+    c.fechas = std::make_pair(QDate(2024, 2, 29), QDate(2024, 2, 29));
+    EXPECT_EQ(informes::variacion_stock(*bd, c), variacion_de_referencia(*bd, c));
+    c.articulos = std::make_pair(QStringLiteral("B"), QStringLiteral("z"));
+    c.fechas.reset();
+    EXPECT_EQ(informes::variacion_stock(*bd, c), variacion_de_referencia(*bd, c));
 }
 
 TEST_F(VariacionStock, CopiasUnTrabajoCadaUna) {

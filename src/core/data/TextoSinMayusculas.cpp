@@ -58,6 +58,8 @@ struct Pliegues {
     std::vector<std::string> a_ascii;        // UTF-8 of each code point outside ASCII folding into it
     std::array<bool, 128> ascii_de_otros{};  // ASCII that such a code point folds to
     std::vector<char32_t> con_varias;        // sorted
+    // (fold, code point) for every code point that folds to another one, sorted.
+    std::vector<std::pair<char32_t, char32_t>> inversos;
 };
 
 const Pliegues& pliegues() {
@@ -69,12 +71,14 @@ const Pliegues& pliegues() {
             if (c < 0x800) r.bajos[c] = f;
             if (f == c) continue;
             r.con_varias.push_back(f);
+            r.inversos.emplace_back(f, c);
             if (f < 0x80 && c >= 0x80) {
                 char b[4];
                 r.a_ascii.emplace_back(b, escribe_utf8(b, c));
                 r.ascii_de_otros[f] = true;
             }
         }
+        std::sort(r.inversos.begin(), r.inversos.end());
         std::sort(r.con_varias.begin(), r.con_varias.end());
         r.con_varias.erase(std::unique(r.con_varias.begin(), r.con_varias.end()), r.con_varias.end());
         return r;
@@ -192,6 +196,9 @@ struct Trozo {
     // letters of either case; empty when there is none.
     std::string ancla;
     bool ancla_ascii = false;
+    // The UTF-8 of every code point that folds to its first character outside ASCII that others
+    // fold to ("ñ" and "Ñ" for "ñ"): a text holding the piece holds one of them in its bytes.
+    std::vector<std::string> variantes;
 };
 
 // The folded pattern and its escape, kept by SQLite beside a constant pattern for the whole
@@ -239,6 +246,15 @@ void prepara_ancla(Trozo& z, const QString& pieza) {
     }
     z.ancla_ascii = mejor_ascii.size() > mejor_fija.size();
     z.ancla = z.ancla_ascii ? mejor_ascii : mejor_fija;
+    for (char32_t c : pieza.toUcs4()) {
+        if (c < 0x80 || sin_otras(c) || c == 0xFFFD || c == 0xFEFF) continue;
+        char b[4];
+        z.variantes.emplace_back(b, escribe_utf8(b, c));
+        for (auto i = std::lower_bound(pl.inversos.begin(), pl.inversos.end(), std::make_pair(c, char32_t(0)));
+             i != pl.inversos.end() && i->first == c; ++i)
+            z.variantes.emplace_back(b, escribe_utf8(b, i->second));
+        break;
+    }
 }
 
 void agrega_trozo(PatronPlegado& p, const QString& pieza) {
@@ -375,6 +391,27 @@ bool casa_trozos(const PatronPlegado& p, const unsigned char* t, std::size_t n) 
     return true;
 }
 
+// Whether the text holds one of `variantes` (UTF-8 of whole code points); they mostly share
+// their first byte ("ñ" and "Ñ" both start with 0xC3), which one pass looks for.
+bool tiene_alguna(const unsigned char* t, std::size_t n, const std::vector<std::string>& variantes) {
+    const auto primero = static_cast<unsigned char>(variantes.front()[0]);
+    for (const std::string& v : variantes)
+        if (static_cast<unsigned char>(v[0]) != primero) {
+            for (const std::string& w : variantes)
+                if (memmem(t, n, w.data(), w.size())) return true;
+            return false;
+        }
+    for (const unsigned char* p = t; p < t + n;) {
+        p = static_cast<const unsigned char*>(std::memchr(p, primero, static_cast<std::size_t>(t + n - p)));
+        if (!p) return false;
+        const auto queda = static_cast<std::size_t>(t + n - p);
+        for (const std::string& v : variantes)
+            if (v.size() <= queda && std::memcmp(p + 1, v.data() + 1, v.size() - 1) == 0) return true;
+        ++p;
+    }
+    return false;
+}
+
 bool tiene_de_otros(const unsigned char* t, std::size_t n) {
     for (const std::string& s : pliegues().a_ascii)
         if (memmem(t, n, s.data(), s.size())) return true;
@@ -392,6 +429,8 @@ bool casa_por_trozos(const PatronPlegado& p, const unsigned char* t, std::size_t
         if (!de_otros && !marca) return casa_trozos<SobreBytes>(p, t, n);
     } else {
         for (const Trozo& z : p.trozos) {
+            // The variants first: one byte looked for, seldom more.
+            if (!z.variantes.empty() && !tiene_alguna(t, n, z.variantes)) return false;
             if (z.ancla.empty()) continue;
             const std::size_t en = z.ancla_ascii ? SobreBytes::busca(t, n, z.ancla) : SobrePlegado::busca(t, n, z.ancla);
             if (en == Ninguna) return false;

@@ -387,6 +387,133 @@ TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRo
     EXPECT_EQ(paginas(e), rango);
 }
 
+// A search that no index narrows walks the key's index only part of the way and reads the rest in
+// the table's (or a covering index's) order: page by page, the list shows the very rows of the
+// whole statement, every column as it shows them, in the key's order. The key's order is not the
+// rows' order nor one letter case; rows without a key come first; the matches lie in the keys
+// sampled, past them, both, or nowhere; the condition reads a column of an index, of none, or
+// two columns.
+TEST_F(ConsultaBusqueda, ASearchNoIndexNarrowsShowsTheWholeStatementsRowsPageByPage) {
+    const int n = 1500;
+    auto rango = [n](int i) { return (i * 7919) % n; };  // the key's place of row i
+    {
+        Transaccion t(*bd);
+        for (int i = 0; i < n; ++i) {
+            const int r = rango(i);
+            // "ñ": four rows, one among the first keys and "Ñ" once; "€": every other row past
+            // the first 900 keys; "x": 150 of the first 200 keys and the last 60.
+            QString d = QStringLiteral("Caja %1").arg(r);
+            if (r == 5 || r == 700 || r == 1499) d += QStringLiteral(" caña");
+            if (r == 1000) d += QStringLiteral(" CAÑA");
+            if (r >= 900 && r % 2 == 0) d += QStringLiteral(" 5€");
+            if ((r < 200 && r % 4 != 0) || r >= n - 60) d += QStringLiteral(" x");
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", QStringLiteral("%1%2").arg(r % 3 ? "r" : "R").arg(r, 4, 10, QLatin1Char('0'))},
+                              {"Descripcion", r == 40 ? QVariant() : QVariant(d)},
+                              {"Ubicacion", r % 250 == 3 ? QStringLiteral("Peña %1").arg(r) : QStringLiteral("P-%1").arg(r % 40)},
+                              {"PVP1", i / 7.0},
+                              {"Stock", i % 5},
+                              {"Compuesto", i % 3 == 0},
+                              {"Fecha Alta", QDate(2024, 1, 1).addDays(i % 366)}});
+        }
+        for (int i = 0; i < 2; ++i)
+            pruebas::inserta(*bd, "Articulos", {{"Referencia", QVariant()}, {"Descripcion", QStringLiteral("Sin clave ñ €")}});
+        for (int i = 1; i <= 700; ++i)
+            pruebas::inserta(*bd, "Clientes",
+                             {{"Codigo", (i * 389) % 701}, {"Razon Social", QStringLiteral("Cliente %1%2").arg(i).arg(i % 97 == 0 ? " Peña" : "")}});
+        t.confirma();
+    }
+    ASSERT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos WHERE Referencia IS NULL").toInt(), 2);
+    Estado art;
+    art.Tabla = "Articulos";
+    art.Campo1 = "Referencia";
+    art.Campo2 = "Descripcion";
+    art.campos = {"Referencia", "Descripcion", "PVP1", "Stock", "Compuesto", "Fecha Alta", "Ubicacion"};
+    art.campo_busqueda = "Descripcion";
+    art.opcion_busqueda = "Contiene";
+    struct Caso {
+        const char* campo;
+        const char* opcion;
+        const char* texto;
+        bool no_compuestos;
+    };
+    const Caso casos[] = {
+        {"Descripcion", "Contiene", "a", false},    {"Descripcion", "Contiene", "ñ", false},
+        {"Descripcion", "Contiene", "Ñ", false},    {"Descripcion", "Contiene", "€", false},
+        {"Descripcion", "Contiene", "ñ€", false},   {"Descripcion", "Contiene", "x", false},
+        {"Descripcion", "Termina por", "x", false}, {"Descripcion", "Contiene", "€", true},
+        {"Descripcion", "Contiene", "", false},     {"Ubicacion", "Contiene", "ñ", false},
+        {"Ubicacion", "Empieza por", "pe", false},  {"Stock", "Contiene", "4", false},
+    };
+    auto paginas = [&](const Estado& e) {
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, busqueda::construye_consulta(*bd, e), QFont());
+        m.lee_todo();
+        QList<QStringList> filas;
+        for (int f = 0; f < m.rowCount(); ++f) {
+            QStringList fila;
+            for (int c = 0; c < m.columnCount(); ++c) fila << m.texto(f, c);
+            filas << fila;
+        }
+        return filas;
+    };
+    // No walk of an index reading each row by its identity, but for the first keys (a range up
+    // to a bound, or the rows without a key).
+    auto sin_recorrido = [&](const busqueda::Consulta& c) {
+        QStringList plan;
+        bd->recorre_consulta("EXPLAIN QUERY PLAN " + c.sql_pagina,
+                             c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0} + c.valores_pagina,
+                             [&](std::vector<QVariant>& f) { plan << f[3].toString(); });
+        for (const QString& l : plan)
+            if (l.contains(" USING INDEX ") && (l.startsWith("SCAN") || l.contains(">?"))) return false;
+        return !plan.isEmpty();
+    };
+    for (const Caso& k : casos) {
+        Estado e = art;
+        e.campo_busqueda = k.campo;
+        e.opcion_busqueda = k.opcion;
+        e.texto_busqueda = QString::fromUtf8(k.texto);
+        e.NoCompuestos = k.no_compuestos;
+        const std::string nombre = std::string(k.campo) + " / " + k.opcion + " / " + k.texto;
+        const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
+        EXPECT_TRUE(c.sql_pagina.contains("UNION ALL")) << nombre;
+        EXPECT_TRUE(sin_recorrido(c)) << nombre;
+        const QList<QStringList> todas = busca(e);
+        if (todas.isEmpty()) EXPECT_EQ(paginas(e).value(0).value(0), busqueda::ModeloRegistros::Ninguno) << nombre;
+        else EXPECT_EQ(paginas(e), todas) << nombre;
+    }
+    // The rows themselves, for a few: the keyless first, then in the key's order whatever the case.
+    auto claves_de = [&](const char* texto) {
+        Estado e = art;
+        e.texto_busqueda = QString::fromUtf8(texto);
+        QStringList l;
+        for (const QStringList& f : paginas(e)) l << f.value(0);
+        return l;
+    };
+    EXPECT_EQ(claves_de("ñ"), (QStringList{"", "", "r0005", "r0700", "r1000", "r1499"}));
+    EXPECT_EQ(claves_de("ñ€"), QStringList{busqueda::ModeloRegistros::Ninguno});
+    const QStringList euros = claves_de("€");
+    EXPECT_EQ(euros.size(), 2 + 300);
+    EXPECT_EQ(euros.value(2), "R0900");
+    EXPECT_EQ(euros.value(3), "r0902");
+    EXPECT_EQ(euros.last(), "r1498");
+    const QStringList equis = claves_de("x");
+    EXPECT_EQ(equis.size(), 150 + 60);
+    EXPECT_EQ(equis.value(149), "r0199");
+    EXPECT_EQ(equis.value(150), "R1440");
+
+    Estado cli = clientes("Contiene", "peña");
+    const busqueda::Consulta c = busqueda::construye_consulta(*bd, cli);
+    if (c.sql_pagina.contains("UNION ALL")) {
+        // Too few rows hold it for the search index to leave it to the table: as any.
+        EXPECT_TRUE(sin_recorrido(c));
+    }
+    cli.texto_busqueda = "ñ";
+    EXPECT_TRUE(busqueda::construye_consulta(*bd, cli).sql_pagina.contains("UNION ALL"));
+    EXPECT_EQ(paginas(cli), busca(cli));
+    EXPECT_EQ(paginas(cli).size(), 7);
+}
+
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {
     pruebas::inserta(*bd, "Articulos",
                      {{"Referencia", "A"}, {"Compuesto", true}, {"Tipo Articulo", "Material"}});

@@ -124,6 +124,39 @@ TEST_F(FrmBuscar, ColumnWidthsAreThoseOfTheWidestTextMeasuredWhole) {
     }
 }
 
+// A text taken as the sum of its letters' widths is as wide as measured whole: kerned pairs and
+// ligatures in it, or none, and the fractions of a pixel its letters leave.
+TEST_F(FrmBuscar, AWidthAddedUpFromItsLettersIsTheTextsOwn) {
+    const QStringList textos = {"1.234.567.890,1234567.890", "AVAVAVAVAVAVAVAVAVAVAVAV",
+                                "ffffffffffffffffffffffffffffffffffffff", "Tomás Ñúñez y Ávila, Tomás",
+                                "To Vo Ta Yo Te Wa Ya Av", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii1",
+                                "mmmmmmmmmmmmmmmmmmm;", "ñññññññññññññññññññññ"};
+    for (int i = 0; i < textos.size(); ++i)
+        bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (?,?)", {i + 1, textos[i]});
+    busqueda::Estado e;
+    e.Tabla = "Clientes";
+    e.Campo1 = "Codigo";
+    e.Campo2 = "Razon Social";
+    e.campos = QStringList{"Razon Social"};
+    e.campo_busqueda = "Codigo";
+    e.opcion_busqueda = "Empieza por";
+    for (const QString& familia : {QString("Sans Serif"), QString("Serif"), QString("Monospace")})
+        for (int tamano : {9, 11, 14}) {
+            const QFont fuente(familia, tamano);
+            const QFontMetrics medida(fuente);
+            // One list for every search: what it learnt of the font serves the next.
+            busqueda::ModeloRegistros m;
+            for (int i = 0; i < textos.size(); ++i) {
+                e.texto_busqueda = QString::number(i + 1);
+                m.carga(*bd, busqueda::construye_consulta(*bd, e), fuente);
+                ASSERT_EQ(m.texto(0, 0), textos[i]);
+                EXPECT_EQ(m.anchos()[0], std::max(busqueda::ancho_twips(medida, textos[i]),
+                                                  busqueda::ancho_twips(medida, QStringLiteral("Razon Social ▲"))))
+                    << familia.toStdString() << " " << tamano << " " << textos[i].toStdString();
+            }
+        }
+}
+
 TEST_F(FrmBuscar, AnEmptyResultOffersNoneAndAnEmptyListChoosesNothing) {
     auto f = abre("Clientes", "Codigo", "Razon Social", false);
     EXPECT_EQ(f->modelo()->rowCount(), 0);

@@ -196,6 +196,100 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
     }
 }
 
+// A split page's walk of the key's index (see pagina_partida): the first keys it samples, one in
+// this many of the rows, and the most it walks, one in this many.
+constexpr qint64 MuestraClave = 256;
+constexpr qint64 MaximoClave = 4;
+
+// `texto` with its parameters numbered from `primero` on ("?N"), in their order; quoted names
+// and texts are left as they are.
+QString numera_parametros(const QString& texto, int primero) {
+    QString r;
+    r.reserve(texto.size() + 16);
+    QChar comilla;
+    for (QChar ch : texto) {
+        if (!comilla.isNull()) {
+            if (ch == comilla) comilla = QChar();
+        } else if (ch == u'"' || ch == u'\'') {
+            comilla = ch;
+        } else if (ch == u'?') {
+            r += u'?' + QString::number(primero++);
+            continue;
+        }
+        r += ch;
+    }
+    return r;
+}
+
+// A condition that no index narrows, over a table whose key has an index of its own: SQLite
+// walks that index for the key order and reads every row by its identity, about twice as slow
+// as reading the table in its own order, which costs a whole read of the table when few rows
+// match. The pages then walk the key's index only as far as the matches of its first keys say
+// that a page lies (none in the first of 256 rows: that far; at most a quarter of the rows), and
+// read the rest in the table's order, or in that of an index that holds what the condition
+// reads, sorting its matches: the same rows in the same order, at most a little more than one
+// read of the table when the sample was right and a read and a half when it was not. Rows
+// without a key come first, as in the key's order. `cabeza` is the statement up to its
+// condition, `condicion` from " WHERE".
+void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_clave, const QString& cabeza,
+                    const QString& condicion, Consulta& c) {
+    constexpr qint64 Pagina = ModeloRegistros::Pagina;
+    const DefCampo& clave = campo_de(def, campo_clave);
+    bool unica = false;
+    for (const DefIndice& i : def.Indices)
+        if (i.Unico && i.Campos.size() == 1 && i.Campos.front().compare(clave.Nombre, Qt::CaseInsensitive) == 0)
+            unica = true;
+    if (!unica || !condicion.startsWith(QLatin1String(" WHERE "))) return;
+    const QString tabla = cita_identificador(def.Nombre);
+    const QString k = cita_identificador(clave.Nombre);
+    const QString condicion_n = numera_parametros(condicion.mid(7), 1);
+    const int n = static_cast<int>(c.valores.size());
+    auto clave_en = [&](qint64 posicion) {
+        return bd.valor_consulta(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1 OFFSET ?").arg(k, tabla),
+            {posicion});
+    };
+    // The highest row identity stands for the number of rows without counting them.
+    const qint64 filas = bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(tabla)).toLongLong();
+    const qint64 muestra = std::max<qint64>(Pagina, filas / MuestraClave);
+    QVariant cota = clave_en(muestra);
+    // A table of fewer keys is walked whole in less than one read.
+    if (cota.isNull()) return;
+    const qint64 halladas =
+        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 < ?%3 AND (%4) ORDER BY %2 "
+                                         "LIMIT %5)")
+                              .arg(tabla, k, QString::number(n + 1), condicion_n, QString::number(Pagina)),
+                          c.valores + QVariantList{cota})
+            .toLongLong();
+    if (halladas > 0 && halladas < Pagina) {
+        // Twice as far as a page lies by the sample, while walking there costs less than a read.
+        const qint64 lejos = 2 * Pagina * muestra / halladas;
+        if (lejos < filas / 2) {
+            const QVariant otra = clave_en(std::min(lejos, filas / MaximoClave));
+            if (!otra.isNull()) cota = otra;
+        }
+    }
+    const QString tamano = QStringLiteral("?%1").arg(n + 1), primera = QStringLiteral("?%1").arg(n + 2),
+                  hasta = QStringLiteral("?%1").arg(n + 3);
+    const QString seleccion = cabeza.left(cabeza.size() - (QStringLiteral(" FROM ") + tabla).size());
+    const QString hasta_pagina = QStringLiteral(" LIMIT %1 + %2").arg(tamano, primera);
+    auto parte = [&](const QString& donde, const QString& orden) {
+        return QStringLiteral("SELECT * FROM (%1 FROM %2 WHERE %3 ORDER BY %4%5)")
+            .arg(seleccion, tabla, donde, orden, hasta_pagina);
+    };
+    // The rest is read in the order of the table, or of an index that holds every column the
+    // condition reads (the "+" keeps SQLite from walking the key's index again): only the
+    // page's matches are then read from the table.
+    const QString resto =
+        QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE (%2) AND +%3 >= %4 ORDER BY +%3%5)")
+            .arg(tabla, condicion_n, k, hasta, hasta_pagina);
+    c.sql_pagina = parte(QStringLiteral("%1 IS NULL AND (%2)").arg(k, condicion_n), k) + QStringLiteral(" UNION ALL ") +
+                   parte(QStringLiteral("%1 < %2 AND (%3)").arg(k, hasta, condicion_n), k) +
+                   QStringLiteral(" UNION ALL ") + parte(resto, QLatin1Char('+') + k) +
+                   QStringLiteral(" LIMIT %1 OFFSET %2").arg(tamano, primera);
+    c.valores_pagina = {cota};
+}
+
 }  // namespace
 
 Familia familia_tabla(const QString& tabla) {
@@ -387,6 +481,8 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     // The column that alone decides the rows, when the condition reads no other.
     const qsizetype inicio_condicion = sql.size();
     QString columna_condicion;
+    // A search whose rows no index narrows: neither the search index nor a range of an index.
+    bool sin_estrechar = false;
     if (!e.Actualiza && e.modo == Modo::Seleccion && e.Tabla != QLatin1String("Telefonos")) {
         const DefCampo& campo = campo_de(def, e.campo_seleccion);
         const QString f = m + cita_identificador(campo.Nombre);
@@ -480,9 +576,11 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             for (const DefIndice& i : def.Indices)
                 if (!i.Campos.isEmpty() && i.Campos.front().compare(columna_x, Qt::CaseInsensitive) == 0)
                     con_rango = true;
+        bool por_indice = false;
         if (texto && !con_rango && !tabla_x.isEmpty()) {
             const QString indice = filtro_indice(bd, tabla_x, columna_x, patron);
-            if (!indice.isEmpty()) {
+            por_indice = !indice.isEmpty();
+            if (por_indice) {
                 sql += QStringLiteral(" AND %1rowid IN (%2)").arg(alias_x, indice);
                 c.valores << consulta_indice_busqueda(patron);
             }
@@ -492,6 +590,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             c.valores << prefijo << prefijo + QChar(0xFFFF);
         }
         if (!prefijo.isEmpty() && tabla_x == def.Nombre) columna_condicion = columna_x;
+        sin_estrechar = !cabecera && !por_indice && !(con_rango && !prefijo.isEmpty());
         if (e.NoCompuestos || e.SoloCompuestos || e.SoloMaterial || e.SoloManodeObra)
             columna_condicion.clear();
         if (e.NoCompuestos) sql += QStringLiteral(" AND \"Compuesto\"=0");
@@ -522,6 +621,8 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                 break;
             }
     }
+    if (c.sql_pagina.isEmpty() && sin_estrechar)
+        pagina_partida(bd, def, e.Campo1, sql.left(inicio_condicion), sql.mid(inicio_condicion), c);
     sql += orden;
     c.sql = sql;
     return c;

@@ -78,9 +78,10 @@ struct Consulta {
     std::vector<Columna> columnas;
     Familia familia = Familia::Normal;
     QString tabla;
-    // The statement of one page, when it is not `sql` followed by " LIMIT ? OFFSET ?": its last
-    // two parameters, after `valores`, are the page's size and its first row.
+    // The statement of one page, when it is not `sql` followed by " LIMIT ? OFFSET ?": its
+    // parameters are `valores`, the page's size, its first row, then `valores_pagina`.
     QString sql_pagina;
+    QVariantList valores_pagina;
 };
 
 // Builds the statement of a search. Throws ErrorTarnex for a table or field that the company

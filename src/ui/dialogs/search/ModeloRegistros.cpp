@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 namespace tarnex::busqueda {
 
@@ -55,6 +56,8 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
         medida_ = std::make_unique<QFontMetrics>(fuente);
         fuente_ = fuente;
         letras_.fill(-1);
+        avances_.fill(-1);
+        pares_.assign(256 * 256, 0);
         titulos_px_.clear();
     }
     ppp_ = puntos_por_pulgada();
@@ -89,7 +92,7 @@ void ModeloRegistros::lee_pagina() {
                                                        : consulta_.sql_pagina;
     int n = 0;
     bool anchos = false;
-    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_},
+    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
                           [&](std::vector<QVariant>& valores) {
                               Fila f;
                               f.textos.reserve(static_cast<qsizetype>(consulta_.columnas.size()));
@@ -116,6 +119,30 @@ int ModeloRegistros::letra(char16_t c) {
     return a;
 }
 
+int ModeloRegistros::ancho_de_letras(const QString& texto) {
+    const QFontMetricsF f(fuente_);
+    auto avance = [&](char16_t c) {
+        qreal& a = avances_[c];
+        if (a < 0) a = f.horizontalAdvance(QString(QChar(c)));
+        return a;
+    };
+    qreal suma = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        suma += avance(c);
+        if (i == 0) continue;
+        const char16_t antes = texto[i - 1].unicode();
+        quint8& p = pares_[static_cast<std::size_t>(antes) * 256 + c];
+        if (p == 0) {
+            const QChar par[2] = {QChar(antes), QChar(c)};
+            p = f.horizontalAdvance(QString(par, 2)) == avance(antes) + avance(c) ? 1 : 2;
+        }
+        if (p != 1) return -1;
+    }
+    // Rounded as the shaping's own width, half a pixel up.
+    return static_cast<int>(std::floor(suma + 0.5));
+}
+
 bool ModeloRegistros::mide(std::size_t c, const QString& texto) {
     if (texto.isEmpty()) return false;
     int& maximo = maximo_px_[c];
@@ -129,7 +156,8 @@ bool ModeloRegistros::mide(std::size_t c, const QString& texto) {
         suma += letra(l.unicode());
     }
     if (latinas && suma + texto.size() < maximo) return false;
-    const int ancho = medida_->horizontalAdvance(texto);
+    const int sin_forma = latinas ? ancho_de_letras(texto) : -1;
+    const int ancho = sin_forma >= 0 ? sin_forma : medida_->horizontalAdvance(texto);
     if (ancho <= maximo) return false;
     maximo = ancho;
     const int twips = twips_de(ancho, ppp_);

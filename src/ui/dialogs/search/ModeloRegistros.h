@@ -71,6 +71,11 @@ private:
     // most cells of a page, and that needs no shaping of the text.
     bool mide(std::size_t c, const QString& texto);
     int letra(char16_t c);
+    // The width of a text of letters below 256 as the sum of its letters' own advances, when no
+    // pair of its neighbours is set closer or apart (kerning, ligatures); -1 otherwise. Each
+    // letter and each pair is shaped once for the font, so that most texts need no shaping of
+    // their own; the advances are sums of whole 64ths of a pixel, as the shaping adds them.
+    int ancho_de_letras(const QString& texto);
 
     BaseDatos* bd_ = nullptr;
     Consulta consulta_;
@@ -83,6 +88,10 @@ private:
     double ppp_ = 96.0;               // the screen's dots per inch, read once a search
     std::vector<int> maximo_px_;      // the widest text of each column, in pixels
     std::array<int, 256> letras_{};   // the width of each letter below 256 once measured; -1 not yet
+    // For ancho_de_letras: each letter's advance once shaped (-1 not yet), and each pair of
+    // letters: 0 not shaped yet, 1 as wide as its letters, 2 not.
+    std::array<qreal, 256> avances_{};
+    std::vector<quint8> pares_;
     int leidas_ = 0;  // rows of the statement read so far
     bool completo_ = true;
 };
