@@ -14,7 +14,6 @@
 #include "documents/totales/MemoriaCalculos.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -1035,13 +1034,15 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
     }
     const TransaccionLectura lectura(bd);
     const QString cabecera = ambito.tabla(nombre_cabecera), lineas = ambito.tabla(nombre_lineas);
-    // The headers first; a number stored twice, or a damaged header, is left to its own run.
+    // The headers first, in one block by number (a pass over 100,000 invoices keeps no node for
+    // each); a number stored twice, or a damaged header, is left to its own run.
     struct Documento {
+        qint32 numero = 0;
         Cabecera cab;
         bool valido = true;
         bool visto = false;  // its lines came (or it was left out on the way)
     };
-    QHash<qint32, Documento> documentos;
+    std::vector<Documento> documentos;
     {
         LecturaConsulta rs(bd,
                            QStringLiteral("SELECT [Numero], %2 FROM %1 WHERE typeof([Numero]) = 'integer'")
@@ -1050,20 +1051,34 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
         while (rs.siguiente()) {
             const qint64 n = entero_fila(rs, 0);
             if (n != static_cast<qint32>(n)) continue;
-            auto it = documentos.find(static_cast<qint32>(n));
-            if (it != documentos.end()) {
-                it->valido = false;
-                continue;
-            }
             Documento d;
+            d.numero = static_cast<qint32>(n);
             try {
                 d.cab = lee_cabecera(rs, posiciones);
             } catch (const ErrorTarnex&) {
                 d.valido = false;
             }
-            documentos.insert(static_cast<qint32>(n), std::move(d));
+            documentos.push_back(d);
         }
+        std::sort(documentos.begin(), documentos.end(),
+                  [](const Documento& x, const Documento& y) { return x.numero < y.numero; });
+        std::size_t hechos = 0;
+        for (std::size_t i = 0; i < documentos.size();) {
+            std::size_t j = i + 1;
+            while (j < documentos.size() && documentos[j].numero == documentos[i].numero) ++j;
+            documentos[hechos] = documentos[i];
+            if (j - i > 1) documentos[hechos].valido = false;
+            ++hechos;
+            i = j;
+        }
+        documentos.resize(hechos);
+        documentos.shrink_to_fit();
     }
+    const auto busca = [&documentos](qint32 numero) -> Documento* {
+        const auto it = std::lower_bound(documentos.begin(), documentos.end(), numero,
+                                         [](const Documento& d, qint32 n) { return d.numero < n; });
+        return it != documentos.end() && it->numero == numero ? &*it : nullptr;
+    };
     const auto cierra_documento = [&](qint32 n, Documento& d, Acumulado& a, TotalesDocumento& r) {
         d.visto = true;
         if (!d.valido) return;
@@ -1115,8 +1130,7 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
                 numero = static_cast<qint32>(n);
                 a.encontrado = false;
                 r = TotalesDocumento();
-                auto it = documentos.find(numero);
-                actual = it == documentos.end() ? nullptr : &*it;
+                actual = busca(numero);
                 if (!actual) continue;  // lines without a header total nothing
                 dec.emplace(static_cast<qint16>(actual->cab.moneda));
                 suma.emplace(*dec);
@@ -1139,11 +1153,11 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
         if (actual) cierra_actual();
     }
     // The documents without lines.
-    for (auto it = documentos.begin(); it != documentos.end(); ++it) {
-        if (it->visto) continue;
+    for (Documento& d : documentos) {
+        if (d.visto) continue;
         TotalesDocumento r;
         Acumulado a(r);
-        cierra_documento(it.key(), *it, a, r);
+        cierra_documento(d.numero, d, a, r);
     }
     return true;
 }
