@@ -7,8 +7,12 @@
 // holds, measured apart (`BM_MemoriaListado`): the peak resident set of a process of its own that
 // makes the company, opens the window and runs the listing to its end (`pico_mb`), less that of
 // one that only makes the company and opens the window (`memoria_mb`), each peak counted from the
-// end of the set-up. 15,000 clients (60,000 with TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES says
-// otherwise, each with a note of 400 characters.
+// end of the set-up; and (`BM_MemoriaListadoConCalculados`) the listing with every entry of the
+// window's list, the calculated ones that read the invoices and receipts included, in a process of
+// its own over the company made here (comun/MemoriaAparte.h: its peak over a process that only opens
+// the company). 15,000 clients and 25,000 invoices of two lines (60,000 and 100,000 with
+// TARNEX_BENCH_GRANDE) unless TARNEX_CLIENTES says otherwise, each client with a note of 400
+// characters.
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
@@ -19,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -34,6 +39,9 @@
 #include "comun/Desnuda.h"
 #include "comun/HuecoInterfaz.h"
 #include "comun/EmpresaMedida.h"
+#include "comun/MemoriaAparte.h"
+#include "core/config/Configuracion.h"
+#include "schema/PlantillaEmpresa.h"
 
 using namespace tarnex;
 using namespace tarnex::medida;
@@ -44,6 +52,7 @@ int clientes() {
     const int n = qEnvironmentVariableIntValue("TARNEX_CLIENTES");
     return n > 0 ? n : tamano_grande() ? 60000 : 15000;
 }
+int facturas() { return tamano_grande() ? 100000 : 25000; }
 
 // Peak resident set of the process in MB, as the kernel counts it; 0 where it is not told.
 double pico_mb() {
@@ -71,6 +80,19 @@ BaseDatos* prepara() {
                                   // A note of 400 characters, words apart.
                                   " substr('Cliente ' || n || ': ' || replace(hex(zeroblob(12)), '00',"
                                   " 'zona centro, visita mensual, pedido habitual. '), 1, 400) FROM s"));
+        // Invoices spread over the clients (a tenth without any), dated over three years, for the
+        // calculated columns.
+        b->Execute(serie(facturas()) +
+                   QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                                  "SELECT n, date('2022-01-01', '+' || (n * 7 % 1095) || ' days'), "
+                                  "1 + (n * 7919) % %1, 2 FROM s")
+                       .arg(clientes() - clientes() / 10));
+        b->Execute(serie(facturas() * 2) +
+                   QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
+                                  "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
+                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
+                                  "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, "
+                                  "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
         tr.confirma();
         return b;
     }();
@@ -123,14 +145,16 @@ void BM_LecturaDesnuda(benchmark::State& s) {
 BENCHMARK(BM_LecturaDesnuda)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The listing window on the clients with every field of the table chosen (the calculated columns
-// read other tables and have no bare read), shown.
-bool abre_ventana(listados::frmListados& v) {
+// read other tables and have no bare read; `calculados` chooses them too), shown.
+bool abre_ventana(listados::frmListados& v, bool calculados = false) {
     v.setTabla(QStringLiteral("Clientes"));
     if (!v.carga()) return false;
     auto* lista = v.findChild<QListWidget*>(QStringLiteral("listaCampos"));
-    for (int i = 0; i < lista->count(); ++i)
-        lista->item(i)->setSelected(lista->item(i)->data(Qt::UserRole).toInt() ==
-                                    static_cast<int>(listados::OrigenEntrada::Campo));
+    for (int i = 0; i < lista->count(); ++i) {
+        const int origen = lista->item(i)->data(Qt::UserRole).toInt();
+        lista->item(i)->setSelected(origen == static_cast<int>(listados::OrigenEntrada::Campo) ||
+                                    (calculados && origen == static_cast<int>(listados::OrigenEntrada::Calculado)));
+    }
     v.show();
     QApplication::processEvents();
     return true;
@@ -226,9 +250,46 @@ void BM_MemoriaListado(benchmark::State& s) {
 }
 BENCHMARK(BM_MemoriaListado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A memory child of BM_MemoriaListadoConCalculados: the parent's company opened from its folder.
+bool abre_empresa_del_padre() {
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = dato_hijo();
+    fija_carpeta_configuracion(QDir(e.CarpetaPrograma).filePath(QStringLiteral("cnf")));
+    registra_esquema();
+    moneda_euros();
+    e.MonedaPrincipal = 2;
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.BaseDatosEmpresa = BaseDatos::abre(e.FicheroEmpresa);
+    return e.BaseDatosEmpresa != nullptr;
+}
+
+// Its work: the window with every entry chosen, listed to its end.
+bool lista_con_calculados(const QString&) {
+    listados::frmListados v;
+    if (!abre_ventana(v, true)) return false;
+    QEventLoop bucle;
+    QObject::connect(&v, &listados::frmListados::listado_terminado, &bucle, &QEventLoop::quit);
+    v.muestra_listado();
+    if (v.en_marcha()) bucle.exec();
+    return v.rejilla()->rowCount() >= clientes();
+}
+
+void BM_MemoriaListadoConCalculados(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no template");
+    for (auto _ : s) {
+        const double mb = memoria_aparte_mb(QStringLiteral("calculados"), carpeta().path());
+        if (mb < 0) return s.SkipWithError("the memory child failed");
+        s.counters["pico_mb"] = mb;
+        s.counters["objetivo_pico_mb"] = 150;
+    }
+}
+BENCHMARK(BM_MemoriaListadoConCalculados)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int hijo = hijo_memoria(argc, argv, abre_empresa_del_padre, lista_con_calculados);
+    if (hijo >= 0) return hijo;
     const QByteArray modo = qgetenv("TARNEX_MEMORIA_LISTADO");
     if (!modo.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QThread>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -392,6 +393,60 @@ TEST_F(Totales, AListingReadsTheSameTotals) {
     MemoriaCalculos memoria;
     for (std::size_t i = 0; i < std::size(documentos); ++i)
         EXPECT_EQ(cifras(documentos[i].first, documentos[i].second), solos[i]) << documentos[i].first;
+}
+
+// The engine reads a stored figure by its stored type: a whole number, a number written as text,
+// an empty text or Null (0), an article stored as a number, each read as the same number it
+// always was, alone and in a listing's one pass; a figure that is no number, or not finite,
+// refuses the totals.
+TEST_F(Totales, FiguresStoredAsAnyTypeReadAsTheirNumbers) {
+    fila("Articulos", {{"Referencia", "M"}, {"Tipo Articulo", "Material"}});
+    const V cabecera{{"Descuento PP", 2}, {"Gastos", 12.3}, {"Retencion", 15}, {"Comision", 5},
+                     {"Aplicar Comision", "Total"}};
+    const std::vector<Linea> lineas = {{"A1", 2, 12.5, 10, 21, 5.2, V{{"pResiduos", 0.25}}},
+                                       {"M", 3, 4.25, 0, 10, 0},
+                                       {"12345", 1, 7, 0, 21, 5.2}};
+    for (const qint32 n : {10, 11, 12, 13}) documento("Facturas de Venta", n, cabecera, lineas);
+    const auto cambia = [&](const QString& sql) { bd().Execute(sql); };
+    cambia("UPDATE [Cabecera Facturas de Venta] SET [Descuento PP] = '2', [Gastos] = '12,3', [Portes] = NULL, "
+           "[Moneda] = CAST([Moneda] AS INTEGER) WHERE [Numero] = 11");
+    cambia("UPDATE [Lineas Facturas de Venta] SET [Precio] = '12,5', [pResiduos] = '0,25' "
+           "WHERE [Numero] = 11 AND [Linea] = 1");
+    cambia("UPDATE [Lineas Facturas de Venta] SET [Descuento] = '', [RE] = NULL, [IVA] = 10 "
+           "WHERE [Numero] = 11 AND [Linea] = 2");
+    cambia("UPDATE [Lineas Facturas de Venta] SET [Articulo] = 12345, [Descuento] = '  ' WHERE [Numero] = 11 AND [Linea] = 3");
+    cambia("UPDATE [Lineas Facturas de Venta] SET [Precio] = 1e999 WHERE [Numero] = 12 AND [Linea] = 2");
+    cambia("UPDATE [Lineas Facturas de Venta] SET [IVA] = 'veintiuno' WHERE [Numero] = 13 AND [Linea] = 3");
+    ASSERT_EQ(bd().valor_consulta("SELECT typeof([Precio]) || typeof([pResiduos]) FROM [Lineas Facturas de Venta] "
+                                  "WHERE [Numero] = 11 AND [Linea] = 1")
+                  .toString(),
+              "texttext");
+    ASSERT_EQ(bd().valor_consulta("SELECT typeof([Articulo]) FROM [Lineas Facturas de Venta] "
+                                  "WHERE [Numero] = 11 AND [Linea] = 3")
+                  .toString(),
+              "text");
+
+    const TotalesDocumento llano = calcula_totales_documento(10, "Facturas de Venta");
+    EXPECT_FALSE(llano.materiales.es_cero());
+    EXPECT_FALSE(llano.comision.es_cero());
+    EXPECT_EQ(cifras_exactas(calcula_totales_documento(11, "Facturas de Venta")), cifras_exactas(llano));
+    for (const qint32 n : {12, 13}) {
+        try {
+            (void)calcula_totales_documento(n, "Facturas de Venta");
+            ADD_FAILURE() << n << ": the engine totalled a figure that is no number";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_EQ(e.numero(), errores::ConversionNoValida) << n;
+        }
+    }
+    // The listing's one pass over every invoice: the same figures, the damaged ones left out.
+    std::map<qint32, std::vector<Importe::Entero>> pasada;
+    const AmbitoEmpresa ambito;
+    ASSERT_TRUE(recorre_totales_documentos("Facturas de Venta", ambito, [&](qint32 n, const TotalesDocumento& t) {
+        pasada[n] = cifras_exactas(t);
+    }));
+    EXPECT_EQ(pasada.size(), 2u);
+    EXPECT_EQ(pasada[10], cifras_exactas(llano));
+    EXPECT_EQ(pasada[11], cifras_exactas(llano));
 }
 
 // A document loaded into the model totals as its stored self, over the lines it holds: reference

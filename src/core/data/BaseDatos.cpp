@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace tarnex {
 
 using detalle::Conexion;
@@ -267,10 +269,19 @@ void FilaConsulta::lee_fila(ValorLeido* valores) const {
     }
 }
 
+FilaConsulta::Clase FilaConsulta::lee(int c, ValorLeido& v) const {
+    v.utf8 = nullptr;
+    v.largo = 0;
+    if (c < 0 || c >= columnas_) return v.clase = Nulo;
+    return v.clase = lee_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero,
+                                 v.doble, v.utf8, v.largo);
+}
+
 struct LecturaConsulta::Estado {
     Estado(Conexion& c, const QString& sql, bool solo_lectura) : s(c, sql, solo_lectura) {}
     Sentencia s;
     const std::vector<detalle::TipoColumna>* tipos = nullptr;  // kept with the statement
+    std::optional<FilaConsulta> fila;
     bool terminada = false;  // a step past the end would run the statement again
 };
 
@@ -279,6 +290,11 @@ LecturaConsulta::LecturaConsulta(BaseDatos& bd, const QString& sql, const QVaria
     e_ = std::make_unique<Estado>(*c, sql, bd.SoloLectura());
     e_->s.enlaza_libres(parametros);
     e_->tipos = &e_->s.tipos(sql);
+    e_->fila.emplace(FilaConsulta(e_->s.st(), *e_->tipos));
+}
+
+const FilaConsulta& LecturaConsulta::fila() const {
+    return *e_->fila;
 }
 
 LecturaConsulta::~LecturaConsulta() = default;
@@ -286,7 +302,9 @@ LecturaConsulta::~LecturaConsulta() = default;
 int LecturaConsulta::posicion(const QString& columna) const {
     const QStringList& nombres = e_->s.nombres();
     for (qsizetype i = 0; i < nombres.size(); ++i)
-        if (nombres[i].compare(columna, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        // Every letter folds to one letter of its plane: names of other lengths never match.
+        if (nombres[i].size() == columna.size() && nombres[i].compare(columna, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -209,6 +209,8 @@ private:
 // gives it) only when asked for: for a computation that goes once over a few columns of many rows
 // (a document's totals), with no count, no moving back and no edits. The statement stays open,
 // and so does the file's shared lock, while it lives: nothing may be written meanwhile.
+class FilaConsulta;
+
 class LecturaConsulta {
 public:
     LecturaConsulta(BaseDatos& bd, const QString& sql, const QVariantList& parametros = {});
@@ -222,6 +224,9 @@ public:
     bool siguiente();
     // A value of the current row; null for position -1.
     QVariant valor(int columna) const;
+    // The current row read by type (core/data/FilaConsulta.h), for a caller that takes a few
+    // columns of many rows without a QVariant each; valid while this lives.
+    const FilaConsulta& fila() const;
 
 private:
     struct Estado;

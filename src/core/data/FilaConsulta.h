@@ -47,6 +47,8 @@ public:
         int largo = 0;
     };
     void lee_fila(ValorLeido* valores) const;  // room for columns() values
+    // One column as lee_fila reads it (Nulo past the row's columns).
+    Clase lee(int columna, ValorLeido& valor) const;
     // The column as a recordset gives it.
     QVariant valor(int columna) const;
     // Whether the column reads as Null (a Yes/No column never does).
@@ -58,6 +60,7 @@ public:
 private:
     friend void recorre_consulta_directa(BaseDatos&, const QString&, const QVariantList&,
                                          const std::function<void(const FilaConsulta&)>&);
+    friend class LecturaConsulta;
     FilaConsulta(void* st, const std::vector<detalle::TipoColumna>& tipos);
     void* st_;
     const std::vector<detalle::TipoColumna>& tipos_;

@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/FilaConsulta.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "core/text/MensajesEstandar.h"
@@ -14,14 +15,15 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QThread>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 
 namespace tarnex {
@@ -53,18 +55,56 @@ QString texto(const LecturaConsulta& rs, int pos) {
     return v.isNull() ? QString() : v.toString();
 }
 
-double numero_campo(const LecturaConsulta& rs, const QString& campo) {
-    return valor_numero(rs, rs.posicion(campo));
+// valor_numero taken by type from the row where it reads as a number or Null (every stored
+// figure), without a QVariant; the rest (text, a value that is not finite) the long way.
+[[gnu::always_inline]] inline double numero_fila(const LecturaConsulta& rs, const FilaConsulta& f, int pos) {
+    FilaConsulta::ValorLeido v;
+    switch (f.lee(pos, v)) {
+        case FilaConsulta::Nulo: return 0;
+        case FilaConsulta::Entero: return static_cast<double>(v.entero);
+        case FilaConsulta::Doble:
+            if (std::isfinite(v.doble)) return v.doble;
+            break;
+        default: break;
+    }
+    return valor_numero(rs, pos);
 }
 
-QString texto_campo(const LecturaConsulta& rs, const QString& campo) {
-    return texto(rs, rs.posicion(campo));
+// Whether the column's text is `t` (ASCII), as texto(rs, pos) == t, comparing the stored bytes.
+bool texto_es(const LecturaConsulta& rs, const FilaConsulta& f, int pos, QLatin1StringView t) {
+    FilaConsulta::ValorLeido v;
+    switch (f.lee(pos, v)) {
+        case FilaConsulta::Nulo: return t.isEmpty();
+        case FilaConsulta::Texto:
+            return v.largo == t.size() && (v.largo == 0 || std::memcmp(v.utf8, t.data(), static_cast<std::size_t>(v.largo)) == 0);
+        default: return texto(rs, pos) == t;
+    }
+}
+
+// A whole number of the row (a document's number) as valor(pos).toLongLong() gives it.
+qint64 entero_fila(const LecturaConsulta& rs, int pos) {
+    FilaConsulta::ValorLeido v;
+    if (rs.fila().lee(pos, v) == FilaConsulta::Entero) return v.entero;
+    return rs.valor(pos).toLongLong();
 }
 
 // What the totals take of a document's header, read once.
 struct Cabecera {
     double moneda = 0, descuento_pp = 0, gastos = 0, portes = 0, retencion = 0, comision = 0;
     bool comision_total = false;  // "Aplicar Comision" is "Total": the commission is on the total
+};
+
+// Where a header statement holds the fields the totals take (-1: it has not, which reads 0).
+struct PosicionesCabecera {
+    explicit PosicionesCabecera(const LecturaConsulta& rs)
+        : moneda(rs.posicion(QStringLiteral("Moneda"))),
+          descuento_pp(rs.posicion(QStringLiteral("Descuento PP"))),
+          gastos(rs.posicion(QStringLiteral("Gastos"))),
+          portes(rs.posicion(QStringLiteral("Portes"))),
+          retencion(rs.posicion(QStringLiteral("Retencion"))),
+          aplicar_comision(rs.posicion(QStringLiteral("Aplicar Comision"))),
+          comision(rs.posicion(QStringLiteral("Comision"))) {}
+    int moneda, descuento_pp, gastos, portes, retencion, aplicar_comision, comision;
 };
 
 // What the engine selects of a table: every field, or in a listing, whose memory knows the
@@ -95,19 +135,50 @@ QString campos_linea(const QString& lineas, const QString& prefijo) {
     return seleccion(lineas, prefijo, {"Articulo", "Cantidad", "Precio", "pResiduos", "Descuento", "IVA", "RE", "Tipo"});
 }
 
-// The lines are read forward, converting only the columns the sums take.
-std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, const QString& tipo,
-                                                  qint32 numero, bool& con_tipo_articulo) {
+QString campos_cabecera(const QString& cabecera) {
+    return seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes", "Retencion", "Aplicar Comision", "Comision"});
+}
+
+// The statements a document of a kind is read with: its header, and its lines with or without
+// their articles' type.
+struct SentenciasTipo {
+    QString cabecera, lineas_con_tipo, lineas;
+};
+
+SentenciasTipo hace_sentencias(const AmbitoEmpresa& ambito, const QString& tipo) {
+    SentenciasTipo r;
+    const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
+    r.cabecera = QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?").arg(cabecera, campos_cabecera(cabecera));
     const QString lineas = ambito.tabla(QStringLiteral("Lineas ") + tipo);
+    r.lineas_con_tipo = QStringLiteral("SELECT %3, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
+                                       "LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
+                                       "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
+                            .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L.")));
+    r.lineas = QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas, campos_linea(lineas, {}));
+    return r;
+}
+
+// The open company's statements of a kind are the same texts every time: made once per thread,
+// so that a document's (and each of its notes') reads neither build them again nor make the
+// connection's cache hash them. Another company's scope, or a listing's memory (which picks the
+// fields its file has), makes them for each document in `propias`.
+const SentenciasTipo& sentencias_tipo(const AmbitoEmpresa& ambito, const QString& tipo, SentenciasTipo& propias) {
+    if (ambito.externo() || MemoriaCalculos::actual()) {
+        propias = hace_sentencias(ambito, tipo);
+        return propias;
+    }
+    thread_local std::map<QString, SentenciasTipo> hechas;  // a node each: the references stay
+    auto it = hechas.find(tipo);
+    if (it == hechas.end()) it = hechas.emplace(tipo, hace_sentencias(ambito, tipo)).first;
+    return it->second;
+}
+
+// The lines are read forward, converting only the columns the sums take.
+std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, const SentenciasTipo& sql,
+                                                  qint32 numero, bool& con_tipo_articulo) {
     if (con_tipo_articulo) {
         try {
-            return std::make_unique<LecturaConsulta>(
-                ambito.bd(),
-                QStringLiteral("SELECT %3, A.[Tipo Articulo] AS [TipoArticuloLinea] FROM %1 AS L "
-                               "LEFT JOIN %2 AS A ON A.[Referencia] = L.[Articulo] "
-                               "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
-                    .arg(lineas, ambito.tabla(QStringLiteral("Articulos")), campos_linea(lineas, QStringLiteral("L."))),
-                QVariantList{numero});
+            return std::make_unique<LecturaConsulta>(ambito.bd(), sql.lineas_con_tipo, QVariantList{numero});
         } catch (const ErrorTarnex& e) {
             // Articles without a type (or no articles table): every line counts as work. Any other
             // failure is the document's.
@@ -115,10 +186,7 @@ std::unique_ptr<LecturaConsulta> lineas_documento(const AmbitoEmpresa& ambito, c
             con_tipo_articulo = false;
         }
     }
-    return std::make_unique<LecturaConsulta>(
-        ambito.bd(),
-        QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ? ORDER BY [Linea]").arg(lineas, campos_linea(lineas, {})),
-        QVariantList{numero});
+    return std::make_unique<LecturaConsulta>(ambito.bd(), sql.lineas, QVariantList{numero});
 }
 
 // The lines' nets by pair of rates while a top-level call walks the document and the notes its
@@ -134,6 +202,25 @@ struct Acumulado {
     if (articulo.size() < 6) return false;
     const QStringView inicio = articulo.left(6);
     return inicio == QLatin1String("Albara") || inicio == QLatin1String("ALBARA");
+}
+
+// Whether the row's article names a delivery note, as referencia_albaran(texto(rs, pos)) tells,
+// looked at in the stored bytes; `articulo` gets the text only when it does.
+[[gnu::always_inline]] inline bool referencia_fila(const LecturaConsulta& rs, const FilaConsulta& f, int pos,
+                                                   QString& articulo) {
+    FilaConsulta::ValorLeido v;
+    switch (f.lee(pos, v)) {
+        case FilaConsulta::Nulo: return false;
+        case FilaConsulta::Texto:
+            // Six ASCII letters lead the text exactly where its first six bytes are they.
+            if (v.largo < 6 || (std::memcmp(v.utf8, "Albara", 6) != 0 && std::memcmp(v.utf8, "ALBARA", 6) != 0))
+                return false;
+            articulo = QString::fromUtf8(v.utf8, v.largo);
+            return true;
+        default:
+            articulo = texto(rs, pos);
+            return referencia_albaran(articulo);
+    }
 }
 
 [[gnu::always_inline]] inline void anota_tramo(Acumulado& a, double iva, double re, const Importe& neto) {
@@ -577,39 +664,35 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, Tot
 }
 
 // The header's figures of the current row.
-Cabecera lee_cabecera(const LecturaConsulta& rs) {
+Cabecera lee_cabecera(const LecturaConsulta& rs, const PosicionesCabecera& p) {
+    const FilaConsulta& f = rs.fila();
     Cabecera cab;
-    cab.moneda = numero_campo(rs, QStringLiteral("Moneda"));
-    cab.descuento_pp = numero_campo(rs, QStringLiteral("Descuento PP"));
-    cab.gastos = numero_campo(rs, QStringLiteral("Gastos"));
-    cab.portes = numero_campo(rs, QStringLiteral("Portes"));
-    cab.retencion = numero_campo(rs, QStringLiteral("Retencion"));
-    cab.comision_total = texto_campo(rs, QStringLiteral("Aplicar Comision")) == QLatin1String("Total");
-    cab.comision = numero_campo(rs, QStringLiteral("Comision"));
+    cab.moneda = numero_fila(rs, f, p.moneda);
+    cab.descuento_pp = numero_fila(rs, f, p.descuento_pp);
+    cab.gastos = numero_fila(rs, f, p.gastos);
+    cab.portes = numero_fila(rs, f, p.portes);
+    cab.retencion = numero_fila(rs, f, p.retencion);
+    cab.comision_total = texto_es(rs, f, p.aplicar_comision, QLatin1StringView("Total"));
+    cab.comision = numero_fila(rs, f, p.comision);
     return cab;
-}
-
-QString campos_cabecera(const QString& cabecera) {
-    return seleccion(cabecera, {}, {"Moneda", "Descuento PP", "Gastos", "Portes", "Retencion", "Aplicar Comision", "Comision"});
 }
 
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito, Acumulado& a,
              TotalesDocumento& r, const NotasEnMano* en_mano) {
     if (!es_tipo_documento(tipo)) return;
 
+    SentenciasTipo propias;
+    const SentenciasTipo& sql = sentencias_tipo(ambito, tipo, propias);
     Cabecera cab;
     {
-        const QString cabecera = ambito.tabla(QStringLiteral("Cabecera ") + tipo);
-        LecturaConsulta rs(ambito.bd(),
-                           QStringLiteral("SELECT %2 FROM %1 WHERE [Numero] = ?").arg(cabecera, campos_cabecera(cabecera)),
-                           {numero});
+        LecturaConsulta rs(ambito.bd(), sql.cabecera, {numero});
         if (!rs.siguiente()) {
             // A document that is not there totals nothing; a note its invoice names must be.
             if (anidado) falta_albaran(numero);
             return;
         }
         if (!anidado) a.encontrado = true;
-        cab = lee_cabecera(rs);
+        cab = lee_cabecera(rs, PosicionesCabecera(rs));
     }
     const DecimalesLinea dec(static_cast<qint16>(cab.moneda));
 
@@ -617,7 +700,7 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
     const bool asistencia = tipo == QLatin1String("Partes de Asistencia");
     bool con_tipo_articulo = !asistencia;
     {
-        auto lin = lineas_documento(ambito, tipo, numero, con_tipo_articulo);
+        auto lin = lineas_documento(ambito, sql, numero, con_tipo_articulo);
         const int pArticulo = lin->posicion(QStringLiteral("Articulo"));
         const int pCantidad = lin->posicion(QStringLiteral("Cantidad"));
         const int pPrecio = lin->posicion(QStringLiteral("Precio"));
@@ -631,9 +714,10 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                                             : -1);
         const QString albaran = tipo_albaran_de(tipo);
         SumaEnteros suma(dec);
+        const FilaConsulta& f = lin->fila();
+        QString articulo;
         while (lin->siguiente()) {
-            const QString articulo = texto(*lin, pArticulo);
-            if (referencia_albaran(articulo)) {
+            if (referencia_fila(*lin, f, pArticulo, articulo)) {
                 TotalesDocumento nota;
                 const qint32 n = numero_de_linea_albaran(articulo);
                 if (const NotaEnMano* m = en_mano && *en_mano ? (*en_mano)(n) : nullptr)
@@ -643,11 +727,11 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
                 suma_albaran(r, nota);
                 continue;
             }
-            const QString clase = texto(*lin, pTipo);
-            const bool trabajo = asistencia ? clase == QLatin1String("Trabajo")
-                                            : clase != QLatin1String("Material");
-            suma.suma(a, r, valor_numero(*lin, pCantidad), valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
-                      valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe), trabajo);
+            const bool trabajo = asistencia ? texto_es(*lin, f, pTipo, QLatin1StringView("Trabajo"))
+                                            : !texto_es(*lin, f, pTipo, QLatin1StringView("Material"));
+            suma.suma(a, r, numero_fila(*lin, f, pCantidad),
+                      numero_fila(*lin, f, pPrecio) + numero_fila(*lin, f, pResiduos), numero_fila(*lin, f, pDescuento),
+                      numero_fila(*lin, f, pIva), numero_fila(*lin, f, pRe), trabajo);
         }
         suma.vuelca(a, r);
     }
@@ -1004,34 +1088,51 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
     }
     const TransaccionLectura lectura(bd);
     const QString cabecera = ambito.tabla(nombre_cabecera), lineas = ambito.tabla(nombre_lineas);
-    // The headers first; a number stored twice, or a damaged header, is left to its own run.
+    // The headers first, in one block by number (a pass over 100,000 invoices keeps no node for
+    // each); a number stored twice, or a damaged header, is left to its own run.
     struct Documento {
+        qint32 numero = 0;
         Cabecera cab;
         bool valido = true;
         bool visto = false;  // its lines came (or it was left out on the way)
     };
-    QHash<qint32, Documento> documentos;
+    std::vector<Documento> documentos;
     {
         LecturaConsulta rs(bd,
                            QStringLiteral("SELECT [Numero], %2 FROM %1 WHERE typeof([Numero]) = 'integer'")
                                .arg(cabecera, campos_cabecera(cabecera)));
+        const PosicionesCabecera posiciones(rs);
         while (rs.siguiente()) {
-            const qint64 n = rs.valor(0).toLongLong();
+            const qint64 n = entero_fila(rs, 0);
             if (n != static_cast<qint32>(n)) continue;
-            auto it = documentos.find(static_cast<qint32>(n));
-            if (it != documentos.end()) {
-                it->valido = false;
-                continue;
-            }
             Documento d;
+            d.numero = static_cast<qint32>(n);
             try {
-                d.cab = lee_cabecera(rs);
+                d.cab = lee_cabecera(rs, posiciones);
             } catch (const ErrorTarnex&) {
                 d.valido = false;
             }
-            documentos.insert(static_cast<qint32>(n), std::move(d));
+            documentos.push_back(d);
         }
+        std::sort(documentos.begin(), documentos.end(),
+                  [](const Documento& x, const Documento& y) { return x.numero < y.numero; });
+        std::size_t hechos = 0;
+        for (std::size_t i = 0; i < documentos.size();) {
+            std::size_t j = i + 1;
+            while (j < documentos.size() && documentos[j].numero == documentos[i].numero) ++j;
+            documentos[hechos] = documentos[i];
+            if (j - i > 1) documentos[hechos].valido = false;
+            ++hechos;
+            i = j;
+        }
+        documentos.resize(hechos);
+        documentos.shrink_to_fit();
     }
+    const auto busca = [&documentos](qint32 numero) -> Documento* {
+        const auto it = std::lower_bound(documentos.begin(), documentos.end(), numero,
+                                         [](const Documento& d, qint32 n) { return d.numero < n; });
+        return it != documentos.end() && it->numero == numero ? &*it : nullptr;
+    };
     const auto cierra_documento = [&](qint32 n, Documento& d, Acumulado& a, TotalesDocumento& r) {
         d.visto = true;
         if (!d.valido) return;
@@ -1073,31 +1174,32 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
                 }
             cierra_documento(numero, *actual, a, r);
         };
+        const FilaConsulta& f = lin->fila();
+        QString articulo;
         while (lin->siguiente()) {
-            const qint64 n = lin->valor(0).toLongLong();
+            const qint64 n = entero_fila(*lin, 0);
             if (n != static_cast<qint32>(n)) continue;
             if (!actual || static_cast<qint32>(n) != numero) {
                 if (actual) cierra_actual();
                 numero = static_cast<qint32>(n);
                 a.encontrado = false;
                 r = TotalesDocumento();
-                auto it = documentos.find(numero);
-                actual = it == documentos.end() ? nullptr : &*it;
+                actual = busca(numero);
                 if (!actual) continue;  // lines without a header total nothing
                 dec.emplace(static_cast<qint16>(actual->cab.moneda));
                 suma.emplace(*dec);
             }
             if (!actual->valido) continue;
-            const QString articulo = texto(*lin, pArticulo);
             // A line naming a delivery note: the document's own run totals the note with it.
-            if (referencia_albaran(articulo)) {
+            if (referencia_fila(*lin, f, pArticulo, articulo)) {
                 actual->valido = false;
                 continue;
             }
             try {
-                suma->suma(a, r, valor_numero(*lin, pCantidad), valor_numero(*lin, pPrecio) + valor_numero(*lin, pResiduos),
-                           valor_numero(*lin, pDescuento), valor_numero(*lin, pIva), valor_numero(*lin, pRe),
-                           texto(*lin, pTipo) != QLatin1String("Material"));
+                suma->suma(a, r, numero_fila(*lin, f, pCantidad),
+                           numero_fila(*lin, f, pPrecio) + numero_fila(*lin, f, pResiduos),
+                           numero_fila(*lin, f, pDescuento), numero_fila(*lin, f, pIva), numero_fila(*lin, f, pRe),
+                           !texto_es(*lin, f, pTipo, QLatin1StringView("Material")));
             } catch (const ErrorTarnex&) {
                 actual->valido = false;
             }
@@ -1105,11 +1207,11 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
         if (actual) cierra_actual();
     }
     // The documents without lines.
-    for (auto it = documentos.begin(); it != documentos.end(); ++it) {
-        if (it->visto) continue;
+    for (Documento& d : documentos) {
+        if (d.visto) continue;
         TotalesDocumento r;
         Acumulado a(r);
-        cierra_documento(it.key(), *it, a, r);
+        cierra_documento(d.numero, d, a, r);
     }
     return true;
 }

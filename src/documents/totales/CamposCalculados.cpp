@@ -12,6 +12,7 @@
 #include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -66,12 +67,13 @@ std::optional<double> total_en_bloque(MemoriaCalculos& m, qint32 numero, const Q
         // Read here, so that a pass on the run's worker takes the same answer.
         ajuste_calculos(QStringLiteral("Opciones"), QStringLiteral("Debug"));
         m.lectura_larga(QStringLiteral("totales\x1f") + tipo, [&b, tipo]() -> std::function<void()> {
-            auto total = std::make_shared<QHash<qint32, double>>();
+            auto total = std::make_shared<std::vector<std::pair<qint32, double>>>();
             try {
                 const AmbitoEmpresa ambito;
                 recorre_totales_documentos(tipo, ambito, [&total](qint32 n, const TotalesDocumento& t) {
-                    total->insert(n, importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()).a_doble());
+                    total->emplace_back(n, importe_nombrado(t, QStringLiteral("Total")).value_or(Importe()).a_doble());
                 });
+                std::sort(total->begin(), total->end());
             } catch (const ErrorTarnex&) {
                 total->clear();  // each document read alone, where a fault shows
             }
@@ -81,9 +83,8 @@ std::optional<double> total_en_bloque(MemoriaCalculos& m, qint32 numero, const Q
             };
         });
     }
-    const auto it = b.total.constFind(numero);
-    if (it == b.total.constEnd()) return std::nullopt;
-    return *it;
+    if (const double* t = b.busca(numero)) return *t;
+    return std::nullopt;
 }
 
 double total_doc(qint32 numero, const QString& tipo) {
@@ -160,7 +161,7 @@ Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
     const bool pagados = es_de_pago(f.tabla);
     // In a listing every owner asks for its rows: they come from one scan of the source.
     if (MemoriaCalculos* m = MemoriaCalculos::actual(); m && !f.dueno.isEmpty() && f.union_.isEmpty()) {
-        if (const std::vector<QVariant>* filas = m->filas_de(f.tabla, f.dueno, numero, pagados, clave)) {
+        if (const std::optional<std::span<const QVariant>> filas = m->filas_de(f.tabla, f.dueno, numero, pagados, clave)) {
             r.cuenta = static_cast<long>(filas->size());
             for (const QVariant& v : *filas) {
                 const qint32 n = static_cast<qint32>(num(v));
@@ -193,8 +194,8 @@ QVariantList extremo(const Fuente& f, const QVariant& clave, bool ultimo, const 
     MemoriaCalculos* m = MemoriaCalculos::actual();
     // A whole listing takes every owner's first and last rows from one scan.
     if (m && !f.dueno.isEmpty() && f.union_.isEmpty())
-        if (const QVariantList* e = m->extremo_de(f.tabla, f.dueno, columna_numero(f.tabla), fecha, ultimo, clave))
-            return *e;
+        if (std::optional<QVariantList> e = m->extremo_de(f.tabla, f.dueno, columna_numero(f.tabla), fecha, ultimo, clave))
+            return std::move(*e);
     const QString sql = QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5 ORDER BY M.%2 %6 LIMIT 1")
                             .arg(t(columna_numero(f.tabla)), t(fecha), t(f.tabla), f.union_, f.filtro,
                                  ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC"));

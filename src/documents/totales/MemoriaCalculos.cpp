@@ -8,8 +8,13 @@
 #include "core/data/Recordset.h"
 #include "core/widgets/EjecucionFondo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tarnex {
 
@@ -46,6 +51,16 @@ bool dueno_entero(BaseDatos& bd, const QString& tabla, const QString& dueno) {
                              {tabla, dueno})
         .toString()
         .contains(QLatin1String("INT"), Qt::CaseInsensitive);
+}
+
+// What a long read freed (its rows read and grouped, its connection, on a thread of its own) goes
+// back to the system before the listing goes on: the C library keeps freed memory for reuse, up to
+// twice the largest block given back so far, and the listing's rows, which fill the grid after it,
+// would otherwise come on top of it.
+void devuelve_memoria_libre() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -92,6 +107,7 @@ bool MemoriaCalculos::termina(std::map<QString, std::unique_ptr<Encargo>>::itera
         return false;
     }
     pon();
+    devuelve_memoria_libre();
     return true;
 }
 
@@ -144,11 +160,17 @@ QString MemoriaCalculos::ajuste(const QString& seccion, const QString& clave) {
     return *ajustes_.insert(k, GetSetting(seccion, clave));
 }
 
-const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, const QString& dueno,
-                                                       const QString& columna, bool pagados,
-                                                       const QVariant& clave) {
+const double* MemoriaCalculos::TotalesEnBloque::busca(qint32 numero) const {
+    const auto it = std::lower_bound(total.begin(), total.end(), numero,
+                                     [](const std::pair<qint32, double>& t, qint32 n) { return t.first < n; });
+    return it != total.end() && it->first == numero ? &it->second : nullptr;
+}
+
+std::optional<std::span<const QVariant>> MemoriaCalculos::filas_de(const QString& tabla, const QString& dueno,
+                                                                   const QString& columna, bool pagados,
+                                                                   const QVariant& clave) {
     qint64 k = 0;
-    if (!clave_entera(clave, k)) return nullptr;
+    if (!clave_entera(clave, k)) return std::nullopt;
     const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + columna + QChar(pagados ? '1' : '0');
     auto it = grupos_.find(id);
     if (it == grupos_.end()) {
@@ -168,27 +190,46 @@ const std::vector<QVariant>* MemoriaCalculos::filas_de(const QString& tabla, con
                     }
                     // The order a scan or the owner's index gives each owner's rows.
                     sql += QStringLiteral(" ORDER BY M.rowid");
-                    auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
-                    for (; !rs->Eof(); rs->MoveNext()) g.por_dueno[rs->valor(0).toLongLong()].push_back(rs->valor(1));
+                    // Read forward (no copy of the whole result), then put together by owner, each
+                    // owner's rows keeping their order.
+                    std::vector<std::pair<qint64, QVariant>> leidas;
+                    {
+                        LecturaConsulta rs(bd, sql, p);
+                        while (rs.siguiente()) leidas.emplace_back(rs.valor(0).toLongLong(), rs.valor(1));
+                    }
+                    std::stable_sort(leidas.begin(), leidas.end(),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                    g.valores.reserve(leidas.size());
+                    for (auto& [dueno_fila, valor] : leidas) {
+                        if (g.tramos.empty() || g.tramos.back().dueno != dueno_fila)
+                            g.tramos.push_back({dueno_fila, static_cast<std::uint32_t>(g.valores.size()), 0});
+                        ++g.tramos.back().cuantas;
+                        g.valores.push_back(std::move(valor));
+                    }
+                    g.tramos.shrink_to_fit();
                     g.valido = true;
                 }
             } catch (const ErrorTarnex&) {
-                g.por_dueno.clear();
+                g.valores.clear();
+                g.tramos.clear();
             }
             return [this, id, lleva] { grupos_.emplace(id, std::move(*lleva)); };
         });
         it = grupos_.find(id);
     }
-    if (!it->second.valido) return nullptr;
-    static const std::vector<QVariant> ninguna;
-    auto f = it->second.por_dueno.constFind(k);
-    return f == it->second.por_dueno.constEnd() ? &ninguna : &*f;
+    const Grupos& g = it->second;
+    if (!g.valido) return std::nullopt;
+    const auto t = std::lower_bound(g.tramos.begin(), g.tramos.end(), k,
+                                    [](const Grupos::Tramo& x, qint64 v) { return x.dueno < v; });
+    if (t == g.tramos.end() || t->dueno != k) return std::span<const QVariant>();
+    return std::span<const QVariant>(g.valores.data() + t->desde, t->cuantas);
 }
 
-const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QString& dueno, const QString& numero,
-                                                const QString& fecha, bool ultimo, const QVariant& clave) {
+std::optional<QVariantList> MemoriaCalculos::extremo_de(const QString& tabla, const QString& dueno,
+                                                        const QString& numero, const QString& fecha, bool ultimo,
+                                                        const QVariant& clave) {
     qint64 k = 0;
-    if (!en_bloque_ || !clave_entera(clave, k)) return nullptr;
+    if (!en_bloque_ || !clave_entera(clave, k)) return std::nullopt;
     const QString id = tabla + QChar(0x1F) + dueno + QChar(0x1F) + numero + QChar(0x1F) + fecha;
     auto it = extremos_.find(id);
     if (it == extremos_.end()) {
@@ -204,18 +245,19 @@ const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QStr
                     LecturaConsulta rs(bd, QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2, %3 FROM %4 AS M "
                                                           "WHERE typeof(%1) = 'integer' ORDER BY %1, %3, M.rowid")
                                                .arg(d, cita_identificador(numero), f, cita_identificador(tabla)));
-                    qint64 anterior = 0;
-                    std::pair<QVariantList, QVariantList>* actual = nullptr;
                     while (rs.siguiente()) {
                         const qint64 dueno_fila = rs.valor(0).toLongLong();
-                        QVariantList fila{rs.valor(1), rs.valor(2)};
-                        if (!actual || dueno_fila != anterior) {
-                            anterior = dueno_fila;
-                            actual = &e.por_dueno[dueno_fila];
-                            actual->first = fila;
+                        if (e.por_dueno.empty() || e.por_dueno.back().dueno != dueno_fila) {
+                            Extremo x{dueno_fila, {rs.valor(1), QVariant()}, {rs.valor(2), QVariant()}};
+                            x.numero[1] = x.numero[0];
+                            x.fecha[1] = x.fecha[0];
+                            e.por_dueno.push_back(std::move(x));
+                        } else {
+                            e.por_dueno.back().numero[1] = rs.valor(1);
+                            e.por_dueno.back().fecha[1] = rs.valor(2);
                         }
-                        actual->second = std::move(fila);
                     }
+                    e.por_dueno.shrink_to_fit();
                     e.valido = true;
                 }
             } catch (const ErrorTarnex&) {
@@ -225,11 +267,13 @@ const QVariantList* MemoriaCalculos::extremo_de(const QString& tabla, const QStr
         });
         it = extremos_.find(id);
     }
-    if (!it->second.valido) return nullptr;
-    static const QVariantList ninguno;
-    auto f = it->second.por_dueno.constFind(k);
-    if (f == it->second.por_dueno.constEnd()) return &ninguno;
-    return ultimo ? &f->second : &f->first;
+    const Extremos& e = it->second;
+    if (!e.valido) return std::nullopt;
+    const auto f = std::lower_bound(e.por_dueno.begin(), e.por_dueno.end(), k,
+                                    [](const Extremo& x, qint64 v) { return x.dueno < v; });
+    if (f == e.por_dueno.end() || f->dueno != k) return QVariantList();
+    const int i = ultimo ? 1 : 0;
+    return QVariantList{f->numero[i], f->fecha[i]};
 }
 
 const QStringList* MemoriaCalculos::columnas(const QString& origen) {

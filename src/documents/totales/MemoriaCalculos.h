@@ -11,11 +11,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace tarnex {
@@ -49,19 +51,20 @@ public:
 
     // The `columna` values, in stored order, of the rows of `tabla` of the open company whose
     // `dueno` equals `clave` (and whose `Estado` is "Pagado" when `pagados`), as
-    // "SELECT M.[columna] FROM [tabla] AS M WHERE M.[dueno] = ?" gives them. Null when it cannot
-    // answer exactly: a key that is not a whole number, or an owner column without integer affinity.
-    const std::vector<QVariant>* filas_de(const QString& tabla, const QString& dueno, const QString& columna,
-                                          bool pagados, const QVariant& clave);
+    // "SELECT M.[columna] FROM [tabla] AS M WHERE M.[dueno] = ?" gives them (valid while the memory
+    // lives). None when it cannot answer exactly: a key that is not a whole number, or an owner
+    // column without integer affinity.
+    std::optional<std::span<const QVariant>> filas_de(const QString& tabla, const QString& dueno,
+                                                      const QString& columna, bool pagados, const QVariant& clave);
 
     // In a whole listing's run: the `numero` and `fecha` values of the first (`ultimo` false) or
     // last row by `fecha` of the rows of `tabla` whose `dueno` equals `clave`, as
     // "SELECT M.[numero], M.[fecha] FROM [tabla] AS M WHERE M.[dueno] = ? ORDER BY M.[fecha] LIMIT 1"
     // gives them over the owner's index (rows of one date by their order in the table), or an empty
-    // list when the owner has none; all owners from one ordered scan. Null when it cannot answer
+    // list when the owner has none; all owners from one ordered scan. None when it cannot answer
     // exactly (as filas_de), or in a memory of one slice of a run.
-    const QVariantList* extremo_de(const QString& tabla, const QString& dueno, const QString& numero,
-                                   const QString& fecha, bool ultimo, const QVariant& clave);
+    std::optional<QVariantList> extremo_de(const QString& tabla, const QString& dueno, const QString& numero,
+                                           const QString& fecha, bool ultimo, const QVariant& clave);
 
     // The fields of a table as "SELECT *" gives them (`origen` as written in SQL: "[Clientes]",
     // "emp1.[Clientes]"); null when it cannot be read.
@@ -86,11 +89,14 @@ public:
     void totales_en_bloque(bool si) { en_bloque_ = si; }
     bool totales_en_bloque() const { return en_bloque_; }
     // The totals of one kind's documents asked in the run: how many were worked out alone, and,
-    // once worked out together, each document's "Total" by number.
+    // once worked out together, each document's "Total" by number (in number order: one block for a
+    // kind's every document).
     struct TotalesEnBloque {
         int solos = 0;
         bool hecho = false;
-        QHash<qint32, double> total;
+        std::vector<std::pair<qint32, double>> total;
+        // The total of document `numero`; null when the pass left it out.
+        const double* busca(qint32 numero) const;
     };
     TotalesEnBloque& bloque(const QString& tipo) { return bloques_[tipo]; }
 
@@ -117,9 +123,16 @@ private:
     // Takes the finished read of `it` into the memory; false when it failed.
     bool termina(std::map<QString, std::unique_ptr<Encargo>>::iterator it);
 
+    // A listing's rows by owner, kept for a run over 100,000 of them: every owner's values in one
+    // block, one owner after another (each owner's in stored order), and where each owner's lie.
     struct Grupos {
         bool valido = false;
-        QHash<qint64, std::vector<QVariant>> por_dueno;
+        std::vector<QVariant> valores;
+        struct Tramo {
+            qint64 dueno;
+            std::uint32_t desde, cuantas;
+        };
+        std::vector<Tramo> tramos;  // by owner
     };
 
     MemoriaCalculos* anterior_ = nullptr;
@@ -130,9 +143,14 @@ private:
     std::map<QString, Grupos> grupos_;
     std::map<QString, std::optional<QStringList>> columnas_;
     std::map<QString, TotalesEnBloque> bloques_;
+    // Each owner's first and last row by date, in one block by owner.
+    struct Extremo {
+        qint64 dueno;
+        QVariant numero[2], fecha[2];  // first, last
+    };
     struct Extremos {
         bool valido = false;
-        QHash<qint64, std::pair<QVariantList, QVariantList>> por_dueno;  // first, last
+        std::vector<Extremo> por_dueno;  // by owner
     };
     std::map<QString, Extremos> extremos_;
     bool en_bloque_ = false;

@@ -275,11 +275,20 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
     std::size_t largo = 0;
     for (int c = desde; c < hasta; ++c) largo += celdas[c].second;
     const int ancho = largo <= 0xFF ? 1 : largo <= 0xFFFF ? 2 : 4;
-    char* r = reserva(3 + static_cast<std::size_t>(hasta * ancho) + largo);
-    r[0] = static_cast<char>(ancho);
+    // Empty cells ahead (a note's further rows hold only its column) are counted, not given an
+    // end each, where that is shorter.
+    const bool con_vacias = desde * ancho > 2;
+    const int primera = con_vacias ? desde : 0;
+    const std::size_t cabecera = con_vacias ? 5 : 3;
+    char* r = reserva(cabecera + static_cast<std::size_t>((hasta - primera) * ancho) + largo);
+    r[0] = static_cast<char>(ancho | (con_vacias ? ConVacias : 0));
     std::memcpy(r + 1, &guardadas, 2);
-    char* p = r + 3;
-    char* texto = p + static_cast<std::size_t>(hasta * ancho);
+    if (con_vacias) {
+        const auto vacias = static_cast<quint16>(primera);
+        std::memcpy(r + 3, &vacias, 2);
+    }
+    char* p = r + cabecera;
+    char* texto = p + static_cast<std::size_t>((hasta - primera) * ancho);
     // The texts of cells that lie one after another in `datos` are copied in one go.
     for (int c = desde, hecho = 0; c < hasta;) {
         if (celdas[c].second == 0) {
@@ -298,9 +307,9 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
         hecho += static_cast<int>(fin - desde);
         c = d;
     }
-    // The empty cells ahead all end where the row's text starts.
-    std::memset(p, 0, static_cast<std::size_t>(desde * ancho));
-    p += desde * ancho;
+    // The empty cells ahead, where they have ends, all end where the row's text starts.
+    std::memset(p, 0, static_cast<std::size_t>((desde - primera) * ancho));
+    p += (desde - primera) * ancho;
     quint32 v = 0;
     // One loop for each width of the ends, rather than a choice at every cell.
     if (ancho == 1) {
@@ -446,10 +455,15 @@ QString ModeloInforme::texto(int fila, int columna) const {
     if (columna >= g.celdas) return {};
     if (g.indexada) return textos_[celdas_[g.indice + static_cast<quint32>(columna)]];
     const char* r = registros_[g.indice];
-    const int ancho = r[0];
+    const int ancho = r[0] & ~ConVacias;
     quint16 n = 0;  // the cells of the record; the row may show fewer since columns were cut
     std::memcpy(&n, r + 1, 2);
-    const char* fines = r + 3;
+    quint16 vacias = 0;  // empty cells ahead that have no end of their own
+    if (r[0] & ConVacias) std::memcpy(&vacias, r + 3, 2);
+    if (columna < vacias) return {};
+    columna -= vacias;
+    n = static_cast<quint16>(n - vacias);
+    const char* fines = r + ((r[0] & ConVacias) ? 5 : 3);
     const auto fin = [&](int c) -> quint32 {
         const char* p = fines + c * ancho;
         if (ancho == 1) return static_cast<unsigned char>(*p);

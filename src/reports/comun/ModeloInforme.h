@@ -127,6 +127,9 @@ private:
     quint16 indice_estilo(const EstiloCelda& e);
     // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
     // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
+    // With `ConVacias` in the first byte, two more bytes count the empty cells ahead, which have
+    // no end of their own.
+    static constexpr int ConVacias = 0x40;
     const char* compone(const QStringList& textos, quint16& celdas);
     const char* registro(const char* datos, const Celda* celdas, int n, quint16& guardadas, int desde = 0);
     // Room in the arena, in blocks that never move.
