@@ -27,7 +27,8 @@ public:
     // Another entity for a window whose kind is set after it was made (nothing open yet).
     void fija_entidad(EntidadMaestro entidad);
 
-    // Opens (again) the cursor on the company database and stands on the last record.
+    // Opens (again) the cursor on the company database and stands on the last record. A hidden
+    // code-0 row (`sin_codigo_cero_al_mover`) counts as no record: the moves step over it.
     void abre();
     // The same on another database (another company's file, read-only); nullptr goes back to
     // the company database.
@@ -76,6 +77,10 @@ public:
 
 private:
     BaseDatos& bd() const;
+    // Whether the cursor stands on the hidden code-0 row.
+    bool en_fila_oculta() const;
+    // Off the hidden row, in the direction of the move that landed on it (else the other way).
+    void deja_fila_oculta(bool adelante);
     EntidadMaestro entidad_;
     std::shared_ptr<BaseDatos> otra_;
     std::unique_ptr<Recordset> tabla_;
