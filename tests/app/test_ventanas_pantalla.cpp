@@ -583,3 +583,39 @@ TEST_F(VentanasPantalla, EveryInputControlOfEveryWindowIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen reader walks every window the ribbon opens, page by page, and names every control it
+// reaches: flag buttons, trees, lists, tables, tabs and the edit of a list that takes typing too.
+TEST_F(VentanasPantalla, EveryControlAScreenReaderReachesIsNamed) {
+    const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
+                                QStringLiteral("TamletButton")};
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (controles.contains(a.ventana)) continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        const QStringList sin = accesibles_sin_nombre(w);
+        if (!sin.isEmpty()) mal << QStringLiteral("%1: %2").arg(a.nombre(), sin.join(QStringLiteral(", ")));
+        if (!w) continue;
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "reached without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
