@@ -32,6 +32,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -616,6 +617,44 @@ TEST_F(VentanasPantalla, EveryControlAScreenReaderReachesIsNamed) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(mal.isEmpty()) << "reached without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every check box says what it switches: a box alone beside a list of fields or dates read as a
+// stray square. The rights of the users window are a grid captioned by its row and column heads.
+TEST_F(VentanasPantalla, EveryCheckBoxOfEveryWindowHasACaption) {
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        QStringList sin;
+        for (QCheckBox* c : w->findChildren<QCheckBox*>()) {
+            if (c->isHidden() || !c->text().remove(u'&').trimmed().isEmpty()) continue;
+            if (a.ventana == QLatin1String("frmUsuarios") && c->objectName().startsWith(QLatin1String("chkUsuarios")))
+                continue;
+            sin << c->objectName();
+        }
+        if (!sin.isEmpty()) mal << QStringLiteral("%1: %2").arg(a.nombre(), sin.join(QStringLiteral(", ")));
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "check boxes without a caption:\n" << mal.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ void VentanaTercero::lista_eliminado(const QString&) {
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
                                       const QString& nombre_accesible, bool habilitable,
                                       const std::function<void()>& limpia) {
-    auto* c = new QCheckBox(padre);
+    auto* c = new QCheckBox(QStringLiteral("Fechas"), padre);
     c->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
     c->setAccessibleName(nombre_accesible);
     h->addWidget(c);
