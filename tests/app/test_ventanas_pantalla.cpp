@@ -658,3 +658,54 @@ TEST_F(VentanasPantalla, EveryCheckBoxOfEveryWindowHasACaption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines grid of every document window at 1366x768: the description takes the room the other
+// columns leave, and the tax columns stay as narrow as what they hold (a rate or a 0/1).
+TEST_F(VentanasPantalla, TheDescriptionOfTheLinesGridTakesTheRoomAndTheTaxColumnsStayNarrow) {
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (a.propiedades.empty() && a.ventana != QLatin1String("frmFacRectificativasVentas") &&
+            a.ventana != QLatin1String("frmFacRectificativasCompras"))
+            continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception&) {
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->resize(kPantalla - QSize(8, 34));
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        auto* g = w->findChild<QTableView*>(QStringLiteral("gridArticulos"));
+        if (g && g->model() && g->model()->columnCount() > 12 && g->isVisibleTo(w)) {
+            const int descripcion = g->columnWidth(1);
+            int usadas = 0;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) usadas += g->columnWidth(c);
+            for (int c : {11, 12})
+                if (!g->isColumnHidden(c) && g->columnWidth(c) * 3 > descripcion)
+                    mal << QStringLiteral("%1: column %2 %3 px, description %4 px").arg(a.nombre()).arg(c)
+                               .arg(g->columnWidth(c)).arg(descripcion);
+            if (usadas < g->viewport()->width() - 2 || usadas > g->viewport()->width() + 2)
+                mal << QStringLiteral("%1: the columns take %2 px of %3").arg(a.nombre()).arg(usadas)
+                           .arg(g->viewport()->width());
+            int mayor = -1;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c) && (mayor < 0 || g->columnWidth(c) > g->columnWidth(mayor))) mayor = c;
+            if (mayor != 1) mal << QStringLiteral("%1: column %2 is the widest").arg(a.nombre()).arg(mayor);
+        }
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
