@@ -514,6 +514,21 @@ TEST_F(Principal, TheShortcutsPanelRunsItsCommandsWithTheirChecks) {
     panel.pulsa("Nada");   // an unknown button does nothing
 }
 
+// The panel's title bar shows "Accesos Directos" whole: the panel is as wide as its caption
+// needs, and the bar carries only the close button.
+TEST_F(Principal, TheShortcutsPanelIsWideEnoughForItsTitle) {
+    frmAccesosDirectos panel;
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.windowTitle(), "Accesos Directos");
+    QFont negrita = panel.font();
+    negrita.setBold(true);
+    EXPECT_GE(panel.width(), QFontMetrics(negrita).horizontalAdvance(panel.windowTitle()) + 120);
+    EXPECT_FALSE(panel.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(panel.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(panel.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {
     QDir().mkpath(ruta("tmp"));
     SaveSetting("Opciones", "chkBorrar", "Si");
