@@ -185,6 +185,8 @@ set(FUENTES_core_widgets
     src/core/widgets/FuncionesNuevoWindows.h
     src/core/widgets/Impresora.cpp
     src/core/widgets/Impresora.h
+    src/core/widgets/IntroEnBotones.cpp
+    src/core/widgets/IntroEnBotones.h
     src/core/widgets/MedidaTexto.cpp
     src/core/widgets/MedidaTexto.h
     src/core/widgets/MensajesQt.cpp

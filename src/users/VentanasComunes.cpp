@@ -21,6 +21,9 @@ ACPRibbon* crea_ribbon(QWidget* ventana, const QStringList& grupos, std::vector<
     r->setImageList(&listaimagenesribbon());
     r->setButtonCenter(false);
     r->AddTab(QStringLiteral("1"), ventana->windowTitle());
+    // The one tab is named after the window, also when the window takes its caption later.
+    QObject::connect(ventana, &QWidget::windowTitleChanged, r,
+                     [r](const QString& titulo) { r->cambia_titulo_pestana(QStringLiteral("1"), titulo); });
     for (int i = 0; i < grupos.size(); ++i)
         r->AddCat(QString::number(i + 1), QStringLiteral("1"), grupos[i], false);
     for (std::size_t i = 0; i < botones.size(); ++i) {

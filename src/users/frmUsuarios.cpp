@@ -49,6 +49,7 @@ frmUsuarios::frmUsuarios(QWidget* padre) : VentanaRegistro(padre), ui_(std::make
     puerto_ = ui_->bdCampo7;
     autenticacion_ = ui_->ddlAuthenticationType;
     plantilla_ = ui_->cmpPlantilaCorreo;
+    if (plantilla_->lineEdit()) plantilla_->lineEdit()->setAccessibleName(QStringLiteral("Plantilla Correo"));
     ssl_ = ui_->chkSSL;
     firma_ = ui_->txt_firma;
     panel_ = ui_->p;

@@ -32,6 +32,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -598,6 +599,131 @@ TEST_F(VentanasPantalla, EveryInputControlOfEveryWindowIsNamed) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(mal.isEmpty()) << "controls without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader walks every window the ribbon opens, page by page, and names every control it
+// reaches: flag buttons, trees, lists, tables, tabs and the edit of a list that takes typing too.
+TEST_F(VentanasPantalla, EveryControlAScreenReaderReachesIsNamed) {
+    const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
+                                QStringLiteral("TamletButton")};
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (controles.contains(a.ventana)) continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        const QStringList sin = accesibles_sin_nombre(w);
+        if (!sin.isEmpty()) mal << QStringLiteral("%1: %2").arg(a.nombre(), sin.join(QStringLiteral(", ")));
+        if (!w) continue;
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "reached without a name:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every check box says what it switches: a box alone beside a list of fields or dates read as a
+// stray square. The rights of the users window are a grid captioned by its row and column heads.
+TEST_F(VentanasPantalla, EveryCheckBoxOfEveryWindowHasACaption) {
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        QStringList sin;
+        for (QCheckBox* c : w->findChildren<QCheckBox*>()) {
+            if (c->isHidden() || !c->text().remove(u'&').trimmed().isEmpty()) continue;
+            if (a.ventana == QLatin1String("frmUsuarios") && c->objectName().startsWith(QLatin1String("chkUsuarios")))
+                continue;
+            sin << c->objectName();
+        }
+        if (!sin.isEmpty()) mal << QStringLiteral("%1: %2").arg(a.nombre(), sin.join(QStringLiteral(", ")));
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "check boxes without a caption:\n" << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The lines grid of every document window at 1366x768: the description takes the room the other
+// columns leave, and the tax columns stay as narrow as what they hold (a rate or a 0/1).
+TEST_F(VentanasPantalla, TheDescriptionOfTheLinesGridTakesTheRoomAndTheTaxColumnsStayNarrow) {
+    QStringList mal;
+    for (const Apertura& a : aperturas()) {
+        if (a.propiedades.empty() && a.ventana != QLatin1String("frmFacRectificativasVentas") &&
+            a.ventana != QLatin1String("frmFacRectificativasCompras"))
+            continue;
+        QPointer<QWidget> w;
+        try {
+            w = crea_ventana(a.ventana);
+            for (const PropiedadComando& p : a.propiedades)
+                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
+        } catch (const std::exception&) {
+            delete w.data();
+            continue;
+        }
+        pruebas::CierraModales cierra_modales(w);
+        w->resize(kPantalla - QSize(8, 34));
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        auto* g = w->findChild<QTableView*>(QStringLiteral("gridArticulos"));
+        if (g && g->model() && g->model()->columnCount() > 12 && g->isVisibleTo(w)) {
+            const int descripcion = g->columnWidth(1);
+            int usadas = 0;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) usadas += g->columnWidth(c);
+            for (int c : {11, 12})
+                if (!g->isColumnHidden(c) && g->columnWidth(c) * 3 > descripcion)
+                    mal << QStringLiteral("%1: column %2 %3 px, description %4 px").arg(a.nombre()).arg(c)
+                               .arg(g->columnWidth(c)).arg(descripcion);
+            if (usadas < g->viewport()->width() - 2 || usadas > g->viewport()->width() + 2)
+                mal << QStringLiteral("%1: the columns take %2 px of %3").arg(a.nombre()).arg(usadas)
+                           .arg(g->viewport()->width());
+            int mayor = -1;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c) && (mayor < 0 || g->columnWidth(c) > g->columnWidth(mayor))) mayor = c;
+            if (mayor != 1) mal << QStringLiteral("%1: column %2 is the widest").arg(a.nombre()).arg(mayor);
+        }
+        w->hide();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mal.isEmpty()) << mal.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -416,6 +417,38 @@ TEST_F(ImportacionAlmacenGrande, EscapeStopsBeforeALineAndNothingOfTheFileStays)
         EXPECT_EQ(msg.ultimo().titulo, w->windowTitle());
         EXPECT_EQ(valor(c.cuenta).toInt(), antes);
         EXPECT_TRUE(w->findChild<QPushButton*>("CmdProceso")->isEnabled());
+    }
+}
+
+// The user's Escape, through the window's shortcuts: in a run it stops the run and leaves the
+// window open; after it, Escape closes the window, and so does «Salir».
+TEST_F(ImportacionAlmacenGrande, EscapeOrSalirCloseTheWindowButEscapeInARunOnlyStopsIt) {
+    for (const ImportacionGrande& c : casos()) {
+        SCOPED_TRACE(c.nombre);
+        msg.limpia();
+        auto w = prepara(c);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto* barra = w->findChild<QProgressBar*>("pbProgreso");
+            if (!barra || barra->value() < 1) return;
+            escape.stop();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+        });
+        escape.start(1);
+        w->findChild<QPushButton*>("CmdProceso")->click();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha importado ninguna línea del fichero."});
+        EXPECT_TRUE(w->isVisible());
+
+        QTest::keyClick(w->findChild<QPushButton*>("CmdProceso"), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        w->show();
+        auto* salir = w->findChild<QPushButton*>("CmdSalir");
+        ASSERT_NE(salir, nullptr);
+        EXPECT_EQ(salir->text(), "&Salir");
+        salir->click();
+        EXPECT_FALSE(w->isVisible());
     }
 }
 

@@ -262,6 +262,26 @@ TEST_F(EmisionRecibos, EscapeAlEscribirNoDejaFicheroYAlMarcarNoDejaMarcas) {
 namespace tarnex::pruebas {
 namespace {
 
+// The creditor's account that the company's remittance settings hold is the one shown when the
+// window has none of its own; one the window kept wins.
+TEST_F(EmisionRecibos, LaCuentaDelAcreedorSaleDeLosAjustesDeRemesaSiLaVentanaNoTieneLaSuya) {
+    for (const char* n : {"ibanRemesaRecibos", "EntidadRemesaRecibos", "SucursalRemesaRecibos", "DCRemesaRecibos",
+                          "CuentaRemesaRecibos"})
+        SaveSetting("Opciones", clave_ajuste_empresa(n), "");
+    empresa_remesadora("B12345678", "TARNEX PRUEBAS SL", "CALLE MAYOR 1");
+    abre_emision();
+    EXPECT_EQ(emision->txtIban->text(), "ES91");
+    EXPECT_EQ(emision->txtEntidad->text(), "2100");
+    EXPECT_EQ(emision->txtSucursal->text(), "0418");
+    EXPECT_EQ(emision->txtDC->text(), "45");
+    EXPECT_EQ(emision->txtCuenta->text(), "0200051332");
+    emision->txtEntidad->setText("0182");
+    emision->close();
+    abre_emision();
+    EXPECT_EQ(emision->txtEntidad->text(), "0182");
+    EXPECT_EQ(emision->txtCuenta->text(), "0200051332");
+}
+
 TEST_F(EmisionRecibos, DatosDelAcreedorPorEmpresaEIbanCancelado) {
     abre_emision();
     EXPECT_EQ(emision->txtIdentificadorAcreedor->text(), "ES97-000-B12345678");

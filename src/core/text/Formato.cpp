@@ -314,6 +314,17 @@ int decimales_de_formato(int tipo) {
     return decimales_de_tipo(tipo);
 }
 
+QString formatea_codigo_postal(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    if (valor.typeId() == QMetaType::QString) {
+        // A text column: as stored, but "0" (or "00000") is the empty code too.
+        const QString t = valor.toString();
+        bool numero = false;
+        return t.trimmed().toLongLong(&numero) == 0 && (numero || t.trimmed().isEmpty()) ? QString() : t;
+    }
+    return valor.toLongLong() == 0 ? QString() : formatea(valor, formato::Codigo);
+}
+
 QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos, bool agrupado) {
     if (!valor.isValid() || valor.isNull()) return {};
     switch (valor.typeId()) {

@@ -32,6 +32,10 @@ QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt, 
                  bool agrupado = true);
 // The decimals a real number of format kind `tipo` is shown with (0 for a kind outside the list).
 int decimales_de_formato(int tipo);
+// A postal code as the printed company data show it: a whole number as five digits ("08001" for
+// 8001), a text as it is stored; an empty code, which the company keeps as 0 or Null, prints as
+// nothing rather than "00000".
+QString formatea_codigo_postal(const QVariant& valor);
 
 // Safe conversions of typed text. Numbers are read as `formatea` writes them (1.234,50); empty or
 // invalid text, or a value out of range, gives 0. Whole-number conversions round a half to even.

@@ -256,9 +256,7 @@ QString VentanaCompras::mensaje_guardar() const {
 }
 
 void VentanaCompras::tras_totales(const TotalesPantalla& t) {
-    for (std::size_t i = 0; i < importes_.size(); ++i)
-        if (importes_[i] && ((i >= 1 && i <= 8) || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
-    if (gridBases) gridArticulos->muestra_bases(gridBases);
+    muestra_importes(t, 1);
     // A stored document shows its stored payments, put in after the lines.
     if (!mostrando_) cambian_condiciones();
 }
@@ -267,26 +265,15 @@ void VentanaCompras::foco_descuento_pp() { campo(Campo::DescuentoPP)->setFocus()
 void VentanaCompras::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
-    for (QLineEdit* e : lineas_) e->clear();
-    for (QLabel* l : nombres_) l->clear();
-    comPortes->setCurrentIndex(0);
-    gridArticulos->lineas().limpia();
-    btnArtBuscar->setEnabled(false);
-    limpia_bases();
-    for (QLabel* l : importes_)
-        if (l) l->clear();
+    limpia_cabecera_y_lineas();
     lineas_cambiadas_ = false;
     limpia_propio();
     mostrando_ = antes;
 }
 
 void VentanaCompras::habilita_todo(bool activo) {
-    for (QLineEdit* e : lineas_) e->setEnabled(activo);
-    for (QLabel* l : nombres_) l->setEnabled(activo);
-    for (QToolButton* b : busquedas_) b->setEnabled(activo);
-    for (QWidget* w : std::initializer_list<QWidget*>{comPortes, gridArticulos, gridBases, btnArtNuevo, btnArtEliminar,
-                                                      btnArtBuscar, btnArtPartida})
-        w->setEnabled(activo);
+    habilita_cabecera_y_lineas(activo);
+    btnArtPartida->setEnabled(activo);
     habilita_propio(activo);
 }
 

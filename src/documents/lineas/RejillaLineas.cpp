@@ -68,6 +68,13 @@ RejillaLineas::RejillaLineas(const PerfilLineas& perfil, HostLineas& host, QWidg
         if (isVisible()) setFocus(Qt::OtherFocusReason);
     });
     connect(txtEdit(), &QLineEdit::textEdited, l, &LineasDocumento::texto_editor);
+    // A column the user widens or narrows gives or takes the description's room; the description
+    // widened by hand keeps that width as its own.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
+        if (rellenando_ || descripcion_propia_ < 0) return;
+        if (c == col::Descripcion) descripcion_propia_ = ancho;
+        else rellena_descripcion();
+    });
     connect(&lineas_->modelo(), &QAbstractItemModel::modelReset, this,
             [this] { sigue_cursor(lineas_->fila(), lineas_->columna()); });
     sigue_cursor(1, 0);
@@ -90,9 +97,10 @@ QFrame* RejillaLineas::Pic1() const {
 void RejillaLineas::configura_rejilla() {
     lineas_->configura();
     horizontalHeader()->setMinimumSectionSize(0);
-    // The last column takes what is left only when it keeps no width of its own (the PVP).
-    const int ultima = lineas_->modelo().columnas() - 1;
-    horizontalHeader()->setStretchLastSection(!lineas_->ancho_guardado(ultima));
+    // The description, not the last column, takes the room left: a last tax column or the PVP
+    // stretched over half the grid while the description was cut.
+    horizontalHeader()->setStretchLastSection(false);
+    descripcion_propia_ = -1;
     pixeles_leidos_.assign(static_cast<std::size_t>(lineas_->modelo().columnas()), 0);
     const auto& columnas = lineas_->perfil().columnas;
     for (int c = 0; c < lineas_->modelo().columnas(); ++c) {
@@ -113,6 +121,34 @@ void RejillaLineas::configura_rejilla() {
         setColumnWidth(c, px);
         pixeles_leidos_[static_cast<std::size_t>(c)] = columnWidth(c);
     }
+    // A column that keeps no width of its own (the PVP, an amount) is as wide as the line amount.
+    for (int c = 0; c < lineas_->modelo().columnas(); ++c)
+        if (!isColumnHidden(c) && !lineas_->ancho_guardado(c) && c != col::Descripcion)
+            setColumnWidth(c, std::max(columnWidth(col::Importe), horizontalHeader()->sectionSizeHint(c)));
+    if (col::Descripcion < lineas_->modelo().columnas() && !isColumnHidden(col::Descripcion) &&
+        lineas_->ancho_guardado(col::Descripcion)) {
+        descripcion_propia_ = columnWidth(col::Descripcion);
+        rellena_descripcion();
+    } else {
+        horizontalHeader()->setStretchLastSection(true);
+    }
+}
+
+void RejillaLineas::rellena_descripcion() {
+    if (descripcion_propia_ < 0 || rellenando_) return;
+    int otras = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (c != col::Descripcion && !isColumnHidden(c)) otras += columnWidth(c);
+    const int ancho = std::max(descripcion_propia_, viewport()->width() - otras);
+    if (ancho == columnWidth(col::Descripcion)) return;
+    rellenando_ = true;
+    setColumnWidth(col::Descripcion, ancho);
+    rellenando_ = false;
+}
+
+void RejillaLineas::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    rellena_descripcion();
 }
 
 int RejillaLineas::ancho_cifra(const QString& cifra) const {
@@ -125,7 +161,7 @@ void RejillaLineas::guarda_anchos() {
     std::vector<int> anchos(pixeles_leidos_.size(), 0);
     for (int c = 0; c < static_cast<int>(anchos.size()); ++c) {
         if (!lineas_->ancho_guardado(c)) continue;
-        const int px = columnWidth(c);
+        const int px = c == col::Descripcion && descripcion_propia_ >= 0 ? descripcion_propia_ : columnWidth(c);
         // An unchanged column keeps the twips it was read with.
         anchos[static_cast<std::size_t>(c)] =
             px == pixeles_leidos_[static_cast<std::size_t>(c)] ? lineas_->ancho(c) : a_twips(px);
@@ -134,10 +170,11 @@ void RejillaLineas::guarda_anchos() {
 }
 
 int RejillaLineas::ancho_twips(int c) const {
+    const int px = c == col::Descripcion && descripcion_propia_ >= 0 ? descripcion_propia_ : columnWidth(c);
     if (lineas_->ancho_guardado(c) && c < static_cast<int>(pixeles_leidos_.size()) &&
-        columnWidth(c) == pixeles_leidos_[static_cast<std::size_t>(c)])
+        px == pixeles_leidos_[static_cast<std::size_t>(c)])
         return lineas_->ancho(c);
-    return a_twips(columnWidth(c));
+    return a_twips(px);
 }
 
 void RejillaLineas::configura_bases(QTableWidget* b) const {

@@ -68,6 +68,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void sigue_cursor(int fila, int columna);
@@ -75,11 +76,15 @@ private:
     int ancho_cifra(const QString& cifra) const;
     void muestra_editor();
     void oculta_editor();
+    // The description takes the room the other columns leave, never less than its own width.
+    void rellena_descripcion();
 
     std::unique_ptr<LineasDocumento> lineas_;
     CajaCelda* editor_ = nullptr;
     std::vector<int> pixeles_leidos_;  // widths as set up, to tell unchanged ones
     bool sincronizando_ = false;
+    int descripcion_propia_ = -1;  // the description's own width in pixels; -1: it does not fill
+    bool rellenando_ = false;
 };
 
 }  // namespace tarnex

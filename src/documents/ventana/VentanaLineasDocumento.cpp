@@ -10,6 +10,7 @@
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/CompruebaCodigo.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/lineas/TotalesPantalla.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/ventana/PiezasDocumento.h"
 #include "documents/ventana/SalidaCampo.h"
@@ -203,6 +204,32 @@ void VentanaLineasDocumento::pasa_pestanas(QTabWidget* origen) {
         origen->removeTab(0);
         tabFichero->addTab(pagina, titulo);
     }
+}
+
+void VentanaLineasDocumento::limpia_cabecera_y_lineas() {
+    for (QLineEdit* e : lineas_) e->clear();
+    for (QLabel* l : nombres_) l->clear();
+    comPortes->setCurrentIndex(0);
+    gridArticulos->lineas().limpia();
+    btnArtBuscar->setEnabled(false);
+    limpia_bases();
+    for (QLabel* l : importes_)
+        if (l) l->clear();
+}
+
+void VentanaLineasDocumento::habilita_cabecera_y_lineas(bool activo) {
+    for (QLineEdit* e : lineas_) e->setEnabled(activo);
+    for (QLabel* l : nombres_) l->setEnabled(activo);
+    for (QToolButton* b : busquedas_) b->setEnabled(activo);
+    for (QWidget* w : std::initializer_list<QWidget*>{comPortes, gridArticulos, gridBases, btnArtNuevo, btnArtEliminar,
+                                                      btnArtBuscar})
+        w->setEnabled(activo);
+}
+
+void VentanaLineasDocumento::muestra_importes(const TotalesPantalla& t, std::size_t primero) {
+    for (std::size_t i = primero; i < importes_.size(); ++i)
+        if (importes_[i] && (i <= 8 || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
+    if (gridBases) gridArticulos->muestra_bases(gridBases);
 }
 
 void VentanaLineasDocumento::pon_portes_y_monedas() {

@@ -157,6 +157,14 @@ protected:
     void pasa_pestanas(QTabWidget* origen);
     // The carriage choices and the currency words of the settings.
     void pon_portes_y_monedas();
+    // What the header and lines of both sides clear alike: the boxes, their names, the carriage,
+    // the lines, the bases and the totals.
+    void limpia_cabecera_y_lineas();
+    // What both sides enable or disable alike: the boxes, names and look-ups, the carriage, the
+    // grids and the new, delete and search line buttons.
+    void habilita_cabecera_y_lineas(bool activo);
+    // The totals labels of the pass from `primero` to 8, the total (13), and the bases grid.
+    void muestra_importes(const TotalesPantalla& t, std::size_t primero);
     QString texto_moneda() const;
 
     // VentanaDocumento

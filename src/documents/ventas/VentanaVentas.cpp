@@ -195,38 +195,23 @@ QString VentanaVentas::mensaje_guardar() const {
     return QStringLiteral("¿Guardar los datos ") + union_sustantivo() + sustantivo() + QStringLiteral(" actual?");
 }
 
-void VentanaVentas::tras_totales(const TotalesPantalla& t) {
-    for (std::size_t i = 0; i < importes_.size(); ++i)
-        if (importes_[i] && (i <= 8 || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
-    if (gridBases) gridArticulos->muestra_bases(gridBases);
-}
+void VentanaVentas::tras_totales(const TotalesPantalla& t) { muestra_importes(t, 0); }
 
 void VentanaVentas::foco_descuento_pp() { campo_de(Campo::DescuentoPP)->setFocus(); }
 
 void VentanaVentas::limpia_todo() {
     const bool antes = mostrando_;
     mostrando_ = true;
-    for (QLineEdit* e : lineas_) e->clear();
-    for (QLabel* l : nombres_) l->clear();
     comAplicar->setCurrentIndex(0);
-    comPortes->setCurrentIndex(0);
-    gridArticulos->lineas().limpia();
-    btnArtBuscar->setEnabled(false);
-    limpia_bases();
-    for (QLabel* l : importes_)
-        if (l) l->clear();
+    limpia_cabecera_y_lineas();
     partes_.clear();
     limpia_propio();
     mostrando_ = antes;
 }
 
 void VentanaVentas::habilita_todo(bool activo) {
-    for (QLineEdit* e : lineas_) e->setEnabled(activo);
-    for (QLabel* l : nombres_) l->setEnabled(activo);
-    for (QToolButton* b : busquedas_) b->setEnabled(activo);
-    for (QWidget* w : std::initializer_list<QWidget*>{comAplicar, comPortes, gridArticulos, gridBases, btnArtNuevo,
-                                                      btnArtEliminar, btnArtBuscar})
-        w->setEnabled(activo);
+    comAplicar->setEnabled(activo);
+    habilita_cabecera_y_lineas(activo);
     habilita_propio(activo);
     // Nothing of the read-only view may change data.
     if (SoloLectura) btnArtPartida->setEnabled(false);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace tarnex {
 
@@ -39,6 +40,14 @@ const Ajuste ajustes[] = {
     {"IdFactura", &Ui::FrmImportarAlmacen::txtIdFactura, &OpcionesAlmacen::id_factura},
 };
 
+// «Salir» and Escape close the window; a run under way keeps Escape for its own «Cancelar».
+void sale_con_escape(QWidget* ventana, QPushButton* salir) {
+    QObject::connect(salir, &QPushButton::clicked, ventana, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), ventana);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, ventana, &QWidget::close);
+}
+
 }  // namespace
 
 FrmImportarAlmacen::FrmImportarAlmacen(QWidget* parent) : QWidget(parent), ui(new Ui::FrmImportarAlmacen) {
@@ -50,6 +59,7 @@ FrmImportarAlmacen::FrmImportarAlmacen(QWidget* parent) : QWidget(parent), ui(ne
     }
     connect(ui->CmdAbrirFichero, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdAbrirFichero_Click);
     connect(ui->CmdProceso, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdProceso_Click);
+    sale_con_escape(this, ui->CmdSalir);
 }
 
 FrmImportarAlmacen::~FrmImportarAlmacen() {
@@ -148,6 +158,7 @@ FrmImportarAgua::FrmImportarAgua(QWidget* parent) : QWidget(parent), ui(new Ui::
     ui->setupUi(this);
     connect(ui->CmdAbrirFichero, &QPushButton::clicked, this, &FrmImportarAgua::CmdAbrirFichero_Click);
     connect(ui->CmdProceso, &QPushButton::clicked, this, &FrmImportarAgua::CmdProceso_Click);
+    sale_con_escape(this, ui->CmdSalir);
 }
 
 FrmImportarAgua::~FrmImportarAgua() {

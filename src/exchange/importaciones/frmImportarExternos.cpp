@@ -102,6 +102,7 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
     ui->gridFormato->verticalHeader()->hide();
     ui->gridFormato->installEventFilter(this);
     ui->cmdHojas->lineEdit()->setReadOnly(true);
+    ui->cmdHojas->lineEdit()->setAccessibleName(QStringLiteral("Hoja"));
     ui->pbTraspaso->setRange(0, 100);
     ui->pbTraspaso->hide();
     t = new QPlainTextEdit(this);

@@ -67,7 +67,7 @@ frmRepresentantes::frmRepresentantes(QWidget* parent) : VentanaTercero(entidad_r
 
 void frmRepresentantes::construye() {
     const bool modo_b = estado().ModoBActivo;
-    construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
+    construye_ribbon({boton_duplicar()});
 
     Ui::FichaRepresentantes ui;
     QWidget* ficha = monta_formulario(ui, campos_representante());
@@ -75,17 +75,14 @@ void frmRepresentantes::construye() {
     cmbOpcionesRepDetalle = ui.cmbOpcionesRepDetalle;
     imagen_ = ui.ImagenRepresentante;
     comAplicar->addItems(entradas_aplicar_comision());
-    cmbOpcionesRepDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Etiquetas"),
-                                     QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")});
     connect(comAplicar, &QComboBox::activated, this, [this] { if (!mostrando_) marca_modificado(); });
-    habilitables_ << comAplicar << imagen_ << cmbOpcionesRepDetalle;
-    connect(cmbOpcionesRepDetalle, &QComboBox::activated, this, [this](int i) {
-        opcion_detalle(i);
-        cmbOpcionesRepDetalle->setCurrentIndex(0);
-    });
+    habilitables_ << comAplicar << imagen_;
+    usa_opciones_detalle(cmbOpcionesRepDetalle,
+                         {QStringLiteral("Etiquetas"), QStringLiteral("Nuevo Albarán"), QStringLiteral("Nueva Factura")},
+                         [this](int i) { opcion_detalle(i); });
     acepta_iban();
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmRepresentantes::calcula_iban);
-    connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
+    conecta_mapa(ui.btnMapa);
     conecta_botones_campo({
         {ui.btnEmail_11_, caja_rep::Email, 0},
         {ui.btnWeb_12_, caja_rep::Web, 0},
@@ -126,16 +123,10 @@ void frmRepresentantes::construye() {
 // --- Record ----------------------------------------------------------------------------------
 
 void frmRepresentantes::muestra_campos(const QVariantMap& fila) {
-    mostrando_ = true;
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    muestra_tabla(fila);
-    const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
-    comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
-    muestra_imagen();
-    selecciona_en_lista();
-    mostrando_ = false;
+    muestra_ficha(fila, [&] {
+        const int aplicar = comAplicar->findText(fila.value(QStringLiteral("Aplicar Comision")).toString());
+        comAplicar->setCurrentIndex(aplicar >= 0 ? aplicar : 0);
+    });
 }
 
 QVariantMap frmRepresentantes::lee_campos() const {
@@ -180,11 +171,6 @@ void frmRepresentantes::valores_nuevos() {
 
 void frmRepresentantes::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
-QString frmRepresentantes::direccion_en_mapa() const {
-    return direccion_mapa(
-        campo(caja_rep::Provincia)->text(), campo(caja_rep::Poblacion)->text(),
-        campo(caja_rep::CodigoPostal)->text(), campo(caja_rep::Domicilio)->text());
-}
 
 // --- Field entry ---------------------------------------------------------------------------------
 
@@ -265,14 +251,9 @@ void frmRepresentantes::opcion_detalle(int posicion) {
     const QString codigo = codigo_en_pantalla();
     try {
         switch (posicion) {
-        case 1: {
-            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
-            if (!w) return;
-            fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-            fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);
-            muestra_ventana(w.get(), true);
+        case 1:
+            abre_etiquetas();
             return;
-        }
         case 2:
         case 3: {
             abre_documento_nuevo(posicion == 2 ? QStringLiteral("frmDocVentas") : QStringLiteral("frmFacVentas"),

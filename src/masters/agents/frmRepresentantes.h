@@ -29,7 +29,6 @@ public:
     // An option of cmbOpcionesRepDetalle (1 to 3).
     void opcion_detalle(int posicion);
     // The address of the record on the web map.
-    QString direccion_en_mapa() const;
     QComboBox* aplicar() const { return comAplicar; }
 
 protected:

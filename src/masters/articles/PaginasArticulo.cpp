@@ -546,7 +546,7 @@ protected:
         return b;
     }
     void fechas(QHBoxLayout* h, int chk, int desde, int hasta) {
-        f_.fecha = new QCheckBox(pagina_);
+        f_.fecha = new QCheckBox(QStringLiteral("Fechas"), pagina_);
         f_.fecha->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
         f_.fecha->setAccessibleName(QStringLiteral("Fechas"));
         h->addWidget(f_.fecha);

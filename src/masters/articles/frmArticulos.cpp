@@ -183,7 +183,7 @@ void frmArticulos::construye() {
     restaura_nombres_indexados(general);
     restaura_nombres_indexados(varios);
     construye_ribbon({
-        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+        boton_duplicar(),
         {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), [this] { precios_articulo(); }},
     });
     marco.capaVentana->insertWidget(0, widget_ribbon());

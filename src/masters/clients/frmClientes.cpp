@@ -112,10 +112,7 @@ void frmClientes::construye() {
         campo(caja::Pais)->setText(nombre_pais_de_entrada(entrada));
     });
     habilitables_ << comImpuestos << comPortes << imagen_ << cmbOpcionesCliDetalle;
-    connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa(campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(),
-                                     campo(caja::Domicilio)->text()));
-    });
+    conecta_mapa(ui.btnMapa);
     // The picture buttons beside their fields: what each does to its field.
     maestros_.insert(caja::Zona, {QStringLiteral("Zonas"), QStringLiteral("frmZonas")});
     maestros_.insert(caja::Representante, {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")});

@@ -24,6 +24,8 @@ struct EntidadMaestro {
     // The code-0 row the company brings for an empty code field ("[Sin Seleccionar]") stays out
     // of the lists: it is no record of the user's.
     bool sin_codigo_cero_en_lista = false;
+    // The window neither opens on that row nor moves onto it; it is still found by its code.
+    bool sin_codigo_cero_al_mover = false;
     int ancho_codigo = 6;              // digits of a code (list rows are padded to it)
     int ancho_copia = 0;               // characters kept of a duplicate's code; 0: ancho_codigo
     bool codigo_numerico = true;

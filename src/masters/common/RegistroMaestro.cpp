@@ -31,28 +31,58 @@ void RegistroMaestro::abre() {
     tabla_.reset();
     tabla_ = bd().OpenRecordset(entidad_.tabla(), TipoRecordset::Tabla);
     if (tabla_->RecordCount() > 0) tabla_->MoveLast();
+    deja_fila_oculta(false);
 }
 
-bool RegistroMaestro::hay_registros() const { return tabla_ && tabla_->RecordCount() > 0; }
+bool RegistroMaestro::en_fila_oculta() const {
+    if (!entidad_.sin_codigo_cero_al_mover || !tabla_ || tabla_->RecordCount() == 0 || tabla_->Eof() ||
+        tabla_->Bof())
+        return false;
+    const QVariant c = codigo_actual();
+    return !c.isNull() && c.toLongLong() == 0;
+}
+
+void RegistroMaestro::deja_fila_oculta(bool adelante) {
+    if (!en_fila_oculta()) return;
+    adelante ? tabla_->MoveNext() : tabla_->MovePrevious();
+    if (tabla_->Eof() || tabla_->Bof()) {
+        // Nothing that way: the other way, and back onto the hidden row when it is all there is.
+        adelante ? tabla_->MoveLast() : tabla_->MoveFirst();
+        if (en_fila_oculta()) adelante ? tabla_->MovePrevious() : tabla_->MoveNext();
+        if (tabla_->Eof() || tabla_->Bof()) adelante ? tabla_->MoveLast() : tabla_->MoveFirst();
+    }
+}
+
+bool RegistroMaestro::hay_registros() const {
+    if (!tabla_ || tabla_->RecordCount() == 0) return false;
+    // Only the hidden row: the cursor stands on it whichever way it went.
+    return tabla_->RecordCount() > 1 || !en_fila_oculta();
+}
 
 void RegistroMaestro::primero() {
-    if (hay_registros()) tabla_->MoveFirst();
+    if (!hay_registros()) return;
+    tabla_->MoveFirst();
+    deja_fila_oculta(true);
 }
 
 void RegistroMaestro::anterior() {
     if (!hay_registros()) return;
     tabla_->MovePrevious();
     if (tabla_->Bof()) tabla_->MoveFirst();
+    deja_fila_oculta(true);
 }
 
 void RegistroMaestro::siguiente() {
     if (!hay_registros()) return;
     tabla_->MoveNext();
     if (tabla_->Eof()) tabla_->MoveLast();
+    deja_fila_oculta(false);
 }
 
 void RegistroMaestro::ultimo() {
-    if (hay_registros()) tabla_->MoveLast();
+    if (!hay_registros()) return;
+    tabla_->MoveLast();
+    deja_fila_oculta(false);
 }
 
 bool RegistroMaestro::busca(const QVariant& codigo) {
@@ -70,6 +100,7 @@ void RegistroMaestro::busca_desde(const QVariant& codigo) {
     if (!hay_registros()) return;
     tabla_->Seek(QStringLiteral(">="), codigo);
     if (tabla_->NoMatch()) tabla_->MoveFirst();
+    deja_fila_oculta(true);
 }
 
 qint64 RegistroMaestro::marca() const { return tabla_ ? tabla_->Bookmark() : 0; }
@@ -190,6 +221,7 @@ void RegistroMaestro::elimina() {
     if (tabla_->RecordCount() == 0) return;
     tabla_->MovePrevious();
     if (tabla_->Bof()) tabla_->MoveFirst();
+    deja_fila_oculta(true);
 }
 
 void RegistroMaestro::escribe_log_cambio(const QString& accion, const QString& detalle) const {

@@ -37,7 +37,8 @@ public:
     // write and stands where the window expects it.
     void fija_escritor(EscritorFilasMaestro escritor) { escritor_ = std::move(escritor); }
 
-    // Opens (again) the cursor on the company database and stands on the last record.
+    // Opens (again) the cursor on the company database and stands on the last record. A hidden
+    // code-0 row (`sin_codigo_cero_al_mover`) counts as no record: the moves step over it.
     void abre();
     // The same on another database (another company's file, read-only); nullptr goes back to
     // the company database.
@@ -86,6 +87,10 @@ public:
 
 private:
     BaseDatos& bd() const;
+    // Whether the cursor stands on the hidden code-0 row.
+    bool en_fila_oculta() const;
+    // Off the hidden row, in the direction of the move that landed on it (else the other way).
+    void deja_fila_oculta(bool adelante);
     EntidadMaestro entidad_;
     EscritorFilasMaestro escritor_;
     std::shared_ptr<BaseDatos> otra_;

@@ -40,6 +40,10 @@ QVariant clave_de(const EntidadMaestro& e, const QString& texto) {
 VentanaMaestro::VentanaMaestro(EntidadMaestro entidad, QWidget* parent)
     : VentanaRegistro(parent), registro_(std::move(entidad)) {}
 
+BotonMaestro VentanaMaestro::boton_duplicar() {
+    return {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }};
+}
+
 void VentanaMaestro::construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar) {
     std::vector<BotonRegistro> propios;
     for (const BotonMaestro& o : otros) {

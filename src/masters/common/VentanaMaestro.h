@@ -88,6 +88,8 @@ protected:
     // Builds the ribbon of master windows with `otros` after "&Imprimir"; with `duplicar` the
     // third group offers "&Duplicar" where the others have "&Imprimir".
     void construye_ribbon(const std::vector<BotonMaestro>& otros, bool duplicar = false);
+    // The window's own "&Duplicar" command, for a ribbon that places it among its own.
+    BotonMaestro boton_duplicar();
     // The record list beside the fields: the code padded to the entity's width under `cabeceras`'
     // first caption, then the columns that `columnas` makes of a row (field -> value), in code
     // order, read a page at a time; it follows saves and deletes and marks the record shown. With

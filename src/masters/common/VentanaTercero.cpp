@@ -6,6 +6,7 @@
 #include "core/widgets/CampoIban.h"
 #include "masters/common/CampoImagen.h"
 #include "masters/common/ControlesTercero.h"
+#include "masters/common/DireccionMapa.h"
 #include "masters/common/GraficoAcumulados.h"
 #include "masters/common/ListasAnalisis.h"
 #include "masters/common/ModeloListaMaestro.h"
@@ -80,7 +81,7 @@ VentanaTercero::VentanaTercero(const EntidadMaestro& entidad, QWidget* parent)
 void VentanaTercero::ribbon_tercero(const std::function<void()>& precios, const std::vector<BotonMaestro>& propios) {
     std::vector<BotonMaestro> botones{
         {QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"), [this] { PlantillaDocumento(); }},
-        {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }},
+        boton_duplicar(),
         {QStringLiteral("&Precios"), 33, QStringLiteral("Precios a Medida"), precios},
     };
     botones.insert(botones.end(), propios.begin(), propios.end());
@@ -466,7 +467,7 @@ void VentanaTercero::lista_eliminado(const QString&) {
 void VentanaTercero::pon_rango_fechas(QWidget* padre, QHBoxLayout* h, int chk, int desde, int hasta,
                                       const QString& nombre_accesible, bool habilitable,
                                       const std::function<void()>& limpia) {
-    auto* c = new QCheckBox(padre);
+    auto* c = new QCheckBox(QStringLiteral("Fechas"), padre);
     c->setObjectName(QStringLiteral("chkFecha(%1)").arg(chk));
     c->setAccessibleName(nombre_accesible);
     h->addWidget(c);
@@ -1231,6 +1232,48 @@ void VentanaTercero::boton_campo(int indice, int accion) {
     } catch (...) {
         muestra_error();
     }
+}
+
+void VentanaTercero::abre_etiquetas() {
+    std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
+    if (!w) return;
+    fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
+    fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo_en_pantalla());
+    muestra_ventana(w.get(), true);
+}
+
+void VentanaTercero::usa_opciones_detalle(QComboBox* lista, const QStringList& entradas,
+                                          std::function<void(int)> accion) {
+    lista->addItems(QStringList{QStringLiteral("Elegir...")} + entradas);
+    habilitables_ << lista;
+    connect(lista, &QComboBox::activated, this, [lista, accion = std::move(accion)](int i) {
+        accion(i);
+        lista->setCurrentIndex(0);
+    });
+}
+
+QString VentanaTercero::direccion_en_mapa() const {
+    const auto texto = [this](const char* columna) {
+        QLineEdit* c = campo(caja_de(columna));
+        return c ? c->text() : QString();
+    };
+    return direccion_mapa(texto("Provincia"), texto("Poblacion"), texto("Codigo Postal"), texto("Domicilio"));
+}
+
+void VentanaTercero::conecta_mapa(QAbstractButton* mapa) {
+    connect(mapa, &QAbstractButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
+}
+
+void VentanaTercero::muestra_ficha(const QVariantMap& fila, const std::function<void()>& propios) {
+    mostrando_ = true;
+    limpia_estadisticas();
+    limpia_acumulados_grafico();
+    limpia_documentos();
+    muestra_tabla(fila);
+    if (propios) propios();
+    muestra_imagen();
+    selecciona_en_lista();
+    mostrando_ = false;
 }
 
 void VentanaTercero::abre_documento_nuevo(const QString& ventana, const QString& tipo, const QString& propiedad,

@@ -45,6 +45,8 @@ public:
     // The quick search over the text of bdBusqueda (run when the box is left).
     void busqueda_directa();
     void calcula_iban();
+    // The record's address on the map: its province, town, postal code and street.
+    QString direccion_en_mapa() const;
     // The field's leave checks and completions: the window's own, then those its row in the
     // field table asks for.
     void sale_campo(int indice);
@@ -86,6 +88,16 @@ protected:
     // Opens a document window to start a new `tipo` for this party (`propiedad` carries its code).
     static void abre_documento_nuevo(const QString& ventana, const QString& tipo, const QString& propiedad,
                                      const QString& codigo);
+    // The labels window of the table on the record on screen, modal.
+    void abre_etiquetas();
+    // The options list beside the record: "Elegir..." and `entradas`; a choice runs `accion` with
+    // its position, and the list goes back to "Elegir...".
+    void usa_opciones_detalle(QComboBox* lista, const QStringList& entradas, std::function<void(int)> accion);
+    // The map button shows the record's address (its province, town, postal code and street).
+    void conecta_mapa(QAbstractButton* mapa);
+    // A record on screen: the analysis pages emptied, the fields, what the window shows of its own
+    // (`propios`), the picture and the record's row in the list.
+    void muestra_ficha(const QVariantMap& fila, const std::function<void()>& propios = {});
 
     // The window's own leave checks of a box; true when it handled the box fully.
     virtual bool sale_campo_propio(int /*indice*/) { return false; }

@@ -65,21 +65,17 @@ void frmEmpleados::construye() {
     BotonMaestro plantilla{QStringLiteral("Plantilla"), 49, QStringLiteral("Plantilla Documentos"),
                            [this] { PlantillaDocumento(); }};
     plantilla.guardado = true;
-    construye_ribbon({plantilla, {QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
+    construye_ribbon({plantilla, boton_duplicar()});
 
     Ui::FichaEmpleados ui;
     QWidget* ficha = monta_formulario(ui, campos_empleado());
     imagen_ = ui.ImagenEmpleado;
     cmbOpcionesEmpDetalle = ui.cmbOpcionesEmpDetalle;
-    cmbOpcionesEmpDetalle->addItems({QStringLiteral("Elegir..."), QStringLiteral("Etiquetas")});
-    habilitables_ << imagen_ << cmbOpcionesEmpDetalle;
-    connect(cmbOpcionesEmpDetalle, &QComboBox::activated, this, [this](int i) {
-        opcion_detalle(i);
-        cmbOpcionesEmpDetalle->setCurrentIndex(0);
-    });
+    habilitables_ << imagen_;
+    usa_opciones_detalle(cmbOpcionesEmpDetalle, {QStringLiteral("Etiquetas")}, [this](int i) { opcion_detalle(i); });
     acepta_iban();
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmEmpleados::calcula_iban);
-    connect(ui.btnMapa, &QPushButton::clicked, this, [this] { abre_asociado(direccion_en_mapa()); });
+    conecta_mapa(ui.btnMapa);
     conecta_botones_campo({
         {ui.btnEmail_11_, caja_emp::Email, 0},
         {ui.btnAbrir_18_, caja_emp::ArchivoImagen, 0},
@@ -113,16 +109,8 @@ void frmEmpleados::construye() {
 // --- Record ----------------------------------------------------------------------------------
 
 void frmEmpleados::muestra_campos(const QVariantMap& fila) {
-    mostrando_ = true;
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    muestra_tabla(fila);
     // The stored key is never shown.
-    campo(caja_emp::Clave)->clear();
-    muestra_imagen();
-    selecciona_en_lista();
-    mostrando_ = false;
+    muestra_ficha(fila, [this] { campo(caja_emp::Clave)->clear(); });
 }
 
 QVariantMap frmEmpleados::lee_campos() const {
@@ -171,10 +159,6 @@ void frmEmpleados::valores_nuevos() {
 
 void frmEmpleados::carga_lista() { carga_lista_registros(QStringLiteral("Nombre")); }
 
-QString frmEmpleados::direccion_en_mapa() const {
-    return direccion_mapa(campo(caja_emp::Provincia)->text(), campo(caja_emp::Poblacion)->text(),
-                          campo(caja_emp::CodigoPostal)->text(), campo(caja_emp::Domicilio)->text());
-}
 
 // --- Field entry ---------------------------------------------------------------------------------
 
@@ -300,11 +284,7 @@ void frmEmpleados::abre_documento() {
 void frmEmpleados::opcion_detalle(int posicion) {
     if (posicion != 1) return;
     try {
-        std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
-        if (!w) return;
-        fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-        fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo_en_pantalla());
-        muestra_ventana(w.get(), true);
+        abre_etiquetas();
     } catch (...) {
         muestra_error();
     }

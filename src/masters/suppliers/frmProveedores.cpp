@@ -92,10 +92,7 @@ void frmProveedores::construye() {
     connect(cmbOpcionesProDetalle, &QComboBox::activated, this, &frmProveedores::opcion_detalle);
     connect(ui.cmdCalculoIban, &QPushButton::clicked, this, &frmProveedores::calcula_iban);
     acepta_iban();
-    connect(ui.btnMapa, &QPushButton::clicked, this, [this] {
-        abre_asociado(direccion_mapa(
-            campo(caja::Provincia)->text(), campo(caja::Poblacion)->text(), campo(caja::CodigoPostal)->text(), campo(caja::Domicilio)->text()));
-    });
+    conecta_mapa(ui.btnMapa);
 
     // The picture buttons beside their fields: what each does to its field.
     maestros_.insert(caja::FormaPago, {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")});
@@ -145,19 +142,13 @@ void frmProveedores::construye() {
 // --- Record ----------------------------------------------------------------------------------
 
 void frmProveedores::muestra_campos(const QVariantMap& fila) {
-    mostrando_ = true;
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    muestra_tabla(fila);
-    updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
-    // An unknown stored tax letter selects nothing and is written back as it was.
-    impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
-    comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
-    comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
-    muestra_imagen();
-    selecciona_en_lista();
-    mostrando_ = false;
+    muestra_ficha(fila, [&] {
+        updownCampo->setValue(qBound(0, campo(caja::TablaDescuento)->text().toInt(), 9));
+        // An unknown stored tax letter selects nothing and is written back as it was.
+        impuestos_guardado_ = fila.value(QStringLiteral("Impuestos"));
+        comImpuestos->setCurrentIndex(posicion_impuestos_proveedor(impuestos_guardado_));
+        comPortes->setCurrentIndex(fila.value(QStringLiteral("Portes")).toString() == QLatin1String("D") ? 0 : 1);
+    });
 }
 
 QVariantMap frmProveedores::lee_campos() const {
@@ -302,14 +293,9 @@ void frmProveedores::opcion_detalle(int posicion) {
             muestra_ventana(w, false);
             return;
         }
-        case 2: {
-            std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmImprimirEtiquetas")));
-            if (!w) return;
-            fija_propiedad(w.get(), QStringLiteral("Tabla"), entidad().tabla());
-            fija_propiedad(w.get(), QStringLiteral("CodigoRegistro"), codigo);
-            muestra_ventana(w.get(), true);
+        case 2:
+            abre_etiquetas();
             return;
-        }
         case 3:
         case 4: {
             abre_documento_nuevo(posicion == 3 ? QStringLiteral("frmDocCompras") : QStringLiteral("frmFacCompras"),

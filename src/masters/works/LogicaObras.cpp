@@ -159,6 +159,8 @@ EntidadMaestro entidad_obras() {
         QStringLiteral("La obra actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     e.codigos_protegidos = {0};
     e.sin_codigo_cero_en_lista = true;
+    // Shown, the row reads as a work of a client that does not exist.
+    e.sin_codigo_cero_al_mover = true;
     // List rows take nine digits; a duplicate's code is still cut to six characters.
     e.ancho_codigo = 9;
     e.ancho_copia = 6;

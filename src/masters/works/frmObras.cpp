@@ -67,7 +67,7 @@ frmObras::frmObras(QWidget* parent) : VentanaTercero(entidad_obras(), parent) {
 
 void frmObras::construye() {
     const bool modo_b = estado().ModoBActivo;
-    construye_ribbon({{QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }}});
+    construye_ribbon({boton_duplicar()});
 
     Ui::FichaObras ui;
     QWidget* ficha = monta_formulario(ui, campos_obra());
@@ -141,16 +141,7 @@ void frmObras::nombre_cliente() {
         descripcion_codigo(QStringLiteral("Clientes"), a_largo(texto), QStringLiteral("Razon Social"), false, true));
 }
 
-void frmObras::muestra_campos(const QVariantMap& fila) {
-    mostrando_ = true;
-    limpia_estadisticas();
-    limpia_acumulados_grafico();
-    limpia_documentos();
-    muestra_tabla(fila);
-    muestra_imagen();
-    selecciona_en_lista();
-    mostrando_ = false;
-}
+void frmObras::muestra_campos(const QVariantMap& fila) { muestra_ficha(fila); }
 
 QVariantMap frmObras::lee_campos() const {
     return lee_tabla();

@@ -168,6 +168,7 @@ VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre), ui_(std::ma
     chkBusMayusculas = ui_->chkBusMayusculas;
     etiLista = ui_->etiCampo1;
     lvRegistros = ui_->lvRegistros;
+    lvRegistros->setAccessibleName(QStringLiteral("Registros"));
     modelo_ = new ModeloSeleccion(this);
     lvRegistros->setModel(modelo_);
     lvRegistros->header()->setSectionsClickable(true);
@@ -327,6 +328,10 @@ void VentanaSeleccion::aplica_rotulos(const Rotulos& r) {
     optSeleccion->setText(r.seleccion);
     optBusqueda->setText(r.busqueda);
     etiLista->setText(r.lista);
+    // The list is read by the caption above it ("Facturas para Imprimir").
+    QString lista = r.lista.trimmed();
+    if (lista.endsWith(QLatin1Char(':'))) lista.chop(1);
+    lvRegistros->setAccessibleName(lista.isEmpty() ? QStringLiteral("Registros") : lista);
 }
 
 void VentanaSeleccion::carga_formatos(const Formatos& f) {

@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cmath>
 
 namespace tarnex::seleccion {
@@ -54,6 +55,13 @@ frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
     ajustes->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     ajustes->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     brwWebBrowser->page()->setUrlRequestInterceptor(new SoloLocal(brwWebBrowser));
+    // A page opens fitted to the window's width: an A4 rendering was wider than the window and
+    // opened scrolled.
+    connect(brwWebBrowser, &QWebEngineView::loadFinished, this, [this] {
+        cargada_ = true;
+        ajusta_zoom();
+    });
+    connect(brwWebBrowser->page(), &QWebEnginePage::contentsSizeChanged, this, [this] { ajusta_zoom(); });
     raiz->addWidget(brwWebBrowser, 1);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(8, 4, 8, 4);
@@ -91,8 +99,28 @@ QByteArray frmNavegador::estilos_para_vista(const QByteArray& pagina) {
     return salida.toLatin1();
 }
 
+double frmNavegador::zoom_ajustado(double ancho_pagina, int ancho_vista) {
+    // Room for the vertical scroll bar of a long page.
+    const double util = ancho_vista - 20.0;
+    if (ancho_pagina <= 0 || util <= 0 || ancho_pagina <= util) return 1.0;
+    return std::max(0.25, util / ancho_pagina);
+}
+
+void frmNavegador::ajusta_zoom() {
+    QWebEnginePage* p = brwWebBrowser->page();
+    // In the page's own pixels, whatever the zoom.
+    const double ancho = p->contentsSize().width();
+    if (!zoom_pendiente_ || !cargada_ || ancho <= 0) return;
+    // The page keeps being laid out after it has loaded: the zoom follows it until it settles.
+    const double z = zoom_ajustado(ancho, brwWebBrowser->width());
+    if (std::abs(z - p->zoomFactor()) > 0.005) p->setZoomFactor(z);
+}
+
 void frmNavegador::setDireccion(const QString& ruta) {
     direccion_ = ruta;
+    zoom_pendiente_ = true;
+    cargada_ = false;
+    brwWebBrowser->page()->setZoomFactor(1.0);
     copia_.reset();
     // The copy lies beside the page, so the pictures it names by relative path are found; it
     // goes with the window. A page that cannot be read or copied is shown as it stands.

@@ -38,6 +38,10 @@ public:
     // The page is shown from a copy whose style attributes read "2.5cm".
     static QByteArray estilos_para_vista(const QByteArray& pagina);
 
+    // The zoom that fits a page `ancho_pagina` wide (at zoom 1) into a view `ancho_vista` wide:
+    // never above 1, so a narrow page is shown at its size, and never below a quarter.
+    static double zoom_ajustado(double ancho_pagina, int ancho_vista);
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -45,6 +49,9 @@ private:
     QString direccion_;
     std::unique_ptr<QTemporaryFile> copia_;
     bool ajustada_ = false;
+    bool zoom_pendiente_ = false;   // the page shown last is fitted to the width once it is laid out
+    bool cargada_ = false;
+    void ajusta_zoom();
 };
 
 }  // namespace tarnex::seleccion

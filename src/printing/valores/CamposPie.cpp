@@ -214,9 +214,8 @@ std::optional<QString> texto_partes(ContextoDocumento& ctx, const QString& campo
         "Observaciones Empresa"};
     if (de_empresa.contains(campo)) {
         if (campo == QStringLiteral("Codigo Postal Empresa"))
-            return formatea(a_largo(ctx.cache.texto_registro(QStringLiteral("Datos Empresa"),
-                                                             QStringLiteral("Codigo Postal"))),
-                            formato::Codigo);
+            return formatea_codigo_postal(a_largo(
+                ctx.cache.texto_registro(QStringLiteral("Datos Empresa"), QStringLiteral("Codigo Postal"))));
         return texto_campo_cabecera(ctx, campo, Destino::Impresora)->texto;
     }
     const bool cliente = campo.endsWith(QStringLiteral(" Cliente"));

@@ -153,9 +153,8 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
         emp = campos_empresa().constFind(QStringLiteral("Registro Mercantil Empresa"));
     if (emp != campos_empresa().cend()) {
         if (*emp == QStringLiteral("Codigo Postal")) {
-            // Straight to the pattern: an empty code prints nothing, not "00000".
             const Fila* f = cache.primer_registro(Empresa);
-            return texto(f ? formatea(f->valor(*emp), formato::Codigo) : QString());
+            return texto(f ? formatea_codigo_postal(f->valor(*emp)) : QString());
         }
         return texto(cache.texto_registro(Empresa, *emp));
     }

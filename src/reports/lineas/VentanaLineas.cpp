@@ -154,7 +154,11 @@ RejillaInforme* VentanaLineas::rejilla() const {
 void VentanaLineas::define_fila(int i, const QString& rotulo, ClaseFila clase, int largo) {
     Fila& f = filas_[static_cast<std::size_t>(i)];
     clases_[static_cast<std::size_t>(i)] = clase;
+    // The box carries the row's caption, so that a click on it ticks the row; the caption label
+    // keeps the text for the print's subtitle.
     f.rotulo->setText(rotulo);
+    f.rotulo->hide();
+    f.chk->setText(rotulo);
     f.chk->setAccessibleName(rotulo);
     if (clase == ClaseFila::Fechas) {
         borra(f.txt_desde);

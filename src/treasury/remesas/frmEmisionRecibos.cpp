@@ -14,6 +14,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "documents/emision/SellosRecibos.h"
+#include "treasury/remesas/AjustesRemesa.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/frmCambioCuenta.h"
@@ -162,11 +163,15 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent)
     QString carpeta = ajuste(QStringLiteral("Empresa"), QStringLiteral("CarpetaBanco"));
     if (carpeta.isEmpty()) carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     bdCampo->setText(carpeta);
-    txtIban->setText(ajuste(op, QStringLiteral("ibanRemesaRecibos")));
-    txtEntidad->setText(ajuste(op, QStringLiteral("EntidadRemesaRecibos")));
-    txtSucursal->setText(ajuste(op, QStringLiteral("SucursalRemesaRecibos")));
-    txtDC->setText(ajuste(op, QStringLiteral("DCRemesaRecibos")));
-    txtCuenta->setText(ajuste(op, QStringLiteral("CuentaRemesaRecibos")));
+    // The creditor's account as this window kept it; never kept here, the one the company's
+    // remittance settings hold (the SEPA window's), rather than four empty boxes to fill again.
+    const std::pair<QLineEdit*, QString> cuenta[] = {
+        {txtIban, QStringLiteral("ibanRemesaRecibos")},     {txtEntidad, QStringLiteral("EntidadRemesaRecibos")},
+        {txtSucursal, QStringLiteral("SucursalRemesaRecibos")}, {txtDC, QStringLiteral("DCRemesaRecibos")},
+        {txtCuenta, QStringLiteral("CuentaRemesaRecibos")}};
+    bool propia = false;
+    for (const auto& [caja, nombre] : cuenta) propia = propia || !ajuste(op, nombre).isEmpty();
+    for (const auto& [caja, nombre] : cuenta) caja->setText(propia ? ajuste(op, nombre) : lee_ajuste_remesa(nombre));
     txtCodigoComercialAcreedor->setText(ajuste(op, QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000")));
     comEstado->setCurrentText(QStringLiteral("Pendiente"));
     if (chkIdentificadorAcreedor->isChecked())

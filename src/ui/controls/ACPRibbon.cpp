@@ -149,6 +149,12 @@ void ACPRibbon::Reset() {
     avisa_cambio_accesible();
 }
 
+void ACPRibbon::cambia_titulo_pestana(const QString& zID, const QString& zCaption) {
+    if (!modelo_.cambia_titulo_pestana(zID, zCaption) || diseno_.pestanas.isEmpty()) return;
+    BuildTabs();
+    avisa_cambio_accesible();
+}
+
 void ACPRibbon::avisa_cambio_accesible() {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(this, QAccessible::ObjectReorder);

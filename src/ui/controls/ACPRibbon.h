@@ -36,6 +36,9 @@ public:
     bool AddButton(const QString& zID, const QString& zSubCat, const QString& zCaption, qint16 zPicture,
                    bool zMore = false, const QString& zToolTip = {}, const QString& zCommand = {});
     Q_INVOKABLE void Reset();
+    // The tab of that id takes a new caption, laid out and told to assistive technology at once
+    // (a window whose caption follows its kind names its one tab after it).
+    void cambia_titulo_pestana(const QString& zID, const QString& zCaption);
     Q_INVOKABLE void Resize() {}
     void ButtonEnable(const QString& zID, bool zEnable);
     // What a click on tab `indice` or on button element `indice` of the current tab does (for

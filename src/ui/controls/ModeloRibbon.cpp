@@ -61,6 +61,15 @@ void ModeloRibbon::AddTab(const QString& zID, const QString& zCaption) {
     if (pestana_actual_.isEmpty()) pestana_actual_ = zID;
 }
 
+bool ModeloRibbon::cambia_titulo_pestana(const QString& zID, const QString& zCaption) {
+    for (PestanaRibbon& p : pestanas_)
+        if (p.TabID == zID) {
+            p.TabCaption = en_una_linea(zCaption);
+            return true;
+        }
+    return false;
+}
+
 void ModeloRibbon::AddCat(const QString& zID, const QString& zTab, const QString& zCaption,
                           bool zDlgButton) {
     if (categorias_.size() >= MaxCategorias) throw tabla_llena();

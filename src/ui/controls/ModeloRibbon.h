@@ -54,6 +54,8 @@ public:
     // the list's enabled picture or the one after it. Returns false when no button matched.
     bool ButtonEnable(const ListaImagenes* lista, const QString& zID, bool zEnable);
     void Reset();
+    // A new caption for the tab of that id; false when there is none.
+    bool cambia_titulo_pestana(const QString& zID, const QString& zCaption);
 
     const QVector<PestanaRibbon>& pestanas() const { return pestanas_; }
     const QVector<CategoriaRibbon>& categorias() const { return categorias_; }

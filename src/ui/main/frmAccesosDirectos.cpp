@@ -7,6 +7,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/TamletButton.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -79,7 +80,9 @@ QList<QPair<QString, QString>> accesos_directos() {
     return l;
 }
 
-frmAccesosDirectos::frmAccesosDirectos(QWidget* parent) : QWidget(parent, Qt::Tool) {
+frmAccesosDirectos::frmAccesosDirectos(QWidget* parent)
+    // A tool panel: its title bar keeps the close button alone, so the caption has the room.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(u"frmAccesosDirectos"_s);
     setWindowTitle(u"Accesos Directos"_s);
     auto* capa = new QGridLayout(this);
@@ -110,7 +113,18 @@ frmAccesosDirectos::frmAccesosDirectos(QWidget* parent) : QWidget(parent, Qt::To
     capa->addWidget(CmdControlPresencia, 7, 0, 1, 2);
     connect(CmdControlPresencia, &TamletButton::Click, this,
             [] { ejecuta_en_principal(u"mnuControlPresencia_Click"_s); });
+    // Two tiles across were narrower than the caption: the title bar showed "Ac...os".
+    setMinimumWidth(ancho_titulo_accesos(windowTitle(), font()));
     adjustSize();
+}
+
+int ancho_titulo_accesos(const QString& titulo, const QFont& letra) {
+    QFont negrita = letra;
+    negrita.setBold(true);
+    // The window's icon and the desktop's title buttons beside the caption (a window manager may
+    // keep all three on a tool window), and the frame's margins.
+    constexpr int Botones = 130;
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + Botones;
 }
 
 void frmAccesosDirectos::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 class QToolButton;
@@ -28,6 +29,10 @@ protected:
 private:
     QList<QToolButton*> botones_;
 };
+
+// The width a tool window needs for its title bar to show `titulo` whole: the caption in bold
+// and the room of the icon and the close button beside it.
+int ancho_titulo_accesos(const QString& titulo, const QFont& letra);
 
 // The fourteen (text, main-window command) pairs in the panel's order.
 QList<QPair<QString, QString>> accesos_directos();

@@ -191,6 +191,38 @@ TEST_F(Obras, ANewUserCreatesAWorkAndItsClientOnTheSpot) {
               1);
 }
 
+// The company's work 0 (an empty work field) is no work of the user's: the window neither opens
+// on it, where it read as a work of a client that does not exist, nor moves onto it.
+TEST_F(Obras, TheWindowOpensAndMovesOnTheUsersWorksOnly) {
+    {
+        frmObras& v = abre_obras();
+        EXPECT_FALSE(v.registro().hay_registros());
+        EXPECT_NE(v.campo(1)->text(), "[Sin Seleccionar]");
+        EXPECT_NE(v.nombre(2)->text().trimmed(), "¡¡ NO EXISTE !!");
+        obras.reset();
+    }
+    inserta_cliente(4, "Construcciones López");
+    inserta_obra(3, "Tejado", 4);
+    inserta_obra(7, "Reforma nave", 4);
+    frmObras& v = abre_obras();
+    EXPECT_EQ(v.campo(0)->text(), "7");
+    struct Paso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        const char* codigo;
+    };
+    for (const Paso& p : {Paso{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "3"},
+                          Paso{Qt::Key_PageUp, Qt::NoModifier, "3"}, Paso{Qt::Key_PageDown, Qt::NoModifier, "7"},
+                          Paso{Qt::Key_PageUp, Qt::NoModifier, "3"}, Paso{Qt::Key_PageUp, Qt::NoModifier, "3"}}) {
+        pulsa_en(p.tecla, p.mods);
+        EXPECT_EQ(v.campo(0)->text(), p.codigo);
+        EXPECT_EQ(v.nombre(2)->text(), "Construcciones López");
+    }
+    // Asked for by its code, work 0 is still there, and still cannot go.
+    en(0);
+    EXPECT_EQ(v.campo(0)->text(), "0");
+}
+
 TEST_F(Obras, TheClientSearchOpensOnClientsAndNeedsItsRight) {
     inserta_cliente(4, "Construcciones López");
     inserta_obra(7, "Reforma nave");

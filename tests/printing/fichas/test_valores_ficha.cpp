@@ -92,11 +92,16 @@ TEST_F(ValoresFicha, RealPrintOfCompanyRelatedRecordsAndComputedFields) {
             << c.tabla << " " << c.clave.toString().toStdString() << " " << c.campo;
 }
 
-TEST_F(ValoresFicha, CompanyPostalCodeGoesStraightToItsPattern) {
-    empresa_datos({{"Codigo Postal", 0}});
-    EXPECT_EQ(valor("Obras", 1, "Codigo Postal Empresa").texto, "00000");
-    empresa_datos({{"Codigo Postal", QVariant()}});
-    EXPECT_EQ(valor("Obras", 1, "Codigo Postal Empresa").texto, "");
+// The company keeps an empty postal code as 0: its block prints nothing there, not "00000".
+TEST_F(ValoresFicha, CompanyPostalCodeGoesStraightToItsPatternAndAnEmptyOnePrintsNothing) {
+    struct Caso {
+        QVariant guardado;
+        const char* impreso;
+    };
+    for (const Caso& c : {Caso{0, ""}, Caso{QVariant(), ""}, Caso{1001, "01001"}, Caso{48015, "48015"}}) {
+        empresa_datos({{"Codigo Postal", c.guardado}});
+        EXPECT_EQ(valor("Obras", 1, "Codigo Postal Empresa").texto, c.impreso) << c.guardado.toString().toStdString();
+    }
 }
 
 TEST_F(ValoresFicha, AmountInTheOtherCurrencyStartsFromTheRecordsOwnCurrency) {

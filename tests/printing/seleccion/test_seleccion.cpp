@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -458,6 +459,46 @@ TEST_F(SeleccionImpresion, PreviewPlacesBlocksWhoseMeasuresCarryABlank) {
     ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
     EXPECT_EQ(leido.readAll(), pagina);
     EXPECT_EQ(QDir(ruta("")).entryList(QDir::Files), antes);   // the shown copy went with the window
+}
+
+// A page wider than the window (an A4 rendering) opens fitted to the window's width; a narrow
+// one opens at its own size.
+TEST_F(SeleccionImpresion, PreviewOpensFittedToTheWindowsWidth) {
+    for (const int ancho : {1600, 300}) {
+        SCOPED_TRACE(ancho);
+        const QString fichero = ruta(QStringLiteral("tmp_ancho%1.htm").arg(ancho));
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body style='margin: 0'><div style='LEFT: 0 cm; POSITION: absolute; TOP: 1 cm; width: " +
+                QByteArray::number(ancho) + "px'>Cabecera</div></body></html>");
+        f.close();
+        frmNavegador w;
+        w.show();
+        QEventLoop espera;
+        QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
+        QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+        fija_propiedad(&w, "Direccion", fichero);
+        espera.exec();
+        QElapsedTimer t;
+        t.start();
+        const double esperado = ancho > w.brwWebBrowser->width() ? double(w.brwWebBrowser->width() - 20) / ancho : 1.0;
+        while (std::abs(w.brwWebBrowser->zoomFactor() - esperado) > 0.01 && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_NEAR(w.brwWebBrowser->zoomFactor(), esperado, 0.01);
+        // Shown, the page is no wider than the view: nothing to scroll sideways.
+        EXPECT_LE(w.brwWebBrowser->page()->contentsSize().width() * w.brwWebBrowser->zoomFactor(),
+                  w.brwWebBrowser->width());
+        // And it stays so once laid out again at that zoom.
+        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_NEAR(w.brwWebBrowser->zoomFactor(), esperado, 0.01);
+    }
+}
+
+TEST(PrevisualizacionHtml, TheZoomFitsTheWidthWithoutGrowingAPageOrShrinkingItPastAQuarter) {
+    EXPECT_DOUBLE_EQ(frmNavegador::zoom_ajustado(1000, 520), 0.5);
+    EXPECT_DOUBLE_EQ(frmNavegador::zoom_ajustado(300, 520), 1.0);
+    EXPECT_DOUBLE_EQ(frmNavegador::zoom_ajustado(100000, 520), 0.25);
+    EXPECT_DOUBLE_EQ(frmNavegador::zoom_ajustado(0, 520), 1.0);
 }
 
 TEST(PrevisualizacionHtml, GrowsWithTheMainWindowOnlyBeyond200Twips) {

@@ -4,6 +4,7 @@
 #include "PruebaTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/widgets/IntroEnBotones.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,21 @@ TEST_F(FrmDescuentosSucesivos, TypedDiscountsRecomputeOnLeavingAndAceptarGivesTh
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->property("Eleccion").toBool());
     EXPECT_EQ(f->property("Resultado1").toString(), "14,50");
+}
+
+// As the program starts: Return on a focused button presses it, in a field it moves on.
+TEST_F(FrmDescuentosSucesivos, ReturnOnTheFocusedAceptarAcceptsAndInAFieldMovesOn) {
+    instala_intro_en_botones();
+    auto f = abre("100,00", "");
+    QTest::keyClicks(campo(f.get(), 1), "10");
+    QTest::keyClick(campo(f.get(), 1), Qt::Key_Return);
+    EXPECT_TRUE(campo(f.get(), 2)->hasFocus());
+    auto* aceptar = f->findChild<QWidget*>("btnAceptar");
+    aceptar->setFocus();
+    QTest::keyClick(aceptar, Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->property("Eleccion").toBool());
+    EXPECT_EQ(f->property("Resultado1").toString(), "10,00");
 }
 
 TEST_F(FrmDescuentosSucesivos, ASumOfZeroIsRefusedAndCancelReturnsNothing) {

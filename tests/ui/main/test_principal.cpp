@@ -29,7 +29,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTextStream>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 
@@ -359,6 +361,50 @@ TEST_F(Principal, RibbonCommandsAreAccessibleButtonsFoundAndPressedFromTheMainWi
     EXPECT_EQ(abiertas()[0].propiedades, QStringList("NombreDocumento=Facturas de Venta"));
 }
 
+// Alt and a button's letter runs that button at once only when no other button of its tab shares
+// the letter; a shared one only moves the focus between them.
+TEST(PaginasRibbon, NoTwoButtonsOfATabShareAnAccessLetter) {
+    for (const bool serie_b : {false, true}) {
+        std::vector<PaginaRibbon> paginas = {ribbon_principal(serie_b)};
+        for (const QString& p : paginas_ribbon()) paginas.push_back(pagina_ribbon(p, serie_b));
+        for (const PaginaRibbon& p : paginas) {
+            QHash<QString, QString> pestana_de;
+            for (const GrupoPagina& g : p.grupos) pestana_de.insert(g.id, g.pestana);
+            QHash<QString, QString> visto;   // tab + letter -> caption
+            for (const BotonPagina& b : p.botones) {
+                const QChar l = letra_acceso(b.titulo).toUpper();
+                if (l.isNull()) continue;
+                const QString clave = pestana_de.value(b.grupo) + u'|' + l;
+                EXPECT_FALSE(visto.contains(clave))
+                    << p.nombre.toStdString() << " (serie B " << serie_b << "): "
+                    << en_una_linea(visto.value(clave)).toStdString() << " and "
+                    << en_una_linea(b.titulo).toStdString();
+                visto.insert(clave, b.titulo);
+            }
+        }
+    }
+}
+
+TEST_F(Principal, AltAndTheNumberOfASalesCommandOpensIt) {
+    crea_empresa("01.MDB");
+    principal().Ribbon0();
+    principal().show();
+    QApplication::processEvents();
+    struct Caso {
+        Qt::Key tecla;
+        QString propiedad;
+    };
+    for (const Caso& c : {Caso{Qt::Key_6, "NombreDocumento=Facturas de Venta"},
+                          Caso{Qt::Key_R, "NombreDocumento=Facturas de Venta Periodicas"}}) {
+        abiertas().clear();
+        QTest::keyClick(&principal(), Qt::Key_V, Qt::AltModifier);
+        QTest::keyClick(&principal(), c.tecla, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(abiertas().size(), 1u) << c.propiedad.toStdString();
+        EXPECT_EQ(abiertas()[0].propiedades, QStringList(c.propiedad));
+    }
+}
+
 TEST_F(Principal, ARefusedRightSaysSoAndOpensNothing) {
     estado().UsuarioActual = "Beto";
     principal().mnuVenFacturas_Click();
@@ -466,6 +512,21 @@ TEST_F(Principal, TheShortcutsPanelRunsItsCommandsWithTheirChecks) {
     EXPECT_TRUE(abiertas().empty());
     EXPECT_EQ(msg.ultimo().texto, "El usuario actual Beto no tiene acceso a esta opción.");
     panel.pulsa("Nada");   // an unknown button does nothing
+}
+
+// The panel's title bar shows "Accesos Directos" whole: the panel is as wide as its caption
+// needs, and the bar carries only the close button.
+TEST_F(Principal, TheShortcutsPanelIsWideEnoughForItsTitle) {
+    frmAccesosDirectos panel;
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.windowTitle(), "Accesos Directos");
+    QFont negrita = panel.font();
+    negrita.setBold(true);
+    EXPECT_GE(panel.width(), QFontMetrics(negrita).horizontalAdvance(panel.windowTitle()) + 120);
+    EXPECT_FALSE(panel.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(panel.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(panel.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {

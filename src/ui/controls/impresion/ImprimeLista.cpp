@@ -168,9 +168,10 @@ void imprime_lineas_empresa(SalidaImpresion& p, double x) {
     };
     linea("RazonSocialCabeceraEmpresa", campo("Razon Social"));
     linea("DomicilioCabeceraEmpresa", campo("Domicilio"));
-    linea("PoblacionCabeceraEmpresa",
-          formatea(rs->valor(QStringLiteral("Codigo Postal")), formato::Codigo) +
-              QStringLiteral("  ") + campo("Poblacion") + QStringLiteral("  ") + campo("Provincia"));
+    // An empty postal code leaves the line to the town.
+    const QString postal = formatea_codigo_postal(rs->valor(QStringLiteral("Codigo Postal")));
+    linea("PoblacionCabeceraEmpresa", (postal.isEmpty() ? QString() : postal + QStringLiteral("  ")) +
+                                          campo("Poblacion") + QStringLiteral("  ") + campo("Provincia"));
     linea("TelefonoCabeceraEmpresa", QStringLiteral("Tlf: ") + campo("Telefono 1") +
                                          QStringLiteral("  ") + QStringLiteral("Fax: ") +
                                          campo("Fax"));

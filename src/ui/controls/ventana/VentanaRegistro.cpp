@@ -8,6 +8,7 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/data/modLog.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/IntroEnBotones.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -796,7 +797,8 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento) {
     if (!w || w->window() != this || !isVisible()) return false;
     if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return false;
     auto* e = static_cast<QKeyEvent*>(evento);
-    if (deja_al_control(e)) return false;
+    // Return on a focused button presses it; the window's own Return handling never sees it.
+    if (intro_en_boton(objeto, evento) || deja_al_control(e)) return false;
     if (tecla_propia(e)) return true;
     if (teclas(e)) return true;
     return tecla_posterior(e);

@@ -122,6 +122,8 @@ frmCorreos::frmCorreos(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui
     txtMsg = ui_->txtMsg;
     txtStatus = ui_->txtStatus;
     cmbPlantilla = ui_->cmbPlantilla;
+    // The typed name of a new template is read as the template, as the list is.
+    cmbPlantilla->lineEdit()->setAccessibleName(QStringLiteral("Plantilla"));
     cmdAgregar = ui_->cmdAgregar;
     cmdEliminar = ui_->cmdEliminar;
     cmdSend = ui_->cmdSend;

@@ -5,6 +5,8 @@
 #include "RespuestaInterfaz.h"
 
 #include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/Impresora.h"
 #include "ui/controls/impresion/PrinterFlex.h"
@@ -92,6 +94,27 @@ TEST_F(ImpresionRejilla, PrinterFlexPutsTitlesAndCompanyOnPageOneAndHeadingsOnEv
     const QString todo = paginas.join('\f');
     EXPECT_EQ(todo.count("Fecha: 05/03/24"), 1);
     EXPECT_GT(paginas.last().indexOf("Fecha: 05/03/24"), paginas.last().indexOf("F0150C0"));
+}
+
+// The company keeps an empty postal code as 0: the company lines print the town alone.
+TEST_F(ImpresionRejilla, AnEmptyCompanyPostalCodePrintsNothingBeforeTheTown) {
+    datos_empresa();
+    base_datos_empresa().Execute("UPDATE [Datos Empresa] SET [Codigo Postal] = 0");
+    SaveSetting("Opciones", "PoblacionCabeceraEmpresa", "Si");
+    QTableWidget grid;
+    llena_rejilla(grid, {"Codigo", "Nombre"}, 3);
+    PrinterFlex pf;
+    pf.TextEncabezado1 = "Listado de Clientes";
+    pf.FinDocumento = true;
+    pf.CabeceraEmpresa = true;
+    pf.ImprimirFlexGrid(&grid);
+    const QStringList paginas = paginas_pdf(pdf);
+    ASSERT_FALSE(paginas.isEmpty());
+    EXPECT_FALSE(paginas[0].contains("00000")) << paginas[0].toStdString();
+    bool linea = false;
+    for (const QString& l : paginas[0].split('\n'))
+        if (l.simplified() == "Barcelona Barcelona") linea = true;
+    EXPECT_TRUE(linea) << paginas[0].toStdString();
 }
 
 // A long grid is printed on a worker, the window alive, its rows read from the model a block at
