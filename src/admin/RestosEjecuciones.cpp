@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/platform/CerrojosEjecucion.h"
 #include "treasury/remesas/EntregaFicheros.h"
 
 #include <QDateTime>
@@ -19,32 +20,6 @@ namespace {
 const QString kCerrojo = QStringLiteral(".lock");
 // The record of a run's temporaries outside its folder, one path a line.
 const QString kFuera = QStringLiteral(".fuera");
-
-// Never stale by age: only a dead owner frees a lock, however long its run takes.
-void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
-
-// A lock that names no owner was cut short while being written, so its run died at once; one
-// that is not a minute old may still be being written.
-bool cortado(QLockFile& l, const QString& ruta) {
-    qint64 pid = 0;
-    QString maquina, programa;
-    if (l.getLockInfo(&pid, &maquina, &programa)) return false;
-    const QFileInfo fi(ruta);
-    return fi.exists() && fi.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
-}
-
-// Qt takes a dead owner's lock under a second lock, "<lock>.rmlock", made and let go around the
-// removal. A clean-up killed in between leaves it, and one killed while making it leaves it naming
-// no owner: Qt then keeps it half a minute by its age, and the dead run's files with it. No live
-// clean-up can be behind such a one (each holds its lock file's native lock from the moment it
-// makes it, which the removal asks for), so it goes at once.
-bool quita_rmlock_cortado(const QString& cerrojo) {
-    const QString ruta = cerrojo + QStringLiteral(".rmlock");
-    if (!QFileInfo::exists(ruta)) return false;
-    QLockFile rm(ruta);
-    if (rm.getLockInfo(nullptr, nullptr, nullptr)) return false;
-    return rm.removeStaleLockFile();
-}
 
 // The names of the folder that start with `inicio`, by run: the run's id ends at the first "."
 // or "-" after the prefix.
@@ -169,9 +144,7 @@ int limpia_restos(const QString& prefijo) {
         QLockFile l(cerrojo);
         sin_caducidad(l);
         // Held: its run lives (here or in another copy of the program), and so do its files.
-        const bool tomado = l.tryLock(0) || (cortado(l, cerrojo) && l.removeStaleLockFile() && l.tryLock(0)) ||
-                            (quita_rmlock_cortado(cerrojo) && l.tryLock(0));
-        if (!tomado) continue;
+        if (!toma_cerrojo_libre(l, cerrojo)) continue;
         quitados += quita_ejecucion(dir, inicio, it.key(), it.value());
         l.unlock();
     }

@@ -7,6 +7,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/platform/CerrojosEjecucion.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -55,9 +56,6 @@ QString huella_fichero(const QString& ruta) {
     if (!h.addData(&f)) return {};
     return QString::fromLatin1(h.result().toHex());
 }
-
-// Never stale by age: only a dead owner frees a mark, however long its run takes.
-void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
 
 // The lock and the record of the temporary of one delivery, named as the clean-up of dead runs
 // reads them ("<prefix><id>.lock", "<prefix><id>.fuera", temporaries "<destination>.<id>.tmp").
@@ -139,16 +137,6 @@ void borra_marca(BaseDatos& bd, qint64 marca) {
     t.confirma();
 }
 
-// A lock that names no owner was cut short while being written: its run died at once. One that
-// is not a minute old may still be being written.
-bool cortado(QLockFile& l, const QString& ruta) {
-    qint64 pid = 0;
-    QString maquina, programa;
-    if (l.getLockInfo(&pid, &maquina, &programa)) return false;
-    const QFileInfo fi(ruta);
-    return fi.exists() && fi.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
-}
-
 }  // namespace
 
 QString prefijo_ficheros_banco() { return ruta_programa(QStringLiteral("tmp/banco-")); }
@@ -228,9 +216,7 @@ int resuelve_ficheros_banco() {
         QLockFile cerrojo(m.cerrojo);
         sin_caducidad(cerrojo);
         const bool sin_carpeta = !QFileInfo(m.cerrojo).absoluteDir().exists();
-        if (!sin_carpeta && !cerrojo.tryLock(0) &&
-            !(cortado(cerrojo, m.cerrojo) && cerrojo.removeStaleLockFile() && cerrojo.tryLock(0)))
-            continue;
+        if (!sin_carpeta && !toma_cerrojo_libre(cerrojo, m.cerrojo)) continue;
         const QString nombre = QDir::toNativeSeparators(m.fichero);
         const bool hecho = QFileInfo(m.fichero).isFile() && huella_fichero(m.fichero) == m.huella;
         if (hecho) {
