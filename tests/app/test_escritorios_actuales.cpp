@@ -4,6 +4,7 @@
 // desktop's dark style), as the program itself would start there.
 
 #include "CierraModales.h"
+#include "AperturasVentanas.h"
 #include "ProgramaPrueba.h"
 
 #include "core/widgets/ColoresFondo.h"
@@ -61,19 +62,6 @@ void comprueba_hijo(const Salida& s) {
 
 class EscritoriosActuales : public ProgramaPrueba {};
 
-// Each registered window once, and once more for each set of properties a main window command
-// hands it (a document window per document kind).
-struct Apertura {
-    QString ventana;
-    std::vector<PropiedadComando> propiedades;
-    QString nombre() const {
-        QString n = ventana;
-        for (const PropiedadComando& p : propiedades)
-            n += QStringLiteral(" %1=%2").arg(QString::fromLatin1(p.nombre), p.valor.toString());
-        return n;
-    }
-};
-
 std::vector<Apertura> aperturas() {
     const QStringList controles{QStringLiteral("ACPRibbon"), QStringLiteral("ShellIcon"),
                                 QStringLiteral("TamletButton"), QStringLiteral("frmInicio"),
@@ -103,16 +91,8 @@ void abre_todas(const QSize& logico) {
     QApplication::processEvents();
     QStringList mal;
     for (const Apertura& a : aperturas()) {
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            w->setParent(principal, w->windowFlags() | Qt::Window);
-            for (const PropiedadComando& p : a.propiedades) fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a, principal);
+        if (!w) continue;
         CierraModales cierra_modales(w);
         muestra_ventana(w, false);
         if (!w) continue;

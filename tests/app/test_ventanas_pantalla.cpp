@@ -2,6 +2,7 @@
 #include "AccesiblesPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
+#include "AperturasVentanas.h"
 #include "ProgramaPrueba.h"
 
 #include "app/RegistroPrograma.h"
@@ -69,19 +70,6 @@ QSize minimo(QWidget* w) {
 
 class VentanasPantalla : public ProgramaPrueba {};
 
-// Each registered window once as it is created by name, and once more for each set of properties
-// that a command of the main window hands it (a document window per document kind).
-struct Apertura {
-    QString ventana;
-    std::vector<PropiedadComando> propiedades;
-    QString nombre() const {
-        QString n = ventana;
-        for (const PropiedadComando& p : propiedades)
-            n += QStringLiteral(" %1=%2").arg(QString::fromLatin1(p.nombre), p.valor.toString());
-        return n;
-    }
-};
-
 std::vector<Apertura> aperturas() {
     std::vector<Apertura> r;
     QSet<QString> vistas;
@@ -105,16 +93,8 @@ TEST_F(VentanasPantalla, EveryRegisteredWindowFitsTheScreen) {
     QStringList grandes;
     for (const Apertura& a : casos) {
         SCOPED_TRACE(a.nombre().toStdString());
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
@@ -325,16 +305,8 @@ TEST_F(VentanasPantalla, EveryRegisteredWindowAnnouncesItselfAsAWindow) {
     QStringList mal;
     for (const Apertura& a : aperturas()) {
         if (controles.contains(a.ventana)) continue;
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
@@ -416,17 +388,8 @@ void comprueba_marcos_bajo_gestor() {
                 return b.ventana == a.ventana && !b.propiedades.empty();
             }))
             continue;
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            w->setParent(principal, w->windowFlags() | Qt::Window);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a, principal);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         muestra_ventana(w, false);
         if (!w) continue;
@@ -578,16 +541,8 @@ QStringList sin_nombre(QWidget* ventana) {
 TEST_F(VentanasPantalla, EveryInputControlOfEveryWindowIsNamed) {
     QStringList mal;
     for (const Apertura& a : aperturas()) {
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
@@ -613,16 +568,8 @@ TEST_F(VentanasPantalla, EveryControlAScreenReaderReachesIsNamed) {
     QStringList mal;
     for (const Apertura& a : aperturas()) {
         if (controles.contains(a.ventana)) continue;
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
@@ -646,16 +593,8 @@ namespace {
 TEST_F(VentanasPantalla, EveryCheckBoxOfEveryWindowHasACaption) {
     QStringList mal;
     for (const Apertura& a : aperturas()) {
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << a.nombre().toStdString() << " could not be opened: " << e.what();
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->show();
         QApplication::processEvents();
@@ -687,15 +626,8 @@ TEST_F(VentanasPantalla, TheDescriptionOfTheLinesGridTakesTheRoomAndTheTaxColumn
         if (a.propiedades.empty() && a.ventana != QLatin1String("frmFacRectificativasVentas") &&
             a.ventana != QLatin1String("frmFacRectificativasCompras"))
             continue;
-        QPointer<QWidget> w;
-        try {
-            w = crea_ventana(a.ventana);
-            for (const PropiedadComando& p : a.propiedades)
-                fija_propiedad(w, QString::fromLatin1(p.nombre), p.valor);
-        } catch (const std::exception&) {
-            delete w.data();
-            continue;
-        }
+        QPointer<QWidget> w = crea_apertura(a);
+        if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
         w->resize(kPantalla - QSize(8, 34));
         w->show();
