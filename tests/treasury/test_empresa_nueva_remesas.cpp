@@ -2,7 +2,7 @@
 // and still read as the program's own, what each bank file carried follows them, and a company
 // that keeps nothing brings no history of bank files with it.
 
-#include "PruebaTesoreria.h"
+#include "PruebaRemesasCliente.h"
 #include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -24,10 +24,7 @@
 namespace tarnex::pruebas {
 namespace {
 
-const QString Recibos = QStringLiteral("Recibos de Clientes");
-const QString Cuenta = QStringLiteral("ES7000491500010512345678");
-
-class EmpresaNuevaRemesas : public PruebaTesoreria {
+class EmpresaNuevaRemesas : public PruebaRemesasCliente {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
@@ -37,56 +34,15 @@ protected:
         fija_apertura_escritorio([](const QUrl&) { return true; });
     }
     void TearDown() override {
-        emision.reset();
         fija_apertura_escritorio({});
-        PruebaTesoreria::TearDown();
+        PruebaRemesasCliente::TearDown();
     }
 
-    // A receipt of client 45, stored by the program (sealed).
-    void recibo(qint32 n, double importe) {
-        const QVariantMap v{{"Numero", n},       {"Cliente", 45},     {"Importe", importe}, {"Factura", 2400001},
-                            {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2},
-                            {"IBAN", "ES70"},    {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"},
-                            {"Cuenta", "0512345678"}};
-        EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
-    }
-    qint32 remesa(const QList<qint32>& numeros) {
-        Remesa r;
-        r.cabecera = cabecera_nueva();
-        r.cabecera.titulo = QStringLiteral("Remesa");
-        for (qint32 n : numeros)
-            r.lineas << LineaRemesa{QString::number(n), "CLIENTE UNO SA", Cuenta,
-                                    texto_numero(fila(Recibos, "Numero", n).value("Importe").toDouble()), "Pendiente",
-                                    false};
-        totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
-        return guarda_remesa(r);
-    }
-    // "&Procesar" in the builder on that remittance, the file saved as `nombre`, the boxes
-    // answered in order; an answer the program did not ask for is dropped.
-    void procesa_remesa(qint32 numero, const QString& nombre, std::initializer_list<Respuesta> respuestas) {
-        emision = std::make_unique<SepaHistoricoEmision>();
-        emision->setProperty("consulta", numero);
-        emision->inicio_formulario();
-        emision->show();
-        procesa();
-        for (Respuesta r : respuestas) msg.responde(r);
-        msg.responde_texto(ruta(nombre));
-        emision->findChild<QPushButton*>("btnProcesar")->click();
-        while (msg.respuestas_pendientes()) {
-            if (msg.pide_texto({}, {}, {}, false)) continue;
-            msg.mensaje({}, Botones::Aceptar, Icono::Ninguno, {});
-        }
+    // The file made and the builder closed, as a user closes it before going on.
+    void procesa_y_cierra(qint32 numero, const QString& nombre, std::initializer_list<Respuesta> respuestas) {
+        procesa_remesa(numero, nombre, respuestas);
         emision.reset();
     }
-    // The receipts a SEPA file debits, in its order.
-    QStringList lleva(const QString& nombre) {
-        if (!QFile::exists(ruta(nombre))) return {};
-        QProcess p;
-        p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", ruta(nombre)});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-    QString dicho() const { return msg.textos_mostrados().join(" | "); }
     bool preguntado(const QString& trozo) const {
         return std::any_of(msg.registro().begin(), msg.registro().end(),
                            [&](const auto& r) { return r.texto.contains(trozo); });
@@ -103,7 +59,6 @@ protected:
         return base_datos_empresa().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)).toLongLong();
     }
 
-    std::unique_ptr<SepaHistoricoEmision> emision;
 };
 
 TEST_F(EmpresaNuevaRemesas, LosRecibosQueConservaSonDelProgramaYLoQueLlevoCadaFicheroLosSigue) {
@@ -113,8 +68,8 @@ TEST_F(EmpresaNuevaRemesas, LosRecibosQueConservaSonDelProgramaYLoQueLlevoCadaFi
     recibo(4, 10);
     // A file takes 1 and 3 to the bank; 1 is then collected, 2 never went, 4 is changed outside.
     const qint32 enero = remesa({1, 3});
-    procesa_remesa(enero, "enero.xml", {Respuesta::Aceptar, Respuesta::No});
-    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "3"})) << dicho().toStdString();
+    procesa_y_cierra(enero, "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    ASSERT_EQ(lleva_sin_validar("enero.xml"), QStringList({"1", "3"})) << dicho().toStdString();
     cambia_estado_recibos({1}, QStringLiteral("Pagado"));
     SqliteDirecta(ruta("01.MDB"), true).ejecuta("UPDATE [Recibos de Clientes] SET Importe = 11 WHERE Numero = 4");
 
@@ -139,20 +94,20 @@ TEST_F(EmpresaNuevaRemesas, LosRecibosQueConservaSonDelProgramaYLoQueLlevoCadaFi
 
     // The first remittance of the new company: nothing refused as changed; the receipt that the
     // January file carried is named with it, the one that never went is not.
-    procesa_remesa(remesa({1, 2}), "febrero.xml", {Respuesta::Si, Respuesta::Aceptar, Respuesta::No});
+    procesa_y_cierra(remesa({1, 2}), "febrero.xml", {Respuesta::Si, Respuesta::Aceptar, Respuesta::No});
     EXPECT_FALSE(preguntado("modificado fuera del programa")) << dicho().toStdString();
     ASSERT_FALSE(msg.registro().empty());
     const QString pregunta = msg.registro().front().texto;
     EXPECT_TRUE(pregunta.contains("- Recibo 2 (25,00): fichero SEPA «enero.xml»")) << pregunta.toStdString();
     EXPECT_FALSE(pregunta.contains("Recibo 1")) << pregunta.toStdString();
-    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
+    EXPECT_EQ(lleva_sin_validar("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
 }
 
 TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFicheros) {
     recibo(1, 60.5);
     recibo(2, 40);
-    procesa_remesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
-    ASSERT_EQ(lleva("enero.xml"), QStringList({"1", "2"})) << dicho().toStdString();
+    procesa_y_cierra(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    ASSERT_EQ(lleva_sin_validar("enero.xml"), QStringList({"1", "2"})) << dicho().toStdString();
 
     empresa_nueva(false);
     for (const char* t : {"Recibos de Clientes", "Recibos Remesados", "Remesa_cabecera", "Remesa_linea"})
@@ -160,9 +115,9 @@ TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFic
 
     // Its first receipt 1 never went to the bank.
     recibo(1, 70);
-    procesa_remesa(remesa({1}), "febrero.xml", {Respuesta::Aceptar, Respuesta::No});
+    procesa_y_cierra(remesa({1}), "febrero.xml", {Respuesta::Aceptar, Respuesta::No});
     EXPECT_FALSE(preguntado("ya los llevó al banco")) << dicho().toStdString();
-    EXPECT_EQ(lleva("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
+    EXPECT_EQ(lleva_sin_validar("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
 }
 
 }  // namespace

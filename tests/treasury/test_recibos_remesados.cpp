@@ -2,7 +2,7 @@
 // a receipt changed outside the program goes into no file and no collection, and the operations
 // log lists it.
 
-#include "PruebaTesoreria.h"
+#include "PruebaRemesasCliente.h"
 #include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -36,10 +36,7 @@
 namespace tarnex::pruebas {
 namespace {
 
-const QString Recibos = QStringLiteral("Recibos de Clientes");
-const QString Cuenta = QStringLiteral("ES7000491500010512345678");
-
-class RecibosRemesados : public PruebaTesoreria {
+class RecibosRemesados : public PruebaRemesasCliente {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
@@ -54,47 +51,9 @@ protected:
     }
     void TearDown() override {
         fija_apertura_escritorio({});
-        PruebaTesoreria::TearDown();
+        PruebaRemesasCliente::TearDown();
     }
 
-    // A receipt of client 45 due 05-06-2024, stored by the program (sealed).
-    void recibo(qint32 n, double importe) {
-        const QVariantMap v{{"Numero", n},       {"Cliente", 45},     {"Importe", importe}, {"Factura", 2400001},
-                            {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2},
-                            {"IBAN", "ES70"},    {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"},
-                            {"Cuenta", "0512345678"}};
-        EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
-    }
-    // A stored remittance of those receipts.
-    qint32 remesa(const QList<qint32>& numeros) {
-        Remesa r;
-        r.cabecera = cabecera_nueva();
-        r.cabecera.titulo = QStringLiteral("Remesa");
-        for (qint32 n : numeros)
-            r.lineas << LineaRemesa{QString::number(n), "CLIENTE UNO SA", Cuenta,
-                                    texto_numero(fila(Recibos, "Numero", n).value("Importe").toDouble()), "Pendiente",
-                                    false};
-        totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
-        return guarda_remesa(r);
-    }
-    // "&Procesar" in the builder on that remittance, the file saved as `nombre`; the message
-    // boxes answered in order. The builder stays open for the test to look at.
-    void procesa(qint32 numero, const QString& nombre, std::initializer_list<Respuesta> respuestas) {
-        emision = std::make_unique<SepaHistoricoEmision>();
-        emision->setProperty("consulta", numero);
-        emision->inicio_formulario();
-        emision->show();
-        procesa_eventos();
-        for (Respuesta r : respuestas) msg.responde(r);
-        msg.responde_texto(ruta(nombre));
-        emision->findChild<QPushButton*>("btnProcesar")->click();
-        // An answer the program did not ask for is not left for the next one.
-        while (msg.respuestas_pendientes()) {
-            if (msg.pide_texto({}, {}, {}, false)) continue;
-            msg.mensaje({}, Botones::Aceptar, Icono::Ninguno, {});
-        }
-    }
-    void procesa_eventos() { PruebaTesoreria::procesa(); }
     // The receipts a SEPA file debits, in its order; the file is checked against the schema first.
     QStringList lleva(const QString& nombre) {
         if (!QFile::exists(ruta(nombre))) return {};
@@ -107,7 +66,6 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
-    QString dicho() const { return msg.textos_mostrados().join(" | "); }
     // The receipts a CSB 19 disk debits, by their amounts (10 ... receipt 1 is 60,50).
     std::vector<qint64> importes_disco(const QString& nombre) {
         std::vector<qint64> r;
@@ -141,19 +99,18 @@ protected:
                            [&](const auto& r) { return r.texto.contains(trozo); });
     }
 
-    std::unique_ptr<SepaHistoricoEmision> emision;
 };
 
 TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenviaSiSeElige) {
     // The first file: its receipts stay pending (the marking offered is declined).
-    procesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    procesa_remesa(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("enero.xml"), QStringList({"1", "2"}));
     EXPECT_TRUE(preguntado("El fichero no cambia el estado de sus 2 recibos")) << dicho().toStdString();
     EXPECT_EQ(fila(Recibos, "Numero", 1).value("Estado").toString(), "Pendiente");
 
     // The next month's remittance takes them again: they are named with the file and left out.
     msg.limpia();
-    procesa(remesa({1, 2, 3}), "febrero.xml", {Respuesta::Si, Respuesta::Aceptar, Respuesta::No});
+    procesa_remesa(remesa({1, 2, 3}), "febrero.xml", {Respuesta::Si, Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("febrero.xml"), QStringList({"3"}));
     const QString pregunta = msg.registro().front().texto;
     EXPECT_TRUE(pregunta.contains("- Recibo 1 (60,50): fichero SEPA «enero.xml» del 05/06/2024")) << pregunta.toStdString();
@@ -168,16 +125,16 @@ TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenv
 
     // Sent again only by the user's explicit choice; a cancel makes no file.
     msg.limpia();
-    procesa(remesa({1}), "otra_vez.xml", {Respuesta::No, Respuesta::Aceptar, Respuesta::No});
+    procesa_remesa(remesa({1}), "otra_vez.xml", {Respuesta::No, Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("otra_vez.xml"), QStringList({"1"}));
     const qint32 dos = remesa({2});
     msg.limpia();
-    procesa(dos, "cancelada.xml", {Respuesta::Cancelar});
+    procesa_remesa(dos, "cancelada.xml", {Respuesta::Cancelar});
     EXPECT_FALSE(QFile::exists(ruta("cancelada.xml")));
     EXPECT_EQ(msg.textos_mostrados().size(), 1) << dicho().toStdString();
     // With everything left out there is no file either.
     msg.limpia();
-    procesa(dos, "vacia.xml", {Respuesta::Si});
+    procesa_remesa(dos, "vacia.xml", {Respuesta::Si});
     EXPECT_FALSE(QFile::exists(ruta("vacia.xml")));
     EXPECT_TRUE(preguntado("No queda ningún recibo para el fichero")) << dicho().toStdString();
 
@@ -186,7 +143,7 @@ TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenv
     cambia_estado_recibos({2}, "Remesa");
     cambia_estado_recibos({2}, "Pendiente");
     msg.limpia();
-    procesa(dos, "devuelto.xml", {Respuesta::Aceptar, Respuesta::Si});
+    procesa_remesa(dos, "devuelto.xml", {Respuesta::Aceptar, Respuesta::Si});
     EXPECT_EQ(lleva("devuelto.xml"), QStringList({"2"}));
     EXPECT_FALSE(preguntado("ya los llevó al banco")) << dicho().toStdString();
     EXPECT_EQ(fila(Recibos, "Numero", 2).value("Estado").toString(), "Remesa");
@@ -211,7 +168,7 @@ TEST_F(RecibosRemesados, UnReciboCambiadoFueraSeListaYNingunFicheroNiCobroLoToma
     {
         std::unique_ptr<QWidget> log(crea_ventana("historicoHash"));
         log->show();
-        procesa_eventos();
+        procesa();
         auto* lista = log->findChild<QAbstractItemView*>("lvLista");
         ASSERT_NE(lista, nullptr);
         ASSERT_EQ(lista->model()->rowCount(), 1);
@@ -223,7 +180,7 @@ TEST_F(RecibosRemesados, UnReciboCambiadoFueraSeListaYNingunFicheroNiCobroLoToma
 
     const QString nombrado = "- Recibo 5 (111,66): modificado fuera del programa";
     // The SEPA remittance refuses it by name, before asking where to save.
-    procesa(remesa({1, 5}), "cambiada.xml", {});
+    procesa_remesa(remesa({1, 5}), "cambiada.xml", {});
     EXPECT_FALSE(QFile::exists(ruta("cambiada.xml")));
     ASSERT_EQ(msg.textos_mostrados().size(), 1) << dicho().toStdString();
     EXPECT_TRUE(msg.ultimo().texto.contains(nombrado)) << dicho().toStdString();
@@ -256,7 +213,7 @@ TEST_F(RecibosRemesados, UnReciboCambiadoFueraSeListaYNingunFicheroNiCobroLoToma
 }
 
 TEST_F(RecibosRemesados, ElDiscoCsb19DejaFueraLoQueLlevoLaRemesaSepa) {
-    procesa(remesa({1}), "junio.xml", {Respuesta::Aceptar, Respuesta::No});
+    procesa_remesa(remesa({1}), "junio.xml", {Respuesta::Aceptar, Respuesta::No});
     ASSERT_EQ(lleva("junio.xml"), QStringList({"1"}));
     msg.limpia();
     QDir(carpeta()).mkpath("banco");
@@ -295,7 +252,7 @@ TEST_F(RecibosRemesados, UnReciboCobradoNoVaEnLaSiguienteRemesaSepa) {
     r.cabecera.titulo = QStringLiteral("Remesa");
     agrega_marcados(b, r.lineas);
     totales_remesa(r.lineas, r.cabecera.recibos, r.cabecera.total);
-    procesa(guarda_remesa(r), "junio.xml", {Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::No});
+    procesa_remesa(guarda_remesa(r), "junio.xml", {Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("junio.xml"), QStringList({"1", "3"}));
     const QString aviso = msg.registro().front().texto;
     EXPECT_TRUE(aviso.contains("no están pendientes de cobro y se dejan fuera del fichero")) << aviso.toStdString();
