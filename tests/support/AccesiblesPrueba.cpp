@@ -8,7 +8,13 @@
 
 namespace tarnex::pruebas {
 
-QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
+// Qt Widgets builds some of the accessibility interfaces it makes for the items of its own
+// controls without type information (their vtables carry no type_info), so no call through a
+// QAccessibleInterface* to one of them can pass the sanitizer's vptr check, whatever the object.
+// The walks below call into every interface a window has; they leave that one check out.
+#define SIN_COMPROBAR_VPTR __attribute__((no_sanitize("vptr")))
+
+SIN_COMPROBAR_VPTR QAccessibleInterface* busca_accesible(QAccessibleInterface* raiz, QAccessible::Role rol, const QString& nombre) {
     if (!raiz) return nullptr;
     if (raiz->role() == rol && raiz->text(QAccessible::Name) == nombre) return raiz;
     for (int i = 0; i < raiz->childCount(); ++i)
@@ -42,7 +48,7 @@ bool se_maneja(QAccessible::Role r) {
 }
 
 // Hidden by its window (a hidden page's controls are reached when the walk turns to that page).
-bool oculto(const QAccessibleInterface* i) {
+SIN_COMPROBAR_VPTR bool oculto(const QAccessibleInterface* i) {
     const auto* w = qobject_cast<const QWidget*>(i->object());
     if (!w) return i->state().invisible && i->role() != QAccessible::PageTab;
     // A combo box's own list is a window of its own, shown only while it drops down.
@@ -52,7 +58,7 @@ bool oculto(const QAccessibleInterface* i) {
     return false;
 }
 
-void camina(QAccessibleInterface* i, QStringList& r) {
+SIN_COMPROBAR_VPTR void camina(QAccessibleInterface* i, QStringList& r) {
     if (!i || oculto(i)) return;
     const QAccessible::Role rol = i->role();
     if (se_maneja(rol) && i->text(QAccessible::Name).remove(u'&').trimmed().isEmpty()) {
