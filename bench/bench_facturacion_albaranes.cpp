@@ -167,7 +167,7 @@ struct Marca {
 // The yardstick: takes what the run wrote, puts the file back as before the run, and writes it
 // again bare, one transaction per invoice. Wall and CPU milliseconds; an error text when the rows
 // written differ.
-QString desnuda(Desnuda& d, double& ms, double& cpu) {
+QString desnuda(Desnuda& d, double& ms, double& cpu, double& sistema) {
     FilasCopiadas cabeceras(d, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"));
     FilasCopiadas lineas(d, QStringLiteral("Lineas Facturas de Venta"), QStringLiteral("Numero"));
     FilasCopiadas recibos(d, QStringLiteral("Recibos de Clientes"), QStringLiteral("Factura"));
@@ -196,7 +196,7 @@ QString desnuda(Desnuda& d, double& ms, double& cpu) {
     sqlite3_stmt* empieza = d.prepara(QStringLiteral("BEGIN"));
     sqlite3_stmt* confirma = d.prepara(QStringLiteral("COMMIT"));
     QElapsedTimer reloj;
-    const double cpu0 = cpu_proceso_ms();
+    const double cpu0 = cpu_proceso_ms(), sistema0 = cpu_sistema_proceso_ms();
     reloj.start();
     for (const auto& [factura, filas] : cabeceras.grupos()) {
         d.paso(empieza);
@@ -214,6 +214,7 @@ QString desnuda(Desnuda& d, double& ms, double& cpu) {
     }
     ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
     cpu = cpu_proceso_ms() - cpu0;
+    sistema = cpu_sistema_proceso_ms() - sistema0;
     for (auto& [f, v] : marcas)
         for (Marca& m : v) {
             sqlite3_value_free(m.facturado);
@@ -243,7 +244,8 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         s.ResumeTiming();
 
         QElapsedTimer reloj;
-        const double cpu0 = cpu_proceso_ms();
+        const double cpu0 = cpu_proceso_ms(), sistema0 = cpu_sistema_proceso_ms();
+        const double interfaz0 = cpu_hilo_ms(), interfaz_sistema0 = cpu_sistema_hilo_ms();
         reloj.start();
         qint64 hueco = 0;
         {
@@ -259,6 +261,8 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         }
         const double programa_ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         const double programa_cpu = cpu_proceso_ms() - cpu0;
+        const double programa_sistema = cpu_sistema_proceso_ms() - sistema0;
+        const double interfaz = cpu_hilo_ms() - interfaz0, interfaz_sistema = cpu_sistema_hilo_ms() - interfaz_sistema0;
 
         s.PauseTiming();
         // Only the tables the yardstick writes may have grown.
@@ -270,14 +274,20 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         if (const QString e = comprueba(d); !e.isEmpty()) {
             return falla(s, e);
         }
-        double desnuda_ms = 0, desnuda_cpu = 0;
-        if (const QString e = desnuda(d, desnuda_ms, desnuda_cpu); !e.isEmpty()) {
+        double desnuda_ms = 0, desnuda_cpu = 0, desnuda_sistema = 0;
+        if (const QString e = desnuda(d, desnuda_ms, desnuda_cpu, desnuda_sistema); !e.isEmpty()) {
             return falla(s, QStringLiteral("yardstick: ") + e);
         }
         s.counters["facturas"] = Clientes;
         s.counters["desnuda_s"] = desnuda_ms / 1e3;
         s.counters["desnuda_cpu_s"] = desnuda_cpu / 1e3;
         s.counters["programa_cpu_s"] = programa_cpu / 1e3;
+        // The kernel's part (the commits' writes and syncs) apart: both sides make the same.
+        s.counters["desnuda_sistema_s"] = desnuda_sistema / 1e3;
+        s.counters["programa_sistema_s"] = programa_sistema / 1e3;
+        // The interface thread's part of the program's (the walk's thread has the rest).
+        s.counters["interfaz_cpu_s"] = interfaz / 1e3;
+        s.counters["interfaz_sistema_s"] = interfaz_sistema / 1e3;
         s.counters["razon"] = programa_ms / desnuda_ms;
         s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
         s.counters["hueco_max_ms"] = static_cast<double>(hueco);

@@ -58,5 +58,10 @@ private:
 
 // CPU time of the whole process so far, in milliseconds.
 double cpu_proceso_ms();
+// The part of it spent in the kernel (file writes and syncs), in milliseconds.
+double cpu_sistema_proceso_ms();
+// CPU time of the calling thread so far, and its part in the kernel, in milliseconds.
+double cpu_hilo_ms();
+double cpu_sistema_hilo_ms();
 
 }  // namespace tarnex::medida
