@@ -292,7 +292,7 @@ void BM_FacturacionGeneral10000Albaranes(benchmark::State& s) {
         s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
         s.counters["hueco_max_ms"] = static_cast<double>(hueco);
         s.counters["objetivo_razon"] = 2;
-        s.counters["objetivo_razon_cpu"] = 2;
+        s.counters["objetivo_razon_cpu"] = 1.5;
         s.counters["objetivo_hueco_max_ms"] = 100;
         s.counters["synchronous"] = d.synchronous();
         s.ResumeTiming();
