@@ -1,5 +1,6 @@
 #include "PlantillaPrueba.h"
 #include "PruebaListados.h"
+#include "SqliteDirecta.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -22,6 +23,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -202,6 +206,50 @@ TEST_F(Listados, LaPrimeraPaginaSaleAntesQueLasClavesYNadaSeRepite) {
                                  : QStringList({"10", "20", "30", "40", "50", "60"}));
         EXPECT_EQ(l.leidos(), vistos.size());
     }
+}
+
+// Sorted by the table's key, the listing reads on after its first page while the ids' worker
+// cannot read yet (another copy of the program waits to write), rather than wait for it; once
+// the ids come, every record is listed once, one written meanwhile included.
+TEST_F(Listados, OrdenadoPorLaClaveSigueLeyendoMientrasLleganLasClaves) {
+    for (int i = 10; i <= 60; i += 10) cliente(i, QStringLiteral("C%1").arg(i));
+    DefinicionListado d = prepara("Clientes");
+    for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+    d.orden1 = d.orden2 = "Codigo";
+    LecturaListado l(*bd, construye_consulta(d, bd->definicion_tabla("Clientes")));
+    QStringList vistos;
+    const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[0].toString(); };
+    l.lee(2, anota);
+    std::thread escritor;
+    {
+        // Our read holds the file; the writer's wait for it keeps any new reader out.
+        TransaccionLectura lectura(*bd);
+        bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Clientes]"));
+        std::promise<void> abierto;
+        escritor = std::thread([&] {
+            pruebas::SqliteDirecta otro(bd->Name(), true);
+            abierto.set_value();
+            otro.ejecuta(QStringLiteral("BEGIN EXCLUSIVE"));
+            otro.ejecuta(QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (5,'C5')"));
+            otro.ejecuta(QStringLiteral("COMMIT"));
+        });
+        abierto.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        l.claves_en_fondo();
+        l.lee(2, anota);
+        EXPECT_EQ(vistos, QStringList({"10", "20", "30", "40"}));
+        EXPECT_FALSE(l.total_conocido());
+        EXPECT_FALSE(l.esperando_claves());
+    }
+    while (!l.fin()) l.lee(2, anota);
+    escritor.join();
+    // The new record comes where the ids put it among those not yet listed.
+    EXPECT_EQ(vistos.count("5"), 1);
+    QStringList sin_nuevo = vistos;
+    sin_nuevo.removeAll("5");
+    EXPECT_EQ(sin_nuevo, QStringList({"10", "20", "30", "40", "50", "60"}));
+    EXPECT_EQ(l.total(), 7);
+    EXPECT_EQ(l.leidos(), 7);
 }
 
 // The ids read on their worker give the same listing as those read in place; inside a

@@ -1052,6 +1052,7 @@ LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd
     sql_claves_ = c.sql_claves;
     sql_primeras_ = c.sql_primeras;
     sql_tramo_ = c.sql_tramo;
+    sql_siguientes_ = c.sql_siguientes;
     valores_ = c.valores;
 }
 
@@ -1083,7 +1084,14 @@ void LecturaListado::claves_en_fondo() {
 
 bool LecturaListado::esperando_claves() const {
     return fondo_ && fondo_->ids.valid() &&
-           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !sigue_sin_claves();
+}
+
+// While the worker reads the ids, a listing sorted by the table's key reads on after its last
+// record, rather than wait: the wait was most of a slice on a big table.
+bool LecturaListado::sigue_sin_claves() const {
+    return !claves_ && pagina_ && !sin_siguientes_ && !sql_siguientes_.isEmpty() && !primeras_.empty() && fondo_ &&
+           fondo_->ids.valid() && fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void LecturaListado::lee_claves() {
@@ -1105,7 +1113,28 @@ void LecturaListado::toma_claves(std::vector<qint64> ids) {
     std::size_t iguales = 0;
     while (iguales < primeras_.size() && iguales < ids_.size() && ids_[iguales] == primeras_[iguales]) ++iguales;
     siguiente_ = static_cast<long>(iguales);
-    if (iguales == primeras_.size()) primeras_.clear();
+    if (iguales == primeras_.size()) {
+        primeras_.clear();
+    } else {
+        primeras_ordenadas_ = primeras_;
+        std::sort(primeras_ordenadas_.begin(), primeras_ordenadas_.end());
+    }
+}
+
+void LecturaListado::lee_pagina(const QString& sql, const QVariantList& valores,
+                                const std::function<void(const ValoresRegistro&)>& registro) {
+    recorre_consulta_directa(bd_, sql, valores, [&](const FilaConsulta& f) {
+        primeras_.push_back(f.valor(f.columnas() - 1).toLongLong());
+        ++leidos_;
+        try {
+            registro(ValoresFila(f, fila_leida_));
+        } catch (...) {
+            // Not handed: it comes again with the records read by id.
+            primeras_.pop_back();
+            --leidos_;
+            throw;
+        }
+    });
 }
 
 void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
@@ -1123,22 +1152,20 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     if (!pagina_) {
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
-            recorre_consulta_directa(bd_, sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](const FilaConsulta& f) {
-                primeras_.push_back(id(f));
-                ++leidos_;
-                try {
-                    registro(ValoresFila(f, fila_leida_));
-                } catch (...) {
-                    // Not handed: it comes again with the records read by id.
-                    primeras_.pop_back();
-                    --leidos_;
-                    throw;
-                }
-            });
+            lee_pagina(sql_primeras_ + QString::number(std::max(1, n)), valores_, registro);
             return;
         }
     }
     if (!claves_) {
+        if (sigue_sin_claves()) {
+            const std::size_t antes = primeras_.size();
+            QVariantList valores = valores_;
+            valores << primeras_.back() << std::max(1, n);
+            lee_pagina(sql_siguientes_, valores, registro);
+            // Fewer than asked: the end, or the last record gone meanwhile; the ids tell the rest.
+            if (primeras_.size() - antes < static_cast<std::size_t>(std::max(1, n))) sin_siguientes_ = true;
+            return;
+        }
         lee_claves();
         return;
     }
@@ -1148,7 +1175,7 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     std::vector<qint64> lote;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
-        if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
+        if (!primeras_.empty() && std::binary_search(primeras_ordenadas_.begin(), primeras_ordenadas_.end(), id)) continue;
         indice.push_back(i);
         lote.push_back(id);
     }
