@@ -525,6 +525,11 @@ void ModeloInforme::reserva_filas_indexadas(std::size_t filas, int columnas) {
     celdas_.reserve(celdas_.size() + filas * static_cast<std::size_t>(std::min(columnas, 0xFFFF)));
 }
 
+void ModeloInforme::reserva_compuestas(std::size_t filas) {
+    filas_.reserve(filas_.size() + filas);
+    registros_.reserve(registros_.size() + filas);
+}
+
 void ModeloInforme::marca_celdas(const std::vector<MarcaCelda>& marcas) {
     int primera = -1, ultima = -1;
     // A mark turns a style into another; the few pairs met are kept for the run of marks.
