@@ -358,7 +358,9 @@ int ModeloInforme::agrega_compuestas(const FilaCompuesta* filas, std::size_t n, 
         registros_.push_back(filas[i].registro);
         // Cells cut off since it was made stay cut off.
         f.celdas = static_cast<quint16>(std::min<int>(filas[i].celdas, columnCount()));
-        f.estilo = indices[j++ % indices.size()];
+        // The looks in turn, without a division a row.
+        f.estilo = indices[j];
+        if (++j == indices.size()) j = 0;
         f.origen = siguiente_++;
         filas_.push_back(f);
     }
