@@ -196,7 +196,7 @@ void BM_ListadoClientesTodosLosCampos(benchmark::State& s) {
             s.counters["razon"] = total / lectura_ms;
             if (lectura_cpu_ms > 0) s.counters["razon_cpu"] = total_cpu / lectura_cpu_ms;
             s.counters["primeras_sobre_lectura"] = primeras / lectura_ms;
-            s.counters["objetivo_razon"] = 3;
+            s.counters["objetivo_razon"] = 2.5;
             s.counters["objetivo_primeras_sobre_lectura"] = 0.1;
         }
     }
@@ -245,7 +245,7 @@ void BM_MemoriaListado(benchmark::State& s) {
         s.counters["pico_mb"] = listado;
         s.counters["preparado_mb"] = preparado;
         s.counters["memoria_mb"] = listado - preparado;
-        s.counters["objetivo_pico_mb"] = 300;
+        s.counters["objetivo_pico_mb"] = 150;
     }
 }
 BENCHMARK(BM_MemoriaListado)->Iterations(1)->Unit(benchmark::kMillisecond);

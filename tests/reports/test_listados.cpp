@@ -1,5 +1,6 @@
 #include "PlantillaPrueba.h"
 #include "PruebaListados.h"
+#include "SqliteDirecta.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -22,6 +23,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -201,6 +205,57 @@ TEST_F(Listados, LaPrimeraPaginaSaleAntesQueLasClavesYNadaSeRepite) {
         EXPECT_EQ(vistos, cambia ? QStringList({"10", "20", "5", "30", "40", "50", "60"})
                                  : QStringList({"10", "20", "30", "40", "50", "60"}));
         EXPECT_EQ(l.leidos(), vistos.size());
+    }
+}
+
+// Sorted by the table's key, the listing reads on after its first page while the ids' worker
+// cannot read yet (another copy of the program waits to write), rather than wait for it, and
+// within its range; once the ids come, every record is listed once, one written meanwhile
+// included.
+TEST_F(Listados, OrdenadoPorLaClaveSigueLeyendoMientrasLleganLasClaves) {
+    for (int i = 10; i <= 60; i += 10) cliente(i, QStringLiteral("C%1").arg(i));
+    for (const bool con_rango : {false, true}) {
+        DefinicionListado d = prepara("Clientes");
+        for (const char* n : {"Codigo", "Razon Social"}) d.marca(n);
+        d.orden1 = d.orden2 = "Codigo";
+        if (con_rango) d.filas[0] = {true, true, "Codigo", "1", "45", 9};
+        LecturaListado l(*bd, construye_consulta(d, bd->definicion_tabla("Clientes")));
+        QStringList vistos;
+        const auto anota = [&](const std::vector<QVariant>& v) { vistos << v[0].toString(); };
+        l.lee(2, anota);
+        std::thread escritor;
+        {
+            // Our read holds the file; the writer's wait for it keeps any new reader out.
+            TransaccionLectura lectura(*bd);
+            bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Clientes]"));
+            std::promise<void> abierto;
+            escritor = std::thread([&] {
+                pruebas::SqliteDirecta otro(bd->Name(), true);
+                abierto.set_value();
+                otro.ejecuta(QStringLiteral("BEGIN EXCLUSIVE"));
+                otro.ejecuta(QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (5,'C5')"));
+                otro.ejecuta(QStringLiteral("COMMIT"));
+            });
+            abierto.get_future().wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            l.claves_en_fondo();
+            l.lee(2, anota);
+            EXPECT_EQ(vistos, QStringList({"10", "20", "30", "40"})) << con_rango;
+            EXPECT_FALSE(l.total_conocido());
+            EXPECT_FALSE(l.esperando_claves());
+        }
+        while (!l.fin()) l.lee(2, anota);
+        escritor.join();
+        // The new record comes where the ids put it among those not yet listed.
+        EXPECT_EQ(vistos.count("5"), 1) << con_rango;
+        QStringList sin_nuevo = vistos;
+        sin_nuevo.removeAll("5");
+        const QStringList esperados = con_rango ? QStringList({"10", "20", "30", "40"})
+                                                : QStringList({"10", "20", "30", "40", "50", "60"});
+        EXPECT_EQ(sin_nuevo, esperados) << con_rango;
+        EXPECT_EQ(l.total(), esperados.size() + 1);
+        EXPECT_EQ(l.leidos(), esperados.size() + 1);
+        bd->Execute(QStringLiteral("DELETE FROM [Clientes] WHERE [Codigo] = 5"));
     }
 }
 

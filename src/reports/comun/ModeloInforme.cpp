@@ -358,7 +358,9 @@ int ModeloInforme::agrega_compuestas(const FilaCompuesta* filas, std::size_t n, 
         registros_.push_back(filas[i].registro);
         // Cells cut off since it was made stay cut off.
         f.celdas = static_cast<quint16>(std::min<int>(filas[i].celdas, columnCount()));
-        f.estilo = indices[j++ % indices.size()];
+        // The looks in turn, without a division a row.
+        f.estilo = indices[j];
+        if (++j == indices.size()) j = 0;
         f.origen = siguiente_++;
         filas_.push_back(f);
     }
@@ -523,6 +525,11 @@ void ModeloInforme::reserva_filas_indexadas(std::size_t filas, int columnas) {
     if (columnas <= 0) return;
     filas_.reserve(filas_.size() + filas);
     celdas_.reserve(celdas_.size() + filas * static_cast<std::size_t>(std::min(columnas, 0xFFFF)));
+}
+
+void ModeloInforme::reserva_compuestas(std::size_t filas) {
+    filas_.reserve(filas_.size() + filas);
+    registros_.reserve(registros_.size() + filas);
 }
 
 void ModeloInforme::marca_celdas(const std::vector<MarcaCelda>& marcas) {

@@ -93,6 +93,8 @@ public:
     void fija_estilo_celda(int fila, int columna, const EstiloCelda& estilo);
     // Room for `filas` more indexed rows of `columnas` cells, made at once.
     void reserva_filas_indexadas(std::size_t filas, int columnas);
+    // Room for `filas` more rows made by compone_utf8, made at once.
+    void reserva_compuestas(std::size_t filas);
     // Cells each made bold and/or `mas_puntos` larger than they show now, as fija_estilo_celda
     // would one by one, the views told once: the thousands of subtotals of a report.
     struct MarcaCelda {

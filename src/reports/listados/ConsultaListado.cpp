@@ -170,6 +170,17 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
     // Every id between the first and the last is in such a batch: the filter has nothing to add.
     c.sql_tramo = QStringLiteral("SELECT ") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(",rowid FROM ") +
                   tabla + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+    // Sorted first by the table's key, a listing goes on after a record by its key alone: the
+    // records that follow the first page are read while the ids are still being read.
+    const DefIndice* primario = def.primer_indice();
+    if (primario && primario->Primario && primario->Campos.size() == 1 &&
+        primario->Campos.front().compare(o1.Nombre, Qt::CaseInsensitive) == 0) {
+        const QString k = corchetes(o1.Nombre);
+        c.sql_siguientes = QStringLiteral("SELECT ") + columnas_sql.join(QLatin1Char(',')) + QStringLiteral(",rowid FROM ") +
+                           tabla + (filtro.isEmpty() ? QStringLiteral(" WHERE ") : filtro + QStringLiteral(" AND ")) + k +
+                           QStringLiteral(" > (SELECT ") + k + QStringLiteral(" FROM ") + tabla +
+                           QStringLiteral(" WHERE rowid = ?)") + orden + QStringLiteral(" LIMIT ?");
+    }
 
     // The grid's columns.
     const bool asociados = d.asociados;

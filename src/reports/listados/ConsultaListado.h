@@ -40,6 +40,10 @@ struct ConsultaListado {
     // A batch whose ids run one after another: the same columns and id, its rows those of the
     // ids from its first to its last (the two values), by id.
     QString sql_tramo;
+    // Where the listing is sorted first by the table's key: the records after the one whose id
+    // is bound after `valores`, in the listing's order, as many as the last value says; empty
+    // otherwise.
+    QString sql_siguientes;
     std::vector<ColumnaListado> columnas;
     int campos_consulta = 0;   // columns that come from the query
     QString clave;             // the table's first field

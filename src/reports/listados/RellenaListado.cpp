@@ -33,6 +33,8 @@ namespace tarnex::listados {
 namespace {
 
 constexpr int LargoMemo = 50;
+// What a column asks beyond its widest text: half a centimetre, in twips.
+constexpr double MargenColumna = 283.5;
 const QString Guiones = QStringLiteral("---------------");
 
 
@@ -222,7 +224,7 @@ QString nombre_ranking(qint32 modelo) {
 }  // namespace
 
 double ancho_columna(const QString& texto, const QFont& fuente) {
-    return ancho_impreso(texto, fuente) + 283.5;
+    return ancho_impreso(texto, fuente) + MargenColumna;
 }
 
 QStringList trocea_memo(const QString& texto) {
@@ -400,7 +402,7 @@ struct RellenoListado::Estado {
     double ancho_letras(const QString& t) {
         double r = 0;
         for (const QChar ch : t) r += ancho_letra(ch.unicode());
-        return r + 283.5;
+        return r + MargenColumna;
     }
     // A column's last value that was not a text, with its text and the number that text reads
     // back as: defaults and repeated amounts are formatted once, not at every record.
@@ -467,7 +469,7 @@ struct RellenoListado::Estado {
             r += ancho_letra(letra_utf8(p + i, bytes));
             i += bytes;
         }
-        a = r + 283.5;
+        a = r + MargenColumna;
         return a;
     }
     // The width of a text as ancho_en gives it, the text checked as utf8_sencillo checks it in
@@ -511,7 +513,7 @@ struct RellenoListado::Estado {
         ultimo_texto.assign(p, largo);
         // A line break is ASCII: looked for in the bytes once, not at every letter.
         const bool salto = std::memchr(p, '\n', largo) || std::memchr(p, '\r', largo);
-        ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + 283.5;
+        ultimo_ancho = salto ? ancho(QString::fromUtf8(p, n)) : r + MargenColumna;
         a = ultimo_ancho;
         return true;
     }
@@ -690,8 +692,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
     if (sumas.size() != static_cast<std::size_t>(ncol)) sumas.assign(static_cast<std::size_t>(ncol), 0.0);
     for (int k : e.con_suma) sumas[static_cast<std::size_t>(k)] = 0.0;
     // The width each column asks for this record (0: none).
-    std::vector<double>& anchos_registro = e.anchos_registro;
-    anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
+    // Where no rule can leave the record out, its widths go straight to the columns'.
+    const bool siempre_listado = rango.isEmpty() && !e.riesgo;
+    std::vector<double>& anchos_registro = siempre_listado ? e.anchos : e.anchos_registro;
+    if (!siempre_listado) anchos_registro.assign(static_cast<std::size_t>(ncol), 0.0);
     const auto crece = [&anchos_registro](int k, double a) {
         double& m = anchos_registro[static_cast<std::size_t>(k)];
         if (a > m) m = a;
@@ -723,6 +727,12 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                 !leidos                   ? valores.celda(k, entero, doble, utf8, largo)
                 : k < columnas_leidas ? clase_leida(leidos[k], entero, doble, utf8, largo)
                                           : FilaConsulta::Nulo;
+            if (plan.clase == Clase::Texto && (cl == FilaConsulta::Nulo || (cl == FilaConsulta::Texto && largo == 0))) {
+                // An empty cell asks only the margin, and holds nothing: the row's cells left
+                // unwritten read empty.
+                crece(k, MargenColumna);
+                continue;
+            }
             if (plan.clase == Clase::Texto && cl == FilaConsulta::Texto) {
                 double ancho_texto = 0;
                 if (e.ancho_utf8_sencillo(k, utf8, largo, ancho_texto)) {
@@ -730,18 +740,26 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                     crece(k, ancho_texto);
                     continue;
                 }
-            } else if (plan.clase == Clase::Texto && cl == FilaConsulta::Nulo) {
-                crece(k, e.ancho_en(k, QString()));
-                b.pon(0, k, nullptr, 0);
-                continue;
             } else if (plan.clase == Clase::Texto && cl != FilaConsulta::Otro) {
                 quint64 bits = static_cast<quint64>(entero);
                 if (cl == FilaConsulta::Doble) std::memcpy(&bits, &doble, sizeof bits);
                 Estado::NumeroFormateado& u = e.numeros[static_cast<std::size_t>(k)];
-                if (u.clase != cl || u.bits != bits) {
-                    const QString t = cl == FilaConsulta::Entero  ? formatea(QVariant(entero))
-                                      : cl == FilaConsulta::Doble ? formatea(QVariant(doble))
-                                                                  : formatea(QVariant(QDate::fromJulianDay(entero)));
+                if ((u.clase != cl || u.bits != bits) && cl == FilaConsulta::Entero) {
+                    // A whole number shows as its digits (formatea's own form): written straight,
+                    // each code of a list being a new one.
+                    char cifras[24];
+                    const std::uint64_t m =
+                        entero < 0 ? 0 - static_cast<std::uint64_t>(entero) : static_cast<std::uint64_t>(entero);
+                    const char* const fin = std::to_chars(cifras, cifras + sizeof cifras, m).ptr;
+                    u.clase = cl;
+                    u.bits = bits;
+                    u.utf8.clear();
+                    if (entero < 0) u.utf8.push_back('-');
+                    u.utf8.append(cifras, static_cast<std::size_t>(fin - cifras));
+                    u.sencillo = true;
+                } else if (u.clase != cl || u.bits != bits) {
+                    const QString t = cl == FilaConsulta::Doble ? formatea(QVariant(doble))
+                                                                : formatea(QVariant(QDate::fromJulianDay(entero)));
                     u.clase = cl;
                     u.bits = bits;
                     u.utf8.resize(static_cast<std::size_t>(t.size()) * 3);
@@ -953,9 +971,10 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
 
     if (fuera) return;
     for (int k : e.con_suma) e.sumas[static_cast<std::size_t>(k)] += sumas[static_cast<std::size_t>(k)];
-    for (int k = 0; k < ncol; ++k)
-        e.anchos[static_cast<std::size_t>(k)] =
-            std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);
+    if (!siempre_listado)
+        for (int k = 0; k < ncol; ++k)
+            e.anchos[static_cast<std::size_t>(k)] =
+                std::max(e.anchos[static_cast<std::size_t>(k)], anchos_registro[static_cast<std::size_t>(k)]);
     ++e.listados;
     const int registro = e.registro++;
     if (!e.ranking.isEmpty()) {
@@ -1052,6 +1071,7 @@ LecturaListado::LecturaListado(BaseDatos& bd, const ConsultaListado& c) : bd_(bd
     sql_claves_ = c.sql_claves;
     sql_primeras_ = c.sql_primeras;
     sql_tramo_ = c.sql_tramo;
+    sql_siguientes_ = c.sql_siguientes;
     valores_ = c.valores;
 }
 
@@ -1083,7 +1103,14 @@ void LecturaListado::claves_en_fondo() {
 
 bool LecturaListado::esperando_claves() const {
     return fondo_ && fondo_->ids.valid() &&
-           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !sigue_sin_claves();
+}
+
+// While the worker reads the ids, a listing sorted by the table's key reads on after its last
+// record, rather than wait: the wait was most of a slice on a big table.
+bool LecturaListado::sigue_sin_claves() const {
+    return !claves_ && pagina_ && !sin_siguientes_ && !sql_siguientes_.isEmpty() && !primeras_.empty() && fondo_ &&
+           fondo_->ids.valid() && fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void LecturaListado::lee_claves() {
@@ -1105,7 +1132,28 @@ void LecturaListado::toma_claves(std::vector<qint64> ids) {
     std::size_t iguales = 0;
     while (iguales < primeras_.size() && iguales < ids_.size() && ids_[iguales] == primeras_[iguales]) ++iguales;
     siguiente_ = static_cast<long>(iguales);
-    if (iguales == primeras_.size()) primeras_.clear();
+    if (iguales == primeras_.size()) {
+        primeras_.clear();
+    } else {
+        primeras_ordenadas_ = primeras_;
+        std::sort(primeras_ordenadas_.begin(), primeras_ordenadas_.end());
+    }
+}
+
+void LecturaListado::lee_pagina(const QString& sql, const QVariantList& valores,
+                                const std::function<void(const ValoresRegistro&)>& registro) {
+    recorre_consulta_directa(bd_, sql, valores, [&](const FilaConsulta& f) {
+        primeras_.push_back(f.valor(f.columnas() - 1).toLongLong());
+        ++leidos_;
+        try {
+            registro(ValoresFila(f, fila_leida_));
+        } catch (...) {
+            // Not handed: it comes again with the records read by id.
+            primeras_.pop_back();
+            --leidos_;
+            throw;
+        }
+    });
 }
 
 void LecturaListado::lee(int n, const std::function<void(const std::vector<QVariant>&)>& registro) {
@@ -1123,22 +1171,20 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     if (!pagina_) {
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
-            recorre_consulta_directa(bd_, sql_primeras_ + QString::number(std::max(1, n)), valores_, [&](const FilaConsulta& f) {
-                primeras_.push_back(id(f));
-                ++leidos_;
-                try {
-                    registro(ValoresFila(f, fila_leida_));
-                } catch (...) {
-                    // Not handed: it comes again with the records read by id.
-                    primeras_.pop_back();
-                    --leidos_;
-                    throw;
-                }
-            });
+            lee_pagina(sql_primeras_ + QString::number(std::max(1, n)), valores_, registro);
             return;
         }
     }
     if (!claves_) {
+        if (sigue_sin_claves()) {
+            const std::size_t antes = primeras_.size();
+            QVariantList valores = valores_;
+            valores << primeras_.back() << std::max(1, n);
+            lee_pagina(sql_siguientes_, valores, registro);
+            // Fewer than asked: the end, or the last record gone meanwhile; the ids tell the rest.
+            if (primeras_.size() - antes < static_cast<std::size_t>(std::max(1, n))) sin_siguientes_ = true;
+            return;
+        }
         lee_claves();
         return;
     }
@@ -1148,7 +1194,7 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     std::vector<qint64> lote;
     for (long i = siguiente_; i < hasta; ++i) {
         const qint64 id = ids_[static_cast<std::size_t>(i)];
-        if (std::find(primeras_.begin(), primeras_.end(), id) != primeras_.end()) continue;
+        if (!primeras_.empty() && std::binary_search(primeras_ordenadas_.begin(), primeras_ordenadas_.end(), id)) continue;
         indice.push_back(i);
         lote.push_back(id);
     }

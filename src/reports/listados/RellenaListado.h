@@ -147,7 +147,8 @@ public:
     // longer than a slice of the interface. Not when the file is inside a transaction of this
     // thread (the worker would not see its changes): the ids are then read in place.
     void claves_en_fondo();
-    // While the worker reads the ids: the next `lee` would wait for it.
+    // While the worker reads the ids and the next `lee` would wait for it (a listing sorted by
+    // the table's key goes on after its last record meanwhile).
     bool esperando_claves() const;
     // Known once the ids are read; until then the records read so far.
     long total() const { return claves_ ? static_cast<long>(ids_.size()) : leidos_; }
@@ -155,7 +156,8 @@ public:
     long leidos() const { return leidos_; }
     bool fin() const { return claves_ && siguiente_ >= static_cast<long>(ids_.size()); }
     // The next `n` records, each handed to `registro` in order. The first call reads the first
-    // page; the next one reads the ids, then goes on after the records already handed (a record
+    // page; the next one reads the ids (while their worker reads them, a listing sorted by the
+    // table's key reads on after the last record handed), then goes on after the records already handed (a record
     // gone since the ids were read is skipped, one already handed is not handed again). Throws
     // ErrorTarnex when the query cannot run. Whatever `registro` throws goes on to the caller, and
     // that record counts as not handed: the next call starts from it.
@@ -166,14 +168,18 @@ public:
 private:
     void lee_claves();
     void toma_claves(std::vector<qint64> ids);
+    bool sigue_sin_claves() const;
+    void lee_pagina(const QString& sql, const QVariantList& valores, const std::function<void(const ValoresRegistro&)>& registro);
 
     BaseDatos& bd_;
     struct Fondo;
     std::unique_ptr<Fondo> fondo_;
-    QString sql_filas_, sql_claves_, sql_primeras_, sql_tramo_;
+    QString sql_filas_, sql_claves_, sql_primeras_, sql_tramo_, sql_siguientes_;
     QVariantList valores_;
     std::vector<qint64> ids_;
-    std::vector<qint64> primeras_;  // the ids of the first page
+    std::vector<qint64> primeras_;  // the ids handed before the ids were known, in order
+    std::vector<qint64> primeras_ordenadas_;  // the same sorted, where the ids do not start with them
+    bool sin_siguientes_ = false;  // the records after the first page reached their end
     std::vector<FilaConsulta::ValorLeido> fila_leida_;  // the columns of the row being handed
     bool claves_ = false;
     bool pagina_ = false;

@@ -575,7 +575,11 @@ void frmListados::paso_listado() {
             const double por_registro =
                 static_cast<double>(modelo.rowCount() + static_cast<int>(filas.size())) / static_cast<double>(m.lectura->leidos());
             const long faltan = std::max<long>(0, m.lectura->total() - m.lectura->leidos());
-            filas.reserve(filas.size() + static_cast<std::size_t>(por_registro * static_cast<double>(faltan)) + 2);
+            const auto mas = static_cast<std::size_t>(por_registro * static_cast<double>(faltan)) + 2;
+            filas.reserve(filas.size() + mas);
+            // The grid's own list of rows likewise, grown once rather than copied at every time
+            // the rows go in.
+            modelo.reserva_compuestas(filas.size() + mas);
         }
         // The first rows go on screen at once.
         if (!m.volcado.isValid() && !filas.empty()) vuelca();
