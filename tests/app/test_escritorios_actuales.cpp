@@ -6,6 +6,7 @@
 #include "CierraModales.h"
 #include "AperturasVentanas.h"
 #include "ProgramaPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -97,7 +98,9 @@ void abre_todas(const QSize& logico) {
         muestra_ventana(w, false);
         if (!w) continue;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        QTest::qWait(20);
+        // The program places the window as its events come; a slow machine takes longer (the wait
+        // guards against a hang only).
+        espera_a_que([&] { return !w || zona.contains(w->frameGeometry()); }, 30000);
         if (!w) continue;
         const QRect marco = w->frameGeometry();
         if (!zona.contains(marco))
