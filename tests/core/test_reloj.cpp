@@ -11,8 +11,8 @@ namespace {
 
 class RelojPrueba : public pruebas::PruebaTarnex {};
 
-// The clock tells the user's day and time, whatever spec it was set in: a moment given in UTC
-// near midnight is another day east and west of Greenwich.
+// The clock tells the user's day and time however the moment was set (UTC, local or an
+// offset): a moment given in UTC near midnight is another day east and west of Greenwich.
 TEST_F(RelojPrueba, TodayIsTheLocalDayOfTheMomentInEveryZone) {
     const QDateTime momento(QDate(2027, 3, 15), QTime(23, 30), QTimeZone::utc());
     const struct {

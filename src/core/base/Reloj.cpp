@@ -11,8 +11,8 @@ QDateTime& reloj_fijo() {
 
 QDateTime ahora() {
     const QDateTime& fijo = reloj_fijo();
-    // The clock tells local time whatever spec it was set in: the date of a moment given in UTC
-    // is another day than the user's near midnight.
+    // The clock tells local time however the moment was set (UTC, local or an offset): the date
+    // of a moment given in UTC is another day than the user's near midnight.
     return fijo.isValid() ? fijo.toLocalTime() : QDateTime::currentDateTime();
 }
 

@@ -12,8 +12,8 @@ QDateTime ahora();
 QDate hoy();
 QTime hora_actual();
 
-// Fixes the clock at a moment (tests), given in any spec; an invalid value lets it run with the
-// system clock again.
+// Fixes the clock at a moment (tests), given in UTC, local time or an offset; an invalid value
+// lets it run with the system clock again.
 void fija_reloj(const QDateTime& momento);
 
 }  // namespace tarnex

@@ -209,8 +209,8 @@ QVariant fecha_de_serie(double serie) {
     return fecha_hora_de_pared(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
-// The text of a date-time as its own date and time read (whatever its spec, and valid or not
-// as a local time).
+// The text of a date-time as its own date and time read (in UTC, local time or an offset, and
+// valid or not as a local time).
 QString texto_fecha(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime h = dt.time();
