@@ -82,17 +82,7 @@ BaseDatos* prepara() {
                                   " 'zona centro, visita mensual, pedido habitual. '), 1, 400) FROM s"));
         // Invoices spread over the clients (a tenth without any), dated over three years, for the
         // calculated columns.
-        b->Execute(serie(facturas()) +
-                   QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
-                                  "SELECT n, date('2022-01-01', '+' || (n * 7 % 1095) || ' days'), "
-                                  "1 + (n * 7919) % %1, 2 FROM s")
-                       .arg(clientes() - clientes() / 10));
-        b->Execute(serie(facturas() * 2) +
-                   QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
-                                  "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
-                                  "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
-                                  "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, "
-                                  "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
+        inserta_facturas_clientes(*b, facturas(), clientes() - clientes() / 10);
         tr.confirma();
         return b;
     }();

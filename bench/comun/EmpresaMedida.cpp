@@ -52,6 +52,20 @@ void moneda_euros() {
     e.DecEuros = e.DecCantidades = e.DecDescuento = e.DecTotalDocumento = e.DecSumasDocumento = 2;
 }
 
+void inserta_facturas_clientes(BaseDatos& bd, int facturas, int con_facturas) {
+    bd.Execute(serie(facturas) +
+               QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Fecha],[Cliente],[Moneda]) "
+                              "SELECT n, date('2022-01-01', '+' || (n * 7 % 1095) || ' days'), "
+                              "1 + (n * 7919) % %1, 2 FROM s")
+                   .arg(con_facturas));
+    bd.Execute(serie(facturas * 2) +
+               QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero],[Linea],[idLin],[Articulo],"
+                              "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
+                              "SELECT (n + 1) / 2, 1 + n % 2, n, 'A1', 1 + n % 5, 2.5 * (1 + n % 7), "
+                              "CASE WHEN n % 11 = 0 THEN 7.5 ELSE 0 END, "
+                              "CASE n % 3 WHEN 0 THEN 21 WHEN 1 THEN 10 ELSE 4 END, 0 FROM s"));
+}
+
 QString serie(int n) {
     return QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ").arg(n);
 }

@@ -32,6 +32,11 @@ void inserta_albaranes_con_observaciones(BaseDatos& bd, int n, quint32 semilla);
 // (the caller's transaction holds them).
 void inserta_facturas_cinco_lineas(BaseDatos& bd, int n);
 
+// Sales invoices 1 to `facturas`, each of two lines, spread over clients 1 to `con_facturas` and
+// dated over three years from 01-01-2022, for the listings' calculated columns (the caller's
+// transaction holds them).
+void inserta_facturas_clientes(BaseDatos& bd, int facturas, int con_facturas);
+
 // The head of a statement that numbers its rows 1 to `n` in "s"(n): SQLite makes a large set-up
 // itself ("...INSERT INTO [T] SELECT n, ... FROM s").
 QString serie(int n);

@@ -161,19 +161,36 @@ Importe Importe::por(Tasa factor, int decimales) const {
                    potencias_diez[Decimales - d]);
 }
 
+namespace {
+
+// parte × 100 / todo in 10^-d of a percent, rounded once (todo not zero).
+Entero cociente_porcentual(Entero parte, Entero todo, int d) {
+    Entero n = multiplica(parte, 100 * potencias_diez[d]);
+    if (todo < 0) {
+        todo = -todo;
+        n = -n;
+    }
+    return detalle::divide_redondeando(n, todo);
+}
+
+}  // namespace
+
 Tasa Importe::como_porcentaje_de(Importe todo, int decimales) const {
     if (todo.cuenta_ == 0) return {};
     const int d = acota(decimales, Tasa::Decimales);
-    // this × 100 / todo, in 10^-d of a percent.
-    Entero n = multiplica(cuenta_, 100 * potencias_diez[d]);
-    Entero den = todo.cuenta_;
-    if (den < 0) {
-        den = -den;
-        n = -n;
-    }
-    const Entero q = detalle::divide_redondeando(n, den);
+    const Entero q = cociente_porcentual(cuenta_, todo.cuenta_, d);
     if (q > INT64_MAX / 1000000 || q < INT64_MIN / 1000000) detalle::desbordamiento();
     return Tasa::de_cuenta(static_cast<qint64>(q * potencias_diez[Tasa::Decimales - d]));
+}
+
+Importe Importe::como_porcentaje_exacto_de(Importe todo, int decimales) const {
+    if (todo.cuenta_ == 0) return {};
+    const int d = acota(decimales, Decimales);
+    Entero r = 0;
+    if (__builtin_mul_overflow(cociente_porcentual(cuenta_, todo.cuenta_, d), potencias_diez[Decimales - d], &r) ||
+        r >= detalle::LimiteImporte || r <= -detalle::LimiteImporte)
+        detalle::desbordamiento();
+    return Importe(r);
 }
 
 }  // namespace tarnex

@@ -74,6 +74,9 @@ public:
     // This as a percentage of `todo`, rounded to `decimales` (0 to 6): 20 of 1000 is 2 %. A zero
     // `todo` gives 0.
     Tasa como_porcentaje_de(Importe todo, int decimales = Tasa::Decimales) const;
+    // The same as an amount, rounded once to `decimales` (0 to 12), for a rate shown at more
+    // decimals than a Tasa keeps.
+    Importe como_porcentaje_exacto_de(Importe todo, int decimales = Decimales) const;
 
     constexpr Importe operator-() const { return Importe(-cuenta_); }
     Importe& operator+=(Importe o);

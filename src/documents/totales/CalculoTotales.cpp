@@ -1014,23 +1014,9 @@ std::vector<Importe> vencimientos_en_euros(const TotalesDocumento& t, const std:
 Importe porcentaje_dto_pp(const TotalesDocumento& t, int decimales) {
     const Importe base = t.bruto - t.dtos_lineales;
     if (base.es_cero()) return {};
-    const int d = std::clamp(decimales, 0, Importe::Decimales);
-    if (!t.dto_pp_de_albaranes) return Importe::de_unidades(t.tasa_dto_pp.cuenta(), Tasa::Decimales).redondeado(d);
-    // dto_pp × 100 / base, both in the same units: the quotient in 10^-d, rounded once.
-    Importe::Entero n = 0;
-    if (__builtin_mul_overflow(t.dto_pp.cuenta(), 100 * detalle::potencias_diez[static_cast<std::size_t>(d)], &n))
-        detalle::desbordamiento();
-    Importe::Entero den = base.cuenta();
-    if (den < 0) {
-        den = -den;
-        n = -n;
-    }
-    Importe::Entero r = 0;
-    if (__builtin_mul_overflow(detalle::divide_redondeando(n, den),
-                               detalle::potencias_diez[static_cast<std::size_t>(Importe::Decimales - d)], &r) ||
-        r >= detalle::LimiteImporte || r <= -detalle::LimiteImporte)
-        detalle::desbordamiento();
-    return Importe::de_cuenta(r);
+    if (!t.dto_pp_de_albaranes)
+        return Importe::de_unidades(t.tasa_dto_pp.cuenta(), Tasa::Decimales).redondeado(decimales);
+    return t.dto_pp.como_porcentaje_exacto_de(base, decimales);
 }
 
 int decimales_formato(int tipo) {
