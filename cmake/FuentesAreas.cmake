@@ -92,6 +92,7 @@ set(FUENTES_core_data
     src/core/data/ConexionSqlite.h
     src/core/data/ConexionTransacciones.cpp
     src/core/data/ConexionValores.cpp
+    src/core/data/DefinicionCompartida.h
     src/core/data/Definiciones.h
     src/core/data/DefinicionesTablas.cpp
     src/core/data/ErroresDatos.h

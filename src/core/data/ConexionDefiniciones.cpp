@@ -48,6 +48,15 @@ const DefIndice* DefTabla::indice(const QString& nombre) const {
 namespace detalle {
 
 QString cita(const QString& identificador) {
+    if (!identificador.contains(QLatin1Char('"'))) {
+        // The usual name: one allocation.
+        QString s;
+        s.reserve(identificador.size() + 2);
+        s += QLatin1Char('"');
+        s += identificador;
+        s += QLatin1Char('"');
+        return s;
+    }
     QString s = identificador;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + s + QLatin1Char('"');

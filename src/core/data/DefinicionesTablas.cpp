@@ -3,6 +3,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/DefinicionCompartida.h"
 #include "core/data/IndiceBusqueda.h"
 
 namespace tarnex {
@@ -399,6 +400,12 @@ bool BaseDatos::existe_tabla(const QString& nombre) const {
 
 DefTabla BaseDatos::definicion_tabla(const QString& nombre) const {
     return *tabla_existente(*conexion(), nombre);
+}
+
+std::shared_ptr<const DefTabla> definicion_compartida(const BaseDatos& bd, const QString& tabla) {
+    auto d = bd.conexion()->definicion(tabla, false);
+    if (!d) no_existe(tabla);
+    return d;
 }
 
 void BaseDatos::crea_tabla(const DefTabla& tabla) {

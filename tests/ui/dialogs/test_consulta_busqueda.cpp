@@ -387,6 +387,75 @@ TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRo
     EXPECT_EQ(paginas(e), rango);
 }
 
+// Searches of one dialog one after another take the statement of the last one where only the
+// text they bind changes: each still lists what its own statement does (mixed-case and equal
+// starts, rows without a key, texts with and without wildcards, a change of the flags), and a
+// change of the table since is seen at the next search.
+TEST_F(ConsultaBusqueda, SuccessiveStartsOfAnIndexedColumnListTheirOwnRows) {
+    {
+        Transaccion t(*bd);
+        const QStringList d = {"Peña", "PEÑA", "peñasco", "pena", "Pena", "PENA", "Pez", "pe%a"};
+        for (int i = 0; i < 60; ++i)
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", i % 20 == 9 ? QVariant() : QVariant(QStringLiteral("%1%2").arg(i % 2 ? "r" : "R").arg((i * 37) % 60, 3, 10, QLatin1Char('0')))},
+                              {"Descripcion", i % 4 == 1 ? d[i % d.size()] : d[i % d.size()] + QStringLiteral(" %1").arg(i)},
+                              {"Compuesto", i % 3 == 0}});
+        t.confirma();
+    }
+    ASSERT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos WHERE Referencia IS NULL").toInt(), 3);
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = "Referencia";
+    e.Campo2 = "Descripcion";
+    e.campos = {"Referencia", "Descripcion"};
+    e.campo_busqueda = "Descripcion";
+    e.opcion_busqueda = "Empieza por";
+    // The list's rows, keys and descriptions, beside the plain statement's in the key's order
+    // (rows without a key in the order they were written), one text each.
+    auto lista = [&]() {
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, busqueda::construye_consulta(*bd, e), QFont());
+        m.lee_todo();
+        QStringList l;
+        for (int f = 0; f < m.rowCount(); ++f) l << m.texto(f, 0) + u'|' + m.texto(f, 1);
+        return l.join(u';');
+    };
+    auto llana = [&](const QString& patron) {
+        QStringList l;
+        bd->recorre_consulta(QStringLiteral("SELECT Referencia, Descripcion FROM Articulos WHERE Descripcion LIKE ?1 "
+                                            "ESCAPE '\\' %1 ORDER BY Referencia, rowid")
+                                 .arg(e.SoloCompuestos ? "AND Compuesto<>0" : ""),
+                             {patron}, [&](std::vector<QVariant>& f) { l << f[0].toString() + u'|' + f[1].toString(); });
+        return l.isEmpty() ? busqueda::ModeloRegistros::Ninguno + u'|' : l.join(u';');
+    };
+    struct Paso {
+        const char* texto;
+        const char* patron;
+        bool compuestos;
+    };
+    const Paso pasos[] = {
+        {"peña", "peña%", false}, {"PEÑA*", "PEÑA%", false}, {"pe*a", "pe%a%", false}, {"p?ña", "p_ña%", false},
+        {"pena", "pena%", false}, {"pe%", "pe\\%%", false}, {"PE", "PE%", false}, {"PE", "PE%", true},
+        {"pez*", "pez%", true},   {"pe*", "pe%", false},      {"zz", "zz%", false},
+    };
+    for (const Paso& p : pasos) {
+        e.texto_busqueda = QString::fromUtf8(p.texto);
+        e.SoloCompuestos = p.compuestos;
+        EXPECT_EQ(lista(), llana(QString::fromUtf8(p.patron))) << p.texto << p.compuestos;
+    }
+    // The column renamed: the search names a field the table lacks.
+    e.texto_busqueda = "pe";
+    e.SoloCompuestos = false;
+    ASSERT_EQ(lista(), llana("pe%"));
+    bd->renombra_campo("Articulos", "Descripcion", "Descripcion Antigua");
+    try {
+        busqueda::construye_consulta(*bd, e);
+        ADD_FAILURE() << "a field the table lacks";
+    } catch (const ErrorTarnex& x) {
+        EXPECT_EQ(x.numero(), errores::ElementoNoEncontrado);
+    }
+}
+
 // A search that no index narrows walks the key's index only part of the way and reads the rest in
 // the table's (or a covering index's) order: page by page, the list shows the very rows of the
 // whole statement, every column as it shows them, in the key's order. The key's order is not the

@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/DefinicionCompartida.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/TotalesDocumento.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tarnex::busqueda {
 
@@ -157,6 +159,39 @@ QString patron_like(const QString& texto) {
     }
     return p;
 }
+
+// The literal start of a "Empieza por" text (up to its first "*" or "?"), and whether the text is
+// that start alone or followed only by "*".
+QString inicio_literal(const QString& texto, bool& solo) {
+    qsizetype fin = 0;
+    while (fin < texto.size() && texto.at(fin) != u'*' && texto.at(fin) != u'?') ++fin;
+    qsizetype resto = fin;
+    while (resto < texto.size() && texto.at(resto) == u'*') ++resto;
+    solo = fin > 0 && resto == texto.size();
+    return texto.left(fin);
+}
+
+// The last search built on this thread whose statement does not depend on its text: a start of
+// a column that leads an index (the text only bound). The next search of the same dialog state
+// with another such text takes its statement and binds the new text. The definition is held, so
+// that a table changed since (a new definition) never matches.
+struct UltimaBusqueda {
+    std::shared_ptr<const DefTabla> def;
+    Estado e;  // without its text
+    bool solo_rango = false;
+    std::array<double, 5> iva{}, re{};  // the rates the columns' names were read with
+    Consulta c;
+};
+
+bool mismo_estado(const Estado& a, const Estado& b) {
+    return a.Tabla == b.Tabla && a.Campo1 == b.Campo1 && a.Campo2 == b.Campo2 && a.Actualiza == b.Actualiza &&
+           a.NoCompuestos == b.NoCompuestos && a.SoloCompuestos == b.SoloCompuestos &&
+           a.SoloMaterial == b.SoloMaterial && a.SoloManodeObra == b.SoloManodeObra && a.campos == b.campos &&
+           a.modo == b.modo && a.campo_seleccion == b.campo_seleccion && a.desde == b.desde && a.hasta == b.hasta &&
+           a.campo_busqueda == b.campo_busqueda && a.opcion_busqueda == b.opcion_busqueda;
+}
+
+thread_local std::optional<UltimaBusqueda> ultima;
 
 // The rows of the table's search index that can hold the pattern, as a subquery with one
 // parameter (its MATCH text); empty when the index cannot narrow the search: no index over the
@@ -405,10 +440,38 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     c.tabla = e.Tabla;
     c.familia = familia_tabla(e.Tabla);
     const bool cabecera = c.familia != Familia::Normal;
-    const DefTabla def = bd.definicion_tabla(e.Tabla);   // 3265 for a table the file lacks
+    // 3265 for a table the file lacks. Held, not copied: a search is built at every keystroke.
+    const std::shared_ptr<const DefTabla> definicion = definicion_compartida(bd, e.Tabla);
+    const DefTabla& def = *definicion;
+    const auto& programa = estado();
+    if (ultima && ultima->def == definicion && ultima->iva == programa.TiposIVA && ultima->re == programa.TiposRE &&
+        mismo_estado(ultima->e, e)) {
+        bool solo = false;
+        const QString prefijo = inicio_literal(e.texto_busqueda, solo);
+        if (!prefijo.isEmpty() && solo == ultima->solo_rango) {
+            // The values the text gives come first, in the order the statement reads them.
+            Consulta c = ultima->c;
+            qsizetype i = 0;
+            if (!solo) c.valores[i++] = patron_like(e.texto_busqueda) + u'%';
+            c.valores[i++] = prefijo;
+            c.valores[i] = prefijo + QChar(0xFFFF);
+            return c;
+        }
+    }
+    // Whether the statement built reads the text only through its bound values.
+    bool solo_valores = false, solo_rango_ultima = false;
     const QString m = cabecera ? QStringLiteral("M.") : QString();
-    auto columna_sql = [&](const QString& campo) {
-        return m + cita_identificador(campo_de(def, campo).Nombre);
+    auto columna_de = [&](const DefCampo& campo) { return m + cita_identificador(campo.Nombre); };
+    auto columna_sql = [&](const QString& campo) { return columna_de(campo_de(def, campo)); };
+    // The key's field and column, looked up once, when first needed.
+    const DefCampo* campo_clave = nullptr;
+    QString columna_clave;
+    auto clave = [&]() -> const QString& {
+        if (!campo_clave) {
+            campo_clave = &campo_de(def, e.Campo1);
+            columna_clave = columna_de(*campo_clave);
+        }
+        return columna_clave;
     };
 
     // Columns: every selected item in its order; table fields read from the statement.
@@ -418,7 +481,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         return static_cast<int>(seleccion.size() - 1);
     };
     if (cabecera) {
-        en_seleccion(QStringLiteral("DISTINCT ") + columna_sql(e.Campo1));
+        en_seleccion(QStringLiteral("DISTINCT ") + clave());
         en_seleccion(columna_sql(e.Campo2));
     }
     for (const QString& item : e.campos) {
@@ -435,7 +498,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             col.tamano = bytes_de(campo.Tipo);
             if (cabecera && item == e.Campo1) col.origen = 0;
             else if (cabecera && item == e.Campo2) col.origen = 1;
-            else col.origen = en_seleccion(columna_sql(item));
+            else col.origen = en_seleccion(columna_de(campo));
         }
         if (alineada_izquierda(item)) col.derecha = false;
         c.columnas.push_back(col);
@@ -553,16 +616,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         // in its place; otherwise it narrows the rows LIKE is asked about.
         QString prefijo;
         bool solo_rango = false;
-        if (empieza && texto) {
-            qsizetype fin = 0;
-            while (fin < e.texto_busqueda.size() && e.texto_busqueda.at(fin) != u'*' &&
-                   e.texto_busqueda.at(fin) != u'?')
-                ++fin;
-            prefijo = e.texto_busqueda.left(fin);
-            qsizetype resto = fin;
-            while (resto < e.texto_busqueda.size() && e.texto_busqueda.at(resto) == u'*') ++resto;
-            solo_rango = !prefijo.isEmpty() && resto == e.texto_busqueda.size();
-        }
+        if (empieza && texto) prefijo = inicio_literal(e.texto_busqueda, solo_rango);
         if (solo_rango) {
             sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(x);
             c.valores << prefijo << prefijo + QChar(0xFFFF);
@@ -591,6 +645,8 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         }
         if (!prefijo.isEmpty() && tabla_x == def.Nombre) columna_condicion = columna_x;
         sin_estrechar = !cabecera && !por_indice && !(con_rango && !prefijo.isEmpty());
+        solo_valores = con_rango && !por_indice && !prefijo.isEmpty();
+        solo_rango_ultima = solo_rango;
         if (e.NoCompuestos || e.SoloCompuestos || e.SoloMaterial || e.SoloManodeObra)
             columna_condicion.clear();
         if (e.NoCompuestos) sql += QStringLiteral(" AND \"Compuesto\"=0");
@@ -604,16 +660,15 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             c.valores << QStringLiteral("Mano de Obra");
         }
     }
-    const QString orden = QStringLiteral(" ORDER BY ") + columna_sql(e.Campo1);
+    const QString orden = QStringLiteral(" ORDER BY ") + clave();
     // A range of a column with an index of that column and the key gives its matches in key
     // order from the index alone: the page's rows are chosen there, and only they are read
     // from the table.
     if (!cabecera && !columna_condicion.isEmpty() &&
         columna_condicion.compare(e.Campo1, Qt::CaseInsensitive) != 0) {
-        const DefCampo& clave = campo_de(def, e.Campo1);
         for (const DefIndice& i : def.Indices)
             if (i.Campos.size() == 2 && i.Campos[0].compare(columna_condicion, Qt::CaseInsensitive) == 0 &&
-                i.Campos[1].compare(clave.Nombre, Qt::CaseInsensitive) == 0) {
+                i.Campos[1].compare(campo_clave->Nombre, Qt::CaseInsensitive) == 0) {
                 c.sql_pagina = sql.left(inicio_condicion) +
                                QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2%3 LIMIT ? OFFSET ?)")
                                    .arg(tabla, sql.mid(inicio_condicion), orden) +
@@ -625,6 +680,12 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         pagina_partida(bd, def, e.Campo1, sql.left(inicio_condicion), sql.mid(inicio_condicion), c);
     sql += orden;
     c.sql = sql;
+    if (solo_valores) {
+        Estado sin_texto = e;
+        sin_texto.texto_busqueda.clear();
+        ultima = UltimaBusqueda{definicion, std::move(sin_texto), solo_rango_ultima, programa.TiposIVA,
+                                programa.TiposRE, c};
+    }
     return c;
 }
 
