@@ -583,7 +583,8 @@ void frmListados::paso_listado() {
         }
         // The first rows go on screen at once. The titles out of sight are measured, and the
         // grid laid out for their widths, before that page's paint: left to the next slice and to
-        // the view's timer, they laid the grid out and painted it once more.
+        // the view's timer, they laid the grid out and painted it once more. (Laid out here, the
+        // grid also has the window painted in one pass, not itself and then its controls again.)
         if (!m.volcado.isValid() && !filas.empty()) {
             vuelca();
             mide_titulos();
