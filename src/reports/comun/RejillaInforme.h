@@ -27,6 +27,9 @@ public:
     // A new column at the right.
     int agrega_columna(const QString& titulo, double ancho_twips, int alineacion, bool suma);
     void fija_ancho(int columna, double ancho_twips);
+    // The scroll bars and the viewport laid out for the widths set now rather than from the view's
+    // timer: done before a paint, that paint shows them rather than the one after it.
+    void ajusta_geometria() { updateGeometries(); }
     double ancho(int columna) const;
     bool suma(int columna) const;
     int alineacion(int columna) const;

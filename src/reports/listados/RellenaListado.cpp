@@ -1143,10 +1143,13 @@ void LecturaListado::toma_claves(std::vector<qint64> ids) {
 void LecturaListado::lee_pagina(const QString& sql, const QVariantList& valores,
                                 const std::function<void(const ValoresRegistro&)>& registro) {
     recorre_consulta_directa(bd_, sql, valores, [&](const FilaConsulta& f) {
-        primeras_.push_back(f.valor(f.columnas() - 1).toLongLong());
+        // The row's columns read at once, its id the last of them.
+        const ValoresFila v(f, fila_leida_);
+        const FilaConsulta::ValorLeido& ultima = fila_leida_.back();
+        primeras_.push_back(ultima.clase == FilaConsulta::Entero ? ultima.entero : f.valor(f.columnas() - 1).toLongLong());
         ++leidos_;
         try {
-            registro(ValoresFila(f, fila_leida_));
+            registro(v);
         } catch (...) {
             // Not handed: it comes again with the records read by id.
             primeras_.pop_back();

@@ -581,8 +581,15 @@ void frmListados::paso_listado() {
             // the rows go in.
             modelo.reserva_compuestas(filas.size() + mas);
         }
-        // The first rows go on screen at once.
-        if (!m.volcado.isValid() && !filas.empty()) vuelca();
+        // The first rows go on screen at once. The titles out of sight are measured, and the
+        // grid laid out for their widths, before that page's paint: left to the next slice and to
+        // the view's timer, they laid the grid out and painted it once more. (Laid out here, the
+        // grid also has the window painted in one pass, not itself and then its controls again.)
+        if (!m.volcado.isValid() && !filas.empty()) {
+            vuelca();
+            mide_titulos();
+            ui->gridListados->ajusta_geometria();
+        }
         if (m.lectura->total_conocido()) {
             // The bar repaints with the rest of the window after the slice: a bar repainted at
             // once paints every part of the window changed since the last paint (the grid's rows
