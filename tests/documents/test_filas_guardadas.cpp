@@ -243,6 +243,56 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
 }
 
 
+// A plan kept from row to row prepares each row as a plan made for it alone would: values that
+// compare equal as variants but store differently (1, true, 1.0, "1" and " 1"; 0.0 and -0.0; a
+// null and an empty text; a date and its text) follow one another in the same column.
+TEST_F(FilasGuardadas, APlanKeptFromRowToRowPreparesEachRowAsAFreshPlan) {
+    struct Caso {
+        const char* tabla;
+        QStringList columnas;
+        std::vector<QVariantList> filas;
+        bool libres = false;
+    };
+    const std::vector<Caso> casos = {
+        {"Cabecera Facturas de Venta",
+         {"Numero", "Observaciones", "Comision", "Documento", "Fecha", "Facturado", "Retencion"},
+         {{2600121, 1, 0.0, QString(), QDate(2026, 5, 20), 1, 1},
+          {2600122, true, -0.0, QString(""), QString("2026-05-20"), true, 1.0},
+          {2600123, 1.0, 0, QString(" 1"), QString("20/05/2026"), QString("1"), QString("1")},
+          {2600124, QString("1"), 0.0, 1, QDate(2026, 5, 20), 1.0, QString(" 1")},
+          {2600125, QString(" 1"), QString("0"), true, QVariant(), QString("s\u00ED"), true}}},
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Estado", "Codigo Postal Banco", "Importe", "Vencimiento"},
+         {{9031, 2600101, 1, 1, 1, 0.0, QDate(2026, 6, 19)},
+          {9032, 2600101, 2, true, QString("1"), -0.0, QString("2026-06-19")},
+          {9033, 2600101, 3, QString("1"), 1.0, 0, QString("2026-06-19\n")},
+          {9034, 2600101, 4, QString(" 1"), QString(" 1"), QString("0"), QVariant()}},
+         true},
+    };
+    const auto texto = [](const std::vector<QVariant>& fila) {
+        QStringList t;
+        for (const QVariant& v : fila)
+            t << QString("%1:%2").arg(QMetaType(v.typeId()).name(), v.isNull() ? QString("null") : v.toString());
+        return t.join(" | ").toStdString();
+    };
+    for (const Caso& c : casos) {
+        FilasSelladas plan(c.tabla, c.columnas, c.libres);
+        Transaccion tr(bd());
+        plan.empieza();
+        for (const QVariantList& valores : c.filas) {
+            FilasSelladas sola(c.tabla, c.columnas, c.libres);
+            sola.empieza();
+            const std::vector<QVariant> esperada = sola.prepara(bd(), valores);
+            const std::vector<QVariant> preparada = plan.prepara(bd(), valores);
+            EXPECT_EQ(texto(preparada), texto(esperada)) << c.tabla << " " << valores[0].toInt();
+            EXPECT_EQ(plan.sello().toStdString(), sola.sello().toStdString()) << c.tabla << " " << valores[0].toInt();
+            EXPECT_EQ(plan.releida(), sola.releida()) << c.tabla << " " << valores[0].toInt();
+            plan.escribe(bd(), plan.sello());
+        }
+        tr.confirma();
+    }
+}
+
 // The marks of a walk's notes, resealed from the rows the walk read, store what reading the notes
 // again stores: notes whose seals hold, one whose line was changed outside the program, one whose
 // header was, and one never sealed.

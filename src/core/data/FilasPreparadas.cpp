@@ -5,6 +5,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -188,6 +189,14 @@ struct FilasSelladas::Plan {
     std::vector<int> contadores;         // counter fields left out: numbered here
     std::vector<qint64> siguientes;
     std::vector<QVariant> enlazados;     // the prepared row's stored values, columns given first
+    // Per column given, the last value converted and what it gave: a bulk run repeats most of a
+    // row's values from one row to the next, and the conversions depend on the value alone.
+    struct Convertido {
+        QVariant dado, almacen, leido;
+        bool incierto = false;  // its stored form is not certain (`libres`)
+        bool hay = false;
+    };
+    std::vector<Convertido> ultimos;
     bool contadores_leidos = false;
     int hash = -1;                       // the table's `hash` field, bound last
     bool fiable = true, verificada = false;
@@ -199,8 +208,40 @@ FilasSelladas::FilasSelladas(QString tabla, QStringList columnas, bool libres)
 namespace {
 
 bool campo_de_texto(TipoCampo t) { return t == TipoCampo::Texto || t == TipoCampo::Memo; }
+
 bool campo_entero(TipoCampo t) {
     return t == TipoCampo::Byte || t == TipoCampo::Entero || t == TipoCampo::Largo || t == TipoCampo::SiNo;
+}
+
+template <typename T>
+const T& contenido(const QVariant& v) {
+    return *static_cast<const T*>(v.constData());
+}
+
+// The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
+// as equal); false for any type not told apart here.
+bool mismo_valor(const QVariant& a, const QVariant& b) {
+    const int t = a.typeId();
+    if (t != b.typeId()) return false;
+    switch (t) {
+        case QMetaType::UnknownType:
+            return true;
+        case QMetaType::Bool:
+            return contenido<bool>(a) == contenido<bool>(b);
+        case QMetaType::Int:
+            return contenido<int>(a) == contenido<int>(b);
+        case QMetaType::LongLong:
+            return contenido<qlonglong>(a) == contenido<qlonglong>(b);
+        case QMetaType::Double:
+            return std::bit_cast<quint64>(contenido<double>(a)) == std::bit_cast<quint64>(contenido<double>(b));
+        case QMetaType::QString:
+            return contenido<QString>(a).isNull() == contenido<QString>(b).isNull() &&
+                   contenido<QString>(a) == contenido<QString>(b);
+        case QMetaType::QDate:
+            return contenido<QDate>(a) == contenido<QDate>(b);
+        default:
+            return false;
+    }
 }
 
 // The texts below are told apart by hand (a bulk run binds a few per row). Each reads as a
@@ -349,23 +390,31 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
     }
     fila_ = p.predeterminados;
     p.enlazados.clear();
+    p.ultimos.resize(p.campos.size());
     leer_ = false;
     for (std::size_t i = 0; i < p.campos.size(); ++i) {
         const DefCampo& f = p.campos[i];
         const QVariant v = i < static_cast<std::size_t>(valores.size()) ? valores[static_cast<qsizetype>(i)] : QVariant();
-        if (libres_) {
-            QVariant almacen = detalle::a_almacen_libre(v);
-            QVariant leido;
-            if (!leido_libre(almacen, f, leido)) leer_ = true;
-            fila_[static_cast<std::size_t>(p.posiciones[i])] = leido;
-            p.enlazados.push_back(std::move(almacen));
-            continue;
+        Plan::Convertido& u = p.ultimos[i];
+        if (!u.hay || !mismo_valor(u.dado, v)) {
+            u.hay = false;
+            if (libres_) {
+                u.almacen = detalle::a_almacen_libre(v);
+                u.leido = QVariant();
+                u.incierto = !leido_libre(u.almacen, f, u.leido);
+            } else {
+                // As InsercionFilas stores it; the row then reads back what the stored value reads as.
+                const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
+                u.almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
+                u.leido = detalle::de_almacen(u.almacen, f.Tipo);
+                u.incierto = false;
+            }
+            u.dado = v;
+            u.hay = true;
         }
-        // As InsercionFilas stores it; the row then reads back what the stored value reads as.
-        const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
-        QVariant almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
-        fila_[static_cast<std::size_t>(p.posiciones[i])] = detalle::de_almacen(almacen, f.Tipo);
-        p.enlazados.push_back(std::move(almacen));
+        if (u.incierto) leer_ = true;
+        fila_[static_cast<std::size_t>(p.posiciones[i])] = u.leido;
+        p.enlazados.push_back(u.almacen);
     }
     for (std::size_t k = 0; k < p.contadores.size(); ++k) {
         const int i = p.contadores[k];

@@ -60,7 +60,8 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
             QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
                 .arg(QDir::toNativeSeparators(ruta), f.errorString()));
     }
-    const qint64 antes = f.size();
+    // Opened for appending, it stands at the file's end: its size, without asking the system again.
+    const qint64 antes = f.pos();
     const qint64 escritos = f.write(linea);
     if (escritos != linea.size()) {
         const QString motivo = f.errorString();
