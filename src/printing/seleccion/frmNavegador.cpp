@@ -111,6 +111,9 @@ void frmNavegador::ajusta_zoom() {
     // In the page's own pixels, whatever the zoom.
     const double ancho = p->contentsSize().width();
     if (!zoom_pendiente_ || !cargada_ || ancho <= 0) return;
+    // A page no wider than the view at this zoom has nothing to fit: a size that only fills the
+    // view (as one laid out before its contents tells) is no reason to shrink it.
+    if (ancho <= brwWebBrowser->width() / p->zoomFactor() + 0.5) return;
     // The page keeps being laid out after it has loaded: the zoom follows it until it settles.
     const double z = zoom_ajustado(ancho, brwWebBrowser->width());
     if (std::abs(z - p->zoomFactor()) > 0.005) p->setZoomFactor(z);

@@ -462,27 +462,32 @@ TEST_F(SeleccionImpresion, PreviewPlacesBlocksWhoseMeasuresCarryABlank) {
 }
 
 // A page wider than the window (an A4 rendering) opens fitted to the window's width; a narrow
-// one opens at its own size.
+// one, or one just as wide as the view (0), opens at its own size.
 TEST_F(SeleccionImpresion, PreviewOpensFittedToTheWindowsWidth) {
-    for (const int ancho : {1600, 300}) {
-        SCOPED_TRACE(ancho);
+    for (const int pedido : {1600, 300, 0}) {
+        SCOPED_TRACE(pedido);
+        frmNavegador w;
+        w.show();
+        const int ancho = pedido > 0 ? pedido : w.brwWebBrowser->width();
         const QString fichero = ruta(QStringLiteral("tmp_ancho%1.htm").arg(ancho));
         QFile f(fichero);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><body style='margin: 0'><div style='LEFT: 0 cm; POSITION: absolute; TOP: 1 cm; width: " +
                 QByteArray::number(ancho) + "px'>Cabecera</div></body></html>");
         f.close();
-        frmNavegador w;
-        w.show();
         QEventLoop espera;
         QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, &QEventLoop::quit);
-        QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+        bool cargada = false;
+        QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &espera, [&cargada] { cargada = true; });
+        QTimer::singleShot(60000, &espera, &QEventLoop::quit);
         fija_propiedad(&w, "Direccion", fichero);
-        espera.exec();
+        if (!cargada) espera.exec();
+        ASSERT_TRUE(cargada);
+        const double esperado = ancho > w.brwWebBrowser->width() ? double(w.brwWebBrowser->width() - 20) / ancho : 1.0;
+        // The page is laid out after it has loaded: the zoom follows it (a guard against a hang only).
         QElapsedTimer t;
         t.start();
-        const double esperado = ancho > w.brwWebBrowser->width() ? double(w.brwWebBrowser->width() - 20) / ancho : 1.0;
-        while (std::abs(w.brwWebBrowser->zoomFactor() - esperado) > 0.01 && t.elapsed() < 10000)
+        while (std::abs(w.brwWebBrowser->zoomFactor() - esperado) > 0.01 && t.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_NEAR(w.brwWebBrowser->zoomFactor(), esperado, 0.01);
         // Shown, the page is no wider than the view: nothing to scroll sideways.
