@@ -530,7 +530,8 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
     const Caso casos[] = {
         {"in order", QVariant(), nullptr, false},
         {"a low key last", QStringLiteral("k0000a"), "Tornillo inox último", false},
-        {"a key among the page's, letter case aside", QStringLiteral("K0200a"), "INOX último", false},
+        {"a key among the page's, letter case aside", QStringLiteral("K0200a"), "INOX último",
+         false},
         {"no key last", QVariant(QMetaType(QMetaType::QString)), "inox sin clave", false},
         {"a low key last that does not match", QStringLiteral("k0000b"), "Arandela", false},
         {"keys in no order", QVariant(), nullptr, true},
@@ -551,34 +552,41 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
             // capitals, so that the page's highest key is another in binary order.
             for (int i = 0; i < n; ++i) {
                 const int r = k.desordenadas ? (i * 7919) % n : i;
-                pruebas::inserta(*bd, "Articulos",
-                                 {{"Referencia", QStringLiteral("%1%2").arg(r < 150 ? "k" : "K").arg(r, 4, 10, QLatin1Char('0'))},
-                                  {"Descripcion", i % 3 == 2 ? QStringLiteral("Arandela %1").arg(i)
-                                                             : QStringLiteral("Tornillo inox %1").arg(i)},
-                                  {"PVP1", i / 4.0}});
+                pruebas::inserta(
+                    *bd, "Articulos",
+                    {{"Referencia", QStringLiteral("%1%2")
+                                        .arg(r < 150 ? "k" : "K")
+                                        .arg(r, 4, 10, QLatin1Char('0'))},
+                     {"Descripcion", i % 3 == 2 ? QStringLiteral("Arandela %1").arg(i)
+                                                : QStringLiteral("Tornillo inox %1").arg(i)},
+                     {"PVP1", i / 4.0}});
             }
             if (k.descripcion)
-                pruebas::inserta(*bd, "Articulos", {{"Referencia", k.clave}, {"Descripcion", QString::fromUtf8(k.descripcion)}});
+                pruebas::inserta(
+                    *bd, "Articulos",
+                    {{"Referencia", k.clave}, {"Descripcion", QString::fromUtf8(k.descripcion)}});
             t.confirma();
         }
         const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
         EXPECT_TRUE(c.sql_pagina.contains(".busqueda")) << k.nombre;
         QList<QStringList> esperadas;
-        bd->recorre_consulta("SELECT Referencia, Descripcion, PVP1 FROM Articulos WHERE Descripcion LIKE '%inox%' "
-                             "ORDER BY Referencia",
-                             {}, [&](std::vector<QVariant>& f) {
-                                 std::vector<QVariant> fila(f.begin(), f.end());
-                                 QStringList textos;
-                                 for (const busqueda::Columna& col : c.columnas)
-                                     textos << busqueda::texto_celda(c, col, fila);
-                                 esperadas << textos;
-                             });
+        bd->recorre_consulta(
+            "SELECT Referencia, Descripcion, PVP1 FROM Articulos WHERE Descripcion LIKE '%inox%' "
+            "ORDER BY Referencia",
+            {}, [&](std::vector<QVariant>& f) {
+                std::vector<QVariant> fila(f.begin(), f.end());
+                QStringList textos;
+                for (const busqueda::Columna& col : c.columnas)
+                    textos << busqueda::texto_celda(c, col, fila);
+                esperadas << textos;
+            });
         ASSERT_GT(esperadas.size(), 2 * busqueda::ModeloRegistros::Pagina) << k.nombre;
         busqueda::ModeloRegistros m;
         m.carga(*bd, c, QFont());
         auto filas = [&m] {
             QList<QStringList> l;
-            for (int f = 0; f < m.rowCount(); ++f) l << QStringList{m.texto(f, 0), m.texto(f, 1), m.texto(f, 2)};
+            for (int f = 0; f < m.rowCount(); ++f)
+                l << QStringList{m.texto(f, 0), m.texto(f, 1), m.texto(f, 2)};
             return l;
         };
         EXPECT_EQ(filas(), esperadas.mid(0, busqueda::ModeloRegistros::Pagina)) << k.nombre;

@@ -161,7 +161,8 @@ QString patron_like(const QString& texto) {
 // Whether the table's search index can narrow a search of the pattern in the column: an index
 // over the column and a run of three characters it can answer. The rows other copies of the
 // program noted are brought up first. Any failure of the index leaves the plain search.
-bool indice_sirve(BaseDatos& bd, const QString& tabla, const QString& columna, const QString& patron) {
+bool indice_sirve(BaseDatos& bd, const QString& tabla, const QString& columna,
+                  const QString& patron) {
     try {
         if (consulta_indice_busqueda(patron).isEmpty()) return false;
         if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return false;
@@ -188,7 +189,9 @@ qint64 maximo_candidatos(qint64 filas) {
 
 // The highest row identity stands for the number of rows without counting them.
 qint64 filas_de(BaseDatos& bd, const QString& tabla) {
-    return bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla))).toLongLong();
+    return bd
+        .valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
+        .toLongLong();
 }
 
 // The rows of the table's search index that can hold the pattern, as a subquery with one
@@ -200,11 +203,11 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
         if (!indice_sirve(bd, tabla, columna, patron)) return {};
         const QString sub = filas_indice_busqueda(tabla, columna);
         const qint64 maximo = maximo_candidatos(filas_de(bd, tabla));
-        const qint64 n = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)")
-                                               .arg(sub)
-                                               .arg(maximo + 1),
-                                           {consulta_indice_busqueda(patron)})
-                             .toLongLong();
+        const qint64 n =
+            bd.valor_consulta(
+                  QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(sub).arg(maximo + 1),
+                  {consulta_indice_busqueda(patron)})
+                .toLongLong();
         return n <= maximo ? sub : QString();
     } catch (const std::exception&) {
         return {};
@@ -214,7 +217,8 @@ QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& column
 // Whether the table has a unique index of the key alone.
 bool clave_unica(const DefTabla& def, const QString& clave) {
     for (const DefIndice& i : def.Indices)
-        if (i.Unico && i.Campos.size() == 1 && i.Campos.front().compare(clave, Qt::CaseInsensitive) == 0)
+        if (i.Unico && i.Campos.size() == 1 &&
+            i.Campos.front().compare(clave, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -321,25 +325,32 @@ void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_cla
 // would choose; that count is made only then. `cabeza` is the statement up to its condition,
 // `condicion` the whole condition with the index's candidates (from " WHERE", numbered from 1,
 // their MATCH text at `match`) and `sin_indice` the same without them.
-void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString& campo_clave, const QString& cabeza,
-                              const QString& condicion, const QString& sin_indice, int match,
-                              const QString& columna, Consulta& c) {
+void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString& campo_clave,
+                              const QString& cabeza, const QString& condicion,
+                              const QString& sin_indice, int match, const QString& columna,
+                              Consulta& c) {
     const QString tabla = cita_identificador(def.Nombre);
     const QString k = cita_identificador(campo_de(def, campo_clave).Nombre);
     const int n = static_cast<int>(c.valores.size());
-    const QString tamano = QStringLiteral("?%1").arg(n + 1), primera = QStringLiteral("?%1").arg(n + 2);
+    const QString tamano = QStringLiteral("?%1").arg(n + 1),
+                  primera = QStringLiteral("?%1").arg(n + 2);
     const QString hasta = QStringLiteral("(%1 + %2)").arg(tamano, primera);
     const qint64 filas = filas_de(bd, def.Nombre);
     const qint64 maximo = maximo_candidatos(filas);
-    const QString respuesta = numera_parametros(filas_indice_busqueda_en_orden(def.Nombre, columna), match);
+    const QString respuesta =
+        numera_parametros(filas_indice_busqueda_en_orden(def.Nombre, columna), match);
     const QString pendientes = filas_pendientes_indice_busqueda(def.Nombre);
     // The first matches by identity among the index's candidates and among the rows noted since.
     auto primeras = [&](const QString& origen, const QString& orden) {
-        return QStringLiteral("SELECT * FROM (SELECT %1.rowid AS r, %1.%2 AS k FROM (SELECT fila AS \"fila del indice\" "
-                              "FROM (%3)) AS i CROSS JOIN %1 ON %1.rowid = i.\"fila del indice\" WHERE %4%5 LIMIT %6)")
+        return QStringLiteral(
+                   "SELECT * FROM (SELECT %1.rowid AS r, %1.%2 AS k FROM (SELECT fila AS \"fila "
+                   "del indice\" "
+                   "FROM (%3)) AS i CROSS JOIN %1 ON %1.rowid = i.\"fila del indice\" WHERE %4%5 "
+                   "LIMIT %6)")
             .arg(tabla, k, origen, sin_indice, orden, hasta);
     };
-    const QString seleccion = cabeza.left(cabeza.size() - (QStringLiteral(" FROM ") + tabla).size());
+    const QString seleccion =
+        cabeza.left(cabeza.size() - (QStringLiteral(" FROM ") + tabla).size());
     const QString orden = QStringLiteral(" ORDER BY ") + k;
     auto limite = [&](const QString& cuando) {
         return QStringLiteral(" LIMIT CASE %1 END OFFSET %2").arg(cuando, primera);
@@ -348,32 +359,41 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
     // sorted costs about as much as 25 keys walked, and the matches up to row u stand for about
     // m * rows / u candidates (m the rows the pages need), so while u * u < 25 * m * rows.
     c.sql_pagina =
-        QStringLiteral("WITH \"primeras filas\"(r, k) AS MATERIALIZED (SELECT r, k FROM (%1 UNION %2) ORDER BY r "
-                       "LIMIT %3), "
-                       "\"hasta la ultima\"(ultima, mayor, leidas) AS MATERIALIZED (SELECT max(r), max(k), count(*) "
-                       "FROM \"primeras filas\"), "
-                       "\"en orden\"(si) AS MATERIALIZED (SELECT CASE WHEN leidas < %3 THEN 1 "
-                       "WHEN ultima * ultima > %4 * %3 THEN 0 "
-                       "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 < mayor AND +rowid > ultima) THEN 0 "
-                       "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 IS NULL AND +rowid > ultima) THEN 0 ELSE 1 END "
-                       "FROM \"hasta la ultima\"), "
-                       "\"candidatas del indice\"(n) AS MATERIALIZED (SELECT count(*) FROM (SELECT fila FROM (%7) UNION ALL %8 "
-                       "LIMIT %9)) ")
-            .arg(primeras(respuesta, QString()), primeras(pendientes, QStringLiteral(" ORDER BY r")), hasta)
+        QStringLiteral(
+            "WITH \"primeras filas\"(r, k) AS MATERIALIZED (SELECT r, k FROM (%1 UNION %2) ORDER "
+            "BY r "
+            "LIMIT %3), "
+            "\"hasta la ultima\"(ultima, mayor, leidas) AS MATERIALIZED (SELECT max(r), max(k), "
+            "count(*) "
+            "FROM \"primeras filas\"), "
+            "\"en orden\"(si) AS MATERIALIZED (SELECT CASE WHEN leidas < %3 THEN 1 "
+            "WHEN ultima * ultima > %4 * %3 THEN 0 "
+            "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 < mayor AND +rowid > ultima) THEN 0 "
+            "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 IS NULL AND +rowid > ultima) THEN 0 ELSE 1 END "
+            "FROM \"hasta la ultima\"), "
+            "\"candidatas del indice\"(n) AS MATERIALIZED (SELECT count(*) FROM (SELECT fila FROM "
+            "(%7) UNION ALL %8 "
+            "LIMIT %9)) ")
+            .arg(primeras(respuesta, QString()),
+                 primeras(pendientes, QStringLiteral(" ORDER BY r")), hasta)
             .arg(QString::number(25 * filas), tabla, k, respuesta, pendientes)
             .arg(maximo + 1) +
-        QStringLiteral("SELECT * FROM (%1 FROM %2 WHERE rowid IN (SELECT r FROM \"primeras filas\")%3%4)")
+        QStringLiteral(
+            "SELECT * FROM (%1 FROM %2 WHERE rowid IN (SELECT r FROM \"primeras filas\")%3%4)")
             .arg(seleccion, tabla, orden,
-                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0").arg(tamano))) +
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0")
+                            .arg(tamano))) +
         QStringLiteral(" UNION ALL SELECT * FROM (%1%2%3%4)")
             .arg(cabeza, condicion, orden,
-                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n FROM \"candidatas del indice\") <= %1 "
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
+                                       "FROM \"candidatas del indice\") <= %1 "
                                        "THEN %2 ELSE 0")
                             .arg(maximo)
                             .arg(tamano))) +
         QStringLiteral(" UNION ALL SELECT * FROM (%1 WHERE %2%3%4)")
             .arg(cabeza, sin_indice, orden,
-                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n FROM \"candidatas del indice\") <= %1 "
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
+                                       "FROM \"candidatas del indice\") <= %1 "
                                        "THEN 0 ELSE %2")
                             .arg(maximo)
                             .arg(tamano)));
@@ -675,10 +695,11 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             // A search in a column of the table itself, whose key has an index of its own: the
             // page may lie in the table's order (pagina_en_orden_de_filas), which reads the
             // index's candidates as it needs them and counts them only when it does not.
-            por_filas = !empieza && !cabecera && tabla_x == def.Nombre && clave_unica(def, campo_de(def, e.Campo1).Nombre) &&
+            por_filas = !empieza && !cabecera && tabla_x == def.Nombre &&
+                        clave_unica(def, campo_de(def, e.Campo1).Nombre) &&
                         indice_sirve(bd, tabla_x, columna_x, patron);
-            const QString indice =
-                por_filas ? filas_indice_busqueda(tabla_x, columna_x) : filtro_indice(bd, tabla_x, columna_x, patron);
+            const QString indice = por_filas ? filas_indice_busqueda(tabla_x, columna_x)
+                                             : filtro_indice(bd, tabla_x, columna_x, patron);
             por_indice = !indice.isEmpty();
             if (por_filas) columna_indice = columna_x;
             if (por_indice) {
@@ -726,10 +747,12 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     }
     if (c.sql_pagina.isEmpty() && por_filas && filtro_desde >= 0) {
         int siguiente = 1;
-        const QString antes = numera_parametros(sql.mid(inicio_condicion, filtro_desde - inicio_condicion), 1, &siguiente);
+        const QString antes = numera_parametros(
+            sql.mid(inicio_condicion, filtro_desde - inicio_condicion), 1, &siguiente);
         const int match = siguiente;
         const QString despues = numera_parametros(sql.mid(filtro_hasta), match + 1);
-        pagina_en_orden_de_filas(bd, def, e.Campo1, sql.left(inicio_condicion), numera_parametros(sql.mid(inicio_condicion), 1),
+        pagina_en_orden_de_filas(bd, def, e.Campo1, sql.left(inicio_condicion),
+                                 numera_parametros(sql.mid(inicio_condicion), 1),
                                  antes.mid(7) + despues, match, columna_indice, c);
     }
     if (c.sql_pagina.isEmpty() && sin_estrechar)

@@ -6,10 +6,10 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -125,7 +125,8 @@ int ModeloRegistros::letra(char16_t c) {
 
 qint32 ModeloRegistros::avance(char16_t c) {
     qint32& a = avances_[c];
-    if (a < 0) a = static_cast<qint32>(std::lround(medida_f_->horizontalAdvance(QString(QChar(c))) * 64));
+    if (a < 0)
+        a = static_cast<qint32>(std::lround(medida_f_->horizontalAdvance(QString(QChar(c))) * 64));
     return a;
 }
 
@@ -134,7 +135,8 @@ qint16 ModeloRegistros::ajuste_par(char16_t antes, char16_t c) {
     if (p != ParSinMedir) return p;
     const QChar par[2] = {QChar(antes), QChar(c)};
     const QString texto(par, 2);
-    const qint64 d = std::lround(medida_f_->horizontalAdvance(texto) * 64) - avance(antes) - avance(c);
+    const qint64 d =
+        std::lround(medida_f_->horizontalAdvance(texto) * 64) - avance(antes) - avance(c);
     p = 0;
     if (d == 0) return p;
     // Kerning moves the second letter and adds as much wherever the pair stands; a ligature or
@@ -153,8 +155,9 @@ qint16 ModeloRegistros::ajuste_par(char16_t antes, char16_t c) {
     };
     QList<quint32> juntos, sueltos;
     QRawFont fuente;
-    const bool mismos = glifos(texto, juntos, fuente) && glifos(QString(QChar(antes)), sueltos, fuente) &&
-                        glifos(QString(QChar(c)), sueltos, fuente) && juntos == sueltos && juntos.size() == 2;
+    const bool mismos =
+        glifos(texto, juntos, fuente) && glifos(QString(QChar(antes)), sueltos, fuente) &&
+        glifos(QString(QChar(c)), sueltos, fuente) && juntos == sueltos && juntos.size() == 2;
     p = mismos && d > ParEntero && d < 32768 ? static_cast<qint16>(d) : ParEntero;
     return p;
 }
