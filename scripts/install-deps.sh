@@ -11,7 +11,7 @@ PAQUETES=(
   mariadb-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
   libxlsxwriter-dev libzint-dev libzbar-dev libcurl4-openssl-dev
-  python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2
+  python3 poppler-utils python3-openpyxl zbar-tools fonts-liberation2 fonts-lato
   iso-codes
   p7zip-full python3
   python3-stdnum

@@ -253,6 +253,15 @@ QString filas_indice_busqueda(const QString& tabla, const QString& columna) {
         .arg(cita(nombre_indice_busqueda(tabla)), cita(columna), cita(pendientes(tabla)));
 }
 
+QString filas_indice_busqueda_en_orden(const QString& tabla, const QString& columna) {
+    return QStringLiteral("SELECT rowid AS fila FROM %1 WHERE %2 MATCH ? ORDER BY rowid")
+        .arg(cita(nombre_indice_busqueda(tabla)), cita(columna));
+}
+
+QString filas_pendientes_indice_busqueda(const QString& tabla) {
+    return QStringLiteral("SELECT fila FROM %1").arg(cita(pendientes(tabla)));
+}
+
 bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, const SeguimientoIndice& seguimiento) {
     if (bd.SoloLectura()) return true;
     Conexion& c = *bd.conexion();

@@ -43,6 +43,10 @@ void rehace_indices_busqueda(BaseDatos& bd);
 // the table that may match in that column: the index's answer and the rows changed since it was
 // last brought up to date (the search's own LIKE then decides).
 QString filas_indice_busqueda(const QString& tabla, const QString& columna);
+// Its two halves apart, each a query of one column, "fila": the index's answer in the order of
+// the row identities (one parameter, the MATCH text), and the rows changed since.
+QString filas_indice_busqueda_en_orden(const QString& tabla, const QString& columna);
+QString filas_pendientes_indice_busqueda(const QString& tabla);
 // How far a catch-up of the search indexes has gone: rows done and rows to do, told before the
 // first batch and after each. False stops it there.
 using SeguimientoIndice = std::function<bool(qint64 hechas, qint64 total)>;

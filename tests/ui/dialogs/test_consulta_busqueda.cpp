@@ -583,6 +583,87 @@ TEST_F(ConsultaBusqueda, ASearchNoIndexNarrowsShowsTheWholeStatementsRowsPageByP
     EXPECT_EQ(paginas(cli).size(), 7);
 }
 
+// A text the search index narrows, in a file whose rows were mostly added in the order of their
+// keys: the first page, and every page after it, are the rows of the whole statement in key
+// order, though they are looked for in the table's order. Each case breaks that order once
+// more: a row added last with a key among the first page's, one with a key that lies among them
+// only blind to letter case, one without a key, one that does not match, and keys in no order.
+TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
+    const int n = 700;
+    struct Caso {
+        const char* nombre;
+        QVariant clave;  // the row added last, if any
+        const char* descripcion;
+        bool desordenadas;
+    };
+    const Caso casos[] = {
+        {"in order", QVariant(), nullptr, false},
+        {"a low key last", QStringLiteral("k0000a"), "Tornillo inox último", false},
+        {"a key among the page's, letter case aside", QStringLiteral("K0200a"), "INOX último",
+         false},
+        {"no key last", QVariant(QMetaType(QMetaType::QString)), "inox sin clave", false},
+        {"a low key last that does not match", QStringLiteral("k0000b"), "Arandela", false},
+        {"keys in no order", QVariant(), nullptr, true},
+    };
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = "Referencia";
+    e.Campo2 = "Descripcion";
+    e.campos = {"Referencia", "Descripcion", "PVP1"};
+    e.campo_busqueda = "Descripcion";
+    e.opcion_busqueda = "Contiene";
+    e.texto_busqueda = "inox";
+    for (const Caso& k : casos) {
+        {
+            Transaccion t(*bd);
+            bd->Execute("DELETE FROM Articulos");
+            // Two rows in three hold the text; the first keys in small letters, the rest in
+            // capitals, so that the page's highest key is another in binary order.
+            for (int i = 0; i < n; ++i) {
+                const int r = k.desordenadas ? (i * 7919) % n : i;
+                pruebas::inserta(
+                    *bd, "Articulos",
+                    {{"Referencia", QStringLiteral("%1%2")
+                                        .arg(r < 150 ? "k" : "K")
+                                        .arg(r, 4, 10, QLatin1Char('0'))},
+                     {"Descripcion", i % 3 == 2 ? QStringLiteral("Arandela %1").arg(i)
+                                                : QStringLiteral("Tornillo inox %1").arg(i)},
+                     {"PVP1", i / 4.0}});
+            }
+            if (k.descripcion)
+                pruebas::inserta(
+                    *bd, "Articulos",
+                    {{"Referencia", k.clave}, {"Descripcion", QString::fromUtf8(k.descripcion)}});
+            t.confirma();
+        }
+        const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
+        EXPECT_TRUE(c.sql_pagina.contains(".busqueda")) << k.nombre;
+        QList<QStringList> esperadas;
+        bd->recorre_consulta(
+            "SELECT Referencia, Descripcion, PVP1 FROM Articulos WHERE Descripcion LIKE '%inox%' "
+            "ORDER BY Referencia",
+            {}, [&](std::vector<QVariant>& f) {
+                std::vector<QVariant> fila(f.begin(), f.end());
+                QStringList textos;
+                for (const busqueda::Columna& col : c.columnas)
+                    textos << busqueda::texto_celda(c, col, fila);
+                esperadas << textos;
+            });
+        ASSERT_GT(esperadas.size(), 2 * busqueda::ModeloRegistros::Pagina) << k.nombre;
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, c, QFont());
+        auto filas = [&m] {
+            QList<QStringList> l;
+            for (int f = 0; f < m.rowCount(); ++f)
+                l << QStringList{m.texto(f, 0), m.texto(f, 1), m.texto(f, 2)};
+            return l;
+        };
+        EXPECT_EQ(filas(), esperadas.mid(0, busqueda::ModeloRegistros::Pagina)) << k.nombre;
+        m.lee_todo();
+        EXPECT_EQ(filas(), esperadas) << k.nombre;
+    }
+}
+
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {
     pruebas::inserta(*bd, "Articulos",
                      {{"Referencia", "A"}, {"Compuesto", true}, {"Tipo Articulo", "Material"}});

@@ -125,12 +125,18 @@ TEST_F(FrmBuscar, ColumnWidthsAreThoseOfTheWidestTextMeasuredWhole) {
 }
 
 // A text taken as the sum of its letters' widths is as wide as measured whole: kerned pairs and
-// ligatures in it, or none, and the fractions of a pixel its letters leave.
+// ligatures in it (Lato joins "ff" and "fi"), or none, and the fractions of a pixel its letters
+// leave.
 TEST_F(FrmBuscar, AWidthAddedUpFromItsLettersIsTheTextsOwn) {
-    const QStringList textos = {"1.234.567.890,1234567.890", "AVAVAVAVAVAVAVAVAVAVAVAV",
-                                "ffffffffffffffffffffffffffffffffffffff", "Tomás Ñúñez y Ávila, Tomás",
-                                "To Vo Ta Yo Te Wa Ya Av", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii1",
-                                "mmmmmmmmmmmmmmmmmmm;", "ñññññññññññññññññññññ"};
+    const QStringList textos = {"1.234.567.890,1234567.890",
+                                "AVAVAVAVAVAVAVAVAVAVAVAV",
+                                "ffffffffffffffffffffffffffffffffffffff",
+                                "Tomás Ñúñez y Ávila, Tomás",
+                                "To Vo Ta Yo Te Wa Ya Av",
+                                "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii1",
+                                "mmmmmmmmmmmmmmmmmmm;",
+                                "ñññññññññññññññññññññ",
+                                "fifl office affluent fjord Th"};
     for (int i = 0; i < textos.size(); ++i)
         bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (?,?)", {i + 1, textos[i]});
     busqueda::Estado e;
@@ -140,7 +146,8 @@ TEST_F(FrmBuscar, AWidthAddedUpFromItsLettersIsTheTextsOwn) {
     e.campos = QStringList{"Razon Social"};
     e.campo_busqueda = "Codigo";
     e.opcion_busqueda = "Empieza por";
-    for (const QString& familia : {QString("Sans Serif"), QString("Serif"), QString("Monospace")})
+    for (const QString& familia :
+         {QString("Sans Serif"), QString("Serif"), QString("Monospace"), QString("Lato")})
         for (int tamano : {9, 11, 14}) {
             const QFont fuente(familia, tamano);
             const QFontMetrics medida(fuente);

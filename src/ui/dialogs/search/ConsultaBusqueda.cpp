@@ -193,42 +193,69 @@ bool mismo_estado(const Estado& a, const Estado& b) {
 
 thread_local std::optional<UltimaBusqueda> ultima;
 
-// The rows of the table's search index that can hold the pattern, as a subquery with one
-// parameter (its MATCH text); empty when the index cannot narrow the search: no index over the
-// column, no run of three characters it can answer, or so many candidates that reading the
-// table in its order finds a page sooner. Reading the table in order costs about a page times
-// rows/c rows when c candidates are spread over it; each candidate costs about as much as eight
-// rows read in order (found by its identity, checked, sorted). So the index serves while c
-// stays under the square root of page times rows over eight. Any failure of the index leaves
-// the plain search.
-QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
-                      const QString& patron) {
-    constexpr qint64 Pagina = ModeloRegistros::Pagina;
+// Whether the table's search index can narrow a search of the pattern in the column: an index
+// over the column and a run of three characters it can answer. The rows other copies of the
+// program noted are brought up first. Any failure of the index leaves the plain search.
+bool indice_sirve(BaseDatos& bd, const QString& tabla, const QString& columna,
+                  const QString& patron) {
     try {
-        const QString consulta = consulta_indice_busqueda(patron);
-        if (consulta.isEmpty()) return {};
-        if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return {};
+        if (consulta_indice_busqueda(patron).isEmpty()) return false;
+        if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return false;
         try {
             adelanta_indice_busqueda(bd, tabla);
         } catch (const std::exception&) {
             // Another program writing: the rows noted are read as they are.
         }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The most candidates of the search index that a page reads sorted: reading the table in its
+// order costs about a page times rows/c rows when c candidates are spread over it; each
+// candidate costs about as much as eight rows read in order (found by its identity, checked,
+// sorted). So the index serves while c stays under the square root of page times rows over
+// eight.
+qint64 maximo_candidatos(qint64 filas) {
+    constexpr qint64 Pagina = ModeloRegistros::Pagina;
+    return std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina / 8.0)));
+}
+
+// The highest row identity stands for the number of rows without counting them.
+qint64 filas_de(BaseDatos& bd, const QString& tabla) {
+    return bd
+        .valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
+        .toLongLong();
+}
+
+// The rows of the table's search index that can hold the pattern, as a subquery with one
+// parameter (its MATCH text); empty when the index cannot narrow the search (indice_sirve) or
+// it has more candidates than a page reads sorted (maximo_candidatos).
+QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
+                      const QString& patron) {
+    try {
+        if (!indice_sirve(bd, tabla, columna, patron)) return {};
         const QString sub = filas_indice_busqueda(tabla, columna);
-        // The highest row identity stands for the number of rows without counting them.
-        const qint64 filas =
-            bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
+        const qint64 maximo = maximo_candidatos(filas_de(bd, tabla));
+        const qint64 n =
+            bd.valor_consulta(
+                  QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(sub).arg(maximo + 1),
+                  {consulta_indice_busqueda(patron)})
                 .toLongLong();
-        const qint64 maximo =
-            std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina / 8.0)));
-        const qint64 n = bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)")
-                                               .arg(sub)
-                                               .arg(maximo + 1),
-                                           {consulta})
-                             .toLongLong();
         return n <= maximo ? sub : QString();
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// Whether the table has a unique index of the key alone.
+bool clave_unica(const DefTabla& def, const QString& clave) {
+    for (const DefIndice& i : def.Indices)
+        if (i.Unico && i.Campos.size() == 1 &&
+            i.Campos.front().compare(clave, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // A split page's walk of the key's index (see pagina_partida): the first keys it samples, one in
@@ -238,7 +265,7 @@ constexpr qint64 MaximoClave = 4;
 
 // `texto` with its parameters numbered from `primero` on ("?N"), in their order; quoted names
 // and texts are left as they are.
-QString numera_parametros(const QString& texto, int primero) {
+QString numera_parametros(const QString& texto, int primero, int* siguiente = nullptr) {
     QString r;
     r.reserve(texto.size() + 16);
     QChar comilla;
@@ -253,6 +280,7 @@ QString numera_parametros(const QString& texto, int primero) {
         }
         r += ch;
     }
+    if (siguiente) *siguiente = primero;
     return r;
 }
 
@@ -270,11 +298,7 @@ void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_cla
                     const QString& condicion, Consulta& c) {
     constexpr qint64 Pagina = ModeloRegistros::Pagina;
     const DefCampo& clave = campo_de(def, campo_clave);
-    bool unica = false;
-    for (const DefIndice& i : def.Indices)
-        if (i.Unico && i.Campos.size() == 1 && i.Campos.front().compare(clave.Nombre, Qt::CaseInsensitive) == 0)
-            unica = true;
-    if (!unica || !condicion.startsWith(QLatin1String(" WHERE "))) return;
+    if (!clave_unica(def, clave.Nombre) || !condicion.startsWith(QLatin1String(" WHERE "))) return;
     const QString tabla = cita_identificador(def.Nombre);
     const QString k = cita_identificador(clave.Nombre);
     const QString condicion_n = numera_parametros(condicion.mid(7), 1);
@@ -323,6 +347,91 @@ void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_cla
                    QStringLiteral(" UNION ALL ") + parte(resto, QLatin1Char('+') + k) +
                    QStringLiteral(" LIMIT %1 OFFSET %2").arg(tamano, primera);
     c.valores_pagina = {cota};
+}
+
+// Where a page of a search the search index narrows lies when the table's rows were added in
+// about the order of their keys, as in most files: the first matches in the table's order, the
+// index's candidates read in the order of their identities, are then the first in key order.
+// That holds when no row after the last of them has a key below the highest of theirs (nor
+// none), which the key's index alone tells by walking its keys up to that one: about as many as
+// the rows the table's order read, each far smaller than a row. When it does not hold, or when
+// those rows lie so far apart that sorting the index's candidates costs less, the page is the
+// statement's own in key order, with the index's candidates or without them as filtro_indice
+// would choose; that count is made only then. `cabeza` is the statement up to its condition,
+// `condicion` the whole condition with the index's candidates (from " WHERE", numbered from 1,
+// their MATCH text at `match`) and `sin_indice` the same without them.
+void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString& campo_clave,
+                              const QString& cabeza, const QString& condicion,
+                              const QString& sin_indice, int match, const QString& columna,
+                              Consulta& c) {
+    const QString tabla = cita_identificador(def.Nombre);
+    const QString k = cita_identificador(campo_de(def, campo_clave).Nombre);
+    const int n = static_cast<int>(c.valores.size());
+    const QString tamano = QStringLiteral("?%1").arg(n + 1),
+                  primera = QStringLiteral("?%1").arg(n + 2);
+    const QString hasta = QStringLiteral("(%1 + %2)").arg(tamano, primera);
+    const qint64 filas = filas_de(bd, def.Nombre);
+    const qint64 maximo = maximo_candidatos(filas);
+    const QString respuesta =
+        numera_parametros(filas_indice_busqueda_en_orden(def.Nombre, columna), match);
+    const QString pendientes = filas_pendientes_indice_busqueda(def.Nombre);
+    // The first matches by identity among the index's candidates and among the rows noted since.
+    auto primeras = [&](const QString& origen, const QString& orden) {
+        return QStringLiteral(
+                   "SELECT * FROM (SELECT %1.rowid AS r, %1.%2 AS k FROM (SELECT fila AS \"fila "
+                   "del indice\" "
+                   "FROM (%3)) AS i CROSS JOIN %1 ON %1.rowid = i.\"fila del indice\" WHERE %4%5 "
+                   "LIMIT %6)")
+            .arg(tabla, k, origen, sin_indice, orden, hasta);
+    };
+    const QString seleccion =
+        cabeza.left(cabeza.size() - (QStringLiteral(" FROM ") + tabla).size());
+    const QString orden = QStringLiteral(" ORDER BY ") + k;
+    auto limite = [&](const QString& cuando) {
+        return QStringLiteral(" LIMIT CASE %1 END OFFSET %2").arg(cuando, primera);
+    };
+    // The walk of the keys is tried while it costs less than sorting the candidates: one read and
+    // sorted costs about as much as 25 keys walked, and the matches up to row u stand for about
+    // m * rows / u candidates (m the rows the pages need), so while u * u < 25 * m * rows.
+    c.sql_pagina =
+        QStringLiteral(
+            "WITH \"primeras filas\"(r, k) AS MATERIALIZED (SELECT r, k FROM (%1 UNION %2) ORDER "
+            "BY r "
+            "LIMIT %3), "
+            "\"hasta la ultima\"(ultima, mayor, leidas) AS MATERIALIZED (SELECT max(r), max(k), "
+            "count(*) "
+            "FROM \"primeras filas\"), "
+            "\"en orden\"(si) AS MATERIALIZED (SELECT CASE WHEN leidas < %3 THEN 1 "
+            "WHEN ultima * ultima > %4 * %3 THEN 0 "
+            "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 < mayor AND +rowid > ultima) THEN 0 "
+            "WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 IS NULL AND +rowid > ultima) THEN 0 ELSE 1 END "
+            "FROM \"hasta la ultima\"), "
+            "\"candidatas del indice\"(n) AS MATERIALIZED (SELECT count(*) FROM (SELECT fila FROM "
+            "(%7) UNION ALL %8 "
+            "LIMIT %9)) ")
+            .arg(primeras(respuesta, QString()),
+                 primeras(pendientes, QStringLiteral(" ORDER BY r")), hasta)
+            .arg(QString::number(25 * filas), tabla, k, respuesta, pendientes)
+            .arg(maximo + 1) +
+        QStringLiteral(
+            "SELECT * FROM (%1 FROM %2 WHERE rowid IN (SELECT r FROM \"primeras filas\")%3%4)")
+            .arg(seleccion, tabla, orden,
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0")
+                            .arg(tamano))) +
+        QStringLiteral(" UNION ALL SELECT * FROM (%1%2%3%4)")
+            .arg(cabeza, condicion, orden,
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
+                                       "FROM \"candidatas del indice\") <= %1 "
+                                       "THEN %2 ELSE 0")
+                            .arg(maximo)
+                            .arg(tamano))) +
+        QStringLiteral(" UNION ALL SELECT * FROM (%1 WHERE %2%3%4)")
+            .arg(cabeza, sin_indice, orden,
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
+                                       "FROM \"candidatas del indice\") <= %1 "
+                                       "THEN 0 ELSE %2")
+                            .arg(maximo)
+                            .arg(tamano)));
 }
 
 }  // namespace
@@ -546,6 +655,11 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     QString columna_condicion;
     // A search whose rows no index narrows: neither the search index nor a range of an index.
     bool sin_estrechar = false;
+    // The search index's candidates in the condition, from `filtro_desde` to `filtro_hasta`, and
+    // whether the page may lie in the table's order.
+    qsizetype filtro_desde = -1, filtro_hasta = -1;
+    bool por_filas = false;
+    QString columna_indice;
     if (!e.Actualiza && e.modo == Modo::Seleccion && e.Tabla != QLatin1String("Telefonos")) {
         const DefCampo& campo = campo_de(def, e.campo_seleccion);
         const QString f = m + cita_identificador(campo.Nombre);
@@ -632,10 +746,20 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                     con_rango = true;
         bool por_indice = false;
         if (texto && !con_rango && !tabla_x.isEmpty()) {
-            const QString indice = filtro_indice(bd, tabla_x, columna_x, patron);
+            // A search in a column of the table itself, whose key has an index of its own: the
+            // page may lie in the table's order (pagina_en_orden_de_filas), which reads the
+            // index's candidates as it needs them and counts them only when it does not.
+            por_filas = !empieza && !cabecera && tabla_x == def.Nombre &&
+                        clave_unica(def, campo_de(def, e.Campo1).Nombre) &&
+                        indice_sirve(bd, tabla_x, columna_x, patron);
+            const QString indice = por_filas ? filas_indice_busqueda(tabla_x, columna_x)
+                                             : filtro_indice(bd, tabla_x, columna_x, patron);
             por_indice = !indice.isEmpty();
+            if (por_filas) columna_indice = columna_x;
             if (por_indice) {
+                filtro_desde = sql.size();
                 sql += QStringLiteral(" AND %1rowid IN (%2)").arg(alias_x, indice);
+                filtro_hasta = sql.size();
                 c.valores << consulta_indice_busqueda(patron);
             }
         }
@@ -675,6 +799,16 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
                                orden;
                 break;
             }
+    }
+    if (c.sql_pagina.isEmpty() && por_filas && filtro_desde >= 0) {
+        int siguiente = 1;
+        const QString antes = numera_parametros(
+            sql.mid(inicio_condicion, filtro_desde - inicio_condicion), 1, &siguiente);
+        const int match = siguiente;
+        const QString despues = numera_parametros(sql.mid(filtro_hasta), match + 1);
+        pagina_en_orden_de_filas(bd, def, e.Campo1, sql.left(inicio_condicion),
+                                 numera_parametros(sql.mid(inicio_condicion), 1),
+                                 antes.mid(7) + despues, match, columna_indice, c);
     }
     if (c.sql_pagina.isEmpty() && sin_estrechar)
         pagina_partida(bd, def, e.Campo1, sql.left(inicio_condicion), sql.mid(inicio_condicion), c);

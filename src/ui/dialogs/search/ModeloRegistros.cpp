@@ -5,8 +5,11 @@
 #include "core/data/Recordset.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -54,10 +57,11 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
     // same list measures only what it has not measured yet.
     if (!medida_ || fuente_ != fuente) {
         medida_ = std::make_unique<QFontMetrics>(fuente);
+        medida_f_ = std::make_unique<QFontMetricsF>(fuente);
         fuente_ = fuente;
         letras_.fill(-1);
         avances_.fill(-1);
-        pares_.assign(256 * 256, 0);
+        pares_.assign(256 * 256, ParSinMedir);
         titulos_px_.clear();
     }
     ppp_ = puntos_por_pulgada();
@@ -119,28 +123,57 @@ int ModeloRegistros::letra(char16_t c) {
     return a;
 }
 
-int ModeloRegistros::ancho_de_letras(const QString& texto) {
-    const QFontMetricsF f(fuente_);
-    auto avance = [&](char16_t c) {
-        qreal& a = avances_[c];
-        if (a < 0) a = f.horizontalAdvance(QString(QChar(c)));
-        return a;
+qint32 ModeloRegistros::avance(char16_t c) {
+    qint32& a = avances_[c];
+    if (a < 0)
+        a = static_cast<qint32>(std::lround(medida_f_->horizontalAdvance(QString(QChar(c))) * 64));
+    return a;
+}
+
+qint16 ModeloRegistros::ajuste_par(char16_t antes, char16_t c) {
+    qint16& p = pares_[static_cast<std::size_t>(antes) * 256 + c];
+    if (p != ParSinMedir) return p;
+    const QChar par[2] = {QChar(antes), QChar(c)};
+    const QString texto(par, 2);
+    const qint64 d =
+        std::lround(medida_f_->horizontalAdvance(texto) * 64) - avance(antes) - avance(c);
+    p = 0;
+    if (d == 0) return p;
+    // Kerning moves the second letter and adds as much wherever the pair stands; a ligature or
+    // a letter drawn from another font changes the glyphs, and then only the whole text tells.
+    auto glifos = [this](const QString& t, QList<quint32>& g, QRawFont& fuente) {
+        QTextLayout l(t, fuente_);
+        l.beginLayout();
+        l.createLine();
+        l.endLayout();
+        const QList<QGlyphRun> tramos = l.glyphRuns();
+        if (tramos.size() != 1) return false;
+        if (fuente.isValid() && !(tramos.front().rawFont() == fuente)) return false;
+        fuente = tramos.front().rawFont();
+        g += tramos.front().glyphIndexes();
+        return true;
     };
-    qreal suma = 0;
+    QList<quint32> juntos, sueltos;
+    QRawFont fuente;
+    const bool mismos =
+        glifos(texto, juntos, fuente) && glifos(QString(QChar(antes)), sueltos, fuente) &&
+        glifos(QString(QChar(c)), sueltos, fuente) && juntos == sueltos && juntos.size() == 2;
+    p = mismos && d > ParEntero && d < 32768 ? static_cast<qint16>(d) : ParEntero;
+    return p;
+}
+
+int ModeloRegistros::ancho_de_letras(const QString& texto) {
+    qint64 suma = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
         suma += avance(c);
         if (i == 0) continue;
-        const char16_t antes = texto[i - 1].unicode();
-        quint8& p = pares_[static_cast<std::size_t>(antes) * 256 + c];
-        if (p == 0) {
-            const QChar par[2] = {QChar(antes), QChar(c)};
-            p = f.horizontalAdvance(QString(par, 2)) == avance(antes) + avance(c) ? 1 : 2;
-        }
-        if (p != 1) return -1;
+        const qint16 p = ajuste_par(texto[i - 1].unicode(), c);
+        if (p == ParEntero) return -1;
+        suma += p;
     }
     // Rounded as the shaping's own width, half a pixel up.
-    return static_cast<int>(std::floor(suma + 0.5));
+    return static_cast<int>((suma + 32) >> 6);
 }
 
 bool ModeloRegistros::mide(std::size_t c, const QString& texto) {

@@ -71,11 +71,15 @@ private:
     // most cells of a page, and that needs no shaping of the text.
     bool mide(std::size_t c, const QString& texto);
     int letra(char16_t c);
-    // The width of a text of letters below 256 as the sum of its letters' own advances, when no
-    // pair of its neighbours is set closer or apart (kerning, ligatures); -1 otherwise. Each
-    // letter and each pair is shaped once for the font, so that most texts need no shaping of
-    // their own; the advances are sums of whole 64ths of a pixel, as the shaping adds them.
+    // The width of a text of letters below 256 as the sum of its letters' own advances and of
+    // the kerning of each pair of neighbours; -1 when a pair shapes into other glyphs than its
+    // letters alone (a ligature, a letter from another font). Each letter and each pair is
+    // shaped once for the font, so that most texts need no shaping of their own; the advances
+    // are sums of whole 64ths of a pixel, as the shaping adds them.
     int ancho_de_letras(const QString& texto);
+    // What a pair adds to its letters' advances, in 64ths of a pixel, or `ParEntero`.
+    qint16 ajuste_par(char16_t antes, char16_t c);
+    qint32 avance(char16_t c);
 
     BaseDatos* bd_ = nullptr;
     Consulta consulta_;
@@ -88,10 +92,13 @@ private:
     double ppp_ = 96.0;               // the screen's dots per inch, read once a search
     std::vector<int> maximo_px_;      // the widest text of each column, in pixels
     std::array<int, 256> letras_{};   // the width of each letter below 256 once measured; -1 not yet
-    // For ancho_de_letras: each letter's advance once shaped (-1 not yet), and each pair of
-    // letters: 0 not shaped yet, 1 as wide as its letters, 2 not.
-    std::array<qreal, 256> avances_{};
-    std::vector<quint8> pares_;
+    // For ancho_de_letras: each letter's advance in 64ths of a pixel once shaped (-1 not yet),
+    // and each pair of letters' kerning in 64ths (`ParSinMedir` not shaped yet, `ParEntero`
+    // measured only with the whole text).
+    static constexpr qint16 ParSinMedir = -32768, ParEntero = -32767;
+    std::unique_ptr<QFontMetricsF> medida_f_;
+    std::array<qint32, 256> avances_{};
+    std::vector<qint16> pares_;
     int leidas_ = 0;  // rows of the statement read so far
     bool completo_ = true;
 };
