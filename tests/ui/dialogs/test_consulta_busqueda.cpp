@@ -21,6 +21,18 @@ namespace {
 using busqueda::Estado;
 using busqueda::Modo;
 
+// A search of the articles listed by key and description, showing `campos`.
+Estado busqueda_articulos(const QStringList& campos, const QString& campo, const QString& opcion) {
+    Estado e;
+    e.Tabla = "Articulos";
+    e.Campo1 = "Referencia";
+    e.Campo2 = "Descripcion";
+    e.campos = campos;
+    e.campo_busqueda = campo;
+    e.opcion_busqueda = opcion;
+    return e;
+}
+
 class ConsultaBusqueda : public pruebas::PruebaTarnex {
 protected:
     void SetUp() override {
@@ -345,13 +357,7 @@ TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRo
                               {"Compuesto", i % 3 == 0}});
         t.confirma();
     }
-    Estado e;
-    e.Tabla = "Articulos";
-    e.Campo1 = "Referencia";
-    e.Campo2 = "Descripcion";
-    e.campos = {"Referencia", "Descripcion"};
-    e.campo_busqueda = "Descripcion";
-    e.opcion_busqueda = "Empieza por";
+    Estado e = busqueda_articulos({"Referencia", "Descripcion"}, "Descripcion", "Empieza por");
     auto paginas = [&](const Estado& x) {
         busqueda::ModeloRegistros m;
         m.carga(*bd, busqueda::construye_consulta(*bd, x), QFont());
@@ -403,13 +409,7 @@ TEST_F(ConsultaBusqueda, SuccessiveStartsOfAnIndexedColumnListTheirOwnRows) {
         t.confirma();
     }
     ASSERT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos WHERE Referencia IS NULL").toInt(), 3);
-    Estado e;
-    e.Tabla = "Articulos";
-    e.Campo1 = "Referencia";
-    e.Campo2 = "Descripcion";
-    e.campos = {"Referencia", "Descripcion"};
-    e.campo_busqueda = "Descripcion";
-    e.opcion_busqueda = "Empieza por";
+    Estado e = busqueda_articulos({"Referencia", "Descripcion"}, "Descripcion", "Empieza por");
     // The list's rows, keys and descriptions, beside the plain statement's in the key's order
     // (rows without a key in the order they were written), one text each.
     auto lista = [&]() {
@@ -493,13 +493,7 @@ TEST_F(ConsultaBusqueda, ASearchNoIndexNarrowsShowsTheWholeStatementsRowsPageByP
         t.confirma();
     }
     ASSERT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos WHERE Referencia IS NULL").toInt(), 2);
-    Estado art;
-    art.Tabla = "Articulos";
-    art.Campo1 = "Referencia";
-    art.Campo2 = "Descripcion";
-    art.campos = {"Referencia", "Descripcion", "PVP1", "Stock", "Compuesto", "Fecha Alta", "Ubicacion"};
-    art.campo_busqueda = "Descripcion";
-    art.opcion_busqueda = "Contiene";
+    Estado art = busqueda_articulos({"Referencia", "Descripcion", "PVP1", "Stock", "Compuesto", "Fecha Alta", "Ubicacion"}, "Descripcion", "Contiene");
     struct Caso {
         const char* campo;
         const char* opcion;
@@ -605,13 +599,7 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
         {"a low key last that does not match", QStringLiteral("k0000b"), "Arandela", false},
         {"keys in no order", QVariant(), nullptr, true},
     };
-    Estado e;
-    e.Tabla = "Articulos";
-    e.Campo1 = "Referencia";
-    e.Campo2 = "Descripcion";
-    e.campos = {"Referencia", "Descripcion", "PVP1"};
-    e.campo_busqueda = "Descripcion";
-    e.opcion_busqueda = "Contiene";
+    Estado e = busqueda_articulos({"Referencia", "Descripcion", "PVP1"}, "Descripcion", "Contiene");
     e.texto_busqueda = "inox";
     for (const Caso& k : casos) {
         {

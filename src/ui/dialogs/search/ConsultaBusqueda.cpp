@@ -390,6 +390,17 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
     auto limite = [&](const QString& cuando) {
         return QStringLiteral(" LIMIT CASE %1 END OFFSET %2").arg(cuando, primera);
     };
+    // The statement's own page in key order, with the index's candidates (while they are few
+    // enough to sort) or without them; none when the table's order holds the page.
+    auto en_orden_de_clave = [&](const QString& donde, bool con_candidatas) {
+        return QStringLiteral(" UNION ALL SELECT * FROM (%1%2%3%4)")
+            .arg(cabeza, donde, orden,
+                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
+                                       "FROM \"candidatas del indice\") <= %1 THEN %2 ELSE %3")
+                            .arg(maximo)
+                            .arg(con_candidatas ? tamano : QStringLiteral("0"),
+                                 con_candidatas ? QStringLiteral("0") : tamano)));
+    };
     // The walk of the keys is tried while it costs less than sorting the candidates: one read and
     // sorted costs about as much as 25 keys walked, and the matches up to row u stand for about
     // m * rows / u candidates (m the rows the pages need), so while u * u < 25 * m * rows.
@@ -418,20 +429,7 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
             .arg(seleccion, tabla, orden,
                  limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0")
                             .arg(tamano))) +
-        QStringLiteral(" UNION ALL SELECT * FROM (%1%2%3%4)")
-            .arg(cabeza, condicion, orden,
-                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
-                                       "FROM \"candidatas del indice\") <= %1 "
-                                       "THEN %2 ELSE 0")
-                            .arg(maximo)
-                            .arg(tamano))) +
-        QStringLiteral(" UNION ALL SELECT * FROM (%1 WHERE %2%3%4)")
-            .arg(cabeza, sin_indice, orden,
-                 limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN 0 WHEN (SELECT n "
-                                       "FROM \"candidatas del indice\") <= %1 "
-                                       "THEN 0 ELSE %2")
-                            .arg(maximo)
-                            .arg(tamano)));
+        en_orden_de_clave(condicion, true) + en_orden_de_clave(QStringLiteral(" WHERE ") + sin_indice, false);
 }
 
 }  // namespace
