@@ -581,7 +581,8 @@ TEST_F(ConsultaBusqueda, ASearchNoIndexNarrowsShowsTheWholeStatementsRowsPageByP
 // keys: the first page, and every page after it, are the rows of the whole statement in key
 // order, though they are looked for in the table's order. Each case breaks that order once
 // more: a row added last with a key among the first page's, one with a key that lies among them
-// only blind to letter case, one without a key, one that does not match, and keys in no order.
+// only blind to letter case, one without a key, one that does not match, and keys in no order;
+// a text contained in a column with an index of its own, and the start of one without.
 TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
     const int n = 700;
     struct Caso {
@@ -593,15 +594,24 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
     const Caso casos[] = {
         {"in order", QVariant(), nullptr, false},
         {"a low key last", QStringLiteral("k0000a"), "Tornillo inox último", false},
-        {"a key among the page's, letter case aside", QStringLiteral("K0200a"), "INOX último",
-         false},
-        {"no key last", QVariant(QMetaType(QMetaType::QString)), "inox sin clave", false},
+        {"a key among the page's, letter case aside", QStringLiteral("K0200a"),
+         "TORNILLO INOX último", false},
+        {"no key last", QVariant(QMetaType(QMetaType::QString)), "Tornillo inox sin clave", false},
         {"a low key last that does not match", QStringLiteral("k0000b"), "Arandela", false},
         {"keys in no order", QVariant(), nullptr, true},
     };
-    Estado e = busqueda_articulos({"Referencia", "Descripcion", "PVP1"}, "Descripcion", "Contiene");
-    e.texto_busqueda = "inox";
+    struct Busqueda {
+        const char* campo;
+        const char* opcion;
+        const char* texto;
+        const char* patron;
+    };
+    for (const Busqueda& b : {Busqueda{"Descripcion", "Contiene", "inox", "%inox%"},
+                              Busqueda{"Observaciones", "Empieza por", "tornillo inox", "tornillo inox%"}})
     for (const Caso& k : casos) {
+        SCOPED_TRACE(b.campo);
+        Estado e = busqueda_articulos({"Referencia", "Descripcion", "PVP1"}, b.campo, b.opcion);
+        e.texto_busqueda = b.texto;
         {
             Transaccion t(*bd);
             bd->Execute("DELETE FROM Articulos");
@@ -616,21 +626,25 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
                                         .arg(r, 4, 10, QLatin1Char('0'))},
                      {"Descripcion", i % 3 == 2 ? QStringLiteral("Arandela %1").arg(i)
                                                 : QStringLiteral("Tornillo inox %1").arg(i)},
+                     {"Observaciones", i % 3 == 2 ? QStringLiteral("Arandela %1").arg(i)
+                                                  : QStringLiteral("Tornillo inox %1").arg(i)},
                      {"PVP1", i / 4.0}});
             }
             if (k.descripcion)
                 pruebas::inserta(
                     *bd, "Articulos",
-                    {{"Referencia", k.clave}, {"Descripcion", QString::fromUtf8(k.descripcion)}});
+                    {{"Referencia", k.clave},
+                     {"Descripcion", QString::fromUtf8(k.descripcion)},
+                     {"Observaciones", QString::fromUtf8(k.descripcion)}});
             t.confirma();
         }
         const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
         EXPECT_TRUE(c.sql_pagina.contains(".busqueda")) << k.nombre;
         QList<QStringList> esperadas;
         bd->recorre_consulta(
-            "SELECT Referencia, Descripcion, PVP1 FROM Articulos WHERE Descripcion LIKE '%inox%' "
-            "ORDER BY Referencia",
-            {}, [&](std::vector<QVariant>& f) {
+            QStringLiteral("SELECT Referencia, Descripcion, PVP1 FROM Articulos WHERE %1 LIKE ? ORDER BY Referencia")
+                .arg(b.campo),
+            {QString::fromUtf8(b.patron)}, [&](std::vector<QVariant>& f) {
                 std::vector<QVariant> fila(f.begin(), f.end());
                 QStringList textos;
                 for (const busqueda::Columna& col : c.columnas)

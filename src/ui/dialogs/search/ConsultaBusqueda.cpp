@@ -747,7 +747,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             // A search in a column of the table itself, whose key has an index of its own: the
             // page may lie in the table's order (pagina_en_orden_de_filas), which reads the
             // index's candidates as it needs them and counts them only when it does not.
-            por_filas = !empieza && !cabecera && tabla_x == def.Nombre &&
+            por_filas = !cabecera && tabla_x == def.Nombre &&
                         clave_unica(def, campo_de(def, e.Campo1).Nombre) &&
                         indice_sirve(bd, tabla_x, columna_x, patron);
             const QString indice = por_filas ? filas_indice_busqueda(tabla_x, columna_x)
