@@ -183,12 +183,11 @@ struct UltimaBusqueda {
     Consulta c;
 };
 
+// The same dialog state but for the text searched for (`a` holds none).
 bool mismo_estado(const Estado& a, const Estado& b) {
-    return a.Tabla == b.Tabla && a.Campo1 == b.Campo1 && a.Campo2 == b.Campo2 && a.Actualiza == b.Actualiza &&
-           a.NoCompuestos == b.NoCompuestos && a.SoloCompuestos == b.SoloCompuestos &&
-           a.SoloMaterial == b.SoloMaterial && a.SoloManodeObra == b.SoloManodeObra && a.campos == b.campos &&
-           a.modo == b.modo && a.campo_seleccion == b.campo_seleccion && a.desde == b.desde && a.hasta == b.hasta &&
-           a.campo_busqueda == b.campo_busqueda && a.opcion_busqueda == b.opcion_busqueda;
+    Estado sin_texto = b;
+    sin_texto.texto_busqueda.clear();
+    return a == sin_texto;
 }
 
 thread_local std::optional<UltimaBusqueda> ultima;

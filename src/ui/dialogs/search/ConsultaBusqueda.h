@@ -57,6 +57,7 @@ struct Estado {
     Modo modo = Modo::Busqueda;
     QString campo_seleccion, desde, hasta;
     QString campo_busqueda, opcion_busqueda = QStringLiteral("Contiene"), texto_busqueda;
+    bool operator==(const Estado&) const = default;
 };
 
 enum class ClaseCampo { Texto, Fecha, SiNo, Numero, Calculada };
