@@ -102,28 +102,26 @@ int FilasCopiadas::escribe(Desnuda& bd, qint64 clave) {
     return static_cast<int>(g->second.size());
 }
 
-double cpu_proceso_ms() {
+namespace {
+
+// A clock's CPU time, and the kernel's part of a usage, in milliseconds.
+double cpu_ms(clockid_t reloj) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(reloj, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double cpu_sistema_proceso_ms() {
+double sistema_ms(int quien) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(quien, &u);
     return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
 }
 
-double cpu_hilo_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+}  // namespace
 
-double cpu_sistema_hilo_ms() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
-}
+double cpu_proceso_ms() { return cpu_ms(CLOCK_PROCESS_CPUTIME_ID); }
+double cpu_sistema_proceso_ms() { return sistema_ms(RUSAGE_SELF); }
+double cpu_hilo_ms() { return cpu_ms(CLOCK_THREAD_CPUTIME_ID); }
+double cpu_sistema_hilo_ms() { return sistema_ms(RUSAGE_THREAD); }
 
 }  // namespace tarnex::medida

@@ -1101,16 +1101,17 @@ void LecturaListado::claves_en_fondo() {
     });
 }
 
-bool LecturaListado::esperando_claves() const {
-    return fondo_ && fondo_->ids.valid() &&
-           fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !sigue_sin_claves();
+bool LecturaListado::claves_en_camino() const {
+    return fondo_ && fondo_->ids.valid() && fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
+
+bool LecturaListado::esperando_claves() const { return claves_en_camino() && !sigue_sin_claves(); }
 
 // While the worker reads the ids, a listing sorted by the table's key reads on after its last
 // record, rather than wait: the wait was most of a slice on a big table.
 bool LecturaListado::sigue_sin_claves() const {
-    return !claves_ && pagina_ && !sin_siguientes_ && !sql_siguientes_.isEmpty() && !primeras_.empty() && fondo_ &&
-           fondo_->ids.valid() && fondo_->ids.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return !claves_ && pagina_ && !sin_siguientes_ && !sql_siguientes_.isEmpty() && !primeras_.empty() &&
+           claves_en_camino();
 }
 
 void LecturaListado::lee_claves() {

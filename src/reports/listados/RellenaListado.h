@@ -169,6 +169,8 @@ private:
     void lee_claves();
     void toma_claves(std::vector<qint64> ids);
     bool sigue_sin_claves() const;
+    // The ids' worker has not handed them yet.
+    bool claves_en_camino() const;
     void lee_pagina(const QString& sql, const QVariantList& valores, const std::function<void(const ValoresRegistro&)>& registro);
 
     BaseDatos& bd_;

@@ -229,12 +229,11 @@ qint64 filas_de(BaseDatos& bd, const QString& tabla) {
 }
 
 // The rows of the table's search index that can hold the pattern, as a subquery with one
-// parameter (its MATCH text); empty when the index cannot narrow the search (indice_sirve) or
-// it has more candidates than a page reads sorted (maximo_candidatos).
+// parameter (its MATCH text), for an index that serves the search (indice_sirve); empty when it
+// has more candidates than a page reads sorted (maximo_candidatos).
 QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
                       const QString& patron) {
     try {
-        if (!indice_sirve(bd, tabla, columna, patron)) return {};
         const QString sub = filas_indice_busqueda(tabla, columna);
         const qint64 maximo = maximo_candidatos(filas_de(bd, tabla));
         const qint64 n =
@@ -746,11 +745,12 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             // A search in a column of the table itself, whose key has an index of its own: the
             // page may lie in the table's order (pagina_en_orden_de_filas), which reads the
             // index's candidates as it needs them and counts them only when it does not.
-            por_filas = !cabecera && tabla_x == def.Nombre &&
-                        clave_unica(def, campo_de(def, e.Campo1).Nombre) &&
-                        indice_sirve(bd, tabla_x, columna_x, patron);
-            const QString indice = por_filas ? filas_indice_busqueda(tabla_x, columna_x)
-                                             : filtro_indice(bd, tabla_x, columna_x, patron);
+            const bool sirve = indice_sirve(bd, tabla_x, columna_x, patron);
+            por_filas = sirve && !cabecera && tabla_x == def.Nombre &&
+                        clave_unica(def, campo_de(def, e.Campo1).Nombre);
+            const QString indice = !sirve     ? QString()
+                                   : por_filas ? filas_indice_busqueda(tabla_x, columna_x)
+                                               : filtro_indice(bd, tabla_x, columna_x, patron);
             por_indice = !indice.isEmpty();
             if (por_filas) columna_indice = columna_x;
             if (por_indice) {
