@@ -65,7 +65,31 @@ void trabajo_orden_busqueda(ContextoPaso& ctx) {
     }
 }
 
+// Beside each index of a text field and the key, its start index: a search for a start of
+// that length reads its first page in key order without sorting every match.
+void trabajo_indices_inicio(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const QString& tabla : tablas_indice_busqueda()) {
+        if (!bd.existe_tabla(tabla)) continue;
+        const DefTabla def = bd.definicion_tabla(tabla);
+        for (const DefIndice& i : def.Indices)
+            if (const QString sql = sql_indice_inicio(def, i); !sql.isEmpty())
+                ctx.sentencia([&] { bd.Execute(sql); });
+    }
+}
+
 }  // namespace
+
+PasoEsquema paso_indices_inicio() {
+    PasoEsquema p;
+    p.numero = 140;
+    p.nombre = QStringLiteral("indices_inicio");
+    p.clave = QStringLiteral("indices_inicio");
+    // Without them a search finds the same rows, sorting them.
+    p.politica = PoliticaError::Continuar;
+    p.trabajo = trabajo_indices_inicio;
+    return p;
+}
 
 QString indice_orden_busqueda(const QString& indice) { return indice + QStringLiteral("_CLAVE"); }
 

@@ -20,6 +20,11 @@ PasoEsquema paso_indice_notas();
 // that field and the table's key (named after it by `indice_orden_busqueda`), so that a search
 // that starts with a text sorts its matches by the key from the index alone.
 PasoEsquema paso_orden_busqueda();
+
+// Step "indices_inicio": beside each of those indexes of a field and the key, its start index
+// (sql_indice_inicio), so that a search that starts with a text of its length reads its first
+// page in key order without sorting every match.
+PasoEsquema paso_indices_inicio();
 QString indice_orden_busqueda(const QString& indice);
 
 // The tables that get one.

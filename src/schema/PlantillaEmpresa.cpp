@@ -263,6 +263,7 @@ void registra_esquema() {
     registra_paso(paso_recibos_remesados());
     registra_paso(paso_indices_terceros());
     registra_paso(paso_ficheros_banco_pendientes());
+    registra_paso(paso_indices_inicio());
 }
 
 }  // namespace tarnex

@@ -504,6 +504,8 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
             const QString nombre = s.texto(0);
             // A counter's own index belongs to the counter, not to the table's definition.
             if (nombre.endsWith(SufijoIndiceContador)) continue;
+            // Nor does an index's start index (an expression, which a definition cannot hold).
+            if (nombre.endsWith(QLatin1String(".inicio"))) continue;
             const QString prefijo = d->Nombre + QLatin1Char('.');
             i.Nombre = nombre.startsWith(prefijo, Qt::CaseInsensitive) ? nombre.mid(prefijo.size())
                                                                        : nombre;

@@ -115,10 +115,41 @@ void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
                  cita(campo)));
 }
 
+}  // namespace
+
+QString nombre_indice_inicio(const QString& tabla, const QString& indice) {
+    return detalle::nombre_indice_sqlite(tabla, indice) + QStringLiteral(".inicio");
+}
+
+QString sql_indice_inicio(const DefTabla& t, const DefIndice& i) {
+    const DefIndice* primario = nullptr;
+    for (const DefIndice& x : t.Indices)
+        if (x.Primario && !primario) primario = &x;
+    if (i.Primario || i.Campos.size() != 2 || !primario || primario->Campos.size() != 1 ||
+        i.Campos[1].compare(primario->Campos.front(), Qt::CaseInsensitive) != 0 ||
+        i.Campos[0].compare(i.Campos[1], Qt::CaseInsensitive) == 0)
+        return {};
+    const DefCampo* campo = t.campo(i.Campos[0]);
+    const DefCampo* clave = t.campo(i.Campos[1]);
+    if (!campo || !clave || campo->Tipo != TipoCampo::Texto) return {};
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (substr(%3,1,%4) COLLATE NOCASE,%5)")
+        .arg(cita(nombre_indice_inicio(t.Nombre, i.Nombre)), cita(t.Nombre), cita(campo->Nombre))
+        .arg(LargoInicio)
+        .arg(cita(clave->Nombre));
+}
+
+namespace {
+
+// An index other than the primary key, and its start index when it has one.
+void crea_indice_sql(Conexion& c, const DefTabla& t, const DefIndice& i) {
+    c.ejecuta(sql_crea_indice(t.Nombre, i));
+    if (const QString inicio = sql_indice_inicio(t, i); !inicio.isEmpty()) c.ejecuta(inicio);
+}
+
 // Indexes other than the primary key, and the counters that are not the row identity.
 void crea_anexos(Conexion& c, const DefTabla& t) {
     for (const DefIndice& i : t.Indices)
-        if (!i.Primario) c.ejecuta(sql_crea_indice(t.Nombre, i));
+        if (!i.Primario) crea_indice_sql(c, t, i);
     const DefCampo* alias = contador_clave(t);
     for (const DefCampo& f : t.Campos)
         if (f.AutoIncremento && &f != alias) crea_contador(c, t.Nombre, f.Nombre);
@@ -360,8 +391,7 @@ bool cambia_en_sitio(Conexion& c, const DefTabla& vieja, const DefTabla& nueva,
     if (sql != c.sql_tabla(vieja.Nombre)) c.reescribe_tabla(vieja.Nombre, sql);
     for (std::size_t i = k; i < nueva.Campos.size(); ++i)
         agrega_a_filas(c, vieja.Nombre, nueva.Campos[i]);
-    for (std::size_t i = viejos.size(); i < nuevos.size(); ++i)
-        c.ejecuta(sql_crea_indice(vieja.Nombre, *nuevos[i]));
+    for (std::size_t i = viejos.size(); i < nuevos.size(); ++i) crea_indice_sql(c, nueva, *nuevos[i]);
     return true;
 }
 
@@ -449,9 +479,11 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
     detalle::borra_indice_busqueda(c, t->Nombre);
     // Index and counter names carry the table's name: they are made again under the new one.
     for (const DefIndice& i : t->Indices)
-        if (!i.Primario)
+        if (!i.Primario) {
             c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
                       cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
+            c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") + cita(nombre_indice_inicio(t->Nombre, i.Nombre)));
+        }
     for (const DefCampo& f : t->Campos) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
                   cita(detalle::nombre_disparador_contador(t->Nombre, f.Nombre)));
@@ -633,7 +665,7 @@ void BaseDatos::crea_indice(const QString& tabla, const DefIndice& indice) {
         return;
     }
     Paso paso(c);
-    c.ejecuta(sql_crea_indice(t->Nombre, indice));
+    crea_indice_sql(c, n, indice);
     paso.confirma();
 }
 
@@ -651,6 +683,7 @@ void BaseDatos::borra_indice(const QString& tabla, const QString& indice) {
         return;
     }
     Paso paso(c);
+    c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") + cita(nombre_indice_inicio(t->Nombre, i.Nombre)));
     c.ejecuta(QStringLiteral("DROP INDEX ") +
               cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
     paso.confirma();

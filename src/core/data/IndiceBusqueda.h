@@ -20,6 +20,8 @@ namespace tarnex {
 
 class Avance;
 class BaseDatos;
+struct DefIndice;
+struct DefTabla;
 
 namespace detalle {
 class Conexion;
@@ -76,5 +78,15 @@ bool caracter_indexable(char32_t c);
 // trigrams of its literal runs of at least three indexable characters. Empty when it has none,
 // and the index cannot help.
 QString consulta_indice_busqueda(const QString& patron_like);
+
+// Beside an index of a text field followed by the table's one-field key, the field's first
+// `LargoInicio` characters in its own collation followed by the key: the rows whose field starts
+// with a text of that length come from it in key order, with no sort of every match. Built-in
+// functions only, so that any program can still write the table. Named "<table>.<index>.inicio";
+// it goes with that index (made, dropped and rebuilt with it) and is no part of the definition.
+constexpr int LargoInicio = 4;
+QString nombre_indice_inicio(const QString& tabla, const QString& indice);
+// Its CREATE INDEX statement, empty when the index is not of that kind.
+QString sql_indice_inicio(const DefTabla& t, const DefIndice& i);
 
 }  // namespace tarnex

@@ -393,6 +393,77 @@ TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRo
     EXPECT_EQ(paginas(e), rango);
 }
 
+// A start of an indexed column as long as its start index's, or longer over a wide range, reads
+// its pages from that index in key order: page by page the very rows of the dialog's own
+// statement in key order (rows without a key first), whatever the letter case, accents, the
+// length of the start (shorter, equal, longer), wildcards after it, and the rows of the same
+// first characters that go on otherwise; one search after another of the same dialog.
+TEST_F(ConsultaBusqueda, AStartReadFromTheStartIndexListsTheStatementsRowsInKeyOrder) {
+    const int n = 6600;
+    {
+        Transaccion t(*bd);
+        // Six kinds of row, the keys in no order and in both letter cases.
+        bd->Execute(QStringLiteral(
+                        "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %1) "
+                        "INSERT INTO Articulos (Referencia, Descripcion) SELECT "
+                        "printf(CASE WHEN i % 2 THEN 'r%05d' ELSE 'R%05d' END, (i * 7919) % %1), "
+                        "CASE i % 6 WHEN 0 THEN 'inoxab ' WHEN 1 THEN 'INOXAB ' WHEN 2 THEN 'inoxzz ' "
+                        "WHEN 3 THEN 'Inox ' WHEN 4 THEN 'ino ' ELSE 'inóx ' END || i FROM s")
+                        .arg(n));
+        int otra = 0;
+        for (const char* d : {"inoxab sin clave", "inox", "INOX", "inoxAB", "inox%ab", "inox_ab", "Ñandú", "ñandu 2",
+                              "ino", "inoxab sin clave 2", "\xEF\xBB\xBFinoxab bom"}) {
+            const QString t = QString::fromUtf8(d);
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", t.contains("sin clave") ? QVariant() : QVariant(QStringLiteral("R%1").arg(++otra * 500))},
+                              {"Descripcion", t}});
+        }
+        t.confirma();
+    }
+    Estado e = busqueda_articulos({"Referencia", "Descripcion"}, "Descripcion", "Empieza por");
+    struct Caso {
+        const char* texto;
+        bool por_inicio;  // read from the start index
+    };
+    const Caso casos[] = {
+        {"inox", true},     {"INOX", true},     {"ino", false},      {"inoxab", true},  {"InoxA", true},
+        {"inoxab*", true},  {"inox*b", true},   {"inox?b", true},    {"ñand", true},    {"Ñandú", false},
+        {"inox%", false},   {"inoxab 1", false}, {"inoxab", true},   {"zzzz", true},
+    };
+    for (const Caso& k : casos) {
+        e.texto_busqueda = QString::fromUtf8(k.texto);
+        SCOPED_TRACE(k.texto);
+        const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
+        EXPECT_EQ(c.sql_pagina.contains("substr("), k.por_inicio);
+        if (k.por_inicio) {
+            QStringList plan;
+            bd->recorre_consulta("EXPLAIN QUERY PLAN " + c.sql_pagina, c.valores + QVariantList{200, 0},
+                                 [&](std::vector<QVariant>& f) { plan << f[3].toString(); });
+            EXPECT_TRUE(plan.join(' ').contains(".inicio")) << plan.join(" | ").toStdString();
+            EXPECT_FALSE(plan.join(' ').contains("TEMP B-TREE")) << plan.join(" | ").toStdString();
+        }
+        // The dialog's statement as it stands, in key order.
+        QStringList esperadas;
+        bd->recorre_consulta(c.sql + ", rowid", c.valores,
+                             [&](std::vector<QVariant>& f) { esperadas << f[0].toString() + u'|' + f[1].toString(); });
+        if (QByteArray(k.texto) == "inoxab") ASSERT_GT(esperadas.size(), 2000);
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, c, QFont());
+        auto filas = [&m] {
+            QStringList l;
+            for (int f = 0; f < m.rowCount(); ++f) l << m.texto(f, 0) + u'|' + m.texto(f, 1);
+            return l;
+        };
+        if (esperadas.isEmpty()) {
+            EXPECT_EQ(filas(), QStringList{busqueda::ModeloRegistros::Ninguno + u'|'});
+            continue;
+        }
+        EXPECT_EQ(filas(), esperadas.mid(0, busqueda::ModeloRegistros::Pagina));
+        m.lee_todo();
+        EXPECT_EQ(filas(), esperadas);
+    }
+}
+
 // Searches of one dialog one after another take the statement of the last one where only the
 // text they bind changes: each still lists what its own statement does (mixed-case and equal
 // starts, rows without a key, texts with and without wildcards, a change of the flags), and a

@@ -181,6 +181,10 @@ struct UltimaBusqueda {
     bool solo_rango = false;
     std::array<double, 5> iva{}, re{};  // the rates the columns' names were read with
     Consulta c;
+    // For a column with a start index: its table and column, and whether the statement reads
+    // the page from it (por_inicio); another text is bound only where that choice stays.
+    QString tabla_inicio, columna_inicio;
+    std::optional<bool> por_inicio;
 };
 
 // The same dialog state but for the text searched for (`a` holds none).
@@ -191,6 +195,33 @@ bool mismo_estado(const Estado& a, const Estado& b) {
 }
 
 thread_local std::optional<UltimaBusqueda> ultima;
+
+// The fewest rows of a longer start's range for which walking the rows of its first characters
+// in key order (checking the whole start on each) costs less than sorting the range: a range of
+// fewer is sorted from the index of the column and the key.
+constexpr int MinimoInicio = 2000;
+
+// Whether a start of a column with a start index (sql_indice_inicio) reads its page from that
+// index: a start of its length always (every row of its group is a match); a shorter one never;
+// a longer one when its range holds at least MinimoInicio rows (counted on the column's own
+// index, at most that many).
+bool por_inicio(BaseDatos& bd, const QString& tabla, const QString& columna, const QString& prefijo) {
+    const qsizetype largo = prefijo.toUcs4().size();
+    if (largo < LargoInicio) return false;
+    if (largo == LargoInicio) return true;
+    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 >= ?1 AND %2 < ?2 LIMIT %3)")
+                                 .arg(cita_identificador(tabla), cita_identificador(columna))
+                                 .arg(MinimoInicio),
+                             {prefijo, prefijo + QChar(0xFFFF)})
+               .toLongLong() >= MinimoInicio;
+}
+
+// Whether the table has the start index of its index `indice`.
+bool tiene_inicio(BaseDatos& bd, const QString& tabla, const QString& indice) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1"),
+                              {nombre_indice_inicio(tabla, indice)})
+                .isNull();
+}
 
 // Whether the table's search index can narrow a search of the pattern in the column: an index
 // over the column and a run of three characters it can answer. The rows other copies of the
@@ -553,7 +584,9 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         mismo_estado(ultima->e, e)) {
         bool solo = false;
         const QString prefijo = inicio_literal(e.texto_busqueda, solo);
-        if (!prefijo.isEmpty() && solo == ultima->solo_rango) {
+        if (!prefijo.isEmpty() && solo == ultima->solo_rango &&
+            (!ultima->por_inicio ||
+             por_inicio(bd, ultima->tabla_inicio, ultima->columna_inicio, prefijo) == *ultima->por_inicio)) {
             // The values the text gives come first, in the order the statement reads them.
             Consulta c = ultima->c;
             qsizetype i = 0;
@@ -565,6 +598,10 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     }
     // Whether the statement built reads the text only through its bound values.
     bool solo_valores = false, solo_rango_ultima = false;
+    // A start of a column of the table itself, and the number of its parameter.
+    QString prefijo_inicio, columna_inicio;
+    int parametro_inicio = 0;
+    std::optional<bool> inicio_ultima;
     const QString m = cabecera ? QStringLiteral("M.") : QString();
     auto columna_de = [&](const DefCampo& campo) { return m + cita_identificador(campo.Nombre); };
     auto columna_sql = [&](const QString& campo) { return columna_de(campo_de(def, campo)); };
@@ -767,6 +804,11 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         if (!prefijo.isEmpty() && tabla_x == def.Nombre) columna_condicion = columna_x;
         sin_estrechar = !cabecera && !por_indice && !(con_rango && !prefijo.isEmpty());
         solo_valores = con_rango && !por_indice && !prefijo.isEmpty();
+        if (solo_valores && tabla_x == def.Nombre) {
+            prefijo_inicio = prefijo;
+            columna_inicio = columna_x;
+            parametro_inicio = static_cast<int>(c.valores.size()) - 1;
+        }
         solo_rango_ultima = solo_rango;
         if (e.NoCompuestos || e.SoloCompuestos || e.SoloMaterial || e.SoloManodeObra)
             columna_condicion.clear();
@@ -790,6 +832,22 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         for (const DefIndice& i : def.Indices)
             if (i.Campos.size() == 2 && i.Campos[0].compare(columna_condicion, Qt::CaseInsensitive) == 0 &&
                 i.Campos[1].compare(campo_clave->Nombre, Qt::CaseInsensitive) == 0) {
+                // A start of the column's start index's length or longer: the rows of its first
+                // characters walked in key order, each checked against the whole start, as far
+                // as the page goes.
+                if (parametro_inicio > 0 && columna_inicio.compare(columna_condicion, Qt::CaseInsensitive) == 0 &&
+                    !sql_indice_inicio(def, i).isEmpty() && tiene_inicio(bd, def.Nombre, i.Nombre)) {
+                    inicio_ultima = por_inicio(bd, def.Nombre, columna_inicio, prefijo_inicio);
+                    if (*inicio_ultima) {
+                        c.sql_pagina = sql +
+                                       QStringLiteral(" AND substr(%1,1,%2) COLLATE NOCASE = substr(?%3,1,%2)")
+                                           .arg(cita_identificador(columna_inicio))
+                                           .arg(LargoInicio)
+                                           .arg(parametro_inicio) +
+                                       orden + QStringLiteral(" LIMIT ? OFFSET ?");
+                        break;
+                    }
+                }
                 c.sql_pagina = sql.left(inicio_condicion) +
                                QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2%3 LIMIT ? OFFSET ?)")
                                    .arg(tabla, sql.mid(inicio_condicion), orden) +
@@ -814,8 +872,9 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     if (solo_valores) {
         Estado sin_texto = e;
         sin_texto.texto_busqueda.clear();
-        ultima = UltimaBusqueda{definicion, std::move(sin_texto), solo_rango_ultima, programa.TiposIVA,
-                                programa.TiposRE, c};
+        ultima = UltimaBusqueda{definicion,        std::move(sin_texto), solo_rango_ultima, programa.TiposIVA,
+                                programa.TiposRE,  c,                    def.Nombre,        columna_inicio,
+                                inicio_ultima};
     }
     return c;
 }
