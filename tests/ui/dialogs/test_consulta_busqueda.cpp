@@ -399,17 +399,20 @@ TEST_F(ConsultaBusqueda, PagesOfAnIndexedColumnInKeyOrderAreTheWholeStatementsRo
 // length of the start (shorter, equal, longer), wildcards after it, and the rows of the same
 // first characters that go on otherwise; one search after another of the same dialog.
 TEST_F(ConsultaBusqueda, AStartReadFromTheStartIndexListsTheStatementsRowsInKeyOrder) {
-    const int n = 6600;
+    const int n = 6600, m = 15000;
     {
         Transaccion t(*bd);
-        // Six kinds of row, the keys in no order and in both letter cases.
+        // Six kinds of row, the keys in no order and in both letter cases; then a wide group of
+        // the same first characters whose longer start is the lesser part.
         bd->Execute(QStringLiteral(
-                        "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %1) "
+                        "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i + 1 < %2) "
                         "INSERT INTO Articulos (Referencia, Descripcion) SELECT "
-                        "printf(CASE WHEN i % 2 THEN 'r%05d' ELSE 'R%05d' END, (i * 7919) % %1), "
-                        "CASE i % 6 WHEN 0 THEN 'inoxab ' WHEN 1 THEN 'INOXAB ' WHEN 2 THEN 'inoxzz ' "
-                        "WHEN 3 THEN 'Inox ' WHEN 4 THEN 'ino ' ELSE 'inóx ' END || i FROM s")
-                        .arg(n));
+                        "printf(CASE WHEN i % 2 THEN 'r%05d' ELSE 'R%05d' END, (i * 7919) % %2), "
+                        "CASE WHEN i >= %1 THEN CASE i % 4 WHEN 0 THEN 'tuerca ' ELSE 'tuerzz ' END "
+                        "ELSE CASE i % 6 WHEN 0 THEN 'inoxab ' WHEN 1 THEN 'INOXAB ' WHEN 2 THEN 'inoxzz ' "
+                        "WHEN 3 THEN 'Inox ' WHEN 4 THEN 'ino ' ELSE 'inóx ' END END || i FROM s")
+                        .arg(n)
+                        .arg(m));
         int otra = 0;
         for (const char* d : {"inoxab sin clave", "inox", "INOX", "inoxAB", "inox%ab", "inox_ab", "Ñandú", "ñandu 2",
                               "ino", "inoxab sin clave 2", "\xEF\xBB\xBFinoxab bom"}) {
@@ -428,7 +431,8 @@ TEST_F(ConsultaBusqueda, AStartReadFromTheStartIndexListsTheStatementsRowsInKeyO
     const Caso casos[] = {
         {"inox", true},     {"INOX", true},     {"ino", false},      {"inoxab", true},  {"InoxA", true},
         {"inoxab*", true},  {"inox*b", true},   {"inox?b", true},    {"ñand", true},    {"Ñandú", false},
-        {"inox%", false},   {"inoxab 1", false}, {"inoxab", true},   {"zzzz", true},
+        {"inox%", false},   {"inoxab 1", false}, {"inoxab", true},   {"zzzz", true},    {"tuer", true},
+        {"tuerca", false},
     };
     for (const Caso& k : casos) {
         e.texto_busqueda = QString::fromUtf8(k.texto);
@@ -446,7 +450,7 @@ TEST_F(ConsultaBusqueda, AStartReadFromTheStartIndexListsTheStatementsRowsInKeyO
         QStringList esperadas;
         bd->recorre_consulta(c.sql + ", rowid", c.valores,
                              [&](std::vector<QVariant>& f) { esperadas << f[0].toString() + u'|' + f[1].toString(); });
-        if (QByteArray(k.texto) == "inoxab") ASSERT_GT(esperadas.size(), 2000);
+        if (QByteArray(k.texto) == "inoxab" || QByteArray(k.texto) == "tuerca") ASSERT_GT(esperadas.size(), 2000);
         busqueda::ModeloRegistros m;
         m.carga(*bd, c, QFont());
         auto filas = [&m] {

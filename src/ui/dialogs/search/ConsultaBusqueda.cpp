@@ -196,24 +196,38 @@ bool mismo_estado(const Estado& a, const Estado& b) {
 
 thread_local std::optional<UltimaBusqueda> ultima;
 
-// The fewest rows of a longer start's range for which walking the rows of its first characters
-// in key order (checking the whole start on each) costs less than sorting the range: a range of
-// fewer is sorted from the index of the column and the key.
+// A longer start walks the rows of its first characters in key order, checking the whole start
+// on each: about a page times group/range rows read from the table, where sorting the range
+// reads its entries of the index of the column and the key. Bounded counts decide: a range of
+// fewer than MinimoInicio entries is sorted; a wider one is walked while its group holds fewer
+// than GrupoInicio times that (a page then reads at most that many pages of rows), and sorted
+// otherwise.
 constexpr int MinimoInicio = 2000;
+constexpr int GrupoInicio = 4;
 
 // Whether a start of a column with a start index (sql_indice_inicio) reads its page from that
 // index: a start of its length always (every row of its group is a match); a shorter one never;
-// a longer one when its range holds at least MinimoInicio rows (counted on the column's own
-// index, at most that many).
+// a longer one as the counts above say.
 bool por_inicio(BaseDatos& bd, const QString& tabla, const QString& columna, const QString& prefijo) {
     const qsizetype largo = prefijo.toUcs4().size();
     if (largo < LargoInicio) return false;
     if (largo == LargoInicio) return true;
-    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 >= ?1 AND %2 < ?2 LIMIT %3)")
-                                 .arg(cita_identificador(tabla), cita_identificador(columna))
-                                 .arg(MinimoInicio),
-                             {prefijo, prefijo + QChar(0xFFFF)})
-               .toLongLong() >= MinimoInicio;
+    const QString t = cita_identificador(tabla), c = cita_identificador(columna);
+    const qint64 rango =
+        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 >= ?1 AND %2 < ?2 LIMIT %3)")
+                              .arg(t, c)
+                              .arg(MinimoInicio),
+                          {prefijo, prefijo + QChar(0xFFFF)})
+            .toLongLong();
+    if (rango < MinimoInicio) return false;
+    const qint64 maximo = qint64(MinimoInicio) * GrupoInicio;
+    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE substr(%2,1,%3) COLLATE "
+                                            "NOCASE = substr(?1,1,%3) LIMIT %4)")
+                                 .arg(t, c)
+                                 .arg(LargoInicio)
+                                 .arg(maximo),
+                             {prefijo})
+               .toLongLong() < maximo;
 }
 
 // Whether the table has the start index of its index `indice`.
