@@ -11,6 +11,8 @@ set(FUENTES_core_base
     src/core/base/EstadoPrograma.h
     src/core/base/Importe.cpp
     src/core/base/Importe.h
+    src/core/base/MemoriaProceso.cpp
+    src/core/base/MemoriaProceso.h
     src/core/base/Mensajes.cpp
     src/core/base/Mensajes.h
     src/core/base/NumerosFicheros.cpp

@@ -1,4 +1,5 @@
 #include "EmpresaMedida.h"
+#include "core/base/MemoriaProceso.h"
 #include "core/base/NumerosFicheros.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -71,6 +72,8 @@ QString serie(int n) {
 }
 
 int ejecuta_con_ventanas(int argc, char** argv) {
+    // As the program's main does, before any thread.
+    tarnex::limites_de_memoria_del_proceso();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tarnex::numeros_de_ficheros_en_c();

@@ -1,4 +1,5 @@
 #include "MemoriaAparte.h"
+#include "core/base/MemoriaProceso.h"
 #include "core/base/NumerosFicheros.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int hijo_memoria(int argc, char** argv, const std::function<bool()>& prepara,
             hijo = true;
         }
     if (!hijo) return -1;
+    tarnex::limites_de_memoria_del_proceso();  // as the program runs
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tarnex::numeros_de_ficheros_en_c();

@@ -1,6 +1,7 @@
 #include "app/IdentidadEscritorio.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/MemoriaProceso.h"
 #include "core/base/NumerosFicheros.h"
 #include "core/startup/Main.h"
 #include "core/widgets/MensajesQt.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
+    tarnex::limites_de_memoria_del_proceso();
     // The preview's web view shares the OpenGL contexts of the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web engine refuses to start its sandbox under the root account and takes the whole
