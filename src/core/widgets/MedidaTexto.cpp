@@ -23,15 +23,21 @@ const QImage& superficie_twips() {
 
 }  // namespace
 
-double ancho_impreso(const QString& texto, const QFont& fuente) {
-    QImage img = superficie_twips();
-    const QFontMetricsF m(fuente, &img);
+MedidaImpresa::MedidaImpresa(const QFont& fuente) : superficie_(superficie_twips()), metricas_(fuente, &superficie_) {}
+
+double MedidaImpresa::ancho(const QString& texto) const {
+    // One line, the common case, without its copy and split.
+    if (!texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r'))) return std::max(0.0, metricas_.horizontalAdvance(texto));
     double ancho = 0;
     QString t = texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QString& linea : t.split(QLatin1Char('\n')))
-        ancho = std::max(ancho, m.horizontalAdvance(linea));
+        ancho = std::max(ancho, metricas_.horizontalAdvance(linea));
     return ancho;
+}
+
+double ancho_impreso(const QString& texto, const QFont& fuente) {
+    return MedidaImpresa(fuente).ancho(texto);
 }
 
 double alto_linea_impresa(const QFont& fuente) {

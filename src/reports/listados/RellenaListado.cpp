@@ -244,7 +244,8 @@ struct RellenoListado::Estado {
     const DefinicionListado d;
     const ConsultaListado c;
     FuenteValores& fuente;
-    QFont fuente_texto;
+    // The texts' widths measured in the grid's font with its metrics made once, not at every text.
+    MedidaImpresa medida;
     int ncol = 0;
     std::vector<double> sumas, anchos;
     std::vector<bool> titulo_medido;
@@ -370,12 +371,12 @@ struct RellenoListado::Estado {
     std::vector<Plan> planes;
 
     Estado(const DefinicionListado& d_, const ConsultaListado& c_, FuenteValores& f, const QFont& ft)
-        : d(d_), c(c_), fuente(f), fuente_texto(ft) {}
+        : d(d_), c(c_), fuente(f), medida(ft) {}
 
     double ancho(const QString& t) {
         auto it = anchos_medidos.constFind(t);
         if (it != anchos_medidos.constEnd()) return *it;
-        const double a = ancho_columna(t, fuente_texto);
+        const double a = medida.ancho(t) + MargenColumna;
         anchos_medidos.insert(t, a);
         return a;
     }
@@ -389,11 +390,11 @@ struct RellenoListado::Estado {
     double ancho_letra(char16_t c) {
         if (c < 256) {
             double& a = anchos_latinas[c];
-            if (a < 0) a = ancho_impreso(QString(QChar(c)), fuente_texto);
+            if (a < 0) a = medida.ancho(QString(QChar(c)));
             return a;
         }
         auto it = anchos_letra.constFind(c);
-        if (it == anchos_letra.constEnd()) it = anchos_letra.insert(c, ancho_impreso(QString(QChar(c)), fuente_texto));
+        if (it == anchos_letra.constEnd()) it = anchos_letra.insert(c, medida.ancho(QString(QChar(c))));
         return *it;
     }
     // A line's width as the sum of its letters' widths, each measured once: kerning only narrows
@@ -597,7 +598,7 @@ double RellenoListado::mide_titulo(int k) {
         e.titulo_medido[i] = true;
         const ColumnaListado& col = e.c.columnas[i];
         // A note's column is as wide as a piece of it, whatever its title.
-        const double a = col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), e.fuente_texto) : e.ancho(col.nombre);
+        const double a = col.memo ? e.medida.ancho(QString(LargoMemo, QLatin1Char('X'))) + MargenColumna : e.ancho(col.nombre);
         e.anchos[i] = std::max(e.anchos[i], a);
     }
     return e.anchos[i];

@@ -16,6 +16,7 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/ColoresFondo.h"
+#include "core/widgets/MedidaTexto.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/comun/SalidaRejilla.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
@@ -157,6 +159,20 @@ frmListados::~frmListados() {
     delete ui;
 }
 
+namespace {
+
+// The fonts a listing first sizes with, loaded as the window opens rather than at its first
+// listing, where loading them held the first rows back: the titles' in bold (the grid's header
+// sizes its sections in bold) and the grid's at the printer's scale (the columns' widths).
+void carga_fuentes(const informes::RejillaInforme& g) {
+    QFont negrita = g.horizontalHeader()->font();
+    negrita.setBold(true);
+    (void)QFontMetrics(negrita).boundingRect(QStringLiteral("Codigo"));
+    (void)ancho_impreso(QStringLiteral("Codigo"), g.font());
+}
+
+}  // namespace
+
 bool frmListados::prepara() {
     {
         BaseDatos& bd = base_datos_empresa();
@@ -179,6 +195,7 @@ bool frmListados::prepara() {
         aplica_modelo(def_, hoy());
         a_controles();
     }
+    carga_fuentes(*ui->gridListados);
     return true;
 }
 
