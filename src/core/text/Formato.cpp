@@ -371,6 +371,55 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
     }
 }
 
+int texto_real_breve(double v, char* destino) {
+    char* p = destino;
+    if (!std::isfinite(v)) return 0;
+    if (v == 0) {
+        *p = '0';
+        return 1;
+    }
+    const Decimal15 d = decimal15(v);
+    const bool entero = d.exponente >= 14 ||
+                        (d.exponente >= 0 && d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0);
+    if (entero) {
+        // fijo(v, 0, true, 0) for a whole number held exactly; any other goes the long way.
+        const double a = std::fabs(v);
+        if (!(a < 1e15) || a != std::trunc(a)) return -1;
+        char dig[24];
+        const auto r = std::to_chars(dig, dig + sizeof dig, static_cast<std::uint64_t>(a));
+        const auto n = static_cast<std::size_t>(r.ptr - dig);
+        if (v < 0) *p++ = '-';
+        std::size_t primero = n % 3 == 0 ? 3 : n % 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i >= primero && (i - primero) % 3 == 0) *p++ = '.';
+            *p++ = dig[i];
+        }
+        return static_cast<int>(p - destino);
+    }
+    // texto_plano with the digits already at hand.
+    char man[24];
+    const auto r = std::to_chars(man, man + sizeof man, d.mantisa);
+    int largo = static_cast<int>(r.ptr - man);
+    while (largo > 1 && man[largo - 1] == '0') --largo;
+    const int entera = d.exponente + 1;
+    if (entera < -16) return -1;
+    if (v < 0) *p++ = '-';
+    if (entera <= 0) {
+        *p++ = '0';
+        *p++ = ',';
+        for (int i = 0; i < -entera; ++i) *p++ = '0';
+        for (int i = 0; i < largo; ++i) *p++ = man[i];
+    } else if (entera >= largo) {
+        for (int i = 0; i < largo; ++i) *p++ = man[i];
+        for (int i = largo; i < entera; ++i) *p++ = '0';
+    } else {
+        for (int i = 0; i < entera; ++i) *p++ = man[i];
+        *p++ = ',';
+        for (int i = entera; i < largo; ++i) *p++ = man[i];
+    }
+    return static_cast<int>(p - destino);
+}
+
 double redondea(double valor, int decimales) {
     if (!std::isfinite(valor) || valor == 0) return valor;
     if (decimales < 0) decimales = 0;
