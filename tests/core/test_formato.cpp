@@ -404,7 +404,7 @@ TEST_F(Formato, ShortRealTextIsFormateasOrNone) {
                                    std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 azar(20270101);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         // Every magnitude a price, a stock or a quotient of them takes, and whole numbers of each.
         const double e = std::uniform_real_distribution<double>(-18, 17)(azar);
         double v = std::pow(10.0, e) * (azar() % 2 ? 1 : -1);
@@ -420,5 +420,5 @@ TEST_F(Formato, ShortRealTextIsFormateasOrNone) {
         ++rapidos;
         ASSERT_EQ(QString::fromLatin1(t, n), formatea(QVariant(v))) << std::to_string(v);
     }
-    EXPECT_GT(rapidos, 18000);  // all but the very large and the very small
+    EXPECT_GT(rapidos, 90000);  // all but the very large and the very small
 }

@@ -371,6 +371,39 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
     }
 }
 
+namespace {
+
+// decimal15 from the shortest text that reads back as v, which is far cheaper to write than 15
+// digits rounded: up to 15 digits it is their rounding (v is within half its last place, far
+// below half the 15th digit's); of 16 or 17, rounding them again gives the 15 digits of v but
+// where they lie too close to the half, and then nothing.
+std::optional<Decimal15> decimal15_breve(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const char* p = buf;
+    std::uint64_t m = static_cast<std::uint64_t>(*p++ - '0');
+    int cifras = 1;
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++cifras) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p >= r.ptr || *p != 'e' || cifras > 17) return std::nullopt;
+    ++p;
+    const bool negativo = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    for (; p < r.ptr; ++p) e = e * 10 + (*p - '0');
+    if (negativo) e = -e;
+    if (cifras <= 15) return Decimal15{m * potencias10[static_cast<std::size_t>(15 - cifras)], e};
+    if (cifras == 16) m *= 10;
+    // 17 digits: the last two in units of the 17th, v within 11.1 of them.
+    const std::uint64_t resto = m % 100;
+    m /= 100;
+    if (resto >= 50 - 15 && resto <= 50 + 15) return std::nullopt;
+    if (resto > 50 && ++m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
+    return Decimal15{m, e};
+}
+
+}  // namespace
+
 int texto_real_breve(double v, char* destino) {
     char* p = destino;
     if (!std::isfinite(v)) return 0;
@@ -378,7 +411,8 @@ int texto_real_breve(double v, char* destino) {
         *p = '0';
         return 1;
     }
-    const Decimal15 d = decimal15(v);
+    const std::optional<Decimal15> breve = decimal15_breve(v);
+    const Decimal15 d = breve ? *breve : decimal15(v);
     const bool entero = d.exponente >= 14 ||
                         (d.exponente >= 0 && d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0);
     if (entero) {

@@ -269,13 +269,19 @@ qint16 ModeloRegistros::ajuste_par(char16_t antes, char16_t c) {
 
 int ModeloRegistros::ancho_de_letras(QStringView texto) {
     qint64 suma = 0;
+    char16_t antes = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
-        suma += avance(c);
-        if (i == 0) continue;
-        const qint16 p = ajuste_par(texto[i - 1].unicode(), c);
-        if (p == ParEntero) return -1;
-        suma += p;
+        // What is measured already is taken here; avance and ajuste_par measure the rest.
+        const qint32 a = avances_[c];
+        suma += a >= 0 ? a : avance(c);
+        if (i > 0) {
+            qint16 p = pares_[static_cast<std::size_t>(antes) * 256 + c];
+            if (p == ParSinMedir) p = ajuste_par(antes, c);
+            if (p == ParEntero) return -1;
+            suma += p;
+        }
+        antes = c;
     }
     // Rounded as the shaping's own width, half a pixel up.
     return static_cast<int>((suma + 32) >> 6);
