@@ -378,6 +378,32 @@ namespace {
 // below half the 15th digit's); of 16 or 17, rounding them again gives the 15 digits of v but
 // where they lie too close to the half, and then nothing.
 std::optional<Decimal15> decimal15_breve(double v) {
+    // Most values first: |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power
+    // of ten (up to 10^22), in one rounding: within 1/16 of the exact product, which is below
+    // 2^50. Its nearest whole number is that of the exact product but where the fraction lies
+    // within reach of a half, and it lies between 10^14 and 10^15 when the product does but at
+    // 10^14 itself.
+    const double a = std::fabs(v);
+    if (a >= 1e-8 && a < 1e15) {
+        const auto escalado = [a](int e) {
+            const int k = 14 - e;
+            return a * (k <= 15 ? detalle::potencias10[k] : detalle::potencias10[k - 7] * 1e7);
+        };
+        const int k2 = std::ilogb(a);
+        int e = std::clamp(k2 >= 0 ? k2 * 30103 / 100000 : -((-k2 * 30103 + 99999) / 100000), -8, 14);
+        double x = escalado(e);
+        if (x >= 1e15 && e < 14) x = escalado(++e);
+        else if (x <= 1e14 && e > -8) x = escalado(--e);
+        if (x > 1e14 && x < 1e15) {
+            const double entera = std::floor(x);
+            const double fraccion = x - entera;
+            if (std::fabs(fraccion - 0.5) > 0.1) {
+                const auto m = static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
+                if (m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
+                return Decimal15{m, e};
+            }
+        }
+    }
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     const char* p = buf;
