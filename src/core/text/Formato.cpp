@@ -397,7 +397,7 @@ std::optional<Decimal15> decimal15_breve(double v) {
         if (x > 1e14 && x < 1e15) {
             const double entera = std::floor(x);
             const double fraccion = x - entera;
-            if (std::fabs(fraccion - 0.5) > 0.1) {
+            if (std::fabs(fraccion - 0.5) > 0.07) {
                 const auto m = static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
                 if (m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
                 return Decimal15{m, e};
