@@ -373,16 +373,13 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
 
 namespace {
 
-// decimal15 from the shortest text that reads back as v, which is far cheaper to write than 15
-// digits rounded: up to 15 digits it is their rounding (v is within half its last place, far
-// below half the 15th digit's); of 16 or 17, rounding them again gives the 15 digits of v but
-// where they lie too close to the half, and then nothing.
+// decimal15 without writing 15 rounded digits, which is most of what a real number's text costs;
+// nothing where the rounding could come out otherwise.
 std::optional<Decimal15> decimal15_breve(double v) {
-    // Most values first: |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power
-    // of ten (up to 10^22), in one rounding: within 1/16 of the exact product, which is below
-    // 2^50. Its nearest whole number is that of the exact product but where the fraction lies
-    // within reach of a half, and it lies between 10^14 and 10^15 when the product does but at
-    // 10^14 itself.
+    // |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power of ten (up to
+    // 10^22), in one rounding: within 1/16 of the exact product, which is below 2^50. Its nearest
+    // whole number is that of the exact product but where the fraction lies within reach of a
+    // half, and it lies between 10^14 and 10^15 when the product does but at 10^14 itself.
     const double a = std::fabs(v);
     if (a >= 1e-8 && a < 1e15) {
         const auto escalado = [a](int e) {
@@ -404,6 +401,9 @@ std::optional<Decimal15> decimal15_breve(double v) {
             }
         }
     }
+    // The shortest text that reads back as v: up to 15 digits they are its rounding (v lies
+    // within half its last place, far below half the 15th digit's); of 16 or 17, rounding them
+    // again gives those of v but where they lie too close to the half.
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     const char* p = buf;

@@ -1,10 +1,10 @@
 #include "ui/dialogs/search/ModeloRegistros.h"
 
 #include "core/base/Twips.h"
-#include "core/text/Formato.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
+#include "core/text/Formato.h"
 
 #include <QDate>
 #include <QFontMetrics>
