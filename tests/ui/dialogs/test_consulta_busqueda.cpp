@@ -606,6 +606,7 @@ TEST_F(ConsultaBusqueda, TheListShowsEachValueAsTheRecordsetReadsIt) {
         bd->Execute("UPDATE Articulos SET Descripcion = x'C3B16162FF' WHERE Referencia = 'R0007'");
         bd->Execute("UPDATE Articulos SET Descripcion = 42 WHERE Referencia = 'R0008'");
         bd->Execute("UPDATE Articulos SET \"Fecha Alta\" = '2024-13-45' WHERE Referencia = 'R0009'");
+        bd->Execute("UPDATE Articulos SET \"Fecha Alta\" = '1899-12-30' WHERE Referencia = 'R0010'");
         t.confirma();
     }
     Estado e = busqueda_articulos({"Referencia", "Descripcion", "PVP1", "Stock", "Fecha Alta", "Observaciones"},
