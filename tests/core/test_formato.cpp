@@ -394,3 +394,34 @@ TEST_F(Formato, DatesAndTimesAreReadDayFirst) {
                           "13:00 PM", "05-03-202410:30", "1234", "5 marzito 2024", "05-03-12345"})
         EXPECT_FALSE(es_fecha(QString::fromUtf8(t))) << t;
 }
+
+// The short text of a real number written without a QString is formatea's own, or left to it.
+TEST_F(Formato, ShortRealTextIsFormateasOrNone) {
+    std::vector<double> valores = {0.0, -0.0, 1.0, -1.0, 7.0, 1000.0, -1234567.0, 999999999999999.0,
+                                   1e15, -1e15, 1e300, 0.1, 0.2 + 0.1, 1.0 / 3, -2.0 / 7, 14285.714285714286,
+                                   2.0000000000000004, 0.5, 1e-5, 1.5e-16, 1e-17, 123456789012.345,
+                                   -0.000123, 1e14 + 0.5, 5e-324, std::numeric_limits<double>::max(),
+                                   999999999999999.9, 0.99999999999999994, 99999999999999.95, 1e-8,
+                                   9.9999999999999995e-9, 1e14, 1e14 - 0.015625, 123456789012312.5,
+                                   1234567890123.125, 0.30000000000000004, 9.5, 0.15, 1.005, 2.675,
+                                   std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 azar(20270101);
+    for (int i = 0; i < 100000; ++i) {
+        // Every magnitude a price, a stock or a quotient of them takes, and whole numbers of each.
+        const double e = std::uniform_real_distribution<double>(-18, 17)(azar);
+        double v = std::pow(10.0, e) * (azar() % 2 ? 1 : -1);
+        if (i % 4 == 0) v = std::round(v);
+        if (i % 4 == 1) v = static_cast<double>(static_cast<qint64>(azar() % 100000000)) / 7.0;
+        valores.push_back(v);
+    }
+    int rapidos = 0;
+    for (const double v : valores) {
+        char t[40];
+        const int n = texto_real_breve(v, t);
+        if (n < 0) continue;
+        ++rapidos;
+        ASSERT_EQ(QString::fromLatin1(t, n), formatea(QVariant(v))) << std::to_string(v);
+    }
+    EXPECT_GT(rapidos, 90000);  // all but the very large and the very small
+}

@@ -371,6 +371,115 @@ QString formatea(const QVariant& valor, std::optional<int> tipo, qint16 digitos,
     }
 }
 
+namespace {
+
+// decimal15 without writing 15 rounded digits, which is most of what a real number's text costs;
+// nothing where the rounding could come out otherwise.
+std::optional<Decimal15> decimal15_breve(double v) {
+    // |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power of ten (up to
+    // 10^22), in one rounding: within 1/16 of the exact product, which is below 2^50. Its nearest
+    // whole number is that of the exact product but where the fraction lies within reach of a
+    // half, and it lies between 10^14 and 10^15 when the product does but at 10^14 itself.
+    const double a = std::fabs(v);
+    if (a >= 1e-8 && a < 1e15) {
+        const auto escalado = [a](int e) {
+            const int k = 14 - e;
+            return a * (k <= 15 ? detalle::potencias10[k] : detalle::potencias10[k - 7] * 1e7);
+        };
+        const int k2 = std::ilogb(a);
+        int e = std::clamp(k2 >= 0 ? k2 * 30103 / 100000 : -((-k2 * 30103 + 99999) / 100000), -8, 14);
+        double x = escalado(e);
+        if (x >= 1e15 && e < 14) x = escalado(++e);
+        else if (x <= 1e14 && e > -8) x = escalado(--e);
+        if (x > 1e14 && x < 1e15) {
+            const double entera = std::floor(x);
+            const double fraccion = x - entera;
+            if (std::fabs(fraccion - 0.5) > 0.07) {
+                const auto m = static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
+                if (m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
+                return Decimal15{m, e};
+            }
+        }
+    }
+    // The shortest text that reads back as v: up to 15 digits they are its rounding (v lies
+    // within half its last place, far below half the 15th digit's); of 16 or 17, rounding them
+    // again gives those of v but where they lie too close to the half.
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const char* p = buf;
+    std::uint64_t m = static_cast<std::uint64_t>(*p++ - '0');
+    int cifras = 1;
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++cifras) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p >= r.ptr || *p != 'e' || cifras > 17) return std::nullopt;
+    ++p;
+    const bool negativo = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    for (; p < r.ptr; ++p) e = e * 10 + (*p - '0');
+    if (negativo) e = -e;
+    if (cifras <= 15) return Decimal15{m * potencias10[static_cast<std::size_t>(15 - cifras)], e};
+    if (cifras == 16) m *= 10;
+    // 17 digits: the last two in units of the 17th, v within 11.1 of them.
+    const std::uint64_t resto = m % 100;
+    m /= 100;
+    if (resto >= 50 - 15 && resto <= 50 + 15) return std::nullopt;
+    if (resto > 50 && ++m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
+    return Decimal15{m, e};
+}
+
+}  // namespace
+
+int texto_real_breve(double v, char* destino) {
+    char* p = destino;
+    if (!std::isfinite(v)) return 0;
+    if (v == 0) {
+        *p = '0';
+        return 1;
+    }
+    const std::optional<Decimal15> breve = decimal15_breve(v);
+    const Decimal15 d = breve ? *breve : decimal15(v);
+    const bool entero = d.exponente >= 14 ||
+                        (d.exponente >= 0 && d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0);
+    if (entero) {
+        // fijo(v, 0, true, 0) for a whole number held exactly; any other goes the long way.
+        const double a = std::fabs(v);
+        if (!(a < 1e15) || a != std::trunc(a)) return -1;
+        char dig[24];
+        const auto r = std::to_chars(dig, dig + sizeof dig, static_cast<std::uint64_t>(a));
+        const auto n = static_cast<std::size_t>(r.ptr - dig);
+        if (v < 0) *p++ = '-';
+        std::size_t primero = n % 3 == 0 ? 3 : n % 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i >= primero && (i - primero) % 3 == 0) *p++ = '.';
+            *p++ = dig[i];
+        }
+        return static_cast<int>(p - destino);
+    }
+    // texto_plano with the digits already at hand.
+    char man[24];
+    const auto r = std::to_chars(man, man + sizeof man, d.mantisa);
+    int largo = static_cast<int>(r.ptr - man);
+    while (largo > 1 && man[largo - 1] == '0') --largo;
+    const int entera = d.exponente + 1;
+    if (entera < -16) return -1;
+    if (v < 0) *p++ = '-';
+    if (entera <= 0) {
+        *p++ = '0';
+        *p++ = ',';
+        for (int i = 0; i < -entera; ++i) *p++ = '0';
+        for (int i = 0; i < largo; ++i) *p++ = man[i];
+    } else if (entera >= largo) {
+        for (int i = 0; i < largo; ++i) *p++ = man[i];
+        for (int i = largo; i < entera; ++i) *p++ = '0';
+    } else {
+        for (int i = 0; i < entera; ++i) *p++ = man[i];
+        *p++ = ',';
+        for (int i = entera; i < largo; ++i) *p++ = man[i];
+    }
+    return static_cast<int>(p - destino);
+}
+
 double redondea(double valor, int decimales) {
     if (!std::isfinite(valor) || valor == 0) return valor;
     if (decimales < 0) decimales = 0;

@@ -30,6 +30,10 @@ constexpr int Codigo = 99;  // whole numbers padded with zeros to five digits
 // plain two-decimal output.
 QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt, qint16 digitos = 0,
                  bool agrupado = true);
+// formatea(v) of a real number (no kind) written as Latin-1 into `destino`, which has room for 40:
+// its length (0 for the empty text), or -1 for a value it leaves to formatea (a whole number
+// from 10^15 on or not held exactly, a number below 10^-17).
+int texto_real_breve(double v, char* destino);
 // The decimals a real number of format kind `tipo` is shown with (0 for a kind outside the list).
 int decimales_de_formato(int tipo);
 // A postal code as the printed company data show it: a whole number as five digits ("08001" for

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QFont>
 #include <algorithm>
+#include <limits>
 #include <QDateTime>
 
 namespace tarnex {
@@ -650,6 +651,77 @@ TEST_F(ConsultaBusqueda, ASearchNoIndexNarrowsShowsTheWholeStatementsRowsPageByP
     EXPECT_TRUE(busqueda::construye_consulta(*bd, cli).sql_pagina.contains("UNION ALL"));
     EXPECT_EQ(paginas(cli), busca(cli));
     EXPECT_EQ(paginas(cli).size(), 7);
+}
+
+// The list's texts are those of each cell's value as a recordset types it, whatever is stored:
+// numbers of every size and sign, whole ones in a real column, a number column holding text, a
+// blob where text goes, Nulls, accents, "€" and long notes; page after page, and sorted. Each
+// column is as wide as its widest text measured whole.
+TEST_F(ConsultaBusqueda, TheListShowsEachValueAsTheRecordsetReadsIt) {
+    const QString largo = QStringLiteral("Nota larga con ñ y € ").repeated(300);
+    const QVariantList precios = {0.0, -0.0, 1.0 / 3, -2.0 / 7, 1234.0, -1234567.0, 1e15, 1e300, 1e-20,
+                                  0.1 + 0.2, 99999999999999.9, QVariant(), 14285.714285714286};
+    const QVariantList stocks = {0, -1, 7, std::numeric_limits<qint32>::max(), QVariant(), -99999};
+    const QStringList textos = {"Tornillo", "Peña Ñandú", "Caja 5€", "", "AVAVA WAWA", "日本語", "x"};
+    const int n = busqueda::ModeloRegistros::Pagina + 37;
+    {
+        Transaccion t(*bd);
+        for (int i = 0; i < n; ++i)
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'))},
+                              {"Descripcion", i % 11 == 5 ? QVariant() : QVariant(textos[i % textos.size()] + QString::number(i))},
+                              {"PVP1", precios[i % precios.size()]},
+                              {"Stock", stocks[i % stocks.size()]},
+                              {"Fecha Alta", i % 4 ? QVariant(QDate(2024, 2, 29).addDays(i)) : QVariant()},
+                              {"Observaciones", i % 9 == 0 ? largo + QString::number(i) : QStringLiteral("Línea\nsegunda")}});
+        // What a recordset reads from values stored past the field's type.
+        bd->Execute("UPDATE Articulos SET PVP1 = 'no es número' WHERE Referencia = 'R0003'");
+        bd->Execute("UPDATE Articulos SET Stock = '12abc' WHERE Referencia = 'R0004'");
+        bd->Execute("UPDATE Articulos SET Stock = 2.5 WHERE Referencia = 'R0006'");
+        bd->Execute("UPDATE Articulos SET Descripcion = x'C3B16162FF' WHERE Referencia = 'R0007'");
+        bd->Execute("UPDATE Articulos SET Descripcion = 42 WHERE Referencia = 'R0008'");
+        bd->Execute("UPDATE Articulos SET \"Fecha Alta\" = '2024-13-45' WHERE Referencia = 'R0009'");
+        bd->Execute("UPDATE Articulos SET \"Fecha Alta\" = '1899-12-30' WHERE Referencia = 'R0010'");
+        t.confirma();
+    }
+    Estado e = busqueda_articulos({"Referencia", "Descripcion", "PVP1", "Stock", "Fecha Alta", "Observaciones"},
+                                  "Referencia", "Empieza por");
+    e.texto_busqueda = "r";
+    const QFont fuente(QStringLiteral("Sans Serif"), 10);
+    busqueda::ModeloRegistros m;
+    m.carga(*bd, busqueda::construye_consulta(*bd, e), fuente);
+    EXPECT_EQ(m.rowCount(), busqueda::ModeloRegistros::Pagina);
+    ASSERT_TRUE(m.canFetchMore({}));
+    m.fetchMore({});
+    const QList<QStringList> esperadas = busca(e);
+    ASSERT_EQ(esperadas.size(), n);
+    auto filas = [&] {
+        QList<QStringList> l;
+        for (int f = 0; f < m.rowCount(); ++f) {
+            QStringList fila;
+            for (int c = 0; c < m.columnCount(); ++c) fila << m.texto(f, c);
+            l << fila;
+        }
+        return l;
+    };
+    EXPECT_EQ(filas(), esperadas);
+    EXPECT_EQ(m.data(m.index(2, 2), Qt::DisplayRole).toString(), esperadas[2][2]);
+    const QFontMetrics medida(fuente);
+    for (int c = 0; c < m.columnCount(); ++c) {
+        int esperado = busqueda::ancho_twips(medida, m.headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                                         .toString()
+                                                         .remove(QStringLiteral(" ▲")) +
+                                                     QStringLiteral(" ▲"));
+        for (const QStringList& f : esperadas) esperado = std::max(esperado, busqueda::ancho_twips(medida, f[c]));
+        EXPECT_EQ(m.anchos()[static_cast<std::size_t>(c)], esperado) << c;
+    }
+    // Sorted by the text shown, blind to letter case, the ties in key order.
+    m.sort(1, Qt::DescendingOrder);
+    QList<QStringList> ordenadas = esperadas;
+    std::stable_sort(ordenadas.begin(), ordenadas.end(), [](const QStringList& a, const QStringList& b) {
+        return QString::compare(a[1], b[1], Qt::CaseInsensitive) > 0;
+    });
+    EXPECT_EQ(filas(), ordenadas);
 }
 
 // A text the search index narrows, in a file whose rows were mostly added in the order of their

@@ -893,6 +893,30 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     return c;
 }
 
+namespace {
+const std::array<std::array<const char*, 3>, 5> busquedas_codigo{{
+    {"Cliente", "Clientes", "Razon Social"},
+    {"Proveedor", "Proveedores", "Razon Social"},
+    {"Obra", "Obras", "Nombre"},
+    {"Representante", "Representantes", "Nombre"},
+    {"Empleado", "Empleados", "Nombre"},
+}};
+}  // namespace
+
+ViaCelda via_celda(const Consulta& c, const Columna& col) {
+    // The branches of texto_celda, in its order.
+    if (col.origen < 0) return ViaCelda::Otra;
+    if (col.clave) {
+        if (c.familia != Familia::Normal) return ViaCelda::Otra;
+        return col.clase == ClaseCampo::Texto ? ViaCelda::Tal : ViaCelda::Otra;
+    }
+    if (col.titulo == NumeroEmision || col.clase == ClaseCampo::Calculada) return ViaCelda::Otra;
+    for (const auto& b : busquedas_codigo)
+        if (col.titulo == QLatin1String(b[0])) return ViaCelda::Otra;
+    if (col.titulo == QLatin1String("Importe")) return ViaCelda::Otra;
+    return ViaCelda::Formato;
+}
+
 QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs) {
     std::vector<QVariant> fila(static_cast<std::size_t>(rs.Campos()));
     for (std::size_t i = 0; i < fila.size(); ++i) fila[i] = rs.valor(static_cast<int>(i));
@@ -919,14 +943,7 @@ QString texto_celda(const Consulta& c, const Columna& col, const std::vector<QVa
         const qint32 numero = a_largo(formatea(valor(0)));
         return total_documento(numero, tipo_documento(c.tabla), QString(), col.titulo, true);
     }
-    static const std::array<std::array<const char*, 3>, 5> busquedas{{
-        {"Cliente", "Clientes", "Razon Social"},
-        {"Proveedor", "Proveedores", "Razon Social"},
-        {"Obra", "Obras", "Nombre"},
-        {"Representante", "Representantes", "Nombre"},
-        {"Empleado", "Empleados", "Nombre"},
-    }};
-    for (const auto& [titulo, tabla, nombre] : busquedas)
+    for (const auto& [titulo, tabla, nombre] : busquedas_codigo)
         if (col.titulo == QLatin1String(titulo))
             return descripcion_codigo(QString::fromUtf8(tabla), formatea(v),
                                       QString::fromUtf8(nombre), true, true);

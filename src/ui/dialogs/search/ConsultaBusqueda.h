@@ -95,5 +95,11 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e);
 QString texto_celda(const Consulta& c, const Columna& col, const Recordset& rs);
 QString texto_celda(const Consulta& c, const Columna& col, const std::vector<QVariant>& fila);
 
+// What texto_celda does with a column's value: `Tal` its text as it is (a text key: v.toString()),
+// `Formato` formatea(v) with no kind, `Otra` more than the value alone (a code's description, a
+// total, an amount in the currency, a padded number key).
+enum class ViaCelda { Tal, Formato, Otra };
+ViaCelda via_celda(const Consulta& c, const Columna& col);
+
 }  // namespace busqueda
 }  // namespace tarnex

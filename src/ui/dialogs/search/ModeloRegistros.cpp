@@ -2,8 +2,11 @@
 
 #include "core/base/Twips.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
+#include "core/text/Formato.h"
 
+#include <QDate>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -11,6 +14,7 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tarnex::busqueda {
@@ -39,6 +43,9 @@ void ModeloRegistros::vacia() {
     beginResetModel();
     consulta_ = {};
     filas_.clear();
+    celdas_.clear();
+    textos_.clear();
+    vias_.clear();
     anchos_.clear();
     maximo_px_.clear();
     marcas_.clear();
@@ -53,6 +60,9 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
     bd_ = &bd;
     consulta_ = std::move(consulta);
     filas_.clear();
+    celdas_.clear();
+    textos_.clear();
+    vias_.clear();
     // The widths of letters and captions hold while the font does: a search run again in the
     // same list measures only what it has not measured yet.
     if (!medida_ || fuente_ != fuente) {
@@ -76,6 +86,7 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
         maximo_px_.push_back(*t);
         anchos_.push_back(twips_de(maximo_px_.back(), ppp_));
         marcas_.push_back(c.clave ? 1 : 0);
+        vias_.push_back(via_celda(consulta_, c));
     }
     leidas_ = 0;
     completo_ = false;
@@ -96,25 +107,119 @@ void ModeloRegistros::lee_pagina() {
                                                        : consulta_.sql_pagina;
     int n = 0;
     bool anchos = false;
-    bd_->recorre_consulta(sql, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
-                          [&](std::vector<QVariant>& valores) {
-                              Fila f;
-                              f.textos.reserve(static_cast<qsizetype>(consulta_.columnas.size()));
-                              for (std::size_t c = 0; c < consulta_.columnas.size(); ++c) {
-                                  QString t = texto_celda(consulta_, consulta_.columnas[c], valores);
-                                  if (mide(c, t)) anchos = true;
-                                  f.textos << std::move(t);
-                              }
-                              filas_.push_back(std::move(f));
-                              ++n;
-                          });
+    const std::size_t columnas = consulta_.columnas.size();
+    const auto pagina_n = static_cast<quint32>(textos_.size());
+    std::u16string& pagina = textos_.emplace_back();
+    std::vector<FilaConsulta::ValorLeido> leidos;
+    std::vector<QVariant> valores;
+    recorre_consulta_directa(
+        *bd_, sql, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
+        [&](const FilaConsulta& f) {
+            leidos.resize(static_cast<std::size_t>(f.columnas()));
+            f.lee_fila(leidos.data());
+            bool con_valores = false;  // `valores` holds this row's, for the texts made from a QVariant
+            const Fila fila{celdas_.size(), static_cast<quint16>(columnas), false};
+            for (std::size_t c = 0; c < columnas; ++c) {
+                const Columna& col = consulta_.columnas[c];
+                const auto inicio = pagina.size();
+                bool hecho = false;
+                if (vias_[c] != ViaCelda::Otra && static_cast<std::size_t>(col.origen) < leidos.size()) {
+                    // What texto_celda makes of the value, without making the value.
+                    const FilaConsulta::ValorLeido& v = leidos[static_cast<std::size_t>(col.origen)];
+                    switch (v.clase) {
+                        case FilaConsulta::Nulo: hecho = true; break;
+                        case FilaConsulta::Texto:
+                            if (agrega_ascii(pagina, c, v.utf8, v.largo, hecho)) anchos = true;
+                            if (!hecho) {
+                                if (agrega(pagina, c, v.utf8 ? QString::fromUtf8(v.utf8, v.largo) : QString()))
+                                    anchos = true;
+                                hecho = true;
+                            }
+                            break;
+                        case FilaConsulta::Entero:
+                            if (vias_[c] == ViaCelda::Formato) {
+                                // formatea's whole number: its digits, the sign before them.
+                                char d[24];
+                                const auto r = std::to_chars(d, d + sizeof d, v.entero);
+                                if (agrega_ascii(pagina, c, d, static_cast<int>(r.ptr - d), hecho)) anchos = true;
+                            }
+                            break;
+                        case FilaConsulta::Doble:
+                            if (vias_[c] == ViaCelda::Formato) {
+                                char d[40];
+                                const int largo = texto_real_breve(v.doble, d);
+                                if (largo >= 0) {
+                                    if (agrega_ascii(pagina, c, d, largo, hecho)) anchos = true;
+                                } else {
+                                    if (agrega(pagina, c, formatea(QVariant(v.doble)))) anchos = true;
+                                    hecho = true;
+                                }
+                            }
+                            break;
+                        case FilaConsulta::Fecha:
+                            if (vias_[c] == ViaCelda::Formato) {
+                                if (agrega(pagina, c, formatea(QVariant(QDate::fromJulianDay(v.entero)))))
+                                    anchos = true;
+                                hecho = true;
+                            }
+                            break;
+                        case FilaConsulta::Otro: break;
+                    }
+                }
+                if (!hecho) {
+                    if (!con_valores) {
+                        valores.resize(static_cast<std::size_t>(f.columnas()));
+                        for (int i = 0; i < f.columnas(); ++i) valores[static_cast<std::size_t>(i)] = f.valor(i);
+                        con_valores = true;
+                    }
+                    if (agrega(pagina, c, texto_celda(consulta_, col, valores))) anchos = true;
+                }
+                celdas_.push_back({pagina_n, static_cast<quint32>(inicio),
+                                   static_cast<quint32>(pagina.size() - inicio)});
+            }
+            filas_.push_back(fila);
+            ++n;
+        });
     leidas_ += n;
     if (n < Pagina) {
         completo_ = true;
         // Nothing found: the one row that stands for no record.
-        if (filas_.empty()) filas_.push_back({{Ninguno}, false});
+        if (filas_.empty()) {
+            const auto inicio = static_cast<quint32>(pagina.size());
+            pagina.append(reinterpret_cast<const char16_t*>(Ninguno.utf16()), static_cast<std::size_t>(Ninguno.size()));
+            filas_.push_back({celdas_.size(), 1, false});
+            celdas_.push_back({pagina_n, inicio, static_cast<quint32>(Ninguno.size())});
+        }
     }
     if (anchos) emit anchos_cambiados();
+}
+
+bool ModeloRegistros::agrega(std::u16string& pagina, std::size_t c, QStringView texto) {
+    pagina.append(reinterpret_cast<const char16_t*>(texto.utf16()), static_cast<std::size_t>(texto.size()));
+    return mide(c, texto);
+}
+
+bool ModeloRegistros::agrega_ascii(std::u16string& pagina, std::size_t c, const char* datos, int largo,
+                                   bool& hecho) {
+    hecho = largo <= 0;  // no text: nothing to add
+    if (hecho) return false;
+    const std::size_t inicio = pagina.size();
+    pagina.resize(inicio + static_cast<std::size_t>(largo));
+    char16_t* p = pagina.data() + inicio;
+    // The letters' own widths summed as they are copied: mide's first look at the text.
+    qsizetype suma = 0;
+    for (int i = 0; i < largo; ++i) {
+        const auto b = static_cast<unsigned char>(datos[i]);
+        if (b >= 0x80) {
+            pagina.resize(inicio);
+            return false;
+        }
+        p[i] = b;
+        const int a = letras_[b];
+        suma += a >= 0 ? a : letra(b);
+    }
+    hecho = true;
+    return mide_suma(c, QStringView(p, largo), suma);
 }
 
 int ModeloRegistros::letra(char16_t c) {
@@ -162,35 +267,44 @@ qint16 ModeloRegistros::ajuste_par(char16_t antes, char16_t c) {
     return p;
 }
 
-int ModeloRegistros::ancho_de_letras(const QString& texto) {
+int ModeloRegistros::ancho_de_letras(QStringView texto) {
     qint64 suma = 0;
+    char16_t antes = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto[i].unicode();
-        suma += avance(c);
-        if (i == 0) continue;
-        const qint16 p = ajuste_par(texto[i - 1].unicode(), c);
-        if (p == ParEntero) return -1;
-        suma += p;
+        // What is measured already is taken here; avance and ajuste_par measure the rest.
+        const qint32 a = avances_[c];
+        suma += a >= 0 ? a : avance(c);
+        if (i > 0) {
+            qint16 p = pares_[static_cast<std::size_t>(antes) * 256 + c];
+            if (p == ParSinMedir) p = ajuste_par(antes, c);
+            if (p == ParEntero) return -1;
+            suma += p;
+        }
+        antes = c;
     }
     // Rounded as the shaping's own width, half a pixel up.
     return static_cast<int>((suma + 32) >> 6);
 }
 
-bool ModeloRegistros::mide(std::size_t c, const QString& texto) {
+bool ModeloRegistros::mide(std::size_t c, QStringView texto) {
     if (texto.isEmpty()) return false;
-    int& maximo = maximo_px_[c];
     qsizetype suma = 0;
-    bool latinas = true;
     for (QChar l : texto) {
-        if (l.unicode() >= 256) {
-            latinas = false;
-            break;
-        }
+        if (l.unicode() >= 256) return mide_suma(c, texto, -1);
         suma += letra(l.unicode());
     }
+    return mide_suma(c, texto, suma);
+}
+
+// mide with the sum of the letters' own widths known; -1 for a text with a letter from 256 on.
+bool ModeloRegistros::mide_suma(std::size_t c, QStringView texto, qsizetype suma) {
+    if (texto.isEmpty()) return false;
+    int& maximo = maximo_px_[c];
+    const bool latinas = suma >= 0;
     if (latinas && suma + texto.size() < maximo) return false;
     const int sin_forma = latinas ? ancho_de_letras(texto) : -1;
-    const int ancho = sin_forma >= 0 ? sin_forma : medida_->horizontalAdvance(texto);
+    const int ancho = sin_forma >= 0 ? sin_forma : medida_->horizontalAdvance(texto.toString());
     if (ancho <= maximo) return false;
     maximo = ancho;
     const int twips = twips_de(ancho, ppp_);
@@ -218,9 +332,15 @@ int ModeloRegistros::columnCount(const QModelIndex& padre) const {
     return padre.isValid() ? 0 : static_cast<int>(consulta_.columnas.size());
 }
 
+QStringView ModeloRegistros::vista(const Fila& f, int columna) const {
+    if (columna < 0 || columna >= f.celdas) return {};
+    const Celda& c = celdas_[f.primera + static_cast<std::size_t>(columna)];
+    return QStringView(textos_[c.pagina].data() + c.inicio, static_cast<qsizetype>(c.largo));
+}
+
 QString ModeloRegistros::texto(int fila, int columna) const {
     if (fila < 0 || fila >= static_cast<int>(filas_.size())) return {};
-    return filas_[static_cast<std::size_t>(fila)].textos.value(columna);
+    return vista(filas_[static_cast<std::size_t>(fila)], columna).toString();
 }
 
 bool ModeloRegistros::marcada(int fila) const {
@@ -238,7 +358,7 @@ QVariant ModeloRegistros::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
     const auto& f = filas_[static_cast<std::size_t>(i.row())];
     switch (rol) {
-    case Qt::DisplayRole: return f.textos.value(i.column());
+    case Qt::DisplayRole: return vista(f, i.column()).toString();
     case Qt::CheckStateRole:
         if (con_casillas && i.column() == 0) return f.marcada ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -315,8 +435,7 @@ void ModeloRegistros::sort(int columna, Qt::SortOrder orden) {
     emit layoutAboutToBeChanged();
     // The list's own text order, blind to letter case: "10" before "9".
     std::stable_sort(filas_.begin(), filas_.end(), [&](const Fila& a, const Fila& b) {
-        const int r = QString::compare(a.textos.value(columna), b.textos.value(columna),
-                                       Qt::CaseInsensitive);
+        const int r = vista(a, columna).compare(vista(b, columna), Qt::CaseInsensitive);
         return orden == Qt::AscendingOrder ? r < 0 : r > 0;
     });
     for (std::size_t c = 0; c < marcas_.size(); ++c)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tarnex::busqueda {
@@ -60,23 +61,35 @@ signals:
     void anchos_cambiados();
 
 private:
+    // A row's texts are its cells in `celdas_`, each a piece of a page's text in `textos_`: one
+    // buffer a page, not a string a cell.
     struct Fila {
-        QStringList textos;
+        std::size_t primera = 0;  // its first cell
+        quint16 celdas = 0;
         bool marcada = false;
     };
+    struct Celda {
+        quint32 pagina = 0, inicio = 0, largo = 0;
+    };
+    QStringView vista(const Fila& f, int columna) const;
     void lee_pagina();
+    // Adds a text to the page being read and widens its column when it needs to.
+    bool agrega(std::u16string& pagina, std::size_t c, QStringView texto);
+    // The same for a text of UTF-8 bytes; false in `hecho` when they are not all below 128.
+    bool agrega_ascii(std::u16string& pagina, std::size_t c, const char* datos, int largo, bool& hecho);
+    bool mide_suma(std::size_t c, QStringView texto, qsizetype suma);
     // Widens column `c` when `texto` is wider than every text it shows so far. A text is
     // measured only when it could be: the sum of its letters' own widths, with a pixel a letter
     // to spare for the pairs the font sets closer or apart, is below the widest so far for
     // most cells of a page, and that needs no shaping of the text.
-    bool mide(std::size_t c, const QString& texto);
+    bool mide(std::size_t c, QStringView texto);
     int letra(char16_t c);
     // The width of a text of letters below 256 as the sum of its letters' own advances and of
     // the kerning of each pair of neighbours; -1 when a pair shapes into other glyphs than its
     // letters alone (a ligature, a letter from another font). Each letter and each pair is
     // shaped once for the font, so that most texts need no shaping of their own; the advances
     // are sums of whole 64ths of a pixel, as the shaping adds them.
-    int ancho_de_letras(const QString& texto);
+    int ancho_de_letras(QStringView texto);
     // What a pair adds to its letters' advances, in 64ths of a pixel, or `ParEntero`.
     qint16 ajuste_par(char16_t antes, char16_t c);
     qint32 avance(char16_t c);
@@ -84,6 +97,9 @@ private:
     BaseDatos* bd_ = nullptr;
     Consulta consulta_;
     std::vector<Fila> filas_;
+    std::vector<Celda> celdas_;
+    std::vector<std::u16string> textos_;  // each page's texts, one after another
+    std::vector<ViaCelda> vias_;          // how each column's text is made
     std::vector<int> anchos_;
     std::vector<int> marcas_;
     std::unique_ptr<QFontMetrics> medida_;
