@@ -1,5 +1,6 @@
 #include "ui/dialogs/search/ConsultaBusqueda.h"
 
+#include "AnchosBusqueda.h"
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
@@ -258,8 +259,9 @@ TEST_F(ConsultaBusqueda, TheSearchIndexFindsTheSameRowsAsReadingTheTable) {
     for (const auto& [e, p] : busquedas) {
         con_indice.push_back(claves(e));
         if (busqueda::construye_consulta(*bd, e).sql.contains(".busqueda")) ++indexadas;
-        else if (e.opcion_busqueda == "Contiene") EXPECT_TRUE(p.size() < 3 || p.contains('*') || p.contains('?') || p.contains('_'))
-                 << p.toStdString();
+        else if (e.opcion_busqueda == "Contiene") {
+            EXPECT_TRUE(p.size() < 3 || p.contains('*') || p.contains('?') || p.contains('_')) << p.toStdString();
+        }
     }
     EXPECT_GE(indexadas, 100);
     // "Empieza por" a plain text (one or two characters too): the rows whose text starts with it,
@@ -326,8 +328,9 @@ TEST_F(ConsultaBusqueda, TheNotesIndexFindsTheSameRowsAsReadingTheTable) {
     for (const Estado& b : busquedas) {
         con_indice.push_back(claves(b));
         const bool literal = b.texto_busqueda.size() >= 3 && !b.texto_busqueda.contains('*');
-        if (b.opcion_busqueda == "Contiene" && literal)
+        if (b.opcion_busqueda == "Contiene" && literal) {
             EXPECT_TRUE(busqueda::construye_consulta(*bd, b).sql.contains(".busqueda")) << b.texto_busqueda.toStdString();
+        }
     }
     EXPECT_EQ(claves(busquedas[patrones.indexOf("aguja") * 3]), QStringList{"N3"});
     EXPECT_EQ(claves(busquedas[patrones.indexOf("ñu") * 3 + 2]), QStringList{"N4"});
@@ -451,7 +454,9 @@ TEST_F(ConsultaBusqueda, AStartReadFromTheStartIndexListsTheStatementsRowsInKeyO
         QStringList esperadas;
         bd->recorre_consulta(c.sql + ", rowid", c.valores,
                              [&](std::vector<QVariant>& f) { esperadas << f[0].toString() + u'|' + f[1].toString(); });
-        if (QByteArray(k.texto) == "inoxab" || QByteArray(k.texto) == "tuerca") ASSERT_GT(esperadas.size(), 2000);
+        if (QByteArray(k.texto) == "inoxab" || QByteArray(k.texto) == "tuerca") {
+            ASSERT_GT(esperadas.size(), 2000);
+        }
         busqueda::ModeloRegistros m;
         m.carga(*bd, c, QFont());
         auto filas = [&m] {
@@ -708,10 +713,7 @@ TEST_F(ConsultaBusqueda, TheListShowsEachValueAsTheRecordsetReadsIt) {
     EXPECT_EQ(m.data(m.index(2, 2), Qt::DisplayRole).toString(), esperadas[2][2]);
     const QFontMetrics medida(fuente);
     for (int c = 0; c < m.columnCount(); ++c) {
-        int esperado = busqueda::ancho_twips(medida, m.headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                                         .toString()
-                                                         .remove(QStringLiteral(" ▲")) +
-                                                     QStringLiteral(" ▲"));
+        int esperado = prueba::ancho_titulo_busqueda(medida, m, c);
         for (const QStringList& f : esperadas) esperado = std::max(esperado, busqueda::ancho_twips(medida, f[c]));
         EXPECT_EQ(m.anchos()[static_cast<std::size_t>(c)], esperado) << c;
     }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/search/frmBuscar.h"
 
+#include "AnchosBusqueda.h"
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
@@ -113,10 +114,7 @@ TEST_F(FrmBuscar, ColumnWidthsAreThoseOfTheWidestTextMeasuredWhole) {
         ASSERT_EQ(m.rowCount(), nombres.size());
         const QFontMetrics medida(fuente);
         for (int c = 0; c < m.columnCount(); ++c) {
-            int esperado = busqueda::ancho_twips(medida, m.headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                                                 .toString()
-                                                                 .remove(QStringLiteral(" ▲")) +
-                                                             QStringLiteral(" ▲"));
+            int esperado = prueba::ancho_titulo_busqueda(medida, m, c);
             for (int f = 0; f < m.rowCount(); ++f)
                 esperado = std::max(esperado, busqueda::ancho_twips(medida, m.texto(f, c)));
             EXPECT_EQ(m.anchos()[static_cast<std::size_t>(c)], esperado) << familia.toStdString() << " " << c;
