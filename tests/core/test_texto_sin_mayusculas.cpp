@@ -270,7 +270,9 @@ TEST_F(TextoSinMayusculas, NocaseComparesFoldedTexts) {
             << c.a << " " << c.b;
     }
     const std::vector<QByteArray> trozos{"a", "A", "b", "Z", "[", "_", "1", "\xC3\xB1", "\xC3\x91", "\xC5\xBF",
-                                         "s", "\xEF\xBB\xBF", "\xC3", "\xFF", "\xE2\x84\xAA", "k"};
+                                         "s", "\xEF\xBB\xBF", "\xC3", "\xFF", "\xE2\x84\xAA", "k",
+                                         "\xEF\xBF\xBF", "\xE3\x80\x80", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                         "\xE3"};
     std::mt19937 azar(7);
     auto texto = [&] {
         QByteArray t;
@@ -297,14 +299,19 @@ TEST_F(TextoSinMayusculas, NocaseComparesFoldedTexts) {
     }
 }
 
-// What the byte-wise paths take from Qt's folding: only A-Z change in ASCII, into a-z, and a
-// folded character folds to itself.
+// What the byte-wise paths take from Qt's folding: only A-Z change in ASCII, into a-z, a folded
+// character folds to itself, and nothing from U+3000 on folds into ASCII.
 TEST_F(TextoSinMayusculas, QtFoldsAsciiLettersOnlyAndOnce) {
     for (char32_t c = 0; c < 0x80; ++c)
         ASSERT_EQ(QChar::toCaseFolded(c), c >= 'A' && c <= 'Z' ? c + 32 : c) << unsigned(c);
     for (char32_t c = 0; c < 0x110000; ++c)
         if (c < 0xD800 || c > 0xDFFF) {
             ASSERT_EQ(QChar::toCaseFolded(QChar::toCaseFolded(c)), QChar::toCaseFolded(c)) << unsigned(c);
+            // From U+3000 on nothing folds into ASCII (the collation orders such a character
+            // after an ASCII one without Qt).
+            if (c >= 0x3000) {
+                ASSERT_GE(QChar::toCaseFolded(c), 0x80u) << unsigned(c);
+            }
         }
 }
 

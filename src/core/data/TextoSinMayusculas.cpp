@@ -481,7 +481,16 @@ int compara_sin_mayusculas(void*, int n1, const void* a, int n2, const void* b) 
     int i = 0;
     for (; i < n; ++i) {
         const unsigned char c1 = p1[i], c2 = p2[i];
-        if ((c1 | c2) >= 0x80) break;
+        if ((c1 | c2) >= 0x80) {
+            // An ASCII byte against a character from U+3000 on (a lead byte from 0xE3; an invalid
+            // byte reads as U+FFFD), which no folding brings into ASCII: the ASCII side comes
+            // first, as Qt would say, with no text made. The upper bound of a range of starts
+            // ("...\uFFFF") meets this at every row. What may be a byte-order mark leading a text
+            // is left to Qt, which drops it.
+            if (c1 < 0x80 && c2 >= 0xE3 && (i > 0 || c2 != 0xEF)) return -1;
+            if (c2 < 0x80 && c1 >= 0xE3 && (i > 0 || c1 != 0xEF)) return 1;
+            break;
+        }
         if (c1 == c2) continue;
         const unsigned char f1 = PliegueAscii[c1], f2 = PliegueAscii[c2];
         if (f1 != f2) return f1 < f2 ? -1 : 1;
