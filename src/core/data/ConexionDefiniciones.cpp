@@ -505,7 +505,7 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
             // A counter's own index belongs to the counter, not to the table's definition.
             if (nombre.endsWith(SufijoIndiceContador)) continue;
             // Nor does an index's start index (an expression, which a definition cannot hold).
-            if (nombre.endsWith(QLatin1String(".inicio"))) continue;
+            if (nombre.endsWith(SufijoIndiceInicio)) continue;
             const QString prefijo = d->Nombre + QLatin1Char('.');
             i.Nombre = nombre.startsWith(prefijo, Qt::CaseInsensitive) ? nombre.mid(prefijo.size())
                                                                        : nombre;

@@ -358,6 +358,8 @@ QString nombre_indice_sqlite(const QString& tabla, const QString& indice);
 QString nombre_disparador_contador(const QString& tabla, const QString& campo);
 // The index that lets a counter find its highest value without reading the whole table.
 inline const QString SufijoIndiceContador = QStringLiteral(".contador");
+// The end of a start index's name (nombre_indice_inicio).
+inline const QString SufijoIndiceInicio = QStringLiteral(".inicio");
 QString nombre_indice_contador(const QString& tabla, const QString& campo);
 
 // Whether each of `tablas` that the database of `h` holds is a plain table, with no trigger on

@@ -118,7 +118,7 @@ void crea_contador(Conexion& c, const QString& tabla, const QString& campo) {
 }  // namespace
 
 QString nombre_indice_inicio(const QString& tabla, const QString& indice) {
-    return detalle::nombre_indice_sqlite(tabla, indice) + QStringLiteral(".inicio");
+    return detalle::nombre_indice_sqlite(tabla, indice) + detalle::SufijoIndiceInicio;
 }
 
 QString sql_indice_inicio(const DefTabla& t, const DefIndice& i) {
@@ -144,6 +144,11 @@ namespace {
 void crea_indice_sql(Conexion& c, const DefTabla& t, const DefIndice& i) {
     c.ejecuta(sql_crea_indice(t.Nombre, i));
     if (const QString inicio = sql_indice_inicio(t, i); !inicio.isEmpty()) c.ejecuta(inicio);
+}
+
+// An index's start index, when it has one.
+void borra_indice_inicio(Conexion& c, const QString& tabla, const QString& indice) {
+    c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") + cita(nombre_indice_inicio(tabla, indice)));
 }
 
 // Indexes other than the primary key, and the counters that are not the row identity.
@@ -482,7 +487,7 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
         if (!i.Primario) {
             c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") +
                       cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
-            c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") + cita(nombre_indice_inicio(t->Nombre, i.Nombre)));
+            borra_indice_inicio(c, t->Nombre, i.Nombre);
         }
     for (const DefCampo& f : t->Campos) {
         c.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS ") +
@@ -683,7 +688,7 @@ void BaseDatos::borra_indice(const QString& tabla, const QString& indice) {
         return;
     }
     Paso paso(c);
-    c.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ") + cita(nombre_indice_inicio(t->Nombre, i.Nombre)));
+    borra_indice_inicio(c, t->Nombre, i.Nombre);
     c.ejecuta(QStringLiteral("DROP INDEX ") +
               cita(detalle::nombre_indice_sqlite(t->Nombre, i.Nombre)));
     paso.confirma();

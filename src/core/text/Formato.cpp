@@ -108,18 +108,25 @@ void digitos_redondeados(double v, int decimales, std::string& dig) {
     agrega_entero(dig, q);
 }
 
+// Writes an integer part grouped in threes with "." at `p`: past its end.
+char* escribe_agrupada(char* p, const char* dig, std::size_t n) {
+    const std::size_t primero = n % 3 == 0 ? 3 : n % 3;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= primero && (i - primero) % 3 == 0) *p++ = '.';
+        *p++ = dig[i];
+    }
+    return p;
+}
+
 // Appends an integer part, grouped in threes with "." when asked.
 void agrega_parte_entera(std::string& s, const char* dig, std::size_t n, bool agrupar) {
     if (!agrupar) {
         s.append(dig, n);
         return;
     }
-    std::size_t primero = n % 3 == 0 ? 3 : n % 3;
-    s.append(dig, primero);
-    for (std::size_t i = primero; i < n; i += 3) {
-        s.push_back('.');
-        s.append(dig + i, 3);
-    }
+    const std::size_t antes = s.size();
+    s.resize(antes + n + (n - 1) / 3);
+    escribe_agrupada(s.data() + antes, dig, n);
 }
 
 // A real number with a fixed count of decimals: `decimales` are written, then trailing zeros are
@@ -182,40 +189,53 @@ std::optional<QString> fijo_directo(double v, int decimales) {
     return texto_unidades(static_cast<std::uint64_t>(q), decimales, v < 0 && q != 0);
 }
 
-// The shortest text of up to 15 significant digits, with "," and no grouping: 1234,5.
-QString texto_plano(double v) {
-    if (v == 0) return QStringLiteral("0");
-    const Decimal15 d = decimal15(v);
+// The room escribe_plano needs for digits whose first lies at 10^exponente: the sign, "0,",
+// the 15 digits and a zero for every place between them and the comma.
+std::size_t largo_plano(const Decimal15& d) { return 20 + static_cast<std::size_t>(std::abs(d.exponente)); }
+
+// The 15 significant digits with "," and no grouping, the trailing zeros of the fraction dropped
+// (1234,5), written at `p`: their length.
+int escribe_plano(const Decimal15& d, bool negativo, char* p) {
+    char* const inicio = p;
     char man[24];
     const auto r = std::to_chars(man, man + sizeof man, d.mantisa);
     int largo = static_cast<int>(r.ptr - man);
     while (largo > 1 && man[largo - 1] == '0') --largo;
     const int entera = d.exponente + 1;
-    std::string s;
-    if (v < 0) s.push_back('-');
+    if (negativo) *p++ = '-';
     if (entera <= 0) {
-        s.append("0,");
-        s.append(static_cast<std::size_t>(-entera), '0');
-        s.append(man, static_cast<std::size_t>(largo));
+        *p++ = '0';
+        *p++ = ',';
+        p = std::fill_n(p, -entera, '0');
+        p = std::copy_n(man, largo, p);
     } else if (entera >= largo) {
-        s.append(man, static_cast<std::size_t>(largo));
-        s.append(static_cast<std::size_t>(entera - largo), '0');
+        p = std::copy_n(man, largo, p);
+        p = std::fill_n(p, entera - largo, '0');
     } else {
-        s.append(man, static_cast<std::size_t>(entera));
-        s.push_back(',');
-        s.append(man + entera, static_cast<std::size_t>(largo - entera));
+        p = std::copy_n(man, entera, p);
+        *p++ = ',';
+        p = std::copy_n(man + entera, largo - entera, p);
     }
+    return static_cast<int>(p - inicio);
+}
+
+// The shortest text of up to 15 significant digits, with "," and no grouping: 1234,5.
+QString texto_plano(double v) {
+    if (v == 0) return QStringLiteral("0");
+    const Decimal15 d = decimal15(v);
+    std::string s(largo_plano(d), '\0');
+    s.resize(static_cast<std::size_t>(escribe_plano(d, v < 0, s.data())));
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // No fractional part among the 15 significant digits.
-bool es_entero(double v) {
-    if (v == 0) return true;
-    const Decimal15 d = decimal15(v);
+bool es_entero(const Decimal15& d) {
     if (d.exponente >= 14) return true;
     if (d.exponente < 0) return false;
     return d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0;
 }
+
+bool es_entero(double v) { return v == 0 || es_entero(decimal15(v)); }
 
 // A value kept in single precision, read as the short decimal it was shown as (0.1f is 0.1).
 double de_simple(float f) {
@@ -439,45 +459,19 @@ int texto_real_breve(double v, char* destino) {
     }
     const std::optional<Decimal15> breve = decimal15_breve(v);
     const Decimal15 d = breve ? *breve : decimal15(v);
-    const bool entero = d.exponente >= 14 ||
-                        (d.exponente >= 0 && d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0);
-    if (entero) {
+    if (es_entero(d)) {
         // fijo(v, 0, true, 0) for a whole number held exactly; any other goes the long way.
         const double a = std::fabs(v);
         if (!(a < 1e15) || a != std::trunc(a)) return -1;
         char dig[24];
         const auto r = std::to_chars(dig, dig + sizeof dig, static_cast<std::uint64_t>(a));
-        const auto n = static_cast<std::size_t>(r.ptr - dig);
         if (v < 0) *p++ = '-';
-        std::size_t primero = n % 3 == 0 ? 3 : n % 3;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i >= primero && (i - primero) % 3 == 0) *p++ = '.';
-            *p++ = dig[i];
-        }
+        p = escribe_agrupada(p, dig, static_cast<std::size_t>(r.ptr - dig));
         return static_cast<int>(p - destino);
     }
     // texto_plano with the digits already at hand.
-    char man[24];
-    const auto r = std::to_chars(man, man + sizeof man, d.mantisa);
-    int largo = static_cast<int>(r.ptr - man);
-    while (largo > 1 && man[largo - 1] == '0') --largo;
-    const int entera = d.exponente + 1;
-    if (entera < -16) return -1;
-    if (v < 0) *p++ = '-';
-    if (entera <= 0) {
-        *p++ = '0';
-        *p++ = ',';
-        for (int i = 0; i < -entera; ++i) *p++ = '0';
-        for (int i = 0; i < largo; ++i) *p++ = man[i];
-    } else if (entera >= largo) {
-        for (int i = 0; i < largo; ++i) *p++ = man[i];
-        for (int i = largo; i < entera; ++i) *p++ = '0';
-    } else {
-        for (int i = 0; i < entera; ++i) *p++ = man[i];
-        *p++ = ',';
-        for (int i = entera; i < largo; ++i) *p++ = man[i];
-    }
-    return static_cast<int>(p - destino);
+    if (d.exponente + 1 < -16) return -1;
+    return escribe_plano(d, v < 0, p);
 }
 
 double redondea(double valor, int decimales) {

@@ -223,9 +223,9 @@ QString nombre_ranking(qint32 modelo) {
 
 }  // namespace
 
-double ancho_columna(const QString& texto, const QFont& fuente) {
-    return ancho_impreso(texto, fuente) + MargenColumna;
-}
+double ancho_columna(const QString& texto, const QFont& fuente) { return ancho_columna(texto, MedidaImpresa(fuente)); }
+
+double ancho_columna(const QString& texto, const MedidaImpresa& medida) { return medida.ancho(texto) + MargenColumna; }
 
 QStringList trocea_memo(const QString& texto) {
     QStringList r;
@@ -376,7 +376,7 @@ struct RellenoListado::Estado {
     double ancho(const QString& t) {
         auto it = anchos_medidos.constFind(t);
         if (it != anchos_medidos.constEnd()) return *it;
-        const double a = medida.ancho(t) + MargenColumna;
+        const double a = ancho_columna(t, medida);
         anchos_medidos.insert(t, a);
         return a;
     }
@@ -598,7 +598,7 @@ double RellenoListado::mide_titulo(int k) {
         e.titulo_medido[i] = true;
         const ColumnaListado& col = e.c.columnas[i];
         // A note's column is as wide as a piece of it, whatever its title.
-        const double a = col.memo ? e.medida.ancho(QString(LargoMemo, QLatin1Char('X'))) + MargenColumna : e.ancho(col.nombre);
+        const double a = col.memo ? ancho_columna(QString(LargoMemo, QLatin1Char('X')), e.medida) : e.ancho(col.nombre);
         e.anchos[i] = std::max(e.anchos[i], a);
     }
     return e.anchos[i];

@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace tarnex {
+
+class MedidaImpresa;
 class BaseDatos;
 class Recordset;
 }
@@ -91,6 +93,8 @@ public:
 
 // The width that a text asks of its column: its printed width plus half a centimetre, in twips.
 double ancho_columna(const QString& texto, const QFont& fuente);
+// The same with the font's metrics already made, for many texts.
+double ancho_columna(const QString& texto, const MedidaImpresa& medida);
 
 // The rows of a listing made one record at a time, so that a window can show them as they come
 // and keep none of them twice.

@@ -181,9 +181,10 @@ struct UltimaBusqueda {
     bool solo_rango = false;
     std::array<double, 5> iva{}, re{};  // the rates the columns' names were read with
     Consulta c;
-    // For a column with a start index: its table and column, and whether the statement reads
-    // the page from it (por_inicio); another text is bound only where that choice stays.
-    QString tabla_inicio, columna_inicio;
+    // For a column with a start index (of the table itself): the column, and whether the
+    // statement reads the page from it (por_inicio); another text is bound only where that
+    // choice stays.
+    QString columna_inicio;
     std::optional<bool> por_inicio;
 };
 
@@ -600,7 +601,7 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
         const QString prefijo = inicio_literal(e.texto_busqueda, solo);
         if (!prefijo.isEmpty() && solo == ultima->solo_rango &&
             (!ultima->por_inicio ||
-             por_inicio(bd, ultima->tabla_inicio, ultima->columna_inicio, prefijo) == *ultima->por_inicio)) {
+             por_inicio(bd, ultima->def->Nombre, ultima->columna_inicio, prefijo) == *ultima->por_inicio)) {
             // The values the text gives come first, in the order the statement reads them.
             Consulta c = ultima->c;
             qsizetype i = 0;
@@ -886,9 +887,8 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
     if (solo_valores) {
         Estado sin_texto = e;
         sin_texto.texto_busqueda.clear();
-        ultima = UltimaBusqueda{definicion,        std::move(sin_texto), solo_rango_ultima, programa.TiposIVA,
-                                programa.TiposRE,  c,                    def.Nombre,        columna_inicio,
-                                inicio_ultima};
+        ultima = UltimaBusqueda{definicion, std::move(sin_texto), solo_rango_ultima, programa.TiposIVA,
+                                programa.TiposRE, c, columna_inicio, inicio_ultima};
     }
     return c;
 }
@@ -904,7 +904,7 @@ const std::array<std::array<const char*, 3>, 5> busquedas_codigo{{
 }  // namespace
 
 ViaCelda via_celda(const Consulta& c, const Columna& col) {
-    // The branches of texto_celda, in its order.
+    // texto_celda takes the first two ways from here; the list makes their texts itself.
     if (col.origen < 0) return ViaCelda::Otra;
     if (col.clave) {
         if (c.familia != Familia::Normal) return ViaCelda::Otra;
@@ -928,6 +928,11 @@ QString texto_celda(const Consulta& c, const Columna& col, const std::vector<QVa
         return i >= 0 && static_cast<std::size_t>(i) < fila.size() ? fila[static_cast<std::size_t>(i)] : QVariant();
     };
     const QVariant v = valor(col.origen);
+    switch (via_celda(c, col)) {
+        case ViaCelda::Tal: return v.toString();
+        case ViaCelda::Formato: return formatea(v);
+        case ViaCelda::Otra: break;
+    }
     const bool cabecera = c.familia != Familia::Normal;
     if (col.clave) {
         if (cabecera) return formatea(v, std::nullopt, 7);
