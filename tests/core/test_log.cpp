@@ -53,3 +53,29 @@ TEST_F(RegistroActividad, AFailureToWriteReachesTheCaller) {
         EXPECT_TRUE(e.descripcion().contains("registro de actividad"));
     }
 }
+
+TEST_F(RegistroActividad, EachLineGoesToTheLogOfTheProgramFolderOfItsMoment) {
+    escribe_log("CREACION", "cliente", "cod. 1");
+    const QString otra = carpeta() + "/otra";
+    ASSERT_TRUE(QDir().mkpath(otra));
+    estado().CarpetaPrograma = otra;
+    escribe_log("CREACION", "cliente", "cod. 2");
+    // Removed and made again under the same folder: a file of its own again.
+    estado().CarpetaPrograma = carpeta();
+    ASSERT_TRUE(QFile::remove(ruta("LOG")));
+    escribe_log("CREACION", "cliente", "cod. 3");
+
+    QFile f(otra + "/LOG");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray en_otra = f.readAll();
+    EXPECT_TRUE(en_otra.endsWith(";CREACION cliente cod. 2\r\n"));
+    EXPECT_EQ(en_otra.count('\n'), 1);
+    const QByteArray todo = contenido();
+    EXPECT_TRUE(todo.endsWith(";CREACION cliente cod. 3\r\n"));
+    EXPECT_EQ(todo.count('\n'), 1);
+}
+
+TEST_F(RegistroActividad, CharactersBeyondLatin1AreWrittenInWindows1252) {
+    escribe_log("CREACION", QString::fromUtf8("€ ‚ Œ ñ"), QString::fromUtf8("Ω \u0081"));
+    EXPECT_TRUE(contenido().endsWith(";CREACION \x80 \x82 \x8C \xF1 ? \x81\r\n")) << contenido().toHex(' ').toStdString();
+}

@@ -14,11 +14,21 @@ namespace tarnex {
 
 namespace {
 
-QString campo(QString texto) {
-    for (QChar& c : texto) {
-        if (c == u';' || c == u'\r' || c == u'\n') c = u' ';
-    }
-    return texto;
+// A field appended to the line: a ";", CR or LF inside it becomes a blank.
+void pon_campo(QString& linea, QStringView texto) {
+    const qsizetype desde = linea.size();
+    linea += texto;
+    QChar* c = linea.data() + desde;
+    for (QChar* fin = linea.data() + linea.size(); c != fin; ++c)
+        if (*c == u';' || *c == u'\r' || *c == u'\n') *c = u' ';
+}
+
+// Windows-1252 and Latin-1 give the same byte to every character outside U+0080 to U+009F and
+// up to U+00FF: a line of only those is its Latin-1 bytes.
+QByteArray bytes_linea(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) return a_ansi(texto);
+    return texto.toLatin1();
 }
 
 }  // namespace
@@ -27,31 +37,51 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     // One reading of the clock for both date and time, so that they never straddle midnight.
     const QDateTime momento = ahora();
     const QTime hora = momento.time();
-    const auto dos = [](int n) {
-        const QChar cifras[2] = {QLatin1Char(static_cast<char>('0' + n / 10)), QLatin1Char(static_cast<char>('0' + n % 10))};
-        return QString(cifras, 2);
-    };
-    // The Spanish long time format, H:mm:ss.
-    const QString texto_hora = hora.isValid() ? QString::number(hora.hour()) + QLatin1Char(':') + dos(hora.minute()) +
-                                                    QLatin1Char(':') + dos(hora.second())
-                                              : QString();
-    const QString campos[] = {
-        nombre_equipo(),
-        nombre_usuario_windows(),
-        estado().FicheroEmpresa,
-        estado().UsuarioActual,
-        formatea(momento.date()),
-        texto_hora,
-        accion + QLatin1Char(' ') + nombre + QLatin1Char(' ') + detalle,
-    };
+    // The host name is asked of the system once: it does not change under a running program.
+    static const QString equipo = nombre_equipo();
     QString texto;
-    for (const QString& c : campos) {
-        if (&c != campos) texto += QLatin1Char(';');
-        texto += campo(c);
+    texto.reserve(96 + accion.size() + nombre.size() + detalle.size());
+    pon_campo(texto, equipo);
+    texto += QLatin1Char(';');
+    pon_campo(texto, nombre_usuario_windows());
+    texto += QLatin1Char(';');
+    pon_campo(texto, estado().FicheroEmpresa);
+    texto += QLatin1Char(';');
+    pon_campo(texto, estado().UsuarioActual);
+    texto += QLatin1Char(';');
+    pon_campo(texto, formatea(momento.date()));
+    texto += QLatin1Char(';');
+    // The Spanish long time format, H:mm:ss.
+    if (hora.isValid()) {
+        const auto dos = [&texto](int n) {
+            texto += QLatin1Char(static_cast<char>('0' + n / 10));
+            texto += QLatin1Char(static_cast<char>('0' + n % 10));
+        };
+        texto += QString::number(hora.hour());
+        texto += QLatin1Char(':');
+        dos(hora.minute());
+        texto += QLatin1Char(':');
+        dos(hora.second());
     }
-    const QByteArray linea = a_ansi(texto + QLatin1StringView("\r\n"));
+    texto += QLatin1Char(';');
+    pon_campo(texto, accion);
+    texto += QLatin1Char(' ');
+    pon_campo(texto, nombre);
+    texto += QLatin1Char(' ');
+    pon_campo(texto, detalle);
+    texto += QLatin1StringView("\r\n");
+    const QByteArray linea = bytes_linea(texto);
 
-    const QString ruta = ruta_programa(QStringLiteral("LOG"));
+    // The file's path is made again only when the program folder changes.
+    thread_local struct {
+        QString carpeta, ruta;
+    } ultima;
+    const QString& carpeta = estado().CarpetaPrograma;
+    if (carpeta.isEmpty() || carpeta != ultima.carpeta) {
+        ultima.ruta = ruta_programa(QStringLiteral("LOG"));
+        ultima.carpeta = carpeta;
+    }
+    const QString& ruta = ultima.ruta;
     QFile f(ruta);
     // Unbuffered append: the line goes out in one write, next to other instances' lines.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
