@@ -60,7 +60,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <map>
 
 namespace tarnex {
 
@@ -1257,25 +1256,29 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     habilita_campos(true);
     cargando_campos_ = true;
     // Each field once: its new value, or emptied when the new invoice leaves it empty.
-    std::map<QLineEdit*, QString> valores{{campo_serie(), s.contador->first},
-                                          {campo_contador(), s.contador->second},
-                                          {campo(Campo::Fecha), formatea(dia_directo_)},
-                                          {campo(Campo::Tercero), QString::number(c)},
-                                          {campo(Campo::RazonSocial), d.razon_social},
-                                          {campo(Campo::Domicilio), d.domicilio},
-                                          {campo(Campo::CodigoPostal), d.codigo_postal},
-                                          {campo(Campo::Poblacion), d.poblacion},
-                                          {campo(Campo::Provincia), d.provincia},
-                                          {campo(Campo::Pais), d.pais},
-                                          {campo(Campo::Telefono), d.telefono},
-                                          {campo(Campo::Representante), d.representante},
-                                          {campo(Campo::FormaPago), d.forma_pago}};
-    // An agent without a record leaves the commission as the emptied window had it.
-    if (d.comision) valores[campo(Campo::Comision)] = *d.comision;
+    const QString fecha = formatea(dia_directo_), tercero = QString::number(c);
+    // An agent without a record leaves the commission as the emptied window had it (the last
+    // row then names no field).
+    const std::pair<QLineEdit*, const QString*> valores[] = {
+        {campo_serie(), &s.contador->first},
+        {campo_contador(), &s.contador->second},
+        {campo(Campo::Fecha), &fecha},
+        {campo(Campo::Tercero), &tercero},
+        {campo(Campo::RazonSocial), &d.razon_social},
+        {campo(Campo::Domicilio), &d.domicilio},
+        {campo(Campo::CodigoPostal), &d.codigo_postal},
+        {campo(Campo::Poblacion), &d.poblacion},
+        {campo(Campo::Provincia), &d.provincia},
+        {campo(Campo::Pais), &d.pais},
+        {campo(Campo::Telefono), &d.telefono},
+        {campo(Campo::Representante), &d.representante},
+        {campo(Campo::FormaPago), &d.forma_pago},
+        {d.comision ? campo(Campo::Comision) : nullptr, d.comision ? &*d.comision : nullptr}};
     for (QLineEdit* e : lineas_) {
         // The collected and pending amounts come with the totals below.
         if (e == cobrado_ || e == pendiente_) continue;
-        if (auto v = valores.find(e); v != valores.end()) pon_texto(e, v->second);
+        const auto v = std::ranges::find(valores, e, &std::pair<QLineEdit*, const QString*>::first);
+        if (v != std::end(valores)) pon_texto(e, *v->second);
         else if (!e->text().isEmpty()) e->clear();
     }
     if (!observaciones_->document()->isEmpty()) observaciones_->clear();
@@ -1330,6 +1333,14 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     datos_leidos_.reset();
 }
 
+struct frmFacturarAlbaranes::PasoEnCurso {
+    Avance& avance;
+    FiltroPaso& filtro;
+    QWidget* parar;
+    std::unique_ptr<frmProgreso> panel;
+    std::vector<QPointer<QWidget>> desactivados;
+};
+
 bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe) {
     if (!hilo_paseo_) hilo_paseo_ = std::make_unique<HiloPaseo>();
     // Meanwhile «Cancelar Proceso» only asks for the stop: the walk's thread is in use.
@@ -1347,27 +1358,35 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
     QPushButton* parar = ui->btnCancelar;
     const bool parar_activo = parar->isEnabled();
     parar->setEnabled(true);
-    const QMetaObject::Connection con = connect(parar, &QPushButton::clicked, parar, [&avance] { avance.cancela(); });
     FiltroPaso filtro(this, parar, avance);
     qApp->installEventFilter(&filtro);
     // Most steps take a few milliseconds: the panel and the disabled controls come only for one
-    // that is felt, so that the window does not flicker at every client.
-    std::unique_ptr<frmProgreso> panel;
-    std::vector<QPointer<QWidget>> desactivados;
-    QTimer refresco;
-    refresco.setInterval(50);
-    connect(&refresco, &QTimer::timeout, this, [&] {
-        if (!panel) {
-            panel = std::make_unique<frmProgreso>(this, titulo(), avance.texto(), avance);
-            panel->setWindowModality(Qt::NonModal);
-            filtro.fija_panel(panel.get());
-            panel->show();
-            desactiva_salvo(this, parar, desactivados);
-            refresco.setInterval(50);
+    // that is felt, so that the window does not flicker at every client. The timer and the stop
+    // button's connection serve every step of the walk; they reach this one through `paso_`.
+    PasoEnCurso paso{avance, filtro, parar, {}, {}};
+    if (!refresco_paso_) {
+        refresco_paso_ = new QTimer(this);
+        connect(refresco_paso_, &QTimer::timeout, this, [this] {
+            if (paso_) refresca_paso(*paso_);
+        });
+        connect(parar, &QPushButton::clicked, this, [this] {
+            if (paso_) paso_->avance.cancela();
+        });
+    }
+    // The step (if any) this one runs inside gets the timer back as it had it.
+    struct Vuelta {
+        frmFacturarAlbaranes& w;
+        PasoEnCurso* anterior;
+        bool activo;
+        int intervalo;
+        ~Vuelta() {
+            w.refresco_paso_->stop();
+            w.paso_ = anterior;
+            if (activo) w.refresco_paso_->start(intervalo);
         }
-        panel->refresca();
-    });
-    refresco.start(150);
+    } vuelta{*this, std::exchange(paso_, &paso), refresco_paso_->isActive(), refresco_paso_->interval()};
+    refresco_paso_->start(150);
+    std::unique_ptr<frmProgreso>& panel = paso.panel;
 
     if (escribe) marca_escritura_fondo(true);
     QEventLoop bucle;
@@ -1386,11 +1405,10 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
         fallo = std::current_exception();
     }
     if (escribe) marca_escritura_fondo(false);
-    refresco.stop();
+    refresco_paso_->stop();
     qApp->removeEventFilter(&filtro);
-    for (auto& w : desactivados)
+    for (auto& w : paso.desactivados)
         if (w) w->setEnabled(true);
-    disconnect(con);
     parar->setEnabled(parar_activo);
     if (panel) {
         panel.reset();
@@ -1398,6 +1416,18 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
     }
     if (fallo) std::rethrow_exception(fallo);
     return !avance.cancelada();
+}
+
+void frmFacturarAlbaranes::refresca_paso(PasoEnCurso& paso) {
+    if (!paso.panel) {
+        paso.panel = std::make_unique<frmProgreso>(this, titulo(), paso.avance.texto(), paso.avance);
+        paso.panel->setWindowModality(Qt::NonModal);
+        paso.filtro.fija_panel(paso.panel.get());
+        paso.panel->show();
+        desactiva_salvo(this, paso.parar, paso.desactivados);
+        refresco_paso_->setInterval(50);
+    }
+    paso.panel->refresca();
 }
 
 frmFacturarAlbaranes::Siguiente frmFacturarAlbaranes::lee_siguiente(std::optional<qint32> por_encima,

@@ -29,6 +29,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace Ui {
@@ -159,6 +160,10 @@ private:
     // Runs `trabajo` on the walk's thread (started at the first need), the window alive meanwhile
     // and «Cancelar Proceso» (or Escape) asking for the stop; false when the stop was asked.
     bool en_paseo(const std::function<void(Avance&)>& trabajo, bool escribe);
+    // The step running on the walk's thread: what its progress timer and the stop button reach.
+    struct PasoEnCurso;
+    // A step felt: its panel shown (the controls disabled the first time), then refreshed.
+    void refresca_paso(PasoEnCurso& paso);
     // Reads on the walk's thread the lowest client with pending notes (above `por_encima`) and
     // its notes. `version_vista`: this step looked at the file's version already.
     Siguiente lee_siguiente(std::optional<qint32> por_encima, bool version_vista = false);
@@ -252,6 +257,9 @@ private:
     // The series the next client's invoice starts with, for the walk's thread to read its counter.
     QString serie_siguiente_;
     std::unique_ptr<HiloPaseo> hilo_paseo_;
+    // Made at the first step and kept for every other: the step's panel timer, and the step now.
+    QTimer* refresco_paso_ = nullptr;
+    PasoEnCurso* paso_ = nullptr;
     std::optional<std::pair<qint32, std::vector<AlbaranPendiente>>> notas_leidas_;
     std::optional<std::pair<qint32, DatosClienteDoc>> datos_leidos_;
     // The written invoice is left on the fields for the next client to be shown over it.
