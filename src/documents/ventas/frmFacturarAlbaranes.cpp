@@ -591,8 +591,12 @@ void frmFacturarAlbaranes::calcula_totales() {
         static_assert(std::size(textos) == std::tuple_size_v<decltype(importes_)>);
         for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(textos[i]);
     }
-    pon_texto(cobrado_, formatea(t.cobrado, formato::TotalDocumento, 0, false));
-    pon_texto(pendiente_, formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    // The collected and pending amounts belong to the one-client window: the all-clients window
+    // has neither (the form's two fields stay hidden and empty there).
+    if (!general_) {
+        pon_texto(cobrado_, formatea(t.cobrado, formato::TotalDocumento, 0, false));
+        pon_texto(pendiente_, formatea(t.total - t.cobrado, formato::TotalDocumento, 0, false));
+    }
     actualiza_comision();
     planifica_recibos();
 }

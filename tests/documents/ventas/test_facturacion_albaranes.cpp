@@ -724,6 +724,8 @@ TEST_F(FacturacionAlbaranesTest, WalkOverAllClients) {
     EXPECT_EQ(cliente_mostrado(), "3");
     EXPECT_FALSE(boton("btnIniciar")->isEnabled());
     EXPECT_EQ(filas_rejilla("gridAlbaranesSeleccionados"), 1);
+    // The collected and pending amounts are the one-client window's: this one has neither.
+    for (const char* n : {"bdCampo(120)", "bdCampo(122)"}) EXPECT_TRUE(w->findChild<QLineEdit*>(n)->text().isEmpty()) << n;
     boton("btnNoFacturar")->click();
     EXPECT_EQ(cliente_mostrado(), "5");
     msg.responde(Respuesta::No);
