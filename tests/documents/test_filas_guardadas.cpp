@@ -303,6 +303,8 @@ TEST_F(FilasGuardadas, APlanKeptFromRowToRowPreparesEachRowAsAFreshPlan) {
             EXPECT_EQ(texto(preparada), texto(esperada)) << c.tabla << " " << valores[0].toInt();
             EXPECT_EQ(plan.sello().toStdString(), sola.sello().toStdString()) << c.tabla << " " << valores[0].toInt();
             EXPECT_EQ(plan.releida(), sola.releida()) << c.tabla << " " << valores[0].toInt();
+            EXPECT_EQ(plan.sello(), sello_valores(preparada, bd().definicion_tabla(c.tabla).posicion_campo("hash")))
+                << c.tabla << " " << valores[0].toInt();
             plan.escribe(bd(), plan.sello());
         }
         tr.confirma();

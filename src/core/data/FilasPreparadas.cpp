@@ -2,6 +2,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/base/TiposValor.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -203,10 +204,15 @@ struct FilasSelladas::Plan {
     // row's values from one row to the next, and the conversions depend on the value alone.
     struct Convertido {
         QVariant dado, almacen, leido;
-        // A stored text's UTF-8 bytes, bound as they are kept here (`texto`); `con_nulo` when
-        // they hold a NUL, so that their end is not where the first NUL is.
+        // How the stored value is bound, worked out with it as enlaza_valor works it out: a
+        // text as the UTF-8 bytes kept here (`con_nulo` when they hold a NUL, so that their end
+        // is not where the first NUL is), a number as its value.
+        enum class Enlace : unsigned char { Nulo, Entero, Doble, Texto, Otro };
+        Enlace enlace = Enlace::Otro;
         QByteArray utf8;
-        bool texto = false, con_nulo = false;
+        qint64 entero = 0;
+        double doble = 0;
+        bool con_nulo = false;
         bool incierto = false;  // its stored form is not certain (`libres`)
         bool hay = false;
     };
@@ -440,14 +446,25 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 u.leido = detalle::de_almacen(u.almacen, f.Tipo);
                 u.incierto = false;
             }
-            // Bound as enlaza_valor binds it: a text that is no null, as its UTF-8 bytes.
-            u.texto = u.almacen.typeId() == QMetaType::QString && !u.almacen.isNull();
-            if (u.texto) {
-                u.utf8 = contenido<QString>(u.almacen).toUtf8();
+            u.utf8.clear();
+            u.enlace = Plan::Convertido::Enlace::Otro;
+            const QVariant& a = u.almacen;
+            const int tipo = a.typeId();
+            if (!a.isValid() || a.isNull()) {
+                u.enlace = Plan::Convertido::Enlace::Nulo;
+            } else if (es_tipo_entero(tipo)) {
+                u.enlace = Plan::Convertido::Enlace::Entero;
+                u.entero = a.toLongLong();
+            } else if (tipo == QMetaType::Bool) {
+                u.enlace = Plan::Convertido::Enlace::Entero;
+                u.entero = a.toBool() ? 1 : 0;
+            } else if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
+                u.enlace = Plan::Convertido::Enlace::Doble;
+                u.doble = a.toDouble();
+            } else if (tipo == QMetaType::QString) {
+                u.utf8 = contenido<QString>(a).toUtf8();
                 u.con_nulo = u.utf8.contains('\0');
-                if (u.utf8.size() > std::numeric_limits<int>::max()) u.texto = false;
-            } else {
-                u.utf8.clear();
+                if (u.utf8.size() <= std::numeric_limits<int>::max()) u.enlace = Plan::Convertido::Enlace::Texto;
             }
             u.dado = v;
             u.hay = true;
@@ -485,14 +502,18 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         static const char vacio[] = "";
         for (const Plan::Convertido& u : p.ultimos) {
             ++i;
-            if (!u.texto) {
-                s.enlaza(i, u.almacen);
-                continue;
+            switch (u.enlace) {
+                case Plan::Convertido::Enlace::Nulo: sqlite3_bind_null(s.st(), i); break;
+                case Plan::Convertido::Enlace::Entero: sqlite3_bind_int64(s.st(), i, u.entero); break;
+                case Plan::Convertido::Enlace::Doble: sqlite3_bind_double(s.st(), i, u.doble); break;
+                case Plan::Convertido::Enlace::Texto:
+                    // Ended by its NUL, SQLite takes the text as ended already: a length check
+                    // of the column then reads it in place.
+                    sqlite3_bind_text(s.st(), i, u.utf8.isEmpty() ? vacio : u.utf8.constData(),
+                                      u.con_nulo ? static_cast<int>(u.utf8.size()) : -1, SQLITE_STATIC);
+                    break;
+                case Plan::Convertido::Enlace::Otro: s.enlaza(i, u.almacen); break;
             }
-            // Ended by its NUL, SQLite takes the text as ended already: a length check of the
-            // column then reads it in place.
-            sqlite3_bind_text(s.st(), i, u.utf8.isEmpty() ? vacio : u.utf8.constData(),
-                              u.con_nulo ? static_cast<int>(u.utf8.size()) : -1, SQLITE_STATIC);
         }
         for (const qint64 n : p.numerados) sqlite3_bind_int64(s.st(), ++i, n);
         if (p.hash >= 0) {
