@@ -161,6 +161,12 @@ TEST_F(FilasGuardadas, RowsPreparedBeforeWritingReadBackColumnByColumn) {
           {2600103, con_hora, -1, QString(" "), 1e15, QVariant(), QString("false"), QString("En Factura nº 1"),
            2147483647, 100.0, 1, 99.99, -5e-324, QVariant(), 1}}},
         {"Cabecera Facturas de Venta", {"Numero"}, {{2600104}, {2600105}}},
+        // A text holding a NUL keeps what follows it, also when the next row repeats it.
+        {"Cabecera Facturas de Venta",
+         {"Numero", "Observaciones", "Documento"},
+         {{2600106, QString::fromUtf16(u"a\0b\u00F1", 4), QString("")},
+          {2600107, QString::fromUtf16(u"a\0b\u00F1", 4), QString("x")},
+          {2600108, QString("\u00F1"), QString("x")}}},
         {"Lineas Facturas de Venta",
          {"Numero", "Linea", "Articulo", "Descripcion", "Coste", "Cantidad", "Precio", "Descuento", "IVA", "Caducidad",
           "pResiduos"},
@@ -268,6 +274,16 @@ TEST_F(FilasGuardadas, APlanKeptFromRowToRowPreparesEachRowAsAFreshPlan) {
           {9033, 2600101, 3, QString("1"), 1.0, 0, QString("2026-06-19\n")},
           {9034, 2600101, 4, QString(" 1"), QString(" 1"), QString("0"), QVariant()}},
          true},
+        // The same row again after one read back for its seal (the amount's text may read as a
+        // number), and after one that was not.
+        {"Recibos de Clientes",
+         {"Numero", "Factura", "Orden", "Estado", "Importe"},
+         {{9041, 2600101, 1, QString("Pendiente"), QString("1,5")},
+          {9042, 2600101, 1, QString("Pendiente"), QString("1,5")},
+          {9043, 2600101, 1, QString("Pendiente"), 1.5},
+          {9044, 2600101, 1, QString("Pendiente"), 1.5},
+          {9045, 2600101, 1, QString("Pendiente"), QString("1,5")}},
+         true},
     };
     const auto texto = [](const std::vector<QVariant>& fila) {
         QStringList t;
@@ -287,6 +303,8 @@ TEST_F(FilasGuardadas, APlanKeptFromRowToRowPreparesEachRowAsAFreshPlan) {
             EXPECT_EQ(texto(preparada), texto(esperada)) << c.tabla << " " << valores[0].toInt();
             EXPECT_EQ(plan.sello().toStdString(), sola.sello().toStdString()) << c.tabla << " " << valores[0].toInt();
             EXPECT_EQ(plan.releida(), sola.releida()) << c.tabla << " " << valores[0].toInt();
+            EXPECT_EQ(plan.sello(), sello_valores(preparada, bd().definicion_tabla(c.tabla).posicion_campo("hash")))
+                << c.tabla << " " << valores[0].toInt();
             plan.escribe(bd(), plan.sello());
         }
         tr.confirma();
@@ -333,6 +351,36 @@ TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
     EXPECT_EQ(factura(true, con_sellos), leyendo);
     EXPECT_GE(con_sellos, static_cast<int>(notas.size()));
     EXPECT_NE(leyendo.indexOf("En Factura nº 2600002"), -1);
+}
+
+// An invoice whose write fails after its rows went in is undone whole; the next one, on the plans
+// the thread keeps, stores what it stores with no failure before it, and its seals hold.
+TEST_F(FilasGuardadas, AnInvoiceAfterOneThatFailedStoresWhatItStoresAlone) {
+    documento("Albaranes de Venta", 2600031, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 2)}, {"Moneda", 2}},
+              {{"A", 1, 4, 0, 21, 0}, {"L", 2, 3, 10, 21, 0}});
+    documento("Albaranes de Venta", 2600032, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 3)}, {"Moneda", 2}},
+              {{"C1", 1.25, 8.08, 0, 10, 0}});
+    auto factura = [&](bool falla_antes) {
+        // Undone at the end: both ways start from the same file.
+        Transaccion tr(bd());
+        if (falla_antes) {
+            FacturacionAlbaranes f("Facturas de Venta", true);
+            f.fija_fallo_prueba([] { throw ErrorTarnex(3022, "Fallo forzado"); });
+            PendientesPaseo paseo;
+            FacturaDeAlbaranes n = factura_de(f, {2600032}, totaliza_seleccion(paseo.notas(1)));
+            n.documento.numero = 2600001;
+            EXPECT_THROW(f.genera_factura(n), ErrorTarnex);
+        }
+        FacturacionAlbaranes f("Facturas de Venta", true);
+        PendientesPaseo paseo;
+        EXPECT_TRUE(f.genera_factura(factura_de(f, {2600031, 2600032}, totaliza_seleccion(paseo.notas(1))))
+                        .rechazo.isEmpty());
+        EXPECT_EQ(SelloHashDocumento("Facturas de Venta", 2600002, false), "Emitida");
+        return filas();
+    };
+    const QString sola = factura(false);
+    EXPECT_NE(sola.indexOf("En Factura nº 2600002"), -1);
+    EXPECT_EQ(factura(true), sola);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ QVariant de_almacen(const QVariant& almacen, TipoCampo tipo);
 QVariant a_almacen_libre(const QVariant& v);
 // Binds a value already in stored form.
 void enlaza_valor(sqlite3_stmt* st, int indice, const QVariant& v);
+// Binds a text as its UTF-8 bytes.
+void enlaza_texto(sqlite3_stmt* st, int indice, const QString& s);
 // The date (QDate, or QDateTime with a time) of an ISO text; invalid when it is none.
 QVariant fecha_de_texto(const QString& s);
 

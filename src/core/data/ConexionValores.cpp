@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cmath>
 #include <limits>
+#include <string>
 
 // Values between the program and the file: declared types, the stored form of each field type,
 // and reading a result column back typed.
@@ -513,13 +514,32 @@ void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
         case QMetaType::QTime:
             enlaza_valor(st, i, a_almacen_libre(v));
             return;
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
-                                SQLITE_TRANSIENT, SQLITE_UTF8);
+        case QMetaType::QString:
+            enlaza_texto(st, i, *static_cast<const QString*>(v.constData()));
             return;
-        }
+        default:
+            enlaza_texto(st, i, v.toString());
+            return;
     }
+}
+
+void enlaza_texto(sqlite3_stmt* st, int i, const QString& s) {
+    // SQLite copies the bytes: plain ASCII (most stored texts) goes through one buffer kept by
+    // the thread, without a UTF-8 copy of its own for every value.
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype k = 0;
+    while (k < n && p[k].unicode() < 0x80) ++k;
+    if (k == n) {
+        thread_local std::string b;
+        b.resize(static_cast<std::size_t>(n));
+        for (qsizetype j = 0; j < n; ++j) b[static_cast<std::size_t>(j)] = static_cast<char>(p[j].unicode());
+        sqlite3_bind_text64(st, i, b.data(), static_cast<sqlite3_uint64>(n), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
 }
 
 }  // namespace detalle

@@ -2,12 +2,14 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/base/TiposValor.h"
 
 #include <QStringView>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace tarnex {
@@ -26,6 +28,9 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         std::vector<QString>
             campos_tabla;  // the fields of the definition they were worked out from
         std::vector<int> posiciones;
+        // That definition itself, held: while the connection gives the same one, its fields are
+        // the same without comparing them.
+        std::shared_ptr<const DefTabla> def;
     };
     thread_local std::unordered_map<QString, Posiciones> hechas;
     thread_local std::vector<int> ninguna;
@@ -36,10 +41,15 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         return ninguna;
     }
     Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
+    if (p.def == def && !p.posiciones.empty()) return p.posiciones;
     bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
     for (std::size_t i = 0; igual && i < def->Campos.size(); ++i)
         igual = p.campos_tabla[i] == def->Campos[i].Nombre;
-    if (igual) return p.posiciones;
+    if (igual) {
+        p.def = def;
+        return p.posiciones;
+    }
+    p.def = def;
     p.campos_tabla.clear();
     for (const DefCampo& c : def->Campos) p.campos_tabla.push_back(c.Nombre);
     p.posiciones.clear();
@@ -187,17 +197,31 @@ struct FilasSelladas::Plan {
     std::vector<DefCampo> campos;        // the columns given
     std::vector<QVariant> predeterminados;
     std::vector<int> contadores;         // counter fields left out: numbered here
+    std::vector<QString> sql_contadores; // the highest of each, as its trigger reads it
     std::vector<qint64> siguientes;
-    std::vector<QVariant> enlazados;     // the prepared row's stored values, columns given first
+    std::vector<qint64> numerados;       // the prepared row's counters, bound after the columns given
     // Per column given, the last value converted and what it gave: a bulk run repeats most of a
     // row's values from one row to the next, and the conversions depend on the value alone.
     struct Convertido {
         QVariant dado, almacen, leido;
+        // How the stored value is bound, worked out with it as enlaza_valor works it out: a
+        // text as the UTF-8 bytes kept here (`con_nulo` when they hold a NUL, so that their end
+        // is not where the first NUL is), a number as its value.
+        enum class Enlace : unsigned char { Nulo, Entero, Doble, Texto, Otro };
+        Enlace enlace = Enlace::Otro;
+        QByteArray utf8;
+        qint64 entero = 0;
+        double doble = 0;
+        bool con_nulo = false;
         bool incierto = false;  // its stored form is not certain (`libres`)
         bool hay = false;
     };
     std::vector<Convertido> ultimos;
     bool contadores_leidos = false;
+    // The row holds the defaults in every field that is neither given nor numbered: a row keeps
+    // them from the one before, unless it was read back from the file.
+    bool fila_predeterminada = false;
+    bool posiciones_distintas = true;    // no two columns given name the same field
     int hash = -1;                       // the table's `hash` field, bound last
     bool fiable = true, verificada = false;
 };
@@ -345,6 +369,7 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                                   QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(n));
             p->posiciones.push_back(i);
             p->campos.push_back(def->Campos[static_cast<std::size_t>(i)]);
+            if (dado[static_cast<std::size_t>(i)]) p->posiciones_distintas = false;
             dado[static_cast<std::size_t>(i)] = true;
             nombres << detalle::cita(def->Campos[static_cast<std::size_t>(i)].Nombre);
         }
@@ -366,6 +391,8 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
             } else if (f.AutoIncremento) {
                 p->contadores.push_back(static_cast<int>(i));
                 nombres << detalle::cita(f.Nombre);
+                p->sql_contadores.push_back(QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2")
+                                                .arg(detalle::cita(f.Nombre), detalle::cita(def->Nombre)));
             }
         }
         if (p->hash >= 0) nombres << detalle::cita(def->Campos[static_cast<std::size_t>(p->hash)].Nombre);
@@ -381,22 +408,32 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
     if (!p.contadores_leidos) {
         // As the counter's trigger numbers a row: one more than the highest stored.
         p.siguientes.clear();
-        for (int i : p.contadores) {
-            const QString campo = detalle::cita(p.def->Campos[static_cast<std::size_t>(i)].Nombre);
-            detalle::Sentencia s(*c, QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2").arg(campo, detalle::cita(p.def->Nombre)));
+        for (const QString& sql : p.sql_contadores) {
+            detalle::Sentencia s(*c, sql);
             p.siguientes.push_back(s.paso() ? s.entero(0) + 1 : 1);
         }
         p.contadores_leidos = true;
     }
-    fila_ = p.predeterminados;
-    p.enlazados.clear();
+    // Only the fields this row sets are put in place when the row before left the defaults.
+    const bool entera = !p.fila_predeterminada || fila_.size() != p.predeterminados.size();
+    if (entera) {
+        fila_ = p.predeterminados;
+        p.fila_predeterminada = true;
+    } else if (p.hash >= 0) {
+        fila_[static_cast<std::size_t>(p.hash)] = p.predeterminados[static_cast<std::size_t>(p.hash)];
+    }
+    p.numerados.clear();
     p.ultimos.resize(p.campos.size());
     leer_ = false;
+    static const QVariant nulo;
     for (std::size_t i = 0; i < p.campos.size(); ++i) {
         const DefCampo& f = p.campos[i];
-        const QVariant v = i < static_cast<std::size_t>(valores.size()) ? valores[static_cast<qsizetype>(i)] : QVariant();
+        const QVariant& v = i < static_cast<std::size_t>(valores.size()) ? valores[static_cast<qsizetype>(i)] : nulo;
         Plan::Convertido& u = p.ultimos[i];
+        // The same value as the row before: its field already holds what it reads back as.
+        bool puesto = !entera && p.posiciones_distintas;
         if (!u.hay || !mismo_valor(u.dado, v)) {
+            puesto = false;
             u.hay = false;
             if (libres_) {
                 u.almacen = detalle::a_almacen_libre(v);
@@ -409,19 +446,38 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 u.leido = detalle::de_almacen(u.almacen, f.Tipo);
                 u.incierto = false;
             }
+            u.utf8.clear();
+            u.enlace = Plan::Convertido::Enlace::Otro;
+            const QVariant& a = u.almacen;
+            const int tipo = a.typeId();
+            if (!a.isValid() || a.isNull()) {
+                u.enlace = Plan::Convertido::Enlace::Nulo;
+            } else if (es_tipo_entero(tipo)) {
+                u.enlace = Plan::Convertido::Enlace::Entero;
+                u.entero = a.toLongLong();
+            } else if (tipo == QMetaType::Bool) {
+                u.enlace = Plan::Convertido::Enlace::Entero;
+                u.entero = a.toBool() ? 1 : 0;
+            } else if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
+                u.enlace = Plan::Convertido::Enlace::Doble;
+                u.doble = a.toDouble();
+            } else if (tipo == QMetaType::QString) {
+                u.utf8 = contenido<QString>(a).toUtf8();
+                u.con_nulo = u.utf8.contains('\0');
+                if (u.utf8.size() <= std::numeric_limits<int>::max()) u.enlace = Plan::Convertido::Enlace::Texto;
+            }
             u.dado = v;
             u.hay = true;
         }
         if (u.incierto) leer_ = true;
-        fila_[static_cast<std::size_t>(p.posiciones[i])] = u.leido;
-        p.enlazados.push_back(u.almacen);
+        if (!puesto) fila_[static_cast<std::size_t>(p.posiciones[i])] = u.leido;
     }
     for (std::size_t k = 0; k < p.contadores.size(); ++k) {
         const int i = p.contadores[k];
         const qint64 n = p.siguientes[k]++;
         fila_[static_cast<std::size_t>(i)] =
             detalle::de_almacen(QVariant(static_cast<qlonglong>(n)), p.def->Campos[static_cast<std::size_t>(i)].Tipo);
-        p.enlazados.emplace_back(static_cast<qlonglong>(n));
+        p.numerados.push_back(n);
     }
     return fila_;
 }
@@ -436,8 +492,30 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
     qint64 rowid = 0;
     {
         detalle::Sentencia s(*c, p.sql);
+        // The texts are bound without a copy of SQLite's own: their bytes must outlive the
+        // statement's use of them, so every binding goes before the statement is given back.
+        struct Desliga {
+            sqlite3_stmt* st;
+            ~Desliga() { sqlite3_clear_bindings(st); }
+        } desliga{s.st()};
         int i = 0;
-        for (const QVariant& v : p.enlazados) s.enlaza(++i, v);
+        static const char vacio[] = "";
+        for (const Plan::Convertido& u : p.ultimos) {
+            ++i;
+            switch (u.enlace) {
+                case Plan::Convertido::Enlace::Nulo: sqlite3_bind_null(s.st(), i); break;
+                case Plan::Convertido::Enlace::Entero: sqlite3_bind_int64(s.st(), i, u.entero); break;
+                case Plan::Convertido::Enlace::Doble: sqlite3_bind_double(s.st(), i, u.doble); break;
+                case Plan::Convertido::Enlace::Texto:
+                    // Ended by its NUL, SQLite takes the text as ended already: a length check
+                    // of the column then reads it in place.
+                    sqlite3_bind_text(s.st(), i, u.utf8.isEmpty() ? vacio : u.utf8.constData(),
+                                      u.con_nulo ? static_cast<int>(u.utf8.size()) : -1, SQLITE_STATIC);
+                    break;
+                case Plan::Convertido::Enlace::Otro: s.enlaza(i, u.almacen); break;
+            }
+        }
+        for (const qint64 n : p.numerados) sqlite3_bind_int64(s.st(), ++i, n);
         if (p.hash >= 0) {
             const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
             s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
@@ -451,6 +529,7 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         Lectura l(bd, p.sql_lectura, {rowid}, false);
         if (l.s.paso()) {
             l.fila(fila_);
+            p.fila_predeterminada = false;
             const QString leido = sello_valores(fila_, p.hash);
             if (leido != sello) {
                 const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];

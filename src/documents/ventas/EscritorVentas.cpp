@@ -424,16 +424,20 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
     static const QString sin_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                                     "[Documento] = ? WHERE [Numero] = ? AND ") +
                                      kAlbaranPendiente;
+    // The values bound, made once for the block: only the seal and the note change.
+    QVariantList con{true, texto, QString(), 0}, sin{true, texto, 0};
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
             // The header's seal text with the two values the mark writes.
-            const QString sello =
-                sello_con_cambios(s.cabecera, {{s.facturado, QVariant(true)}, {s.documento, QVariant(texto)}}, s.lineas);
-            cambiadas = bd.Execute(con_sello, {true, texto, sello, albaranes[i]});
+            con[2] = sello_con_cambios(s.cabecera, {{s.facturado, QVariant(true)}, {s.documento, QVariant(texto)}},
+                                       s.lineas);
+            con[3] = albaranes[i];
+            cambiadas = bd.Execute(con_sello, con);
         } else {
-            cambiadas = bd.Execute(sin_sello, {true, texto, albaranes[i]});
+            sin[2] = albaranes[i];
+            cambiadas = bd.Execute(sin_sello, sin);
         }
         if (cambiadas == 0) {
             no_pendiente = albaranes[i];

@@ -444,6 +444,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                 if (i < posiciones->size() && (*posiciones)[i] >= 0) nombres << v[i].first;
         }
         QVariantList valores;
+        valores.reserve(static_cast<qsizetype>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i)
             if (i < posiciones->size() && (*posiciones)[i] >= 0) valores << v[i].second;
         if (tabla != QLatin1String("Recibos de Clientes")) {

@@ -289,24 +289,37 @@ QStringList LogicaVentas::columnas_lineas(BaseDatos& bd, const QString& tabla) {
         for (const ColumnaLinea& l : kColumnasLinea) c << QString::fromLatin1(l.nombre);
         return c;
     });
-    QStringList r;
+    // The list made once for each set of positions: a bulk run asks for it at every invoice.
+    thread_local std::unordered_map<QString, std::pair<std::vector<int>, QStringList>> hechas;
+    auto& [posiciones, r] = hechas[tabla];
+    if (posiciones == p && !r.isEmpty()) return r;
+    r.clear();
     for (std::size_t i = 0; i < std::size(kColumnasLinea); ++i)
         if (i < p.size() && p[i] >= 0) r << QString::fromLatin1(kColumnasLinea[i].nombre);
+    posiciones = p;
     return r;
 }
 
 QVariantList LogicaVentas::valores_linea(const QStringList& columnas, qint32 numero, int linea,
                                          const LineaDocVentas& l) {
     // `columnas` is what `columnas_lineas` gave: the fields above that the table has, in their
-    // order, so one walk of both lists pairs them.
+    // order, so one walk of both lists pairs them. The pairing is kept for the list last seen (a
+    // plan passes its own list for every line); the copy held keeps that list's data in place.
+    thread_local QStringList vistas;
+    thread_local std::vector<const ColumnaLinea*> cuales;
+    if (columnas.isEmpty() || columnas.constData() != vistas.constData() || columnas.size() != vistas.size()) {
+        cuales.clear();
+        qsizetype j = 0;
+        for (const ColumnaLinea& c : kColumnasLinea)
+            if (j < columnas.size() && columnas[j] == QLatin1String(c.nombre)) {
+                cuales.push_back(&c);
+                ++j;
+            }
+        vistas = columnas;
+    }
     QVariantList v;
-    v.reserve(columnas.size());
-    qsizetype j = 0;
-    for (const ColumnaLinea& c : kColumnasLinea)
-        if (j < columnas.size() && columnas[j] == QLatin1String(c.nombre)) {
-            v << c.valor(l, numero, linea);
-            ++j;
-        }
+    v.reserve(static_cast<qsizetype>(cuales.size()));
+    for (const ColumnaLinea* c : cuales) v << c->valor(l, numero, linea);
     return v;
 }
 
