@@ -132,9 +132,9 @@ bool LecturaSellos::siguiente() {
     const std::size_t n = leida_.size();
     valores_.resize(n);
     texto_.clear();
-    limites_.clear();
+    limites_.resize(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
-        limites_.push_back(static_cast<std::uint32_t>(texto_.size()));
+        limites_[i] = static_cast<std::uint32_t>(texto_.size());
         const int c = static_cast<int>(i) + 1;
         const TipoCampo tipo = tipos[i + 1].tipo;
         // The seal's text straight from the column; from its value where that is left to it.
@@ -145,7 +145,7 @@ bool LecturaSellos::siguiente() {
             if (leida_[i]) valores_[i] = std::move(v);
         }
     }
-    limites_.push_back(static_cast<std::uint32_t>(texto_.size()));
+    limites_[n] = static_cast<std::uint32_t>(texto_.size());
     return true;
 }
 

@@ -71,13 +71,21 @@ public:
     void entero(long long v) {
         char t[24];
         const auto r = std::to_chars(t, t + sizeof t, v);
-        b_.append(t, r.ptr);
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
+    }
+
+    // A whole number and the separator, in one go.
+    void entero_separado(long long v) {
+        char t[24];
+        auto r = std::to_chars(t, t + sizeof t - 1, v);
+        *r.ptr++ = '\x1F';
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
     }
 
     void sin_signo(unsigned long long v) {
         char t[24];
         const auto r = std::to_chars(t, t + sizeof t, v);
-        b_.append(t, r.ptr);
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
     }
 
     // Two digits, or four for a year.
@@ -327,12 +335,20 @@ bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo 
         case TipoCampo::Entero:
         case TipoCampo::Largo:
             if (clase != SQLITE_INTEGER) return false;
-            t.entero(sqlite3_value_int64(v));
-            break;
+            t.entero_separado(sqlite3_value_int64(v));
+            return true;
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda: {
             if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return false;
+            if (clase == SQLITE_INTEGER && tipo != TipoCampo::Moneda) {
+                // A whole number within 10^15 (below 2^53) reads as the double of its own digits.
+                const sqlite3_int64 n = sqlite3_value_int64(v);
+                if (n > -1000000000000000 && n < 1000000000000000) {
+                    t.entero_separado(n);
+                    return true;
+                }
+            }
             const double d = sqlite3_value_double(v);
             t.doble(tipo == TipoCampo::Moneda ? redondea(d, 4) : d);
             break;
