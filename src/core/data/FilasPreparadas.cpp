@@ -137,11 +137,14 @@ bool LecturaSellos::siguiente() {
         limites_[i] = static_cast<std::uint32_t>(texto_.size());
         const int c = static_cast<int>(i) + 1;
         const TipoCampo tipo = tipos[i + 1].tipo;
-        // The seal's text straight from the column; from its value where that is left to it.
-        const bool hecho = static_cast<int>(i) == hash_ || detalle::anade_texto_columna(texto_, s.st(), c, tipo);
-        if (leida_[i] || !hecho) {
+        // The seal's text (and the value, when it is read) straight from the column; both from
+        // the value lee_valor reads where that is left to it.
+        const bool omitido = static_cast<int>(i) == hash_;
+        const bool hecho =
+            !omitido && detalle::anade_texto_columna(texto_, s.st(), c, tipo, leida_[i] ? &valores_[i] : nullptr);
+        if (!hecho && (leida_[i] || !omitido)) {
             QVariant v = s.valor(c, tipo);
-            if (!hecho) detalle::anade_texto_valor(texto_, v);
+            if (!omitido) detalle::anade_texto_valor(texto_, v);
             if (leida_[i]) valores_[i] = std::move(v);
         }
     }

@@ -73,10 +73,10 @@ namespace detalle {
 // The MD5 of `texto` followed by `cola`, as 32 upper-case hexadecimal digits.
 void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]);
 // Appends to `texto` the seal's text of column `c` of the statement's row and its separator, as
-// texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight from the column.
-// False, with nothing appended, for a value left to lee_valor (a type its column does not
-// declare, text that is not valid UTF-8, and the like).
-bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo);
+// texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight from the column;
+// with `valor`, that value too. False, with nothing appended, for a value left to lee_valor (a
+// type its column does not declare, text that is not valid UTF-8, and the like).
+bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor = nullptr);
 // Appends the seal's text of a value and its separator, as texto_sello_valores writes it.
 void anade_texto_valor(std::string& texto, const QVariant& v);
 }  // namespace detalle

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace tarnex {
@@ -278,8 +279,8 @@ bool utf8_intacto(const unsigned char* p, std::size_t n) {
     return true;
 }
 
-// A ten-character ISO date that lee_valor reads as a date: dd/MM/yyyy into `t`.
-bool fecha_iso_corta(TextoSello& t, const unsigned char* p, int n) {
+// A ten-character ISO date that lee_valor reads as a date (`f`): dd/MM/yyyy into `t`.
+bool fecha_iso_corta(TextoSello& t, const unsigned char* p, int n, QDate& f) {
     if (n != 10 || p[4] != '-' || p[7] != '-') return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (p[i] < '0' || p[i] > '9') return false;
@@ -290,7 +291,8 @@ bool fecha_iso_corta(TextoSello& t, const unsigned char* p, int n) {
     };
     const int a = num(0, 4), m = num(5, 2), d = num(8, 2);
     if (a <= 0 || !QDate::isValid(a, m, d)) return false;
-    return t.fecha(QDate(a, m, d));
+    f = QDate(a, m, d);
+    return t.fecha(f);
 }
 
 }  // namespace
@@ -303,10 +305,11 @@ void anade_texto_valor(std::string& texto, const QVariant& v) {
     t.separador();
 }
 
-// Each case gives the text TextoSello::valor writes of what lee_valor reads: a missing value no
-// text (false for a Yes/No field), whole numbers their digits, real numbers and amounts (rounded
-// to four decimals) as doubles, an ISO date as a date, valid UTF-8 as it is stored.
-bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo) {
+// Each case gives the text TextoSello::valor writes of what lee_valor reads, and that value: a
+// missing value no text (false for a Yes/No field), whole numbers their digits, real numbers and
+// amounts (rounded to four decimals) as doubles, an ISO date as a date, valid UTF-8 as it is
+// stored.
+bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor) {
     // The column's value taken once (the connection is used by one thread at a time, without
     // SQLite's mutex), and read without conversions: lee_valor may read it again after this.
     sqlite3_value* const v = sqlite3_column_value(st, c);
@@ -315,6 +318,7 @@ bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo 
     if (clase == SQLITE_NULL) {
         if (tipo == TipoCampo::SiNo) texto.append("Falso");
         t.separador();
+        if (valor) *valor = tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
         return true;
     }
     switch (tipo) {
@@ -325,18 +329,28 @@ bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo 
             const int n = sqlite3_value_bytes(v);
             if (!p || !utf8_intacto(p, static_cast<std::size_t>(n))) return false;
             texto.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+            if (valor) *valor = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
             break;
         }
-        case TipoCampo::SiNo:
+        case TipoCampo::SiNo: {
             if (clase != SQLITE_INTEGER) return false;
-            texto.append(sqlite3_value_int64(v) != 0 ? "Verdadero" : "Falso");
+            const bool b = sqlite3_value_int64(v) != 0;
+            texto.append(b ? "Verdadero" : "Falso");
+            if (valor) *valor = b;
             break;
+        }
         case TipoCampo::Byte:
         case TipoCampo::Entero:
-        case TipoCampo::Largo:
+        case TipoCampo::Largo: {
             if (clase != SQLITE_INTEGER) return false;
-            t.entero_separado(sqlite3_value_int64(v));
+            const sqlite3_int64 n = sqlite3_value_int64(v);
+            t.entero_separado(n);
+            if (valor)
+                *valor = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                             ? QVariant(static_cast<int>(n))
+                             : QVariant(static_cast<qlonglong>(n));
             return true;
+        }
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda: {
@@ -346,17 +360,25 @@ bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo 
                 const sqlite3_int64 n = sqlite3_value_int64(v);
                 if (n > -1000000000000000 && n < 1000000000000000) {
                     t.entero_separado(n);
+                    if (valor) *valor = static_cast<double>(n);
                     return true;
                 }
             }
-            const double d = sqlite3_value_double(v);
-            t.doble(tipo == TipoCampo::Moneda ? redondea(d, 4) : d);
+            double d = sqlite3_value_double(v);
+            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);
+            if (valor) *valor = d;
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+                t.entero_separado(static_cast<long long>(d));  // as doble writes it
+                return true;
+            }
+            t.doble(d);
             break;
         }
         case TipoCampo::FechaHora: {
             if (clase != SQLITE_TEXT) return false;
-            const unsigned char* p = sqlite3_value_text(v);
-            if (!fecha_iso_corta(t, p, sqlite3_value_bytes(v))) return false;
+            QDate f;
+            if (!fecha_iso_corta(t, sqlite3_value_text(v), sqlite3_value_bytes(v), f)) return false;
+            if (valor) *valor = f;
             break;
         }
         default:
