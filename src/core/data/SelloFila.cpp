@@ -220,7 +220,6 @@ private:
     std::string& b_;
 };
 
-
 }  // namespace
 
 namespace {
