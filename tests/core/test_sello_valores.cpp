@@ -7,10 +7,16 @@
 #include "core/data/SelloFila.h"
 
 #include <QDate>
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <limits>
 
 using namespace tarnex;
@@ -104,6 +110,38 @@ TEST(SelloValores, EveryValueSealsAsTheFirstImplementationDid) {
     EXPECT_EQ(sello_valores({QVariant(1.0)}, -1), Md5Hex(QStringLiteral("1\x1F")).toUpper());
 }
 
+// Real numbers of few decimals, as amounts are, and any others: each writes the shortest text that
+// reads back the same, as Qt writes it.
+TEST(SelloValores, RealNumbersWriteTheirShortestText) {
+    std::vector<double> numeros = {0.01, -0.01, 0.0099999, 0.015, 0.0125, 0.05, 0.1, 0.1 + 0.2, 1.005, 2.675,
+                                   999999999.9999, 999999999.5, 1e9 + 0.5, 1e9 - 0.25, 123456789.1234, 0.00999,
+                                   100.01, -12.5, 4503599627370495.5, 1e14 + 0.125, 0.005, 0.0005, 0.0012,
+                                   -0.0001, 0.001, 0.00005, 1e-4 + 1e-5};
+    std::uint32_t semilla = 7;
+    const auto azar = [&semilla] {
+        semilla = semilla * 1664525u + 1013904223u;
+        return semilla;
+    };
+    for (int k = 0; k < 200000; ++k) {
+        const int lugares = static_cast<int>(azar() % 7);
+        const double cifras = static_cast<double>(azar() % 100000000) * ((azar() % 3 == 0) ? 100000.0 : 1.0);
+        const double d = cifras / std::pow(10.0, lugares);
+        numeros.push_back(azar() % 2 ? -d : d);
+        // Any bits at all, and sums as an invoice makes them.
+        const quint64 bits = (static_cast<quint64>(azar()) << 32) | azar();
+        numeros.push_back(std::bit_cast<double>(bits));
+        numeros.push_back(d * 1.21 + 0.1);
+    }
+    int distintos = 0;
+    for (double d : numeros) {
+        const std::string hecho = texto_sello_valores({QVariant(d)}, -1).texto;
+        const std::string esperado = (texto_referencia(QVariant(d)) + QChar(0x1F)).toStdString();
+        if (hecho != esperado && ++distintos <= 10)
+            ADD_FAILURE() << QString::number(d, 'g', 17).toStdString() << ": " << hecho << " / " << esperado;
+    }
+    EXPECT_EQ(distintos, 0);
+}
+
 // A row's seal text kept and sealed again with some values changed seals as the changed row does:
 // changes at the ends, beside and over the omitted value, given out of order or twice.
 TEST(SelloValores, ARowsKeptTextSealsAsTheRowChanged) {
@@ -163,6 +201,157 @@ TEST_F(SelloFilaTabla, ARecordsetRowSealsAsItsValues) {
         for (int i = 0; i < rs->Campos(); ++i) valores.push_back(rs->valor(i));
         EXPECT_EQ(sello_fila(*rs, QStringLiteral("COLA")), sello_referencia(valores, rs->Campos() - 1, QStringLiteral("COLA")));
     }
+}
+
+// A table's rows read for their seals, each column sealed straight from what is stored, seal as
+// their values read by type do: every declared type with what another program may have left in
+// it (another storage class, text that is no number or date, bytes that are not UTF-8), whichever
+// columns the reader makes values of.
+TEST_F(SelloFilaTabla, RowsReadForTheirSealsSealAsTheirValues) {
+    auto bd = pruebas::crea_base(QStringLiteral("LECTURA.MDB"));
+    // Per column, the SQL of the values its rows take in turn.
+    const std::vector<std::pair<DefCampo, QStringList>> columnas = {
+        {{"Largo", TipoCampo::Largo},
+         {"NULL", "0", "-5", "9223372036854775807", "-9223372036854775808", "1.5", "'12'", "' 7 '", "'abc'",
+          "''", "X'00'", "1e300"}},
+        {{"Entero", TipoCampo::Entero}, {"NULL", "-32768", "2.0", "'x'"}},
+        {{"Byte", TipoCampo::Byte}, {"255", "NULL", "-0.0"}},
+        {{"Texto", TipoCampo::Texto, 50},
+         {"NULL", "''", "'abc'", "'Ñandú €'", "CAST(X'F09F9880' AS TEXT)", "CAST(X'C3' AS TEXT)",
+          "CAST(X'EDA080' AS TEXT)", "CAST(X'C0AF' AS TEXT)", "CAST(X'EFBBBF41' AS TEXT)", "CAST(X'41EFBBBF' AS TEXT)",
+          "CAST(X'EFBFBE' AS TEXT)", "CAST(X'EFBFBF' AS TEXT)", "CAST(X'EFB790' AS TEXT)", "CAST(X'F48FBFBF' AS TEXT)",
+          "CAST(X'F4908080' AS TEXT)", "CAST(X'610062' AS TEXT)", "CAST(X'E282' AS TEXT)", "X'4142'", "X'C3'", "12",
+          "1.5", "' espacios '", "char(31)"}},
+        {{"Memo", TipoCampo::Memo}, {"'línea\nsegunda\t'", "NULL", "CAST(X'FF' AS TEXT)", "-0.0"}},
+        {{"SiNo", TipoCampo::SiNo}, {"NULL", "0", "1", "-1", "2", "'true'", "'Sí'", "0.5", "'x'", "''", "X'01'"}},
+        {{"Moneda", TipoCampo::Moneda},
+         {"NULL", "0.1 + 0.2", "1e15", "-1e15", "1e16", "-0.0", "12.34567", "0.00005", "1e-7", "5e-324", "'abc'",
+          "'1,5'", "'12.5'", "9223372036854775807", "1e308 * 10", "999999999999999.5"}},
+        {{"Doble", TipoCampo::Doble},
+         {"-0.0", "1e15", "999999999999999.5", "1e21", "1e-5", "5e-324", "2.2250738585072014e-308",
+          "1.7976931348623157e308", "'x'", "'12.5'", "9007199254740993", "NULL", "0.1", "-1e308 * 10", "-2.5"}},
+        {{"Simple", TipoCampo::Simple}, {"0.1", "3", "NULL", "1e20", "'  '"}},
+        {{"Fecha", TipoCampo::FechaHora},
+         {"'2026-03-10'", "'0001-01-01'", "'9999-12-31'", "'2024-02-29'", "'2023-02-29'", "'2024-02-30'",
+          "'0000-01-01'", "' 2026-03-10'", "'2026-03-10 '", "'2026-03-10 12:30:00'", "'2026-03-31 02:30:00'",
+          "'2026-03-10T12:30:00'", "'2026-3-10'", "'2026-13-01'", "45000.5", "45000", "'texto'", "'12:30:00'",
+          "NULL", "''", "X'00'"}},
+        {{"Binario", TipoCampo::Binario}, {"X'0102'", "NULL", "'txt'", "7"}},
+        {{"hash", TipoCampo::Texto, 32}, {"NULL", "''", "'0123456789ABCDEF0123456789ABCDEF'", "X'41'", "5"}},
+    };
+    std::vector<DefCampo> campos;
+    qsizetype filas = 0;
+    for (const auto& [c, v] : columnas) {
+        campos.push_back(c);
+        filas = std::max(filas, v.size());
+    }
+    pruebas::crea_tabla(*bd, QStringLiteral("Filas"), campos);
+    for (qsizetype k = 0; k < filas; ++k) {
+        QStringList nombres, valores;
+        for (const auto& [c, v] : columnas) {
+            nombres << "[" + c.Nombre + "]";
+            valores << v[k % v.size()];
+        }
+        bd->Execute("INSERT INTO [Filas] (" + nombres.join(", ") + ") VALUES (" + valores.join(", ") + ")");
+    }
+    // One row with the seal it should have, so that a stored seal that holds is seen to hold.
+    const int hash = static_cast<int>(columnas.size()) - 1;
+    const auto fila = [&](qint64 rowid) {
+        return lee_filas(*bd, "SELECT * FROM [Filas] WHERE rowid = ?", {rowid}).filas.at(0);
+    };
+    bd->Execute("UPDATE [Filas] SET [hash] = ? WHERE rowid = 2", {sello_valores(fila(2), hash)});
+
+    const QString cola = QString::fromUtf8("ABC ñ");
+    const std::vector<std::vector<int>> leidas = {{}, {0}, {3, 9, hash}, {1, 2, 4, 5, 6, 7, 8, 10}};
+    for (const std::vector<int>& l : leidas) {
+        LecturaSellos lectura(*bd, "Filas", "ORDER BY rowid", {}, l);
+        ASSERT_TRUE(lectura.con_hash());
+        int vistas = 0, sellos_que_valen = 0;
+        while (lectura.siguiente()) {
+            ++vistas;
+            const std::vector<QVariant> v = fila(lectura.rowid());
+            SCOPED_TRACE(QStringLiteral("fila %1, %2 leídas").arg(lectura.rowid()).arg(l.size()).toStdString());
+            const TextoSelloFila esperado = texto_sello_valores(v, hash);
+            const TextoSelloFila hecho = lectura.texto_sello();
+            EXPECT_EQ(QByteArray::fromStdString(hecho.texto).toHex(' '), QByteArray::fromStdString(esperado.texto).toHex(' '));
+            EXPECT_EQ(hecho.limites, esperado.limites);
+            EXPECT_EQ(lectura.sello(), sello_valores(v, hash));
+            EXPECT_EQ(lectura.sello(cola), sello_valores(v, hash, cola));
+            char hex[32];
+            const QByteArray u = cola.toUtf8();
+            lectura.sello(hex, std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
+            EXPECT_EQ(QString::fromLatin1(hex, 32), sello_valores(v, hash, cola));
+            EXPECT_EQ(lectura.guardado(), v[static_cast<std::size_t>(hash)].toString());
+            lectura.sello(hex);
+            EXPECT_EQ(lectura.guardado_es(hex), lectura.guardado() == QLatin1String(hex, 32));
+            sellos_que_valen += lectura.guardado_es(hex);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const bool hecha = l.empty() || std::find(l.begin(), l.end(), static_cast<int>(i)) != l.end();
+                const QVariant& x = lectura.valores()[i];
+                if (hecha)
+                    EXPECT_TRUE(x.typeId() == v[i].typeId() &&
+                                texto_sello_valores({x}, -1).texto == texto_sello_valores({v[i]}, -1).texto)
+                        << "column " << i;
+                else EXPECT_FALSE(x.isValid()) << "column " << i;
+            }
+        }
+        EXPECT_EQ(vistas, filas);
+        EXPECT_EQ(sellos_que_valen, 1);
+    }
+}
+
+// Texts of any bytes another program may have stored: those kept as they are and those Qt reads
+// otherwise seal alike either way.
+TEST_F(SelloFilaTabla, AnyStoredBytesSealAsTheirTextReads) {
+    auto bd = pruebas::crea_base(QStringLiteral("BYTES.MDB"));
+    pruebas::crea_tabla(*bd, QStringLiteral("Textos"), {{"Texto", TipoCampo::Memo}, {"Otro", TipoCampo::Largo}});
+    const unsigned char bytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBB, 0xBF, 0xC0, 0xC1, 0xC2,
+                                   0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBE, 0xB7};
+    std::uint32_t semilla = 12345;
+    const auto azar = [&semilla](std::uint32_t n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return (semilla >> 16) % n;
+    };
+    Transaccion tr(*bd);
+    for (int k = 0; k < 4000; ++k) {
+        QByteArray b;
+        const std::uint32_t largo = 1 + azar(6);
+        for (std::uint32_t i = 0; i < largo; ++i) b.append(static_cast<char>(bytes[azar(sizeof bytes)]));
+        bd->Execute(QStringLiteral("INSERT INTO [Textos] ([Texto], [Otro]) VALUES (CAST(X'%1' AS TEXT), %2)")
+                        .arg(QString::fromLatin1(b.toHex()))
+                        .arg(k));
+    }
+    // Every code point's UTF-8, surrogates and the byte-order mark included.
+    for (char32_t u = 0x80; u <= 0x10FFFF; u += (u < 0x10000 ? 1 : 97)) {
+        QByteArray b;
+        if (u < 0x800) {
+            b.append(static_cast<char>(0xC0 | (u >> 6)));
+        } else if (u < 0x10000) {
+            b.append(static_cast<char>(0xE0 | (u >> 12)));
+            b.append(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        } else {
+            b.append(static_cast<char>(0xF0 | (u >> 18)));
+            b.append(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+            b.append(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        }
+        b.append(static_cast<char>(0x80 | (u & 0x3F)));
+        bd->Execute(QStringLiteral("INSERT INTO [Textos] ([Texto], [Otro]) VALUES (CAST(X'%1' AS TEXT), 0)")
+                        .arg(QString::fromLatin1(b.toHex())));
+    }
+    tr.confirma();
+    const std::vector<std::vector<QVariant>> filas = lee_filas(*bd, "SELECT * FROM [Textos] ORDER BY rowid").filas;
+    LecturaSellos lectura(*bd, "Textos", "ORDER BY rowid", {}, {1});
+    std::size_t k = 0;
+    int distintas = 0;
+    while (lectura.siguiente()) {
+        ASSERT_LT(k, filas.size());
+        const std::string esperado = texto_sello_valores(filas[k], -1).texto;
+        if (lectura.texto_sello().texto != esperado && ++distintas <= 10)
+            ADD_FAILURE() << "row " << k + 1 << ": " << QByteArray::fromStdString(esperado).toHex(' ').toStdString();
+        ++k;
+    }
+    EXPECT_EQ(k, filas.size());
+    EXPECT_EQ(distintas, 0);
 }
 
 }  // namespace

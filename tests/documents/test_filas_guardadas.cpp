@@ -13,10 +13,12 @@
 #include "core/data/FilasPreparadas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
 #include <QTime>
+#include <map>
 
 namespace tarnex::pruebas {
 namespace {
@@ -329,6 +331,7 @@ TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
     bd().Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 9 WHERE [Numero] = 2600032");
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Obra] = 4 WHERE [Numero] = 2600034");
     const std::vector<qint32> notas = {2600031, 2600032, 2600033, 2600034, 2600035};
+    std::map<qint32, bool> selladas;  // per note in hand: its seals held as the walk read it
     auto factura = [&](bool en_mano, int& en_mano_con_sellos) {
         // Undone at the end: both ways start from the same file.
         Transaccion tr(bd());
@@ -337,9 +340,10 @@ TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
         FacturaDeAlbaranes n = factura_de(f, notas, totaliza_seleccion(paseo.notas(1)));
         if (en_mano) {
             const NotasEnMano mano = paseo.en_mano();
-            n.notas = [mano, &en_mano_con_sellos](qint32 a) {
+            n.notas = [mano, &en_mano_con_sellos, &selladas](qint32 a) {
                 const NotaEnMano* m = mano(a);
                 if (m && m->sellos) ++en_mano_con_sellos;
+                if (m && m->sellos) selladas[a] = m->sellos->sellada;
                 return m;
             };
         }
@@ -350,6 +354,8 @@ TEST_F(FilasGuardadas, NotesMarkedFromTheWalksReadStoreWhatReadingThemStores) {
     const QString leyendo = factura(false, sin_mano);
     EXPECT_EQ(factura(true, con_sellos), leyendo);
     EXPECT_GE(con_sellos, static_cast<int>(notas.size()));
+    EXPECT_EQ(selladas, (std::map<qint32, bool>{
+                            {2600031, true}, {2600032, false}, {2600033, false}, {2600034, false}, {2600035, true}}));
     EXPECT_NE(leyendo.indexOf("En Factura nº 2600002"), -1);
 }
 

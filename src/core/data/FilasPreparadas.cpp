@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -112,32 +113,82 @@ struct LecturaSellos::Estado {
 
 // The row identity first; the table's columns follow in their defined order, as in `SELECT *`.
 LecturaSellos::LecturaSellos(BaseDatos& bd, const QString& tabla, const QString& resto,
-                             const QVariantList& parametros)
+                             const QVariantList& parametros, const std::vector<int>& leidas)
     : e_(std::make_unique<Estado>(
           bd, QStringLiteral("SELECT rowid, * FROM ") + cita_identificador(tabla) + QLatin1Char(' ') + resto,
           parametros)) {
-    for (int i = 1; i < e_->l.s.columnas(); ++i)
+    const int n = e_->l.s.columnas() - 1;
+    for (int i = 1; i <= n; ++i)
         if (qstricmp(sqlite3_column_name(e_->l.s.st(), i), "hash") == 0) {
             hash_ = i - 1;
             break;
         }
+    leida_.assign(static_cast<std::size_t>(std::max(n, 0)), leidas.empty() ? 1 : 0);
+    for (int i : leidas)
+        if (i >= 0 && i < n) leida_[static_cast<std::size_t>(i)] = 1;
 }
 
 LecturaSellos::~LecturaSellos() = default;
 
 bool LecturaSellos::siguiente() {
     if (e_->terminada) return false;
-    if (!e_->l.s.paso()) {
+    Sentencia& s = e_->l.s;
+    if (!s.paso()) {
         e_->terminada = true;
         return false;
     }
-    rowid_ = e_->l.s.entero(0);
-    e_->l.fila(valores_, 1);
+    rowid_ = s.entero(0);
+    const auto& tipos = *e_->l.tipos;
+    const std::size_t n = leida_.size();
+    valores_.resize(n);
+    texto_.clear();
+    limites_.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        limites_[i] = static_cast<std::uint32_t>(texto_.size());
+        const int c = static_cast<int>(i) + 1;
+        const TipoCampo tipo = tipos[i + 1].tipo;
+        // The seal's text (and the value, when it is read) straight from the column; both from
+        // the value lee_valor reads where that is left to it.
+        const bool omitido = static_cast<int>(i) == hash_;
+        const bool hecho =
+            !omitido && detalle::anade_texto_columna(texto_, s.st(), c, tipo, leida_[i] ? &valores_[i] : nullptr);
+        if (!hecho && (leida_[i] || !omitido)) {
+            QVariant v = s.valor(c, tipo);
+            if (!omitido) detalle::anade_texto_valor(texto_, v);
+            if (leida_[i]) valores_[i] = std::move(v);
+        }
+    }
+    limites_[n] = static_cast<std::uint32_t>(texto_.size());
     return true;
 }
 
+QString LecturaSellos::sello(const QString& cola) const {
+    char h[32];
+    const QByteArray u = cola.toUtf8();
+    detalle::sello_hex(texto_, std::string_view(u.constData(), static_cast<std::size_t>(u.size())), h);
+    return QString::fromLatin1(h, 32);
+}
+
 QString LecturaSellos::guardado() const {
-    return hash_ < 0 ? QString() : valores_[static_cast<std::size_t>(hash_)].toString();
+    if (hash_ < 0) return {};
+    const auto i = static_cast<std::size_t>(hash_);
+    if (leida_[i]) return valores_[i].toString();
+    return e_->l.s.valor(hash_ + 1, (*e_->l.tipos)[i + 1].tipo).toString();
+}
+
+bool LecturaSellos::guardado_es(const char (&hex)[32]) const {
+    if (hash_ < 0) return false;
+    sqlite3_stmt* st = e_->l.s.st();
+    const int c = hash_ + 1;
+    const TipoCampo tipo = (*e_->l.tipos)[static_cast<std::size_t>(c)].tipo;
+    const int clase = sqlite3_column_type(st, c);
+    // A text field's stored text or bytes read as that text: the same digits or not.
+    if ((tipo == TipoCampo::Texto || tipo == TipoCampo::Memo) && (clase == SQLITE_TEXT || clase == SQLITE_BLOB)) {
+        const void* p = clase == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
+        return sqlite3_column_bytes(st, c) == 32 && p && std::memcmp(p, hex, 32) == 0;
+    }
+    if (clase == SQLITE_NULL && tipo != TipoCampo::SiNo) return false;
+    return guardado() == QLatin1String(hex, 32);
 }
 
 struct InsercionFilas::Estado {

@@ -6,6 +6,8 @@
 // through one prepared statement. Values are typed and stored exactly as the recordsets type and
 // store them.
 
+#include "core/data/Definiciones.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,8 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace tarnex {
 
@@ -64,13 +69,27 @@ QString sello_de_texto(const TextoSelloFila& t, const QString& cola = {});
 QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios,
                           const QString& cola = {});
 
+namespace detalle {
+// The MD5 of `texto` followed by `cola`, as 32 upper-case hexadecimal digits.
+void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]);
+// Appends to `texto` the seal's text of column `c` of the statement's row and its separator, as
+// texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight from the column;
+// with `valor`, that value too. False, with nothing appended, for a value left to lee_valor (a
+// type its column does not declare, text that is not valid UTF-8, and the like).
+bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor = nullptr);
+// Appends the seal's text of a value and its separator, as texto_sello_valores writes it.
+void anade_texto_valor(std::string& texto, const QVariant& v);
+}  // namespace detalle
+
 // The rows of one table read forward for their seals: every column as a recordset of `SELECT *`
 // types it, with the row identity beside it. `resto` is the SQL after the table's name
 // (WHERE ... ORDER BY ...), its values bound. The statement stays open while it lives: nothing
-// may be written meanwhile.
+// may be written meanwhile. The seals are made from the columns as stored; values are made only
+// for the columns `leidas` names (by their place in the table; every column when empty).
 class LecturaSellos {
 public:
-    LecturaSellos(BaseDatos& bd, const QString& tabla, const QString& resto, const QVariantList& parametros);
+    LecturaSellos(BaseDatos& bd, const QString& tabla, const QString& resto, const QVariantList& parametros,
+                  const std::vector<int>& leidas = {});
     ~LecturaSellos();
     LecturaSellos(const LecturaSellos&) = delete;
     LecturaSellos& operator=(const LecturaSellos&) = delete;
@@ -78,19 +97,26 @@ public:
     bool siguiente();
     qint64 rowid() const { return rowid_; }
     // The current row's seal as sello_fila gives it, with `cola` after its values.
-    QString sello(const QString& cola = {}) const { return sello_valores(valores_, hash_, cola); }
+    QString sello(const QString& cola = {}) const;
+    // The same as 32 ASCII digits, `cola` given as UTF-8.
+    void sello(char (&hex)[32], std::string_view cola = {}) const { detalle::sello_hex(texto_, cola, hex); }
     // The current row's seal text, to seal it again later with some values changed.
-    TextoSelloFila texto_sello() const { return texto_sello_valores(valores_, hash_); }
+    TextoSelloFila texto_sello() const { return {texto_, limites_}; }
     bool con_hash() const { return hash_ >= 0; }
     // The seal stored in the row; empty when it has none.
     QString guardado() const;
-    // The current row's values, typed, in the table's order.
+    // Whether the seal stored in the row is `hex` (guardado() == hex, without making texts).
+    bool guardado_es(const char (&hex)[32]) const;
+    // The current row's values, typed, in the table's order (those not in `leidas` left empty).
     const std::vector<QVariant>& valores() const { return valores_; }
 
 private:
     struct Estado;
     std::unique_ptr<Estado> e_;
     std::vector<QVariant> valores_;
+    std::string texto_;                   // the row's seal text, as texto_sello_valores makes it
+    std::vector<std::uint32_t> limites_;
+    std::vector<char> leida_;             // per column: its value is made
     qint64 rowid_ = 0;
     int hash_ = -1;
 };

@@ -1,7 +1,9 @@
 #include "core/data/SelloFila.h"
 
 #include "core/data/FilasPreparadas.h"
+#include "core/data/ConexionSqlite.h"
 #include "core/data/Recordset.h"
+#include "core/text/Formato.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -11,9 +13,28 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace tarnex {
+
+namespace detalle {
+
+void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]) {
+    thread_local QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.reset();
+    md5.addData(QByteArrayView(texto.data(), static_cast<qsizetype>(texto.size())));
+    if (!cola.empty()) md5.addData(QByteArrayView(cola.data(), static_cast<qsizetype>(cola.size())));
+    const QByteArrayView r = md5.resultView();
+    static constexpr char digitos[] = "0123456789ABCDEF";
+    for (qsizetype i = 0; i < r.size() && i < 16; ++i) {
+        const auto c = static_cast<unsigned char>(r[i]);
+        hex[2 * i] = digitos[c >> 4];
+        hex[2 * i + 1] = digitos[c & 0xF];
+    }
+}
+
+}  // namespace detalle
 
 namespace {
 
@@ -22,7 +43,9 @@ namespace {
 // text converted piece by piece is the same bytes as the whole text converted at once.
 class TextoSello {
 public:
-    TextoSello() { b_.clear(); }
+    TextoSello() : b_(comun()) { b_.clear(); }
+    // Appends to `b`, as it stands.
+    explicit TextoSello(std::string& b) : b_(b) {}
 
     void separador() { b_.push_back('\x1F'); }
 
@@ -49,13 +72,21 @@ public:
     void entero(long long v) {
         char t[24];
         const auto r = std::to_chars(t, t + sizeof t, v);
-        b_.append(t, r.ptr);
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
+    }
+
+    // A whole number and the separator, in one go.
+    void entero_separado(long long v) {
+        char t[24];
+        auto r = std::to_chars(t, t + sizeof t - 1, v);
+        *r.ptr++ = '\x1F';
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
     }
 
     void sin_signo(unsigned long long v) {
         char t[24];
         const auto r = std::to_chars(t, t + sizeof t, v);
-        b_.append(t, r.ptr);
+        b_.append(t, static_cast<std::size_t>(r.ptr - t));
     }
 
     // Two digits, or four for a year.
@@ -82,6 +113,39 @@ public:
         return true;
     }
 
+    void doble(double d) {
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+            entero(static_cast<long long>(d));
+            return;
+        }
+        // The shortest text that reads back the same, decimal comma. An amount of up to four
+        // decimals is written here: below 1e9 at most one decimal of so few places reads back
+        // as `d` (they lie further apart than the doubles there), and the first count of places
+        // that gives one gives the shortest text, which Qt writes without an exponent from 0.01 on.
+        const double a = std::fabs(d);
+        if (a >= 0.01 && a < 1e9) {
+            static constexpr double Potencias[] = {10, 100, 1000, 10000};
+            for (int k = 0; k < 4; ++k) {
+                const double m = std::round(a * Potencias[k]);
+                if (m / Potencias[k] != a) continue;
+                const auto cifras = static_cast<long long>(m);
+                const auto p = static_cast<long long>(Potencias[k]);
+                if (d < 0) b_.push_back('-');
+                entero(cifras / p);
+                b_.push_back(',');
+                digitos(static_cast<int>(cifras % p), k + 1);
+                return;
+            }
+        }
+        const QString t = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        const std::size_t desde = b_.size();
+        b_.resize(desde + static_cast<std::size_t>(t.size()));
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            const char c = static_cast<char>(t[k].unicode());  // ASCII only
+            b_[desde + static_cast<std::size_t>(k)] = c == '.' ? ',' : c;
+        }
+    }
+
     void valor(const QVariant& v) {
         if (!v.isValid() || v.isNull()) return;
         switch (v.typeId()) {
@@ -89,24 +153,11 @@ public:
                 b_.append(v.toBool() ? "Verdadero" : "Falso");
                 return;
             case QMetaType::Double:
-            case QMetaType::Float: {
-                const double d = v.typeId() == QMetaType::Double
-                                     ? *static_cast<const double*>(v.constData())
-                                     : static_cast<double>(*static_cast<const float*>(v.constData()));
-                if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
-                    entero(static_cast<long long>(d));
-                    return;
-                }
-                // The shortest text that reads back the same, decimal comma.
-                const QString t = QString::number(d, 'g', QLocale::FloatingPointShortest);
-                const std::size_t desde = b_.size();
-                b_.resize(desde + static_cast<std::size_t>(t.size()));
-                for (qsizetype k = 0; k < t.size(); ++k) {
-                    const char c = static_cast<char>(t[k].unicode());  // ASCII only
-                    b_[desde + static_cast<std::size_t>(k)] = c == '.' ? ',' : c;
-                }
+                doble(*static_cast<const double*>(v.constData()));
                 return;
-            }
+            case QMetaType::Float:
+                doble(static_cast<double>(*static_cast<const float*>(v.constData())));
+                return;
             case QMetaType::Int:
                 entero(*static_cast<const int*>(v.constData()));
                 return;
@@ -155,27 +206,19 @@ public:
     // The MD5 of the text and `cola`, 32 upper-case hexadecimal digits.
     QString sello(const QString& cola) {
         texto(cola);
-        thread_local QCryptographicHash md5(QCryptographicHash::Md5);
-        md5.reset();
-        md5.addData(QByteArrayView(b_.data(), static_cast<qsizetype>(b_.size())));
-        const QByteArrayView r = md5.resultView();
-        static constexpr char hex[] = "0123456789ABCDEF";
-        QString s(r.size() * 2, Qt::Uninitialized);
-        QChar* o = s.data();
-        for (qsizetype i = 0; i < r.size(); ++i) {
-            const auto c = static_cast<unsigned char>(r[i]);
-            o[2 * i] = QLatin1Char(hex[c >> 4]);
-            o[2 * i + 1] = QLatin1Char(hex[c & 0xF]);
-        }
-        return s;
+        char h[32];
+        detalle::sello_hex(b_, {}, h);
+        return QString::fromLatin1(h, 32);
     }
 
 private:
     // Kept for the thread's next seal: its room is reserved once.
-    static thread_local std::string b_;
+    static std::string& comun() {
+        thread_local std::string b;
+        return b;
+    }
+    std::string& b_;
 };
-
-thread_local std::string TextoSello::b_;
 
 }  // namespace
 
@@ -193,6 +236,158 @@ void escribe_valores(TextoSello& t, const std::vector<QVariant>& valores, int om
     if (limites) limites->push_back(static_cast<std::uint32_t>(t.tam()));
 }
 }  // namespace
+
+namespace {
+
+// Whether `n` bytes at `p` are UTF-8 that Qt reads and writes back byte for byte: no overlong
+// form, no surrogate, nothing past U+10FFFF, no byte-order mark (anything else is left to Qt).
+bool utf8_intacto(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t largo = 0;
+        char32_t u = 0, minimo = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            largo = 2;
+            u = c & 0x1F;
+            minimo = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            largo = 3;
+            u = c & 0x0F;
+            minimo = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            largo = 4;
+            u = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i < largo) return false;
+        for (std::size_t k = 1; k < largo; ++k) {
+            const unsigned char d = p[i + k];
+            if ((d & 0xC0) != 0x80) return false;
+            u = (u << 6) | (d & 0x3F);
+        }
+        if (u < minimo || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return false;
+        i += largo;
+    }
+    return true;
+}
+
+// A ten-character ISO date that lee_valor reads as a date (`f`): dd/MM/yyyy into `t`.
+bool fecha_iso_corta(TextoSello& t, const unsigned char* p, int n, QDate& f) {
+    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (p[i] < '0' || p[i] > '9') return false;
+    const auto num = [p](int i, int k) {
+        int r = 0;
+        for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
+        return r;
+    };
+    const int a = num(0, 4), m = num(5, 2), d = num(8, 2);
+    if (a <= 0 || !QDate::isValid(a, m, d)) return false;
+    f = QDate(a, m, d);
+    return t.fecha(f);
+}
+
+}  // namespace
+
+namespace detalle {
+
+void anade_texto_valor(std::string& texto, const QVariant& v) {
+    TextoSello t(texto);
+    t.valor(v);
+    t.separador();
+}
+
+// Each case gives the text TextoSello::valor writes of what lee_valor reads, and that value: a
+// missing value no text (false for a Yes/No field), whole numbers their digits, real numbers and
+// amounts (rounded to four decimals) as doubles, an ISO date as a date, valid UTF-8 as it is
+// stored.
+bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor) {
+    // The column's value taken once (the connection is used by one thread at a time, without
+    // SQLite's mutex), and read without conversions: lee_valor may read it again after this.
+    sqlite3_value* const v = sqlite3_column_value(st, c);
+    const int clase = sqlite3_value_type(v);
+    TextoSello t(texto);
+    if (clase == SQLITE_NULL) {
+        if (tipo == TipoCampo::SiNo) texto.append("Falso");
+        t.separador();
+        if (valor) *valor = tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
+        return true;
+    }
+    switch (tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo: {
+            if (clase != SQLITE_TEXT) return false;
+            const unsigned char* p = sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
+            if (!p || !utf8_intacto(p, static_cast<std::size_t>(n))) return false;
+            texto.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+            if (valor) *valor = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+            break;
+        }
+        case TipoCampo::SiNo: {
+            if (clase != SQLITE_INTEGER) return false;
+            const bool b = sqlite3_value_int64(v) != 0;
+            texto.append(b ? "Verdadero" : "Falso");
+            if (valor) *valor = b;
+            break;
+        }
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo: {
+            if (clase != SQLITE_INTEGER) return false;
+            const sqlite3_int64 n = sqlite3_value_int64(v);
+            t.entero_separado(n);
+            if (valor)
+                *valor = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                             ? QVariant(static_cast<int>(n))
+                             : QVariant(static_cast<qlonglong>(n));
+            return true;
+        }
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda: {
+            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return false;
+            if (clase == SQLITE_INTEGER && tipo != TipoCampo::Moneda) {
+                // A whole number within 10^15 (below 2^53) reads as the double of its own digits.
+                const sqlite3_int64 n = sqlite3_value_int64(v);
+                if (n > -1000000000000000 && n < 1000000000000000) {
+                    t.entero_separado(n);
+                    if (valor) *valor = static_cast<double>(n);
+                    return true;
+                }
+            }
+            double d = sqlite3_value_double(v);
+            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);
+            if (valor) *valor = d;
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+                t.entero_separado(static_cast<long long>(d));  // as doble writes it
+                return true;
+            }
+            t.doble(d);
+            break;
+        }
+        case TipoCampo::FechaHora: {
+            if (clase != SQLITE_TEXT) return false;
+            QDate f;
+            if (!fecha_iso_corta(t, sqlite3_value_text(v), sqlite3_value_bytes(v), f)) return false;
+            if (valor) *valor = f;
+            break;
+        }
+        default:
+            return false;
+    }
+    t.separador();
+    return true;
+}
+
+}  // namespace detalle
 
 QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola) {
     TextoSello t;

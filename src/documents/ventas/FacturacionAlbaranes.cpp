@@ -25,6 +25,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <string>
 
 namespace tarnex {
 
@@ -413,7 +414,7 @@ struct LineasLeidas {
     qint32 numero = 0;
     std::vector<QString> articulos;
     std::vector<LineaTotales> lineas;
-    QString sellos;    // the lines' seals in their order
+    std::string sellos;  // the lines' seals in their order
     bool held = true;  // every line's seal held
 };
 
@@ -507,16 +508,17 @@ PendientesPaseo::PendientesPaseo() {
                                 QStringLiteral("WHERE [Numero] IN (SELECT [Numero] FROM [Cabecera Albaranes de Venta] "
                                                "WHERE [Cliente] IS NOT NULL AND %1) ORDER BY [Numero], [Linea]")
                                     .arg(Pendiente),
-                                {});
+                                {}, {cl.numero, cl.articulo, cl.cantidad, cl.precio, cl.residuo, cl.descuento, cl.iva, cl.re});
                 while (l.siguiente()) {
                     const std::vector<QVariant>& v = l.valores();
                     const qint32 numero = v[static_cast<std::size_t>(cl.numero)].toInt();
                     if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
                     LineasLeidas& ln = lineas.back();
                     toma_linea(ln, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
-                    const QString sello = l.sello();
-                    ln.sellos += sello;
-                    if (!l.con_hash() || l.guardado() != sello) ln.held = false;
+                    char sello[32];
+                    l.sello(sello);
+                    ln.sellos.append(sello, sizeof sello);
+                    if (!l.con_hash() || !l.guardado_es(sello)) ln.held = false;
                 }
             }
             const ColumnasCabecera cc{columna(def, "Numero"),        columna(def, "Fecha"),
@@ -529,7 +531,9 @@ PendientesPaseo::PendientesPaseo() {
             LecturaSellos c(bd, cabeceras,
                             QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
                                 .arg(Pendiente),
-                            {});
+                            {},
+                            {cc.numero, cc.fecha, cc.obra, cc.moneda, cc.pagado, cc.entrega, cc.retencion, cc.cliente,
+                             cc.descuento_pp, cc.gastos, cc.portes, cc.aplicar, cc.comision, pf});
             while (c.siguiente()) {
                 const std::vector<QVariant>& v = c.valores();
                 NotaLeida& n = notas.emplace_back();
@@ -538,11 +542,12 @@ PendientesPaseo::PendientesPaseo() {
                 if (v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
                 const LineasLeidas* l = lineas_de(lineas, n.a.numero);
                 auto s = std::make_shared<SellosNota>();
-                if (l) s->lineas = l->sellos;
+                if (l) s->lineas = QString::fromLatin1(l->sellos.data(), static_cast<qsizetype>(l->sellos.size()));
                 // The header's seal text serves both its check and, once marked, its new seal.
-                TextoSelloFila texto = c.texto_sello();
-                s->sellada = (!l || l->held) && c.guardado() == sello_de_texto(texto, s->lineas);
-                if (s->sellada) s->cabecera = std::move(texto);
+                char sello[32];
+                c.sello(sello, l ? std::string_view(l->sellos) : std::string_view());
+                s->sellada = (!l || l->held) && c.guardado_es(sello);
+                if (s->sellada) s->cabecera = c.texto_sello();
                 s->facturado = pf;
                 s->documento = pd;
                 s->hash = ph;
