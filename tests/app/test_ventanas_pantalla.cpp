@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -457,28 +458,45 @@ TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowM
     ASSERT_TRUE(arrancado) << "Xvfb did not open display " << pantalla.toStdString();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("DISPLAY"), pantalla);
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    ASSERT_FALSE(xprop.isEmpty()) << "xprop is not installed (scripts/install-deps.sh installs x11-utils)";
+    // The root window's property, as the display answers (false while it does not).
+    const auto raiz = [&](QByteArray* salida) {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        const bool hecho = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (salida) *salida = p.readAllStandardOutput();
+        return hecho;
+    };
+    // The socket is there before the server answers: openbox starts once it does (a minute is a
+    // guard against a hang only).
+    if (!espera([&] { return raiz(nullptr); }, 60000)) {
+        para(servidor);
+        FAIL() << "Xvfb did not answer on display " << pantalla.toStdString();
+    }
     QProcess gestor;
     gestor.setProcessEnvironment(entorno);
     gestor.setWorkingDirectory(QDir::tempPath());
+    gestor.setProcessChannelMode(QProcess::MergedChannels);
     gestor.start(openbox, {});
     if (!gestor.waitForStarted(10000)) {
         para(servidor);
         FAIL() << "openbox could not start";
     }
-    // openbox manages the screen once it names its check window on the root (a minute is a
-    // guard against a hang only).
-    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-    ASSERT_FALSE(xprop.isEmpty()) << "xprop is not installed (scripts/install-deps.sh installs x11-utils)";
+    // openbox manages the screen once it names its check window on the root.
     const bool gestiona = espera([&] {
-        QProcess p;
-        p.setProcessEnvironment(entorno);
-        p.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return p.waitForFinished(10000) && p.readAllStandardOutput().contains("window id");
+        QByteArray salida;
+        return raiz(&salida) && salida.contains("window id");
     }, 60000);
     if (!gestiona) {
+        const bool acabo = gestor.state() == QProcess::NotRunning;
+        const int codigo = acabo ? gestor.exitCode() : 0;
         para(gestor);
         para(servidor);
-        FAIL() << "openbox did not take the screen";
+        FAIL() << "openbox did not take the screen"
+               << (acabo ? " (it ended, exit code " + std::to_string(codigo) + ")" : std::string())
+               << ": " << gestor.readAll().toStdString();
     }
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     entorno.insert(QString::fromLatin1(kMarcosXcb), QStringLiteral("1"));
