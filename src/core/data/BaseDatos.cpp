@@ -173,10 +173,9 @@ bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
     return true;
 }
 
-namespace {
-// What FilaConsulta::lee reads a column as, a text given as its UTF-8 bytes.
-FilaConsulta::Clase lee_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
-                                const char*& utf8, int& largo) {
+namespace detalle {
+FilaConsulta::Clase clase_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
+                                  const char*& utf8, int& largo) {
     using C = FilaConsulta;
     // The column's value taken once: each sqlite3_column_* call finds it again and checks the
     // connection's state after it, two calls or three a column of every row. The connection is
@@ -247,13 +246,13 @@ FilaConsulta::Clase lee_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64&
             return C::Otro;
     }
 }
-}  // namespace
+}  // namespace detalle
 
 FilaConsulta::Clase FilaConsulta::lee(int c, qint64& entero, double& doble, QString& texto) const {
     if (c < 0 || c >= columnas_) return Nulo;
     const char* utf8 = nullptr;
     int largo = 0;
-    const Clase r = lee_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, entero,
+    const Clase r = detalle::clase_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, entero,
                                 doble, utf8, largo);
     if (r == Texto) texto = utf8 ? QString::fromUtf8(utf8, largo) : QString();
     return r;
@@ -265,7 +264,7 @@ void FilaConsulta::lee_fila(ValorLeido* valores) const {
         ValorLeido& v = valores[c];
         v.utf8 = nullptr;
         v.largo = 0;
-        v.clase = lee_columna(st, c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero, v.doble, v.utf8, v.largo);
+        v.clase = detalle::clase_columna(st, c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero, v.doble, v.utf8, v.largo);
     }
 }
 
@@ -273,7 +272,7 @@ FilaConsulta::Clase FilaConsulta::lee(int c, ValorLeido& v) const {
     v.utf8 = nullptr;
     v.largo = 0;
     if (c < 0 || c >= columnas_) return v.clase = Nulo;
-    return v.clase = lee_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero,
+    return v.clase = detalle::clase_columna(static_cast<sqlite3_stmt*>(st_), c, tipos_[static_cast<std::size_t>(c)].tipo, v.entero,
                                  v.doble, v.utf8, v.largo);
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace tarnex {
 
 namespace detalle {
@@ -66,5 +68,13 @@ private:
     const std::vector<detalle::TipoColumna>& tipos_;
     int columnas_;
 };
+
+namespace detalle {
+// What FilaConsulta::lee reads column `c` of the statement's row as, by the column's field type:
+// a text as its UTF-8 bytes (valid until the row changes); Otro for what does not read as
+// lee_valor reads it without a detour.
+FilaConsulta::Clase clase_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
+                                  const char*& utf8, int& largo);
+}  // namespace detalle
 
 }  // namespace tarnex

@@ -2,8 +2,8 @@
 
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
-#include "core/text/Formato.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -278,22 +278,6 @@ bool utf8_intacto(const unsigned char* p, std::size_t n) {
     return true;
 }
 
-// A ten-character ISO date that lee_valor reads as a date (`f`): dd/MM/yyyy into `t`.
-bool fecha_iso_corta(TextoSello& t, const unsigned char* p, int n, QDate& f) {
-    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (p[i] < '0' || p[i] > '9') return false;
-    const auto num = [p](int i, int k) {
-        int r = 0;
-        for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
-        return r;
-    };
-    const int a = num(0, 4), m = num(5, 2), d = num(8, 2);
-    if (a <= 0 || !QDate::isValid(a, m, d)) return false;
-    f = QDate(a, m, d);
-    return t.fecha(f);
-}
-
 }  // namespace
 
 namespace detalle {
@@ -304,83 +288,52 @@ void anade_texto_valor(std::string& texto, const QVariant& v) {
     t.separador();
 }
 
-// Each case gives the text TextoSello::valor writes of what lee_valor reads, and that value: a
-// missing value no text (false for a Yes/No field), whole numbers their digits, real numbers and
-// amounts (rounded to four decimals) as doubles, an ISO date as a date, valid UTF-8 as it is
-// stored.
+// The column as the typed reader reads it (the value lee_valor reads), its text as
+// TextoSello::valor writes that value; a Yes/No field, which that reader leaves to lee_valor,
+// here when it is stored as a number or not at all.
 bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor) {
-    // The column's value taken once (the connection is used by one thread at a time, without
-    // SQLite's mutex), and read without conversions: lee_valor may read it again after this.
-    sqlite3_value* const v = sqlite3_column_value(st, c);
-    const int clase = sqlite3_value_type(v);
     TextoSello t(texto);
-    if (clase == SQLITE_NULL) {
-        if (tipo == TipoCampo::SiNo) texto.append("Falso");
+    if (tipo == TipoCampo::SiNo) {
+        const int clase = sqlite3_column_type(st, c);
+        if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
+        const bool b = clase == SQLITE_INTEGER && sqlite3_column_int64(st, c) != 0;
+        texto.append(b ? "Verdadero" : "Falso");
         t.separador();
-        if (valor) *valor = tipo == TipoCampo::SiNo ? QVariant(false) : QVariant();
+        if (valor) *valor = b;
         return true;
     }
-    switch (tipo) {
-        case TipoCampo::Texto:
-        case TipoCampo::Memo: {
-            if (clase != SQLITE_TEXT) return false;
-            const unsigned char* p = sqlite3_value_text(v);
-            const int n = sqlite3_value_bytes(v);
-            if (!p || !utf8_intacto(p, static_cast<std::size_t>(n))) return false;
-            texto.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
-            if (valor) *valor = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+    qint64 n = 0;
+    double d = 0;
+    const char* p = nullptr;
+    int largo = 0;
+    switch (clase_columna(st, c, tipo, n, d, p, largo)) {
+        case FilaConsulta::Nulo:
+            if (valor) *valor = QVariant();
             break;
-        }
-        case TipoCampo::SiNo: {
-            if (clase != SQLITE_INTEGER) return false;
-            const bool b = sqlite3_value_int64(v) != 0;
-            texto.append(b ? "Verdadero" : "Falso");
-            if (valor) *valor = b;
-            break;
-        }
-        case TipoCampo::Byte:
-        case TipoCampo::Entero:
-        case TipoCampo::Largo: {
-            if (clase != SQLITE_INTEGER) return false;
-            const sqlite3_int64 n = sqlite3_value_int64(v);
+        case FilaConsulta::Entero:
             t.entero_separado(n);
             if (valor)
                 *valor = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
                              ? QVariant(static_cast<int>(n))
                              : QVariant(static_cast<qlonglong>(n));
             return true;
-        }
-        case TipoCampo::Simple:
-        case TipoCampo::Doble:
-        case TipoCampo::Moneda: {
-            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return false;
-            if (clase == SQLITE_INTEGER && tipo != TipoCampo::Moneda) {
-                // A whole number within 10^15 (below 2^53) reads as the double of its own digits.
-                const sqlite3_int64 n = sqlite3_value_int64(v);
-                if (n > -1000000000000000 && n < 1000000000000000) {
-                    t.entero_separado(n);
-                    if (valor) *valor = static_cast<double>(n);
-                    return true;
-                }
-            }
-            double d = sqlite3_value_double(v);
-            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);
-            if (valor) *valor = d;
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
-                t.entero_separado(static_cast<long long>(d));  // as doble writes it
-                return true;
-            }
+        case FilaConsulta::Doble:
             t.doble(d);
+            if (valor) *valor = d;
             break;
-        }
-        case TipoCampo::FechaHora: {
-            if (clase != SQLITE_TEXT) return false;
-            QDate f;
-            if (!fecha_iso_corta(t, sqlite3_value_text(v), sqlite3_value_bytes(v), f)) return false;
+        case FilaConsulta::Fecha: {
+            const QDate f = QDate::fromJulianDay(n);
+            if (!t.fecha(f)) return false;
             if (valor) *valor = f;
             break;
         }
-        default:
+        case FilaConsulta::Texto:
+            if (!p || !utf8_intacto(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(largo)))
+                return false;
+            texto.append(p, static_cast<std::size_t>(largo));
+            if (valor) *valor = QString::fromUtf8(p, largo);
+            break;
+        case FilaConsulta::Otro:
             return false;
     }
     t.separador();
