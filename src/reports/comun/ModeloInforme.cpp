@@ -18,7 +18,7 @@ ModeloInforme::ModeloInforme(QObject* padre) : ModeloTabla(padre) {
 }
 
 int ModeloInforme::rowCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+    return padre.isValid() ? 0 : static_cast<int>(mostradas_);
 }
 
 int ModeloInforme::columnCount(const QModelIndex& padre) const {
@@ -75,7 +75,7 @@ void ModeloInforme::vacia() {
     beginResetModel();
     columnas_.clear();
     filas_.clear();
-    registros_.clear();
+    mostradas_ = 0;
     bloques_.clear();
     libre_ = 0;
     celdas_.clear();
@@ -85,7 +85,6 @@ void ModeloInforme::vacia() {
     estilos_.resize(1);
     estilos_celda_.clear();
     siguiente_ = 0;
-    ++tanda_;
     endResetModel();
 }
 
@@ -114,8 +113,8 @@ void ModeloInforme::fija_columnas(int n) {
     }
     beginRemoveColumns({}, n, antes - 1);
     columnas_.resize(static_cast<std::size_t>(n));
-    // Cells cut off stay gone if columns come back.
-    for (Fila& f : filas_) f.celdas = static_cast<quint16>(std::min<int>(f.celdas, n));
+    // Cells cut off stay gone if columns come back (those of the rows waiting too).
+    for (std::size_t i = 0; i < filas_.size(); ++i) filas_[i].celdas = static_cast<quint16>(std::min<int>(filas_[i].celdas, n));
     endRemoveColumns();
 }
 
@@ -149,11 +148,11 @@ void ModeloInforme::fija_marca_orden(int columna, int marca) {
 
 void ModeloInforme::vacia_filas() {
     if (filas_.empty()) return;
-    beginResetModel();
+    // Rows only waiting go without the views told.
+    const bool vistas = mostradas_ > 0;
+    if (vistas) beginResetModel();
     filas_.clear();
-    filas_.shrink_to_fit();
-    registros_.clear();
-    registros_.shrink_to_fit();
+    mostradas_ = 0;
     bloques_.clear();
     bloques_.shrink_to_fit();
     libre_ = 0;
@@ -166,8 +165,20 @@ void ModeloInforme::vacia_filas() {
     traduccion_.shrink_to_fit();
     estilos_celda_.clear();
     siguiente_ = 0;
-    ++tanda_;
-    endResetModel();
+    if (vistas) endResetModel();
+}
+
+template <class Hace>
+void ModeloInforme::agrega_mostradas(std::size_t n, Hace hace) {
+    if (mostradas_ == filas_.size()) {
+        for (std::size_t i = 0; i < n; ++i) filas_.push_back(hace(i));
+    } else {
+        std::vector<Fila> nuevas;
+        nuevas.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) nuevas.push_back(hace(i));
+        filas_.inserta(mostradas_, nuevas.data(), n);
+    }
+    mostradas_ += n;
 }
 
 void ModeloInforme::fija_filas(int n) {
@@ -176,12 +187,13 @@ void ModeloInforme::fija_filas(int n) {
     if (n == antes) return;
     if (n < antes) {
         beginRemoveRows({}, n, antes - 1);
-        filas_.resize(static_cast<std::size_t>(n));
+        filas_.quita(static_cast<std::size_t>(n), static_cast<std::size_t>(antes));
+        mostradas_ = static_cast<std::size_t>(n);
         endRemoveRows();
         return;
     }
     beginInsertRows({}, antes, n - 1);
-    for (int i = antes; i < n; ++i) filas_.push_back(fila_texto({}, 0, siguiente_++));
+    agrega_mostradas(static_cast<std::size_t>(n - antes), [&](std::size_t) { return fila_texto({}, 0, siguiente_++); });
     endInsertRows();
 }
 
@@ -332,48 +344,52 @@ const char* ModeloInforme::registro(const char* datos, const Celda* celdas, int 
     return r;
 }
 
-ModeloInforme::FilaCompuesta ModeloInforme::compone_utf8(const char* datos, const Celda* celdas, int n, int desde) {
-    FilaCompuesta f;
-    f.registro = registro(datos, celdas, n, f.celdas, desde);
-    f.tanda = tanda_;
-    return f;
+void ModeloInforme::ListaFilas::inserta(std::size_t en, const Fila* filas, std::size_t n) {
+    const std::size_t antes = n_;
+    for (std::size_t i = 0; i < n; ++i) push_back(Fila{});
+    for (std::size_t i = antes; i-- > en;) (*this)[i + n] = (*this)[i];
+    for (std::size_t i = 0; i < n; ++i) (*this)[en + i] = filas[i];
 }
 
-int ModeloInforme::agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos) {
+void ModeloInforme::ListaFilas::quita(std::size_t desde, std::size_t hasta) {
+    const std::size_t k = hasta - desde;
+    for (std::size_t i = hasta; i < n_; ++i) (*this)[i - k] = (*this)[i];
+    n_ -= k;
+    bloques_.resize((n_ + Tam - 1) >> Bits);
+}
+
+void ModeloInforme::espera_utf8(const char* datos, const Celda* celdas, int n, int desde) {
+    Fila f;
+    f.registro = registro(datos, celdas, n, f.celdas, desde);
+    filas_.push_back(f);
+}
+
+int ModeloInforme::muestra_en_espera(const std::vector<EstiloCelda>& estilos) {
     const int desde = rowCount();
-    std::size_t vigentes = 0;
-    for (std::size_t i = 0; i < n; ++i) vigentes += filas[i].tanda == tanda_ ? 1 : 0;
-    if (vigentes == 0) return desde;
+    const std::size_t n = en_espera();
+    if (n == 0) return desde;
     std::vector<quint16> indices;
     for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
     if (indices.empty()) indices.push_back(0);
-    beginInsertRows({}, desde, desde + static_cast<int>(vigentes) - 1);
-    crece(filas_, vigentes);
-    crece(registros_, vigentes);
+    beginInsertRows({}, desde, desde + static_cast<int>(n) - 1);
     std::size_t j = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (filas[i].tanda != tanda_) continue;
-        Fila f;
-        f.indice = static_cast<quint32>(registros_.size());
-        registros_.push_back(filas[i].registro);
-        // Cells cut off since it was made stay cut off.
-        f.celdas = static_cast<quint16>(std::min<int>(filas[i].celdas, columnCount()));
+    for (std::size_t i = mostradas_; i < filas_.size(); ++i) {
+        Fila& f = filas_[i];
         // The looks in turn, without a division a row.
         f.estilo = indices[j];
         if (++j == indices.size()) j = 0;
-        f.origen = siguiente_++;
-        filas_.push_back(f);
+        f.origen = static_cast<quint32>(siguiente_++);
     }
+    mostradas_ = filas_.size();
     endInsertRows();
     return desde;
 }
 
 ModeloInforme::Fila ModeloInforme::fila_texto(const QStringList& textos, quint16 estilo, qint32 origen) {
     Fila f;
-    f.indice = static_cast<quint32>(registros_.size());
-    registros_.push_back(compone(textos, f.celdas));
+    f.registro = compone(textos, f.celdas);
     f.estilo = estilo;
-    f.origen = origen;
+    f.origen = static_cast<quint32>(origen);
     return f;
 }
 
@@ -396,10 +412,8 @@ int ModeloInforme::agrega_filas(const std::vector<QStringList>& filas, const std
     for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
     if (indices.empty()) indices.push_back(0);
     beginInsertRows({}, desde, desde + static_cast<int>(filas.size()) - 1);
-    crece(filas_, filas.size());
-    crece(registros_, filas.size());
-    for (std::size_t i = 0; i < filas.size(); ++i)
-        filas_.push_back(fila_texto(filas[i], indices[i % indices.size()], siguiente_++));
+    agrega_mostradas(filas.size(),
+                     [&](std::size_t i) { return fila_texto(filas[i], indices[i % indices.size()], siguiente_++); });
     endInsertRows();
     return desde;
 }
@@ -428,21 +442,20 @@ int ModeloInforme::agrega_filas_indexadas(quint32 primer_texto, const std::vecto
     for (const EstiloCelda& e : estilos) indices.push_back(indice_estilo(e));
     if (indices.empty()) indices.push_back(0);
     beginInsertRows({}, desde, desde + static_cast<int>(n) - 1);
-    crece(filas_, n);
     crece(celdas_, n * ancho);
-    for (std::size_t i = 0; i < n; ++i) {
+    agrega_mostradas(n, [&](std::size_t i) {
         Fila f;
         f.indice = static_cast<quint32>(celdas_.size());
         f.celdas = ancho;
-        f.indexada = true;
+        f.indexada = 1;
         f.estilo = indices[i % indices.size()];
-        f.origen = siguiente_++;
+        f.origen = static_cast<quint32>(siguiente_++);
         for (int c = 0; c < ancho; ++c) {
             const quint32 k = celdas[i * static_cast<std::size_t>(columnas) + static_cast<std::size_t>(c)];
             celdas_.push_back(k < traduccion_.size() ? traduccion_[k] : 0);
         }
-        filas_.push_back(f);
-    }
+        return f;
+    });
     endInsertRows();
     return desde;
 }
@@ -456,7 +469,7 @@ QString ModeloInforme::texto(int fila, int columna) const {
     const Fila& g = filas_[static_cast<std::size_t>(fila)];
     if (columna >= g.celdas) return {};
     if (g.indexada) return textos_[celdas_[g.indice + static_cast<quint32>(columna)]];
-    const char* r = registros_[g.indice];
+    const char* r = g.registro;
     const int ancho = r[0] & ~ConVacias;
     quint16 n = 0;  // the cells of the record; the row may show fewer since columns were cut
     std::memcpy(&n, r + 1, 2);
@@ -492,15 +505,10 @@ void ModeloInforme::fija_texto(int fila, int columna, const QString& texto) {
     } else {
         QStringList t;
         for (int c = 0; c < columnCount(); ++c) t << (c == columna ? texto : this->texto(fila, c));
-        if (f.indexada) {
-            // A cell beyond those the row holds: the row becomes a row of texts.
-            f.indexada = false;
-            f.indice = static_cast<quint32>(registros_.size());
-            registros_.push_back(compone(t, f.celdas));
-        } else {
-            // The new record; the old one's room stays in its block until the rows are emptied.
-            registros_[f.indice] = compone(t, f.celdas);
-        }
+        // A cell beyond those an indexed row holds makes it a row of texts. A record's old room
+        // stays in its block until the rows are emptied.
+        f.indexada = 0;
+        f.registro = compone(t, f.celdas);
     }
     emit dataChanged(index(fila, columna), index(fila, columna));
 }
@@ -523,14 +531,9 @@ void ModeloInforme::fija_estilo_celda(int fila, int columna, const EstiloCelda& 
 
 void ModeloInforme::reserva_filas_indexadas(std::size_t filas, int columnas) {
     if (columnas <= 0) return;
-    filas_.reserve(filas_.size() + filas);
     celdas_.reserve(celdas_.size() + filas * static_cast<std::size_t>(std::min(columnas, 0xFFFF)));
 }
 
-void ModeloInforme::reserva_compuestas(std::size_t filas) {
-    filas_.reserve(filas_.size() + filas);
-    registros_.reserve(registros_.size() + filas);
-}
 
 void ModeloInforme::marca_celdas(const std::vector<MarcaCelda>& marcas) {
     int primera = -1, ultima = -1;
@@ -573,7 +576,7 @@ void ModeloInforme::fija_estilo_fila(int fila, const EstiloCelda& estilo) {
 }
 
 int ModeloInforme::origen(int fila) const {
-    return fila >= 0 && fila < rowCount() ? filas_[static_cast<std::size_t>(fila)].origen : -1;
+    return fila >= 0 && fila < rowCount() ? static_cast<int>(filas_[static_cast<std::size_t>(fila)].origen) : -1;
 }
 
 void ModeloInforme::reordena(const std::vector<int>& orden) {

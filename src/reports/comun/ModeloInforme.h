@@ -71,30 +71,25 @@ public:
     int agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
                                const std::vector<quint32>& celdas, int columnas,
                                const std::vector<EstiloCelda>& estilos);
-    // A text row in the grid's own form, written ahead of its place: a listing makes its rows as it
-    // reads and puts them in a few times a second, and a row waiting so costs no more than one in
-    // the grid. Emptying the rows drops those made before and not yet put in.
-    struct FilaCompuesta {
-        const char* registro = nullptr;
-        quint16 celdas = 0;
-        quint32 tanda = 0;
-    };
+    // Text rows in the grid's own form, made ahead of their place: a listing makes its rows as it
+    // reads and puts them in a few times a second. They wait in the grid's own list of rows,
+    // after those shown, so a row waiting costs no more than one in the grid and putting it in
+    // copies nothing. Emptying the rows drops those waiting.
     // A row of `n` cells, cell i the UTF-8 at `datos` + `celdas[i].first`, `celdas[i].second`
     // bytes long; the cells before `desde` are empty and not read (a note's further rows hold one
     // cell, far to the right).
     using Celda = std::pair<quint32, quint32>;
-    FilaCompuesta compone_utf8(const char* datos, const Celda* celdas, int n, int desde = 0);
-    // Rows made by compone_utf8 at the end, their looks as in agrega_filas; returns the index of
-    // the first.
-    int agrega_compuestas(const FilaCompuesta* filas, std::size_t n, const std::vector<EstiloCelda>& estilos);
+    void espera_utf8(const char* datos, const Celda* celdas, int n, int desde = 0);
+    std::size_t en_espera() const { return filas_.size() - mostradas_; }
+    // The rows waiting put in after the others, their looks as in agrega_filas; returns the index
+    // of the first.
+    int muestra_en_espera(const std::vector<EstiloCelda>& estilos);
     QString texto(int fila, int columna) const;
     void fija_texto(int fila, int columna, const QString& texto);
     EstiloCelda estilo(int fila, int columna) const;
     void fija_estilo_celda(int fila, int columna, const EstiloCelda& estilo);
-    // Room for `filas` more indexed rows of `columnas` cells, made at once.
+    // Room for the cells of `filas` more indexed rows of `columnas` cells, made at once.
     void reserva_filas_indexadas(std::size_t filas, int columnas);
-    // Room for `filas` more rows made by compone_utf8, made at once.
-    void reserva_compuestas(std::size_t filas);
     // Cells each made bold and/or `mas_puntos` larger than they show now, as fija_estilo_celda
     // would one by one, the views told once: the thousands of subtotals of a report.
     struct MarcaCelda {
@@ -120,12 +115,46 @@ private:
         int marca = 0;
     };
     struct Fila {
-        quint32 indice = 0;   // its record in `registros_`, or its first cell in `celdas_`
+        union {
+            const char* registro = nullptr;  // a row of texts: its record in the arena
+            quint32 indice;                  // an indexed row: its first cell in `celdas_`
+        };
+        quint32 origen : 31 = 0;
+        quint32 indexada : 1 = 0;
         quint16 estilo = 0;
-        quint16 celdas = 0;   // cells the row holds; those after them are empty
-        qint32 origen = 0;
-        bool indexada = false;
+        quint16 celdas = 0;  // cells the row holds; those after them are empty
     };
+    // The rows in blocks that never move. A list grown by copying took fresh pages for each copy,
+    // about twice the rows' own room over a listing, and a program's first listing paid them all.
+    class ListaFilas {
+    public:
+        std::size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        Fila& operator[](std::size_t i) { return bloques_[i >> Bits][i & (Tam - 1)]; }
+        const Fila& operator[](std::size_t i) const { return bloques_[i >> Bits][i & (Tam - 1)]; }
+        void push_back(const Fila& f) {
+            if (n_ == bloques_.size() * Tam) bloques_.emplace_back(new Fila[Tam]);
+            (*this)[n_++] = f;
+        }
+        void clear() {
+            bloques_.clear();
+            bloques_.shrink_to_fit();
+            n_ = 0;
+        }
+        // `n` rows put in at `en`, those from there on moved after them.
+        void inserta(std::size_t en, const Fila* filas, std::size_t n);
+        // The rows from `desde` to before `hasta` taken out, those after them moved up.
+        void quita(std::size_t desde, std::size_t hasta);
+
+    private:
+        static constexpr int Bits = 10;
+        static constexpr std::size_t Tam = std::size_t{1} << Bits;
+        std::vector<std::unique_ptr<Fila[]>> bloques_;
+        std::size_t n_ = 0;
+    };
+    // `n` rows shown after the others, ahead of those waiting, row i made by `hace(i)`.
+    template <class Hace>
+    void agrega_mostradas(std::size_t n, Hace hace);
     quint16 indice_estilo(const EstiloCelda& e);
     // A row of texts into the arena: one byte giving the width of an end (1, 2 or 4 bytes), two
     // giving the cells held, the end of each cell, then the cells' UTF-8. Returns the record; `celdas` gets the cells held.
@@ -150,8 +179,8 @@ private:
     }
 
     std::vector<Columna> columnas_;
-    std::vector<Fila> filas_;
-    std::vector<const char*> registros_;  // the text rows' records
+    ListaFilas filas_;  // the rows shown, then those waiting
+    std::size_t mostradas_ = 0;
     std::vector<std::unique_ptr<char[]>> bloques_;
     std::size_t libre_ = 0;               // bytes left at the end of the last block
     std::vector<char> utf8_;              // a row's cells while it is composed
@@ -164,7 +193,6 @@ private:
     QHash<quint64, quint16> estilos_celda_;  // the few cells that differ from their row
     QFont fuente_;
     qint32 siguiente_ = 0;
-    quint32 tanda_ = 0;  // counts the times the rows were emptied
 };
 
 // A text written as UTF-8 at `p` (room for three bytes a UTF-16 unit); returns the end. A lone

@@ -93,13 +93,12 @@ int RejillaInforme::agrega_filas_indexadas(quint32 primer_texto, const std::vect
     return modelo_->agrega_filas_indexadas(primer_texto, textos, celdas, columnas, {b, a});
 }
 
-int RejillaInforme::agrega_filas_compuestas(const ModeloInforme::FilaCompuesta* filas, std::size_t n,
-                                            const QColor& primero, const QColor& segundo) {
+int RejillaInforme::muestra_en_espera(const QColor& primero, const QColor& segundo) {
     EstiloCelda a, b;
     a.fondo = primero;
     b.fondo = segundo;
-    if (rowCount() % 2 == 0) return modelo_->agrega_compuestas(filas, n, {a, b});
-    return modelo_->agrega_compuestas(filas, n, {b, a});
+    if (rowCount() % 2 == 0) return modelo_->muestra_en_espera({a, b});
+    return modelo_->muestra_en_espera({b, a});
 }
 
 QFont RejillaInforme::fuente(int fila, int columna) const {

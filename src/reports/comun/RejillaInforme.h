@@ -44,9 +44,8 @@ public:
     int agrega_filas_indexadas(quint32 primer_texto, const std::vector<QString>& textos,
                                const std::vector<quint32>& celdas, int columnas, const QColor& primero,
                                const QColor& segundo);
-    // The same for rows the model composed ahead (ModeloInforme::compone_utf8).
-    int agrega_filas_compuestas(const ModeloInforme::FilaCompuesta* filas, std::size_t n, const QColor& primero,
-                                const QColor& segundo);
+    // The same for the rows waiting in the model (ModeloInforme::espera_utf8).
+    int muestra_en_espera(const QColor& primero, const QColor& segundo);
     // Rows at the end that sorting leaves where they are.
     void fija_filas_cierre(int n) { cierre_ = n; }
     int filas_cierre() const { return cierre_; }

@@ -654,12 +654,11 @@ struct RellenoListado::SalidaLista : Salida {
 
 struct RellenoListado::SalidaRejilla : Salida {
     informes::ModeloInforme& modelo;
-    std::vector<informes::ModeloInforme::FilaCompuesta>& filas;
     int cierre = 0;  // the dashes and sums rows
-    SalidaRejilla(informes::ModeloInforme& m, std::vector<informes::ModeloInforme::FilaCompuesta>& f) : modelo(m), filas(f) {}
+    explicit SalidaRejilla(informes::ModeloInforme& m) : modelo(m) {}
     void fila(const char* datos, const informes::ModeloInforme::Celda* celdas, int n, ClaseFila clase, int,
               int desde) override {
-        filas.push_back(modelo.compone_utf8(datos, celdas, n, desde));
+        modelo.espera_utf8(datos, celdas, n, desde);
         if (clase != ClaseFila::Datos) ++cierre;
     }
 };
@@ -669,9 +668,8 @@ void RellenoListado::agrega(const std::vector<QVariant>& valores, std::vector<Fi
     agrega_en(ValoresLista(valores), lista);
 }
 
-void RellenoListado::agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo,
-                            std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
-    SalidaRejilla rejilla(modelo, salida);
+void RellenoListado::agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo) {
+    SalidaRejilla rejilla(modelo);
     agrega_en(valores, rejilla);
 }
 
@@ -997,8 +995,8 @@ void RellenoListado::cierra(std::vector<FilaListado>& salida) {
     cierra_en(lista);
 }
 
-int RellenoListado::cierra(informes::ModeloInforme& modelo, std::vector<informes::ModeloInforme::FilaCompuesta>& salida) {
-    SalidaRejilla rejilla(modelo, salida);
+int RellenoListado::cierra(informes::ModeloInforme& modelo) {
+    SalidaRejilla rejilla(modelo);
     cierra_en(rejilla);
     return rejilla.cierre;
 }

@@ -112,13 +112,14 @@ public:
     // none when the fourth row's range or the report's rule leaves it out; a ranking keeps them
     // for `cierra`.
     void agrega(const std::vector<QVariant>& valores, std::vector<FilaListado>& salida);
-    // The same with the rows made straight in the grid's form, in `modelo`'s storage.
-    void agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo,
-                std::vector<informes::ModeloInforme::FilaCompuesta>& salida);
+    // The same with the rows made straight in the grid's form, waiting in `modelo` to be shown
+    // (ModeloInforme::espera_utf8).
+    void agrega(const ValoresRegistro& valores, informes::ModeloInforme& modelo);
     // The rows kept (rankings, best first), then the dashes and sums rows.
     void cierra(std::vector<FilaListado>& salida);
-    // The same in the grid's form; returns how many of the rows are dashes and sums.
-    int cierra(informes::ModeloInforme& modelo, std::vector<informes::ModeloInforme::FilaCompuesta>& salida);
+    // The same in the grid's form, waiting in `modelo`; returns how many of the rows are dashes
+    // and sums.
+    int cierra(informes::ModeloInforme& modelo);
     const std::vector<double>& anchos() const;
     const std::vector<double>& sumas() const;
     int listados() const;

@@ -442,10 +442,7 @@ struct frmListados::Marcha {
     std::vector<double> anchos;
     int cierre = 0;
     int lote = PrimerLote;
-    // Read and made in the grid's form, not yet in the grid.
-    std::vector<informes::ModeloInforme::FilaCompuesta> pendientes;
     bool cerrada = false;                 // every record read and the closing rows made
-    bool reservados = false;              // room for the waiting rows made once the count is known
     bool titulos = false;                 // every column's title measured into its width
     int en_vista = 0;                     // the first columns, whose titles were measured first
     QElapsedTimer volcado;                // since the rows last went into the grid
@@ -533,12 +530,12 @@ void frmListados::paso_listado() {
     Marcha& m = *marcha_;
     QElapsedTimer reloj;
     reloj.start();
-    std::vector<informes::ModeloInforme::FilaCompuesta>& filas = m.pendientes;
+    // The rows read wait in the grid's own storage until they go in.
     informes::ModeloInforme& modelo = *ui->gridListados->modelo();
     try {
         if (m.volcado.isValid()) mide_titulos();
         // The rows of the last slices go into the grid first.
-        if (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && !filas.empty()) vuelca();
+        if (m.volcado.isValid() && m.volcado.elapsed() >= MsEntreVolcados && modelo.en_espera() > 0) vuelca();
         {
             // One lock for the slice; the engines' memory goes on from the last slice unless the
             // file changed in between.
@@ -568,7 +565,7 @@ void frmListados::paso_listado() {
                 const qint64 antes = reloj.nsecsElapsed();
                 const long antes_leidos = m.lectura->leidos();
                 try {
-                    m.lectura->lee(m.lote, [&](const ValoresRegistro& v) { m.relleno->agrega(v, modelo, filas); });
+                    m.lectura->lee(m.lote, [&](const ValoresRegistro& v) { m.relleno->agrega(v, modelo); });
                 } catch (const MemoriaCalculos::EnFondo&) {
                     break;  // the record that asked is taken again once its read is done
                 }
@@ -584,25 +581,11 @@ void frmListados::paso_listado() {
                 m.lote = std::clamp(static_cast<int>(MsPorPaso / 8.0 / std::max(por_registro, 1e-4)), 16, 2000);
             }
         }
-        // Once the count is known, room for the rest at the first page's pace: the waiting rows
-        // grow to most of the listing between two times they go in, and a list grown bit by bit
-        // is copied, and its new pages taken, over and over.
-        if (!m.reservados && m.lectura->total_conocido() && m.lectura->leidos() > 0) {
-            m.reservados = true;
-            const double por_registro =
-                static_cast<double>(modelo.rowCount() + static_cast<int>(filas.size())) / static_cast<double>(m.lectura->leidos());
-            const long faltan = std::max<long>(0, m.lectura->total() - m.lectura->leidos());
-            const auto mas = static_cast<std::size_t>(por_registro * static_cast<double>(faltan)) + 2;
-            filas.reserve(filas.size() + mas);
-            // The grid's own list of rows likewise, grown once rather than copied at every time
-            // the rows go in.
-            modelo.reserva_compuestas(filas.size() + mas);
-        }
         // The first rows go on screen at once. The titles out of sight are measured, and the
         // grid laid out for their widths, before that page's paint: left to the next slice and to
         // the view's timer, they laid the grid out and painted it once more. (Laid out here, the
         // grid also has the window painted in one pass, not itself and then its controls again.)
-        if (!m.volcado.isValid() && !filas.empty()) {
+        if (!m.volcado.isValid() && modelo.en_espera() > 0) {
             vuelca();
             mide_titulos();
             ui->gridListados->ajusta_geometria();
@@ -620,7 +603,7 @@ void frmListados::paso_listado() {
         // Every record read, the closing rows (a ranking's kept rows, the dashes and sums) join
         // the pending ones, which go in as the listing ends.
         if (m.lectura->fin() && !m.cerrada) {
-            m.cierre = m.relleno->cierra(modelo, filas);
+            m.cierre = m.relleno->cierra(modelo);
             m.cerrada = true;
         }
         if (m.cerrada) termina_listado();
@@ -650,16 +633,15 @@ void frmListados::pinta_de_nuevo() {
 void frmListados::vuelca() {
     if (!marcha_) return;
     Marcha& m = *marcha_;
-    agrega_filas(m.pendientes);
-    m.pendientes.clear();
+    agrega_filas();
     m.volcado.start();
 }
 
-void frmListados::agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas) {
-    if (filas.empty() || !marcha_) return;
+void frmListados::agrega_filas() {
     informes::RejillaInforme* g = ui->gridListados;
+    if (!marcha_ || g->modelo()->en_espera() == 0) return;
     // The first row white, then the window's colour in turn.
-    g->agrega_filas_compuestas(filas.data(), filas.size(), QColor(Qt::white), color_vb(estado().ColorVentana));
+    g->muestra_en_espera(QColor(Qt::white), color_vb(estado().ColorVentana));
     ajusta_anchos();
 }
 

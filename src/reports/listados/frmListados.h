@@ -92,7 +92,7 @@ private:
     void paso_listado();
     // The rows read so far into the grid.
     void vuelca();
-    void agrega_filas(const std::vector<informes::ModeloInforme::FilaCompuesta>& filas);
+    void agrega_filas();
     // The grid's columns from `desde` on widened to what the rows and titles measured so far ask.
     void ajusta_anchos(int desde = 0);
     // The titles left for after the first page, measured.
