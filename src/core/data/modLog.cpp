@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarnex {
 
 namespace {
@@ -82,26 +87,51 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
         ultima.carpeta = carpeta;
     }
     const QString& ruta = ultima.ruta;
-    QFile f(ruta);
-    // Unbuffered append: the line goes out in one write, next to other instances' lines.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        throw ErrorTarnex(
-            errores::ErrorEntradaSalida,
-            QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
-                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    // One open for appending per line, so that another instance may append to the file, rotate it
+    // or delete it between two lines; no buffer, no look at its size or place: the line goes out in
+    // one write, next to other instances' lines. The texts of the failures are those of the
+    // system's error, as the program has always told them.
+    const QByteArray fichero = QFile::encodeName(ruta);
+    int fd;
+    do {
+        fd = ::open(fichero.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const QString motivo = qt_error_string(errno);
+        throw ErrorTarnex(errores::ErrorEntradaSalida,
+                          QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(ruta), motivo));
     }
-    // Opened for appending, it stands at the file's end: its size, without asking the system again.
-    const qint64 antes = f.pos();
-    const qint64 escritos = f.write(linea);
+    qsizetype escritos = 0;
+    int error = 0;
+    while (escritos < linea.size()) {
+        const ssize_t n = ::write(fd, linea.constData() + escritos, static_cast<size_t>(linea.size() - escritos));
+        if (n > 0) {
+            escritos += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+    }
     if (escritos != linea.size()) {
-        const QString motivo = f.errorString();
-        // Take back a part line, unless another instance has written after it meanwhile.
-        if (escritos > 0 && f.size() == antes + escritos) f.resize(antes);
-        throw ErrorTarnex(
-            errores::ErrorEntradaSalida,
-            QStringLiteral("No se ha podido escribir en el registro de actividad \"%1\": %2")
-                .arg(QDir::toNativeSeparators(ruta), motivo));
+        // Take back a part line, unless another instance has written after it meanwhile: appending
+        // leaves this descriptor at the end of what it wrote.
+        if (escritos > 0) {
+            const off_t fin = ::lseek(fd, 0, SEEK_CUR);
+            struct stat st {};
+            if (fin >= escritos && ::fstat(fd, &st) == 0 && st.st_size == fin) {
+                while (::ftruncate(fd, fin - escritos) < 0 && errno == EINTR) {
+                }
+            }
+        }
+        ::close(fd);
+        throw ErrorTarnex(errores::ErrorEntradaSalida,
+                          QStringLiteral("No se ha podido escribir en el registro de actividad \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(ruta), qt_error_string(error)));
     }
+    ::close(fd);
 }
 
 }  // namespace tarnex
