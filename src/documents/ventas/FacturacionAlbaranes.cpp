@@ -366,12 +366,11 @@ void HiloPaseo::bucle() {
         b.lock();
         fallo_ = fallo;
         hecho_ = true;
+        // Told with the lock let go: a waiter woken does not find it still held.
+        b.unlock();
         aviso_.notify_all();
-        if (al_acabar) {
-            b.unlock();
-            al_acabar();
-            b.lock();
-        }
+        if (al_acabar) al_acabar();
+        b.lock();
     }
     b.unlock();
     // The walk's own connection ends with its thread.
@@ -379,11 +378,14 @@ void HiloPaseo::bucle() {
 }
 
 void HiloPaseo::lanza(std::function<void()> trabajo, std::function<void()> al_acabar) {
-    std::lock_guard<std::mutex> b(cerrojo_);
-    trabajo_ = std::move(trabajo);
-    al_acabar_ = std::move(al_acabar);
-    pendiente_ = true;
-    hecho_ = false;
+    {
+        std::lock_guard<std::mutex> b(cerrojo_);
+        trabajo_ = std::move(trabajo);
+        al_acabar_ = std::move(al_acabar);
+        pendiente_ = true;
+        hecho_ = false;
+    }
+    // The thread woken finds the lock free: one wake-up, no second wait on the lock.
     aviso_.notify_all();
 }
 

@@ -41,6 +41,7 @@
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui/controls/ventana/VentanaRegistro.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QApplication>
@@ -60,6 +61,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 
 namespace tarnex {
 
@@ -1393,15 +1395,22 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
     std::unique_ptr<frmProgreso>& panel = paso.panel;
 
     if (escribe) marca_escritura_fondo(true);
-    QEventLoop bucle;
-    QPointer<QEventLoop> fin(&bucle);
+    // The end of the step is a flag and one wake-up of this thread's event loop: no event posted
+    // for it, and no second wake-up for a nested loop's quit.
+    std::atomic<bool> acabado{false};
+    QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
     hilo_paseo_->lanza(
         [&trabajo, &avance] {
             avisa_vigia_ejecucion();
             trabajo(avance);
         },
-        [fin] { QMetaObject::invokeMethod(fin, &QEventLoop::quit, Qt::QueuedConnection); });
-    bucle.exec();
+        [&acabado, despachador] {
+            acabado.store(true, std::memory_order_release);
+            // The flag may be gone from here on: only the dispatcher, which outlives the walk.
+            despachador->wakeUp();
+        });
+    while (!acabado.load(std::memory_order_acquire))
+        despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
     std::exception_ptr fallo;
     try {
         hilo_paseo_->espera();
