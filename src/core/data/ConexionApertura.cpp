@@ -23,6 +23,11 @@ namespace tarnex {
 
 
 namespace {
+// SQLite's count of the memory it holds takes a lock shared by every thread at each of its
+// allocations; the program never reads it. Set before SQLite starts (at load, on one thread);
+// once started it is left as it is.
+const bool g_sin_cuenta_memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 std::atomic<int> g_espera_bloqueo{5000};
 std::atomic<int> g_escritores_fondo{0};
 

@@ -454,6 +454,7 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                                               marcas.join(QLatin1Char(',')));
         p->sql_lectura = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(detalle::cita(def->Nombre));
         p_ = std::move(p);
+        cambian_todos();
     }
     Plan& p = *p_;
     if (!p.contadores_leidos) {
@@ -470,6 +471,7 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
     if (entera) {
         fila_ = p.predeterminados;
         p.fila_predeterminada = true;
+        cambian_todos();
     } else if (p.hash >= 0) {
         fila_[static_cast<std::size_t>(p.hash)] = p.predeterminados[static_cast<std::size_t>(p.hash)];
     }
@@ -521,20 +523,62 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
             u.hay = true;
         }
         if (u.incierto) leer_ = true;
-        if (!puesto) fila_[static_cast<std::size_t>(p.posiciones[i])] = u.leido;
+        if (!puesto) {
+            fila_[static_cast<std::size_t>(p.posiciones[i])] = u.leido;
+            cambia(static_cast<std::size_t>(p.posiciones[i]));
+        }
     }
     for (std::size_t k = 0; k < p.contadores.size(); ++k) {
         const int i = p.contadores[k];
         const qint64 n = p.siguientes[k]++;
         fila_[static_cast<std::size_t>(i)] =
             detalle::de_almacen(QVariant(static_cast<qlonglong>(n)), p.def->Campos[static_cast<std::size_t>(i)].Tipo);
+        cambia(static_cast<std::size_t>(i));
         p.numerados.push_back(n);
     }
     return fila_;
 }
 
 QString FilasSelladas::sello(const QString& cola) const {
-    return sello_valores(fila_, p_ ? p_->hash : -1, cola);
+    // sello_valores of the row, each value's piece made again only when the value changed.
+    const int omitido = p_ ? p_->hash : -1;
+    if (piezas_.size() != fila_.size()) {
+        piezas_.assign(fila_.size(), std::string());
+        pieza_hecha_.assign(fila_.size(), 0);
+    }
+    thread_local std::string texto;
+    texto.clear();
+    for (std::size_t i = 0; i < fila_.size(); ++i) {
+        if (static_cast<int>(i) == omitido) continue;
+        if (!pieza_hecha_[i]) {
+            piezas_[i].clear();
+            detalle::anade_texto_valor(piezas_[i], fila_[i]);
+            pieza_hecha_[i] = 1;
+        }
+        texto += piezas_[i];
+    }
+    const QByteArray c = cola.toUtf8();
+    char hex[32];
+    detalle::sello_hex(texto, std::string_view(c.constData(), static_cast<std::size_t>(c.size())), hex);
+    return QString::fromLatin1(hex, 32);
+}
+
+long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<EnlaceDirecto> valores) {
+    const auto c = bd.conexion();
+    if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
+    detalle::Sentencia s(*c, sql);
+    int i = 0;
+    for (const EnlaceDirecto& v : valores) {
+        if (v.texto)
+            sqlite3_bind_text64(s.st(), ++i, v.texto, static_cast<sqlite3_uint64>(v.largo), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
+        else
+            sqlite3_bind_int64(s.st(), ++i, v.entero);
+    }
+    const sqlite3_int64 antes = sqlite3_total_changes64(c->h());
+    s.ejecuta();
+    if (s.lectura() || sqlite3_total_changes64(c->h()) == antes) return 0;
+    return static_cast<long>(sqlite3_changes64(c->h()));
 }
 
 qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
@@ -574,13 +618,17 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         s.ejecuta();
         rowid = sqlite3_last_insert_rowid(c->h());
     }
-    if (p.hash >= 0) fila_[static_cast<std::size_t>(p.hash)] = sello;
+    if (p.hash >= 0) {
+        fila_[static_cast<std::size_t>(p.hash)] = sello;
+        cambia(static_cast<std::size_t>(p.hash));
+    }
     if (leer_ && p.hash >= 0) {
         // A value whose stored form was not certain: the row as stored gives its seal.
         Lectura l(bd, p.sql_lectura, {rowid}, false);
         if (l.s.paso()) {
             l.fila(fila_);
             p.fila_predeterminada = false;
+            cambian_todos();
             const QString leido = sello_valores(fila_, p.hash);
             if (leido != sello) {
                 const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
@@ -591,6 +639,7 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
                 u.ejecuta();
             }
             fila_[static_cast<std::size_t>(p.hash)] = leido;
+            cambia(static_cast<std::size_t>(p.hash));
         }
         return rowid;
     }

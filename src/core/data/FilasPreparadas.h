@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,20 @@ QString sello_de_texto(const TextoSelloFila& t, const QString& cola = {});
 // stays left out): sello_valores of the row so changed.
 QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios,
                           const QString& cola = {});
+// The same as 32 ASCII digits.
+void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
+                       char (&hex)[32]);
+
+// A value bound as it is to a change run many times over: a whole number, or (`texto` given) a
+// text of `largo` bytes of UTF-8; what Execute binds for a yes/no, a number and a text.
+struct EnlaceDirecto {
+    qint64 entero = 0;
+    const char* texto = nullptr;
+    std::size_t largo = 0;
+};
+// Runs a change through the connection's prepared statement of `sql`, as Execute runs it (3027 on
+// a file opened read-only), with those values bound in order; the rows it changed.
+long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<EnlaceDirecto> valores);
 
 namespace detalle {
 // The MD5 of `texto` followed by `cola`, as 32 upper-case hexadecimal digits.
@@ -186,6 +201,13 @@ private:
     bool leer_ = false;  // the prepared row must be read back for its seal
     std::unique_ptr<Plan> p_;
     std::vector<QVariant> fila_;
+    // Each value's piece of the seal's text, kept while its value stays from one row to the next.
+    mutable std::vector<std::string> piezas_;
+    mutable std::vector<char> pieza_hecha_;
+    void cambia(std::size_t i) {
+        if (i < pieza_hecha_.size()) pieza_hecha_[i] = 0;
+    }
+    void cambian_todos() { pieza_hecha_.assign(pieza_hecha_.size(), 0); }
 };
 
 // `cuerpo(marcas, valores)` for each block of at most `bloque` of `numeros`, in their order:

@@ -54,17 +54,20 @@ public:
     void anade(const std::string& t, std::size_t desde, std::size_t cuantos) { b_.append(t, desde, cuantos); }
 
     void texto(const QString& s) {
-        const QChar* p = s.constData();
-        const qsizetype n = s.size();
-        // Plain ASCII is copied as it is; anything else takes the whole text's UTF-8.
-        qsizetype i = 0;
-        while (i < n && p[i].unicode() < 0x80) ++i;
-        if (i == n) {
-            const std::size_t desde = b_.size();
-            b_.resize(desde + static_cast<std::size_t>(n));
-            for (qsizetype k = 0; k < n; ++k) b_[desde + static_cast<std::size_t>(k)] = static_cast<char>(p[k].unicode());
-            return;
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+        const std::size_t n = static_cast<std::size_t>(s.size());
+        // Plain ASCII is copied as it is, in one pass that also tells whether it was; anything
+        // else takes the whole text's UTF-8 instead.
+        const std::size_t desde = b_.size();
+        b_.resize(desde + n);
+        char* d = b_.data() + desde;
+        char16_t todos = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            todos |= p[k];
+            d[k] = static_cast<char>(p[k]);
         }
+        if (todos < 0x80) return;
+        b_.resize(desde);
         const QByteArray u = s.toUtf8();
         b_.append(u.constData(), static_cast<std::size_t>(u.size()));
     }
@@ -205,10 +208,13 @@ public:
 
     // The MD5 of the text and `cola`, 32 upper-case hexadecimal digits.
     QString sello(const QString& cola) {
-        texto(cola);
         char h[32];
-        detalle::sello_hex(b_, {}, h);
+        sello(cola, h);
         return QString::fromLatin1(h, 32);
+    }
+    void sello(const QString& cola, char (&h)[32]) {
+        texto(cola);
+        detalle::sello_hex(b_, {}, h);
     }
 
 private:
@@ -365,6 +371,13 @@ QString sello_de_texto(const TextoSelloFila& t, const QString& cola) {
 
 QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios,
                           const QString& cola) {
+    char h[32];
+    sello_con_cambios(t, std::move(cambios), cola, h);
+    return QString::fromLatin1(h, 32);
+}
+
+void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
+                       char (&hex)[32]) {
     std::stable_sort(cambios.begin(), cambios.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     TextoSello s;
     std::size_t desde = 0;
@@ -380,7 +393,7 @@ QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QV
         desde = b;
     }
     s.anade(t.texto, desde, t.texto.size() - desde);
-    return s.sello(cola);
+    s.sello(cola, hex);
 }
 
 QString sello_fila(const Recordset& rs, const QString& cola) {

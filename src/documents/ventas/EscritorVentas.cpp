@@ -324,11 +324,12 @@ public:
         const ClaseDocumento& clase = *d.clase;
         bool sellada = false;
         std::optional<NotaEnMano> en_mano;
-        EscrituraFacturaNotas(clase).escribe(bd, d, f_, sellada, en_mano);
+        escritura_de(clase).escribe(bd, d, f_, sellada, en_mano);
         if (!f_.marca.isEmpty()) {
-            std::vector<qint32> notas;
-            for (const LineaDocumento& l : d.lineas)
-                if (l.es_albaran()) notas.push_back(l.albaran());
+            std::vector<qint32> notas = f_.albaranes;
+            if (notas.empty())
+                for (const LineaDocumento& l : d.lineas)
+                    if (l.es_albaran()) notas.push_back(l.albaran());
             if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca, f_.notas))
                 return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
         }
@@ -379,7 +380,18 @@ private:
             }
         }
         d.vencimientos = plan_de_filas(filas);
-        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, d);
+        thread_local std::map<QString, FacturasVentas> logicas;
+        auto it = logicas.find(d.clase->nombre);
+        if (it == logicas.end()) it = logicas.emplace(d.clase->nombre, FacturasVentas(d.clase->nombre)).first;
+        it->second.escribe_recibos(bd, d.numero, d);
+    }
+
+    // Each kind's writer made once on the thread: a walk writes one invoice after another.
+    static const EscrituraFacturaNotas& escritura_de(const ClaseDocumento& c) {
+        thread_local std::map<QString, EscrituraFacturaNotas> escrituras;
+        auto it = escrituras.find(c.nombre);
+        if (it == escrituras.end()) it = escrituras.emplace(c.nombre, EscrituraFacturaNotas(c)).first;
+        return it->second;
     }
 
     FacturaDeNotas f_;
@@ -424,20 +436,21 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
     static const QString sin_sello = QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                                     "[Documento] = ? WHERE [Numero] = ? AND ") +
                                      kAlbaranPendiente;
-    // The values bound, made once for the block: only the seal and the note change.
-    QVariantList con{true, texto, QString(), 0}, sin{true, texto, 0};
+    // The values bound as Execute binds them (the flag as 1, the texts as UTF-8), the mark's text
+    // made once for the block: only the seal and the note change.
+    const QByteArray marca = texto.toUtf8();
+    const EnlaceDirecto si{1}, documento{0, marca.constData(), static_cast<std::size_t>(marca.size())};
+    const QVariant facturado(true), en_documento(texto);
+    char hex[32];
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
             // The header's seal text with the two values the mark writes.
-            con[2] = sello_con_cambios(s.cabecera, {{s.facturado, QVariant(true)}, {s.documento, QVariant(texto)}},
-                                       s.lineas);
-            con[3] = albaranes[i];
-            cambiadas = bd.Execute(con_sello, con);
+            sello_con_cambios(s.cabecera, {{s.facturado, facturado}, {s.documento, en_documento}}, s.lineas, hex);
+            cambiadas = ejecuta_enlazados(bd, con_sello, {si, documento, {0, hex, sizeof hex}, {albaranes[i]}});
         } else {
-            sin[2] = albaranes[i];
-            cambiadas = bd.Execute(sin_sello, sin);
+            cambiadas = ejecuta_enlazados(bd, sin_sello, {si, documento, {albaranes[i]}});
         }
         if (cambiadas == 0) {
             no_pendiente = albaranes[i];
@@ -625,7 +638,18 @@ private:
         for (FilaRecibo& f : filas)
             if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
         d.vencimientos = plan_de_filas(filas);
-        FacturasVentas(d.clase->nombre).escribe_recibos(bd, d.numero, d);
+        thread_local std::map<QString, FacturasVentas> logicas;
+        auto it = logicas.find(d.clase->nombre);
+        if (it == logicas.end()) it = logicas.emplace(d.clase->nombre, FacturasVentas(d.clase->nombre)).first;
+        it->second.escribe_recibos(bd, d.numero, d);
+    }
+
+    // Each kind's writer made once on the thread: a walk writes one invoice after another.
+    static const EscrituraFacturaNotas& escritura_de(const ClaseDocumento& c) {
+        thread_local std::map<QString, EscrituraFacturaNotas> escrituras;
+        auto it = escrituras.find(c.nombre);
+        if (it == escrituras.end()) it = escrituras.emplace(c.nombre, EscrituraFacturaNotas(c)).first;
+        return it->second;
     }
 
     PedidoServido p_;

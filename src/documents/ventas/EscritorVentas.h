@@ -41,6 +41,9 @@ struct FacturaDeNotas {
     bool recibos_redondeados = false;
     QString realizado_por;          // over the current user when given
     NotasEnMano notas;              // the notes in hand for the written total (none: read)
+    // The notes the lines refer to, in their order, when the caller made the lines from them
+    // (empty: read from the lines).
+    std::vector<qint32> albaranes;
 };
 std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f);
 

@@ -255,6 +255,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     notas.cobrado = general_ ? 0.0 : f.totales.cobrado;
     notas.realizado_por = f.realizado_por;
     notas.notas = f.notas;
+    notas.albaranes = f.albaranes;
     const ResultadoDocumento r =
         ServicioDocumentos::guarda(bd, *escritor_factura_albaranes(notas), d, true, false, fallo_prueba_);
     if (!r.ok()) return rechazado(r);

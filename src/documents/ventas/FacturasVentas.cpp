@@ -145,12 +145,19 @@ struct FilaCampos {
 FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
     FilaCampos f;
     f.campos = &campos;
-    // Each list is a constant of its own: its address names it.
-    const QString clave = QStringLiteral("lectura/") + QString::number(reinterpret_cast<quintptr>(&campos));
-    f.posiciones = posiciones_campos(bd, tabla, clave, [&] { return campos; });
-    // The statement of these fields, made again only when the table's fields change.
-    thread_local std::map<QString, std::pair<std::vector<int>, QString>> sentencias;
-    auto& [posiciones, sql] = sentencias[tabla + QChar(0x1F) + clave];
+    // Each list is a constant of its own: its address names it. The statement of these fields,
+    // made again only when the table's fields change.
+    struct Lectura {
+        QString clave;
+        std::vector<int> posiciones;
+        QString sql;
+    };
+    thread_local std::map<std::pair<const QStringList*, QString>, Lectura> lecturas;
+    Lectura& l = lecturas[{&campos, tabla}];
+    if (l.clave.isEmpty()) l.clave = QStringLiteral("lectura/") + QString::number(reinterpret_cast<quintptr>(&campos));
+    f.posiciones = posiciones_campos(bd, tabla, l.clave, [&] { return campos; });
+    auto& posiciones = l.posiciones;
+    auto& sql = l.sql;
     if (sql.isEmpty() || posiciones != f.posiciones) {
         QStringList s;
         for (qsizetype i = 0; i < campos.size(); ++i)
@@ -398,55 +405,69 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
-    // The fields below that the table has, worked out once per definition of the table.
-    const std::vector<int>* posiciones = nullptr;
-    QStringList nombres;
+    // The fields the table has of those below (the key's name, then these in their order; the
+    // last one by kind), and their names, worked out once for the document.
+    static const QString kCampos[] = {QStringLiteral("Factura"), QStringLiteral("Orden"), QStringLiteral("Obra"),
+                                      QStringLiteral("Cliente"), QStringLiteral("Caja"), QStringLiteral("Lugar Libramiento"),
+                                      QStringLiteral("Fecha Libramiento"), QStringLiteral("Descripcion"),
+                                      QStringLiteral("Clausulas"), QStringLiteral("Vencimiento"), QStringLiteral("Importe"),
+                                      QStringLiteral("Estado"), QStringLiteral("Banco"), QStringLiteral("Domicilio Banco"),
+                                      QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
+                                      QStringLiteral("Provincia Banco"), QStringLiteral("Entidad"), QStringLiteral("Sucursal"),
+                                      QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN"),
+                                      QStringLiteral("Moneda")};
+    constexpr std::size_t N = 1 + std::size(kCampos) + 1;
+    const bool rectificativa = tipo_.es_rectificativa();
+    const auto nombre = [&](std::size_t i) -> QString {
+        if (i == 0) return clave;
+        if (i <= std::size(kCampos)) return kCampos[i - 1];
+        return rectificativa ? QStringLiteral("Rectificativa") : QStringLiteral("Forma de Pago");
+    };
+    const std::vector<int>& posiciones =
+        posiciones_campos(bd, tabla, clave + (rectificativa ? QStringLiteral("/r") : QStringLiteral("/f")), [&] {
+            QStringList c;
+            for (std::size_t i = 0; i < N; ++i) c << nombre(i);
+            return c;
+        });
+    // Their names, kept for the next document while they stay the same (the plan below then
+    // compares them at once).
+    thread_local struct {
+        std::vector<int> posiciones;
+        QString clave;
+        bool rectificativa = false;
+        QStringList nombres;
+    } hechos;
+    if (hechos.nombres.isEmpty() || hechos.posiciones != posiciones || hechos.clave != clave ||
+        hechos.rectificativa != rectificativa) {
+        hechos.nombres.clear();
+        for (std::size_t i = 0; i < N; ++i)
+            if (i < posiciones.size() && posiciones[i] >= 0) hechos.nombres << nombre(i);
+        hechos.posiciones = posiciones;
+        hechos.clave = clave;
+        hechos.rectificativa = rectificativa;
+    }
+    const QStringList nombres = hechos.nombres;
+    // What every receipt of the document shares.
+    const QVariant v_numero(numero), v_obra(r.obra), v_cliente(cliente), v_caja(e.CajaRecibos), v_lugar(lugar),
+        v_descripcion(descripcion), v_clausulas(QStringLiteral(" ")),
+        v_moneda(r.moneda != 0 ? r.moneda : e.MonedaPrincipal),
+        v_ultimo = rectificativa ? QVariant(true) : QVariant(r.forma_pago);
     int orden = 0;
     for (const Vencimiento& f : plan) {
         ++orden;
-        std::vector<std::pair<QString, QVariant>> v = {
-            {clave, siguiente++},
-            {QStringLiteral("Factura"), numero},
-            {QStringLiteral("Orden"), orden},
-            {QStringLiteral("Obra"), r.obra},
-            {QStringLiteral("Cliente"), cliente},
-            {QStringLiteral("Caja"), e.CajaRecibos},
-            {QStringLiteral("Lugar Libramiento"), lugar},
-            {QStringLiteral("Fecha Libramiento"), r.fecha},
-            {QStringLiteral("Descripcion"), descripcion},
-            {QStringLiteral("Clausulas"), QStringLiteral(" ")},
-            {QStringLiteral("Vencimiento"), fecha_o_nulo(f.fecha)},
+        // In the order of the names above.
+        const QVariant v[N] = {
+            siguiente++, v_numero, orden, v_obra, v_cliente, v_caja, v_lugar, r.fecha, v_descripcion, v_clausulas,
+            fecha_o_nulo(f.fecha),
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
-            {QStringLiteral("Importe"), tipo_.es_rectificativa() ? -f.importe : f.importe},
-            {QStringLiteral("Estado"), f.estado},
-            {QStringLiteral("Banco"), f.banco},
-            {QStringLiteral("Domicilio Banco"), f.domicilio_banco},
-            {QStringLiteral("Codigo Postal Banco"), cp},
-            {QStringLiteral("Poblacion Banco"), pob},
-            {QStringLiteral("Provincia Banco"), prov},
-            {QStringLiteral("Entidad"), f.entidad},
-            {QStringLiteral("Sucursal"), f.sucursal},
-            {QStringLiteral("DC"), f.dc},
-            {QStringLiteral("Cuenta"), f.cuenta},
-            {QStringLiteral("IBAN"), f.iban},
-            {QStringLiteral("Moneda"), r.moneda != 0 ? r.moneda : e.MonedaPrincipal},
+            rectificativa ? -f.importe : f.importe,
+            f.estado, f.banco, f.domicilio_banco, cp, pob, prov, f.entidad, f.sucursal, f.dc, f.cuenta, f.iban,
+            v_moneda, v_ultimo,
         };
-        if (tipo_.es_rectificativa()) v.emplace_back(QStringLiteral("Rectificativa"), true);
-        else v.emplace_back(QStringLiteral("Forma de Pago"), r.forma_pago);
-        if (!posiciones) {
-            posiciones = &posiciones_campos(bd, tabla, clave + (tipo_.es_rectificativa() ? QStringLiteral("/r") : QStringLiteral("/f")),
-                                            [&] {
-                                                QStringList c;
-                                                for (const auto& x : v) c << x.first;
-                                                return c;
-                                            });
-            for (std::size_t i = 0; i < v.size(); ++i)
-                if (i < posiciones->size() && (*posiciones)[i] >= 0) nombres << v[i].first;
-        }
         QVariantList valores;
-        valores.reserve(static_cast<qsizetype>(v.size()));
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (i < posiciones->size() && (*posiciones)[i] >= 0) valores << v[i].second;
+        valores.reserve(static_cast<qsizetype>(N));
+        for (std::size_t i = 0; i < N; ++i)
+            if (i < posiciones.size() && posiciones[i] >= 0) valores << v[i];
         if (tabla != QLatin1String("Recibos de Clientes")) {
             // Only client receipts carry seals of their own.
             QStringList columnas, marcas;
