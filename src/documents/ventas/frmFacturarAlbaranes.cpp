@@ -938,7 +938,13 @@ void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto
 void frmFacturarAlbaranes::termina(bool inhabilita) {
     vacia_listas();
     limpia_formulario();
-    if (inhabilita) habilita_campos(false);
+    if (inhabilita) {
+        // Disabled, the field holding the focus loses it: that is not the user leaving it (the
+        // series' leave code would fill the emptied counter again).
+        cargando_campos_ = true;
+        habilita_campos(false);
+        cargando_campos_ = false;
+    }
     nuevo_ = modificado_ = false;
 }
 

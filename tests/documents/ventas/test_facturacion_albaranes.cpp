@@ -810,6 +810,19 @@ TEST_F(FacturacionAlbaranesTest, AStoppedWalkSaysHowManyClientsItInvoiced) {
     boton("btnCancelar")->click();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Proceso cancelado. Facturados 0 de 1.201 clientes."}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 1);
+
+    // Stopped from the series, where the walk leaves the focus at each client: the window is left
+    // empty (the series losing the focus as the fields were disabled did not fill the counter).
+    msg.limpia();
+    boton("btnIniciar")->click();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "5");
+    w->campo_serie()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->campo_serie());
+    QTest::keyClick(w->campo_serie(), Qt::Key_Escape);
+    EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. Facturados 0 de 1.201 clientes.");
+    EXPECT_EQ(w->campo_serie()->text(), "");
+    EXPECT_EQ(w->campo_contador()->text(), "");
+    EXPECT_EQ(w->campo(Campo::Tercero)->text(), "");
 }
 
 // Every step of the walk, its start and small invoices included, reads and writes off the
