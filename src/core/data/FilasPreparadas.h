@@ -56,7 +56,9 @@ std::vector<QVariant> ejecuta_devolviendo(BaseDatos& bd, const QString& sql, con
 QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola = {});
 
 // A row's seal kept to be made again once some of its values change, without the row itself: the
-// seal's text of each value as sello_valores makes it, and where each one lies in it.
+// seal's text of each value as sello_valores makes it, and where each one lies in it. The text may
+// go on past the last value's piece: that tail (the seal's `cola`, kept with the row) follows the
+// values in every seal made from it.
 struct TextoSelloFila {
     std::string texto;                   // UTF-8, each value's text followed by U+001F
     std::vector<std::uint32_t> limites;  // value i's piece is [limites[i], limites[i + 1])

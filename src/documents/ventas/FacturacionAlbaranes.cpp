@@ -36,7 +36,11 @@ const QString& TipoAlbaran = documentos::AlbaranesVenta;
 const QString Pendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
 QString siete(qint32 n) {
-    return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+    if (n < 0 || n > 9999999) return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+    // The digits written straight: a walk's start makes this for every pending note.
+    char16_t c[7];
+    for (int i = 6; i >= 0; --i, n /= 10) c[i] = static_cast<char16_t>(u'0' + n % 10);
+    return QString(reinterpret_cast<const QChar*>(c), 7);
 }
 
 double nombrado(const TotalesDocumento& t, const QString& nombre) {
@@ -400,22 +404,23 @@ void HiloPaseo::ejecuta(std::function<void()> trabajo) {
 
 namespace {
 
-// A note of the walk's read: what the lists show, its header for the totals, where its lines are.
+// A note of the walk's read: what the lists show, its header for the totals.
 struct NotaLeida {
     qint32 cliente = 0;
     AlbaranPendiente a;
     CabeceraTotales cab;
     int moneda = 0;
-    std::shared_ptr<SellosNota> sellos;
 };
 
 // The lines of one note as the totals and the seals take them.
 struct LineasLeidas {
     qint32 numero = 0;
+    // Every line's article, kept only once a line names a note: the totals look at no other.
     std::vector<QString> articulos;
     std::vector<LineaTotales> lineas;
     std::string sellos;  // the lines' seals in their order
     bool held = true;  // every line's seal held
+    bool referencia = false;  // a line names a note
 };
 
 // The header's values the walk takes, by their place in the row read.
@@ -452,8 +457,12 @@ struct ColumnasLinea {
 };
 
 void toma_linea(LineasLeidas& l, const ColumnasLinea& c, const auto& valor) {
-    const QVariant articulo = valor(c.articulo);
-    l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
+    const QVariant& articulo = valor(c.articulo);
+    if (!l.referencia && es_linea_albaran(articulo)) {
+        l.referencia = true;
+        l.articulos.resize(l.lineas.size());
+    }
+    if (l.referencia) l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
     l.lineas.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
                         numero_de(valor(c.descuento)), numero_de(valor(c.iva)), numero_de(valor(c.re))});
 }
@@ -474,6 +483,26 @@ int columna(const DefTabla& def, const char* nombre) {
     return p;
 }
 
+// The notes' seal records of one walk, made in blocks and owned together: each note's record is
+// handed out sharing the whole, one allocation for a thousand notes.
+class SellosPaseo {
+public:
+    SellosPaseo() : todo_(std::make_shared<Bloques>()) {}
+    SellosNota& nuevo() {
+        auto& b = todo_->bloques;
+        if (b.empty() || b.back().size() == b.back().capacity()) b.emplace_back().reserve(Bloque);
+        return b.back().emplace_back();
+    }
+    std::shared_ptr<const SellosNota> de(const SellosNota& s) const { return {todo_, &s}; }
+
+private:
+    static constexpr std::size_t Bloque = 1024;
+    struct Bloques {
+        std::vector<std::vector<SellosNota>> bloques;
+    };
+    std::shared_ptr<Bloques> todo_;
+};
+
 }  // namespace
 
 PendientesPaseo::PendientesPaseo() {
@@ -484,9 +513,67 @@ PendientesPaseo::PendientesPaseo() {
         version_ = bd.valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
         const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
         const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
-        // In the walk's order: client, date, number (a deque: 10,000 notes are not moved as it grows).
-        std::deque<NotaLeida> notas;
         std::vector<LineasLeidas> lineas;
+        SellosPaseo sellos;
+
+        // The client's notes as they come (client by client), each client's list made its size.
+        qint32 cliente = 0;
+        std::vector<AlbaranPendiente> del_cliente;
+        const auto cierra_cliente = [&] {
+            if (del_cliente.empty()) return;
+            std::vector<AlbaranPendiente>& v = por_cliente_[cliente];
+            v.reserve(v.size() + del_cliente.size());
+            std::move(del_cliente.begin(), del_cliente.end(), std::back_inserter(v));
+            del_cliente.clear();
+        };
+        // The notes without their currency, totalled once the read has ended: where their list
+        // holds them, and the currency their amount is shown in.
+        struct SinMoneda {
+            qint32 cliente;
+            std::size_t posicion;
+            int moneda;
+        };
+        std::vector<SinMoneda> sin_moneda;
+        // What the walk keeps of a note read with its lines: its totals (now or once the read has
+        // ended), its place in its client's list and, unless a line of its own names another note,
+        // the note in hand for the invoice's total.
+        const auto anota = [&](NotaLeida& n, LineasLeidas* l, const SellosNota* s, bool totaliza) {
+            if (n.cliente != cliente || del_cliente.empty()) {
+                cierra_cliente();
+                cliente = n.cliente;
+            }
+            const qint32 numero = n.a.numero;
+            TotalesDocumento t;
+            const bool sin = n.cab.moneda == 0;
+            if (sin) {
+                // A note without its currency is totalled as stored (the engine takes no currency
+                // then), not in the main one.
+                if (totaliza) t = calcula_totales_documento(numero, TipoAlbaran);
+                else {
+                    const auto hecho = por_cliente_.find(n.cliente);
+                    sin_moneda.push_back(
+                        {n.cliente, (hecho == por_cliente_.end() ? 0 : hecho->second.size()) + del_cliente.size(), n.moneda});
+                }
+            } else if (l) {
+                if (l->referencia)
+                    for (std::size_t i = 0; i < l->lineas.size(); ++i) l->lineas[i].articulo = l->articulos[i];
+                t = calcula_totales_documento(n.cab, l->lineas);
+            } else {
+                t = calcula_totales_documento(n.cab, std::vector<LineaTotales>{});
+            }
+            if (!l || !l->referencia) {
+                EnMano& m = en_mano_.emplace_back();
+                m.numero = numero;
+                m.nota.cabecera = std::move(n.cab);
+                if (l) {
+                    m.nota.lineas = std::move(l->lineas);
+                    for (LineaTotales& x : m.nota.lineas) x.articulo = {};
+                }
+                if (s) m.nota.sellos = sellos.de(*s);
+            }
+            if (!sin || totaliza) con_totales(n.a, t, n.moneda);
+            del_cliente.push_back(std::move(n.a));
+        };
 
         // Where the notes can be resealed from what is read (a text `Documento`, a `hash`), each
         // table is read once, every column as its seal reads it, and the totals are taken from
@@ -512,7 +599,7 @@ PendientesPaseo::PendientesPaseo() {
                 while (l.siguiente()) {
                     const std::vector<QVariant>& v = l.valores();
                     const qint32 numero = v[static_cast<std::size_t>(cl.numero)].toInt();
-                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
+                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true, false});
                     LineasLeidas& ln = lineas.back();
                     toma_linea(ln, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
                     char sello[32];
@@ -536,24 +623,32 @@ PendientesPaseo::PendientesPaseo() {
                              cc.descuento_pp, cc.gastos, cc.portes, cc.aplicar, cc.comision, pf});
             while (c.siguiente()) {
                 const std::vector<QVariant>& v = c.valores();
-                NotaLeida& n = notas.emplace_back();
+                NotaLeida n;
                 toma_cabecera(n, cc, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                LineasLeidas* l = lineas_de(lineas, n.a.numero);
                 // A note written before the flag had a type is resealed by reading it.
-                if (v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
-                const LineasLeidas* l = lineas_de(lineas, n.a.numero);
-                auto s = std::make_shared<SellosNota>();
-                if (l) s->lineas = QString::fromLatin1(l->sellos.data(), static_cast<qsizetype>(l->sellos.size()));
-                // The header's seal text serves both its check and, once marked, its new seal.
-                char sello[32];
-                c.sello(sello, l ? std::string_view(l->sellos) : std::string_view());
-                s->sellada = (!l || l->held) && c.guardado_es(sello);
-                if (s->sellada) s->cabecera = c.texto_sello();
-                s->facturado = pf;
-                s->documento = pd;
-                s->hash = ph;
-                n.sellos = std::move(s);
+                SellosNota* s = nullptr;
+                if (v[static_cast<std::size_t>(pf)].typeId() == QMetaType::Bool) {
+                    s = &sellos.nuevo();
+                    // The header's seal text serves both its check and, once marked, its new seal;
+                    // the lines' seals follow it in the same text, as they follow it in the seal.
+                    const std::string_view cola = l ? std::string_view(l->sellos) : std::string_view();
+                    char sello[32];
+                    c.sello(sello, cola);
+                    s->sellada = (!l || l->held) && c.guardado_es(sello);
+                    if (s->sellada) {
+                        s->cabecera = c.texto_sello();
+                        s->cabecera.texto.append(cola);
+                    }
+                    s->facturado = pf;
+                    s->documento = pd;
+                    s->hash = ph;
+                }
+                // The statement is open: a note without its currency is totalled after it.
+                anota(n, l, s, false);
             }
         } else {
+            std::deque<NotaLeida> notas;
             {
                 LecturaConsulta rs(bd, QStringLiteral("SELECT [Numero], [Fecha], [Obra], [Moneda], [Pagado], "
                                                       "[EntregaCuenta], [Retencion], [Cliente], [Descuento PP], "
@@ -565,54 +660,33 @@ PendientesPaseo::PendientesPaseo() {
                 while (rs.siguiente())
                     toma_cabecera(notas.emplace_back(), cc, [&rs](int i) { return rs.valor(i); });
             }
-            LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
-                                                  "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
-                                                  "FROM [Lineas Albaranes de Venta] AS L "
-                                                  "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
-                                                  "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
-                                                  "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
-            const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
-            while (rs.siguiente()) {
-                const qint32 numero = rs.valor(0).toInt();
-                if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
-                toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
+            {
+                LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
+                                                      "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
+                                                      "FROM [Lineas Albaranes de Venta] AS L "
+                                                      "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
+                                                      "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
+                                                      "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
+                const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
+                while (rs.siguiente()) {
+                    const qint32 numero = rs.valor(0).toInt();
+                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true, false});
+                    toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
+                }
             }
+            for (NotaLeida& n : notas) anota(n, lineas_de(lineas, n.a.numero), nullptr, true);
         }
-
-        en_mano_.reserve(notas.size());
-        for (auto it = notas.begin(); it != notas.end(); ++it) {
-            NotaLeida& n = *it;
-            // A client's notes come together: its list is made the size of their run.
-            if (it == notas.begin() || std::prev(it)->cliente != n.cliente) {
-                const auto fin = std::find_if(it, notas.end(), [&](const NotaLeida& x) { return x.cliente != n.cliente; });
-                por_cliente_[n.cliente].reserve(por_cliente_[n.cliente].size() + static_cast<std::size_t>(fin - it));
-            }
-            const qint32 numero = n.a.numero;
-            LineasLeidas vacias;
-            LineasLeidas& l = [&]() -> LineasLeidas& {
-                LineasLeidas* p = lineas_de(lineas, numero);
-                return p ? *p : vacias;
-            }();
-            TotalesDocumento t;
-            if (n.cab.moneda == 0) {
-                // A note without its currency is totalled as stored (the engine takes no currency
-                // then), not in the main one.
-                t = calcula_totales_documento(numero, TipoAlbaran);
-            } else {
-                for (std::size_t i = 0; i < l.lineas.size(); ++i) l.lineas[i].articulo = l.articulos[i];
-                t = calcula_totales_documento(n.cab, l.lineas);
-            }
-            // Kept for the invoice's total, unless a line of its own names another note.
-            if (std::none_of(l.articulos.begin(), l.articulos.end(), [](const QString& a) { return es_linea_albaran(a); })) {
-                NotaEnMano& m = en_mano_[numero];
-                m.cabecera = std::move(n.cab);
-                m.lineas = std::move(l.lineas);
-                for (LineaTotales& x : m.lineas) x.articulo = {};
-                m.sellos = std::move(n.sellos);
-            }
-            con_totales(n.a, t, n.moneda);
-            por_cliente_[n.cliente].push_back(std::move(n.a));
+        cierra_cliente();
+        for (const SinMoneda& x : sin_moneda) {
+            AlbaranPendiente& a = por_cliente_[x.cliente][x.posicion];
+            con_totales(a, calcula_totales_documento(a.numero, TipoAlbaran), x.moneda);
         }
+        // By number; of two notes with one number the one read last, as a map written in turn keeps it.
+        std::stable_sort(en_mano_.begin(), en_mano_.end(),
+                         [](const EnMano& x, const EnMano& y) { return x.numero < y.numero; });
+        const auto fin = std::unique(en_mano_.rbegin(), en_mano_.rend(),
+                                     [](const EnMano& x, const EnMano& y) { return x.numero == y.numero; });
+        en_mano_.erase(en_mano_.begin(), fin.base());
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
         por_cliente_.clear();
@@ -655,6 +729,12 @@ qint64 PendientesPaseo::clientes(bool mira_version) {
     return static_cast<qint64>(por_cliente_.size());
 }
 
+PendientesPaseo::EnMano* PendientesPaseo::en_mano(qint32 numero) {
+    auto it = std::lower_bound(en_mano_.begin(), en_mano_.end(), numero,
+                               [](const EnMano& m, qint32 n) { return m.numero < n; });
+    return it != en_mano_.end() && it->numero == numero && it->vigente ? &*it : nullptr;
+}
+
 NotasEnMano PendientesPaseo::en_mano() {
     // The file is looked at once, at the first note asked for: the invoice's transaction then
     // holds the write lock, so no other connection changes the notes after that.
@@ -665,13 +745,15 @@ NotasEnMano PendientesPaseo::en_mano() {
             vale = valido_;
         }
         if (!vale) return nullptr;
-        auto it = en_mano_.find(albaran);
-        return it == en_mano_.end() ? nullptr : &it->second;
+        const EnMano* m = en_mano(albaran);
+        return m ? &m->nota : nullptr;
     };
 }
 
 void PendientesPaseo::facturadas(qint32 cliente, const std::vector<qint32>& notas) {
-    for (qint32 n : notas) en_mano_.erase(n);
+    // Kept until the walk ends, no longer given: nothing is freed note by note.
+    for (qint32 n : notas)
+        if (EnMano* m = en_mano(n)) m->vigente = false;
     auto it = por_cliente_.find(cliente);
     if (!valido_ || it == por_cliente_.end()) return;
     std::erase_if(it->second, [&](const AlbaranPendiente& a) {
