@@ -85,6 +85,14 @@ void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
 
 // A number of a row as the totals engine reads it: Null or text that is no number count as 0.
 double numero_de(const QVariant& v) {
+    // The read's own types first, held in place: a walk's start takes six numbers from each of
+    // 40,000 rows. A Null of those types holds its type's 0.
+    const int tipo = v.typeId();
+    if (tipo == QMetaType::Double) {
+        const double d = *static_cast<const double*>(v.constData());
+        return std::isfinite(d) ? d : 0;
+    }
+    if (tipo == QMetaType::Int) return *static_cast<const int*>(v.constData());
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
     bool ok = false;
@@ -517,30 +525,52 @@ PendientesPaseo::PendientesPaseo() {
         SellosPaseo sellos;
 
         // The client's notes as they come (client by client), each client's list made its size.
-        qint32 cliente = 0;
-        std::vector<AlbaranPendiente> del_cliente;
-        const auto cierra_cliente = [&] {
-            if (del_cliente.empty()) return;
-            std::vector<AlbaranPendiente>& v = por_cliente_[cliente];
-            v.reserve(v.size() + del_cliente.size());
-            std::move(del_cliente.begin(), del_cliente.end(), std::back_inserter(v));
-            del_cliente.clear();
+        // Where the read gives them by client alone, each client's notes are put in date, then
+        // number order here, as the read's ORDER BY would (a note's date and number as stored).
+        struct EnCola {
+            AlbaranPendiente a;
+            ValorOrden fecha, numero;
+            std::optional<int> sin_totales;  // totalled once the read has ended, in this currency
         };
-        // The notes without their currency, totalled once the read has ended: where their list
-        // holds them, and the currency their amount is shown in.
+        qint32 cliente = 0;
+        bool ordena = false;
+        std::vector<EnCola> del_cliente;
+        // The notes without their currency: where their list holds them, and the currency their
+        // amount is shown in.
         struct SinMoneda {
             qint32 cliente;
             std::size_t posicion;
             int moneda;
         };
         std::vector<SinMoneda> sin_moneda;
+        const auto cierra_cliente = [&] {
+            if (del_cliente.empty()) return;
+            if (ordena)
+                std::stable_sort(del_cliente.begin(), del_cliente.end(), [](const EnCola& x, const EnCola& y) {
+                    if (const int f = compara_orden(x.fecha, y.fecha)) return f < 0;
+                    return compara_orden(x.numero, y.numero) < 0;
+                });
+            std::vector<AlbaranPendiente>& v = por_cliente_[cliente];
+            v.reserve(v.size() + del_cliente.size());
+            for (EnCola& e : del_cliente) {
+                if (e.sin_totales) sin_moneda.push_back({cliente, v.size(), *e.sin_totales});
+                v.push_back(std::move(e.a));
+            }
+            del_cliente.clear();
+        };
         // What the walk keeps of a note read with its lines: its totals (now or once the read has
         // ended), its place in its client's list and, unless a line of its own names another note,
         // the note in hand for the invoice's total.
-        const auto anota = [&](NotaLeida& n, LineasLeidas* l, const SellosNota* s, bool totaliza) {
+        const auto anota = [&](NotaLeida& n, LineasLeidas* l, const SellosNota* s, bool totaliza,
+                               const LecturaSellos* orden) {
             if (n.cliente != cliente || del_cliente.empty()) {
                 cierra_cliente();
                 cliente = n.cliente;
+            }
+            EnCola& e = del_cliente.emplace_back();
+            if (orden) {
+                e.fecha = orden->orden(0);
+                e.numero = orden->orden(1);
             }
             const qint32 numero = n.a.numero;
             TotalesDocumento t;
@@ -549,11 +579,7 @@ PendientesPaseo::PendientesPaseo() {
                 // A note without its currency is totalled as stored (the engine takes no currency
                 // then), not in the main one.
                 if (totaliza) t = calcula_totales_documento(numero, TipoAlbaran);
-                else {
-                    const auto hecho = por_cliente_.find(n.cliente);
-                    sin_moneda.push_back(
-                        {n.cliente, (hecho == por_cliente_.end() ? 0 : hecho->second.size()) + del_cliente.size(), n.moneda});
-                }
+                else e.sin_totales = n.moneda;
             } else if (l) {
                 if (l->referencia)
                     for (std::size_t i = 0; i < l->lineas.size(); ++i) l->lineas[i].articulo = l->articulos[i];
@@ -572,7 +598,7 @@ PendientesPaseo::PendientesPaseo() {
                 if (s) m.nota.sellos = sellos.de(*s);
             }
             if (!sin || totaliza) con_totales(n.a, t, n.moneda);
-            del_cliente.push_back(std::move(n.a));
+            e.a = std::move(n.a);
         };
 
         // Where the notes can be resealed from what is read (a text `Documento`, a `hash`), each
@@ -615,12 +641,17 @@ PendientesPaseo::PendientesPaseo() {
                                       columna(def, "Descuento PP"),  columna(def, "Gastos"),
                                       columna(def, "Portes"),        columna(def, "Aplicar Comision"),
                                       columna(def, "Comision")};
+            // Sorted here, each client's notes apart, rather than every row's columns passing
+            // through SQLite's sorter.
+            ordena = orden_binario(bd, cabeceras, QStringLiteral("Fecha")) &&
+                     orden_binario(bd, cabeceras, QStringLiteral("Numero"));
             LecturaSellos c(bd, cabeceras,
-                            QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
-                                .arg(Pendiente),
+                            QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente]%2")
+                                .arg(Pendiente, ordena ? QString() : QStringLiteral(", [Fecha], [Numero]")),
                             {},
                             {cc.numero, cc.fecha, cc.obra, cc.moneda, cc.pagado, cc.entrega, cc.retencion, cc.cliente,
                              cc.descuento_pp, cc.gastos, cc.portes, cc.aplicar, cc.comision, pf});
+            if (ordena) c.con_orden({cc.fecha, cc.numero});
             while (c.siguiente()) {
                 const std::vector<QVariant>& v = c.valores();
                 NotaLeida n;
@@ -645,7 +676,7 @@ PendientesPaseo::PendientesPaseo() {
                     s->hash = ph;
                 }
                 // The statement is open: a note without its currency is totalled after it.
-                anota(n, l, s, false);
+                anota(n, l, s, false, ordena ? &c : nullptr);
             }
         } else {
             std::deque<NotaLeida> notas;
@@ -674,7 +705,7 @@ PendientesPaseo::PendientesPaseo() {
                     toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
                 }
             }
-            for (NotaLeida& n : notas) anota(n, lineas_de(lineas, n.a.numero), nullptr, true);
+            for (NotaLeida& n : notas) anota(n, lineas_de(lineas, n.a.numero), nullptr, true, nullptr);
         }
         cierra_cliente();
         for (const SinMoneda& x : sin_moneda) {
