@@ -464,15 +464,26 @@ struct ColumnasLinea {
     int numero, articulo, cantidad, precio, residuo, descuento, iva, re;
 };
 
-void toma_linea(LineasLeidas& l, const ColumnasLinea& c, const auto& valor) {
+// `en_curso`: the note's lines so far, given to it whole once its last one is read.
+void toma_linea(LineasLeidas& l, std::vector<LineaTotales>& en_curso, const ColumnasLinea& c, const auto& valor) {
     const QVariant& articulo = valor(c.articulo);
     if (!l.referencia && es_linea_albaran(articulo)) {
         l.referencia = true;
-        l.articulos.resize(l.lineas.size());
+        l.articulos.resize(en_curso.size());
     }
     if (l.referencia) l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
-    l.lineas.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
+    en_curso.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
                         numero_de(valor(c.descuento)), numero_de(valor(c.iva)), numero_de(valor(c.re))});
+}
+
+// A new note's lines start after the last note's are given to it, its list their size.
+LineasLeidas& lineas_nota(std::vector<LineasLeidas>& lineas, std::vector<LineaTotales>& en_curso, qint32 numero) {
+    if (!lineas.empty() && lineas.back().numero == numero) return lineas.back();
+    if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
+    en_curso.clear();
+    LineasLeidas& l = lineas.emplace_back();
+    l.numero = numero;
+    return l;
 }
 
 // The lines read for the note, or null (they come in the order of their notes' numbers).
@@ -522,6 +533,7 @@ PendientesPaseo::PendientesPaseo() {
         const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
         const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
         std::vector<LineasLeidas> lineas;
+        std::vector<LineaTotales> en_curso;
         SellosPaseo sellos;
 
         // The client's notes as they come (client by client), each client's list made its size.
@@ -624,15 +636,15 @@ PendientesPaseo::PendientesPaseo() {
                                 {}, {cl.numero, cl.articulo, cl.cantidad, cl.precio, cl.residuo, cl.descuento, cl.iva, cl.re});
                 while (l.siguiente()) {
                     const std::vector<QVariant>& v = l.valores();
-                    const qint32 numero = v[static_cast<std::size_t>(cl.numero)].toInt();
-                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true, false});
-                    LineasLeidas& ln = lineas.back();
-                    toma_linea(ln, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                    LineasLeidas& ln = lineas_nota(lineas, en_curso, v[static_cast<std::size_t>(cl.numero)].toInt());
+                    toma_linea(ln, en_curso, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
                     char sello[32];
                     l.sello(sello);
+                    if (ln.sellos.empty()) ln.sellos.reserve(3 * sizeof sello);
                     ln.sellos.append(sello, sizeof sello);
                     if (!l.con_hash() || !l.guardado_es(sello)) ln.held = false;
                 }
+                if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
             }
             const ColumnasCabecera cc{columna(def, "Numero"),        columna(def, "Fecha"),
                                       columna(def, "Obra"),          columna(def, "Moneda"),
@@ -699,11 +711,10 @@ PendientesPaseo::PendientesPaseo() {
                                                       "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
                                                       "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
                 const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
-                while (rs.siguiente()) {
-                    const qint32 numero = rs.valor(0).toInt();
-                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true, false});
-                    toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
-                }
+                while (rs.siguiente())
+                    toma_linea(lineas_nota(lineas, en_curso, rs.valor(0).toInt()), en_curso, cl,
+                               [&rs](int i) { return rs.valor(i); });
+                if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
             }
             for (NotaLeida& n : notas) anota(n, lineas_de(lineas, n.a.numero), nullptr, true, nullptr);
         }
@@ -713,15 +724,17 @@ PendientesPaseo::PendientesPaseo() {
             con_totales(a, calcula_totales_documento(a.numero, TipoAlbaran), x.moneda);
         }
         // By number; of two notes with one number the one read last, as a map written in turn keeps it.
-        std::stable_sort(en_mano_.begin(), en_mano_.end(),
-                         [](const EnMano& x, const EnMano& y) { return x.numero < y.numero; });
-        const auto fin = std::unique(en_mano_.rbegin(), en_mano_.rend(),
-                                     [](const EnMano& x, const EnMano& y) { return x.numero == y.numero; });
-        en_mano_.erase(en_mano_.begin(), fin.base());
+        por_numero_.reserve(en_mano_.size());
+        for (std::size_t i = 0; i < en_mano_.size(); ++i) por_numero_.emplace_back(en_mano_[i].numero, i);
+        std::sort(por_numero_.begin(), por_numero_.end());
+        const auto fin = std::unique(por_numero_.rbegin(), por_numero_.rend(),
+                                     [](const auto& x, const auto& y) { return x.first == y.first; });
+        por_numero_.erase(por_numero_.begin(), fin.base());
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
         por_cliente_.clear();
         en_mano_.clear();
+        por_numero_.clear();
         valido_ = false;
     }
 }
@@ -732,6 +745,7 @@ qint64 PendientesPaseo::mira_version() {
     if (valido_ && vista_ != version_) {
         por_cliente_.clear();
         en_mano_.clear();
+        por_numero_.clear();
         valido_ = false;
     }
     return vista_;
@@ -761,9 +775,11 @@ qint64 PendientesPaseo::clientes(bool mira_version) {
 }
 
 PendientesPaseo::EnMano* PendientesPaseo::en_mano(qint32 numero) {
-    auto it = std::lower_bound(en_mano_.begin(), en_mano_.end(), numero,
-                               [](const EnMano& m, qint32 n) { return m.numero < n; });
-    return it != en_mano_.end() && it->numero == numero && it->vigente ? &*it : nullptr;
+    auto it = std::lower_bound(por_numero_.begin(), por_numero_.end(), numero,
+                               [](const std::pair<qint32, std::size_t>& x, qint32 n) { return x.first < n; });
+    if (it == por_numero_.end() || it->first != numero) return nullptr;
+    EnMano& m = en_mano_[it->second];
+    return m.vigente ? &m : nullptr;
 }
 
 NotasEnMano PendientesPaseo::en_mano() {

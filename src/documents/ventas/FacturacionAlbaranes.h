@@ -187,7 +187,7 @@ public:
 private:
     bool vigente(bool mira);
 
-    // A note in hand by its number; one this walk invoiced stays, no longer given.
+    // A note in hand; one this walk invoiced stays, no longer given.
     struct EnMano {
         qint32 numero = 0;
         bool vigente = true;
@@ -196,7 +196,8 @@ private:
     EnMano* en_mano(qint32 numero);
 
     std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
-    std::vector<EnMano> en_mano_;  // by number
+    std::vector<EnMano> en_mano_;  // as read
+    std::vector<std::pair<qint32, std::size_t>> por_numero_;  // each number's place in en_mano_, by number
     qint64 version_ = 0, vista_ = 0, miradas_ = 0;
     bool valido_ = true;
 };
