@@ -543,7 +543,10 @@ PendientesPaseo::PendientesPaseo() {
             AlbaranPendiente a;
             ValorOrden fecha, numero;
             std::optional<int> sin_totales;  // totalled once the read has ended, in this currency
+            std::optional<std::size_t> mano;  // its place in en_mano_
         };
+        // The notes in hand, by their place in en_mano_, in the walk's order.
+        std::vector<std::size_t> en_orden;
         qint32 cliente = 0;
         bool ordena = false;
         std::vector<EnCola> del_cliente;
@@ -566,6 +569,7 @@ PendientesPaseo::PendientesPaseo() {
             v.reserve(v.size() + del_cliente.size());
             for (EnCola& e : del_cliente) {
                 if (e.sin_totales) sin_moneda.push_back({cliente, v.size(), *e.sin_totales});
+                if (e.mano) en_orden.push_back(*e.mano);
                 v.push_back(std::move(e.a));
             }
             del_cliente.clear();
@@ -600,6 +604,7 @@ PendientesPaseo::PendientesPaseo() {
                 t = calcula_totales_documento(n.cab, std::vector<LineaTotales>{});
             }
             if (!l || !l->referencia) {
+                e.mano = en_mano_.size();
                 EnMano& m = en_mano_.emplace_back();
                 m.numero = numero;
                 m.nota.cabecera = std::move(n.cab);
@@ -723,13 +728,15 @@ PendientesPaseo::PendientesPaseo() {
             AlbaranPendiente& a = por_cliente_[x.cliente][x.posicion];
             con_totales(a, calcula_totales_documento(a.numero, TipoAlbaran), x.moneda);
         }
-        // By number; of two notes with one number the one read last, as a map written in turn keeps it.
-        por_numero_.reserve(en_mano_.size());
-        for (std::size_t i = 0; i < en_mano_.size(); ++i) por_numero_.emplace_back(en_mano_[i].numero, i);
+        // By number; of two notes with one number the last in the walk's order, as a map written
+        // in turn keeps it.
+        por_numero_.reserve(en_orden.size());
+        for (std::size_t k = 0; k < en_orden.size(); ++k) por_numero_.emplace_back(en_mano_[en_orden[k]].numero, k);
         std::sort(por_numero_.begin(), por_numero_.end());
         const auto fin = std::unique(por_numero_.rbegin(), por_numero_.rend(),
                                      [](const auto& x, const auto& y) { return x.first == y.first; });
         por_numero_.erase(por_numero_.begin(), fin.base());
+        for (auto& x : por_numero_) x.second = en_orden[x.second];
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
         por_cliente_.clear();
