@@ -104,6 +104,45 @@ std::vector<QVariant> ejecuta_devolviendo(BaseDatos& bd, const QString& sql, con
     return r;
 }
 
+namespace {
+
+// A whole number against a real, exactly.
+int compara_entero_real(qint64 i, double r) {
+    if (r < -9223372036854775808.0) return 1;
+    if (r >= 9223372036854775808.0) return -1;
+    const auto y = static_cast<qint64>(r);
+    if (i != y) return i < y ? -1 : 1;
+    const double x = static_cast<double>(i);
+    return x < r ? -1 : (x > r ? 1 : 0);
+}
+
+}  // namespace
+
+int compara_orden(const ValorOrden& a, const ValorOrden& b) {
+    if (a.rango != b.rango) return a.rango < b.rango ? -1 : 1;
+    switch (a.rango) {
+        case 1:
+            if (a.entero && b.entero) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+            if (!a.entero && !b.entero) return a.r < b.r ? -1 : (a.r > b.r ? 1 : 0);
+            return a.entero ? compara_entero_real(a.i, b.r) : -compara_entero_real(b.i, a.r);
+        case 2:
+        case 3: {
+            const int c = a.bytes.compare(b.bytes);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        default: return 0;
+    }
+}
+
+bool orden_binario(BaseDatos& bd, const QString& tabla, const QString& campo) {
+    const char* cotejo = nullptr;
+    if (sqlite3_table_column_metadata(bd.conexion()->h(), "main", tabla.toUtf8().constData(),
+                                      campo.toUtf8().constData(), nullptr, &cotejo, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        return false;
+    return !cotejo || qstricmp(cotejo, "BINARY") == 0;
+}
+
 struct LecturaSellos::Estado {
     // The row identity and the table's own columns: no aggregate.
     Estado(BaseDatos& bd, const QString& sql, const QVariantList& parametros) : l(bd, sql, parametros, false) {}
@@ -138,6 +177,37 @@ bool LecturaSellos::siguiente() {
         return false;
     }
     rowid_ = s.entero(0);
+    for (std::size_t k = 0; k < ordenadas_.size(); ++k) {
+        // As stored, before a read of the column converts it.
+        ValorOrden& o = orden_[k];
+        sqlite3_stmt* st = s.st();
+        const int c = ordenadas_[k] + 1;
+        switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                o.rango = 1;
+                o.entero = true;
+                o.i = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                o.rango = 1;
+                o.entero = false;
+                o.r = sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT: {
+                o.rango = 2;
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                o.bytes.assign(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(st, c)) : 0);
+                break;
+            }
+            case SQLITE_BLOB: {
+                o.rango = 3;
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+                o.bytes.assign(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(st, c)) : 0);
+                break;
+            }
+            default: o.rango = 0; break;
+        }
+    }
     const auto& tipos = *e_->l.tipos;
     const std::size_t n = leida_.size();
     valores_.resize(n);

@@ -57,7 +57,9 @@ std::vector<QVariant> ejecuta_devolviendo(BaseDatos& bd, const QString& sql, con
 QString sello_valores(const std::vector<QVariant>& valores, int omitido, const QString& cola = {});
 
 // A row's seal kept to be made again once some of its values change, without the row itself: the
-// seal's text of each value as sello_valores makes it, and where each one lies in it.
+// seal's text of each value as sello_valores makes it, and where each one lies in it. The text may
+// go on past the last value's piece: that tail (the seal's `cola`, kept with the row) follows the
+// values in every seal made from it.
 struct TextoSelloFila {
     std::string texto;                   // UTF-8, each value's text followed by U+001F
     std::vector<std::uint32_t> limites;  // value i's piece is [limites[i], limites[i + 1])
@@ -96,6 +98,21 @@ bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo 
 void anade_texto_valor(std::string& texto, const QVariant& v);
 }  // namespace detalle
 
+// A stored value as an ORDER BY on a column without a collation of its own compares it: Null
+// first, then numbers by their value, then texts by their bytes, then blobs by theirs.
+struct ValorOrden {
+    int rango = 0;  // 0 Null, 1 number, 2 text, 3 blob
+    bool entero = false;
+    qint64 i = 0;
+    double r = 0;
+    std::string bytes;
+};
+// Below zero, zero or above, as SQLite orders the two.
+int compara_orden(const ValorOrden& a, const ValorOrden& b);
+// Whether the field's column is ordered by its bytes (no collation declared, or BINARY); false
+// for a table or field the connection does not know.
+bool orden_binario(BaseDatos& bd, const QString& tabla, const QString& campo);
+
 // The rows of one table read forward for their seals: every column as a recordset of `SELECT *`
 // types it, with the row identity beside it. `resto` is the SQL after the table's name
 // (WHERE ... ORDER BY ...), its values bound. The statement stays open while it lives: nothing
@@ -124,6 +141,14 @@ public:
     bool guardado_es(const char (&hex)[32]) const;
     // The current row's values, typed, in the table's order (those not in `leidas` left empty).
     const std::vector<QVariant>& valores() const { return valores_; }
+    // The columns (by their place in the table) whose stored values each row keeps as they
+    // order, taken before anything else reads them.
+    void con_orden(std::vector<int> columnas) {
+        ordenadas_ = std::move(columnas);
+        orden_.resize(ordenadas_.size());
+    }
+    // The k-th of those of the current row.
+    const ValorOrden& orden(std::size_t k) const { return orden_[k]; }
 
 private:
     struct Estado;
@@ -132,6 +157,8 @@ private:
     std::string texto_;                   // the row's seal text, as texto_sello_valores makes it
     std::vector<std::uint32_t> limites_;
     std::vector<char> leida_;             // per column: its value is made
+    std::vector<int> ordenadas_;
+    std::vector<ValorOrden> orden_;
     qint64 rowid_ = 0;
     int hash_ = -1;
 };

@@ -36,7 +36,11 @@ const QString& TipoAlbaran = documentos::AlbaranesVenta;
 const QString Pendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
 QString siete(qint32 n) {
-    return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+    if (n < 0 || n > 9999999) return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+    // The digits written straight: a walk's start makes this for every pending note.
+    char16_t c[7];
+    for (int i = 6; i >= 0; --i, n /= 10) c[i] = static_cast<char16_t>(u'0' + n % 10);
+    return QString(reinterpret_cast<const QChar*>(c), 7);
 }
 
 double nombrado(const TotalesDocumento& t, const QString& nombre) {
@@ -81,6 +85,14 @@ void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
 
 // A number of a row as the totals engine reads it: Null or text that is no number count as 0.
 double numero_de(const QVariant& v) {
+    // The read's own types first, held in place: a walk's start takes six numbers from each of
+    // 40,000 rows. A Null of those types holds its type's 0.
+    const int tipo = v.typeId();
+    if (tipo == QMetaType::Double) {
+        const double d = *static_cast<const double*>(v.constData());
+        return std::isfinite(d) ? d : 0;
+    }
+    if (tipo == QMetaType::Int) return *static_cast<const int*>(v.constData());
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) return a_doble(v.toString());
     bool ok = false;
@@ -403,22 +415,23 @@ void HiloPaseo::ejecuta(std::function<void()> trabajo) {
 
 namespace {
 
-// A note of the walk's read: what the lists show, its header for the totals, where its lines are.
+// A note of the walk's read: what the lists show, its header for the totals.
 struct NotaLeida {
     qint32 cliente = 0;
     AlbaranPendiente a;
     CabeceraTotales cab;
     int moneda = 0;
-    std::shared_ptr<SellosNota> sellos;
 };
 
 // The lines of one note as the totals and the seals take them.
 struct LineasLeidas {
     qint32 numero = 0;
+    // Every line's article, kept only once a line names a note: the totals look at no other.
     std::vector<QString> articulos;
     std::vector<LineaTotales> lineas;
     std::string sellos;  // the lines' seals in their order
     bool held = true;  // every line's seal held
+    bool referencia = false;  // a line names a note
 };
 
 // The header's values the walk takes, by their place in the row read.
@@ -454,11 +467,26 @@ struct ColumnasLinea {
     int numero, articulo, cantidad, precio, residuo, descuento, iva, re;
 };
 
-void toma_linea(LineasLeidas& l, const ColumnasLinea& c, const auto& valor) {
-    const QVariant articulo = valor(c.articulo);
-    l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
-    l.lineas.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
+// `en_curso`: the note's lines so far, given to it whole once its last one is read.
+void toma_linea(LineasLeidas& l, std::vector<LineaTotales>& en_curso, const ColumnasLinea& c, const auto& valor) {
+    const QVariant& articulo = valor(c.articulo);
+    if (!l.referencia && es_linea_albaran(articulo)) {
+        l.referencia = true;
+        l.articulos.resize(en_curso.size());
+    }
+    if (l.referencia) l.articulos.push_back(articulo.isNull() ? QString() : articulo.toString());
+    en_curso.push_back({{}, numero_de(valor(c.cantidad)), numero_de(valor(c.precio)), numero_de(valor(c.residuo)),
                         numero_de(valor(c.descuento)), numero_de(valor(c.iva)), numero_de(valor(c.re))});
+}
+
+// A new note's lines start after the last note's are given to it, its list their size.
+LineasLeidas& lineas_nota(std::vector<LineasLeidas>& lineas, std::vector<LineaTotales>& en_curso, qint32 numero) {
+    if (!lineas.empty() && lineas.back().numero == numero) return lineas.back();
+    if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
+    en_curso.clear();
+    LineasLeidas& l = lineas.emplace_back();
+    l.numero = numero;
+    return l;
 }
 
 // The lines read for the note, or null (they come in the order of their notes' numbers).
@@ -477,6 +505,26 @@ int columna(const DefTabla& def, const char* nombre) {
     return p;
 }
 
+// The notes' seal records of one walk, made in blocks and owned together: each note's record is
+// handed out sharing the whole, one allocation for a thousand notes.
+class SellosPaseo {
+public:
+    SellosPaseo() : todo_(std::make_shared<Bloques>()) {}
+    SellosNota& nuevo() {
+        auto& b = todo_->bloques;
+        if (b.empty() || b.back().size() == b.back().capacity()) b.emplace_back().reserve(Bloque);
+        return b.back().emplace_back();
+    }
+    std::shared_ptr<const SellosNota> de(const SellosNota& s) const { return {todo_, &s}; }
+
+private:
+    static constexpr std::size_t Bloque = 1024;
+    struct Bloques {
+        std::vector<std::vector<SellosNota>> bloques;
+    };
+    std::shared_ptr<Bloques> todo_;
+};
+
 }  // namespace
 
 PendientesPaseo::PendientesPaseo() {
@@ -487,9 +535,91 @@ PendientesPaseo::PendientesPaseo() {
         version_ = bd.valor_consulta(QStringLiteral("PRAGMA data_version")).toLongLong();
         const QString cabeceras = QStringLiteral("Cabecera Albaranes de Venta");
         const QString tabla_lineas = QStringLiteral("Lineas Albaranes de Venta");
-        // In the walk's order: client, date, number (a deque: 10,000 notes are not moved as it grows).
-        std::deque<NotaLeida> notas;
         std::vector<LineasLeidas> lineas;
+        std::vector<LineaTotales> en_curso;
+        SellosPaseo sellos;
+
+        // The client's notes as they come (client by client), each client's list made its size.
+        // Where the read gives them by client alone, each client's notes are put in date, then
+        // number order here, as the read's ORDER BY would (a note's date and number as stored).
+        struct EnCola {
+            AlbaranPendiente a;
+            ValorOrden fecha, numero;
+            std::optional<int> sin_totales;  // totalled once the read has ended, in this currency
+            std::optional<std::size_t> mano;  // its place in en_mano_
+        };
+        // The notes in hand, by their place in en_mano_, in the walk's order.
+        std::vector<std::size_t> en_orden;
+        qint32 cliente = 0;
+        bool ordena = false;
+        std::vector<EnCola> del_cliente;
+        // The notes without their currency: where their list holds them, and the currency their
+        // amount is shown in.
+        struct SinMoneda {
+            qint32 cliente;
+            std::size_t posicion;
+            int moneda;
+        };
+        std::vector<SinMoneda> sin_moneda;
+        const auto cierra_cliente = [&] {
+            if (del_cliente.empty()) return;
+            if (ordena)
+                std::stable_sort(del_cliente.begin(), del_cliente.end(), [](const EnCola& x, const EnCola& y) {
+                    if (const int f = compara_orden(x.fecha, y.fecha)) return f < 0;
+                    return compara_orden(x.numero, y.numero) < 0;
+                });
+            std::vector<AlbaranPendiente>& v = por_cliente_[cliente];
+            v.reserve(v.size() + del_cliente.size());
+            for (EnCola& e : del_cliente) {
+                if (e.sin_totales) sin_moneda.push_back({cliente, v.size(), *e.sin_totales});
+                if (e.mano) en_orden.push_back(*e.mano);
+                v.push_back(std::move(e.a));
+            }
+            del_cliente.clear();
+        };
+        // What the walk keeps of a note read with its lines: its totals (now or once the read has
+        // ended), its place in its client's list and, unless a line of its own names another note,
+        // the note in hand for the invoice's total.
+        const auto anota = [&](NotaLeida& n, LineasLeidas* l, const SellosNota* s, bool totaliza,
+                               const LecturaSellos* orden) {
+            if (n.cliente != cliente || del_cliente.empty()) {
+                cierra_cliente();
+                cliente = n.cliente;
+            }
+            EnCola& e = del_cliente.emplace_back();
+            if (orden) {
+                e.fecha = orden->orden(0);
+                e.numero = orden->orden(1);
+            }
+            const qint32 numero = n.a.numero;
+            TotalesDocumento t;
+            const bool sin = n.cab.moneda == 0;
+            if (sin) {
+                // A note without its currency is totalled as stored (the engine takes no currency
+                // then), not in the main one.
+                if (totaliza) t = calcula_totales_documento(numero, TipoAlbaran);
+                else e.sin_totales = n.moneda;
+            } else if (l) {
+                if (l->referencia)
+                    for (std::size_t i = 0; i < l->lineas.size(); ++i) l->lineas[i].articulo = l->articulos[i];
+                t = calcula_totales_documento(n.cab, l->lineas);
+            } else {
+                t = calcula_totales_documento(n.cab, std::vector<LineaTotales>{});
+            }
+            if (!l || !l->referencia) {
+                e.mano = en_mano_.size();
+                EnMano& m = en_mano_.emplace_back();
+                m.numero = numero;
+                m.nota.cabecera = std::move(n.cab);
+                if (l) {
+                    m.nota.lineas = std::move(l->lineas);
+                    for (LineaTotales& x : m.nota.lineas) x.articulo = {};
+                }
+                if (s) m.nota.sellos = sellos.de(*s);
+            }
+            if (!sin || totaliza) con_totales(n.a, t, n.moneda);
+            e.a = std::move(n.a);
+        };
 
         // Where the notes can be resealed from what is read (a text `Documento`, a `hash`), each
         // table is read once, every column as its seal reads it, and the totals are taken from
@@ -514,15 +644,15 @@ PendientesPaseo::PendientesPaseo() {
                                 {}, {cl.numero, cl.articulo, cl.cantidad, cl.precio, cl.residuo, cl.descuento, cl.iva, cl.re});
                 while (l.siguiente()) {
                     const std::vector<QVariant>& v = l.valores();
-                    const qint32 numero = v[static_cast<std::size_t>(cl.numero)].toInt();
-                    if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
-                    LineasLeidas& ln = lineas.back();
-                    toma_linea(ln, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                    LineasLeidas& ln = lineas_nota(lineas, en_curso, v[static_cast<std::size_t>(cl.numero)].toInt());
+                    toma_linea(ln, en_curso, cl, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
                     char sello[32];
                     l.sello(sello);
+                    if (ln.sellos.empty()) ln.sellos.reserve(3 * sizeof sello);
                     ln.sellos.append(sello, sizeof sello);
                     if (!l.con_hash() || !l.guardado_es(sello)) ln.held = false;
                 }
+                if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
             }
             const ColumnasCabecera cc{columna(def, "Numero"),        columna(def, "Fecha"),
                                       columna(def, "Obra"),          columna(def, "Moneda"),
@@ -531,32 +661,45 @@ PendientesPaseo::PendientesPaseo() {
                                       columna(def, "Descuento PP"),  columna(def, "Gastos"),
                                       columna(def, "Portes"),        columna(def, "Aplicar Comision"),
                                       columna(def, "Comision")};
+            // Sorted here, each client's notes apart, rather than every row's columns passing
+            // through SQLite's sorter.
+            ordena = orden_binario(bd, cabeceras, QStringLiteral("Fecha")) &&
+                     orden_binario(bd, cabeceras, QStringLiteral("Numero"));
             LecturaSellos c(bd, cabeceras,
-                            QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente], [Fecha], [Numero]")
-                                .arg(Pendiente),
+                            QStringLiteral("WHERE [Cliente] IS NOT NULL AND %1 ORDER BY [Cliente]%2")
+                                .arg(Pendiente, ordena ? QString() : QStringLiteral(", [Fecha], [Numero]")),
                             {},
                             {cc.numero, cc.fecha, cc.obra, cc.moneda, cc.pagado, cc.entrega, cc.retencion, cc.cliente,
                              cc.descuento_pp, cc.gastos, cc.portes, cc.aplicar, cc.comision, pf});
+            if (ordena) c.con_orden({cc.fecha, cc.numero});
             while (c.siguiente()) {
                 const std::vector<QVariant>& v = c.valores();
-                NotaLeida& n = notas.emplace_back();
+                NotaLeida n;
                 toma_cabecera(n, cc, [&v](int i) -> const QVariant& { return v[static_cast<std::size_t>(i)]; });
+                LineasLeidas* l = lineas_de(lineas, n.a.numero);
                 // A note written before the flag had a type is resealed by reading it.
-                if (v[static_cast<std::size_t>(pf)].typeId() != QMetaType::Bool) continue;
-                const LineasLeidas* l = lineas_de(lineas, n.a.numero);
-                auto s = std::make_shared<SellosNota>();
-                if (l) s->lineas = QString::fromLatin1(l->sellos.data(), static_cast<qsizetype>(l->sellos.size()));
-                // The header's seal text serves both its check and, once marked, its new seal.
-                char sello[32];
-                c.sello(sello, l ? std::string_view(l->sellos) : std::string_view());
-                s->sellada = (!l || l->held) && c.guardado_es(sello);
-                if (s->sellada) s->cabecera = c.texto_sello();
-                s->facturado = pf;
-                s->documento = pd;
-                s->hash = ph;
-                n.sellos = std::move(s);
+                SellosNota* s = nullptr;
+                if (v[static_cast<std::size_t>(pf)].typeId() == QMetaType::Bool) {
+                    s = &sellos.nuevo();
+                    // The header's seal text serves both its check and, once marked, its new seal;
+                    // the lines' seals follow it in the same text, as they follow it in the seal.
+                    const std::string_view cola = l ? std::string_view(l->sellos) : std::string_view();
+                    char sello[32];
+                    c.sello(sello, cola);
+                    s->sellada = (!l || l->held) && c.guardado_es(sello);
+                    if (s->sellada) {
+                        s->cabecera = c.texto_sello();
+                        s->cabecera.texto.append(cola);
+                    }
+                    s->facturado = pf;
+                    s->documento = pd;
+                    s->hash = ph;
+                }
+                // The statement is open: a note without its currency is totalled after it.
+                anota(n, l, s, false, ordena ? &c : nullptr);
             }
         } else {
+            std::deque<NotaLeida> notas;
             {
                 LecturaConsulta rs(bd, QStringLiteral("SELECT [Numero], [Fecha], [Obra], [Moneda], [Pagado], "
                                                       "[EntregaCuenta], [Retencion], [Cliente], [Descuento PP], "
@@ -568,58 +711,40 @@ PendientesPaseo::PendientesPaseo() {
                 while (rs.siguiente())
                     toma_cabecera(notas.emplace_back(), cc, [&rs](int i) { return rs.valor(i); });
             }
-            LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
-                                                  "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
-                                                  "FROM [Lineas Albaranes de Venta] AS L "
-                                                  "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
-                                                  "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
-                                                  "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
-            const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
-            while (rs.siguiente()) {
-                const qint32 numero = rs.valor(0).toInt();
-                if (lineas.empty() || lineas.back().numero != numero) lineas.push_back({numero, {}, {}, {}, true});
-                toma_linea(lineas.back(), cl, [&rs](int i) { return rs.valor(i); });
+            {
+                LecturaConsulta rs(bd, QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
+                                                      "L.[pResiduos], L.[Descuento], L.[IVA], L.[RE] "
+                                                      "FROM [Lineas Albaranes de Venta] AS L "
+                                                      "JOIN [Cabecera Albaranes de Venta] AS C ON C.[Numero] = L.[Numero] "
+                                                      "WHERE C.[Cliente] IS NOT NULL AND (C.[Facturado] = 0 OR "
+                                                      "C.[Facturado] IS NULL) ORDER BY L.[Numero], L.[Linea]"));
+                const ColumnasLinea cl{0, 1, 2, 3, 4, 5, 6, 7};
+                while (rs.siguiente())
+                    toma_linea(lineas_nota(lineas, en_curso, rs.valor(0).toInt()), en_curso, cl,
+                               [&rs](int i) { return rs.valor(i); });
+                if (!lineas.empty()) lineas.back().lineas.assign(en_curso.begin(), en_curso.end());
             }
+            for (NotaLeida& n : notas) anota(n, lineas_de(lineas, n.a.numero), nullptr, true, nullptr);
         }
-
-        en_mano_.reserve(notas.size());
-        for (auto it = notas.begin(); it != notas.end(); ++it) {
-            NotaLeida& n = *it;
-            // A client's notes come together: its list is made the size of their run.
-            if (it == notas.begin() || std::prev(it)->cliente != n.cliente) {
-                const auto fin = std::find_if(it, notas.end(), [&](const NotaLeida& x) { return x.cliente != n.cliente; });
-                por_cliente_[n.cliente].reserve(por_cliente_[n.cliente].size() + static_cast<std::size_t>(fin - it));
-            }
-            const qint32 numero = n.a.numero;
-            LineasLeidas vacias;
-            LineasLeidas& l = [&]() -> LineasLeidas& {
-                LineasLeidas* p = lineas_de(lineas, numero);
-                return p ? *p : vacias;
-            }();
-            TotalesDocumento t;
-            if (n.cab.moneda == 0) {
-                // A note without its currency is totalled as stored (the engine takes no currency
-                // then), not in the main one.
-                t = calcula_totales_documento(numero, TipoAlbaran);
-            } else {
-                for (std::size_t i = 0; i < l.lineas.size(); ++i) l.lineas[i].articulo = l.articulos[i];
-                t = calcula_totales_documento(n.cab, l.lineas);
-            }
-            // Kept for the invoice's total, unless a line of its own names another note.
-            if (std::none_of(l.articulos.begin(), l.articulos.end(), [](const QString& a) { return es_linea_albaran(a); })) {
-                NotaEnMano& m = en_mano_[numero];
-                m.cabecera = std::move(n.cab);
-                m.lineas = std::move(l.lineas);
-                for (LineaTotales& x : m.lineas) x.articulo = {};
-                m.sellos = std::move(n.sellos);
-            }
-            con_totales(n.a, t, n.moneda);
-            por_cliente_[n.cliente].push_back(std::move(n.a));
+        cierra_cliente();
+        for (const SinMoneda& x : sin_moneda) {
+            AlbaranPendiente& a = por_cliente_[x.cliente][x.posicion];
+            con_totales(a, calcula_totales_documento(a.numero, TipoAlbaran), x.moneda);
         }
+        // By number; of two notes with one number the last in the walk's order, as a map written
+        // in turn keeps it.
+        por_numero_.reserve(en_orden.size());
+        for (std::size_t k = 0; k < en_orden.size(); ++k) por_numero_.emplace_back(en_mano_[en_orden[k]].numero, k);
+        std::sort(por_numero_.begin(), por_numero_.end());
+        const auto fin = std::unique(por_numero_.rbegin(), por_numero_.rend(),
+                                     [](const auto& x, const auto& y) { return x.first == y.first; });
+        por_numero_.erase(por_numero_.begin(), fin.base());
+        for (auto& x : por_numero_) x.second = en_orden[x.second];
     } catch (const ErrorTarnex&) {
         // A file whose notes lack a field the read names: each client is read as the walk reads it.
         por_cliente_.clear();
         en_mano_.clear();
+        por_numero_.clear();
         valido_ = false;
     }
 }
@@ -630,6 +755,7 @@ qint64 PendientesPaseo::mira_version() {
     if (valido_ && vista_ != version_) {
         por_cliente_.clear();
         en_mano_.clear();
+        por_numero_.clear();
         valido_ = false;
     }
     return vista_;
@@ -658,6 +784,14 @@ qint64 PendientesPaseo::clientes(bool mira_version) {
     return static_cast<qint64>(por_cliente_.size());
 }
 
+PendientesPaseo::EnMano* PendientesPaseo::en_mano(qint32 numero) {
+    auto it = std::lower_bound(por_numero_.begin(), por_numero_.end(), numero,
+                               [](const std::pair<qint32, std::size_t>& x, qint32 n) { return x.first < n; });
+    if (it == por_numero_.end() || it->first != numero) return nullptr;
+    EnMano& m = en_mano_[it->second];
+    return m.vigente ? &m : nullptr;
+}
+
 NotasEnMano PendientesPaseo::en_mano() {
     // The file is looked at once, at the first note asked for: the invoice's transaction then
     // holds the write lock, so no other connection changes the notes after that.
@@ -668,13 +802,15 @@ NotasEnMano PendientesPaseo::en_mano() {
             vale = valido_;
         }
         if (!vale) return nullptr;
-        auto it = en_mano_.find(albaran);
-        return it == en_mano_.end() ? nullptr : &it->second;
+        const EnMano* m = en_mano(albaran);
+        return m ? &m->nota : nullptr;
     };
 }
 
 void PendientesPaseo::facturadas(qint32 cliente, const std::vector<qint32>& notas) {
-    for (qint32 n : notas) en_mano_.erase(n);
+    // Kept until the walk ends, no longer given: nothing is freed note by note.
+    for (qint32 n : notas)
+        if (EnMano* m = en_mano(n)) m->vigente = false;
     auto it = por_cliente_.find(cliente);
     if (!valido_ || it == por_cliente_.end()) return;
     std::erase_if(it->second, [&](const AlbaranPendiente& a) {

@@ -187,8 +187,17 @@ public:
 private:
     bool vigente(bool mira);
 
+    // A note in hand; one this walk invoiced stays, no longer given.
+    struct EnMano {
+        qint32 numero = 0;
+        bool vigente = true;
+        NotaEnMano nota;
+    };
+    EnMano* en_mano(qint32 numero);
+
     std::map<qint32, std::vector<AlbaranPendiente>> por_cliente_;
-    std::unordered_map<qint32, NotaEnMano> en_mano_;
+    std::vector<EnMano> en_mano_;  // as read
+    std::vector<std::pair<qint32, std::size_t>> por_numero_;  // each number's place in en_mano_, by number
     qint64 version_ = 0, vista_ = 0, miradas_ = 0;
     bool valido_ = true;
 };

@@ -933,6 +933,33 @@ TEST_F(FacturacionAlbaranesTest, TheWalksOneReadGivesTheNotesAsEachClientsRead) 
     EXPECT_EQ(texto(p.notas(5)), texto(albaranes_pendientes(5, true)));
 }
 
+// A client's notes in the walk come by date, then number, as the file orders what it holds: a
+// missing date, dates as numbers (whole and real, equal or not), as text with and without a time,
+// empty, as bytes; equal dates by number.
+TEST_F(FacturacionAlbaranesTest, TheWalksNotesComeInTheOrderOfTheirStoredDatesAndNumbers) {
+    const std::vector<std::pair<int, const char*>> fechas = {
+        {2600010, "NULL"},      {2600003, "'2026-03-10'"}, {2600002, "'2026-03-10'"}, {2600004, "'2026-03-10 08:00:00'"},
+        {2600005, "'2026-3-9'"}, {2600006, "46000"},        {2600001, "46000.0"},      {2600007, "45999.5"},
+        {2600008, "''"},        {2600009, "X'00'"},        {2600011, "NULL"},         {2600012, "-1"},
+        {2600013, "'2026-03-1'"}};
+    for (const auto& [n, f] : fechas) {
+        albaran(n, 4, {{"A1", 1, 10, 0, 21, 0}});
+        bd().Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Fecha] = %1 WHERE [Numero] = %2")
+                         .arg(QLatin1String(f))
+                         .arg(n));
+    }
+    albaran(2600020, 5, {{"A1", 1, 10, 0, 21, 0}});
+    PendientesPaseo p;
+    // The walk's own read, not the one for each client.
+    ASSERT_NE(p.en_mano()(2600003), nullptr);
+    QStringList paseo, leidas;
+    for (const AlbaranPendiente& a : p.notas(4)) paseo << a.texto_numero;
+    for (const AlbaranPendiente& a : albaranes_pendientes(4, true)) leidas << a.texto_numero;
+    EXPECT_EQ(paseo, leidas);
+    EXPECT_EQ(paseo.size(), static_cast<qsizetype>(fechas.size()));
+    EXPECT_EQ(p.notas(5).size(), 1u);
+}
+
 // The walk reads the records of the clients it shows once, in batches of those with pending notes:
 // each client's data as the client field's own read gives them (shipping address over the
 // client's, an agent with its name and commission, a payment method with its name, copies), a
