@@ -226,6 +226,15 @@ FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla,
 }
 
 // The header and lines of an invoice of notes, on the sales family's own header writer.
+// The receipts' writer of each kind made once on the thread: a walk writes one invoice after
+// another.
+const FacturasVentas& facturas_de(const QString& tipo) {
+    thread_local std::map<QString, FacturasVentas> logicas;
+    auto it = logicas.find(tipo);
+    if (it == logicas.end()) it = logicas.emplace(tipo, FacturasVentas(tipo)).first;
+    return it->second;
+}
+
 class EscrituraFacturaNotas : public LogicaVentas {
 public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)
@@ -380,10 +389,7 @@ private:
             }
         }
         d.vencimientos = plan_de_filas(filas);
-        thread_local std::map<QString, FacturasVentas> logicas;
-        auto it = logicas.find(d.clase->nombre);
-        if (it == logicas.end()) it = logicas.emplace(d.clase->nombre, FacturasVentas(d.clase->nombre)).first;
-        it->second.escribe_recibos(bd, d.numero, d);
+        facturas_de(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }
 
     // Each kind's writer made once on the thread: a walk writes one invoice after another.
@@ -638,18 +644,7 @@ private:
         for (FilaRecibo& f : filas)
             if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
         d.vencimientos = plan_de_filas(filas);
-        thread_local std::map<QString, FacturasVentas> logicas;
-        auto it = logicas.find(d.clase->nombre);
-        if (it == logicas.end()) it = logicas.emplace(d.clase->nombre, FacturasVentas(d.clase->nombre)).first;
-        it->second.escribe_recibos(bd, d.numero, d);
-    }
-
-    // Each kind's writer made once on the thread: a walk writes one invoice after another.
-    static const EscrituraFacturaNotas& escritura_de(const ClaseDocumento& c) {
-        thread_local std::map<QString, EscrituraFacturaNotas> escrituras;
-        auto it = escrituras.find(c.nombre);
-        if (it == escrituras.end()) it = escrituras.emplace(c.nombre, EscrituraFacturaNotas(c)).first;
-        return it->second;
+        facturas_de(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }
 
     PedidoServido p_;
