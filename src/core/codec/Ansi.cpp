@@ -25,6 +25,15 @@ char byte_de(char32_t c) {
 }  // namespace
 
 QByteArray a_ansi(const QString& texto) {
+    // 1252 and Latin-1 give the same byte to every character up to U+00FF outside U+0080 to
+    // U+009F: a text of only those (nearly every one) is its Latin-1 bytes.
+    bool latin1 = true;
+    for (const QChar c : texto)
+        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) {
+            latin1 = false;
+            break;
+        }
+    if (latin1) return texto.toLatin1();
     QByteArray salida;
     salida.reserve(texto.size());
     for (char32_t c : QStringView(texto).toUcs4()) salida.append(byte_de(c));

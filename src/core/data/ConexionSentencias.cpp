@@ -343,6 +343,10 @@ void Conexion::devuelve(SentenciaEnCache* entrada, sqlite3_stmt* privada) {
 long Conexion::ejecuta(const QString& sql, const QVariantList& parametros, bool solo_lectura) {
     Sentencia s(*this, sql, solo_lectura);
     s.enlaza_libres(parametros);
+    return ejecuta(s);
+}
+
+long Conexion::ejecuta(Sentencia& s) {
     const sqlite3_int64 antes = sqlite3_total_changes64(h_);
     s.ejecuta();
     // sqlite3_changes keeps the count of the last row change, also after a CREATE or a query.

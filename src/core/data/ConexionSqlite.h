@@ -55,6 +55,17 @@ QVariant a_almacen_libre(const QVariant& v);
 void enlaza_valor(sqlite3_stmt* st, int indice, const QVariant& v);
 // Binds a text as its UTF-8 bytes.
 void enlaza_texto(sqlite3_stmt* st, int indice, const QString& s);
+// `s` written into `d` (room for s.size() bytes) a byte per UTF-16 unit, in one pass; true when
+// every unit was plain ASCII, so that `d` holds the text's UTF-8.
+inline bool copia_ascii(const QString& s, char* d) {
+    const auto* p = reinterpret_cast<const char16_t*>(s.constData());
+    char16_t todos = 0;
+    for (qsizetype j = 0; j < s.size(); ++j) {
+        todos |= p[j];
+        d[j] = static_cast<char>(p[j]);
+    }
+    return todos < 0x80;
+}
 // The date (QDate, or QDateTime with a time) of an ISO text; invalid when it is none.
 QVariant fecha_de_texto(const QString& s);
 
@@ -165,6 +176,8 @@ public:
     // statement that changes no row). `solo_lectura` as in Sentencia.
     long ejecuta(const QString& sql, const QVariantList& parametros = {},
                  bool solo_lectura = false);
+    // The same for a statement of this connection with its values bound.
+    long ejecuta(Sentencia& s);
     // Every statement of a script in order (GuionSql.h).
     void ejecuta_guion(const QByteArray& guion, const QVariantMap& parametros);
 

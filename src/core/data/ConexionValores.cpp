@@ -526,18 +526,10 @@ void enlaza_valor(sqlite3_stmt* st, int i, const QVariant& v) {
 void enlaza_texto(sqlite3_stmt* st, int i, const QString& s) {
     // SQLite copies the bytes: plain ASCII (most stored texts) goes through one buffer kept by
     // the thread, without a UTF-8 copy of its own for every value.
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     const std::size_t n = static_cast<std::size_t>(s.size());
-    // Copied and checked in one pass.
     thread_local std::string b;
     b.resize(n);
-    char* d = b.data();
-    char16_t todos = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        todos |= p[j];
-        d[j] = static_cast<char>(p[j]);
-    }
-    if (todos < 0x80) {
+    if (copia_ascii(s, b.data())) {
         sqlite3_bind_text64(st, i, b.data(), static_cast<sqlite3_uint64>(n), SQLITE_TRANSIENT, SQLITE_UTF8);
         return;
     }

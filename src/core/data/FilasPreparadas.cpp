@@ -233,10 +233,7 @@ bool LecturaSellos::siguiente() {
 }
 
 QString LecturaSellos::sello(const QString& cola) const {
-    char h[32];
-    const QByteArray u = cola.toUtf8();
-    detalle::sello_hex(texto_, std::string_view(u.constData(), static_cast<std::size_t>(u.size())), h);
-    return QString::fromLatin1(h, 32);
+    return detalle::sello_hex(texto_, cola);
 }
 
 QString LecturaSellos::guardado() const {
@@ -627,10 +624,7 @@ QString FilasSelladas::sello(const QString& cola) const {
         }
         texto += piezas_[i];
     }
-    const QByteArray c = cola.toUtf8();
-    char hex[32];
-    detalle::sello_hex(texto, std::string_view(c.constData(), static_cast<std::size_t>(c.size())), hex);
-    return QString::fromLatin1(hex, 32);
+    return detalle::sello_hex(texto, cola);
 }
 
 long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<EnlaceDirecto> valores) {
@@ -645,10 +639,7 @@ long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<
         else
             sqlite3_bind_int64(s.st(), ++i, v.entero);
     }
-    const sqlite3_int64 antes = sqlite3_total_changes64(c->h());
-    s.ejecuta();
-    if (s.lectura() || sqlite3_total_changes64(c->h()) == antes) return 0;
-    return static_cast<long>(sqlite3_changes64(c->h()));
+    return c->ejecuta(s);
 }
 
 qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {

@@ -89,6 +89,8 @@ long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<
 namespace detalle {
 // The MD5 of `texto` followed by `cola`, as 32 upper-case hexadecimal digits.
 void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]);
+// The same as a text, `cola` given as it is stored.
+QString sello_hex(std::string_view texto, const QString& cola);
 // Appends to `texto` the seal's text of column `c` of the statement's row and its separator, as
 // texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight from the column;
 // with `valor`, that value too. False, with nothing appended, for a value left to lee_valor (a

@@ -34,6 +34,13 @@ void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]) {
     }
 }
 
+QString sello_hex(std::string_view texto, const QString& cola) {
+    const QByteArray c = cola.toUtf8();
+    char hex[32];
+    sello_hex(texto, std::string_view(c.constData(), static_cast<std::size_t>(c.size())), hex);
+    return QString::fromLatin1(hex, 32);
+}
+
 }  // namespace detalle
 
 namespace {
@@ -54,19 +61,10 @@ public:
     void anade(const std::string& t, std::size_t desde, std::size_t cuantos) { b_.append(t, desde, cuantos); }
 
     void texto(const QString& s) {
-        const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-        const std::size_t n = static_cast<std::size_t>(s.size());
-        // Plain ASCII is copied as it is, in one pass that also tells whether it was; anything
-        // else takes the whole text's UTF-8 instead.
+        // Plain ASCII is copied as it is; anything else takes the whole text's UTF-8 instead.
         const std::size_t desde = b_.size();
-        b_.resize(desde + n);
-        char* d = b_.data() + desde;
-        char16_t todos = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            todos |= p[k];
-            d[k] = static_cast<char>(p[k]);
-        }
-        if (todos < 0x80) return;
+        b_.resize(desde + static_cast<std::size_t>(s.size()));
+        if (detalle::copia_ascii(s, b_.data() + desde)) return;
         b_.resize(desde);
         const QByteArray u = s.toUtf8();
         b_.append(u.constData(), static_cast<std::size_t>(u.size()));
@@ -207,11 +205,7 @@ public:
     }
 
     // The MD5 of the text and `cola`, 32 upper-case hexadecimal digits.
-    QString sello(const QString& cola) {
-        char h[32];
-        sello(cola, h);
-        return QString::fromLatin1(h, 32);
-    }
+    QString sello(const QString& cola) { return detalle::sello_hex(b_, cola); }
     void sello(const QString& cola, char (&h)[32]) {
         texto(cola);
         detalle::sello_hex(b_, {}, h);

@@ -23,14 +23,6 @@ void pon_campo(QString& linea, QStringView texto) {
         if (*c == u';' || *c == u'\r' || *c == u'\n') *c = u' ';
 }
 
-// Windows-1252 and Latin-1 give the same byte to every character outside U+0080 to U+009F and
-// up to U+00FF: a line of only those is its Latin-1 bytes.
-QByteArray bytes_linea(const QString& texto) {
-    for (const QChar c : texto)
-        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) return a_ansi(texto);
-    return texto.toLatin1();
-}
-
 }  // namespace
 
 void escribe_log(const QString& accion, const QString& nombre, const QString& detalle) {
@@ -70,7 +62,7 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     texto += QLatin1Char(' ');
     pon_campo(texto, detalle);
     texto += QLatin1StringView("\r\n");
-    const QByteArray linea = bytes_linea(texto);
+    const QByteArray linea = a_ansi(texto);
 
     // The file's path is made again only when the program folder changes.
     thread_local struct {

@@ -225,7 +225,6 @@ FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla,
     return *plan;
 }
 
-// The header and lines of an invoice of notes, on the sales family's own header writer.
 // The receipts' writer of each kind made once on the thread: a walk writes one invoice after
 // another.
 const FacturasVentas& facturas_de(const QString& tipo) {
@@ -235,6 +234,7 @@ const FacturasVentas& facturas_de(const QString& tipo) {
     return it->second;
 }
 
+// The header and lines of an invoice of notes, on the sales family's own header writer.
 class EscrituraFacturaNotas : public LogicaVentas {
 public:
     explicit EscrituraFacturaNotas(const ClaseDocumento& c)

@@ -938,13 +938,7 @@ void frmFacturarAlbaranes::anuncia_e_imprime(qint32 numero, const QString& texto
 void frmFacturarAlbaranes::termina(bool inhabilita) {
     vacia_listas();
     limpia_formulario();
-    if (inhabilita) {
-        // Disabled, the field holding the focus loses it: that is not the user leaving it (the
-        // series' leave code would fill the emptied counter again).
-        cargando_campos_ = true;
-        habilita_campos(false);
-        cargando_campos_ = false;
-    }
+    if (inhabilita) habilita_campos(false);
     nuevo_ = modificado_ = false;
 }
 
@@ -1198,6 +1192,9 @@ bool frmFacturarAlbaranes::eventFilter(QObject* objeto, QEvent* evento) {
         // field): their leave code would read the file and ask questions in mid-write.
         if (ocupado_) return false;
         if (cargando_campos_) return QWidget::eventFilter(objeto, evento);
+        // Nor is a field being disabled, which the focus leaves as it goes (the series' leave
+        // code would fill the emptied counter again).
+        if (const auto* w = qobject_cast<QWidget*>(objeto); w && !w->isEnabled()) return QWidget::eventFilter(objeto, evento);
         if (objeto == serie_) sale_de_serie();
         else if (objeto == contador_) sale_de_contador();
         else
