@@ -177,6 +177,45 @@ TEST_F(Desglose, RandomDocumentsAddUpInsideThemselves) {
     }
 }
 
+// The figures a list of pending notes takes at once are those each name gives, in either currency
+// of the document and whichever the main one is (none of the two gives nothing).
+TEST_F(Desglose, AListsFiguresAreThoseOfTheirNames) {
+    std::mt19937 azar(7);
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    EstadoPrograma& e = estado();
+    const qint16 principal = e.MonedaPrincipal;
+    const double relacion = e.RelacionMonedas;
+    e.RelacionMonedas = 166.386;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        e.MonedaPrincipal = static_cast<qint16>(n % 3);
+        CabeceraTotales c;
+        c.tipo = QStringLiteral("Albaranes de Venta");
+        c.moneda = entre(1, 2);
+        c.gastos = entre(0, 1) ? entre(0, 5000) / 100.0 : 0;
+        c.portes = entre(0, 1) ? entre(0, 3000) / 100.0 : 0;
+        c.retencion = entre(0, 3) == 0 ? 15 : 0;
+        std::vector<LineaTotales> lineas(static_cast<std::size_t>(entre(0, 6)));
+        for (LineaTotales& l : lineas) {
+            l.cantidad = entre(-5, 400) / (entre(0, 1) ? 1.0 : 1000.0);
+            l.precio = entre(1, 2000000) / (c.moneda == 1 ? 1.0 : 1000.0);
+            l.iva = entre(0, 1) ? 21 : 10;
+            l.re = entre(0, 2) == 0 ? 5.2 : 0;
+        }
+        const TotalesDocumento t = calcula_totales_documento(c, lineas);
+        const ImportesLista x = importes_lista(t);
+        EXPECT_EQ(x.suma_neto, importe_nombrado(t, "Suma Neto", false));
+        EXPECT_EQ(x.base, importe_nombrado(t, "Base Imponible", false));
+        EXPECT_EQ(x.iva, importe_nombrado(t, "Importe IVA", false));
+        EXPECT_EQ(x.re, importe_nombrado(t, "Importe RE", false));
+        EXPECT_EQ(x.gastos, importe_nombrado(t, "Gastos", false));
+        EXPECT_EQ(x.portes, importe_nombrado(t, "Portes", false));
+        EXPECT_EQ(x.total, total_mostrado(t));
+    }
+    e.MonedaPrincipal = principal;
+    e.RelacionMonedas = relacion;
+}
+
 // A row the engine cannot read: the totals are refused, never a short figure in their place, and
 // nothing is issued on them.
 TEST_F(Desglose, ADamagedLineIsReportedAndTheInvoiceIsNotIssued) {

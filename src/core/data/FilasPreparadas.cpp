@@ -165,6 +165,8 @@ LecturaSellos::LecturaSellos(BaseDatos& bd, const QString& tabla, const QString&
     leida_.assign(static_cast<std::size_t>(std::max(n, 0)), leidas.empty() ? 1 : 0);
     for (int i : leidas)
         if (i >= 0 && i < n) leida_[static_cast<std::size_t>(i)] = 1;
+    const auto& tipos = *e_->l.tipos;
+    for (int i = 1; i <= n; ++i) tipos_.push_back(tipos[static_cast<std::size_t>(i)].tipo);
 }
 
 LecturaSellos::~LecturaSellos() = default;
@@ -208,32 +210,43 @@ bool LecturaSellos::siguiente() {
             default: o.rango = 0; break;
         }
     }
-    const auto& tipos = *e_->l.tipos;
     const std::size_t n = leida_.size();
     valores_.resize(n);
-    texto_.clear();
+    texto_.n = 0;
     limites_.resize(n + 1);
+    sqlite3_stmt* const st = s.st();
+    std::uint32_t* const limites = limites_.data();
+    QVariant* const valores = valores_.data();
+    const char* const leida = leida_.data();
+    const TipoCampo* const tipos = tipos_.data();
+    const auto hash = static_cast<std::size_t>(hash_);  // past every column when there is none
     for (std::size_t i = 0; i < n; ++i) {
-        limites_[i] = static_cast<std::uint32_t>(texto_.size());
+        limites[i] = static_cast<std::uint32_t>(texto_.n);
         const int c = static_cast<int>(i) + 1;
-        const TipoCampo tipo = tipos[i + 1].tipo;
+        const TipoCampo tipo = tipos[i];
+        QVariant* const valor = leida[i] ? &valores[i] : nullptr;
         // The seal's text (and the value, when it is read) straight from the column; both from
         // the value lee_valor reads where that is left to it.
-        const bool omitido = static_cast<int>(i) == hash_;
-        const bool hecho =
-            !omitido && detalle::anade_texto_columna(texto_, s.st(), c, tipo, leida_[i] ? &valores_[i] : nullptr);
-        if (!hecho && (leida_[i] || !omitido)) {
-            QVariant v = s.valor(c, tipo);
-            if (!omitido) detalle::anade_texto_valor(texto_, v);
-            if (leida_[i]) valores_[i] = std::move(v);
+        if (i == hash) [[unlikely]] {
+            if (valor) *valor = s.valor(c, tipo);
+            continue;
         }
+        if (detalle::anade_texto_columna(texto_, sqlite3_column_value(st, c), tipo, valor)) [[likely]]
+            continue;
+        QVariant v = s.valor(c, tipo);
+        thread_local std::string pieza;
+        pieza.clear();
+        detalle::anade_texto_valor(pieza, v);
+        std::memcpy(texto_.sitio(pieza.size()), pieza.data(), pieza.size());
+        texto_.n += pieza.size();
+        if (valor) *valor = std::move(v);
     }
-    limites_[n] = static_cast<std::uint32_t>(texto_.size());
+    limites_[n] = static_cast<std::uint32_t>(texto_.n);
     return true;
 }
 
 QString LecturaSellos::sello(const QString& cola) const {
-    return detalle::sello_hex(texto_, cola);
+    return detalle::sello_hex(texto_.hecho(), cola);
 }
 
 QString LecturaSellos::guardado() const {
@@ -247,12 +260,14 @@ bool LecturaSellos::guardado_es(const char (&hex)[32]) const {
     if (hash_ < 0) return false;
     sqlite3_stmt* st = e_->l.s.st();
     const int c = hash_ + 1;
-    const TipoCampo tipo = (*e_->l.tipos)[static_cast<std::size_t>(c)].tipo;
-    const int clase = sqlite3_column_type(st, c);
+    const TipoCampo tipo = tipos_[static_cast<std::size_t>(hash_)];
+    // The column's value taken once, as the seal's text takes every other one.
+    sqlite3_value* const v = sqlite3_column_value(st, c);
+    const int clase = sqlite3_value_type(v);
     // A text field's stored text or bytes read as that text: the same digits or not.
     if ((tipo == TipoCampo::Texto || tipo == TipoCampo::Memo) && (clase == SQLITE_TEXT || clase == SQLITE_BLOB)) {
-        const void* p = clase == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
-        return sqlite3_column_bytes(st, c) == 32 && p && std::memcmp(p, hex, 32) == 0;
+        const void* p = clase == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+        return sqlite3_value_bytes(v) == 32 && p && std::memcmp(p, hex, 32) == 0;
     }
     if (clase == SQLITE_NULL && tipo != TipoCampo::SiNo) return false;
     return guardado() == QLatin1String(hex, 32);

@@ -23,6 +23,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace tarnex {
 
@@ -91,11 +92,25 @@ namespace detalle {
 void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]);
 // The same as a text, `cola` given as it is stored.
 QString sello_hex(std::string_view texto, const QString& cola);
-// Appends to `texto` the seal's text of column `c` of the statement's row and its separator, as
-// texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight from the column;
-// with `valor`, that value too. False, with nothing appended, for a value left to lee_valor (a
-// type its column does not declare, text that is not valid UTF-8, and the like).
-bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor = nullptr);
+// A seal's text written in place: `b` holds room past the text's end `n`, grown (and zeroed)
+// only when a piece does not fit, so that a row's pieces are written without a check per byte.
+struct TextoEnCurso {
+    std::string b;
+    std::size_t n = 0;
+    // Room for `k` bytes at the end; the text's own bytes stay as they are.
+    [[gnu::always_inline]] char* sitio(std::size_t k) {
+        if (b.size() - n < k) [[unlikely]]
+            crece(k);
+        return b.data() + n;
+    }
+    void crece(std::size_t k);
+    std::string_view hecho() const { return {b.data(), n}; }
+};
+// Appends the seal's text of a column of the statement's row (`v`, its sqlite3_column_value) and
+// its separator, as texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight
+// from the column; with `valor`, that value too. False, with nothing appended, for a value left
+// to lee_valor (a type its column does not declare, text that is not valid UTF-8, and the like).
+bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor = nullptr);
 // Appends the seal's text of a value and its separator, as texto_sello_valores writes it.
 void anade_texto_valor(std::string& texto, const QVariant& v);
 }  // namespace detalle
@@ -133,9 +148,9 @@ public:
     // The current row's seal as sello_fila gives it, with `cola` after its values.
     QString sello(const QString& cola = {}) const;
     // The same as 32 ASCII digits, `cola` given as UTF-8.
-    void sello(char (&hex)[32], std::string_view cola = {}) const { detalle::sello_hex(texto_, cola, hex); }
+    void sello(char (&hex)[32], std::string_view cola = {}) const { detalle::sello_hex(texto_.hecho(), cola, hex); }
     // The current row's seal text, to seal it again later with some values changed.
-    TextoSelloFila texto_sello() const { return {texto_, limites_}; }
+    TextoSelloFila texto_sello() const { return {std::string(texto_.hecho()), limites_}; }
     bool con_hash() const { return hash_ >= 0; }
     // The seal stored in the row; empty when it has none.
     QString guardado() const;
@@ -156,9 +171,10 @@ private:
     struct Estado;
     std::unique_ptr<Estado> e_;
     std::vector<QVariant> valores_;
-    std::string texto_;                   // the row's seal text, as texto_sello_valores makes it
+    detalle::TextoEnCurso texto_;         // the row's seal text, as texto_sello_valores makes it
     std::vector<std::uint32_t> limites_;
     std::vector<char> leida_;             // per column: its value is made
+    std::vector<TipoCampo> tipos_;        // per column, as the statement types it
     std::vector<int> ordenadas_;
     std::vector<ValorOrden> orden_;
     qint64 rowid_ = 0;

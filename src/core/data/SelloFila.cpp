@@ -4,6 +4,7 @@
 #include "core/data/ConexionSqlite.h"
 #include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
+#include "core/text/Formato.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -44,6 +46,71 @@ QString sello_hex(std::string_view texto, const QString& cola) {
 }  // namespace detalle
 
 namespace {
+
+// Room enough for any text escribe_doble writes.
+constexpr std::size_t LargoDoble = 32;
+
+// Two digits, or four for a year, at `o`; the end.
+char* escribe_digitos(char* o, int v, int cuantos) {
+    for (int i = cuantos - 1; i >= 0; --i) {
+        o[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return o + cuantos;
+}
+
+// A real number that is not whole, or is past the whole numbers written as digits.
+char* escribe_fraccion(char* o, double d) {
+    // The shortest text that reads back the same, decimal comma. An amount of up to four
+    // decimals is written here: below 1e9 at most one decimal of so few places reads back
+    // as `d` (they lie further apart than the doubles there), and the first count of places
+    // that gives one gives the shortest text, which Qt writes without an exponent from 0.01 on.
+    const double a = std::fabs(d);
+    if (a >= 0.01 && a < 1e9) {
+        static constexpr double Potencias[] = {10, 100, 1000, 10000};
+        for (int k = 0; k < 4; ++k) {
+            const double m = std::round(a * Potencias[k]);
+            if (m / Potencias[k] != a) continue;
+            const auto cifras = static_cast<long long>(m);
+            const auto p = static_cast<long long>(Potencias[k]);
+            if (d < 0) *o++ = '-';
+            o = std::to_chars(o, o + LargoDoble, cifras / p).ptr;
+            *o++ = ',';
+            return escribe_digitos(o, static_cast<int>(cifras % p), k + 1);
+        }
+    }
+    const QString t = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    for (qsizetype k = 0; k < t.size() && k < static_cast<qsizetype>(LargoDoble); ++k) {
+        const char c = static_cast<char>(t[k].unicode());  // ASCII only
+        *o++ = c == '.' ? ',' : c;
+    }
+    return o;
+}
+
+// A whole number's digits at `o` (24 bytes of room); the end. The one and two digits of
+// counts, rates and line numbers without the general routine.
+[[gnu::always_inline]] inline char* escribe_entero(char* o, long long v) {
+    if (static_cast<unsigned long long>(v) < 100) {
+        if (v < 10) {
+            *o = static_cast<char>('0' + v);
+            return o + 1;
+        }
+        o[0] = static_cast<char>('0' + v / 10);
+        o[1] = static_cast<char>('0' + v % 10);
+        return o + 2;
+    }
+    return std::to_chars(o, o + 24, v).ptr;
+}
+
+// A real number's text in a seal, at `o` (LargoDoble bytes of room); the end.
+[[gnu::always_inline]] inline char* escribe_doble(char* o, double d) {
+    // A whole number below 1e15 (no NaN or infinity passes the bound): its digits.
+    if (std::fabs(d) < 1e15) {
+        const auto entero = static_cast<long long>(d);
+        if (static_cast<double>(entero) == d) return escribe_entero(o, entero);
+    }
+    return escribe_fraccion(o, d);
+}
 
 // The seal's text is made as UTF-8 straight into one buffer kept by the thread: each value's
 // text, then U+001F. Every value's text is followed by that (plain ASCII) separator, so the
@@ -115,36 +182,8 @@ public:
     }
 
     void doble(double d) {
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
-            entero(static_cast<long long>(d));
-            return;
-        }
-        // The shortest text that reads back the same, decimal comma. An amount of up to four
-        // decimals is written here: below 1e9 at most one decimal of so few places reads back
-        // as `d` (they lie further apart than the doubles there), and the first count of places
-        // that gives one gives the shortest text, which Qt writes without an exponent from 0.01 on.
-        const double a = std::fabs(d);
-        if (a >= 0.01 && a < 1e9) {
-            static constexpr double Potencias[] = {10, 100, 1000, 10000};
-            for (int k = 0; k < 4; ++k) {
-                const double m = std::round(a * Potencias[k]);
-                if (m / Potencias[k] != a) continue;
-                const auto cifras = static_cast<long long>(m);
-                const auto p = static_cast<long long>(Potencias[k]);
-                if (d < 0) b_.push_back('-');
-                entero(cifras / p);
-                b_.push_back(',');
-                digitos(static_cast<int>(cifras % p), k + 1);
-                return;
-            }
-        }
-        const QString t = QString::number(d, 'g', QLocale::FloatingPointShortest);
-        const std::size_t desde = b_.size();
-        b_.resize(desde + static_cast<std::size_t>(t.size()));
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            const char c = static_cast<char>(t[k].unicode());  // ASCII only
-            b_[desde + static_cast<std::size_t>(k)] = c == '.' ? ',' : c;
-        }
+        char t[LargoDoble];
+        b_.append(t, static_cast<std::size_t>(escribe_doble(t, d) - t));
     }
 
     void valor(const QVariant& v) {
@@ -244,6 +283,15 @@ namespace {
 bool utf8_intacto(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+        // Plain ASCII eight bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -282,61 +330,126 @@ bool utf8_intacto(const unsigned char* p, std::size_t n) {
 
 namespace detalle {
 
+void TextoEnCurso::crece(std::size_t k) {
+    b.resize(std::max(2 * b.size(), n + k + 256));
+}
+
 void anade_texto_valor(std::string& texto, const QVariant& v) {
     TextoSello t(texto);
     t.valor(v);
     t.separador();
 }
 
-// The column as the typed reader reads it (the value lee_valor reads), its text as
-// TextoSello::valor writes that value; a Yes/No field, which that reader leaves to lee_valor,
-// here when it is stored as a number or not at all.
-bool anade_texto_columna(std::string& texto, sqlite3_stmt* st, int c, TipoCampo tipo, QVariant* valor) {
-    TextoSello t(texto);
-    if (tipo == TipoCampo::SiNo) {
-        const int clase = sqlite3_column_type(st, c);
-        if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
-        const bool b = clase == SQLITE_INTEGER && sqlite3_column_int64(st, c) != 0;
-        texto.append(b ? "Verdadero" : "Falso");
-        t.separador();
-        if (valor) *valor = b;
-        return true;
-    }
+// The column as the typed reader reads it (the value lee_valor reads, as clase_columna takes
+// it), its text as TextoSello::valor writes that value, each piece written in place with its
+// separator; a Yes/No field, which that reader leaves to lee_valor, here when it is stored as a
+// number or not at all. The values are set in place where the row before left one of their type.
+bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor) {
+    constexpr char Sep = '\x1F';
+    const int clase = sqlite3_value_type(v);
+    // What is written: a whole number, a real one, or the column's text.
+    enum { Entero, Real, Cadena } forma;
     qint64 n = 0;
     double d = 0;
-    const char* p = nullptr;
-    int largo = 0;
-    switch (clase_columna(st, c, tipo, n, d, p, largo)) {
-        case FilaConsulta::Nulo:
-            if (valor) *valor = QVariant();
+    if (tipo == TipoCampo::SiNo) {
+        if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
+        const bool b = clase == SQLITE_INTEGER && sqlite3_value_int64(v) != 0;
+        static constexpr char Si[] = "Verdadero\x1F", No[] = "Falso\x1F";
+        const std::size_t largo = b ? sizeof Si - 1 : sizeof No - 1;
+        std::memcpy(texto.sitio(largo), b ? Si : No, largo);
+        texto.n += largo;
+        if (valor) valor->setValue(b);
+        return true;
+    }
+    if (clase == SQLITE_NULL) {
+        *texto.sitio(1) = Sep;
+        ++texto.n;
+        if (valor) *valor = QVariant();
+        return true;
+    }
+    switch (tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            if (clase == SQLITE_BLOB) return false;
+            forma = Cadena;
             break;
-        case FilaConsulta::Entero:
-            t.entero_separado(n);
-            if (valor)
-                *valor = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
-                             ? QVariant(static_cast<int>(n))
-                             : QVariant(static_cast<qlonglong>(n));
-            return true;
-        case FilaConsulta::Doble:
-            t.doble(d);
-            if (valor) *valor = d;
-            break;
-        case FilaConsulta::Fecha: {
-            const QDate f = QDate::fromJulianDay(n);
-            if (!t.fecha(f)) return false;
-            if (valor) *valor = f;
-            break;
-        }
-        case FilaConsulta::Texto:
-            if (!p || !utf8_intacto(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(largo)))
+        case TipoCampo::Byte:
+        case TipoCampo::Entero:
+        case TipoCampo::Largo:
+        case TipoCampo::Desconocido:
+            if (clase == SQLITE_INTEGER) {
+                forma = Entero;
+                n = sqlite3_value_int64(v);
+            } else if (clase == SQLITE_FLOAT) {
+                forma = Real;
+                d = sqlite3_value_double(v);
+            } else if (clase == SQLITE_TEXT && tipo == TipoCampo::Desconocido) {
+                forma = Cadena;
+            } else {
                 return false;
-            texto.append(p, static_cast<std::size_t>(largo));
-            if (valor) *valor = QString::fromUtf8(p, largo);
+            }
             break;
-        case FilaConsulta::Otro:
+        case TipoCampo::Simple:
+        case TipoCampo::Doble:
+        case TipoCampo::Moneda:
+            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return false;
+            forma = Real;
+            d = sqlite3_value_double(v);
+            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);
+            break;
+        case TipoCampo::FechaHora: {
+            // "yyyy-MM-dd" and nothing around it, a date of the calendar: its text is its own
+            // digits in the other order. A time, spaces or anything odd go the long way.
+            if (clase != SQLITE_TEXT || sqlite3_value_bytes(v) != 10) return false;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (!p) return false;
+            const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
+            for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+                if (!digito(i)) return false;
+            if (p[4] != '-' || p[7] != '-') return false;
+            const auto cifras = [p](int i, int k) {
+                int r = 0;
+                for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
+                return r;
+            };
+            const QDate f(cifras(0, 4), cifras(5, 2), cifras(8, 2));
+            if (!f.isValid()) return false;
+            const char t[11] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3], Sep};
+            std::memcpy(texto.sitio(sizeof t), t, sizeof t);
+            texto.n += sizeof t;
+            if (valor) valor->setValue(f);
+            return true;
+        }
+        default:
             return false;
     }
-    t.separador();
+    if (forma == Cadena) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (!p) return false;
+        const auto largo = static_cast<std::size_t>(sqlite3_value_bytes(v));
+        if (!utf8_intacto(reinterpret_cast<const unsigned char*>(p), largo)) return false;
+        char* o = texto.sitio(largo + 1);
+        std::memcpy(o, p, largo);
+        o[largo] = Sep;
+        texto.n += largo + 1;
+        if (valor) valor->setValue(QString::fromUtf8(p, static_cast<qsizetype>(largo)));
+        return true;
+    }
+    char* o = texto.sitio(LargoDoble + 1);
+    if (forma == Entero) {
+        o = escribe_entero(o, n);
+        if (valor) {
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                valor->setValue(static_cast<int>(n));
+            else
+                valor->setValue(static_cast<qlonglong>(n));
+        }
+    } else {
+        o = escribe_doble(o, d);
+        if (valor) valor->setValue(d);
+    }
+    *o++ = Sep;
+    texto.n = static_cast<std::size_t>(o - texto.b.data());
     return true;
 }
 

@@ -286,6 +286,30 @@ Importe total_mostrado(const TotalesDocumento& t) {
     return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe());
 }
 
+ImportesLista importes_lista(const TotalesDocumento& t) {
+    const EstadoPrograma& e = estado();
+    // As nombrado takes each name: a document in pesetas, with the euro as main currency, by the
+    // breakdown's one conversion; any other through en_principal.
+    const bool en_euros = e.MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas;
+    std::optional<TotalesDocumento> euros;
+    if (en_euros) euros = totales_en_euros(t);
+    const TotalesDocumento& x = en_euros ? *euros : t;
+    const auto principal = [&](const Importe& v) { return en_euros ? std::optional<Importe>(v) : en_principal(v, t.MonedaDocumento); };
+    // The figures valor_por_nombre gives those names.
+    Importe iva;
+    for (const TramoImpuesto& tr : x.tramos) iva += tr.cuota_iva.redondeado(e.DecEuros);
+    ImportesLista r;
+    r.suma_neto = principal(x.neto);
+    r.base = principal(x.base_imponible);
+    r.iva = principal(iva);
+    r.re = principal(x.re);
+    r.gastos = principal(x.gastos);
+    r.portes = principal(x.portes);
+    if (const std::optional<Importe> total = principal(x.total.redondeado(e.DecTotalDocumento)))
+        r.total = mostrado(t, {*total, formato::TotalDocumento});
+    return r;
+}
+
 std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                          const QString& nombre, bool redondeado) {
     return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, redondeado);

@@ -34,6 +34,14 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
 std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado = true);
 // The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
 Importe total_mostrado(const TotalesDocumento& t);
+// What a list of pending documents takes of each: importe_nombrado, unrounded, of "Suma Neto",
+// "Base Imponible", "Importe IVA", "Importe RE", "Gastos" and "Portes", and total_mostrado, the
+// document taken into the main currency once and no name looked up by its text.
+struct ImportesLista {
+    std::optional<Importe> suma_neto, base, iva, re, gastos, portes;
+    Importe total;
+};
+ImportesLista importes_lista(const TotalesDocumento& t);
 // The same named totals in the document's own currency (`Moneda`), unconverted, as its paper, its
 // receipts and its window state them.
 QString total_nombrado_documento(const TotalesDocumento& t, const QString& nombre, bool formateado);

@@ -42,9 +42,11 @@ void ClientesPaseo::lee_desde(qint32 codigo) {
             columnas << cita_identificador(def.Campos[static_cast<std::size_t>(p)].Nombre);
     const FilasLeidas f = lee_filas(
         bd,
-        QStringLiteral("SELECT %1 FROM [Clientes] WHERE [Codigo] >= ? AND [Codigo] IN (SELECT [Cliente] FROM "
-                       "[Cabecera Albaranes de Venta] WHERE [Facturado] = 0 OR [Facturado] IS NULL) "
-                       "ORDER BY [Codigo] LIMIT %2")
+        // Each client looked for among its own notes (the index by client), not every note read
+        // again for each batch.
+        QStringLiteral("SELECT %1 FROM [Clientes] WHERE [Codigo] >= ? AND EXISTS (SELECT 1 FROM "
+                       "[Cabecera Albaranes de Venta] AS A WHERE A.[Cliente] = [Clientes].[Codigo] AND "
+                       "(A.[Facturado] = 0 OR A.[Facturado] IS NULL)) ORDER BY [Codigo] LIMIT %2")
             .arg(columnas.join(QStringLiteral(", ")), QString::number(Lote)),
         {codigo});
     clientes_.clear();

@@ -43,10 +43,6 @@ QString siete(qint32 n) {
     return QString(reinterpret_cast<const QChar*>(c), 7);
 }
 
-double nombrado(const TotalesDocumento& t, const QString& nombre) {
-    return importe_nombrado(t, nombre, false).value_or(Importe()).a_doble();
-}
-
 // "?, ?, ?" for the notes, bound one by one.
 QString marcas(std::size_t n) {
     QStringList m;
@@ -68,17 +64,15 @@ namespace {
 
 // What the lists and the totals take of a note's totals.
 void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
-    // The names made once: a walk takes them for every pending note.
-    static const QString suma_neto = QStringLiteral("Suma Neto"), base = QStringLiteral("Base Imponible"),
-                         iva = QStringLiteral("Importe IVA"), re = QStringLiteral("Importe RE"),
-                         gastos = QStringLiteral("Gastos"), portes = QStringLiteral("Portes");
-    a.suma_neto = nombrado(t, suma_neto);
-    a.base = nombrado(t, base);
-    a.iva = nombrado(t, iva);
-    a.re = nombrado(t, re);
-    a.gastos = nombrado(t, gastos);
-    a.portes = nombrado(t, portes);
-    a.total = total_mostrado(t).a_doble();
+    const ImportesLista x = importes_lista(t);
+    const auto doble = [](const std::optional<Importe>& v) { return v.value_or(Importe()).a_doble(); };
+    a.suma_neto = doble(x.suma_neto);
+    a.base = doble(x.base);
+    a.iva = doble(x.iva);
+    a.re = doble(x.re);
+    a.gastos = doble(x.gastos);
+    a.portes = doble(x.portes);
+    a.total = x.total.a_doble();
     if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
     a.importe = formatea(a.total, moneda);
 }
@@ -446,7 +440,9 @@ void toma_cabecera(NotaLeida& n, const ColumnasCabecera& c, const auto& valor) {
     a.texto_numero = siete(a.numero);
     a.fecha = formatea(valor(c.fecha));
     a.obra = formatea(valor(c.obra));
-    const QVariant moneda = valor(c.moneda), retencion = valor(c.retencion), aplicar = valor(c.aplicar);
+    const auto& moneda = valor(c.moneda);
+    const auto& retencion = valor(c.retencion);
+    const auto& aplicar = valor(c.aplicar);
     n.moneda = moneda.toInt();
     a.pagado = valor(c.pagado).toBool();
     a.entrega_cuenta = valor(c.entrega).toDouble();
