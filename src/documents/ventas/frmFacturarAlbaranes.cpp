@@ -892,9 +892,16 @@ FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
     Documento& d = f.documento;
     d = Documento(clase());
     d.numero = numero_documento(campo_serie()->text(), campo_contador()->text());
-    for (const CampoTabla& t : campos_documento(clase())) {
-        if (t.campo == Campo::Observaciones) fija_texto_campo(d, t.campo, observaciones_->toPlainText());
-        else if (const QLineEdit* e = campo(t.campo)) fija_texto_campo(d, t.campo, e->text());
+    const std::span<const CampoTabla> tabla = campos_documento(clase());
+    for (std::size_t i = 0; i < tabla.size(); ++i) {
+        const CampoTabla& t = tabla[i];
+        if (t.campo == Campo::Observaciones) {
+            fija_texto_campo(d, t.campo, observaciones_->toPlainText());
+            continue;
+        }
+        // The controls were placed by the invoices' table: the same row, unless the kind's differs.
+        const ControlesCampo* c = i < controles_.size() && controles_[i].campo == t.campo ? &controles_[i] : controles(t.campo);
+        if (c && c->linea) fija_texto_campo(d, t.campo, c->linea->text());
     }
     d.aplicar_comision = ui->comAplicar->currentText();
     d.portes_debidos = ui->comPortes->currentIndex() == 0;
@@ -1319,7 +1326,8 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     campo_serie()->setFocus();
     for (std::size_t i = 0; i < s.notas.size(); ++i) s.notas[i].fondo_blanco = i % 2 == 0;
     disponibles_.clear();
-    seleccionados_ = std::move(s.notas);
+    // The notes shown until now were made on the walk's thread: its next step frees them.
+    notas_soltar_ = std::exchange(seleccionados_, std::move(s.notas));
     muestra_listas();
     calcula_totales();
 }
@@ -1341,6 +1349,10 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     notas_leidas_.reset();
     datos_leidos_.reset();
 }
+
+// How long a step of the walk is waited for before the event loop runs during it, and how long it
+// lasts before its panel shows (milliseconds).
+constexpr int EsperaPaso = 20, PanelPaso = 150;
 
 struct frmFacturarAlbaranes::PasoEnCurso {
     Avance& avance;
@@ -1394,26 +1406,41 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
             if (activo) w.refresco_paso_->start(intervalo);
         }
     } vuelta{*this, std::exchange(paso_, &paso), refresco_paso_->isActive(), refresco_paso_->interval()};
-    refresco_paso_->start(150);
+    refresco_paso_->stop();
     std::unique_ptr<frmProgreso>& panel = paso.panel;
 
     if (escribe) marca_escritura_fondo(true);
-    // The end of the step is a flag and one wake-up of this thread's event loop: no event posted
-    // for it, and no second wake-up for a nested loop's quit.
-    std::atomic<bool> acabado{false};
+    // The end of the step is a flag, and a wake-up of this thread's event loop only once it waits
+    // there (both flags sequentially consistent: one side or the other sees the other's). They are
+    // shared with the walk's thread, which may still hold them after the step has been left.
+    struct Fin {
+        std::atomic<bool> acabado{false}, en_bucle{false};
+    };
+    const auto fin = std::make_shared<Fin>();
     QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
+    // The previous client's notes were made on the walk's thread: they are freed there, after
+    // the step.
     hilo_paseo_->lanza(
-        [&trabajo, &avance] {
+        [&trabajo, &avance, soltar = std::exchange(notas_soltar_, {})] {
             avisa_vigia_ejecucion();
             trabajo(avance);
         },
-        [&acabado, despachador] {
-            acabado.store(true, std::memory_order_release);
-            // The flag may be gone from here on: only the dispatcher, which outlives the walk.
-            despachador->wakeUp();
+        [fin, despachador] {
+            fin->acabado.store(true);
+            // Only the dispatcher, which outlives the walk, besides the shared flags.
+            if (fin->en_bucle.load()) despachador->wakeUp();
         });
-    while (!acabado.load(std::memory_order_acquire))
-        despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+    // Most steps take a few milliseconds: waited for here, without the event loop, which then
+    // takes once what came meanwhile (the user's input through the filter above). A longer step
+    // has the event loop, its panel coming when it would have.
+    if (!hilo_paseo_->acaba_en(std::chrono::milliseconds(EsperaPaso))) {
+        refresco_paso_->start(PanelPaso - EsperaPaso);
+        fin->en_bucle.store(true);
+        while (!fin->acabado.load())
+            despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+    } else {
+        despachador->processEvents(QEventLoop::EventLoopExec);
+    }
     std::exception_ptr fallo;
     try {
         hilo_paseo_->espera();
@@ -1557,7 +1584,13 @@ void frmFacturarAlbaranes::iniciar() {
 }
 
 void frmFacturarAlbaranes::acaba_paseo() {
-    // The walk's thread and its connection end with it.
+    // The walk's thread and its connection end with it; what the walk read goes first, on the
+    // thread that made it.
+    if (hilo_paseo_ && (pendientes_ || clientes_paseo_))
+        hilo_paseo_->ejecuta([this] {
+            pendientes_.reset();
+            clientes_paseo_.reset();
+        });
     hilo_paseo_.reset();
     pendientes_.reset();
     clientes_paseo_.reset();

@@ -216,6 +216,8 @@ private:
     std::array<QLabel*, 7> importes_{};
     QLabel *suma_recibos_ = nullptr, *pendiente_recibos_ = nullptr;
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
+    // The notes of the client shown before, for the walk's next step to free.
+    std::vector<AlbaranPendiente> notas_soltar_;
     // The two lists as their grids show them.
     ModeloAlbaranesPendientes *modelo_disponibles_ = nullptr, *modelo_seleccionados_ = nullptr;
     TotalesSeleccion totales_;
