@@ -31,6 +31,7 @@
 #include "core/widgets/frmProgreso.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/modelo/ConversionCampo.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ModeloAlbaranesPendientes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
@@ -900,8 +901,9 @@ FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
             continue;
         }
         // The controls were placed by the invoices' table: the same row, unless the kind's differs.
+        // The table has one row a field: its row converts the text, as fija_texto_campo would.
         const ControlesCampo* c = i < controles_.size() && controles_[i].campo == t.campo ? &controles_[i] : controles(t.campo);
-        if (c && c->linea) fija_texto_campo(d, t.campo, c->linea->text());
+        if (c && c->linea) d.fija(t.campo, convierte_campo(c->linea->text(), t.conversion));
     }
     d.aplicar_comision = ui->comAplicar->currentText();
     d.portes_debidos = ui->comPortes->currentIndex() == 0;
