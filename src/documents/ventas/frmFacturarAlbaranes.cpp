@@ -62,6 +62,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <bit>
 #include <atomic>
 
 namespace tarnex {
@@ -584,15 +585,14 @@ void frmFacturarAlbaranes::calcula_totales() {
         for (QLabel* l : importes_) l->clear();
     } else {
         // In the order of `importes_`; the one-client window shows the net sum as a plain number.
-        const QString textos[] = {general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false),
-                                  formatea(t.base, m),
-                                  formatea(t.iva, m),
-                                  formatea(t.re, m),
-                                  formatea(t.gastos, m),
-                                  formatea(t.portes, m),
-                                  formatea(t.total, formato::TotalDocumento)};
-        static_assert(std::size(textos) == std::tuple_size_v<decltype(importes_)>);
-        for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(textos[i]);
+        const std::pair<double, int> valores[] = {{t.suma_neto, m}, {t.base, m},   {t.iva, m},
+                                                  {t.re, m},        {t.gastos, m}, {t.portes, m},
+                                                  {t.total, formato::TotalDocumento}};
+        static_assert(std::size(valores) == std::tuple_size_v<decltype(importes_)>);
+        for (std::size_t i = 0; i < importes_.size(); ++i) {
+            if (i == 0 && !general_) importes_[i]->setText(formatea(t.suma_neto, std::nullopt, 0, false));
+            else pon_importe(importes_[i], mostrados_[i], valores[i].first, valores[i].second);
+        }
     }
     // The collected and pending amounts belong to the one-client window: the all-clients window
     // has neither (the form's two fields stay hidden and empty there).
@@ -607,7 +607,16 @@ void frmFacturarAlbaranes::calcula_totales() {
 void frmFacturarAlbaranes::actualiza_comision() {
     const QLabel* sobre = importes_[ui->comAplicar->currentText() == QLatin1String("Total") ? PosicionTotal : PosicionBase];
     const double base = a_doble(sobre->text());
-    comision_->setText(formatea(base * a_doble(campo(Campo::Comision)->text()) / 100.0, estado().MonedaPrincipal));
+    pon_importe(comision_, mostrados_.back(), base * a_doble(campo(Campo::Comision)->text()) / 100.0,
+                estado().MonedaPrincipal);
+}
+
+void frmFacturarAlbaranes::pon_importe(QLabel* l, ImporteMostrado& m, double valor, int tipo) {
+    const auto bits = std::bit_cast<quint64>(valor);
+    const int decimales = decimales_de_formato(tipo);
+    if (m.valor == bits && m.tipo == tipo && m.decimales == decimales && l->text() == m.texto) return;
+    m = {bits, tipo, decimales, formatea(valor, tipo)};
+    l->setText(m.texto);
 }
 
 void frmFacturarAlbaranes::planifica_recibos() {
@@ -1354,7 +1363,7 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
 
 // How long a step of the walk is waited for before the event loop runs during it, and how long it
 // lasts before its panel shows (milliseconds).
-constexpr int EsperaPaso = 20, PanelPaso = 150;
+constexpr int EsperaPaso = 10, PanelPaso = 150;
 
 struct frmFacturarAlbaranes::PasoEnCurso {
     Avance& avance;

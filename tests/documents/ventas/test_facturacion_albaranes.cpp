@@ -927,6 +927,27 @@ TEST_F(FacturacionAlbaranesTest, InputDuringAQuickStepIsTakenAsDuringASlowOne) {
     EXPECT_TRUE(w->findChild<QPushButton*>("btnIniciar")->isEnabled());
 }
 
+// The next client's amounts, equal as they may be to the last client's, are in the format of the
+// moment: decimals changed in the options meanwhile show.
+TEST_F(FacturacionAlbaranesTest, TheNextClientsAmountsTakeTheDecimalsOfTheMoment) {
+    for (int c = 1; c <= 2; ++c) {
+        cliente(100 + c, 2);
+        albaran(2600000 + c, 100 + c, {{"A1", 1, 10.0, 0, 21, 0}});
+    }
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "101");
+    // The commission, then the second tax and the expenses.
+    for (int i : {0, 5, 6}) EXPECT_EQ(importe(i), "0,00") << i;
+    const auto decimales = estado().DecEuros;
+    estado().DecEuros = 3;
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "102");
+    for (int i : {0, 5, 6}) EXPECT_EQ(importe(i), "0,000") << i;
+    estado().DecEuros = decimales;
+}
+
 // The walk reads every client's pending notes once: each note as the per-client read gives it
 // (texts, amounts, currency, paid, advance, withholding, expenses, carriage, discounts, a note
 // without currency), clients in numeric order; once another connection has changed the file, each
