@@ -199,7 +199,10 @@ QString FacturacionAlbaranes::marca_albaran(const QString& numero) const {
 }
 
 void FacturacionAlbaranes::escribe_log(const QString& accion, qint32 numero) const {
-    tarnex::escribe_log(accion, tipo_.singular(), QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
+    // Series and counter, the number's seven digits.
+    QString detalle = QStringLiteral("N. %1").arg(numero, 7, 10, QLatin1Char('0'));
+    if (detalle.size() != 10) detalle = QStringLiteral("N. ") + serie_de(numero) + contador_de(numero);
+    tarnex::escribe_log(accion, tipo_.singular(), detalle);
 }
 
 QString texto_fecha_futura_facturacion(const QDate& fecha) {
@@ -400,6 +403,11 @@ void HiloPaseo::espera() {
     std::unique_lock<std::mutex> b(cerrojo_);
     aviso_.wait(b, [this] { return hecho_; });
     if (std::exception_ptr f = std::exchange(fallo_, nullptr)) std::rethrow_exception(f);
+}
+
+bool HiloPaseo::acaba_en(std::chrono::milliseconds plazo) {
+    std::unique_lock<std::mutex> b(cerrojo_);
+    return aviso_.wait_for(b, plazo, [this] { return hecho_; });
 }
 
 void HiloPaseo::ejecuta(std::function<void()> trabajo) {

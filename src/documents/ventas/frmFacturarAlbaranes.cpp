@@ -31,6 +31,7 @@
 #include "core/widgets/frmProgreso.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/modelo/ConversionCampo.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ModeloAlbaranesPendientes.h"
 #include "documents/ventas/frmGestionAlbaran.h"
@@ -61,6 +62,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <bit>
 #include <atomic>
 
 namespace tarnex {
@@ -583,15 +585,14 @@ void frmFacturarAlbaranes::calcula_totales() {
         for (QLabel* l : importes_) l->clear();
     } else {
         // In the order of `importes_`; the one-client window shows the net sum as a plain number.
-        const QString textos[] = {general_ ? formatea(t.suma_neto, m) : formatea(t.suma_neto, std::nullopt, 0, false),
-                                  formatea(t.base, m),
-                                  formatea(t.iva, m),
-                                  formatea(t.re, m),
-                                  formatea(t.gastos, m),
-                                  formatea(t.portes, m),
-                                  formatea(t.total, formato::TotalDocumento)};
-        static_assert(std::size(textos) == std::tuple_size_v<decltype(importes_)>);
-        for (std::size_t i = 0; i < importes_.size(); ++i) importes_[i]->setText(textos[i]);
+        const std::pair<double, int> valores[] = {{t.suma_neto, m}, {t.base, m},   {t.iva, m},
+                                                  {t.re, m},        {t.gastos, m}, {t.portes, m},
+                                                  {t.total, formato::TotalDocumento}};
+        static_assert(std::size(valores) == std::tuple_size_v<decltype(importes_)>);
+        for (std::size_t i = 0; i < importes_.size(); ++i) {
+            if (i == 0 && !general_) importes_[i]->setText(formatea(t.suma_neto, std::nullopt, 0, false));
+            else pon_importe(importes_[i], mostrados_[i], valores[i].first, valores[i].second);
+        }
     }
     // The collected and pending amounts belong to the one-client window: the all-clients window
     // has neither (the form's two fields stay hidden and empty there).
@@ -606,7 +607,16 @@ void frmFacturarAlbaranes::calcula_totales() {
 void frmFacturarAlbaranes::actualiza_comision() {
     const QLabel* sobre = importes_[ui->comAplicar->currentText() == QLatin1String("Total") ? PosicionTotal : PosicionBase];
     const double base = a_doble(sobre->text());
-    comision_->setText(formatea(base * a_doble(campo(Campo::Comision)->text()) / 100.0, estado().MonedaPrincipal));
+    pon_importe(comision_, mostrados_.back(), base * a_doble(campo(Campo::Comision)->text()) / 100.0,
+                estado().MonedaPrincipal);
+}
+
+void frmFacturarAlbaranes::pon_importe(QLabel* l, ImporteMostrado& m, double valor, int tipo) {
+    const auto bits = std::bit_cast<quint64>(valor);
+    const int decimales = decimales_de_formato(tipo);
+    if (m.valor == bits && m.tipo == tipo && m.decimales == decimales && l->text() == m.texto) return;
+    m = {bits, tipo, decimales, formatea(valor, tipo)};
+    l->setText(m.texto);
 }
 
 void frmFacturarAlbaranes::planifica_recibos() {
@@ -892,9 +902,17 @@ FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
     Documento& d = f.documento;
     d = Documento(clase());
     d.numero = numero_documento(campo_serie()->text(), campo_contador()->text());
-    for (const CampoTabla& t : campos_documento(clase())) {
-        if (t.campo == Campo::Observaciones) fija_texto_campo(d, t.campo, observaciones_->toPlainText());
-        else if (const QLineEdit* e = campo(t.campo)) fija_texto_campo(d, t.campo, e->text());
+    const std::span<const CampoTabla> tabla = campos_documento(clase());
+    for (std::size_t i = 0; i < tabla.size(); ++i) {
+        const CampoTabla& t = tabla[i];
+        if (t.campo == Campo::Observaciones) {
+            fija_texto_campo(d, t.campo, observaciones_->toPlainText());
+            continue;
+        }
+        // The controls were placed by the invoices' table: the same row, unless the kind's differs.
+        // The table has one row a field: its row converts the text, as fija_texto_campo would.
+        const ControlesCampo* c = i < controles_.size() && controles_[i].campo == t.campo ? &controles_[i] : controles(t.campo);
+        if (c && c->linea) d.fija(t.campo, convierte_campo(c->linea->text(), t.conversion));
     }
     d.aplicar_comision = ui->comAplicar->currentText();
     d.portes_debidos = ui->comPortes->currentIndex() == 0;
@@ -1319,7 +1337,8 @@ void frmFacturarAlbaranes::pasa_a_cliente(qint32 c, Siguiente s) {
     campo_serie()->setFocus();
     for (std::size_t i = 0; i < s.notas.size(); ++i) s.notas[i].fondo_blanco = i % 2 == 0;
     disponibles_.clear();
-    seleccionados_ = std::move(s.notas);
+    // The notes shown until now were made on the walk's thread: its next step frees them.
+    notas_soltar_ = std::exchange(seleccionados_, std::move(s.notas));
     muestra_listas();
     calcula_totales();
 }
@@ -1341,6 +1360,10 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     notas_leidas_.reset();
     datos_leidos_.reset();
 }
+
+// How long a step of the walk is waited for before the event loop runs during it, and how long it
+// lasts before its panel shows (milliseconds).
+constexpr int EsperaPaso = 10, PanelPaso = 150;
 
 struct frmFacturarAlbaranes::PasoEnCurso {
     Avance& avance;
@@ -1394,26 +1417,41 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
             if (activo) w.refresco_paso_->start(intervalo);
         }
     } vuelta{*this, std::exchange(paso_, &paso), refresco_paso_->isActive(), refresco_paso_->interval()};
-    refresco_paso_->start(150);
+    refresco_paso_->stop();
     std::unique_ptr<frmProgreso>& panel = paso.panel;
 
     if (escribe) marca_escritura_fondo(true);
-    // The end of the step is a flag and one wake-up of this thread's event loop: no event posted
-    // for it, and no second wake-up for a nested loop's quit.
-    std::atomic<bool> acabado{false};
+    // The end of the step is a flag, and a wake-up of this thread's event loop only once it waits
+    // there (both flags sequentially consistent: one side or the other sees the other's). They are
+    // shared with the walk's thread, which may still hold them after the step has been left.
+    struct Fin {
+        std::atomic<bool> acabado{false}, en_bucle{false};
+    };
+    const auto fin = std::make_shared<Fin>();
     QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
+    // The previous client's notes were made on the walk's thread: they are freed there, after
+    // the step.
     hilo_paseo_->lanza(
-        [&trabajo, &avance] {
+        [&trabajo, &avance, soltar = std::exchange(notas_soltar_, {})] {
             avisa_vigia_ejecucion();
             trabajo(avance);
         },
-        [&acabado, despachador] {
-            acabado.store(true, std::memory_order_release);
-            // The flag may be gone from here on: only the dispatcher, which outlives the walk.
-            despachador->wakeUp();
+        [fin, despachador] {
+            fin->acabado.store(true);
+            // Only the dispatcher, which outlives the walk, besides the shared flags.
+            if (fin->en_bucle.load()) despachador->wakeUp();
         });
-    while (!acabado.load(std::memory_order_acquire))
-        despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+    // Most steps take a few milliseconds: waited for here, without the event loop, which then
+    // takes once what came meanwhile (the user's input through the filter above). A longer step
+    // has the event loop, its panel coming when it would have.
+    if (!hilo_paseo_->acaba_en(std::chrono::milliseconds(EsperaPaso))) {
+        refresco_paso_->start(PanelPaso - EsperaPaso);
+        fin->en_bucle.store(true);
+        while (!fin->acabado.load())
+            despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+    } else {
+        despachador->processEvents(QEventLoop::EventLoopExec);
+    }
     std::exception_ptr fallo;
     try {
         hilo_paseo_->espera();
@@ -1557,7 +1595,13 @@ void frmFacturarAlbaranes::iniciar() {
 }
 
 void frmFacturarAlbaranes::acaba_paseo() {
-    // The walk's thread and its connection end with it.
+    // The walk's thread and its connection end with it; what the walk read goes first, on the
+    // thread that made it.
+    if (hilo_paseo_ && (pendientes_ || clientes_paseo_))
+        hilo_paseo_->ejecuta([this] {
+            pendientes_.reset();
+            clientes_paseo_.reset();
+        });
     hilo_paseo_.reset();
     pendientes_.reset();
     clientes_paseo_.reset();

@@ -216,9 +216,20 @@ private:
     std::array<QLabel*, 7> importes_{};
     QLabel *suma_recibos_ = nullptr, *pendiente_recibos_ = nullptr;
     std::vector<AlbaranPendiente> disponibles_, seleccionados_;
+    // The notes of the client shown before, for the walk's next step to free.
+    std::vector<AlbaranPendiente> notas_soltar_;
     // The two lists as their grids show them.
     ModeloAlbaranesPendientes *modelo_disponibles_ = nullptr, *modelo_seleccionados_ = nullptr;
     TotalesSeleccion totales_;
+    // What each amount's label was last given (the selection's seven, then the commission): the
+    // text of an equal value in a format of as many decimals is the one it shows already.
+    struct ImporteMostrado {
+        quint64 valor = 0;  // the double's bits
+        int tipo = -1, decimales = -1;
+        QString texto;
+    };
+    std::array<ImporteMostrado, 8> mostrados_;
+    void pon_importe(QLabel* l, ImporteMostrado& m, double valor, int tipo);
     std::vector<FilaRecibo> recibos_;
     // The walk's receipts preview waits for its page to be shown.
     bool recibos_al_ver_ = false;

@@ -880,6 +880,74 @@ TEST_F(FacturacionAlbaranesTest, TheWalkWritesOffTheInterfaceAndAStopLeavesWhole
               (Clientes - 3) * Notas);
 }
 
+// What the user does while a quick step of the walk runs is taken at the step's end by the step's
+// own rules, as during a slow one: a click on «Facturar» is dropped, and Escape ends the walk once
+// the invoice stands, before the next client is shown.
+TEST_F(FacturacionAlbaranesTest, InputDuringAQuickStepIsTakenAsDuringASlowOne) {
+    for (int c = 1; c <= 3; ++c) {
+        cliente(100 + c, 2);
+        albaran(2600000 + c, 100 + c, {{"A1", 1, 10.0, 0, 21, 0}});
+    }
+    abre(true);
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    QPointer<QWidget> facturar = w->findChild<QPushButton*>("btnFacturar"), tercero = w->campo(Campo::Tercero);
+    // As each step starts on the walk's thread, `accion` is left for the interface thread.
+    const auto durante_paso = [](std::function<void()> accion) {
+        fija_vigia_ejecuciones([accion](bool fuera) {
+            if (fuera) QMetaObject::invokeMethod(qApp, accion, Qt::QueuedConnection);
+        });
+    };
+    const QString facturas = "SELECT [Cliente] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]";
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "101");
+
+    durante_paso([facturar] {
+        if (facturar) QTest::mouseClick(facturar, Qt::LeftButton);
+    });
+    w->facturar();
+    fija_vigia_ejecuciones({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->campo(Campo::Tercero)->text(), "102");
+    EXPECT_EQ(filas(facturas), QStringList({"101"}));
+
+    msg.limpia();
+    durante_paso([tercero] {
+        if (tercero) QTest::keyClick(tercero, Qt::Key_Escape);
+    });
+    w->facturar();
+    fija_vigia_ejecuciones({});
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00002 creada correctamente.",
+                                                   "Proceso cancelado. Facturados 2 de 3 clientes."}));
+    EXPECT_EQ(w->campo(Campo::Tercero)->text(), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filas(facturas), QStringList({"101", "102"}));
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnIniciar")->isEnabled());
+}
+
+// The next client's amounts, equal as they may be to the last client's, are in the format of the
+// moment: decimals changed in the options meanwhile show.
+TEST_F(FacturacionAlbaranesTest, TheNextClientsAmountsTakeTheDecimalsOfTheMoment) {
+    for (int c = 1; c <= 2; ++c) {
+        cliente(100 + c, 2);
+        albaran(2600000 + c, 100 + c, {{"A1", 1, 10.0, 0, 21, 0}});
+    }
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "101");
+    // The commission, then the second tax and the expenses.
+    for (int i : {0, 5, 6}) EXPECT_EQ(importe(i), "0,00") << i;
+    const auto decimales = estado().DecEuros;
+    estado().DecEuros = 3;
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "102");
+    for (int i : {0, 5, 6}) EXPECT_EQ(importe(i), "0,000") << i;
+    estado().DecEuros = decimales;
+}
+
 // The walk reads every client's pending notes once: each note as the per-client read gives it
 // (texts, amounts, currency, paid, advance, withholding, expenses, carriage, discounts, a note
 // without currency), clients in numeric order; once another connection has changed the file, each
