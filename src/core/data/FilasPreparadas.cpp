@@ -58,6 +58,26 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
     return p.posiciones;
 }
 
+MarcaEscrituras::MarcaEscrituras(BaseDatos& bd) {
+    const auto& c = bd.conexion();
+    c_ = c;
+    id_ = c.get();
+    // Every row written, by a statement or a trigger of this connection, counts.
+    cambios_ = sqlite3_total_changes64(c->h());
+    generacion_ = c->generacion_esquema();
+}
+
+bool MarcaEscrituras::misma(const MarcaEscrituras& o) const {
+    const auto a = c_.lock(), b = o.c_.lock();
+    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_;
+}
+
+qint64 version_datos_ajena(BaseDatos& bd) {
+    static const QString sql = QStringLiteral("PRAGMA data_version");
+    Sentencia s(*bd.conexion(), sql);
+    return s.paso() ? s.entero(0) : -1;
+}
+
 namespace {
 
 // A statement of the layer read forward, each column typed as a recordset types it.
@@ -455,6 +475,42 @@ bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
     return true;
 }
 
+// What the conversions above make of the kinds a bulk run binds most (a whole number into a
+// whole-number field, a text into a text field that holds it, a real into a real field), made
+// straight: the same stored and read values. False for anything else, left to the conversions
+// (a value out of range or too long among them: they refuse it).
+bool convierte_directo(const QVariant& v, const DefCampo& f, QVariant& almacen, QVariant& leido) {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+        case QMetaType::Int: {
+            const int x = contenido<int>(v);
+            const bool cabe = f.Tipo == TipoCampo::Largo ||
+                              (f.Tipo == TipoCampo::Entero && x >= -32768 && x <= 32767) ||
+                              (f.Tipo == TipoCampo::Byte && x >= 0 && x <= 255);
+            if (!cabe) return false;
+            almacen = QVariant(static_cast<qlonglong>(x));
+            leido = QVariant(x);
+            return true;
+        }
+        case QMetaType::QString: {
+            const QString& t = contenido<QString>(v);
+            if (f.Tipo == TipoCampo::Memo || (f.Tipo == TipoCampo::Texto && (f.Tamano <= 0 || t.size() <= f.Tamano))) {
+                almacen = QVariant(t);
+                leido = almacen;
+                return true;
+            }
+            return false;
+        }
+        case QMetaType::Double:
+            if (f.Tipo != TipoCampo::Doble && f.Tipo != TipoCampo::Simple) return false;
+            almacen = QVariant(contenido<double>(v));
+            leido = almacen;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 FilasSelladas::~FilasSelladas() = default;
 FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
@@ -561,9 +617,12 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 u.incierto = !leido_libre(u.almacen, f, u.leido);
             } else {
                 // As InsercionFilas stores it; the row then reads back what the stored value reads as.
-                const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
-                u.almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
-                u.leido = detalle::de_almacen(u.almacen, f.Tipo);
+                if (!convierte_directo(v, f, u.almacen, u.leido)) {
+                    const QVariant leido =
+                        detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
+                    u.almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
+                    u.leido = detalle::de_almacen(u.almacen, f.Tipo);
+                }
                 u.incierto = false;
             }
             u.utf8.clear();

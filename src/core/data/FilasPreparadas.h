@@ -41,6 +41,25 @@ bool tabla_tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo
 const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
                                           const std::function<QStringList()>& campos);
 
+// A connection's own writes and schema as they stand, to tell later whether it has changed
+// anything since (the same marks: it has written no row and altered no table). Marks of another
+// connection, or of one closed since, are never the same.
+class MarcaEscrituras {
+public:
+    MarcaEscrituras() = default;
+    explicit MarcaEscrituras(BaseDatos& bd);
+    bool misma(const MarcaEscrituras& o) const;
+
+private:
+    std::weak_ptr<const void> c_;
+    const void* id_ = nullptr;
+    qint64 cambios_ = -1;
+    int generacion_ = -1;
+};
+// The file's data version as the connection sees it (PRAGMA data_version): moved by every commit
+// of another connection, never by its own.
+qint64 version_datos_ajena(BaseDatos& bd);
+
 // The rows of a query read whole, typed as a recordset gives them, with the result's column names.
 struct FilasLeidas {
     QStringList columnas;

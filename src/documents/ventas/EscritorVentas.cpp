@@ -331,6 +331,9 @@ public:
                                const std::function<void()>& fallo_prueba) const override {
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
+        // A run writes one invoice after another: the receipts' plan reads the payment method and
+        // the company's town once (the rows are written first, so that the file is held).
+        const LecturasEntreDocumentos lecturas(bd);
         bool sellada = false;
         std::optional<NotaEnMano> en_mano;
         escritura_de(clase).escribe(bd, d, f_, sellada, en_mano);

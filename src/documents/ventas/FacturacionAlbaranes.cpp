@@ -35,15 +35,10 @@ const QString& TipoAlbaran = documentos::AlbaranesVenta;
 // A note written before the flag had a value counts as pending.
 const QString Pendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
-QString siete(qint32 n) {
-    if (n < 0 || n > 9999999) return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-    // The digits written straight: a walk's start makes this for every pending note.
-    char16_t c[7];
-    for (int i = 6; i >= 0; --i, n /= 10) c[i] = static_cast<char16_t>(u'0' + n % 10);
-    return QString(reinterpret_cast<const QChar*>(c), 7);
-}
+// A walk's start makes this for every pending note.
+QString siete(qint32 n) { return con_ceros(n, 7); }
 
-double nombrado(const TotalesDocumento& t, const QString& nombre) {
+double nombrado(const TotalesDocumento& t, const NombreTotal& nombre) {
     return importe_nombrado(t, nombre, false).value_or(Importe()).a_doble();
 }
 
@@ -68,10 +63,10 @@ namespace {
 
 // What the lists and the totals take of a note's totals.
 void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
-    // The names made once: a walk takes them for every pending note.
-    static const QString suma_neto = QStringLiteral("Suma Neto"), base = QStringLiteral("Base Imponible"),
-                         iva = QStringLiteral("Importe IVA"), re = QStringLiteral("Importe RE"),
-                         gastos = QStringLiteral("Gastos"), portes = QStringLiteral("Portes");
+    // The names looked up once: a walk takes them for every pending note.
+    static const NombreTotal suma_neto(QStringLiteral("Suma Neto")), base(QStringLiteral("Base Imponible")),
+        iva(QStringLiteral("Importe IVA")), re(QStringLiteral("Importe RE")), gastos(QStringLiteral("Gastos")),
+        portes(QStringLiteral("Portes"));
     a.suma_neto = nombrado(t, suma_neto);
     a.base = nombrado(t, base);
     a.iva = nombrado(t, iva);

@@ -74,11 +74,14 @@ qint32 numero_documento(const QString& serie, const QString& contador) {
 }
 
 QString serie_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).left(2);
+    // The seven digits' first two and last five, written apart.
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero / 100000, 2);
+    return con_ceros(numero, 7).left(2);
 }
 
 QString contador_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero % 100000, 5);
+    return con_ceros(numero, 7).right(5);
 }
 
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
