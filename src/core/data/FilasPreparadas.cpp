@@ -733,7 +733,13 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         for (const qint64 n : p.numerados) sqlite3_bind_int64(s.st(), ++i, n);
         if (p.hash >= 0) {
             const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
-            s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
+            // A seal's 32 digits into a text field that holds them: bound as the text they are.
+            char digitos[32];
+            const bool cabe = h.Tipo == TipoCampo::Memo || (h.Tipo == TipoCampo::Texto && (h.Tamano <= 0 || h.Tamano >= 32));
+            if (cabe && sello.size() == 32 && detalle::copia_ascii(sello, digitos))
+                sqlite3_bind_text64(s.st(), ++i, digitos, 32, SQLITE_TRANSIENT, SQLITE_UTF8);
+            else
+                s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
         }
         s.ejecuta();
         rowid = sqlite3_last_insert_rowid(c->h());

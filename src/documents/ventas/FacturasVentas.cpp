@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <exception>
-#include <tuple>
 
 namespace tarnex {
 
@@ -151,7 +150,9 @@ struct LecturasGuardadas {
     bool mirada = false;             // the data version was looked at in this scope
     qint64 version = -1;             // the data version the rows below were read at
     MarcaEscrituras al_acabar;       // the connection's own writes when the last scope ended
-    std::map<std::tuple<const QStringList*, QString, qint32>, FilaCampos> filas;
+    // The last row read of each list of fields of a table, and its code: a run's invoices share
+    // their payment method, each has a client of its own.
+    std::map<std::pair<const QStringList*, QString>, std::pair<qint32, FilaCampos>> filas;
     std::optional<QVariant> lugar;
     void olvida() {
         filas.clear();
@@ -186,10 +187,12 @@ FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList&
 FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
     LecturasGuardadas* g = lecturas_de(bd);
     if (!g) return lee_campos_de(bd, tabla, campos, codigo);
-    auto clave = std::make_tuple(&campos, tabla, codigo);
-    auto it = g->filas.find(clave);
-    if (it == g->filas.end()) it = g->filas.emplace(std::move(clave), lee_campos_de(bd, tabla, campos, codigo)).first;
-    return it->second;
+    auto& [leido, fila] = g->filas[{&campos, tabla}];
+    if (!fila.campos || leido != codigo) {
+        fila = lee_campos_de(bd, tabla, campos, codigo);
+        leido = codigo;
+    }
+    return fila;
 }
 
 FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
