@@ -383,8 +383,16 @@ const T& contenido(const QVariant& v) {
 // The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
 // as equal); false for any type not told apart here.
 bool mismo_valor(const QVariant& a, const QVariant& b) {
-    const int t = a.typeId();
-    if (t != b.typeId()) return false;
+    // The same type's description: its id read in place (a bulk run compares every column of every
+    // row); else the ids compared as QVariant gives them.
+    const QtPrivate::QMetaTypeInterface* ta = a.data_ptr().typeInterface();
+    int t = 0;
+    if (ta == b.data_ptr().typeInterface()) {
+        t = QMetaType(ta).id();
+    } else {
+        t = a.typeId();
+        if (t != b.typeId()) return false;
+    }
     switch (t) {
         case QMetaType::UnknownType:
             return true;

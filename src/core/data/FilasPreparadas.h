@@ -93,6 +93,10 @@ QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QV
 // The same as 32 ASCII digits.
 void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
                        char (&hex)[32]);
+// The same with each new value's piece of the seal's text made already (detalle::anade_texto_valor
+// of it), for many rows changed alike; the positions in ascending order.
+void sello_con_piezas(const TextoSelloFila& t, std::initializer_list<std::pair<int, std::string_view>> piezas,
+                      const QString& cola, char (&hex)[32]);
 
 // A value bound as it is to a change run many times over: a whole number, or (`texto` given) a
 // text of `largo` bytes of UTF-8; what Execute binds for a yes/no, a number and a text.

@@ -125,13 +125,17 @@ const QStringList& campos_forma_pago() {
     }();
     return c;
 }
-// And of the client or supplier: the two pay days, then the bank.
+// And of the client or supplier: the two pay days, then the bank, then the bank's address (which
+// the receipts' writer takes of the same row: one read serves both).
 const QStringList& campos_tercero() {
     static const QStringList c{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2"), QStringLiteral("Banco"),
                                QStringLiteral("Domicilio Banco"), QStringLiteral("Entidad"), QStringLiteral("Sucursal"),
-                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN")};
+                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN"),
+                               QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
+                               QStringLiteral("Provincia Banco")};
     return c;
 }
+constexpr int kDomicilioBanco = 9;  // where the bank's address starts in that list
 
 // One row of a table by its `Codigo`, the fields asked for that the table has, each typed as a
 // recordset gives it (a field the table lacks reads Null and `tiene` says so).
@@ -470,13 +474,11 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     // gives the empty text.
     QString cp, pob, prov;
     try {
-        static const QStringList domicilio{QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
-                                           QStringLiteral("Provincia Banco")};
-        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), domicilio, cliente);
+        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente);
         if (f.hay) {
-            cp = formatea(f.valores[0]);
-            pob = formatea(f.valores[1]);
-            prov = formatea(f.valores[2]);
+            cp = formatea(f.valores[kDomicilioBanco]);
+            pob = formatea(f.valores[kDomicilioBanco + 1]);
+            prov = formatea(f.valores[kDomicilioBanco + 2]);
         }
     } catch (const std::exception&) {
         // No client record to read: no bank address.
