@@ -33,7 +33,13 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         // the same without comparing them.
         std::shared_ptr<const DefTabla> def;
     };
-    thread_local std::unordered_map<QString, Posiciones> hechas;
+    // By table and list, without a text made of both: every invoice of a run asks for several.
+    struct Clave {
+        std::size_t operator()(const std::pair<QString, QString>& k) const noexcept {
+            return qHash(k.first) ^ (qHash(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    thread_local std::unordered_map<std::pair<QString, QString>, Posiciones, Clave> hechas;
     thread_local std::vector<int> ninguna;
     // The connection's own definition, not a copy of it.
     const auto def = bd.conexion()->definicion(tabla);
@@ -41,7 +47,7 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         ninguna.assign(static_cast<std::size_t>(campos().size()), -1);
         return ninguna;
     }
-    Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
+    Posiciones& p = hechas[{tabla, clave}];
     if (p.def == def && !p.posiciones.empty()) return p.posiciones;
     bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
     for (std::size_t i = 0; igual && i < def->Campos.size(); ++i)
