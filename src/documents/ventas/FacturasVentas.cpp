@@ -470,8 +470,9 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     if (guardadas && !guardadas->lugar) guardadas->lugar = poblacion();
     const QString lugar = formatea(guardadas ? *guardadas->lugar : poblacion());
     const qint32 cliente = r.cliente;
-    // The client's bank address, in one keyed read of its three fields; a field the table lacks
-    // gives the empty text.
+    // The client's bank address, from the keyed read of the fields the receipts' plan takes of the
+    // client (the plan's own row, within an invoice of a run); a field the table lacks gives the
+    // empty text.
     QString cp, pob, prov;
     try {
         const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente);
