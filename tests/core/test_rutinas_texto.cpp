@@ -81,3 +81,15 @@ TEST(RutinasTexto, RemoveCharacters) {
     EXPECT_EQ(QuitarCaracteres("Año añejo", "a"), "Año ñejo");
     EXPECT_EQ(QuitarCaracteres("", "-"), "");
 }
+
+// Each number and width as QString::arg writes it with zeros: a negative number, one wider than its
+// field and the ends of the range among them.
+TEST(RutinasTexto, DigitsWithLeadingZerosAsArgWritesThem) {
+    const std::pair<qint32, int> casos[] = {{0, 7},        {7, 7},         {2600001, 7},   {9999999, 7},
+                                            {10000000, 7}, {123456789, 7}, {-1, 7},        {-2600001, 7},
+                                            {26, 2},       {5, 2},         {123, 2},       {0, 1},
+                                            {99999, 5},    {100000, 5},    {2147483647, 7}, {-2147483647 - 1, 7},
+                                            {42, 10},      {2147483647, 10}};
+    for (const auto& [n, ancho] : casos)
+        EXPECT_EQ(con_ceros(n, ancho), QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0'))) << n << " " << ancho;
+}

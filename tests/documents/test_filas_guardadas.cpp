@@ -11,6 +11,8 @@
 #include "core/codec/modMD5.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
+#include "core/data/ModBasedatos.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/EscritorVentas.h"
@@ -19,6 +21,7 @@
 #include <QDate>
 #include <QTime>
 #include <map>
+#include <thread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -387,6 +390,47 @@ TEST_F(FilasGuardadas, AnInvoiceAfterOneThatFailedStoresWhatItStoresAlone) {
     const QString sola = factura(false);
     EXPECT_NE(sola.indexOf("En Factura nº 2600002"), -1);
     EXPECT_EQ(factura(true), sola);
+}
+
+// Receipt plans made one invoice after another read the payment method once, and see it anew once
+// another connection or this one has changed it between two invoices.
+TEST_F(FilasGuardadas, ReceiptPlansBetweenInvoicesSeeEveryChangeOfThePaymentMethod) {
+    // As an invoice does: in its transaction, once it holds the file.
+    const auto plan = [&] {
+        Transaccion tr(bd());
+        bd().Execute("DELETE FROM [Recibos de Clientes] WHERE [Numero] = -1");
+        const LecturasEntreDocumentos lecturas(bd());
+        std::vector<double> r;
+        for (const FilaRecibo& f : plan_recibos_sin_numeros("2", "20/05/2026", "1", a_importe(200)))
+            r.push_back(f.importe.a_doble());
+        // A nested scope changes nothing.
+        const LecturasEntreDocumentos dentro(bd());
+        EXPECT_EQ(plan_recibos_sin_numeros("2", "20/05/2026", "1", a_importe(200)).size(), r.size());
+        tr.confirma();
+        return r;
+    };
+    EXPECT_EQ(plan(), (std::vector<double>{100, 100}));
+    EXPECT_EQ(plan(), (std::vector<double>{100, 100}));
+    // Another thread writes on a connection of its own.
+    std::thread otra([] {
+        base_datos_empresa().Execute(
+            "UPDATE [Formas de Pago] SET [Porcentaje Pago 1] = 70, [Porcentaje Pago 2] = 30 WHERE [Codigo] = 2");
+        suelta_base_datos_empresa_hilo();
+    });
+    otra.join();
+    EXPECT_EQ(plan(), (std::vector<double>{140, 60}));
+    bd().Execute("UPDATE [Formas de Pago] SET [Numero Pagos] = 1, [Porcentaje Pago 1] = 100 WHERE [Codigo] = 2");
+    EXPECT_EQ(plan(), (std::vector<double>{200}));
+    // A scope left by an error keeps nothing.
+    try {
+        Transaccion tr(bd());
+        bd().Execute("DELETE FROM [Recibos de Clientes] WHERE [Numero] = -1");
+        const LecturasEntreDocumentos lecturas(bd());
+        (void)plan_recibos_sin_numeros("2", "20/05/2026", "1", a_importe(200));
+        throw std::runtime_error("fallo");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(plan(), (std::vector<double>{200}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "documents/modelo/TotalesModelo.h"
 #include "core/data/TotalesDocumento.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/lineas/ModeloLineas.h"
 #include "documents/lineas/PerfilLineas.h"
@@ -104,6 +105,49 @@ TEST_F(Totales, InvoiceVectorAGivesEveryFigureToTheCent) {
     EXPECT_EQ(tarnex::total_documento(1, "Facturas de Venta", QString(), "Total", false), "351,71");
     servicio_total_documento.instala({});
     servicio_importe_en_moneda.instala({});
+}
+
+// A name looked up once gives each figure as its text does, in the main currency and rounded as
+// it shows; a peseta document's too, and a name of no figure of its own gives the engine's total.
+TEST_F(Totales, ANameLookedUpOnceGivesTheFigureOfItsText) {
+    factura_a();
+    documento("Facturas de Venta", 2, V{{"Moneda", 1}, {"Gastos", 500}}, {{"A1", 3, 1000, 0, 21, 0}});
+    const TotalesDocumento t = calcula_totales_documento(1, "Facturas de Venta");
+    const std::pair<const char*, Importe> figuras[] = {
+        {"Suma Trabajos", t.trabajos},     {"Suma Materiales", t.materiales}, {"Suma Bruto", t.bruto},
+        {"Bruto menos Dto.Lin.", t.bruto - t.dtos_lineales}, {"Importe Dto. PP", t.dto_pp},
+        {"Suma Neto", t.neto},             {"Importe No Sujeto", t.no_sujeto}, {"Importe RE", t.re},
+        {"Portes", t.portes},              {"Gastos", t.gastos},             {"Importe Retencion", t.retencion},
+        {"Importe IRPF", t.retencion},     {"Importe Comision", t.comision}, {"Base Imponible", t.base_imponible},
+        {"Dtos. Lineales", t.dtos_lineales}, {"Sin nombre", t.total}};
+    for (const auto& [n, v] : figuras)
+        EXPECT_EQ(importe_nombrado(t, NombreTotal(n), false), v) << n;
+    EXPECT_EQ(importe_nombrado(t, NombreTotal("Importe IVA")), a_importe(54.02));
+    EXPECT_EQ(importe_nombrado(t, NombreTotal("Total")), a_importe(351.71));
+    for (const char* n : {"Retencion", "% Retencion", "% IRPF"})
+        EXPECT_EQ(importe_nombrado(t, NombreTotal(n)), a_importe(15)) << n;
+    const TotalesDocumento pesetas = calcula_totales_documento(2, "Facturas de Venta");
+    for (const TotalesDocumento* d : {&t, &pesetas})
+        for (const char* n : {"Total", "Base 21%", "IVA 21%", "RE 5,2%", "Base 7%", "Gastos", "Suma Neto",
+                              "Dto. PP. Calculado", "% IRPF", "Importe IVA", "Sin nombre", ""})
+            for (bool redondeado : {true, false})
+                EXPECT_EQ(importe_nombrado(*d, NombreTotal(n), redondeado), importe_nombrado(*d, QString(n), redondeado))
+                    << n << " " << d->MonedaDocumento;
+    EXPECT_EQ(total_mostrado(pesetas), importe_nombrado(pesetas, QString("Total")));
+}
+
+// The number of a reference line, in place where it is plain digits, as the text reads otherwise.
+TEST_F(Totales, ANoteLinesNumberIsItsDigits) {
+    const std::pair<const char*, qint32> casos[] = {
+        {"ALBARAN0000123", 123}, {"ALBARAN2600031", 2600031}, {"Albaran0000007", 7}, {"ALBARA5", 5},
+        {"ALBARA56", 56},        {"ALBARAN", 0},              {"ALB", 0},           {"ALBARAN999999999", 999999999},
+        {"ALBARAN1234567890", 1234567890}, {"ALBARAN00000000042", 42}};
+    for (const auto& [texto, numero] : casos) EXPECT_EQ(numero_de_linea_albaran(texto), numero) << texto;
+    // Anything but plain digits after the word reads as the number conversion reads it.
+    for (const char* texto : {"ALBARANX12", "ALBARAN 77", "ALBARAN12,5", "ALBARAN-3", "ALBARAN12a", "ALBARAN\u0661",
+                              "ALBARAN9999999999", "ALBARAN99999999999"})
+        EXPECT_EQ(numero_de_linea_albaran(QString::fromUtf8(texto)), a_largo(QString::fromUtf8(texto).mid(7))) << texto;
+    EXPECT_EQ(numero_de_linea_albaran(QString::fromUtf16(u"ALBARA\u0661\u0662")), a_largo(QString::fromUtf16(u"\u0661\u0662")));
 }
 
 TEST_F(Totales, ALongRunsWorkerGetsTheSameFiguresAndLeavesTheInterfacesBreakdownAlone) {

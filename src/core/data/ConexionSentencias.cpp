@@ -218,16 +218,22 @@ SentenciaEnCache* Conexion::prepara(const QString& sql, sqlite3_stmt*& privada) 
     privada = nullptr;
     // A statement taken from the cache was prepared after the last field was added (every
     // ALTER moves the schema's generation): one that touched a pending table made its pass then.
-    auto& reciente = recientes_[(reinterpret_cast<std::uintptr_t>(sql.constData()) >> 4) % RecientesN];
+    // Two places for each address: texts that meet in one place do not push each other out.
+    auto* par = &recientes_[2 * (lugar_reciente(sql.constData()) % (RecientesN / 2))];
+    const auto es = [&sql](const std::pair<const QString*, EnCache*>& r) {
+        return r.first && r.first->constData() == sql.constData() && r.first->size() == sql.size();
+    };
     EnCache* e = nullptr;
-    if (reciente.first && reciente.first->constData() == sql.constData() &&
-        reciente.first->size() == sql.size()) {
-        e = reciente.second;
+    if (es(par[0])) {
+        e = par[0].second;
+    } else if (es(par[1])) {
+        e = par[1].second;
+        std::swap(par[0], par[1]);
     } else {
         const auto it = cache_.find(sql);
         if (it != cache_.end()) {
             e = &it->second;
-            reciente = {&it->first, e};
+            recuerda_reciente(&it->first, e);
         }
     }
     if (e && !e->en_uso && e->generacion != generacion_esquema_) {
@@ -323,7 +329,7 @@ SentenciaEnCache* Conexion::prepara(const QString& sql, sqlite3_stmt*& privada) 
         // counts its own change at preparation).
         n.generacion = generacion_esquema_;
         n.en_uso = true;
-        recientes_[(reinterpret_cast<std::uintptr_t>(it->first.constData()) >> 4) % RecientesN] = {&it->first, &n};
+        recuerda_reciente(&it->first, &n);
         return &n;
     }
     privada = st;  // the cached one is busy (a nested use): this one is the caller's own

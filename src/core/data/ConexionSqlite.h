@@ -304,6 +304,16 @@ private:
     static constexpr std::size_t RecientesN = 64;
     std::array<std::pair<const QString*, EnCache*>, RecientesN> recientes_{};
     void olvida_recientes() { recientes_.fill({nullptr, nullptr}); }
+    static std::size_t lugar_reciente(const void* texto) {
+        const auto a = reinterpret_cast<std::uintptr_t>(texto);
+        return static_cast<std::size_t>((a >> 4) ^ (a >> 12));
+    }
+    // The last one taken first in its two places; the older of the two goes.
+    void recuerda_reciente(const QString* texto, EnCache* e) {
+        auto* par = &recientes_[2 * (lugar_reciente(texto->constData()) % (RecientesN / 2))];
+        par[1] = par[0];
+        par[0] = {texto, e};
+    }
     std::map<QString, std::shared_ptr<const DefTabla>> definiciones_;
     // The same definitions by the name exactly as asked for: found without making it lower case.
     std::unordered_map<QString, std::shared_ptr<const DefTabla>> por_nombre_;

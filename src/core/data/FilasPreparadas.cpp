@@ -33,7 +33,13 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         // the same without comparing them.
         std::shared_ptr<const DefTabla> def;
     };
-    thread_local std::unordered_map<QString, Posiciones> hechas;
+    // By table and list, without a text made of both: every invoice of a run asks for several.
+    struct Clave {
+        std::size_t operator()(const std::pair<QString, QString>& k) const noexcept {
+            return qHash(k.first) ^ (qHash(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    thread_local std::unordered_map<std::pair<QString, QString>, Posiciones, Clave> hechas;
     thread_local std::vector<int> ninguna;
     // The connection's own definition, not a copy of it.
     const auto def = bd.conexion()->definicion(tabla);
@@ -41,7 +47,7 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
         ninguna.assign(static_cast<std::size_t>(campos().size()), -1);
         return ninguna;
     }
-    Posiciones& p = hechas[tabla + QChar(0x1F) + clave];
+    Posiciones& p = hechas[{tabla, clave}];
     if (p.def == def && !p.posiciones.empty()) return p.posiciones;
     bool igual = p.campos_tabla.size() == def->Campos.size() && !p.posiciones.empty();
     for (std::size_t i = 0; igual && i < def->Campos.size(); ++i)
@@ -56,6 +62,26 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
     p.posiciones.clear();
     for (const QString& c : campos()) p.posiciones.push_back(def->posicion_campo(c));
     return p.posiciones;
+}
+
+MarcaEscrituras::MarcaEscrituras(BaseDatos& bd) {
+    const auto& c = bd.conexion();
+    c_ = c;
+    id_ = c.get();
+    // Every row written, by a statement or a trigger of this connection, counts.
+    cambios_ = sqlite3_total_changes64(c->h());
+    generacion_ = c->generacion_esquema();
+}
+
+bool MarcaEscrituras::misma(const MarcaEscrituras& o) const {
+    const auto a = c_.lock(), b = o.c_.lock();
+    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_;
+}
+
+qint64 version_datos_ajena(BaseDatos& bd) {
+    static const QString sql = QStringLiteral("PRAGMA data_version");
+    Sentencia s(*bd.conexion(), sql);
+    return s.paso() ? s.entero(0) : -1;
 }
 
 namespace {
@@ -378,8 +404,16 @@ const T& contenido(const QVariant& v) {
 // The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
 // as equal); false for any type not told apart here.
 bool mismo_valor(const QVariant& a, const QVariant& b) {
-    const int t = a.typeId();
-    if (t != b.typeId()) return false;
+    // The same type's description: its id read in place (a bulk run compares every column of every
+    // row); else the ids compared as QVariant gives them.
+    const QtPrivate::QMetaTypeInterface* ta = a.data_ptr().typeInterface();
+    int t = 0;
+    if (ta == b.data_ptr().typeInterface()) {
+        t = QMetaType(ta).id();
+    } else {
+        t = a.typeId();
+        if (t != b.typeId()) return false;
+    }
     switch (t) {
         case QMetaType::UnknownType:
             return true;
@@ -468,6 +502,42 @@ bool leido_libre(const QVariant& almacen, const DefCampo& f, QVariant& leido) {
     if (f.Tipo == TipoCampo::FechaHora) return false;
     leido = detalle::de_almacen(almacen, f.Tipo);
     return true;
+}
+
+// What the conversions above make of the kinds a bulk run binds most (a whole number into a
+// whole-number field, a text into a text field that holds it, a real into a real field), made
+// straight: the same stored and read values. False for anything else, left to the conversions
+// (a value out of range or too long among them: they refuse it).
+bool convierte_directo(const QVariant& v, const DefCampo& f, QVariant& almacen, QVariant& leido) {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+        case QMetaType::Int: {
+            const int x = contenido<int>(v);
+            const bool cabe = f.Tipo == TipoCampo::Largo ||
+                              (f.Tipo == TipoCampo::Entero && x >= -32768 && x <= 32767) ||
+                              (f.Tipo == TipoCampo::Byte && x >= 0 && x <= 255);
+            if (!cabe) return false;
+            almacen = QVariant(static_cast<qlonglong>(x));
+            leido = QVariant(x);
+            return true;
+        }
+        case QMetaType::QString: {
+            const QString& t = contenido<QString>(v);
+            if (f.Tipo == TipoCampo::Memo || (f.Tipo == TipoCampo::Texto && (f.Tamano <= 0 || t.size() <= f.Tamano))) {
+                almacen = QVariant(t);
+                leido = almacen;
+                return true;
+            }
+            return false;
+        }
+        case QMetaType::Double:
+            if (f.Tipo != TipoCampo::Doble && f.Tipo != TipoCampo::Simple) return false;
+            almacen = QVariant(contenido<double>(v));
+            leido = almacen;
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -576,9 +646,12 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 u.incierto = !leido_libre(u.almacen, f, u.leido);
             } else {
                 // As InsercionFilas stores it; the row then reads back what the stored value reads as.
-                const QVariant leido = detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
-                u.almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
-                u.leido = detalle::de_almacen(u.almacen, f.Tipo);
+                if (!convierte_directo(v, f, u.almacen, u.leido)) {
+                    const QVariant leido =
+                        detalle::de_almacen(detalle::a_almacen(v, f.Tipo, f.Tamano, f.Nombre), f.Tipo);
+                    u.almacen = detalle::a_almacen(leido, f.Tipo, f.Tamano, f.Nombre);
+                    u.leido = detalle::de_almacen(u.almacen, f.Tipo);
+                }
                 u.incierto = false;
             }
             u.utf8.clear();
@@ -689,7 +762,13 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
         for (const qint64 n : p.numerados) sqlite3_bind_int64(s.st(), ++i, n);
         if (p.hash >= 0) {
             const DefCampo& h = p.def->Campos[static_cast<std::size_t>(p.hash)];
-            s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
+            // A seal's 32 digits into a text field that holds them: bound as the text they are.
+            char digitos[32];
+            const bool cabe = h.Tipo == TipoCampo::Memo || (h.Tipo == TipoCampo::Texto && (h.Tamano <= 0 || h.Tamano >= 32));
+            if (cabe && sello.size() == 32 && detalle::copia_ascii(sello, digitos))
+                sqlite3_bind_text64(s.st(), ++i, digitos, 32, SQLITE_TRANSIENT, SQLITE_UTF8);
+            else
+                s.enlaza(++i, detalle::a_almacen(sello, h.Tipo, h.Tamano, h.Nombre));
         }
         s.ejecuta();
         rowid = sqlite3_last_insert_rowid(c->h());

@@ -42,6 +42,25 @@ bool tabla_tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo
 const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, const QString& clave,
                                           const std::function<QStringList()>& campos);
 
+// A connection's own writes and schema as they stand, to tell later whether it has changed
+// anything since (the same marks: it has written no row and altered no table). Marks of another
+// connection, or of one closed since, are never the same.
+class MarcaEscrituras {
+public:
+    MarcaEscrituras() = default;
+    explicit MarcaEscrituras(BaseDatos& bd);
+    bool misma(const MarcaEscrituras& o) const;
+
+private:
+    std::weak_ptr<const void> c_;
+    const void* id_ = nullptr;
+    qint64 cambios_ = -1;
+    int generacion_ = -1;
+};
+// The file's data version as the connection sees it (PRAGMA data_version): moved by every commit
+// of another connection, never by its own.
+qint64 version_datos_ajena(BaseDatos& bd);
+
 // The rows of a query read whole, typed as a recordset gives them, with the result's column names.
 struct FilasLeidas {
     QStringList columnas;
@@ -75,6 +94,10 @@ QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QV
 // The same as 32 ASCII digits.
 void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
                        char (&hex)[32]);
+// The same with each new value's piece of the seal's text made already (detalle::anade_texto_valor
+// of it), for many rows changed alike; the positions in ascending order.
+void sello_con_piezas(const TextoSelloFila& t, std::initializer_list<std::pair<int, std::string_view>> piezas,
+                      const QString& cola, char (&hex)[32]);
 
 // A value bound as it is to a change run many times over: a whole number, or (`texto` given) a
 // text of `largo` bytes of UTF-8; what Execute binds for a yes/no, a number and a text.

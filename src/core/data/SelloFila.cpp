@@ -126,6 +126,7 @@ public:
     std::size_t tam() const { return b_.size(); }
     const std::string& hecho() const { return b_; }
     void anade(const std::string& t, std::size_t desde, std::size_t cuantos) { b_.append(t, desde, cuantos); }
+    void anade(std::string_view t) { b_.append(t); }
 
     void texto(const QString& s) {
         // Plain ASCII is copied as it is; anything else takes the whole text's UTF-8 instead.
@@ -497,6 +498,24 @@ void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVari
         s.anade(t.texto, desde, a - desde);
         s.valor(v);
         s.separador();
+        desde = b;
+    }
+    s.anade(t.texto, desde, t.texto.size() - desde);
+    s.sello(cola, hex);
+}
+
+void sello_con_piezas(const TextoSelloFila& t, std::initializer_list<std::pair<int, std::string_view>> piezas,
+                      const QString& cola, char (&hex)[32]) {
+    TextoSello s;
+    std::size_t desde = 0;
+    for (const auto& [i, pieza] : piezas) {
+        if (i < 0 || static_cast<std::size_t>(i) + 1 >= t.limites.size()) continue;
+        const std::size_t a = t.limites[static_cast<std::size_t>(i)], b = t.limites[static_cast<std::size_t>(i) + 1];
+        // As sello_con_cambios: the omitted value has no piece; a position given twice takes its
+        // first value.
+        if (a == b || a < desde) continue;
+        s.anade(t.texto, desde, a - desde);
+        s.anade(pieza);
         desde = b;
     }
     s.anade(t.texto, desde, t.texto.size() - desde);

@@ -57,4 +57,14 @@ QString QuitarCaracteres(const QString& texto, const QString& caracteres) {
     return s;
 }
 
+QString con_ceros(qint32 numero, int ancho) {
+    if (numero < 0 || ancho < 1 || ancho > 10) return QStringLiteral("%1").arg(numero, ancho, 10, QLatin1Char('0'));
+    char16_t c[10];
+    int i = ancho;
+    for (; i > 0; numero /= 10) c[--i] = static_cast<char16_t>(u'0' + numero % 10);
+    // Digits left over: the number is wider than the field.
+    if (numero > 0) return QString::number(numero) + QString(reinterpret_cast<const QChar*>(c), ancho);
+    return QString(reinterpret_cast<const QChar*>(c), ancho);
+}
+
 }  // namespace tarnex

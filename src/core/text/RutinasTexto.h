@@ -36,4 +36,9 @@ QString texto_entre_parentesis(const QString& texto);
 // The text without any of the given characters (exact comparison, case counts).
 QString QuitarCaracteres(const QString& texto, const QString& caracteres);
 
+// The number in `ancho` digits with leading zeros, as QString::arg(numero, ancho, 10, '0') writes
+// it (a negative or longer number too). The document numbers' parts are written with it many times
+// over in a run.
+QString con_ceros(qint32 numero, int ancho);
+
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "documents/modelo/CamposDocumento.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "core/text/RutinasTexto.h"
 #include "core/text/Formato.h"
 
 #include <cmath>
@@ -157,11 +158,14 @@ void fija_texto_campo(Documento& d, Campo campo, const QString& texto) {
 }
 
 QString texto_serie(const Documento& d) {
-    return QStringLiteral("%1").arg(d.numero, 7, 10, QLatin1Char('0')).left(2);
+    // The seven digits' first two and last five, written apart.
+    if (d.numero >= 0 && d.numero <= 9999999) return con_ceros(d.numero / 100000, 2);
+    return con_ceros(d.numero, 7).left(2);
 }
 
 QString texto_contador(const Documento& d) {
-    return QStringLiteral("%1").arg(d.numero, 7, 10, QLatin1Char('0')).right(5);
+    if (d.numero >= 0 && d.numero <= 9999999) return con_ceros(d.numero % 100000, 5);
+    return con_ceros(d.numero, 7).right(5);
 }
 
 void lee_cabecera(Documento& d, const QVariantMap& fila) {

@@ -1,6 +1,7 @@
 #include "documents/modelo/Documento.h"
 
 #include "core/data/Recordset.h"
+#include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
 
 namespace tarnex {
@@ -20,7 +21,7 @@ QDate fecha(const QVariant& v) {
 
 LineaDocumento LineaDocumento::de_albaran(qint32 albaran) {
     LineaDocumento l;
-    l.articulo = QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
+    l.articulo = QStringLiteral("ALBARAN") + con_ceros(albaran, 7);
     return l;
 }
 

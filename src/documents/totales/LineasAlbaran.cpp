@@ -5,6 +5,8 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 
+#include <algorithm>
+
 namespace tarnex {
 
 QString tipo_linea(const QString& articulo) {
@@ -21,6 +23,15 @@ bool es_linea_albaran(const QVariant& articulo) {
 
 qint32 numero_de_linea_albaran(const QString& articulo) {
     if (articulo.size() < 7) return 0;
+    // "ALBARAN" and the digits, as the invoices of notes write them, read in place: an invoice's
+    // total takes every line's number.
+    const QStringView cifras = QStringView(articulo).mid(articulo.at(6).isDigit() ? 6 : 7);
+    if (!cifras.isEmpty() && cifras.size() <= 9 &&
+        std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint32 n = 0;
+        for (QChar c : cifras) n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     const QString resto = articulo.mid(6);
     if (resto.at(0).isDigit()) return a_largo(resto);
     return a_largo(articulo.mid(7));

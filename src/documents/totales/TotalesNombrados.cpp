@@ -50,40 +50,74 @@ struct ValorNombrado {
     bool porcentaje = false;
 };
 
-// The value of a name in the document's currency, from the breakdown alone.
-ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre) {
+} // namespace
+
+// The names with a figure of their own; every other one (the per-rate names, the unknown ones) is
+// matched by its text at each call, as the company's rates stand then.
+enum class NombreTotal::Clave : unsigned char {
+    SumaTrabajos, SumaMateriales, ImporteComision, SumaBruto, DtosLineales, BrutoMenosDto, DtoPPCalculado,
+    ImporteDtoPP, SumaNeto, BaseImponible, NoSujeto, ImporteIVA, ImporteRE, Gastos, Portes, Retencion,
+    ImporteRetencion, Total, PorTexto
+};
+
+namespace {
+
+NombreTotal::Clave clave_de(const QString& nombre) {
+    using C = NombreTotal::Clave;
+    static const std::pair<const char*, C> fijos[] = {
+        {"Suma Trabajos", C::SumaTrabajos},     {"Suma Materiales", C::SumaMateriales},
+        {"Importe Comision", C::ImporteComision}, {"Suma Bruto", C::SumaBruto},
+        {"Dtos. Lineales", C::DtosLineales},    {"Bruto menos Dto.Lin.", C::BrutoMenosDto},
+        {"Dto. PP. Calculado", C::DtoPPCalculado}, {"Importe Dto. PP", C::ImporteDtoPP},
+        {"Suma Neto", C::SumaNeto},             {"Base Imponible", C::BaseImponible},
+        {"Importe No Sujeto", C::NoSujeto},     {"Importe IVA", C::ImporteIVA},
+        {"Importe RE", C::ImporteRE},           {"Gastos", C::Gastos},
+        {"Portes", C::Portes},                  {"% IRPF", C::Retencion},
+        {"Retencion", C::Retencion},            {"% Retencion", C::Retencion},
+        {"Importe IRPF", C::ImporteRetencion},  {"Importe Retencion", C::ImporteRetencion},
+        {"Total", C::Total}};
+    for (const auto& [texto, clave] : fijos)
+        if (nombre == QLatin1String(texto)) return clave;
+    return C::PorTexto;
+}
+
+// The value of a name in the document's currency, from the breakdown alone (`nombre` is read only
+// for a name without a figure of its own).
+ValorNombrado valor_por_nombre(const TotalesDocumento& t, NombreTotal::Clave clave, const QString& nombre) {
+    using C = NombreTotal::Clave;
     const EstadoPrograma& e = estado();
-    const int eur = e.DecEuros;
-    const Importe bruto_dto = t.bruto - t.dtos_lineales;
     constexpr int k7 = formato::CincoDecimales;
     constexpr int k6 = formato::SumasDocumento;
 
-    if (nombre == QLatin1String("Suma Trabajos")) return {t.trabajos, k7};
-    if (nombre == QLatin1String("Suma Materiales")) return {t.materiales, k7};
-    if (nombre == QLatin1String("Importe Comision")) return {t.comision, k7};
-    if (nombre == QLatin1String("Suma Bruto")) return {t.bruto, k7};
-    if (nombre == QLatin1String("Dtos. Lineales")) return {t.dtos_lineales, k6};
-    if (nombre == QLatin1String("Bruto menos Dto.Lin.")) return {bruto_dto, k7};
-    // Unrounded: the display rounds it once to its five decimals.
-    if (nombre == QLatin1String("Dto. PP. Calculado")) return {porcentaje_dto_pp(t), k7, true};
-    if (nombre == QLatin1String("Importe Dto. PP")) return {t.dto_pp, k6};
-    if (nombre == QLatin1String("Suma Neto")) return {t.neto, k7};
-    if (nombre == QLatin1String("Base Imponible")) return {t.base_imponible, k7};
-    if (nombre == QLatin1String("Importe No Sujeto")) return {t.no_sujeto, k7};
-    if (nombre == QLatin1String("Importe IVA")) {
-        Importe s;
-        for (const TramoImpuesto& tr : t.tramos) s += tr.cuota_iva.redondeado(eur);
-        return {s, k6};
+    switch (clave) {
+        case C::SumaTrabajos: return {t.trabajos, k7};
+        case C::SumaMateriales: return {t.materiales, k7};
+        case C::ImporteComision: return {t.comision, k7};
+        case C::SumaBruto: return {t.bruto, k7};
+        case C::DtosLineales: return {t.dtos_lineales, k6};
+        case C::BrutoMenosDto: return {t.bruto - t.dtos_lineales, k7};
+        // Unrounded: the display rounds it once to its five decimals.
+        case C::DtoPPCalculado: return {porcentaje_dto_pp(t), k7, true};
+        case C::ImporteDtoPP: return {t.dto_pp, k6};
+        case C::SumaNeto: return {t.neto, k7};
+        case C::BaseImponible: return {t.base_imponible, k7};
+        case C::NoSujeto: return {t.no_sujeto, k7};
+        case C::ImporteIVA: {
+            Importe s;
+            for (const TramoImpuesto& tr : t.tramos) s += tr.cuota_iva.redondeado(e.DecEuros);
+            return {s, k6};
+        }
+        case C::ImporteRE: return {t.re, k6};
+        case C::Gastos: return {t.gastos, k6};
+        case C::Portes: return {t.portes, k6};
+        case C::Retencion:
+            // The header's value at the discount decimals (with SIGAUS, the levy it holds).
+            return {a_importe(t.RetencionCabecera, decimales_formato(formato::Descuento)), k7, true};
+        case C::ImporteRetencion: return {t.retencion, k7};
+        // The total the document shows: the breakdown's, at the document-total decimals.
+        case C::Total: return {t.total.redondeado(e.DecTotalDocumento), formato::TotalDocumento};
+        case C::PorTexto: break;
     }
-    if (nombre == QLatin1String("Importe RE")) return {t.re, k6};
-    if (nombre == QLatin1String("Gastos")) return {t.gastos, k6};
-    if (nombre == QLatin1String("Portes")) return {t.portes, k6};
-    if (nombre == QLatin1String("% IRPF") || nombre == QLatin1String("Retencion") ||
-        nombre == QLatin1String("% Retencion"))
-        // The header's value at the discount decimals (with SIGAUS, the levy it holds).
-        return {a_importe(t.RetencionCabecera, decimales_formato(formato::Descuento)), k7, true};
-    if (nombre == QLatin1String("Importe IRPF") || nombre == QLatin1String("Importe Retencion"))
-        return {t.retencion, k7};
     // Names built from the company's rates: the five bases, the five taxes, the five surcharges.
     // The first slot s whose "<prefijo><rate>%" is the name, or -1.
     auto tasa_nombrada = [&nombre](QLatin1String prefijo, const std::array<double, 5>& tasas) {
@@ -112,9 +146,11 @@ ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre)
             if (tr.tipo_re != 0 && mismo_simple(tr.tipo_re, e.TiposRE[s])) v += tr.cuota_re;
         return {v, k7};
     }
-    // The total the document shows: the breakdown's, at the document-total decimals.
-    if (nombre == QLatin1String("Total")) return {t.total.redondeado(e.DecTotalDocumento), formato::TotalDocumento};
     return {t.total, k7};
+}
+
+ValorNombrado valor_por_nombre(const TotalesDocumento& t, const QString& nombre) {
+    return valor_por_nombre(t, clave_de(nombre), nombre);
 }
 
 // An amount of currency `moneda` in the main currency; nothing when that is neither 1 nor 2.
@@ -134,10 +170,10 @@ std::optional<Importe> en_principal(const Importe& v, qint16 moneda) {
 // The named value in the main currency, unrounded (the percentages as they are). With the euro as
 // main currency a document in the other one is taken by the breakdown's one conversion, so that
 // every euro figure of it (listings, links, books, fiscal files) is the same.
-std::optional<ValorNombrado> nombrado(const TotalesDocumento& t, const QString& nombre) {
+std::optional<ValorNombrado> nombrado(const TotalesDocumento& t, NombreTotal::Clave clave, const QString& nombre) {
     if (estado().MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas)
-        return valor_por_nombre(totales_en_euros(t), nombre);
-    ValorNombrado v = valor_por_nombre(t, nombre);
+        return valor_por_nombre(totales_en_euros(t), clave, nombre);
+    ValorNombrado v = valor_por_nombre(t, clave, nombre);
     if (v.porcentaje) return v;
     const std::optional<Importe> c = en_principal(v.valor, t.MonedaDocumento);
     if (!c) return std::nullopt;
@@ -256,14 +292,22 @@ QString total_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa&
 }
 
 QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool formateado) {
-    const std::optional<ValorNombrado> v = nombrado(t, nombre);
+    const std::optional<ValorNombrado> v = nombrado(t, clave_de(nombre), nombre);
     if (!v) return {};
     if (!formateado) return texto_plano(v->valor.a_doble());
     return formatea(mostrado(t, *v), v->tipo);
 }
 
+NombreTotal::NombreTotal(QString nombre) : texto_(std::move(nombre)), clave_(clave_de(texto_)) {}
+
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const NombreTotal& nombre, bool redondeado) {
+    const std::optional<ValorNombrado> v = nombrado(t, nombre.clave_, nombre.texto_);
+    if (!v) return std::nullopt;
+    return redondeado ? mostrado(t, *v) : v->valor;
+}
+
 std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado) {
-    const std::optional<ValorNombrado> v = nombrado(t, nombre);
+    const std::optional<ValorNombrado> v = nombrado(t, clave_de(nombre), nombre);
     if (!v) return std::nullopt;
     return redondeado ? mostrado(t, *v) : v->valor;
 }
@@ -279,11 +323,13 @@ Importe importe_nombrado_documento(const TotalesDocumento& t, const QString& nom
 }
 
 Importe total_documento_mostrado(const TotalesDocumento& t) {
-    return importe_nombrado_documento(t, QStringLiteral("Total"));
+    static const QString total = QStringLiteral("Total");
+    return mostrado_documento(t, valor_por_nombre(t, NombreTotal::Clave::Total, total));
 }
 
 Importe total_mostrado(const TotalesDocumento& t) {
-    return importe_nombrado(t, QStringLiteral("Total")).value_or(Importe());
+    static const NombreTotal total(QStringLiteral("Total"));
+    return importe_nombrado(t, total).value_or(Importe());
 }
 
 ImportesLista importes_lista(const TotalesDocumento& t) {

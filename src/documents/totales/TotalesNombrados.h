@@ -32,6 +32,20 @@ QString total_nombrado(const TotalesDocumento& t, const QString& nombre, bool fo
 // code that needs the number: never parse the text back. Nothing when the main currency is
 // neither 1 nor 2 (the percentage names aside).
 std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const QString& nombre, bool redondeado = true);
+// A name looked up once, for code that takes the same names of many documents: importe_nombrado
+// of it gives what importe_nombrado of its text gives.
+class NombreTotal {
+public:
+    explicit NombreTotal(QString nombre);
+    const QString& texto() const { return texto_; }
+    enum class Clave : unsigned char;
+
+private:
+    friend std::optional<Importe> importe_nombrado(const TotalesDocumento&, const NombreTotal&, bool);
+    QString texto_;
+    Clave clave_;
+};
+std::optional<Importe> importe_nombrado(const TotalesDocumento& t, const NombreTotal& nombre, bool redondeado = true);
 // The document's "Total" as it shows in the main currency; 0 when that is neither 1 nor 2.
 Importe total_mostrado(const TotalesDocumento& t);
 // What a list of pending documents takes of each: importe_nombrado, unrounded, of "Suma Neto",

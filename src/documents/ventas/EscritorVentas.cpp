@@ -331,6 +331,9 @@ public:
                                const std::function<void()>& fallo_prueba) const override {
         if (!nuevo) return con_estado(Estado::Rechazado, d.numero, QStringLiteral("Imposible modificar una factura."));
         const ClaseDocumento& clase = *d.clase;
+        // A run writes one invoice after another: the receipts' plan reads the payment method and
+        // the company's town once (the rows are written first, so that the file is held).
+        const LecturasEntreDocumentos lecturas(bd);
         bool sellada = false;
         std::optional<NotaEnMano> en_mano;
         escritura_de(clase).escribe(bd, d, f_, sellada, en_mano);
@@ -446,14 +449,20 @@ bool marca_bloque_en_mano(BaseDatos& bd, const std::vector<qint32>& albaranes, c
     // made once for the block: only the seal and the note change.
     const QByteArray marca = texto.toUtf8();
     const EnlaceDirecto si{1}, documento{0, marca.constData(), static_cast<std::size_t>(marca.size())};
-    const QVariant facturado(true), en_documento(texto);
+    // The two values' pieces of the seal's text, the same for every note of the block.
+    std::string si_texto, documento_texto;
+    detalle::anade_texto_valor(si_texto, QVariant(true));
+    detalle::anade_texto_valor(documento_texto, QVariant(texto));
     char hex[32];
     for (std::size_t i = 0; i < albaranes.size(); ++i) {
         const SellosNota& s = *sellos[i];
         long cambiadas = 0;
         if (s.sellada) {
             // The header's seal text with the two values the mark writes.
-            sello_con_cambios(s.cabecera, {{s.facturado, facturado}, {s.documento, en_documento}}, s.lineas, hex);
+            if (s.facturado <= s.documento)
+                sello_con_piezas(s.cabecera, {{s.facturado, si_texto}, {s.documento, documento_texto}}, s.lineas, hex);
+            else
+                sello_con_piezas(s.cabecera, {{s.documento, documento_texto}, {s.facturado, si_texto}}, s.lineas, hex);
             cambiadas = ejecuta_enlazados(bd, con_sello, {si, documento, {0, hex, sizeof hex}, {albaranes[i]}});
         } else {
             cambiadas = ejecuta_enlazados(bd, sin_sello, {si, documento, {albaranes[i]}});

@@ -35,13 +35,8 @@ const QString& TipoAlbaran = documentos::AlbaranesVenta;
 // A note written before the flag had a value counts as pending.
 const QString Pendiente = QStringLiteral("([Facturado] = 0 OR [Facturado] IS NULL)");
 
-QString siete(qint32 n) {
-    if (n < 0 || n > 9999999) return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
-    // The digits written straight: a walk's start makes this for every pending note.
-    char16_t c[7];
-    for (int i = 6; i >= 0; --i, n /= 10) c[i] = static_cast<char16_t>(u'0' + n % 10);
-    return QString(reinterpret_cast<const QChar*>(c), 7);
-}
+// A walk's start makes this for every pending note.
+QString siete(qint32 n) { return con_ceros(n, 7); }
 
 // "?, ?, ?" for the notes, bound one by one.
 QString marcas(std::size_t n) {

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <exception>
 
 namespace tarnex {
 
@@ -124,13 +125,17 @@ const QStringList& campos_forma_pago() {
     }();
     return c;
 }
-// And of the client or supplier: the two pay days, then the bank.
+// And of the client or supplier: the two pay days, then the bank, then the bank's address (which
+// the receipts' writer takes of the same row: one read serves both).
 const QStringList& campos_tercero() {
     static const QStringList c{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2"), QStringLiteral("Banco"),
                                QStringLiteral("Domicilio Banco"), QStringLiteral("Entidad"), QStringLiteral("Sucursal"),
-                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN")};
+                               QStringLiteral("DC"), QStringLiteral("Cuenta"), QStringLiteral("IBAN"),
+                               QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
+                               QStringLiteral("Provincia Banco")};
     return c;
 }
+constexpr int kDomicilioBanco = 9;  // where the bank's address starts in that list
 
 // One row of a table by its `Codigo`, the fields asked for that the table has, each typed as a
 // recordset gives it (a field the table lacks reads Null and `tiene` says so).
@@ -142,7 +147,59 @@ struct FilaCampos {
     bool tiene(int i) const { return posiciones[static_cast<std::size_t>(i)] >= 0; }
     const QString& campo(int i) const { return (*campos)[i]; }
 };
+// What a scope of LecturasEntreDocumentos keeps on its thread, from one scope to the next.
+struct LecturasGuardadas {
+    bool activa = false;
+    const void* conexion = nullptr;  // the scope's, while it is open
+    bool mirada = false;             // the data version was looked at in this scope
+    qint64 version = -1;             // the data version the rows below were read at
+    MarcaEscrituras al_acabar;       // the connection's own writes when the last scope ended
+    // The last row read of each list of fields of a table, and its code: a run's invoices share
+    // their payment method, each has a client of its own.
+    std::map<std::pair<const QStringList*, QString>, std::pair<qint32, FilaCampos>> filas;
+    std::optional<QVariant> lugar;
+    void olvida() {
+        filas.clear();
+        lugar.reset();
+        version = -1;
+    }
+};
+
+LecturasGuardadas& lecturas_guardadas() {
+    thread_local LecturasGuardadas g;
+    return g;
+}
+
+// The open scope's reads for `bd`; none outside a scope or for another connection.
+LecturasGuardadas* lecturas_de(BaseDatos& bd) {
+    LecturasGuardadas& g = lecturas_guardadas();
+    if (!g.activa || g.conexion != bd.conexion().get()) return nullptr;
+    if (!g.mirada) {
+        // Another connection's commit since the rows were read: read them again.
+        const qint64 v = version_datos_ajena(bd);
+        if (v != g.version) {
+            g.olvida();
+            g.version = v;
+        }
+        g.mirada = true;
+    }
+    return &g;
+}
+
+FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo);
+
 FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
+    LecturasGuardadas* g = lecturas_de(bd);
+    if (!g) return lee_campos_de(bd, tabla, campos, codigo);
+    auto& [leido, fila] = g->filas[{&campos, tabla}];
+    if (!fila.campos || leido != codigo) {
+        fila = lee_campos_de(bd, tabla, campos, codigo);
+        leido = codigo;
+    }
+    return fila;
+}
+
+FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
     FilaCampos f;
     f.campos = &campos;
     // Each list is a constant of its own: its address names it. The statement of these fields,
@@ -239,6 +296,33 @@ std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& f
 std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
                                                  const QString& cliente, const Importe& total) {
     return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString());
+}
+
+LecturasEntreDocumentos::LecturasEntreDocumentos(BaseDatos& bd) : bd_(bd) {
+    LecturasGuardadas& g = lecturas_guardadas();
+    if (g.activa) return;
+    propia_ = true;
+    excepciones_ = std::uncaught_exceptions();
+    // This connection wrote something since the last scope ended (or it is another one): nothing
+    // read before serves.
+    if (!g.al_acabar.misma(MarcaEscrituras(bd))) g.olvida();
+    g.activa = true;
+    g.conexion = bd.conexion().get();
+    g.mirada = false;
+}
+
+LecturasEntreDocumentos::~LecturasEntreDocumentos() {
+    if (!propia_) return;
+    LecturasGuardadas& g = lecturas_guardadas();
+    g.activa = false;
+    g.conexion = nullptr;
+    // Left by an error: nothing is kept.
+    if (std::uncaught_exceptions() > excepciones_ || !bd_.abierta()) {
+        g.olvida();
+        g.al_acabar = MarcaEscrituras();
+        return;
+    }
+    g.al_acabar = MarcaEscrituras(bd_);
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
@@ -379,19 +463,23 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                                   const std::vector<Vencimiento>& plan) const {
     if (plan.empty()) return;
     const EstadoPrograma& e = estado();
-    const QString lugar = formatea(bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1")));
+    const auto poblacion = [&bd] {
+        return bd.valor_consulta(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa] LIMIT 1"));
+    };
+    LecturasGuardadas* guardadas = lecturas_de(bd);
+    if (guardadas && !guardadas->lugar) guardadas->lugar = poblacion();
+    const QString lugar = formatea(guardadas ? *guardadas->lugar : poblacion());
     const qint32 cliente = r.cliente;
-    // The client's bank address, in one keyed read of its three fields; a field the table lacks
-    // gives the empty text.
+    // The client's bank address, from the keyed read of the fields the receipts' plan takes of the
+    // client (the plan's own row, within an invoice of a run); a field the table lacks gives the
+    // empty text.
     QString cp, pob, prov;
     try {
-        static const QStringList domicilio{QStringLiteral("Codigo Postal Banco"), QStringLiteral("Poblacion Banco"),
-                                           QStringLiteral("Provincia Banco")};
-        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), domicilio, cliente);
+        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente);
         if (f.hay) {
-            cp = formatea(f.valores[0]);
-            pob = formatea(f.valores[1]);
-            prov = formatea(f.valores[2]);
+            cp = formatea(f.valores[kDomicilioBanco]);
+            pob = formatea(f.valores[kDomicilioBanco + 1]);
+            prov = formatea(f.valores[kDomicilioBanco + 2]);
         }
     } catch (const std::exception&) {
         // No client record to read: no bank address.

@@ -74,6 +74,27 @@ std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, cons
                                                  const QString& cliente, const Importe& total);
 // The next free number of a dues table.
 qint32 siguiente_numero_recibo(const QString& tabla_recibos);
+
+// While one lives on the thread, the receipts' plans and writes on `bd` take what they read of the
+// tables they never write (the payment method, the client's pay days and bank, the company's town)
+// from what they read for an earlier document: a run that writes one invoice after another reads
+// them once. What was read serves while this connection has written nothing between the end of
+// the scope it was read in and the start of this one, and no other connection has committed since
+// (SQLite's data version, looked at the first time this scope reads): made inside each document's
+// transaction, once its first row is written, when no other connection can write any more.
+// Scopes nested in one do nothing of their own.
+class LecturasEntreDocumentos {
+public:
+    explicit LecturasEntreDocumentos(BaseDatos& bd);
+    ~LecturasEntreDocumentos();
+    LecturasEntreDocumentos(const LecturasEntreDocumentos&) = delete;
+    LecturasEntreDocumentos& operator=(const LecturasEntreDocumentos&) = delete;
+
+private:
+    BaseDatos& bd_;
+    bool propia_ = false;
+    int excepciones_ = 0;
+};
 // Brings the amounts in line with the total (the last row takes the difference).
 void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total);
 // "Suma Recibos:" and "Pendiente Cobro:" texts, in the main currency.

@@ -19,6 +19,7 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "masters/articles/MovimientosStock.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -74,11 +75,14 @@ qint32 numero_documento(const QString& serie, const QString& contador) {
 }
 
 QString serie_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).left(2);
+    // The seven digits' first two and last five, written apart.
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero / 100000, 2);
+    return con_ceros(numero, 7).left(2);
 }
 
 QString contador_de(qint32 numero) {
-    return QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')).right(5);
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero % 100000, 5);
+    return con_ceros(numero, 7).right(5);
 }
 
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
@@ -178,32 +182,55 @@ void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
         for (const auto& p : propias) c << p.first;
         return c;
     });
-    columnas.clear();
-    valores.clear();
-    // The table's position of each column given so far, in the order given.
-    std::vector<int> dadas;
-    std::size_t i = 0;
-    auto fija = [&](const QString& c, const QVariant& v) {
-        const int p = i < posiciones.size() ? posiciones[i] : -1;
-        ++i;
-        if (p < 0) return;
-        for (std::size_t j = 0; j < dadas.size(); ++j)
-            if (dadas[j] == p) {
-                valores[static_cast<qsizetype>(j)] = v;
-                return;
-            }
-        dadas.push_back(p);
-        columnas << c;
-        valores << v;
-    };
-    fija(kNumero, d.numero);
-    fija(QStringLiteral("Moneda"), moneda_nueva(d));
-    fija(QStringLiteral("Aplicar Comision"), d.aplicar_comision);
-    fija(QStringLiteral("Realizado por"), estado().UsuarioActual);
-    fija(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
+    // The values in the order of setting (the names in the same order below).
+    QVariantList dados;
+    dados.reserve(posiciones.size());
+    dados << d.numero << moneda_nueva(d) << d.aplicar_comision << estado().UsuarioActual
+          << (d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
     for (const CampoTabla& f : campos_documento(*d.clase))
-        if (escrito(f)) fija(f.columna, d.valor(f.campo));
-    for (const auto& [c, v] : propias) fija(c, v);
+        if (escrito(f)) dados << d.valor(f.campo);
+    for (const auto& p : propias) dados << p.second;
+    // Where each value goes among the columns given (-1: the table lacks the field; a field set
+    // again takes the later value), and those columns, worked out once for these positions.
+    struct Reparto {
+        std::vector<int> posiciones;
+        std::vector<int> destino;
+        QStringList columnas;
+    };
+    thread_local std::unordered_map<QString, Reparto> repartos;
+    Reparto& r = repartos[clave];
+    if (r.posiciones != posiciones || r.destino.size() != static_cast<std::size_t>(dados.size())) {
+        QStringList nombres{kNumero, QStringLiteral("Moneda"), QStringLiteral("Aplicar Comision"),
+                            QStringLiteral("Realizado por"), QStringLiteral("Tipo Portes")};
+        for (const CampoTabla& f : campos_documento(*d.clase))
+            if (escrito(f)) nombres << f.columna;
+        for (const auto& p : propias) nombres << p.first;
+        r.posiciones = posiciones;
+        r.destino.clear();
+        r.columnas.clear();
+        // The table's position of each column given so far, in the order given.
+        std::vector<int> dadas;
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const int p = static_cast<std::size_t>(i) < posiciones.size() ? posiciones[static_cast<std::size_t>(i)] : -1;
+            int j = -1;
+            if (p >= 0) {
+                const auto it = std::find(dadas.begin(), dadas.end(), p);
+                if (it != dadas.end()) {
+                    j = static_cast<int>(it - dadas.begin());
+                } else {
+                    j = static_cast<int>(dadas.size());
+                    dadas.push_back(p);
+                    r.columnas << nombres[i];
+                }
+            }
+            r.destino.push_back(j);
+        }
+    }
+    columnas = r.columnas;
+    valores.clear();
+    valores.resize(r.columnas.size());
+    for (qsizetype i = 0; i < dados.size(); ++i)
+        if (const int j = r.destino[static_cast<std::size_t>(i)]; j >= 0) valores[j] = dados[i];
 }
 
 void LogicaVentas::inserta_cabecera(BaseDatos& bd, const Documento& d, CamposEscritos escritos,
