@@ -333,26 +333,34 @@ Importe total_mostrado(const TotalesDocumento& t) {
 }
 
 ImportesLista importes_lista(const TotalesDocumento& t) {
-    const EstadoPrograma& e = estado();
+    using C = NombreTotal::Clave;
     // As nombrado takes each name: a document in pesetas, with the euro as main currency, by the
-    // breakdown's one conversion; any other through en_principal.
-    const bool en_euros = e.MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas;
+    // breakdown's one conversion (made once here for all of them); any other through en_principal.
+    const bool en_euros = estado().MonedaPrincipal == formato::Euros && t.MonedaDocumento == formato::Pesetas;
     std::optional<TotalesDocumento> euros;
     if (en_euros) euros = totales_en_euros(t);
     const TotalesDocumento& x = en_euros ? *euros : t;
-    const auto principal = [&](const Importe& v) { return en_euros ? std::optional<Importe>(v) : en_principal(v, t.MonedaDocumento); };
-    // The figures valor_por_nombre gives those names.
-    Importe iva;
-    for (const TramoImpuesto& tr : x.tramos) iva += tr.cuota_iva.redondeado(e.DecEuros);
+    static const QString sin_texto;
+    const auto figura = [&](C clave) -> std::optional<ValorNombrado> {
+        ValorNombrado v = valor_por_nombre(x, clave, sin_texto);
+        if (en_euros) return v;
+        const std::optional<Importe> c = en_principal(v.valor, t.MonedaDocumento);
+        if (!c) return std::nullopt;
+        v.valor = *c;
+        return v;
+    };
+    const auto importe = [&](C clave) -> std::optional<Importe> {
+        const std::optional<ValorNombrado> v = figura(clave);
+        return v ? std::optional<Importe>(v->valor) : std::nullopt;
+    };
     ImportesLista r;
-    r.suma_neto = principal(x.neto);
-    r.base = principal(x.base_imponible);
-    r.iva = principal(iva);
-    r.re = principal(x.re);
-    r.gastos = principal(x.gastos);
-    r.portes = principal(x.portes);
-    if (const std::optional<Importe> total = principal(x.total.redondeado(e.DecTotalDocumento)))
-        r.total = mostrado(t, {*total, formato::TotalDocumento});
+    r.suma_neto = importe(C::SumaNeto);
+    r.base = importe(C::BaseImponible);
+    r.iva = importe(C::ImporteIVA);
+    r.re = importe(C::ImporteRE);
+    r.gastos = importe(C::Gastos);
+    r.portes = importe(C::Portes);
+    if (const std::optional<ValorNombrado> total = figura(C::Total)) r.total = mostrado(t, *total);
     return r;
 }
 
