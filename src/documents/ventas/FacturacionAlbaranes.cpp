@@ -400,11 +400,6 @@ void HiloPaseo::espera() {
     if (std::exception_ptr f = std::exchange(fallo_, nullptr)) std::rethrow_exception(f);
 }
 
-bool HiloPaseo::acaba_en(std::chrono::milliseconds plazo) {
-    std::unique_lock<std::mutex> b(cerrojo_);
-    return aviso_.wait_for(b, plazo, [this] { return hecho_; });
-}
-
 void HiloPaseo::ejecuta(std::function<void()> trabajo) {
     lanza(std::move(trabajo));
     espera();

@@ -12,7 +12,6 @@
 
 #include <QDate>
 #include <QString>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -142,9 +141,6 @@ public:
     void lanza(std::function<void()> trabajo, std::function<void()> al_acabar = {});
     // Waits for the work started last; an exception of the work is thrown again here.
     void espera();
-    // Waits at most `plazo` for the work started last to end; true once it has (espera then
-    // returns at once).
-    bool acaba_en(std::chrono::milliseconds plazo);
     // Both.
     void ejecuta(std::function<void()> trabajo);
 

@@ -1361,10 +1361,6 @@ void frmFacturarAlbaranes::muestra_cliente(qint32 c, Siguiente s) {
     datos_leidos_.reset();
 }
 
-// How long a step of the walk is waited for before the event loop runs during it, and how long it
-// lasts before its panel shows (milliseconds).
-constexpr int EsperaPaso = 10, PanelPaso = 150;
-
 struct frmFacturarAlbaranes::PasoEnCurso {
     Avance& avance;
     FiltroPaso& filtro;
@@ -1417,17 +1413,13 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
             if (activo) w.refresco_paso_->start(intervalo);
         }
     } vuelta{*this, std::exchange(paso_, &paso), refresco_paso_->isActive(), refresco_paso_->interval()};
-    refresco_paso_->stop();
+    refresco_paso_->start(150);
     std::unique_ptr<frmProgreso>& panel = paso.panel;
 
     if (escribe) marca_escritura_fondo(true);
-    // The end of the step is a flag, and a wake-up of this thread's event loop only once it waits
-    // there (both flags sequentially consistent: one side or the other sees the other's). They are
-    // shared with the walk's thread, which may still hold them after the step has been left.
-    struct Fin {
-        std::atomic<bool> acabado{false}, en_bucle{false};
-    };
-    const auto fin = std::make_shared<Fin>();
+    // The end of the step is a flag and one wake-up of this thread's event loop: no event posted
+    // for it, and no second wake-up for a nested loop's quit.
+    std::atomic<bool> acabado{false};
     QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
     // The previous client's notes were made on the walk's thread: they are freed there, after
     // the step.
@@ -1436,22 +1428,13 @@ bool frmFacturarAlbaranes::en_paseo(const std::function<void(Avance&)>& trabajo,
             avisa_vigia_ejecucion();
             trabajo(avance);
         },
-        [fin, despachador] {
-            fin->acabado.store(true);
-            // Only the dispatcher, which outlives the walk, besides the shared flags.
-            if (fin->en_bucle.load()) despachador->wakeUp();
+        [&acabado, despachador] {
+            acabado.store(true, std::memory_order_release);
+            // The flag may be gone from here on: only the dispatcher, which outlives the walk.
+            despachador->wakeUp();
         });
-    // Most steps take a few milliseconds: waited for here, without the event loop, which then
-    // takes once what came meanwhile (the user's input through the filter above). A longer step
-    // has the event loop, its panel coming when it would have.
-    if (!hilo_paseo_->acaba_en(std::chrono::milliseconds(EsperaPaso))) {
-        refresco_paso_->start(PanelPaso - EsperaPaso);
-        fin->en_bucle.store(true);
-        while (!fin->acabado.load())
-            despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
-    } else {
-        despachador->processEvents(QEventLoop::EventLoopExec);
-    }
+    while (!acabado.load(std::memory_order_acquire))
+        despachador->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
     std::exception_ptr fallo;
     try {
         hilo_paseo_->espera();
