@@ -484,41 +484,42 @@ QString sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QV
     return QString::fromLatin1(h, 32);
 }
 
-void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
-                       char (&hex)[32]) {
-    std::stable_sort(cambios.begin(), cambios.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    TextoSello s;
+namespace {
+
+// The row's text with the pieces of the positions given (in order) written in place of theirs by
+// `escribe`: the omitted value has no piece (every other one has at least its separator); a
+// position given twice takes its first value.
+template <typename Cambios, typename Escribe>
+void empalma(TextoSello& s, const TextoSelloFila& t, const Cambios& cambios, Escribe escribe) {
     std::size_t desde = 0;
     for (const auto& [i, v] : cambios) {
         if (i < 0 || static_cast<std::size_t>(i) + 1 >= t.limites.size()) continue;
         const std::size_t a = t.limites[static_cast<std::size_t>(i)], b = t.limites[static_cast<std::size_t>(i) + 1];
-        // The omitted value has no piece (every other one has at least its separator); a position
-        // given twice takes its first value.
         if (a == b || a < desde) continue;
         s.anade(t.texto, desde, a - desde);
-        s.valor(v);
-        s.separador();
+        escribe(v);
         desde = b;
     }
     s.anade(t.texto, desde, t.texto.size() - desde);
+}
+
+}  // namespace
+
+void sello_con_cambios(const TextoSelloFila& t, std::vector<std::pair<int, QVariant>> cambios, const QString& cola,
+                       char (&hex)[32]) {
+    std::stable_sort(cambios.begin(), cambios.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    TextoSello s;
+    empalma(s, t, cambios, [&s](const QVariant& v) {
+        s.valor(v);
+        s.separador();
+    });
     s.sello(cola, hex);
 }
 
 void sello_con_piezas(const TextoSelloFila& t, std::initializer_list<std::pair<int, std::string_view>> piezas,
                       const QString& cola, char (&hex)[32]) {
     TextoSello s;
-    std::size_t desde = 0;
-    for (const auto& [i, pieza] : piezas) {
-        if (i < 0 || static_cast<std::size_t>(i) + 1 >= t.limites.size()) continue;
-        const std::size_t a = t.limites[static_cast<std::size_t>(i)], b = t.limites[static_cast<std::size_t>(i) + 1];
-        // As sello_con_cambios: the omitted value has no piece; a position given twice takes its
-        // first value.
-        if (a == b || a < desde) continue;
-        s.anade(t.texto, desde, a - desde);
-        s.anade(pieza);
-        desde = b;
-    }
-    s.anade(t.texto, desde, t.texto.size() - desde);
+    empalma(s, t, piezas, [&s](std::string_view pieza) { s.anade(pieza); });
     s.sello(cola, hex);
 }
 
