@@ -176,12 +176,16 @@ bool FilaConsulta::utf8(int c, const char*& datos, int& largo) const {
 namespace detalle {
 FilaConsulta::Clase clase_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
                                   const char*& utf8, int& largo) {
-    using C = FilaConsulta;
     // The column's value taken once: each sqlite3_column_* call finds it again and checks the
     // connection's state after it, two calls or three a column of every row. The connection is
     // opened without SQLite's mutex (one thread uses it at a time), so the value's own calls are
     // as safe here as the column's.
-    sqlite3_value* const valor = sqlite3_column_value(st, c);
+    return clase_valor(sqlite3_column_value(st, c), tipo, entero, doble, utf8, largo);
+}
+
+FilaConsulta::Clase clase_valor(sqlite3_value* valor, TipoCampo tipo, qint64& entero, double& doble, const char*& utf8,
+                                int& largo) {
+    using C = FilaConsulta;
     // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
     // is Otro.
     const int clase = sqlite3_value_type(valor);

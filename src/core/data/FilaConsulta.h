@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace tarnex {
 
@@ -75,6 +76,9 @@ namespace detalle {
 // lee_valor reads it without a detour.
 FilaConsulta::Clase clase_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint64& entero, double& doble,
                                   const char*& utf8, int& largo);
+// The same of a column's value already taken (its sqlite3_column_value).
+FilaConsulta::Clase clase_valor(sqlite3_value* valor, TipoCampo tipo, qint64& entero, double& doble, const char*& utf8,
+                                int& largo);
 }  // namespace detalle
 
 }  // namespace tarnex

@@ -4,7 +4,6 @@
 #include "core/data/ConexionSqlite.h"
 #include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
-#include "core/text/Formato.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -341,18 +340,14 @@ void anade_texto_valor(std::string& texto, const QVariant& v) {
     t.separador();
 }
 
-// The column as the typed reader reads it (the value lee_valor reads, as clase_columna takes
-// it), its text as TextoSello::valor writes that value, each piece written in place with its
+// The column as the typed reader reads it (the value lee_valor reads, as clase_valor takes it),
+// its text as TextoSello::valor writes that value, each piece written in place with its
 // separator; a Yes/No field, which that reader leaves to lee_valor, here when it is stored as a
 // number or not at all. The values are set in place where the row before left one of their type.
 bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor) {
     constexpr char Sep = '\x1F';
-    const int clase = sqlite3_value_type(v);
-    // What is written: a whole number, a real one, or the column's text.
-    enum { Entero, Real, Cadena } forma;
-    qint64 n = 0;
-    double d = 0;
     if (tipo == TipoCampo::SiNo) {
+        const int clase = sqlite3_value_type(v);
         if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
         const bool b = clase == SQLITE_INTEGER && sqlite3_value_int64(v) != 0;
         static constexpr char Si[] = "Verdadero\x1F", No[] = "Falso\x1F";
@@ -362,96 +357,63 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
         if (valor) valor->setValue(b);
         return true;
     }
-    if (clase == SQLITE_NULL) {
-        *texto.sitio(1) = Sep;
-        ++texto.n;
-        if (valor) *valor = QVariant();
-        return true;
-    }
-    switch (tipo) {
-        case TipoCampo::Texto:
-        case TipoCampo::Memo:
-            if (clase == SQLITE_BLOB) return false;
-            forma = Cadena;
-            break;
-        case TipoCampo::Byte:
-        case TipoCampo::Entero:
-        case TipoCampo::Largo:
-        case TipoCampo::Desconocido:
-            if (clase == SQLITE_INTEGER) {
-                forma = Entero;
-                n = sqlite3_value_int64(v);
-            } else if (clase == SQLITE_FLOAT) {
-                forma = Real;
-                d = sqlite3_value_double(v);
-            } else if (clase == SQLITE_TEXT && tipo == TipoCampo::Desconocido) {
-                forma = Cadena;
-            } else {
-                return false;
-            }
-            break;
-        case TipoCampo::Simple:
-        case TipoCampo::Doble:
-        case TipoCampo::Moneda:
-            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return false;
-            forma = Real;
-            d = sqlite3_value_double(v);
-            if (tipo == TipoCampo::Moneda) d = redondea(d, 4);
-            break;
-        case TipoCampo::FechaHora: {
-            // "yyyy-MM-dd" and nothing around it, a date of the calendar: its text is its own
-            // digits in the other order. A time, spaces or anything odd go the long way.
-            if (clase != SQLITE_TEXT || sqlite3_value_bytes(v) != 10) return false;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            if (!p) return false;
-            const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
-            for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-                if (!digito(i)) return false;
-            if (p[4] != '-' || p[7] != '-') return false;
-            const auto cifras = [p](int i, int k) {
-                int r = 0;
-                for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
-                return r;
-            };
-            const QDate f(cifras(0, 4), cifras(5, 2), cifras(8, 2));
-            if (!f.isValid()) return false;
-            const char t[11] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3], Sep};
-            std::memcpy(texto.sitio(sizeof t), t, sizeof t);
-            texto.n += sizeof t;
+    qint64 n = 0;
+    double d = 0;
+    const char* p = nullptr;
+    int bytes = 0;
+    switch (clase_valor(v, tipo, n, d, p, bytes)) {
+        case FilaConsulta::Nulo:
+            *texto.sitio(1) = Sep;
+            ++texto.n;
+            if (valor) *valor = QVariant();
+            return true;
+        case FilaConsulta::Texto: {
+            const auto largo = static_cast<std::size_t>(bytes);
+            if (!p || !utf8_intacto(reinterpret_cast<const unsigned char*>(p), largo)) return false;
+            char* o = texto.sitio(largo + 1);
+            std::memcpy(o, p, largo);
+            o[largo] = Sep;
+            texto.n += largo + 1;
+            if (valor) valor->setValue(QString::fromUtf8(p, static_cast<qsizetype>(largo)));
+            return true;
+        }
+        case FilaConsulta::Fecha: {
+            // dd/MM/yyyy: a date the reader takes is of four-digit years.
+            const QDate f = QDate::fromJulianDay(n);
+            char* o = texto.sitio(11);
+            o = escribe_digitos(o, f.day(), 2);
+            *o++ = '/';
+            o = escribe_digitos(o, f.month(), 2);
+            *o++ = '/';
+            o = escribe_digitos(o, f.year(), 4);
+            *o = Sep;
+            texto.n += 11;
             if (valor) valor->setValue(f);
             return true;
         }
-        default:
-            return false;
-    }
-    if (forma == Cadena) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        if (!p) return false;
-        const auto largo = static_cast<std::size_t>(sqlite3_value_bytes(v));
-        if (!utf8_intacto(reinterpret_cast<const unsigned char*>(p), largo)) return false;
-        char* o = texto.sitio(largo + 1);
-        std::memcpy(o, p, largo);
-        o[largo] = Sep;
-        texto.n += largo + 1;
-        if (valor) valor->setValue(QString::fromUtf8(p, static_cast<qsizetype>(largo)));
-        return true;
-    }
-    char* o = texto.sitio(LargoDoble + 1);
-    if (forma == Entero) {
-        o = escribe_entero(o, n);
-        if (valor) {
-            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                valor->setValue(static_cast<int>(n));
-            else
-                valor->setValue(static_cast<qlonglong>(n));
+        case FilaConsulta::Entero: {
+            char* o = escribe_entero(texto.sitio(LargoDoble + 1), n);
+            *o++ = Sep;
+            texto.n = static_cast<std::size_t>(o - texto.b.data());
+            if (valor) {
+                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                    valor->setValue(static_cast<int>(n));
+                else
+                    valor->setValue(static_cast<qlonglong>(n));
+            }
+            return true;
         }
-    } else {
-        o = escribe_doble(o, d);
-        if (valor) valor->setValue(d);
+        case FilaConsulta::Doble: {
+            char* o = escribe_doble(texto.sitio(LargoDoble + 1), d);
+            *o++ = Sep;
+            texto.n = static_cast<std::size_t>(o - texto.b.data());
+            if (valor) valor->setValue(d);
+            return true;
+        }
+        case FilaConsulta::Otro:
+            break;
     }
-    *o++ = Sep;
-    texto.n = static_cast<std::size_t>(o - texto.b.data());
-    return true;
+    return false;
 }
 
 }  // namespace detalle

@@ -194,10 +194,7 @@ QString FacturacionAlbaranes::marca_albaran(const QString& numero) const {
 }
 
 void FacturacionAlbaranes::escribe_log(const QString& accion, qint32 numero) const {
-    // Series and counter, the number's seven digits.
-    QString detalle = QStringLiteral("N. %1").arg(numero, 7, 10, QLatin1Char('0'));
-    if (detalle.size() != 10) detalle = QStringLiteral("N. ") + serie_de(numero) + contador_de(numero);
-    tarnex::escribe_log(accion, tipo_.singular(), detalle);
+    tarnex::escribe_log(accion, tipo_.singular(), QStringLiteral("N. ") + serie_de(numero) + contador_de(numero));
 }
 
 QString texto_fecha_futura_facturacion(const QDate& fecha) {
