@@ -22,6 +22,7 @@
 #include <QVariantMap>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -171,6 +172,8 @@ public:
     // The statement back: the cached one reset for its next use, a private one finalized.
     void devuelve(SentenciaEnCache* entrada, sqlite3_stmt* privada);
     int generacion_esquema() const { return generacion_esquema_; }
+    // How many transactions and savepoints this connection has undone.
+    std::uint64_t deshechas() const { return deshechas_; }
 
     // A statement with free parameters, run to the end; returns the rows changed (0 for a
     // statement that changes no row). `solo_lectura` as in Sentencia.
@@ -295,6 +298,7 @@ private:
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
     int nivel_ = 0;
+    std::uint64_t deshechas_ = 0;
     using EnCache = SentenciaEnCache;
     // Node-based: an entry stays in place while other statements come and go.
     std::unordered_map<QString, EnCache> cache_;

@@ -71,11 +71,19 @@ MarcaEscrituras::MarcaEscrituras(BaseDatos& bd) {
     // Every row written, by a statement or a trigger of this connection, counts.
     cambios_ = sqlite3_total_changes64(c->h());
     generacion_ = c->generacion_esquema();
+    // An undone transaction takes its rows back without moving the count of changes.
+    deshechas_ = c->deshechas();
 }
 
 bool MarcaEscrituras::misma(const MarcaEscrituras& o) const {
     const auto a = c_.lock(), b = o.c_.lock();
-    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_;
+    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_ &&
+           deshechas_ == o.deshechas_;
+}
+
+bool escribe_en_exclusiva(BaseDatos& bd) {
+    const auto& c = bd.conexion();
+    return c->h() && sqlite3_txn_state(c->h(), "main") == SQLITE_TXN_WRITE;
 }
 
 qint64 version_datos_ajena(BaseDatos& bd) {
@@ -545,8 +553,12 @@ FilasSelladas::~FilasSelladas() = default;
 FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
 FilasSelladas& FilasSelladas::operator=(FilasSelladas&&) noexcept = default;
 
-void FilasSelladas::empieza() {
-    if (p_) p_->contadores_leidos = false;
+void FilasSelladas::empieza(std::uint64_t ambito, bool sigue) {
+    // The counters held follow the plan's own last rows: still the file's highest when nothing
+    // else has written the file since they were written.
+    const bool siguen = sigue && ambito != 0 && ambito_ != 0 && ambito_ + 1 == ambito;
+    ambito_ = ambito;
+    if (p_ && !siguen) p_->contadores_leidos = false;
 }
 
 bool FilasSelladas::fiable() const { return !p_ || p_->fiable; }

@@ -219,9 +219,10 @@ struct PlanesFacturaNotas {
     std::optional<FilasSelladas> cabecera, lineas;
 };
 
-FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla, const QStringList& columnas) {
+FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla, const QStringList& columnas,
+                       const LecturasEntreDocumentos::Continuidad& continuidad, bool sigue) {
     if (!plan || plan->columnas() != columnas) plan.emplace(tabla, columnas);
-    plan->empieza();
+    plan->empieza(continuidad.ambito, sigue);
     return *plan;
 }
 
@@ -253,11 +254,16 @@ public:
         valores_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
                          propias, columnas, valores);
         // Lines left under the number without their header go.
+        const MarcaEscrituras antes(bd);
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
+        // The counters go on from the last invoice's rows while the file is as it left it (a line
+        // deleted just now may have held the highest).
+        const LecturasEntreDocumentos::Continuidad continuidad = LecturasEntreDocumentos::continuidad(bd);
+        const bool sigue = continuidad.sigue && antes.misma(MarcaEscrituras(bd));
         thread_local std::map<QString, PlanesFacturaNotas> planes;
         PlanesFacturaNotas& p = planes[tabla_cabecera_];
-        FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas);
-        FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_));
+        FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas, continuidad, sigue);
+        FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_), continuidad, sigue);
         const std::vector<QVariant>& fila = cabecera.prepara(bd, valores);
         NotaEnMano mano;
         {

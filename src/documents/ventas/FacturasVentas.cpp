@@ -154,6 +154,12 @@ struct LecturasGuardadas {
     bool mirada = false;             // the data version was looked at in this scope
     qint64 version = -1;             // the data version the rows below were read at
     MarcaEscrituras al_acabar;       // the connection's own writes when the last scope ended
+    std::uint64_t ambito = 0;        // the open (or last) scope's number on the thread
+    bool sin_escrituras = false;     // this connection wrote and undid nothing between the scopes
+    bool misma_version = false;      // nor did another one commit (known once `mirada`)
+    // The file held for writing from the scope's start (so that no one else commits within it),
+    // and the same for the whole of the last scope, to its end.
+    bool en_exclusiva = false, anterior_en_exclusiva = false;
     // The last row read of each list of fields of a table, and its code: a run's invoices share
     // their payment method, each has a client of its own.
     std::map<std::pair<const QStringList*, QString>, std::pair<qint32, FilaCampos>> filas;
@@ -177,6 +183,7 @@ LecturasGuardadas* lecturas_de(BaseDatos& bd) {
     if (!g.mirada) {
         // Another connection's commit since the rows were read: read them again.
         const qint64 v = version_datos_ajena(bd);
+        g.misma_version = v >= 0 && v == g.version;
         if (v != g.version) {
             g.olvida();
             g.version = v;
@@ -305,10 +312,23 @@ LecturasEntreDocumentos::LecturasEntreDocumentos(BaseDatos& bd) : bd_(bd) {
     excepciones_ = std::uncaught_exceptions();
     // This connection wrote something since the last scope ended (or it is another one): nothing
     // read before serves.
-    if (!g.al_acabar.misma(MarcaEscrituras(bd))) g.olvida();
+    g.sin_escrituras = g.al_acabar.misma(MarcaEscrituras(bd));
+    if (!g.sin_escrituras) g.olvida();
     g.activa = true;
     g.conexion = bd.conexion().get();
     g.mirada = false;
+    g.misma_version = false;
+    g.en_exclusiva = escribe_en_exclusiva(bd);
+    ++g.ambito;
+}
+
+LecturasEntreDocumentos::Continuidad LecturasEntreDocumentos::continuidad(BaseDatos& bd) {
+    const LecturasGuardadas& g = lecturas_guardadas();
+    if (!g.activa || g.conexion != bd.conexion().get()) return {};
+    // The data version tells only while no other connection can commit: looked at once the
+    // file is held.
+    if (!g.sin_escrituras || !g.anterior_en_exclusiva || !g.en_exclusiva) return {g.ambito, false};
+    return {g.ambito, lecturas_de(bd)->misma_version};
 }
 
 LecturasEntreDocumentos::~LecturasEntreDocumentos() {
@@ -320,9 +340,11 @@ LecturasEntreDocumentos::~LecturasEntreDocumentos() {
     if (std::uncaught_exceptions() > excepciones_ || !bd_.abierta()) {
         g.olvida();
         g.al_acabar = MarcaEscrituras();
+        g.anterior_en_exclusiva = false;
         return;
     }
     g.al_acabar = MarcaEscrituras(bd_);
+    g.anterior_en_exclusiva = g.en_exclusiva && escribe_en_exclusiva(bd_);
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
@@ -489,7 +511,18 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
     const QString tabla = tipo_.tabla_recibos();
     const QString clave = clave_de_recibos(tabla);
-    qint32 siguiente = siguiente_recibo(bd, tabla, clave);
+    // One more than the highest number stored: where the last document's receipts left it, when
+    // they were written in the scope just before this one and the file is as that one left it.
+    const LecturasEntreDocumentos::Continuidad continuidad = LecturasEntreDocumentos::continuidad(bd);
+    thread_local struct {
+        std::uint64_t ambito = 0;
+        QString tabla, clave;
+        qint32 siguiente = 0;
+    } dejados;
+    const bool siguen = continuidad.sigue && dejados.ambito != 0 && dejados.ambito + 1 == continuidad.ambito &&
+                        dejados.tabla == tabla && dejados.clave == clave;
+    dejados.ambito = 0;  // again once every receipt is written
+    qint32 siguiente = siguen ? dejados.siguiente : siguiente_recibo(bd, tabla, clave);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
@@ -572,11 +605,17 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         if (it == planes.end() || it->second.columnas() != nombres)
             it = planes.insert_or_assign(tabla, FilasSelladas(tabla, nombres, true)).first;
         FilasSelladas& filas = it->second;
-        // The counters are read at the first receipt of the document.
-        if (orden == 1) filas.empieza();
+        // The counters are read at the first receipt of the document (or go on from the last one's).
+        if (orden == 1) filas.empieza(continuidad.ambito, continuidad.sigue);
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
         if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
+    }
+    if (continuidad.ambito != 0) {
+        dejados.ambito = continuidad.ambito;
+        dejados.tabla = tabla;
+        dejados.clave = clave;
+        dejados.siguiente = siguiente;
     }
 }
 
