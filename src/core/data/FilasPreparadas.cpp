@@ -411,7 +411,7 @@ const T& contenido(const QVariant& v) {
 
 // The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
 // as equal); false for any type not told apart here.
-bool mismo_valor(const QVariant& a, const QVariant& b) {
+[[gnu::always_inline]] inline bool mismo_valor(const QVariant& a, const QVariant& b) {
     // The same type's description: its id read in place (a bulk run compares every column of every
     // row); else the ids compared as QVariant gives them.
     const QtPrivate::QMetaTypeInterface* ta = a.data_ptr().typeInterface();
@@ -666,10 +666,11 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 }
                 u.incierto = false;
             }
-            u.utf8.clear();
             u.enlace = Plan::Convertido::Enlace::Otro;
             const QVariant& a = u.almacen;
             const int tipo = a.typeId();
+            // A text's bytes are made anew below; any other value keeps none.
+            if (tipo != QMetaType::QString && !u.utf8.isNull()) u.utf8.clear();
             if (!a.isValid() || a.isNull()) {
                 u.enlace = Plan::Convertido::Enlace::Nulo;
             } else if (es_tipo_entero(tipo)) {
@@ -707,6 +708,13 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
 }
 
 QString FilasSelladas::sello(const QString& cola) const {
+    const QByteArray c = cola.toUtf8();
+    char hex[32];
+    sello(hex, std::string_view(c.constData(), static_cast<std::size_t>(c.size())));
+    return QString::fromLatin1(hex, 32);
+}
+
+void FilasSelladas::sello(char (&hex)[32], std::string_view cola) const {
     // sello_valores of the row, each value's piece made again only when the value changed.
     const int omitido = p_ ? p_->hash : -1;
     if (piezas_.size() != fila_.size()) {
@@ -724,18 +732,30 @@ QString FilasSelladas::sello(const QString& cola) const {
         }
         texto += piezas_[i];
     }
-    return detalle::sello_hex(texto, cola);
+    detalle::sello_hex(texto, cola, hex);
 }
 
 long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<EnlaceDirecto> valores) {
     const auto c = bd.conexion();
     if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
     detalle::Sentencia s(*c, sql);
+    // The texts are bound without a copy of SQLite's own, and let go before the statement is
+    // given back: their bytes are the caller's.
+    struct Desliga {
+        sqlite3_stmt* st;
+        std::initializer_list<EnlaceDirecto> valores;
+        ~Desliga() {
+            int i = 0;
+            for (const EnlaceDirecto& v : valores) {
+                ++i;
+                if (v.texto) sqlite3_bind_null(st, i);
+            }
+        }
+    } desliga{s.st(), valores};
     int i = 0;
     for (const EnlaceDirecto& v : valores) {
         if (v.texto)
-            sqlite3_bind_text64(s.st(), ++i, v.texto, static_cast<sqlite3_uint64>(v.largo), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
+            sqlite3_bind_text64(s.st(), ++i, v.texto, static_cast<sqlite3_uint64>(v.largo), SQLITE_STATIC, SQLITE_UTF8);
         else
             sqlite3_bind_int64(s.st(), ++i, v.entero);
     }

@@ -263,6 +263,8 @@ public:
     const std::vector<QVariant>& prepara(BaseDatos& bd, const QVariantList& valores);
     // The prepared row's seal, `cola` after its values.
     QString sello(const QString& cola = {}) const;
+    // The same as 32 ASCII digits, `cola` given as UTF-8.
+    void sello(char (&hex)[32], std::string_view cola) const;
     // Writes the prepared row, `sello` in its `hash` (when the table has one); the row identity.
     qint64 escribe(BaseDatos& bd, const QString& sello = {});
     // Every row written through this plan so far is stored as it was prepared.

@@ -303,15 +303,20 @@ public:
                 mano.cabecera.aplicar_comision = fila[static_cast<std::size_t>(ac)].toString();
         }
         // The lines first, so that the header's seal ends with theirs; the rows are the same.
-        QString cola;
+        std::string cola;
+        cola.reserve(32 * d.lineas.size());
         int i = 0;
+        char hex[32];
+        QVariantList valores_fila;
         for (const LineaDocVentas& l : d.lineas) {
-            lineas.prepara(bd, valores_linea(lineas.columnas(), d.numero, ++i, l));
-            const QString sello = lineas.sello();
-            lineas.escribe(bd, sello);
-            cola += sello;
+            valores_linea(valores_fila, lineas.columnas(), d.numero, ++i, l);
+            lineas.prepara(bd, valores_fila);
+            lineas.sello(hex, {});
+            lineas.escribe(bd, QString::fromLatin1(hex, 32));
+            cola.append(hex, 32);
         }
-        cabecera.escribe(bd, cabecera.sello(cola));
+        cabecera.sello(hex, cola);
+        cabecera.escribe(bd, QString::fromLatin1(hex, 32));
         sellada = cabecera.con_hash() && lineas.con_hash() && cabecera.fiable() && lineas.fiable();
         // An invoice of notes has only their reference lines; anything else is read as stored.
         bool solo_referencias = lineas.columnas().contains(QStringLiteral("Articulo"));

@@ -577,7 +577,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     for (const Vencimiento& f : plan) {
         ++orden;
         // In the order of the names above.
-        const QVariant v[N] = {
+        QVariant v[N] = {
             siguiente++, v_numero, orden, v_obra, v_cliente, v_caja, v_lugar, r.fecha, v_descripcion, v_clausulas,
             fecha_o_nulo(f.fecha),
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
@@ -585,10 +585,12 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
             f.estado, f.banco, f.domicilio_banco, cp, pob, prov, f.entidad, f.sucursal, f.dc, f.cuenta, f.iban,
             v_moneda, v_ultimo,
         };
-        QVariantList valores;
+        // One list for every receipt, its room kept.
+        thread_local QVariantList valores;
+        valores.clear();
         valores.reserve(static_cast<qsizetype>(N));
         for (std::size_t i = 0; i < N; ++i)
-            if (i < posiciones.size() && posiciones[i] >= 0) valores << v[i];
+            if (i < posiciones.size() && posiciones[i] >= 0) valores.append(std::move(v[i]));
         if (tabla != QLatin1String("Recibos de Clientes")) {
             // Only client receipts carry seals of their own.
             QStringList columnas, marcas;
