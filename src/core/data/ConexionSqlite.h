@@ -103,8 +103,9 @@ struct SentenciaEnCache {
 };
 
 // A prepared statement taken from the connection's cache (or prepared afresh when the cached one
-// is busy), reset when it goes out of scope so that it never holds a lock. With `solo_lectura` a
-// statement that would write on the file is refused (3027) before it runs.
+// is busy), reset when it goes out of scope so that it never holds a lock, and its bindings let go
+// (a text bound without SQLite's copy need live only as long as the Sentencia). With
+// `solo_lectura` a statement that would write on the file is refused (3027) before it runs.
 class Sentencia {
 public:
     Sentencia(Conexion& c, const QString& sql, bool solo_lectura = false);

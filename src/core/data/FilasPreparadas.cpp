@@ -739,19 +739,8 @@ long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<
     const auto c = bd.conexion();
     if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
     detalle::Sentencia s(*c, sql);
-    // The texts are bound without a copy of SQLite's own, and let go before the statement is
-    // given back: their bytes are the caller's.
-    struct Desliga {
-        sqlite3_stmt* st;
-        std::initializer_list<EnlaceDirecto> valores;
-        ~Desliga() {
-            int i = 0;
-            for (const EnlaceDirecto& v : valores) {
-                ++i;
-                if (v.texto) sqlite3_bind_null(st, i);
-            }
-        }
-    } desliga{s.st(), valores};
+    // The texts are bound without a copy of SQLite's own: the bytes are the caller's, and the
+    // statement lets every binding go as it is given back to the connection.
     int i = 0;
     for (const EnlaceDirecto& v : valores) {
         if (v.texto)
@@ -768,12 +757,8 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
     qint64 rowid = 0;
     {
         detalle::Sentencia s(*c, p.sql);
-        // The texts are bound without a copy of SQLite's own: their bytes must outlive the
-        // statement's use of them, so every binding goes before the statement is given back.
-        struct Desliga {
-            sqlite3_stmt* st;
-            ~Desliga() { sqlite3_clear_bindings(st); }
-        } desliga{s.st()};
+        // The texts are bound without a copy of SQLite's own: their bytes outlive the statement's
+        // use of them, which lets every binding go as it is given back to the connection.
         int i = 0;
         static const char vacio[] = "";
         for (const Plan::Convertido& u : p.ultimos) {

@@ -195,9 +195,11 @@ LecturasGuardadas* lecturas_de(BaseDatos& bd) {
 
 FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo);
 
-FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
+// The row kept by the open scope (no copy of it), else the one read into `propia`.
+const FilaCampos& lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo,
+                             FilaCampos& propia) {
     LecturasGuardadas* g = lecturas_de(bd);
-    if (!g) return lee_campos_de(bd, tabla, campos, codigo);
+    if (!g) return propia = lee_campos_de(bd, tabla, campos, codigo);
     auto& [leido, fila] = g->filas[{&campos, tabla}];
     if (!fila.campos || leido != codigo) {
         fila = lee_campos_de(bd, tabla, campos, codigo);
@@ -246,7 +248,9 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
         BaseDatos& bd = base_datos_empresa();
         // Keyed reads of the fields the plan takes, each row typed as a recordset gives it: a plan
         // is made for every invoice a bulk run writes.
-        const FilaCampos fp = lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago));
+        FilaCampos fp_propia, cl_propia;
+        const FilaCampos& fp =
+            lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago), fp_propia);
         if (fp.hay) {
             const auto de = [&fp](int i) -> QVariant {
                 if (!fp.tiene(i))
@@ -260,7 +264,7 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
             // The pay days (a table without them cannot plan) and the bank fields the table has.
-            const FilaCampos cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo));
+            const FilaCampos& cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo), cl_propia);
             const bool hay_cliente = cl.hay;
             const auto de_tercero = [&cl](int i) -> QVariant {
                 if (i < 2 && !cl.tiene(i))
@@ -497,7 +501,8 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     // empty text.
     QString cp, pob, prov;
     try {
-        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente);
+        FilaCampos propia;
+        const FilaCampos& f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente, propia);
         if (f.hay) {
             cp = formatea(f.valores[kDomicilioBanco]);
             pob = formatea(f.valores[kDomicilioBanco + 1]);
