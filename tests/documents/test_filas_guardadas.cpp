@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QTime>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace tarnex::pruebas {
@@ -431,6 +432,64 @@ TEST_F(FilasGuardadas, ReceiptPlansBetweenInvoicesSeeEveryChangeOfThePaymentMeth
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(plan(), (std::vector<double>{200}));
+}
+
+// Invoices written one after another number their headers, lines and receipts as one more than
+// the highest stored at each, whatever another connection or this one has written between two of
+// them, and after one that was undone.
+TEST_F(FilasGuardadas, InvoicesOneAfterAnotherNumberTheirRowsFromWhatIsStored) {
+    for (qint32 n = 2600031; n <= 2600036; ++n)
+        documento("Albaranes de Venta", n, V{{"Cliente", 1}, {"Fecha", QDate(2026, 5, 2)}, {"Moneda", 2}},
+                  {{"A", 1, 4, 0, 21, 0}, {"L", 2, 3 + n % 7, 10, 21, 0}});
+    const auto maximo = [&](const char* campo, const char* tabla) {
+        return bd().valor_consulta(QString("SELECT IFNULL(MAX([%1]), 0) FROM [%2]").arg(campo, tabla)).toLongLong();
+    };
+    // Each invoice of its own, in a transaction of its own as a run writes it (undone: not
+    // committed); its rows numbered on from the highest stored before it.
+    const auto factura = [&](qint32 nota, qint32 numero, bool deshecha = false) {
+        SCOPED_TRACE(numero);
+        const qint64 cabeceras = maximo("idLin", "Cabecera Facturas de Venta"),
+                     lineas = maximo("idLin", "Lineas Facturas de Venta"),
+                     recibos = maximo("idLin", "Recibos de Clientes"), numeros = maximo("Numero", "Recibos de Clientes");
+        std::optional<Transaccion> tr;
+        if (deshecha) tr.emplace(bd());
+        FacturacionAlbaranes f("Facturas de Venta", true);
+        PendientesPaseo paseo;
+        FacturaDeAlbaranes n = factura_de(f, {nota}, totaliza_seleccion(paseo.notas(1)));
+        n.documento.numero = numero;
+        ASSERT_TRUE(f.genera_factura(n).rechazo.isEmpty());
+        const auto numeros_de = [&](const char* campo, const char* tabla, const char* clave) {
+            std::vector<qint64> r;
+            bd().recorre_consulta(QString("SELECT [%1] FROM [%2] WHERE [%3] = ? ORDER BY rowid").arg(campo, tabla, clave),
+                                  {numero}, [&](std::vector<QVariant>& v) { r.push_back(v[0].toLongLong()); });
+            return r;
+        };
+        EXPECT_EQ(numeros_de("idLin", "Cabecera Facturas de Venta", "Numero"), (std::vector<qint64>{cabeceras + 1}));
+        // One reference line: the note's.
+        EXPECT_EQ(numeros_de("idLin", "Lineas Facturas de Venta", "Numero"), (std::vector<qint64>{lineas + 1}));
+        EXPECT_EQ(numeros_de("idLin", "Recibos de Clientes", "Factura"), (std::vector<qint64>{recibos + 1, recibos + 2}));
+        EXPECT_EQ(numeros_de("Numero", "Recibos de Clientes", "Factura"),
+                  (std::vector<qint64>{numeros + 1, numeros + 2}));
+    };
+    factura(2600031, 2600101);
+    factura(2600032, 2600102);
+    // Another connection adds rows numbered above this one's.
+    std::thread otra([] {
+        BaseDatos& b = base_datos_empresa();
+        b.Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Cliente], [idLin]) VALUES (2609999, 1, 300)");
+        b.Execute("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [idLin]) VALUES (2609999, 1, 500)");
+        b.Execute("INSERT INTO [Recibos de Clientes] ([Numero], [Factura], [Cliente], [idLin]) VALUES (900, 2609999, 1, 700)");
+        suelta_base_datos_empresa_hilo();
+    });
+    otra.join();
+    factura(2600033, 2600103);
+    // This connection does, between two invoices.
+    bd().Execute("INSERT INTO [Recibos de Clientes] ([Numero], [Factura], [Cliente], [idLin]) VALUES (950, 2609999, 1, 800)");
+    factura(2600034, 2600104);
+    // One undone: the next takes the numbers it had.
+    factura(2600035, 2600105, true);
+    factura(2600035, 2600105);
+    factura(2600036, 2600106);
 }
 
 }  // namespace

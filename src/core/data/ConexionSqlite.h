@@ -22,6 +22,7 @@
 #include <QVariantMap>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,8 +103,9 @@ struct SentenciaEnCache {
 };
 
 // A prepared statement taken from the connection's cache (or prepared afresh when the cached one
-// is busy), reset when it goes out of scope so that it never holds a lock. With `solo_lectura` a
-// statement that would write on the file is refused (3027) before it runs.
+// is busy), reset when it goes out of scope so that it never holds a lock, and its bindings let go
+// (a text bound without SQLite's copy need live only as long as the Sentencia). With
+// `solo_lectura` a statement that would write on the file is refused (3027) before it runs.
 class Sentencia {
 public:
     Sentencia(Conexion& c, const QString& sql, bool solo_lectura = false);
@@ -171,6 +173,8 @@ public:
     // The statement back: the cached one reset for its next use, a private one finalized.
     void devuelve(SentenciaEnCache* entrada, sqlite3_stmt* privada);
     int generacion_esquema() const { return generacion_esquema_; }
+    // How many transactions and savepoints this connection has undone.
+    std::uint64_t deshechas() const { return deshechas_; }
 
     // A statement with free parameters, run to the end; returns the rows changed (0 for a
     // statement that changes no row). `solo_lectura` as in Sentencia.
@@ -295,6 +299,7 @@ private:
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
     int nivel_ = 0;
+    std::uint64_t deshechas_ = 0;
     using EnCache = SentenciaEnCache;
     // Node-based: an entry stays in place while other statements come and go.
     std::unordered_map<QString, EnCache> cache_;

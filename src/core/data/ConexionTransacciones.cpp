@@ -128,6 +128,7 @@ void Conexion::deshace() {
             3034, QStringLiteral("Se intentó deshacer una transacción que no se había iniciado"));
     SinVaciados sv(*this);
     --nivel_;
+    ++deshechas_;
     // What was deferred at the level undone goes with it.
     if (!pila_diferidas_.empty()) {
         diferidas_ = std::move(pila_diferidas_.back());

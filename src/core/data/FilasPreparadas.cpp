@@ -71,11 +71,19 @@ MarcaEscrituras::MarcaEscrituras(BaseDatos& bd) {
     // Every row written, by a statement or a trigger of this connection, counts.
     cambios_ = sqlite3_total_changes64(c->h());
     generacion_ = c->generacion_esquema();
+    // An undone transaction takes its rows back without moving the count of changes.
+    deshechas_ = c->deshechas();
 }
 
 bool MarcaEscrituras::misma(const MarcaEscrituras& o) const {
     const auto a = c_.lock(), b = o.c_.lock();
-    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_;
+    return a && a == b && id_ == o.id_ && cambios_ == o.cambios_ && generacion_ == o.generacion_ &&
+           deshechas_ == o.deshechas_;
+}
+
+bool escribe_en_exclusiva(BaseDatos& bd) {
+    const auto& c = bd.conexion();
+    return c->h() && sqlite3_txn_state(c->h(), "main") == SQLITE_TXN_WRITE;
 }
 
 qint64 version_datos_ajena(BaseDatos& bd) {
@@ -403,7 +411,7 @@ const T& contenido(const QVariant& v) {
 
 // The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
 // as equal); false for any type not told apart here.
-bool mismo_valor(const QVariant& a, const QVariant& b) {
+[[gnu::always_inline]] inline bool mismo_valor(const QVariant& a, const QVariant& b) {
     // The same type's description: its id read in place (a bulk run compares every column of every
     // row); else the ids compared as QVariant gives them.
     const QtPrivate::QMetaTypeInterface* ta = a.data_ptr().typeInterface();
@@ -545,8 +553,12 @@ FilasSelladas::~FilasSelladas() = default;
 FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
 FilasSelladas& FilasSelladas::operator=(FilasSelladas&&) noexcept = default;
 
-void FilasSelladas::empieza() {
-    if (p_) p_->contadores_leidos = false;
+void FilasSelladas::empieza(std::uint64_t ambito, bool sigue) {
+    // The counters held follow the plan's own last rows: still the file's highest when nothing
+    // else has written the file since they were written.
+    const bool siguen = sigue && ambito != 0 && ambito_ != 0 && ambito_ + 1 == ambito;
+    ambito_ = ambito;
+    if (p_ && !siguen) p_->contadores_leidos = false;
 }
 
 bool FilasSelladas::fiable() const { return !p_ || p_->fiable; }
@@ -654,10 +666,11 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
                 }
                 u.incierto = false;
             }
-            u.utf8.clear();
             u.enlace = Plan::Convertido::Enlace::Otro;
             const QVariant& a = u.almacen;
             const int tipo = a.typeId();
+            // A text's bytes are made anew below; any other value keeps none.
+            if (tipo != QMetaType::QString && !u.utf8.isNull()) u.utf8.clear();
             if (!a.isValid() || a.isNull()) {
                 u.enlace = Plan::Convertido::Enlace::Nulo;
             } else if (es_tipo_entero(tipo)) {
@@ -695,6 +708,13 @@ const std::vector<QVariant>& FilasSelladas::prepara(BaseDatos& bd, const QVarian
 }
 
 QString FilasSelladas::sello(const QString& cola) const {
+    const QByteArray c = cola.toUtf8();
+    char hex[32];
+    sello(hex, std::string_view(c.constData(), static_cast<std::size_t>(c.size())));
+    return QString::fromLatin1(hex, 32);
+}
+
+void FilasSelladas::sello(char (&hex)[32], std::string_view cola) const {
     // sello_valores of the row, each value's piece made again only when the value changed.
     const int omitido = p_ ? p_->hash : -1;
     if (piezas_.size() != fila_.size()) {
@@ -712,18 +732,19 @@ QString FilasSelladas::sello(const QString& cola) const {
         }
         texto += piezas_[i];
     }
-    return detalle::sello_hex(texto, cola);
+    detalle::sello_hex(texto, cola, hex);
 }
 
 long ejecuta_enlazados(BaseDatos& bd, const QString& sql, std::initializer_list<EnlaceDirecto> valores) {
     const auto c = bd.conexion();
     if (bd.SoloLectura()) throw detalle::error_solo_lectura(bd.Name());
     detalle::Sentencia s(*c, sql);
+    // The texts are bound without a copy of SQLite's own: the bytes are the caller's, and the
+    // statement lets every binding go as it is given back to the connection.
     int i = 0;
     for (const EnlaceDirecto& v : valores) {
         if (v.texto)
-            sqlite3_bind_text64(s.st(), ++i, v.texto, static_cast<sqlite3_uint64>(v.largo), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
+            sqlite3_bind_text64(s.st(), ++i, v.texto, static_cast<sqlite3_uint64>(v.largo), SQLITE_STATIC, SQLITE_UTF8);
         else
             sqlite3_bind_int64(s.st(), ++i, v.entero);
     }
@@ -736,12 +757,8 @@ qint64 FilasSelladas::escribe(BaseDatos& bd, const QString& sello) {
     qint64 rowid = 0;
     {
         detalle::Sentencia s(*c, p.sql);
-        // The texts are bound without a copy of SQLite's own: their bytes must outlive the
-        // statement's use of them, so every binding goes before the statement is given back.
-        struct Desliga {
-            sqlite3_stmt* st;
-            ~Desliga() { sqlite3_clear_bindings(st); }
-        } desliga{s.st()};
+        // The texts are bound without a copy of SQLite's own: their bytes outlive the statement's
+        // use of them, which lets every binding go as it is given back to the connection.
         int i = 0;
         static const char vacio[] = "";
         for (const Plan::Convertido& u : p.ultimos) {

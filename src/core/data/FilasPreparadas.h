@@ -43,8 +43,9 @@ const std::vector<int>& posiciones_campos(BaseDatos& bd, const QString& tabla, c
                                           const std::function<QStringList()>& campos);
 
 // A connection's own writes and schema as they stand, to tell later whether it has changed
-// anything since (the same marks: it has written no row and altered no table). Marks of another
-// connection, or of one closed since, are never the same.
+// anything since (the same marks: it has written no row, altered no table and undone no
+// transaction or savepoint). Marks of another connection, or of one closed since, are never the
+// same.
 class MarcaEscrituras {
 public:
     MarcaEscrituras() = default;
@@ -56,10 +57,14 @@ private:
     const void* id_ = nullptr;
     qint64 cambios_ = -1;
     int generacion_ = -1;
+    std::uint64_t deshechas_ = 0;
 };
 // The file's data version as the connection sees it (PRAGMA data_version): moved by every commit
 // of another connection, never by its own.
 qint64 version_datos_ajena(BaseDatos& bd);
+// Whether the connection holds the file for writing now (no other connection can commit until it
+// ends its transaction).
+bool escribe_en_exclusiva(BaseDatos& bd);
 
 // The rows of a query read whole, typed as a recordset gives them, with the result's column names.
 struct FilasLeidas {
@@ -247,12 +252,19 @@ public:
 
     const QStringList& columnas() const { return columnas_; }
     // A new transaction: counters are read again at its first row.
-    void empieza();
+    void empieza() { empieza(0, false); }
+    // A new document of a run, in the run's `ambito`-th one (numbered from 1): its counters go on
+    // from the plan's last rows when those were written in the one just before and the file is as
+    // that one left it (`sigue`: nothing written, undone or committed by anyone since); else they
+    // are read again at its first row.
+    void empieza(std::uint64_t ambito, bool sigue);
     // The row as it will be stored, from `valores` in the order of `columnas` (converted and
     // checked as InsercionFilas does: 3163 for a text too long, and so on).
     const std::vector<QVariant>& prepara(BaseDatos& bd, const QVariantList& valores);
     // The prepared row's seal, `cola` after its values.
     QString sello(const QString& cola = {}) const;
+    // The same as 32 ASCII digits, `cola` given as UTF-8.
+    void sello(char (&hex)[32], std::string_view cola) const;
     // Writes the prepared row, `sello` in its `hash` (when the table has one); the row identity.
     qint64 escribe(BaseDatos& bd, const QString& sello = {});
     // Every row written through this plan so far is stored as it was prepared.
@@ -267,6 +279,7 @@ private:
     QStringList columnas_;
     bool libres_ = false;
     bool leer_ = false;  // the prepared row must be read back for its seal
+    std::uint64_t ambito_ = 0;  // the run's document the plan last started
     std::unique_ptr<Plan> p_;
     std::vector<QVariant> fila_;
     // Each value's piece of the seal's text, kept while its value stays from one row to the next.

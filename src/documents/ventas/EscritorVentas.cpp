@@ -219,9 +219,10 @@ struct PlanesFacturaNotas {
     std::optional<FilasSelladas> cabecera, lineas;
 };
 
-FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla, const QStringList& columnas) {
+FilasSelladas& plan_de(std::optional<FilasSelladas>& plan, const QString& tabla, const QStringList& columnas,
+                       const LecturasEntreDocumentos::Continuidad& continuidad, bool sigue) {
     if (!plan || plan->columnas() != columnas) plan.emplace(tabla, columnas);
-    plan->empieza();
+    plan->empieza(continuidad.ambito, sigue);
     return *plan;
 }
 
@@ -253,11 +254,16 @@ public:
         valores_cabecera(bd, d, f.entrega_cuenta ? CamposEscritos::ComunesConEntregas : CamposEscritos::Comunes,
                          propias, columnas, valores);
         // Lines left under the number without their header go.
+        const MarcaEscrituras antes(bd);
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla_lineas_), {d.numero});
+        // The counters go on from the last invoice's rows while the file is as it left it (a line
+        // deleted just now may have held the highest).
+        const LecturasEntreDocumentos::Continuidad continuidad = LecturasEntreDocumentos::continuidad(bd);
+        const bool sigue = continuidad.sigue && antes.misma(MarcaEscrituras(bd));
         thread_local std::map<QString, PlanesFacturaNotas> planes;
         PlanesFacturaNotas& p = planes[tabla_cabecera_];
-        FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas);
-        FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_));
+        FilasSelladas& cabecera = plan_de(p.cabecera, tabla_cabecera_, columnas, continuidad, sigue);
+        FilasSelladas& lineas = plan_de(p.lineas, tabla_lineas_, columnas_lineas(bd, tabla_lineas_), continuidad, sigue);
         const std::vector<QVariant>& fila = cabecera.prepara(bd, valores);
         NotaEnMano mano;
         {
@@ -297,15 +303,20 @@ public:
                 mano.cabecera.aplicar_comision = fila[static_cast<std::size_t>(ac)].toString();
         }
         // The lines first, so that the header's seal ends with theirs; the rows are the same.
-        QString cola;
+        std::string cola;
+        cola.reserve(32 * d.lineas.size());
         int i = 0;
+        char hex[32];
+        QVariantList valores_fila;
         for (const LineaDocVentas& l : d.lineas) {
-            lineas.prepara(bd, valores_linea(lineas.columnas(), d.numero, ++i, l));
-            const QString sello = lineas.sello();
-            lineas.escribe(bd, sello);
-            cola += sello;
+            valores_linea(valores_fila, lineas.columnas(), d.numero, ++i, l);
+            lineas.prepara(bd, valores_fila);
+            lineas.sello(hex, {});
+            lineas.escribe(bd, QString::fromLatin1(hex, 32));
+            cola.append(hex, 32);
         }
-        cabecera.escribe(bd, cabecera.sello(cola));
+        cabecera.sello(hex, cola);
+        cabecera.escribe(bd, QString::fromLatin1(hex, 32));
         sellada = cabecera.con_hash() && lineas.con_hash() && cabecera.fiable() && lineas.fiable();
         // An invoice of notes has only their reference lines; anything else is read as stored.
         bool solo_referencias = lineas.columnas().contains(QStringLiteral("Articulo"));

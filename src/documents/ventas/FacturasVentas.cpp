@@ -154,6 +154,12 @@ struct LecturasGuardadas {
     bool mirada = false;             // the data version was looked at in this scope
     qint64 version = -1;             // the data version the rows below were read at
     MarcaEscrituras al_acabar;       // the connection's own writes when the last scope ended
+    std::uint64_t ambito = 0;        // the open (or last) scope's number on the thread
+    bool sin_escrituras = false;     // this connection wrote and undid nothing between the scopes
+    bool misma_version = false;      // nor did another one commit (known once `mirada`)
+    // The file held for writing from the scope's start (so that no one else commits within it),
+    // and the same for the whole of the last scope, to its end.
+    bool en_exclusiva = false, anterior_en_exclusiva = false;
     // The last row read of each list of fields of a table, and its code: a run's invoices share
     // their payment method, each has a client of its own.
     std::map<std::pair<const QStringList*, QString>, std::pair<qint32, FilaCampos>> filas;
@@ -177,6 +183,7 @@ LecturasGuardadas* lecturas_de(BaseDatos& bd) {
     if (!g.mirada) {
         // Another connection's commit since the rows were read: read them again.
         const qint64 v = version_datos_ajena(bd);
+        g.misma_version = v >= 0 && v == g.version;
         if (v != g.version) {
             g.olvida();
             g.version = v;
@@ -188,9 +195,11 @@ LecturasGuardadas* lecturas_de(BaseDatos& bd) {
 
 FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo);
 
-FilaCampos lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo) {
+// The row kept by the open scope (no copy of it), else the one read into `propia`.
+const FilaCampos& lee_campos(BaseDatos& bd, const QString& tabla, const QStringList& campos, qint32 codigo,
+                             FilaCampos& propia) {
     LecturasGuardadas* g = lecturas_de(bd);
-    if (!g) return lee_campos_de(bd, tabla, campos, codigo);
+    if (!g) return propia = lee_campos_de(bd, tabla, campos, codigo);
     auto& [leido, fila] = g->filas[{&campos, tabla}];
     if (!fila.campos || leido != codigo) {
         fila = lee_campos_de(bd, tabla, campos, codigo);
@@ -239,7 +248,9 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
         BaseDatos& bd = base_datos_empresa();
         // Keyed reads of the fields the plan takes, each row typed as a recordset gives it: a plan
         // is made for every invoice a bulk run writes.
-        const FilaCampos fp = lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago));
+        FilaCampos fp_propia, cl_propia;
+        const FilaCampos& fp =
+            lee_campos(bd, QStringLiteral("Formas de Pago"), campos_forma_pago(), a_largo(forma_pago), fp_propia);
         if (fp.hay) {
             const auto de = [&fp](int i) -> QVariant {
                 if (!fp.tiene(i))
@@ -253,7 +264,7 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
             // The pay days (a table without them cannot plan) and the bank fields the table has.
-            const FilaCampos cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo));
+            const FilaCampos& cl = lee_campos(bd, tabla_tercero, campos_tercero(), a_largo(codigo), cl_propia);
             const bool hay_cliente = cl.hay;
             const auto de_tercero = [&cl](int i) -> QVariant {
                 if (i < 2 && !cl.tiene(i))
@@ -305,10 +316,23 @@ LecturasEntreDocumentos::LecturasEntreDocumentos(BaseDatos& bd) : bd_(bd) {
     excepciones_ = std::uncaught_exceptions();
     // This connection wrote something since the last scope ended (or it is another one): nothing
     // read before serves.
-    if (!g.al_acabar.misma(MarcaEscrituras(bd))) g.olvida();
+    g.sin_escrituras = g.al_acabar.misma(MarcaEscrituras(bd));
+    if (!g.sin_escrituras) g.olvida();
     g.activa = true;
     g.conexion = bd.conexion().get();
     g.mirada = false;
+    g.misma_version = false;
+    g.en_exclusiva = escribe_en_exclusiva(bd);
+    ++g.ambito;
+}
+
+LecturasEntreDocumentos::Continuidad LecturasEntreDocumentos::continuidad(BaseDatos& bd) {
+    const LecturasGuardadas& g = lecturas_guardadas();
+    if (!g.activa || g.conexion != bd.conexion().get()) return {};
+    // The data version tells only while no other connection can commit: looked at once the
+    // file is held.
+    if (!g.sin_escrituras || !g.anterior_en_exclusiva || !g.en_exclusiva) return {g.ambito, false};
+    return {g.ambito, lecturas_de(bd)->misma_version};
 }
 
 LecturasEntreDocumentos::~LecturasEntreDocumentos() {
@@ -320,9 +344,11 @@ LecturasEntreDocumentos::~LecturasEntreDocumentos() {
     if (std::uncaught_exceptions() > excepciones_ || !bd_.abierta()) {
         g.olvida();
         g.al_acabar = MarcaEscrituras();
+        g.anterior_en_exclusiva = false;
         return;
     }
     g.al_acabar = MarcaEscrituras(bd_);
+    g.anterior_en_exclusiva = g.en_exclusiva && escribe_en_exclusiva(bd_);
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
@@ -475,7 +501,8 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     // empty text.
     QString cp, pob, prov;
     try {
-        const FilaCampos f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente);
+        FilaCampos propia;
+        const FilaCampos& f = lee_campos(bd, QStringLiteral("Clientes"), campos_tercero(), cliente, propia);
         if (f.hay) {
             cp = formatea(f.valores[kDomicilioBanco]);
             pob = formatea(f.valores[kDomicilioBanco + 1]);
@@ -489,7 +516,18 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
     const QString tabla = tipo_.tabla_recibos();
     const QString clave = clave_de_recibos(tabla);
-    qint32 siguiente = siguiente_recibo(bd, tabla, clave);
+    // One more than the highest number stored: where the last document's receipts left it, when
+    // they were written in the scope just before this one and the file is as that one left it.
+    const LecturasEntreDocumentos::Continuidad continuidad = LecturasEntreDocumentos::continuidad(bd);
+    thread_local struct {
+        std::uint64_t ambito = 0;
+        QString tabla, clave;
+        qint32 siguiente = 0;
+    } dejados;
+    const bool siguen = continuidad.sigue && dejados.ambito != 0 && dejados.ambito + 1 == continuidad.ambito &&
+                        dejados.tabla == tabla && dejados.clave == clave;
+    dejados.ambito = 0;  // again once every receipt is written
+    qint32 siguiente = siguen ? dejados.siguiente : siguiente_recibo(bd, tabla, clave);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
@@ -544,7 +582,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     for (const Vencimiento& f : plan) {
         ++orden;
         // In the order of the names above.
-        const QVariant v[N] = {
+        QVariant v[N] = {
             siguiente++, v_numero, orden, v_obra, v_cliente, v_caja, v_lugar, r.fecha, v_descripcion, v_clausulas,
             fecha_o_nulo(f.fecha),
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
@@ -552,10 +590,12 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
             f.estado, f.banco, f.domicilio_banco, cp, pob, prov, f.entidad, f.sucursal, f.dc, f.cuenta, f.iban,
             v_moneda, v_ultimo,
         };
-        QVariantList valores;
+        // One list for every receipt, its room kept.
+        thread_local QVariantList valores;
+        valores.clear();
         valores.reserve(static_cast<qsizetype>(N));
         for (std::size_t i = 0; i < N; ++i)
-            if (i < posiciones.size() && posiciones[i] >= 0) valores << v[i];
+            if (i < posiciones.size() && posiciones[i] >= 0) valores.append(std::move(v[i]));
         if (tabla != QLatin1String("Recibos de Clientes")) {
             // Only client receipts carry seals of their own.
             QStringList columnas, marcas;
@@ -572,11 +612,17 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         if (it == planes.end() || it->second.columnas() != nombres)
             it = planes.insert_or_assign(tabla, FilasSelladas(tabla, nombres, true)).first;
         FilasSelladas& filas = it->second;
-        // The counters are read at the first receipt of the document.
-        if (orden == 1) filas.empieza();
+        // The counters are read at the first receipt of the document (or go on from the last one's).
+        if (orden == 1) filas.empieza(continuidad.ambito, continuidad.sigue);
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
         if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
+    }
+    if (continuidad.ambito != 0) {
+        dejados.ambito = continuidad.ambito;
+        dejados.tabla = tabla;
+        dejados.clave = clave;
+        dejados.siguiente = siguiente;
     }
 }
 

@@ -90,6 +90,16 @@ public:
     LecturasEntreDocumentos(const LecturasEntreDocumentos&) = delete;
     LecturasEntreDocumentos& operator=(const LecturasEntreDocumentos&) = delete;
 
+    // The open scope on `bd` as the rows' counters see it: its number on the thread (0 outside a
+    // scope) and whether the file is now as the scope before it left it, that scope ended without
+    // an error, and this connection holds the file for writing (`sigue`): this connection has
+    // written and undone nothing since, and no other connection has committed since.
+    struct Continuidad {
+        std::uint64_t ambito = 0;
+        bool sigue = false;
+    };
+    static Continuidad continuidad(BaseDatos& bd);
+
 private:
     BaseDatos& bd_;
     bool propia_ = false;

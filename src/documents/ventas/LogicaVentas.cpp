@@ -329,6 +329,13 @@ QStringList LogicaVentas::columnas_lineas(BaseDatos& bd, const QString& tabla) {
 
 QVariantList LogicaVentas::valores_linea(const QStringList& columnas, qint32 numero, int linea,
                                          const LineaDocVentas& l) {
+    QVariantList v;
+    valores_linea(v, columnas, numero, linea, l);
+    return v;
+}
+
+void LogicaVentas::valores_linea(QVariantList& v, const QStringList& columnas, qint32 numero, int linea,
+                                 const LineaDocVentas& l) {
     // `columnas` is what `columnas_lineas` gave: the fields above that the table has, in their
     // order, so one walk of both lists pairs them. The pairing is kept for the list last seen (a
     // plan passes its own list for every line); the copy held keeps that list's data in place.
@@ -344,10 +351,9 @@ QVariantList LogicaVentas::valores_linea(const QStringList& columnas, qint32 num
             }
         vistas = columnas;
     }
-    QVariantList v;
+    v.clear();
     v.reserve(static_cast<qsizetype>(cuales.size()));
     for (const ColumnaLinea* c : cuales) v << c->valor(l, numero, linea);
-    return v;
 }
 
 void LogicaVentas::inserta_lineas(BaseDatos& bd, const QString& tabla, qint32 numero,

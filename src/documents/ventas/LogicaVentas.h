@@ -77,6 +77,9 @@ public:
     // line's values in that order, as inserta_lineas writes them.
     static QStringList columnas_lineas(BaseDatos& bd, const QString& tabla);
     static QVariantList valores_linea(const QStringList& columnas, qint32 numero, int linea, const LineaDocVentas& l);
+    // The same into `v`, its room kept (a document's lines one after another).
+    static void valores_linea(QVariantList& v, const QStringList& columnas, qint32 numero, int linea,
+                              const LineaDocVentas& l);
 
 protected:
     LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular);
