@@ -7,8 +7,14 @@
 #include "core/text/Formato.h"
 #include "core/config/Sistema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarnex {
 
@@ -31,11 +37,13 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     const QTime hora = momento.time();
     // The host name is asked of the system once: it does not change under a running program.
     static const QString equipo = nombre_equipo();
+    // Nor the account's name, which comes from the program's environment.
+    static const QString cuenta = nombre_usuario_windows();
     QString texto;
     texto.reserve(96 + accion.size() + nombre.size() + detalle.size());
     pon_campo(texto, equipo);
     texto += QLatin1Char(';');
-    pon_campo(texto, nombre_usuario_windows());
+    pon_campo(texto, cuenta);
     texto += QLatin1Char(';');
     pon_campo(texto, estado().FicheroEmpresa);
     texto += QLatin1Char(';');
@@ -67,33 +75,56 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     // The file's path is made again only when the program folder changes.
     thread_local struct {
         QString carpeta, ruta;
+        QByteArray nombre;  // the path as the system takes it
     } ultima;
     const QString& carpeta = estado().CarpetaPrograma;
     if (carpeta.isEmpty() || carpeta != ultima.carpeta) {
         ultima.ruta = ruta_programa(QStringLiteral("LOG"));
+        ultima.nombre = QFile::encodeName(ultima.ruta);
         ultima.carpeta = carpeta;
     }
     const QString& ruta = ultima.ruta;
-    QFile f(ruta);
-    // Unbuffered append: the line goes out in one write, next to other instances' lines.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    // Opened for appending (created as Qt's file class would, 0666 less the umask), the line goes
+    // out in one write next to other instances' lines; no size or position is asked beforehand.
+    int fd;
+    do {
+        fd = ::open(ultima.nombre.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
         throw ErrorTarnex(
             errores::ErrorEntradaSalida,
             QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
-                .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+                .arg(QDir::toNativeSeparators(ruta), qt_error_string(errno)));
     }
-    // Opened for appending, it stands at the file's end: its size, without asking the system again.
-    const qint64 antes = f.pos();
-    const qint64 escritos = f.write(linea);
+    qint64 escritos = 0;
+    while (escritos < linea.size()) {
+        const ssize_t n = ::write(fd, linea.constData() + escritos, static_cast<size_t>(linea.size() - escritos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        escritos += n;
+    }
     if (escritos != linea.size()) {
-        const QString motivo = f.errorString();
-        // Take back a part line, unless another instance has written after it meanwhile.
-        if (escritos > 0 && f.size() == antes + escritos) f.resize(antes);
+        // Nothing written: the system's reason; a part line comes with none, as Qt's file class
+        // tells it.
+        const QString motivo =
+            escritos == 0 ? qt_error_string(errno) : QCoreApplication::translate("QIODevice", "Unknown error");
+        // Take back a part line, unless another instance has written after it meanwhile: an
+        // appending write leaves the position at the end of what it wrote.
+        if (escritos > 0) {
+            const off_t fin = ::lseek(fd, 0, SEEK_CUR);
+            struct stat st {};
+            if (fin >= escritos && ::fstat(fd, &st) == 0 && st.st_size == fin) {
+                while (::ftruncate(fd, fin - escritos) < 0 && errno == EINTR) {
+                }
+            }
+        }
+        ::close(fd);
         throw ErrorTarnex(
             errores::ErrorEntradaSalida,
             QStringLiteral("No se ha podido escribir en el registro de actividad \"%1\": %2")
                 .arg(QDir::toNativeSeparators(ruta), motivo));
     }
+    ::close(fd);
 }
 
 }  // namespace tarnex
