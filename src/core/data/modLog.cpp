@@ -29,13 +29,13 @@ void pon_campo(QString& linea, QStringView texto) {
         if (*c == u';' || *c == u'\r' || *c == u'\n') *c = u' ';
 }
 
-// The same field appended straight as bytes while each character is one that Windows-1252 and
-// Latin-1 give the same byte (nearly every one); false at the first that is not.
-bool pon_bytes(QByteArray& linea, QStringView texto) {
+// The same field written straight as bytes from `b` on while each character is one that
+// Windows-1252 and Latin-1 give the same byte (nearly every one); false at the first that is not.
+bool pon_bytes(char*& b, QStringView texto) {
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
         if (u > 0xFF || (u >= 0x80 && u < 0xA0)) return false;
-        linea += u == u';' || u == u'\r' || u == u'\n' ? ' ' : static_cast<char>(u);
+        *b++ = u == u';' || u == u'\r' || u == u'\n' ? ' ' : static_cast<char>(u);
     }
     return true;
 }
@@ -70,18 +70,22 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     const QStringView campos[] = {equipo, cuenta, estado().FicheroEmpresa, estado().UsuarioActual, fecha,
                                   QStringView(hora_texto, largo_hora), accion, nombre, detalle};
     const auto separador = [](std::size_t i) { return i < 6 ? ';' : ' '; };
-    QByteArray linea;
-    linea.reserve(96 + accion.size() + nombre.size() + detalle.size());
+    // A byte a character, the separators and the line's end.
+    qsizetype largo = static_cast<qsizetype>(std::size(campos)) - 1 + 2;
+    for (const QStringView c : campos) largo += c.size();
+    QByteArray linea(largo, Qt::Uninitialized);
+    char* b = linea.data();
     bool latin1 = true;
     for (std::size_t i = 0; i < std::size(campos) && latin1; ++i) {
-        if (i > 0) linea += separador(i - 1);
-        latin1 = pon_bytes(linea, campos[i]);
+        if (i > 0) *b++ = separador(i - 1);
+        latin1 = pon_bytes(b, campos[i]);
     }
     if (latin1) {
-        linea += "\r\n";
+        *b++ = '\r';
+        *b = '\n';
     } else {
         QString texto;
-        texto.reserve(linea.capacity());
+        texto.reserve(largo);
         for (std::size_t i = 0; i < std::size(campos); ++i) {
             if (i > 0) texto += QLatin1Char(separador(i - 1));
             pon_campo(texto, campos[i]);
