@@ -113,10 +113,11 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
         fd = ::open(ultima.nombre.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        const QString motivo = qt_error_string(errno);
         throw ErrorTarnex(
             errores::ErrorEntradaSalida,
             QStringLiteral("No se ha podido abrir el registro de actividad \"%1\": %2")
-                .arg(QDir::toNativeSeparators(ruta), qt_error_string(errno)));
+                .arg(QDir::toNativeSeparators(ruta), motivo));
     }
     qint64 escritos = 0;
     while (escritos < linea.size()) {
