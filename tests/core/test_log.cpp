@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace tarnex;
 
 class RegistroActividad : public pruebas::PruebaTarnex {
@@ -78,4 +81,36 @@ TEST_F(RegistroActividad, EachLineGoesToTheLogOfTheProgramFolderOfItsMoment) {
 TEST_F(RegistroActividad, CharactersBeyondLatin1AreWrittenInWindows1252) {
     escribe_log("CREACION", QString::fromUtf8("€ ‚ Œ ñ"), QString::fromUtf8("Ω \u0081"));
     EXPECT_TRUE(contenido().endsWith(";CREACION \x80 \x82 \x8C \xF1 ? \x81\r\n")) << contenido().toHex(' ').toStdString();
+}
+
+// A line that does not fit under the file size the system allows: none of it stays, whether the
+// system took part of it or nothing, and the caller is told.
+TEST_F(RegistroActividad, ALineCutShortIsTakenBack) {
+    escribe_log("CREACION", "cliente", "cod. 1");
+    const QByteArray antes = contenido();
+    ASSERT_FALSE(antes.isEmpty());
+    rlimit limite{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t sobra : {rlim_t(10), rlim_t(0)}) {
+        SCOPED_TRACE(sobra);
+        rlimit corto = limite;
+        corto.rlim_cur = static_cast<rlim_t>(antes.size()) + sobra;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &corto), 0);
+        bool avisado = false;
+        try {
+            escribe_log("CREACION", "cliente", "cod. 2");
+        } catch (const ErrorTarnex& e) {
+            avisado = e.numero() == errores::ErrorEntradaSalida &&
+                      e.descripcion().startsWith(QStringLiteral("No se ha podido escribir en el registro de actividad \"") +
+                                                 QDir::toNativeSeparators(ruta("LOG")) + "\": ");
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        EXPECT_TRUE(avisado);
+        EXPECT_EQ(contenido(), antes);
+    }
+    std::signal(SIGXFSZ, senal);
+    escribe_log("CREACION", "cliente", "cod. 3");
+    EXPECT_TRUE(contenido().startsWith(antes));
+    EXPECT_TRUE(contenido().endsWith(";CREACION cliente cod. 3\r\n"));
 }

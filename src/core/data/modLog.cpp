@@ -23,6 +23,17 @@ void pon_campo(QString& linea, QStringView texto) {
         if (*c == u';' || *c == u'\r' || *c == u'\n') *c = u' ';
 }
 
+// The same field written straight as bytes from `b` on while each character is one that
+// Windows-1252 and Latin-1 give the same byte (nearly every one); false at the first that is not.
+bool pon_bytes(char*& b, QStringView texto) {
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF || (u >= 0x80 && u < 0xA0)) return false;
+        *b++ = u == u';' || u == u'\r' || u == u'\n' ? ' ' : static_cast<char>(u);
+    }
+    return true;
+}
+
 }  // namespace
 
 void escribe_log(const QString& accion, const QString& nombre, const QString& detalle) {
@@ -31,38 +42,51 @@ void escribe_log(const QString& accion, const QString& nombre, const QString& de
     const QTime hora = momento.time();
     // The host name is asked of the system once: it does not change under a running program.
     static const QString equipo = nombre_equipo();
-    QString texto;
-    texto.reserve(96 + accion.size() + nombre.size() + detalle.size());
-    pon_campo(texto, equipo);
-    texto += QLatin1Char(';');
-    pon_campo(texto, nombre_usuario_windows());
-    texto += QLatin1Char(';');
-    pon_campo(texto, estado().FicheroEmpresa);
-    texto += QLatin1Char(';');
-    pon_campo(texto, estado().UsuarioActual);
-    texto += QLatin1Char(';');
-    pon_campo(texto, formatea(momento.date()));
-    texto += QLatin1Char(';');
+    // Nor the account's name, which comes from the program's environment.
+    static const QString cuenta = nombre_usuario_windows();
+    const QString fecha = formatea(momento.date());
     // The Spanish long time format, H:mm:ss.
+    char16_t hora_texto[8];
+    qsizetype largo_hora = 0;
     if (hora.isValid()) {
-        const auto dos = [&texto](int n) {
-            texto += QLatin1Char(static_cast<char>('0' + n / 10));
-            texto += QLatin1Char(static_cast<char>('0' + n % 10));
+        const auto dos = [&](int n) {
+            hora_texto[largo_hora++] = char16_t(u'0' + n / 10);
+            hora_texto[largo_hora++] = char16_t(u'0' + n % 10);
         };
-        texto += QString::number(hora.hour());
-        texto += QLatin1Char(':');
+        if (hora.hour() >= 10) hora_texto[largo_hora++] = char16_t(u'0' + hora.hour() / 10);
+        hora_texto[largo_hora++] = char16_t(u'0' + hora.hour() % 10);
+        hora_texto[largo_hora++] = u':';
         dos(hora.minute());
-        texto += QLatin1Char(':');
+        hora_texto[largo_hora++] = u':';
         dos(hora.second());
     }
-    texto += QLatin1Char(';');
-    pon_campo(texto, accion);
-    texto += QLatin1Char(' ');
-    pon_campo(texto, nombre);
-    texto += QLatin1Char(' ');
-    pon_campo(texto, detalle);
-    texto += QLatin1StringView("\r\n");
-    const QByteArray linea = a_ansi(texto);
+    // The seven fields apart by ";", the last the action, the name and the detail apart by blanks.
+    const QStringView campos[] = {equipo, cuenta, estado().FicheroEmpresa, estado().UsuarioActual, fecha,
+                                  QStringView(hora_texto, largo_hora), accion, nombre, detalle};
+    const auto separador = [](std::size_t i) { return i < 6 ? ';' : ' '; };
+    // A byte a character, the separators and the line's end.
+    qsizetype largo = static_cast<qsizetype>(std::size(campos)) - 1 + 2;
+    for (const QStringView c : campos) largo += c.size();
+    QByteArray linea(largo, Qt::Uninitialized);
+    char* b = linea.data();
+    bool latin1 = true;
+    for (std::size_t i = 0; i < std::size(campos) && latin1; ++i) {
+        if (i > 0) *b++ = separador(i - 1);
+        latin1 = pon_bytes(b, campos[i]);
+    }
+    if (latin1) {
+        *b++ = '\r';
+        *b = '\n';
+    } else {
+        QString texto;
+        texto.reserve(largo);
+        for (std::size_t i = 0; i < std::size(campos); ++i) {
+            if (i > 0) texto += QLatin1Char(separador(i - 1));
+            pon_campo(texto, campos[i]);
+        }
+        texto += QLatin1StringView("\r\n");
+        linea = a_ansi(texto);
+    }
 
     // The file's path is made again only when the program folder changes.
     thread_local struct {

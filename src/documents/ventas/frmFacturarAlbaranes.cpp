@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -559,10 +560,20 @@ void frmFacturarAlbaranes::vacia_listas() {
 }
 
 void frmFacturarAlbaranes::muestra_listas() {
-    // Loading leaves the current row on the last note.
+    // Loading leaves the current row on the last note. The walk's clients mostly have as many notes
+    // as the one before: a row current and alone selected already is left so (the selection model
+    // would work it out again to find nothing changed).
     auto llena = [](QTableView* g, ModeloAlbaranesPendientes* m) {
         m->muestra();
-        if (m->rowCount() > 0) g->setCurrentIndex(m->index(m->rowCount() - 1, 0));
+        const int filas = m->rowCount();
+        if (filas == 0) return;
+        const QModelIndex ultima = m->index(filas - 1, 0);
+        if (const QItemSelectionModel* s = g->selectionModel(); s && s->currentIndex() == ultima) {
+            const QItemSelection elegida = s->selection();
+            if (elegida.size() == 1 && elegida.front() == QItemSelectionRange(ultima, m->index(filas - 1, m->columnCount() - 1)))
+                return;
+        }
+        g->setCurrentIndex(ultima);
     };
     llena(ui->gridAlbaranesSeleccionados, modelo_seleccionados_);
     // The all-clients window has no list of available notes, nor its buttons and sum.
@@ -897,11 +908,11 @@ void frmFacturarAlbaranes::nueva_facturacion() {
     }
 }
 
-FacturaDeAlbaranes frmFacturarAlbaranes::factura() const {
+FacturaDeAlbaranes frmFacturarAlbaranes::factura(qint32 numero) const {
     FacturaDeAlbaranes f;
     Documento& d = f.documento;
     d = Documento(clase());
-    d.numero = numero_documento(campo_serie()->text(), campo_contador()->text());
+    d.numero = numero;
     const std::span<const CampoTabla> tabla = campos_documento(clase());
     for (std::size_t i = 0; i < tabla.size(); ++i) {
         const CampoTabla& t = tabla[i];
@@ -996,7 +1007,7 @@ bool frmFacturarAlbaranes::escribe(std::optional<Siguiente>* siguiente) {
     try {
         FacturacionAlbaranes::Resultado r;
         qint32 copias = 0;
-        FacturaDeAlbaranes f = factura();
+        FacturaDeAlbaranes f = factura(numero);
         f.hoy = dia;
         if (general_) {
             // The all-clients window writes on the walk's thread, on its own connection, and

@@ -145,7 +145,8 @@ private:
     void empieza(const std::optional<std::pair<QString, QString>>& contador = std::nullopt);
     // The series a new invoice starts with.
     QString serie_nueva() const;
-    FacturaDeAlbaranes factura() const;
+    // The invoice the fields show, of the number their series and counter make.
+    FacturaDeAlbaranes factura(qint32 numero) const;
     // generar once the right is settled. In the all-clients window the invoice is written on the
     // walk's thread; with `siguiente`, that same step also reads the client the walk shows next.
     struct Siguiente {

@@ -1129,6 +1129,14 @@ TEST_F(FacturacionAlbaranesTest, TheNextClientAfterAnInvoiceReadsAsWhenShownAfre
                 for (int c = 0; c < rejilla(g)->model()->columnCount(); ++c)
                     r << QString("%1[%2,%3]=%4 %5").arg(g).arg(f).arg(c).arg(celda(g, f, c))
                              .arg(rejilla(g)->model()->index(f, c).data(Qt::BackgroundRole).toString());
+        // The current row and what is selected, in every column.
+        for (const char* g : {"gridAlbaranesSeleccionados", "gridAlbaranesDisponibles"}) {
+            QStringList elegidas;
+            for (const QModelIndex& i : rejilla(g)->selectionModel()->selectedIndexes())
+                elegidas << QString("%1,%2").arg(i.row()).arg(i.column());
+            elegidas.sort();
+            r << QString("%1 current=%2 selected=%3").arg(g).arg(rejilla(g)->currentIndex().row()).arg(elegidas.join(" "));
+        }
         r << QString("nuevo=%1 modificado=%2").arg(w->nuevo()).arg(w->modificado());
         return r.join("\n").toStdString();
     };
@@ -1169,6 +1177,41 @@ TEST_F(FacturacionAlbaranesTest, TheNextClientAfterAnInvoiceReadsAsWhenShownAfre
     EXPECT_EQ(msg.textos_mostrados(), QStringList({"Factura nº 26/00003 creada correctamente.", "Proceso terminado."}));
     EXPECT_EQ(filas("SELECT [Cliente], [Numero], [Obra] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
               QStringList({"4 | 2600001 | 12", "6 | 2600002 | 3", "8 | 2600003 | 0"}));
+}
+
+// The next client's last note is the current row and alone selected, however the user left the
+// list of the client before with as many notes.
+TEST_F(FacturacionAlbaranesTest, TheNextClientsLastNoteIsSelectedWhateverTheUserLeft) {
+    for (int c : {6, 8, 9}) cliente(c, 2);
+    albaran(2600006, 6, {{"A1", 1, 3, 0, 4, 0}});
+    albaran(2600007, 6, {{"A1", 2, 3, 0, 4, 0}});
+    albaran(2600008, 8, {{"A3", 4, 1.25, 0, 21, 0}});
+    albaran(2600009, 8, {{"A3", 1, 1.25, 0, 21, 0}});
+    albaran(2600010, 9, {{"A2", 1, 2, 0, 21, 0}});
+    albaran(2600011, 9, {{"A2", 3, 2, 0, 21, 0}});
+    abre(true);
+    w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
+    QTableView* g = rejilla("gridAlbaranesSeleccionados");
+    const auto elegidas = [g] {
+        QStringList r;
+        for (const QModelIndex& i : g->selectionModel()->selectedRows()) r << QString::number(i.row());
+        return QString("current=%1 selected=%2").arg(g->currentIndex().row()).arg(r.join(" ")).toStdString();
+    };
+    w->iniciar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "6");
+    EXPECT_EQ(elegidas(), "current=1 selected=1");
+    // The last row current but unselected, as a control-click leaves it.
+    g->selectionModel()->select(g->currentIndex(), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    ASSERT_EQ(elegidas(), "current=1 selected=");
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "8");
+    EXPECT_EQ(elegidas(), "current=1 selected=1");
+    // Another row current and selected.
+    g->setCurrentIndex(g->model()->index(0, 0));
+    ASSERT_EQ(elegidas(), "current=0 selected=0");
+    w->facturar();
+    ASSERT_EQ(w->campo(Campo::Tercero)->text(), "9");
+    EXPECT_EQ(elegidas(), "current=1 selected=1");
 }
 
 // A step of the walk takes its day from one reading of the clock: a date typed after that day is
