@@ -1,6 +1,7 @@
 #include "core/data/SelloFila.h"
 
 #include "core/data/FilasPreparadas.h"
+#include "core/data/ClaseValor.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
@@ -340,14 +341,18 @@ void anade_texto_valor(std::string& texto, const QVariant& v) {
     t.separador();
 }
 
-// The column as the typed reader reads it (the value lee_valor reads, as clase_valor takes it),
+namespace {
+
+// The column as the typed reader reads it (the value lee_valor reads, by clase_valor's rule),
 // its text as TextoSello::valor writes that value, each piece written in place with its
 // separator; a Yes/No field, which that reader leaves to lee_valor, here when it is stored as a
 // number or not at all. The values are set in place where the row before left one of their type.
-bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor) {
+// False, with nothing appended, for a value left to lee_valor.
+[[gnu::always_inline]] inline bool anade_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo,
+                                                 QVariant* valor) {
     constexpr char Sep = '\x1F';
+    const int clase = sqlite3_value_type(v);
     if (tipo == TipoCampo::SiNo) {
-        const int clase = sqlite3_value_type(v);
         if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
         const bool b = clase == SQLITE_INTEGER && sqlite3_value_int64(v) != 0;
         static constexpr char Si[] = "Verdadero\x1F", No[] = "Falso\x1F";
@@ -361,7 +366,8 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
     double d = 0;
     const char* p = nullptr;
     int bytes = 0;
-    switch (clase_valor(v, tipo, n, d, p, bytes)) {
+    const char* fecha = nullptr;
+    switch (clase_valor_en_linea(v, clase, tipo, n, d, p, bytes, &fecha)) {
         case FilaConsulta::Nulo:
             *texto.sitio(1) = Sep;
             ++texto.n;
@@ -378,17 +384,12 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
             return true;
         }
         case FilaConsulta::Fecha: {
-            // dd/MM/yyyy: a date the reader takes is of four-digit years.
-            const QDate f = QDate::fromJulianDay(n);
-            char* o = texto.sitio(11);
-            o = escribe_digitos(o, f.day(), 2);
-            *o++ = '/';
-            o = escribe_digitos(o, f.month(), 2);
-            *o++ = '/';
-            o = escribe_digitos(o, f.year(), 4);
-            *o = Sep;
-            texto.n += 11;
-            if (valor) valor->setValue(f);
+            // dd/MM/yyyy from the stored digits of a valid date of four-digit years.
+            const char t[11] = {fecha[8], fecha[9], '/', fecha[5], fecha[6], '/',
+                                fecha[0], fecha[1], fecha[2], fecha[3], Sep};
+            std::memcpy(texto.sitio(sizeof t), t, sizeof t);
+            texto.n += sizeof t;
+            if (valor) valor->setValue(QDate::fromJulianDay(n));
             return true;
         }
         case FilaConsulta::Entero: {
@@ -414,6 +415,20 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
             break;
     }
     return false;
+}
+
+}  // namespace
+
+std::size_t anade_texto_columnas(TextoEnCurso& texto, const ColumnasSello& f, std::size_t desde) {
+    for (std::size_t i = desde; i < f.n; ++i) {
+        f.limites[i] = static_cast<std::uint32_t>(texto.n);
+        if (i == f.omitida) [[unlikely]]
+            return i;
+        if (!anade_columna(texto, sqlite3_column_value(f.st, f.primera + static_cast<int>(i)), f.tipos[i],
+                           f.leida[i] ? &f.valores[i] : nullptr)) [[unlikely]]
+            return i;
+    }
+    return f.n;
 }
 
 }  // namespace detalle
