@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,11 +30,27 @@ void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]) {
     if (!cola.empty()) md5.addData(QByteArrayView(cola.data(), static_cast<qsizetype>(cola.size())));
     const QByteArrayView r = md5.resultView();
     static constexpr char digitos[] = "0123456789ABCDEF";
-    for (qsizetype i = 0; i < r.size() && i < 16; ++i) {
-        const auto c = static_cast<unsigned char>(r[i]);
-        hex[2 * i] = digitos[c >> 4];
-        hex[2 * i + 1] = digitos[c & 0xF];
+    if (r.size() < 16) [[unlikely]] {
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const auto c = static_cast<unsigned char>(r[i]);
+            hex[2 * i] = digitos[c >> 4];
+            hex[2 * i + 1] = digitos[c & 0xF];
+        }
+        return;
     }
+    // The digest and its digits in local arrays of fixed size: written through `hex` one by one,
+    // the digest would be read again after every digit.
+    // Each byte's two digits at once.
+    static constexpr auto pares = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = {digitos[c >> 4], digitos[c & 0xF]};
+        return t;
+    }();
+    unsigned char d[16];
+    std::memcpy(d, r.data(), sizeof d);
+    char h[32];
+    for (std::size_t i = 0; i < sizeof d; ++i) std::memcpy(h + 2 * i, pares[d[i]].data(), 2);
+    std::memcpy(hex, h, sizeof h);
 }
 
 QString sello_hex(std::string_view texto, const QString& cola) {
