@@ -87,6 +87,7 @@ set(FUENTES_core_data
     src/core/data/BaseDatos.h
     src/core/data/BusquedasClave.cpp
     src/core/data/BusquedasClave.h
+    src/core/data/ClaseValor.h
     src/core/data/ConexionAdjuntos.cpp
     src/core/data/ConexionApertura.cpp
     src/core/data/ConexionDefiniciones.cpp

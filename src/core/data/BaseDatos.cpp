@@ -1,5 +1,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilaConsulta.h"
+#include "core/data/ClaseValor.h"
 
 #include "core/data/ConexionSqlite.h"
 #include "core/base/EstadoPrograma.h"
@@ -185,70 +186,7 @@ FilaConsulta::Clase clase_columna(sqlite3_stmt* st, int c, TipoCampo tipo, qint6
 
 FilaConsulta::Clase clase_valor(sqlite3_value* valor, TipoCampo tipo, qint64& entero, double& doble, const char*& utf8,
                                 int& largo) {
-    using C = FilaConsulta;
-    // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
-    // is Otro.
-    const int clase = sqlite3_value_type(valor);
-    if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? C::Otro : C::Nulo;
-    // A whole or a real number as stored; anything else is Otro.
-    const auto numero = [&]() -> C::Clase {
-        if (clase == SQLITE_INTEGER) {
-            entero = sqlite3_value_int64(valor);
-            return C::Entero;
-        }
-        if (clase == SQLITE_FLOAT) {
-            doble = sqlite3_value_double(valor);
-            return C::Doble;
-        }
-        return C::Otro;
-    };
-    const auto texto = [&] {
-        utf8 = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-        largo = utf8 ? sqlite3_value_bytes(valor) : 0;
-        return C::Texto;
-    };
-    switch (tipo) {
-        case TipoCampo::Texto:
-        case TipoCampo::Memo:
-            if (clase == SQLITE_BLOB) return C::Otro;
-            return texto();
-        case TipoCampo::Byte:
-        case TipoCampo::Entero:
-        case TipoCampo::Largo:
-            return numero();
-        case TipoCampo::Simple:
-        case TipoCampo::Doble:
-        case TipoCampo::Moneda:
-            if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return C::Otro;
-            doble = sqlite3_value_double(valor);
-            if (tipo == TipoCampo::Moneda) doble = redondea(doble, 4);
-            return C::Doble;
-        case TipoCampo::FechaHora: {
-            // "yyyy-MM-dd" and nothing around it; a time, spaces or anything odd go the long way.
-            if (clase != SQLITE_TEXT || sqlite3_value_bytes(valor) != 10) return C::Otro;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-            if (!p) return C::Otro;
-            const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
-            for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-                if (!digito(i)) return C::Otro;
-            if (p[4] != '-' || p[7] != '-') return C::Otro;
-            const auto n = [p](int i, int k) {
-                int r = 0;
-                for (int j = i; j < i + k; ++j) r = r * 10 + (p[j] - '0');
-                return r;
-            };
-            const QDate d(n(0, 4), n(5, 2), n(8, 2));
-            if (!d.isValid()) return C::Otro;
-            entero = d.toJulianDay();
-            return C::Fecha;
-        }
-        case TipoCampo::Desconocido:
-            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
-            if (clase == SQLITE_TEXT) return texto();
-            return C::Otro;
-        default:
-            return C::Otro;
-    }
+    return clase_valor_en_linea(valor, sqlite3_value_type(valor), tipo, entero, doble, utf8, largo);
 }
 }  // namespace detalle
 

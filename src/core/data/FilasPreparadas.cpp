@@ -248,25 +248,18 @@ bool LecturaSellos::siguiente() {
     valores_.resize(n);
     texto_.n = 0;
     limites_.resize(n + 1);
-    sqlite3_stmt* const st = s.st();
-    std::uint32_t* const limites = limites_.data();
-    QVariant* const valores = valores_.data();
-    const char* const leida = leida_.data();
-    const TipoCampo* const tipos = tipos_.data();
-    const auto hash = static_cast<std::size_t>(hash_);  // past every column when there is none
-    for (std::size_t i = 0; i < n; ++i) {
-        limites[i] = static_cast<std::uint32_t>(texto_.n);
+    // The seal's text (and the values read) straight from the columns; both from the value
+    // lee_valor reads where that is left to it; the seal's own column has no piece.
+    const detalle::ColumnasSello f{s.st(), 1, n, tipos_.data(), leida_.data(), valores_.data(), limites_.data(),
+                                   static_cast<std::size_t>(hash_)};
+    for (std::size_t i = 0; (i = detalle::anade_texto_columnas(texto_, f, i)) < n; ++i) {
         const int c = static_cast<int>(i) + 1;
-        const TipoCampo tipo = tipos[i];
-        QVariant* const valor = leida[i] ? &valores[i] : nullptr;
-        // The seal's text (and the value, when it is read) straight from the column; both from
-        // the value lee_valor reads where that is left to it.
-        if (i == hash) [[unlikely]] {
+        const TipoCampo tipo = tipos_[i];
+        QVariant* const valor = leida_[i] ? &valores_[i] : nullptr;
+        if (static_cast<int>(i) == hash_) {
             if (valor) *valor = s.valor(c, tipo);
             continue;
         }
-        if (detalle::anade_texto_columna(texto_, sqlite3_column_value(st, c), tipo, valor)) [[likely]]
-            continue;
         QVariant v = s.valor(c, tipo);
         thread_local std::string pieza;
         pieza.clear();

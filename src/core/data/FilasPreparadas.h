@@ -134,11 +134,23 @@ struct TextoEnCurso {
     void crece(std::size_t k);
     std::string_view hecho() const { return {b.data(), n}; }
 };
-// Appends the seal's text of a column of the statement's row (`v`, its sqlite3_column_value) and
-// its separator, as texto_sello_valores writes the value lee_valor(st, c, tipo) reads, straight
-// from the column; with `valor`, that value too. False, with nothing appended, for a value left
-// to lee_valor (a type its column does not declare, text that is not valid UTF-8, and the like).
-bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor = nullptr);
+// The columns of a statement's row read for their seal.
+struct ColumnasSello {
+    sqlite3_stmt* st = nullptr;
+    int primera = 0;               // the statement's column of the first one
+    std::size_t n = 0;
+    const TipoCampo* tipos = nullptr;
+    const char* leida = nullptr;   // per column: its value is made
+    QVariant* valores = nullptr;
+    std::uint32_t* limites = nullptr;  // where each column's piece starts
+    std::size_t omitida = 0;       // a column without a piece (past every column when none)
+};
+// Appends the seal's text of the columns from `desde` on, each as texto_sello_valores writes the
+// value lee_valor(st, c, tipo) reads, straight from the column with its separator, and the value
+// of each column read; stops at the omitted column or at one whose value is left to lee_valor (a
+// type its column does not declare, text that is not valid UTF-8, and the like), its start set and
+// nothing appended for it, and gives its place; `n` once every column is done.
+std::size_t anade_texto_columnas(TextoEnCurso& texto, const ColumnasSello& f, std::size_t desde);
 // Appends the seal's text of a value and its separator, as texto_sello_valores writes it.
 void anade_texto_valor(std::string& texto, const QVariant& v);
 }  // namespace detalle

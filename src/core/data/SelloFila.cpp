@@ -1,6 +1,7 @@
 #include "core/data/SelloFila.h"
 
 #include "core/data/FilasPreparadas.h"
+#include "core/data/ClaseValor.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/FilaConsulta.h"
 #include "core/data/Recordset.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -28,11 +30,27 @@ void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]) {
     if (!cola.empty()) md5.addData(QByteArrayView(cola.data(), static_cast<qsizetype>(cola.size())));
     const QByteArrayView r = md5.resultView();
     static constexpr char digitos[] = "0123456789ABCDEF";
-    for (qsizetype i = 0; i < r.size() && i < 16; ++i) {
-        const auto c = static_cast<unsigned char>(r[i]);
-        hex[2 * i] = digitos[c >> 4];
-        hex[2 * i + 1] = digitos[c & 0xF];
+    if (r.size() < 16) [[unlikely]] {
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const auto c = static_cast<unsigned char>(r[i]);
+            hex[2 * i] = digitos[c >> 4];
+            hex[2 * i + 1] = digitos[c & 0xF];
+        }
+        return;
     }
+    // The digest and its digits in local arrays of fixed size: written through `hex` one by one,
+    // the digest would be read again after every digit.
+    // Each byte's two digits at once.
+    static constexpr auto pares = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = {digitos[c >> 4], digitos[c & 0xF]};
+        return t;
+    }();
+    unsigned char d[16];
+    std::memcpy(d, r.data(), sizeof d);
+    char h[32];
+    for (std::size_t i = 0; i < sizeof d; ++i) std::memcpy(h + 2 * i, pares[d[i]].data(), 2);
+    std::memcpy(hex, h, sizeof h);
 }
 
 QString sello_hex(std::string_view texto, const QString& cola) {
@@ -340,14 +358,18 @@ void anade_texto_valor(std::string& texto, const QVariant& v) {
     t.separador();
 }
 
-// The column as the typed reader reads it (the value lee_valor reads, as clase_valor takes it),
+namespace {
+
+// The column as the typed reader reads it (the value lee_valor reads, by clase_valor's rule),
 // its text as TextoSello::valor writes that value, each piece written in place with its
 // separator; a Yes/No field, which that reader leaves to lee_valor, here when it is stored as a
 // number or not at all. The values are set in place where the row before left one of their type.
-bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, QVariant* valor) {
+// False, with nothing appended, for a value left to lee_valor.
+[[gnu::always_inline]] inline bool anade_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo,
+                                                 QVariant* valor) {
     constexpr char Sep = '\x1F';
+    const int clase = sqlite3_value_type(v);
     if (tipo == TipoCampo::SiNo) {
-        const int clase = sqlite3_value_type(v);
         if (clase != SQLITE_NULL && clase != SQLITE_INTEGER) return false;
         const bool b = clase == SQLITE_INTEGER && sqlite3_value_int64(v) != 0;
         static constexpr char Si[] = "Verdadero\x1F", No[] = "Falso\x1F";
@@ -361,7 +383,8 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
     double d = 0;
     const char* p = nullptr;
     int bytes = 0;
-    switch (clase_valor(v, tipo, n, d, p, bytes)) {
+    const char* fecha = nullptr;
+    switch (clase_valor_en_linea(v, clase, tipo, n, d, p, bytes, &fecha)) {
         case FilaConsulta::Nulo:
             *texto.sitio(1) = Sep;
             ++texto.n;
@@ -378,17 +401,12 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
             return true;
         }
         case FilaConsulta::Fecha: {
-            // dd/MM/yyyy: a date the reader takes is of four-digit years.
-            const QDate f = QDate::fromJulianDay(n);
-            char* o = texto.sitio(11);
-            o = escribe_digitos(o, f.day(), 2);
-            *o++ = '/';
-            o = escribe_digitos(o, f.month(), 2);
-            *o++ = '/';
-            o = escribe_digitos(o, f.year(), 4);
-            *o = Sep;
-            texto.n += 11;
-            if (valor) valor->setValue(f);
+            // dd/MM/yyyy from the stored digits of a valid date of four-digit years.
+            const char t[11] = {fecha[8], fecha[9], '/', fecha[5], fecha[6], '/',
+                                fecha[0], fecha[1], fecha[2], fecha[3], Sep};
+            std::memcpy(texto.sitio(sizeof t), t, sizeof t);
+            texto.n += sizeof t;
+            if (valor) valor->setValue(QDate::fromJulianDay(n));
             return true;
         }
         case FilaConsulta::Entero: {
@@ -414,6 +432,20 @@ bool anade_texto_columna(TextoEnCurso& texto, sqlite3_value* v, TipoCampo tipo, 
             break;
     }
     return false;
+}
+
+}  // namespace
+
+std::size_t anade_texto_columnas(TextoEnCurso& texto, const ColumnasSello& f, std::size_t desde) {
+    for (std::size_t i = desde; i < f.n; ++i) {
+        f.limites[i] = static_cast<std::uint32_t>(texto.n);
+        if (i == f.omitida) [[unlikely]]
+            return i;
+        if (!anade_columna(texto, sqlite3_column_value(f.st, f.primera + static_cast<int>(i)), f.tipos[i],
+                           f.leida[i] ? &f.valores[i] : nullptr)) [[unlikely]]
+            return i;
+    }
+    return f.n;
 }
 
 }  // namespace detalle

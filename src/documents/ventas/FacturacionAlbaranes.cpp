@@ -554,11 +554,13 @@ PendientesPaseo::PendientesPaseo() {
         std::vector<SinMoneda> sin_moneda;
         const auto cierra_cliente = [&] {
             if (del_cliente.empty()) return;
-            if (ordena)
-                std::stable_sort(del_cliente.begin(), del_cliente.end(), [](const EnCola& x, const EnCola& y) {
-                    if (const int f = compara_orden(x.fecha, y.fecha)) return f < 0;
-                    return compara_orden(x.numero, y.numero) < 0;
-                });
+            const auto antes = [](const EnCola& x, const EnCola& y) {
+                if (const int f = compara_orden(x.fecha, y.fecha)) return f < 0;
+                return compara_orden(x.numero, y.numero) < 0;
+            };
+            // Mostly they come in that order already (notes are made day by day): then nothing moves.
+            if (ordena && !std::is_sorted(del_cliente.begin(), del_cliente.end(), antes))
+                std::stable_sort(del_cliente.begin(), del_cliente.end(), antes);
             std::vector<AlbaranPendiente>& v = por_cliente_[cliente];
             v.reserve(v.size() + del_cliente.size());
             for (EnCola& e : del_cliente) {
@@ -583,20 +585,23 @@ PendientesPaseo::PendientesPaseo() {
                 e.numero = orden->orden(1);
             }
             const qint32 numero = n.a.numero;
-            TotalesDocumento t;
             const bool sin = n.cab.moneda == 0;
-            if (sin) {
-                // A note without its currency is totalled as stored (the engine takes no currency
-                // then), not in the main one.
-                if (totaliza) t = calcula_totales_documento(numero, TipoAlbaran);
-                else e.sin_totales = n.moneda;
-            } else if (l) {
-                if (l->referencia)
-                    for (std::size_t i = 0; i < l->lineas.size(); ++i) l->lineas[i].articulo = l->articulos[i];
-                t = calcula_totales_documento(n.cab, l->lineas);
-            } else {
-                t = calcula_totales_documento(n.cab, std::vector<LineaTotales>{});
-            }
+            // Made in place, not moved into a breakdown made empty first.
+            const TotalesDocumento t = [&] {
+                if (sin) {
+                    // A note without its currency is totalled as stored (the engine takes no
+                    // currency then), not in the main one.
+                    if (totaliza) return calcula_totales_documento(numero, TipoAlbaran);
+                    e.sin_totales = n.moneda;
+                    return TotalesDocumento();
+                }
+                if (l) {
+                    if (l->referencia)
+                        for (std::size_t i = 0; i < l->lineas.size(); ++i) l->lineas[i].articulo = l->articulos[i];
+                    return calcula_totales_documento(n.cab, l->lineas);
+                }
+                return calcula_totales_documento(n.cab, std::vector<LineaTotales>{});
+            }();
             if (!l || !l->referencia) {
                 e.mano = en_mano_.size();
                 EnMano& m = en_mano_.emplace_back();
