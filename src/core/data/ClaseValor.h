@@ -21,26 +21,32 @@ namespace tarnex::detalle {
     // Only what reads the same as detalle::lee_valor without a detour is taken here; the rest
     // is Otro.
     if (clase == SQLITE_NULL) return tipo == TipoCampo::SiNo ? C::Otro : C::Nulo;
+    // A whole or a real number as stored; anything else is Otro.
+    const auto numero = [&]() -> FilaConsulta::Clase {
+        if (clase == SQLITE_INTEGER) {
+            entero = sqlite3_value_int64(valor);
+            return C::Entero;
+        }
+        if (clase == SQLITE_FLOAT) {
+            doble = sqlite3_value_double(valor);
+            return C::Doble;
+        }
+        return C::Otro;
+    };
+    const auto texto = [&] {
+        utf8 = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+        largo = utf8 ? sqlite3_value_bytes(valor) : 0;
+        return C::Texto;
+    };
     switch (tipo) {
         case TipoCampo::Texto:
         case TipoCampo::Memo:
             if (clase == SQLITE_BLOB) return C::Otro;
-            utf8 = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-            largo = utf8 ? sqlite3_value_bytes(valor) : 0;
-            return C::Texto;
+            return texto();
         case TipoCampo::Byte:
         case TipoCampo::Entero:
         case TipoCampo::Largo:
-            // A whole or a real number as stored; anything else is Otro.
-            if (clase == SQLITE_INTEGER) {
-                entero = sqlite3_value_int64(valor);
-                return C::Entero;
-            }
-            if (clase == SQLITE_FLOAT) {
-                doble = sqlite3_value_double(valor);
-                return C::Doble;
-            }
-            return C::Otro;
+            return numero();
         case TipoCampo::Simple:
         case TipoCampo::Doble:
         case TipoCampo::Moneda:
@@ -69,19 +75,8 @@ namespace tarnex::detalle {
             return C::Fecha;
         }
         case TipoCampo::Desconocido:
-            if (clase == SQLITE_INTEGER) {
-                entero = sqlite3_value_int64(valor);
-                return C::Entero;
-            }
-            if (clase == SQLITE_FLOAT) {
-                doble = sqlite3_value_double(valor);
-                return C::Doble;
-            }
-            if (clase == SQLITE_TEXT) {
-                utf8 = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-                largo = utf8 ? sqlite3_value_bytes(valor) : 0;
-                return C::Texto;
-            }
+            if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
+            if (clase == SQLITE_TEXT) return texto();
             return C::Otro;
         default:
             return C::Otro;
