@@ -445,8 +445,10 @@ TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowM
     QProcess servidor;
     servidor.setWorkingDirectory(QDir::tempPath());
     servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Without -noreset the server resets whenever its last client leaves (each look at the root
+    // below is one), and a client that connects meanwhile, openbox among them, finds no display.
     servidor.start(xvfb, {pantalla, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ASSERT_TRUE(servidor.waitForStarted(10000)) << "Xvfb could not start";
     const bool arrancado = espera([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000);
     auto para = [](QProcess& p) {
