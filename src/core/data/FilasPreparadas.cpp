@@ -405,16 +405,10 @@ const T& contenido(const QVariant& v) {
 // The same value of the same type, to the bit (QVariant's == takes 1 and 1.0, or 0.0 and -0.0,
 // as equal); false for any type not told apart here.
 [[gnu::always_inline]] inline bool mismo_valor(const QVariant& a, const QVariant& b) {
-    // The same type's description: its id read in place (a bulk run compares every column of every
-    // row); else the ids compared as QVariant gives them.
-    const QtPrivate::QMetaTypeInterface* ta = a.data_ptr().typeInterface();
-    int t = 0;
-    if (ta == b.data_ptr().typeInterface()) {
-        t = QMetaType(ta).id();
-    } else {
-        t = a.typeId();
-        if (t != b.typeId()) return false;
-    }
+    // The type taken once (a bulk run compares every column of every row).
+    const QMetaType ta = a.metaType();
+    if (ta != b.metaType()) return false;
+    const int t = ta.id();
     switch (t) {
         case QMetaType::UnknownType:
             return true;
@@ -546,10 +540,14 @@ FilasSelladas::~FilasSelladas() = default;
 FilasSelladas::FilasSelladas(FilasSelladas&&) noexcept = default;
 FilasSelladas& FilasSelladas::operator=(FilasSelladas&&) noexcept = default;
 
+bool sigue_tras(std::uint64_t anterior, std::uint64_t ambito, bool sigue) {
+    return sigue && ambito != 0 && anterior != 0 && anterior + 1 == ambito;
+}
+
 void FilasSelladas::empieza(std::uint64_t ambito, bool sigue) {
     // The counters held follow the plan's own last rows: still the file's highest when nothing
     // else has written the file since they were written.
-    const bool siguen = sigue && ambito != 0 && ambito_ != 0 && ambito_ + 1 == ambito;
+    const bool siguen = sigue_tras(ambito_, ambito, sigue);
     ambito_ = ambito;
     if (p_ && !siguen) p_->contadores_leidos = false;
 }

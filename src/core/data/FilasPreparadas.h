@@ -66,6 +66,10 @@ qint64 version_datos_ajena(BaseDatos& bd);
 // ends its transaction).
 bool escribe_en_exclusiva(BaseDatos& bd);
 
+// Whether what a run's document `anterior` (numbered from 1, 0 for none) left still holds for its
+// document `ambito`: the one right after it, with the file as it left it (`sigue`).
+bool sigue_tras(std::uint64_t anterior, std::uint64_t ambito, bool sigue);
+
 // The rows of a query read whole, typed as a recordset gives them, with the result's column names.
 struct FilasLeidas {
     QStringList columnas;

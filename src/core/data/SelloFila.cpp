@@ -30,17 +30,9 @@ void sello_hex(std::string_view texto, std::string_view cola, char (&hex)[32]) {
     if (!cola.empty()) md5.addData(QByteArrayView(cola.data(), static_cast<qsizetype>(cola.size())));
     const QByteArrayView r = md5.resultView();
     static constexpr char digitos[] = "0123456789ABCDEF";
-    if (r.size() < 16) [[unlikely]] {
-        for (qsizetype i = 0; i < r.size(); ++i) {
-            const auto c = static_cast<unsigned char>(r[i]);
-            hex[2 * i] = digitos[c >> 4];
-            hex[2 * i + 1] = digitos[c & 0xF];
-        }
-        return;
-    }
-    // The digest and its digits in local arrays of fixed size: written through `hex` one by one,
-    // the digest would be read again after every digit.
-    // Each byte's two digits at once.
+    // The digest (16 bytes) and its digits in local arrays of fixed size: written through `hex`
+    // one by one, the digest would be read again after every digit. Each byte's two digits at once.
+    Q_ASSERT(r.size() == 16);
     static constexpr auto pares = [] {
         std::array<std::array<char, 2>, 256> t{};
         for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = {digitos[c >> 4], digitos[c & 0xF]};

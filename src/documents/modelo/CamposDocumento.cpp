@@ -157,16 +157,20 @@ void fija_texto_campo(Documento& d, Campo campo, const QString& texto) {
     d.fija(campo, convierte_campo(texto, f ? f->conversion : ConversionCampo::Texto));
 }
 
-QString texto_serie(const Documento& d) {
+QString texto_serie(qint32 numero) {
     // The seven digits' first two and last five, written apart.
-    if (d.numero >= 0 && d.numero <= 9999999) return con_ceros(d.numero / 100000, 2);
-    return con_ceros(d.numero, 7).left(2);
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero / 100000, 2);
+    return con_ceros(numero, 7).left(2);
 }
 
-QString texto_contador(const Documento& d) {
-    if (d.numero >= 0 && d.numero <= 9999999) return con_ceros(d.numero % 100000, 5);
-    return con_ceros(d.numero, 7).right(5);
+QString texto_contador(qint32 numero) {
+    if (numero >= 0 && numero <= 9999999) return con_ceros(numero % 100000, 5);
+    return con_ceros(numero, 7).right(5);
 }
+
+QString texto_serie(const Documento& d) { return texto_serie(d.numero); }
+
+QString texto_contador(const Documento& d) { return texto_contador(d.numero); }
 
 void lee_cabecera(Documento& d, const QVariantMap& fila) {
     d.numero = fila.value(QStringLiteral("Numero")).toInt();

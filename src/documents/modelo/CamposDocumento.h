@@ -42,6 +42,9 @@ void fija_texto_campo(Documento& d, Campo campo, const QString& texto);
 // The number fields of the form: series text ("24"), then counter text ("00015").
 QString texto_serie(const Documento& d);
 QString texto_contador(const Documento& d);
+// The same of a stored number.
+QString texto_serie(qint32 numero);
+QString texto_contador(qint32 numero);
 
 // The stored header row into the model (columns the kind's table lacks stay at their default).
 void lee_cabecera(Documento& d, const QVariantMap& fila);

@@ -524,8 +524,8 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         QString tabla, clave;
         qint32 siguiente = 0;
     } dejados;
-    const bool siguen = continuidad.sigue && dejados.ambito != 0 && dejados.ambito + 1 == continuidad.ambito &&
-                        dejados.tabla == tabla && dejados.clave == clave;
+    const bool siguen = sigue_tras(dejados.ambito, continuidad.ambito, continuidad.sigue) && dejados.tabla == tabla &&
+                        dejados.clave == clave;
     dejados.ambito = 0;  // again once every receipt is written
     qint32 siguiente = siguen ? dejados.siguiente : siguiente_recibo(bd, tabla, clave);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each

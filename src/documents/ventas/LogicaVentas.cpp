@@ -74,16 +74,9 @@ qint32 numero_documento(const QString& serie, const QString& contador) {
     return a_largo(serie + contador);
 }
 
-QString serie_de(qint32 numero) {
-    // The seven digits' first two and last five, written apart.
-    if (numero >= 0 && numero <= 9999999) return con_ceros(numero / 100000, 2);
-    return con_ceros(numero, 7).left(2);
-}
+QString serie_de(qint32 numero) { return texto_serie(numero); }
 
-QString contador_de(qint32 numero) {
-    if (numero >= 0 && numero <= 9999999) return con_ceros(numero % 100000, 5);
-    return con_ceros(numero, 7).right(5);
-}
+QString contador_de(qint32 numero) { return texto_contador(numero); }
 
 void fija_si_hay(Recordset& rs, const QString& columna, const QVariant& v) {
     if (rs.posicion_campo(columna) >= 0) rs.fija(columna, v);
@@ -174,15 +167,16 @@ void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
     QString clave = QString::number(reinterpret_cast<quintptr>(d.clase)) + QLatin1Char('/') +
                     QString::number(static_cast<int>(escritos));
     for (const auto& p : propias) clave += QChar(0x1F) + p.first;
-    const std::vector<int>& posiciones = posiciones_campos(bd, tabla_cabecera_, clave, [&] {
+    // The columns in the order of setting; the values below in the same order.
+    const auto nombres = [&] {
         QStringList c{kNumero, QStringLiteral("Moneda"), QStringLiteral("Aplicar Comision"),
                       QStringLiteral("Realizado por"), QStringLiteral("Tipo Portes")};
         for (const CampoTabla& f : campos_documento(*d.clase))
             if (escrito(f)) c << f.columna;
         for (const auto& p : propias) c << p.first;
         return c;
-    });
-    // The values in the order of setting (the names in the same order below).
+    };
+    const std::vector<int>& posiciones = posiciones_campos(bd, tabla_cabecera_, clave, nombres);
     QVariantList dados;
     dados.reserve(posiciones.size());
     dados << d.numero << moneda_nueva(d) << d.aplicar_comision << estado().UsuarioActual
@@ -200,17 +194,13 @@ void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
     thread_local std::unordered_map<QString, Reparto> repartos;
     Reparto& r = repartos[clave];
     if (r.posiciones != posiciones || r.destino.size() != static_cast<std::size_t>(dados.size())) {
-        QStringList nombres{kNumero, QStringLiteral("Moneda"), QStringLiteral("Aplicar Comision"),
-                            QStringLiteral("Realizado por"), QStringLiteral("Tipo Portes")};
-        for (const CampoTabla& f : campos_documento(*d.clase))
-            if (escrito(f)) nombres << f.columna;
-        for (const auto& p : propias) nombres << p.first;
+        const QStringList dadas_nombres = nombres();
         r.posiciones = posiciones;
         r.destino.clear();
         r.columnas.clear();
         // The table's position of each column given so far, in the order given.
         std::vector<int> dadas;
-        for (qsizetype i = 0; i < nombres.size(); ++i) {
+        for (qsizetype i = 0; i < dadas_nombres.size(); ++i) {
             const int p = static_cast<std::size_t>(i) < posiciones.size() ? posiciones[static_cast<std::size_t>(i)] : -1;
             int j = -1;
             if (p >= 0) {
@@ -220,7 +210,7 @@ void LogicaVentas::valores_cabecera(BaseDatos& bd, const Documento& d, CamposEsc
                 } else {
                     j = static_cast<int>(dadas.size());
                     dadas.push_back(p);
-                    r.columnas << nombres[i];
+                    r.columnas << dadas_nombres[i];
                 }
             }
             r.destino.push_back(j);
