@@ -99,8 +99,9 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
         if (t.re != 0) r.re += redondea_a(impresa * t.re, 5, 2);
     }
     const I retenido = redondea_a(neto * retencion, 10, 2);
-    // The net with each VAT base rounded: the total is the bases as printed plus the taxes.
-    r.total = redondea_a(neto - bases + escala(r.imponible + gastos + portes, 2, 8), 8, 2) + r.iva + r.re - retenido;
+    // The total is the parts as printed, each rounded once (the bases, what is outside them),
+    // plus the taxes.
+    r.total = redondea_a(neto - bases, 8, 2) + r.imponible + gastos + portes + r.iva + r.re - retenido;
     const I base_com = sobre_total ? r.total : r.imponible;
     r.comision = redondea_a(base_com * comision, 5, 2);
     return r;
