@@ -1065,10 +1065,12 @@ TEST_F(CuadreTbai, NotesInTheOtherCurrencyInvoicedInBulkStateOneAmount) {
     const Nodo* factura = raiz->en(QStringLiteral("Invoices/Invoice"));
     ASSERT_TRUE(factura);
     EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/InvoiceTotal")), QLatin1Char('.')), c.total);
-    qint64 items = 0;
+    // The items, the notes' rows at the file's eight decimals, come to the invoice's lines.
+    double items = 0;
     for (const Nodo* l : factura->todos(QStringLiteral("Items/InvoiceLine")))
-        items += centimos_de(l->valor(QStringLiteral("GrossAmount")), QLatin1Char('.')).value_or(-1000000);
-    EXPECT_LE(std::llabs(items - (c.base + c.no_sujeto)), 5);
+        items += l->valor(QStringLiteral("GrossAmount")).toDouble();
+    EXPECT_EQ(factura->todos(QStringLiteral("Items/InvoiceLine")).size(), 5u);
+    EXPECT_LE(std::llabs(std::llround(items * 100) - (c.base + c.no_sujeto)), 1);
     for (const auto& [fichero, que] :
          rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", {fe.fichero}))
         ADD_FAILURE() << fichero.toStdString() << ": " << que.left(300).toStdString();
