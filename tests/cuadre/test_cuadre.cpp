@@ -150,6 +150,11 @@ const std::vector<FacturaAMano>& facturas_a_mano() {
          6, 1, 0, 0, 0, 0,
          {{1, 10.01, 50, 21, 0}, {1, 10.01, 50, 21, 0}, {-1, 2, 0, 21, 0}, {1, 10.06, 25, 10, 0}},
          {{{2100, 801, 168, 0, 0}, {1000, 755, 75, 0, 0}}, 1556, 0, 243, 0, 0, 0, 0, 1799}},
+        {"a line outside VAT ending at half a cent below zero: -0,01 less 50 % is -0,005, printed -0,01, and the "
+         "total takes the printed figure",
+         1, 1, 0, 0, 0, 0,
+         {{1, 100, 0, 21, 0}, {-1, 0.01, 50, MarcaTipoVacio, 0}},
+         {{{2100, 10000, 2100, 0, 0}}, 10000, -1, 2100, 0, 0, 0, 0, 12099}},
     };
     return f;
 }
@@ -374,6 +379,7 @@ TEST_F(CuadreCorpus, TheEngineGivesTheHandWorkedFigures) {
         const Cuadre& m = f->cifras;
         EXPECT_EQ(texto(normaliza(c.tramos)).toStdString(), texto(normaliza(m.tramos)).toStdString());
         EXPECT_EQ(c.base, m.base);
+        EXPECT_EQ(c.no_sujeto, m.no_sujeto);
         EXPECT_EQ(c.iva, m.iva);
         EXPECT_EQ(c.re, m.re);
         EXPECT_EQ(c.portes, m.portes);
