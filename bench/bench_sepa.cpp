@@ -19,17 +19,23 @@ using namespace tarnex;
 
 namespace {
 
-// 100,000 receipts of one client with a good account, due over 100 days.
+// 100,000 receipts in euros of one client with a good account, due over 100 days.
 void empresa() {
     static bool hecha = false;
     if (hecha) return;
+    // A euro company with the program's rate between its currencies: the remittance's amounts
+    // go through the one conversion to euros, which refuses a rate it has not got.
+    EstadoPrograma& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecEuros = 2;
     BaseDatos& bd = base_datos_empresa();
     Transaccion t(bd);
     bd.Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (45, 'CLIENTE UNO SA')"));
     bd.Execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Vencimiento, Estado, IBAN, Entidad, Sucursal, DC, Cuenta) "
-        "SELECT i, 45, 10.5 + i % 7, date('2024-06-01', '+' || (i % 100) || ' days'), 'Pendiente', "
+        "INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Moneda, Vencimiento, Estado, IBAN, Entidad, Sucursal, DC, Cuenta) "
+        "SELECT i, 45, 10.5 + i % 7, 2, date('2024-06-01', '+' || (i % 100) || ' days'), 'Pendiente', "
         "'ES70', '0049', '1500', '01', '0512345678' FROM n"));
     t.confirma();
     estado().EmpNIF = QStringLiteral("B00000000");

@@ -25,6 +25,9 @@
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 #include "exchange/spreadsheet_link/HojaExportacion.h"
@@ -147,6 +150,11 @@ const std::vector<FacturaAMano>& facturas_a_mano() {
          6, 1, 0, 0, 0, 0,
          {{1, 10.01, 50, 21, 0}, {1, 10.01, 50, 21, 0}, {-1, 2, 0, 21, 0}, {1, 10.06, 25, 10, 0}},
          {{{2100, 801, 168, 0, 0}, {1000, 755, 75, 0, 0}}, 1556, 0, 243, 0, 0, 0, 0, 1799}},
+        {"a line outside VAT ending at half a cent below zero: -0,01 less 50 % is -0,005, printed -0,01, and the "
+         "total takes the printed figure",
+         1, 1, 0, 0, 0, 0,
+         {{1, 100, 0, 21, 0}, {-1, 0.01, 50, MarcaTipoVacio, 0}},
+         {{{2100, 10000, 2100, 0, 0}}, 10000, -1, 2100, 0, 0, 0, 0, 12099}},
     };
     return f;
 }
@@ -371,6 +379,7 @@ TEST_F(CuadreCorpus, TheEngineGivesTheHandWorkedFigures) {
         const Cuadre& m = f->cifras;
         EXPECT_EQ(texto(normaliza(c.tramos)).toStdString(), texto(normaliza(m.tramos)).toStdString());
         EXPECT_EQ(c.base, m.base);
+        EXPECT_EQ(c.no_sujeto, m.no_sujeto);
         EXPECT_EQ(c.iva, m.iva);
         EXPECT_EQ(c.re, m.re);
         EXPECT_EQ(c.portes, m.portes);
@@ -971,6 +980,130 @@ TEST_F(CuadreTbai, TheOtherCurrencyIsDeclaredInEuros) {
     ASSERT_TRUE(raiz);
     const Cuadre e = cuadre_en_euros(docs[0].numero, docs[0].tipo);
     EXPECT_EQ(lee_mensaje(*raiz).total, e.total + e.retencion);
+}
+
+// Delivery notes kept in pesetas invoiced in bulk, as the window calls the run: the invoice is in
+// euros, each note converted into it, and the invoice, its receipts, its Facturae file and its
+// TicketBAI message state one amount, the notes' own euro totals to within a cent each.
+TEST_F(CuadreTbai, NotesInTheOtherCurrencyInvoicedInBulkStateOneAmount) {
+    bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
+                                "VALUES ('B27', 'Albaranes', 'Facturas de Venta', 0)"));
+    struct LineaNota {
+        double cantidad, precio, descuento, iva, re;
+    };
+    const std::pair<qint32, std::vector<LineaNota>> notas[] = {
+        {2700001, {{3, 16639, 0, 21, 0}, {2, 4990, 5, 10, 1.4}}},
+        {2700002, {{7, 12345.5, 12.5, 21, 0}, {1, 2500, 0, MarcaTipoVacio, 0}, {4, 9999, 0, 4, 0}}},
+    };
+    qint64 euros_notas = 0;
+    for (const auto& [numero, lineas] : notas) {
+        bd().Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Fecha], [Cliente], [Moneda], "
+                                    "[Forma de Pago], [Facturado]) VALUES (?, ?, 1, 1, 2, 0)"),
+                     {numero, QDate(2026, 6, 1)});
+        int n = 0;
+        for (const LineaNota& l : lineas) {
+            ++n;
+            bd().Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] ([Numero], [Linea], [Articulo], "
+                                        "[Descripcion], [Cantidad], [Precio], [Descuento], [IVA], [RE]) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {numero, n, QStringLiteral("ART%1").arg(n), QStringLiteral("Artículo %1").arg(n), l.cantidad,
+                          l.precio, l.descuento, l.iva, l.re});
+        }
+        euros_notas += cuadre_en_euros(numero, documentos::AlbaranesVenta).total;
+    }
+    // The pending list: each note's column in its own pesetas, its figures for the sums in euros.
+    const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes(1, false);
+    ASSERT_EQ(pendientes.size(), 2u);
+    double en_euros = 0;
+    for (const AlbaranPendiente& a : pendientes) {
+        const Cuadre p = cuadre_de(a.numero, documentos::AlbaranesVenta);
+        EXPECT_LE(std::fabs(a_doble(a.importe) - p.total / 100.0), 0.5) << a.importe.toStdString();
+        en_euros += a.total;
+    }
+    EXPECT_EQ(std::llround(en_euros * 100), euros_notas);
+
+    FacturacionAlbaranes run(documentos::FacturasVenta, false);
+    FacturaDeAlbaranes f;
+    f.documento = Documento(run.clase());
+    f.documento.numero = Documento::compone(27, 1);
+    f.documento.fecha = QDate(2026, 6, 15);
+    f.documento.tercero = 1;
+    f.documento.razon_social = QStringLiteral("FERRETERIA NORTE SL");
+    f.documento.domicilio = QStringLiteral("Calle Mayor 1");
+    f.documento.codigo_postal = 48001;
+    f.documento.poblacion = QStringLiteral("Bilbao");
+    f.documento.provincia = QStringLiteral("Bizkaia");
+    f.documento.forma_pago = 2;
+    f.albaranes = {2700001, 2700002};
+    f.totales = totaliza_seleccion(pendientes);
+    f.hoy = QDate(2026, 6, 15);
+    const FacturacionAlbaranes::Resultado r = run.genera_factura(f);
+    ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+    const qint32 numero = f.documento.numero;
+    const ResultadoDocumento e = ServicioDocumentos::emite(bd(), escritor_ventas(), run.clase(), numero, QStringLiteral("B27"));
+    ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+
+    SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
+    const auto cabecera = sql.filas(QStringLiteral("SELECT [Moneda] FROM [Cabecera Facturas de Venta] WHERE [Numero] = %1").arg(numero));
+    ASSERT_EQ(cabecera.size(), 1u);
+    EXPECT_EQ(cabecera[0][0].toInt(), 2);
+    const Cuadre c = cuadre_de(numero, documentos::FacturasVenta);
+    EXPECT_EQ(c.base + c.no_sujeto + c.portes + c.gastos + c.iva + c.re - c.retencion, c.total) << texto(c).toStdString();
+    EXPECT_LE(std::llabs(c.total - euros_notas), 2) << texto(c).toStdString();
+
+    qint64 recibos = 0;
+    int cuantos = 0;
+    for (const QVariantList& x : sql.filas(QStringLiteral("SELECT [Importe], [Moneda] FROM [Recibos de Clientes] "
+                                                          "WHERE [Factura] = %1").arg(numero))) {
+        recibos += centimos_de_numero(x[0].toDouble()).value_or(-1);
+        EXPECT_EQ(x[1].toInt(), 2);
+        ++cuantos;
+    }
+    EXPECT_EQ(cuantos, 2);
+    EXPECT_EQ(recibos, c.total);
+
+    const ResultadoFacturae fe = GenerarFacturae(numero);
+    ASSERT_TRUE(fe.generada) << fe.motivo.toStdString();
+    QFile x(fe.fichero);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const auto raiz = lee_xml(x.readAll());
+    ASSERT_TRUE(raiz);
+    const Nodo* factura = raiz->en(QStringLiteral("Invoices/Invoice"));
+    ASSERT_TRUE(factura);
+    EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/InvoiceTotal")), QLatin1Char('.')), c.total);
+    // The items, the notes' rows at the file's eight decimals, come to the invoice's lines.
+    double items = 0;
+    for (const Nodo* l : factura->todos(QStringLiteral("Items/InvoiceLine")))
+        items += l->valor(QStringLiteral("GrossAmount")).toDouble();
+    EXPECT_EQ(factura->todos(QStringLiteral("Items/InvoiceLine")).size(), 5u);
+    EXPECT_LE(std::llabs(std::llround(items * 100) - (c.base + c.no_sujeto)), 1);
+    for (const auto& [fichero, que] :
+         rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", {fe.fichero}))
+        ADD_FAILURE() << fichero.toStdString() << ": " << que.left(300).toStdString();
+
+    const SoftwareTbai software{QStringLiteral("TBAIPRUEBAS000000001"), QStringLiteral("A99800005"),
+                                QStringLiteral("Tarnex Gestion"), QStringLiteral("1.0")};
+    const QByteArray mensaje = firma_xades_tbai(
+        xml_factura_tbai(carga_factura_tbai(bd(), documentos::FacturasVenta, numero), std::nullopt, software, QString()),
+        CertificadoTbai::carga(certificados().cliente_p12, QStringLiteral("secreto")), politica_firma_tbai(1),
+        QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+    const QString fichero = ruta(QStringLiteral("tbai-albaranes.xml"));
+    {
+        QFile m(fichero);
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        m.write(mensaje);
+    }
+    for (const auto& [f2, que] :
+         rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/ticketbai/offline-1.2.2.xsd", {fichero}))
+        ADD_FAILURE() << f2.toStdString() << ": " << que.left(300).toStdString();
+    const auto leido = lee_xml(mensaje);
+    ASSERT_TRUE(leido);
+    const MensajeTbai m = lee_mensaje(*leido);
+    ASSERT_TRUE(m.legible);
+    EXPECT_EQ(m.total, c.total + c.retencion);
+    qint64 suma = m.exento + m.no_sujeto;
+    for (const TramoCuadre& t : m.tramos) suma += t.base + t.cuota + t.cuota_re;
+    EXPECT_EQ(suma, m.total);
 }
 
 // --- the accounting links ----------------------------------------------------------------------

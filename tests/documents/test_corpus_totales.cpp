@@ -6,6 +6,7 @@
 #include "documents/modelo/TotalesModelo.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <random>
 
@@ -55,9 +56,13 @@ struct Esperado {
     I neto;       // 10^-7, rounded
 };
 
+// `dec` is the decimals of the document's currency: its lines' grosses, expenses, carriage and
+// commission round to them (pesetas whole, euros to the cent).
 Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, int gastos,
                         int portes /*cents*/, int retencion /*%*/, int comision /*10^-1 %*/,
-                        bool sobre_total) {
+                        bool sobre_total, int dec = 2) {
+    gastos = static_cast<int>(escala(redondea_a(gastos, 2, dec), dec, 2));
+    portes = static_cast<int>(escala(redondea_a(portes, 2, dec), dec, 2));
     // Line net in 10^-5 (cents x 10^-3 fraction); bases likewise. One entry per pair of VAT and
     // surcharge rates, as many as the lines give; a line without VAT makes none.
     I bruto = 0, dtos = 0;  // cents, 10^-5
@@ -68,7 +73,7 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
     std::vector<Tramo> tramos;
     for (const LineaC& l : lineas) {
         const I precio = l.precio + I(l.residuos) * 100;                          // 10^-4
-        const I g = redondea_a(I(l.cantidad) * precio, 6, 2);                      // cents
+        const I g = escala(redondea_a(I(l.cantidad) * precio, 6, dec), dec, 2);   // cents
         const I d = g * l.descuento;                                               // 10^-5
         const I neto = escala(g, 2, 5) - d;                                        // 10^-5
         bruto += g;
@@ -99,10 +104,11 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
         if (t.re != 0) r.re += redondea_a(impresa * t.re, 5, 2);
     }
     const I retenido = redondea_a(neto * retencion, 10, 2);
-    // The net with each VAT base rounded: the total is the bases as printed plus the taxes.
-    r.total = redondea_a(neto - bases + escala(r.imponible + gastos + portes, 2, 8), 8, 2) + r.iva + r.re - retenido;
+    // The total is the parts as printed, each rounded once (the bases, what is outside them),
+    // plus the taxes.
+    r.total = redondea_a(neto - bases, 8, 2) + r.imponible + gastos + portes + r.iva + r.re - retenido;
     const I base_com = sobre_total ? r.total : r.imponible;
-    r.comision = redondea_a(base_com * comision, 5, 2);
+    r.comision = escala(redondea_a(base_com * comision, 5, dec), dec, 2);
     return r;
 }
 
@@ -119,6 +125,8 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
     const int N = qEnvironmentVariableIntValue("CORPUS_N") ? qEnvironmentVariableIntValue("CORPUS_N") : 300;
     std::vector<std::vector<LineaC>> lineas(N);
     std::vector<std::array<int, 6>> cab(N);
+    // One invoice in seven is kept in pesetas (whole units), the company's other currency.
+    const auto moneda = [](int n) { return n % 7 == 3 ? 1 : 2; };
     BaseDatos& b = bd();
     // The lines carry their idLin: left to the table's counter, each insert reads the whole
     // table for its maximum and the corpus takes quadratic time to write.
@@ -132,8 +140,8 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
                       entre(0, 1)};
             b.Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Moneda], "
                                      "[Descuento PP], [Gastos], [Portes], [Retencion], [Comision], "
-                                     "[Aplicar Comision]) VALUES (?, 2, ?, ?, ?, ?, ?, ?)"),
-                      {n + 1, cab[n][0] / 10.0, cab[n][1] / 100.0, cab[n][2] / 100.0, cab[n][3],
+                                     "[Aplicar Comision]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {n + 1, moneda(n), cab[n][0] / 10.0, cab[n][1] / 100.0, cab[n][2] / 100.0, cab[n][3],
                        cab[n][4] / 10.0, cab[n][5] ? QStringLiteral("Total") : QStringLiteral("Base")});
             // One statement per invoice for all its lines.
             QStringList filas;
@@ -169,7 +177,7 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
     // and the same breakdown as the stored one, bit for bit.
     const auto cargado = [&](int n) {
         Documento d(*clase_documento(QStringLiteral("Facturas de Venta")));
-        d.moneda = 2;
+        d.moneda = moneda(n);
         d.descuento_pp = cab[n][0] / 10.0;
         d.gastos = cab[n][1] / 100.0;
         d.portes = cab[n][2] / 100.0;
@@ -207,7 +215,7 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
     int fallos = 0;
     for (int n = 0; n < N && fallos < 10; ++n) {
         const Esperado e = calcula_exacto(lineas[n], cab[n][0], cab[n][1], cab[n][2], cab[n][3],
-                                          cab[n][4], cab[n][5]);
+                                          cab[n][4], cab[n][5], moneda(n) == 1 ? 0 : 2);
         const TotalesDocumento t = calcula_totales_documento(n + 1, "Facturas de Venta");
         if (!mismas(calcula_totales_documento(cargado(n)), t)) {
             ++fallos;
@@ -219,6 +227,19 @@ TEST_F(CorpusTotales, RandomInvoicesMatchAnExactComputation) {
                           a_unidades(t.ImporteIVA, 2) == e.iva && a_unidades(t.ImporteRE, 2) == e.re &&
                           a_unidades(t.Total, 2) == e.total &&
                           a_unidades(t.ImporteComision, 2) == e.comision;
+        // The named totals in the document's own currency are the same figures.
+        const auto nombrado = [&](const char* nombre) {
+            return importe_nombrado_documento(t, QString::fromLatin1(nombre)).unidades(2);
+        };
+        const bool nombrados = nombrado("Base Imponible") == e.imponible && nombrado("Importe IVA") == e.iva &&
+                               nombrado("Importe RE") == e.re && nombrado("Total") == e.total;
+        if (!nombrados) {
+            ++fallos;
+            ADD_FAILURE() << "factura " << n + 1 << " (moneda " << moneda(n) << "): named totals base "
+                          << nombrado("Base Imponible") << "/" << static_cast<long long>(e.imponible) << " iva "
+                          << nombrado("Importe IVA") << "/" << static_cast<long long>(e.iva) << " total "
+                          << nombrado("Total") << "/" << static_cast<long long>(e.total);
+        }
         if (!bien) {
             ++fallos;
             ADD_FAILURE() << "factura " << n + 1 << ": total " << t.Total << " esperado "

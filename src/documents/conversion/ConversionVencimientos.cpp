@@ -107,11 +107,14 @@ void crea_vencimientos(Contexto& c) {
     if (!t->proveedor) obra = o[QStringLiteral("Obra")];
     else if (!c.lineas_origen.empty()) obra = c.lineas_origen.front()[QStringLiteral("Obra")];
 
-    // The source's total in the main currency, at the document-total decimals.
+    // The source's total in its own currency, which the new document keeps: its dues are owed
+    // in that currency and add up to the TOTAL its paper shows (the named total is in euros).
     const AmbitoEmpresa ambito;
-    const double total =
-        importe_documento(c.numero_origen, c.origen, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
-    const int moneda = e.MonedaPrincipal;
+    const TotalesDocumento totales = calcula_totales_documento(c.numero_origen, c.origen, false, ambito);
+    const double total = total_documento_mostrado(totales).a_doble();
+    const int moneda = totales.MonedaDocumento == formato::Pesetas || totales.MonedaDocumento == formato::Euros
+                           ? totales.MonedaDocumento
+                           : e.MonedaPrincipal;
     const qint32 primero = a_largo(siguiente_numero(tabla, 0, 99));
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);

@@ -407,14 +407,23 @@ private:
     std::size_t conocidos_ = 0;
 };
 
-// A delivery note's reference line: the note's own sums (its lines went into the rates).
-void suma_albaran(TotalesDocumento& r, const TotalesDocumento& nota) {
-    r.trabajos += nota.trabajos;
-    r.materiales += nota.materiales;
-    r.bruto += nota.bruto;
-    r.dtos_lineales += nota.dtos_lineales;
-    r.dto_pp += nota.dto_pp;
+// An amount of currency `de` in currency `a`, unrounded: between the peseta and any other the
+// program's rate, else as it is.
+Importe en_moneda(const Importe& v, qint16 de, qint16 a) {
+    if ((de == formato::Pesetas) == (a == formato::Pesetas)) return v;
+    if (de == formato::Pesetas) return importe_en_euros(v, de);
+    const Tasa relacion = a_tasa(estado().RelacionMonedas);
+    if (relacion.cuenta() <= 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("No se puede pasar el importe a pesetas: la relación entre las monedas no es válida."));
+    return v.por(relacion);
 }
+
+// A delivery note's reference line: the note, totalled on its own entries by `nota_en`, added to
+// the document's rates and sums in the document's currency `moneda`. A note kept in the other
+// currency is converted: its pesetas were otherwise added as euros.
+template <class Nota>
+void suma_albaran(Acumulado& a, TotalesDocumento& r, qint16 moneda, Nota&& nota_en);
 
 void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpresa& ambito, Acumulado& a,
              TotalesDocumento& r, const NotasEnMano* en_mano = nullptr);
@@ -596,8 +605,10 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     }
     // The total adds the bases as the invoice shows them, each rounded: rounding their sum
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
-    r.imponible = r.neto - bases_sin_redondear + r.base_imponible + r.gastos + r.portes;
+    // What lies outside every base is rounded once too, and the total takes that figure: a half
+    // cent there rounded on its own and again inside the total left the paper a cent off.
     r.no_sujeto = (r.neto - bases_sin_redondear).redondeado(dtd);
+    r.imponible = r.no_sujeto + r.base_imponible + r.gastos + r.portes;
 
     r.RetencionCabecera = cab.retencion;
     const AjustesTotales ajustes = sigaus ? AjustesTotales{} : ajustes_totales();
@@ -656,6 +667,22 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, Tot
         suma.suma(a, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re, l.trabajo);
     suma.vuelca(a, r);
     cierra_dto_pp(cab, r);
+    r.MonedaDocumento = static_cast<qint16>(cab.moneda);
+}
+
+template <class Nota>
+void suma_albaran(Acumulado& a, TotalesDocumento& r, qint16 moneda, Nota&& nota_en) {
+    TotalesDocumento nota;
+    Acumulado propio(nota);
+    nota_en(propio, nota);
+    const qint16 de = nota.MonedaDocumento;
+    const auto pasa = [de, moneda](const Importe& v) { return en_moneda(v, de, moneda); };
+    for (const TramoImpuesto& t : nota.tramos) anota_tramo(a, t.tipo_iva, t.tipo_re, pasa(t.base));
+    r.trabajos += pasa(nota.trabajos);
+    r.materiales += pasa(nota.materiales);
+    r.bruto += pasa(nota.bruto);
+    r.dtos_lineales += pasa(nota.dtos_lineales);
+    r.dto_pp += pasa(nota.dto_pp);
 }
 
 [[noreturn]] void falta_albaran(qint32 n) {
@@ -718,13 +745,13 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         QString articulo;
         while (lin->siguiente()) {
             if (referencia_fila(*lin, f, pArticulo, articulo)) {
-                TotalesDocumento nota;
                 const qint32 n = numero_de_linea_albaran(articulo);
-                if (const NotaEnMano* m = en_mano && *en_mano ? (*en_mano)(n) : nullptr)
-                    calcula_en_mano(*m, albaran, a, nota);
-                else
-                    calcula(n, albaran, true, ambito, a, nota);
-                suma_albaran(r, nota);
+                suma_albaran(a, r, static_cast<qint16>(cab.moneda), [&](Acumulado& an, TotalesDocumento& nota) {
+                    if (const NotaEnMano* m = en_mano && *en_mano ? (*en_mano)(n) : nullptr)
+                        calcula_en_mano(*m, albaran, an, nota);
+                    else
+                        calcula(n, albaran, true, ambito, an, nota);
+                });
                 continue;
             }
             const bool trabajo = asistencia ? texto_es(*lin, f, pTipo, QLatin1StringView("Trabajo"))
@@ -735,9 +762,10 @@ void calcula(qint32 numero, const QString& tipo, bool anidado, const AmbitoEmpre
         }
         suma.vuelca(a, r);
     }
-    if (anidado)
+    if (anidado) {
         cierra_dto_pp(cab, r);
-    else
+        r.MonedaDocumento = static_cast<qint16>(cab.moneda);
+    } else
         cierra(cab, a, r);
 }
 
@@ -758,18 +786,18 @@ void suma_lineas(const QString& tipo, std::size_t n, const Linea& linea, const N
         const LineaTotales& l = linea(i);
         if (referencia_albaran(l.articulo)) {
             if (!albaran) albaran = tipo_albaran_de(tipo);
-            TotalesDocumento nota;
             const qint32 numero = numero_de_linea_albaran(l.articulo.toString());
-            if (const NotaEnMano* m = notas ? notas(numero) : nullptr) {
-                calcula_en_mano(*m, *albaran, a, nota);
-            } else {
-                if (!ambito) {
-                    ambito.emplace();
-                    lectura.emplace(ambito->bd());
+            suma_albaran(a, r, static_cast<qint16>(cab.moneda), [&](Acumulado& an, TotalesDocumento& nota) {
+                if (const NotaEnMano* m = notas ? notas(numero) : nullptr) {
+                    calcula_en_mano(*m, *albaran, an, nota);
+                } else {
+                    if (!ambito) {
+                        ambito.emplace();
+                        lectura.emplace(ambito->bd());
+                    }
+                    calcula(numero, *albaran, true, *ambito, an, nota);
                 }
-                calcula(numero, *albaran, true, *ambito, a, nota);
-            }
-            suma_albaran(r, nota);
+            });
             continue;
         }
         suma.suma(a, r, l.cantidad, l.precio + (venta ? l.residuo : 0.0), l.descuento, l.iva, l.re, l.trabajo);

@@ -113,8 +113,8 @@ struct TotalesDocumento {
     Tasa tasa_retencion;     // the withholding percentage (0 with the levy)
     Importe retencion;       // withholding on `neto`, rounded to the main currency (0 with the levy)
     Importe canon;           // the SIGAUS levy when "Sigaus" is on (the header's Retencion), else 0
-    // The taxable part of the total: neto, with each entry's base as printed in place of the
-    // unrounded one, plus expenses and carriage.
+    // The taxable part of the total: the parts as printed (each entry's base, what lies outside
+    // them) plus expenses and carriage.
     Importe imponible;
     // Without the levy: imponible, iva and re each rounded to the euro decimals, less retencion.
     // With it: imponible + iva + re + canon.

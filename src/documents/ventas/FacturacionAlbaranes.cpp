@@ -12,6 +12,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -68,8 +69,11 @@ void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
     a.gastos = doble(x.gastos);
     a.portes = doble(x.portes);
     a.total = x.total.a_doble();
-    if (moneda != formato::Pesetas && moneda != formato::Euros) moneda = estado().MonedaPrincipal;
-    a.importe = formatea(a.total, moneda);
+    // The note's column shows its own total in its own currency; the sums take `total`.
+    if (moneda == formato::Pesetas || moneda == formato::Euros)
+        a.importe = formatea(total_documento_mostrado(t), moneda);
+    else
+        a.importe = formatea(a.total, estado().MonedaPrincipal);
 }
 
 // A number of a row as the totals engine reads it: Null or text that is no number count as 0.

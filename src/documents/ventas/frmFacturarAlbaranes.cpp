@@ -584,7 +584,8 @@ void frmFacturarAlbaranes::muestra_listas() {
     ui->btnQuitar->setEnabled(!seleccionados_.empty());
     ui->btnQuitarTodos->setEnabled(!seleccionados_.empty());
     double suma = 0;
-    for (const AlbaranPendiente& a : disponibles_) suma += a_doble(a.importe);
+    // The notes' totals in the main currency: a note's own column may be in the other one.
+    for (const AlbaranPendiente& a : disponibles_) suma += a.total;
     suma_disponibles_->setText(formatea(suma, estado().MonedaPrincipal));
 }
 

@@ -22,6 +22,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,7 @@ struct Linea {
     QString descripcion;
     double cantidad = 0, precio = 0, descuento = 0, iva = 0;
     ImportesLinea importes;
+    bool convertida = false;  // kept in the other currency: its euros at the file's decimals
 };
 
 Linea linea(const Recordset& rs, qint16 moneda) {
@@ -113,6 +115,7 @@ qint16 moneda_de(BaseDatos& bd, const QString& cabecera, qint32 numero) {
 // amounts at the eight decimals the file writes, the net their difference.
 void a_euros(Linea& l, qint16 moneda) {
     if (moneda != formato::Pesetas) return;
+    l.convertida = true;
     const auto euros = [moneda](const Importe& v) { return importe_en_euros(v, moneda).redondeado(8); };
     l.precio = euros(a_importe(l.precio)).a_doble();
     l.importes.bruto = euros(l.importes.bruto);
@@ -136,13 +139,19 @@ QList<Linea> lineas_factura(BaseDatos& bd, qint32 numero, qint16 moneda) {
             auto nota = bd.OpenRecordset(
                 QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
                 TipoRecordset::Dinamico, {albaran});
+            // Each row in euros from its own note's currency, which need not be the invoice's.
             for (; !nota->Eof(); nota->MoveNext())
-                if (Linea l = linea(*nota, moneda_nota); !l.descripcion.isEmpty()) r << l;
+                if (Linea l = linea(*nota, moneda_nota); !l.descripcion.isEmpty()) {
+                    a_euros(l, moneda_nota);
+                    r << l;
+                }
             continue;
         }
-        if (Linea l = linea(*rs, moneda); !l.descripcion.isEmpty()) r << l;
+        if (Linea l = linea(*rs, moneda); !l.descripcion.isEmpty()) {
+            a_euros(l, moneda);
+            r << l;
+        }
     }
-    for (Linea& l : r) a_euros(l, moneda);
     return r;
 }
 
@@ -347,7 +356,8 @@ QByteArray xml_facturae(qint32 numero) {
     // (converted lines each at the file's eight decimals).
     Importe bruto;
     for (const Linea& l : items) bruto += escrito(l.importes.neto);
-    const Importe holgura = moneda == formato::Pesetas ? Importe::de_unidades(items.size(), 8) : Importe();
+    const auto convertidas = std::count_if(items.begin(), items.end(), [](const Linea& l) { return l.convertida; });
+    const Importe holgura = Importe::de_unidades(convertidas, 8);
     if ((bruto - (t.bruto - t.dtos_lineales)).abs() > holgura)
         rechaza(QStringLiteral("Las líneas de la factura no suman lo que sus totales: %1 no es %2.")
                     .arg(cifra(bruto), cifra(t.bruto - t.dtos_lineales)));

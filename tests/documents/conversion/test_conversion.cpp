@@ -174,6 +174,42 @@ TEST_F(Conversiones, InstalmentsRoundToTheCurrencyAndTheLastOneTakesTheRest) {
     EXPECT_EQ(valor("SELECT MAX([Factura]) FROM [Recibos de Clientes]").toInt(), 2400014);
 }
 
+// A document kept in pesetas owes its dues in pesetas, adding up to its own TOTAL: an order, a
+// budget and a delivery note made into invoices, and an invoice rectified (dues given back).
+// 3 x 16.639 pts at 21 %: 49.917 + 10.482,57 = 60.399,57 pts; whole pesetas by instalment.
+TEST_F(Conversiones, DuesOfADocumentInTheOtherCurrencyAreInItsCurrencyAndAddUpToItsTotal) {
+    const struct {
+        const char* origen;
+        const char* destino;
+        double signo;
+    } casos[] = {
+        {"Pedidos de Clientes", "Facturas de Venta", 1},
+        {"Presupuestos de Venta", "Facturas de Venta", 1},
+        {"Albaranes de Venta", "Facturas de Venta", 1},
+        {"Facturas de Venta", "Facturas Rectificativas de Venta", -1},
+    };
+    qint32 n = 2400100;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.origen);
+        ++n;
+        documento(caso.origen, n, V{{"Cliente", 7}, {"Forma de Pago", 1}, {"Moneda", 1}}, {{"A", 3, 16639, 0, 21, 0}});
+        const Conversion r = convierte_documento(caso.origen, n, caso.destino, 0, false);
+        ASSERT_TRUE(r.ok());
+        const bool rectificativa = caso.signo < 0;
+        auto rc = bd().OpenRecordset("SELECT [Importe], [Moneda] FROM [Recibos de Clientes] WHERE [Factura] = ? AND "
+                                     "COALESCE([Rectificativa], 0) = ? ORDER BY [Orden]",
+                                     TipoRecordset::Dinamico, {r.numero, rectificativa});
+        std::vector<double> importes;
+        for (; !rc->Eof(); rc->MoveNext()) {
+            importes.push_back(rc->valor(0).toDouble());
+            EXPECT_EQ(rc->valor(1).toInt(), 1);
+        }
+        ASSERT_EQ(importes.size(), 3u);
+        const double esperados[] = {20131, 20131, 20137.57};
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(importes[i], caso.signo * esperados[i]) << i;
+    }
+}
+
 TEST_F(Conversiones, DueDatesMoveToTheClientsPaymentDays) {
     const struct {
         int cliente;
