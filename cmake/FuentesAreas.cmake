@@ -39,6 +39,8 @@ set(FUENTES_core_codec
     src/core/codec/Dictionary.h
     src/core/codec/JsonConverter.cpp
     src/core/codec/JsonConverter.h
+    src/core/codec/JuegoCaracteres.cpp
+    src/core/codec/JuegoCaracteres.h
     src/core/codec/modMD5.cpp
     src/core/codec/modMD5.h
 )
@@ -931,6 +933,8 @@ set(FUENTES_treasury
     src/treasury/remesas/frmEmisionRecibos.cpp
     src/treasury/remesas/frmEmisionRecibos.h
     src/treasury/remesas/frmEmisionRecibos.ui
+    src/treasury/sepa/EsquemaSepa.cpp
+    src/treasury/sepa/EsquemaSepa.h
     src/treasury/sepa/FicheroSepa.cpp
     src/treasury/sepa/FicheroSepa.h
     src/treasury/sepa/ListasSepa.cpp

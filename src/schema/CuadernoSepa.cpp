@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/codec/modMD5.h"
+#include "core/codec/JuegoCaracteres.h"
 #include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "core/data/BaseDatos.h"
@@ -224,32 +225,8 @@ QString BuscarNombreBanco(const QString& codigo, const QString& fichero) {
 }
 
 QString LimpiarNombreSepa(const QString& nombre) {
-    // The SEPA character set: letters without accents, digits, / - ? : ( ) . , ' + and the blank.
-    // Banks refuse anything else. A letter with an accent or a mark becomes its own letter
-    // (compatibility form: "º" and "ª" are "o" and "a"), a few letters are spelt out, "&" is "+",
-    // and whatever else is outside the set parts words as a blank; blanks do not pile up.
-    auto permitido = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-               QStringView(u"/-?:().,'+ ").contains(c);
-    };
-    static const QHash<QChar, QString> deletreadas = {
-        {QChar(0x00DF), QStringLiteral("ss")}, {QChar(0x00C6), QStringLiteral("AE")}, {QChar(0x00E6), QStringLiteral("ae")},
-        {QChar(0x0152), QStringLiteral("OE")}, {QChar(0x0153), QStringLiteral("oe")}, {QChar(0x00D8), QStringLiteral("O")},
-        {QChar(0x00F8), QStringLiteral("o")},  {QChar(0x0110), QStringLiteral("D")},  {QChar(0x0111), QStringLiteral("d")},
-        {QChar(0x0141), QStringLiteral("L")},  {QChar(0x0142), QStringLiteral("l")},  {QChar(0x00D0), QStringLiteral("D")},
-        {QChar(0x00F0), QStringLiteral("d")},  {QChar(0x00DE), QStringLiteral("TH")}, {QChar(0x00FE), QStringLiteral("th")},
-        {QLatin1Char('&'), QStringLiteral("+")},
-    };
-    QString r;
-    r.reserve(nombre.size());
-    for (const QChar c : nombre.normalized(QString::NormalizationForm_KD)) {
-        if (permitido(c)) r += c;
-        else if (const auto it = deletreadas.constFind(c); it != deletreadas.constEnd()) r += *it;
-        else if (!c.isMark()) r += QLatin1Char(' ');
-        // The marks of the letters before them go.
-    }
-    return r.simplified();
+    // The banks refuse anything outside SEPA's set; the one cleaning of the bank files makes it.
+    return texto_en_juego(nombre, JuegoCaracteres::Sepa);
 }
 
 }  // namespace tarnex

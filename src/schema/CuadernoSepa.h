@@ -34,7 +34,7 @@ void registra_pasos_configuracion();
 QString BuscarBIC(const QString& codigo, bool rellenar, const QString& fichero = {});
 // The bank's name, or the empty text.
 QString BuscarNombreBanco(const QString& codigo, const QString& fichero = {});
-// The name in the SEPA character set for a SEPA file: letters with accents as their own letter
+// The name in the SEPA character set for a SEPA file (texto_en_juego): letters with accents as their own letter
 // (Ñ, ñ, Ç, ç as N, n, C, c), "&" as "+", other characters outside the set as blanks, blanks
 // not repeated nor at either end.
 QString LimpiarNombreSepa(const QString& nombre);

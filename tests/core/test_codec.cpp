@@ -1,6 +1,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/codec/Ansi.h"
 #include "core/codec/Base64Coder.h"
+#include "core/codec/JuegoCaracteres.h"
 #include "core/codec/modMD5.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,29 @@ TEST(Ansi, Windows1252BothWays) {
     for (int i = 0; i < 256; ++i) todos.append(char(i));
     EXPECT_EQ(a_ansi(de_ansi(todos)), todos);
     EXPECT_EQ(de_ansi("\x80\x9F"), QString::fromUtf8("€Ÿ"));
+}
+
+// What the bank files' cleaning makes of what the names pasted from elsewhere carry: letters typed
+// as base and accent, blanks of other kinds, joiners and marks left alone, compatibility forms.
+TEST(JuegoCaracteres, CadaJuegoGuardaLoSuyoYCambiaLoDemas) {
+    struct Caso {
+        const char16_t* texto;
+        const char16_t* sepa;
+        const char16_t* csb19;
+    };
+    const Caso casos[] = {
+        {u"Jose\u0301 Nun\u0303ez", u"Jose Nunez", u"José Nuñez"},
+        {u"Ana\tRuiz\r\nSL\u00A0", u"Ana Ruiz SL", u"Ana Ruiz SL"},
+        {u"Fam\u00ADilia \U0001F468\u200D\U0001F469\u200D\U0001F467 Oy", u"Familia Oy", u"Familia Oy"},
+        {u"½ kg ﬁno Nº\u0332", u"1 2 kg fino No", u"½ kg fino Nº"},
+        {u"Ǆemal Œuvre ıi", u"DZemal OEuvre ii", u"DZemal Œuvre ii"},
+        {u"Ελλάδα Россия", u"", u""},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromUtf16(c.texto);
+        EXPECT_EQ(texto_en_juego(t, JuegoCaracteres::Sepa), QString::fromUtf16(c.sepa)) << t.toStdString();
+        EXPECT_EQ(texto_en_juego(t, JuegoCaracteres::Csb19), QString::fromUtf16(c.csb19)) << t.toStdString();
+    }
+    // Inside a record the blanks stay where they are: a field keeps its place.
+    EXPECT_EQ(a_juego(QStringLiteral("12  ab\t"), JuegoCaracteres::Sepa), QStringLiteral("12  ab "));
 }

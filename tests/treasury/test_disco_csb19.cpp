@@ -136,9 +136,9 @@ TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
     EXPECT_EQ(GetSetting("Opciones", "CuentaRemesaRecibos"), "0200051332");
 }
 
-// A peseta company's disk is in whole pesetas: a receipt kept in pesetas as it stands, one kept in
-// euros at the rate.
-TEST_F(DiscoCsb19, RegistrosLargosPesetasYRangoVacio) {
+// A peseta company's disk is in euros, as banks take them: a receipt kept in pesetas at the rate,
+// one kept in euros as it stands, under the euro record codes; the window says so.
+TEST_F(DiscoCsb19, RegistrosLargosEnEurosDeUnaEmpresaEnPesetasYRangoVacio) {
     recibo(7, 1234, "Pendiente", 1);
     recibo(8, 10, "Pendiente", 2);
     estado().MonedaPrincipal = 1;
@@ -148,11 +148,15 @@ TEST_F(DiscoCsb19, RegistrosLargosPesetasYRangoVacio) {
     QStringList l = lineas();
     ASSERT_EQ(l.size(), 6);
     for (const QString& x : l) EXPECT_EQ(x.size(), 163);
-    EXPECT_TRUE(l[0].startsWith("0180"));
-    EXPECT_TRUE(l[5].startsWith("0980"));
-    EXPECT_EQ(l[2].mid(88, 10), "0000001234");
-    EXPECT_EQ(l[3].mid(88, 10), "0000001664");
-    EXPECT_EQ(l[4].mid(88, 10), "0000002898");
+    QStringList codigos;
+    for (const QString& x : l) codigos << x.left(4);
+    EXPECT_EQ(codigos, QStringList({"5180", "5380", "5680", "5680", "5880", "5980"}));
+    EXPECT_EQ(l[2].mid(88, 10), "0000000742");
+    EXPECT_EQ(l[3].mid(88, 10), "0000001000");
+    EXPECT_EQ(l[4].mid(88, 10), "0000001742");
+    const QLabel* moneda = etiquetas->findChild<QLabel*>("etiNombre(0)");
+    ASSERT_NE(moneda, nullptr);
+    EXPECT_EQ(moneda->text(), "Euros");
 
     estado().MonedaPrincipal = 2;
     responde_cuenta();

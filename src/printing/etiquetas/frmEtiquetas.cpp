@@ -118,7 +118,8 @@ void frmEtiquetas::setTabla(const QString& t) {
     }
     comEstado = ui.comEstado;
     moneda_ = ui.etiNombre_0_;
-    moneda_->setText(estado().MonedaPrincipal == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros"));
+    // The disk's currency: euros whatever the company's main one, as banks take them.
+    moneda_->setText(QStringLiteral("Euros"));
     TxtFecha = ui.TxtFecha;
     // The charge date most runs take; the run refuses an empty one.
     TxtFecha->setText(formatea(hoy()));
@@ -152,11 +153,10 @@ void frmEtiquetas::resume_recibo(int i) {
     // A receipt that does not exist reads as empty texts, and its client as missing.
     const QVariant n(a_largo(c->text()));
     const QString tabla = QStringLiteral("Recibos de Clientes");
-    // The amount the disk will carry, in the currency the window names.
-    const bool pesetas = estado().MonedaPrincipal == 1;
+    // The amount the disk will carry, in the euros the window names.
     double importe = 0;
     try {
-        importe = importe_disco_csb19(n.toInt(), pesetas).value_or(Importe()).a_doble();
+        importe = importe_disco_csb19(n.toInt()).value_or(Importe()).a_doble();
     } catch (const std::exception&) {
         // An amount that cannot be worked out reads as the stored one; the disk itself refuses it.
         importe = a_doble(descripcion_codigo(tabla, n, QStringLiteral("Importe")));
@@ -166,7 +166,7 @@ void frmEtiquetas::resume_recibo(int i) {
     const QString nombre = descripcion_codigo(QStringLiteral("Clientes"), QVariant(cliente),
                                               QStringLiteral("Razon Social"), true, true);
     resumen_[i - 1]->setText(QStringLiteral("Vcto: ") + vence + QStringLiteral(" Importe: ") +
-                             formatea(QVariant(importe), pesetas ? formato::Pesetas : formato::Euros) +
+                             formatea(QVariant(importe), formato::Euros) +
                              QStringLiteral(" Cliente: ") + nombre);
 }
 
@@ -333,7 +333,6 @@ void frmEtiquetas::btnImprimir_Click() {
     }
     e.carpeta = carpeta_->text();
     e.longitud = opt163->isChecked() ? 162 : 163;
-    e.pesetas = estado().MonedaPrincipal == 1;
     ejecuta_disco_csb19(e, windowTitle(), this);
 }
 

@@ -40,14 +40,19 @@ struct ReciboCsb19 {
     double euros = 0;  // what the bank is asked for, in euros
 };
 
-// The amount in the unit of the file: in a peseta company whole pesetas (a receipt kept in euros
-// at the rate), else cents of its euro amount at the company's euro decimals.
-Importe importe_disco(const ImporteBanco& b, bool pesetas) {
-    if (!pesetas) return b.euros.redondeado(estado().DecEuros);
-    return (b.pesetas ? b.guardado : b.euros.por(a_tasa(estado().RelacionMonedas))).redondeado(0);
+// The amount the bank is asked for, in euros at the company's euro decimals whatever its main
+// currency: banks take direct debits in euros only.
+Importe importe_disco(const ImporteBanco& b) {
+    return b.euros.redondeado(estado().DecEuros);
 }
-qint64 importe_fichero(const ImporteBanco& b, bool pesetas) {
-    return importe_disco(b, pesetas).unidades(pesetas ? 0 : 2);
+// Cents, the unit of the amount field.
+qint64 importe_fichero(const ImporteBanco& b) {
+    return importe_disco(b).unidades(2);
+}
+
+// A debtor name the disk carries: in the file's set, or nothing.
+QString nombre_disco(const QString& nombre) {
+    return texto_en_juego(nombre, JuegoCaracteres::Csb19);
 }
 
 std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
@@ -68,6 +73,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     sql += QStringLiteral(" ORDER BY r.[%1]").arg(clave);
     std::vector<ReciboCsb19> r;
     std::vector<ReciboLeido> leidos;
+    QStringList sin_nombre;
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboCsb19 x;
@@ -76,7 +82,10 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         // Collected or sent already: the disk would charge the client again.
         if (!estado_cobrable(rs->valor(9).toString())) continue;
         x.cliente = rs->valor(1).toInt();
-        x.nombre = rs->valor(2).toString();
+        x.nombre = nombre_disco(rs->valor(2).toString());
+        // A client whose name has nothing the file can carry: the bank would not know whom it charges.
+        if (x.nombre.isEmpty() && !rs->valor(2).toString().trimmed().isEmpty())
+            sin_nombre << QStringLiteral("- Recibo %1: «%2»").arg(x.numero).arg(rs->valor(2).toString());
         x.entidad = rs->valor(3).toString();
         x.sucursal = rs->valor(4).toString();
         x.dc = rs->valor(5).toString();
@@ -90,11 +99,12 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         r.push_back(std::move(x));
     }
     rs.reset();
-    // Every amount in the disk's currency, by the one reading of what the bank is asked for.
+    if (!sin_nombre.isEmpty()) throw RemesaRechazada(rechazo_sin_nombre(sin_nombre));
+    // Every amount in euros, by the one reading of what the bank is asked for.
     const std::vector<ImporteBanco> importes = importes_banco(leidos);
     for (std::size_t i = 0; i < r.size(); ++i) {
         ReciboCsb19& x = r[i];
-        x.importe = importe_fichero(importes[i], e.pesetas);
+        x.importe = importe_fichero(importes[i]);
         if (x.importe > kMaximoDiezCifras)
             throw RemesaRechazada(QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(x.numero));
         x.euros = importes[i].euros.a_doble();
@@ -134,20 +144,22 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
         if (suma > kMaximoDiezCifras)
             throw RemesaRechazada(QStringLiteral("La suma de los importes no cabe en el fichero."));
 
-        const QString prefijo = e.pesetas ? QStringLiteral("0") : QStringLiteral("5");
-        const QString presentador = alfanumerico(nif.left(9) + QStringLiteral("000"), 12);
+        // The euro codes: the peseta ones ("0180"...) no bank takes any longer.
+        const QString prefijo = QStringLiteral("5");
+        const JuegoCaracteres juego = JuegoCaracteres::Csb19;
+        const QString presentador = alfanumerico(nif.left(9) + QStringLiteral("000"), 12, juego);
         const QString creacion = momento.date().toString(QStringLiteral("ddMMyy"));
         const QString cargo = e.cargo.toString(QStringLiteral("ddMMyy"));
-        const QString empresa = alfanumerico(nombre, 40);
-        const QString entidad = alfanumerico(c.entidad, 4), sucursal = alfanumerico(c.sucursal, 4);
-        const QString dc = alfanumerico(c.dc, 2), cuenta = alfanumerico(c.cuenta, 10);
+        const QString empresa = alfanumerico(nombre_disco(nombre), 40, juego);
+        const QString entidad = alfanumerico(c.entidad, 4, juego), sucursal = alfanumerico(c.sucursal, 4, juego);
+        const QString dc = alfanumerico(c.dc, 2, juego), cuenta = alfanumerico(c.cuenta, 10, juego);
         const QString blancos = QStringLiteral(" ");
         auto b = [&](int n) { return blancos.repeated(n); };
 
         llevados.clear();
         llevados.reserve(recibos.size());
         for (const ReciboCsb19& r : recibos) llevados.emplace_back(r.numero, r.euros);
-        FicheroRegistros f(e.longitud);
+        FicheroRegistros f(e.longitud, juego);
         f.escribe(prefijo + QStringLiteral("180") + presentador + creacion + b(6) + empresa + b(20) +
                   entidad + sucursal);
         f.escribe(prefijo + QStringLiteral("380") + presentador + creacion + cargo + empresa + entidad +
@@ -159,27 +171,28 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                 avance->avanza();
             }
             f.escribe(prefijo + QStringLiteral("680") + presentador + QStringLiteral("000000") +
-                      numerico(r.cliente, 6) + alfanumerico(r.nombre, 40) + alfanumerico(r.entidad, 4) +
-                      alfanumerico(r.sucursal, 4) + alfanumerico(r.dc, 2) + alfanumerico(r.cuenta, 10) +
-                      numerico(r.importe, 10) + b(16) + QStringLiteral("FACTURA N. ") + r.factura);
+                      numerico(r.cliente, 6) + alfanumerico(r.nombre, 40, juego) +
+                      alfanumerico(r.entidad, 4, juego) + alfanumerico(r.sucursal, 4, juego) +
+                      alfanumerico(r.dc, 2, juego) + alfanumerico(r.cuenta, 10, juego) + numerico(r.importe, 10) +
+                      b(16) + QStringLiteral("FACTURA N. ") + r.factura);
         }
         const qint64 n = static_cast<qint64>(recibos.size());
         f.escribe(prefijo + QStringLiteral("880") + presentador + b(72) + numerico(suma, 10) + b(6) +
                   numerico(n, 10) + numerico(n + 2, 10));
         f.escribe(prefijo + QStringLiteral("980") + presentador + b(52) + QStringLiteral("0001") + b(16) +
                   numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
-        return f.contenido();
+        return f.comprobado();
     };
     entrega_fichero_banco(kFormatoCsb19, ruta, prepara,
                           [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); });
     return ruta;
 }
 
-std::optional<Importe> importe_disco_csb19(qint32 numero, bool pesetas) {
+std::optional<Importe> importe_disco_csb19(qint32 numero) {
     const std::map<qint32, ImporteBanco> i = importes_banco(std::vector<qint32>{numero});
     const auto it = i.find(numero);
     if (it == i.end()) return std::nullopt;
-    return importe_disco(it->second, pesetas);
+    return importe_disco(it->second);
 }
 
 std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& e) {
@@ -238,7 +251,7 @@ std::optional<CuentaOrdenante> pide_cuenta_ordenante(const QString& titulo) {
             // Cancel ends the run, and the account stays as stored.
             if (!r) return std::nullopt;
             if (digitos.match(r->trimmed()).hasMatch()) {
-                partes << alfanumerico(r->trimmed(), p.ancho);
+                partes << alfanumerico(r->trimmed(), p.ancho, JuegoCaracteres::Csb19);
                 break;
             }
             MsgBox(QStringLiteral("Introduzca solo valores numéricos."), Botones::Aceptar);

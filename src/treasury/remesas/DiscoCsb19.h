@@ -25,14 +25,12 @@ struct EntradaCsb19 {
     QDate cargo;             // the charge date
     QString carpeta;
     int longitud = 163;      // 162 or 163 characters a record
-    bool pesetas = false;    // the main currency is the peseta
     std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
 };
 
-// The amount the disk carries for that receipt, in the disk's currency (whole pesetas with
-// `pesetas`, else euros): what the window shows beside the receipt's number. Nothing when it is not
-// stored.
-std::optional<Importe> importe_disco_csb19(qint32 numero, bool pesetas);
+// The amount the disk carries for that receipt, in euros (a peseta company's too: banks take
+// euros only): what the window shows beside the receipt's number. Nothing when it is not stored.
+std::optional<Importe> importe_disco_csb19(qint32 numero);
 
 // The receipts of the range and state filter, in number order.
 std::vector<qint32> recibos_disco_csb19(const EntradaCsb19& entrada);
@@ -48,11 +46,12 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // Writes "CSB19_80" in the folder with the pending receipts of the range and filter (one collected
 // or sent already, "Pagado" or "Remesa", is left out: the run names them first) and records the
 // receipts it carried, the file and its record landing together (EntregaFicheros); gives its path.
-// Each debit is what the bank is asked for (importes_banco): euro cents, or in a peseta company
-// whole pesetas; the record keeps the euros.
-// A receipt whose amount the layout cannot hold (negative, more than ten digits), one changed
-// outside the program or an empty charge date refuse the run (RemesaRechazada) before the file
-// exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one
+// Each debit is what the bank is asked for (importes_banco) in euro cents, whatever the company's
+// main currency, under the euro record codes; the record keeps the euros. Names are in the file's
+// set (JuegoCaracteres::Csb19) and the file is read back, record by record, before it is handed over.
+// A receipt whose amount the layout cannot hold (negative, more than ten digits), one whose
+// client's name has nothing left in the set, one changed outside the program, an empty charge
+// date or a record that reads wrong refuse the run (RemesaRechazada) before the file exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one
 // for each receipt written, and a stop there throws ProcesoCancelado, leaving no file.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento, Avance* avance = nullptr);

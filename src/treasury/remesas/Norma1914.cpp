@@ -132,6 +132,22 @@ bool nombre_fichero_valido(const QString& nombre) {
 
 namespace {
 
+// The creditor's and every debtor's name must leave something in SEPA's set: the bank refuses a
+// debit without its debtor's name.
+void exige_nombres_sepa(const EntradaNorma1914& e, const std::map<qint32, Cliente>& clientes) {
+    if (texto_en_juego(e.acreedor.nombre, JuegoCaracteres::Sepa).isEmpty())
+        throw RemesaRechazada(QStringLiteral("No se ha generado el fichero. El nombre del acreedor «%1» no tiene "
+                                             "ningún carácter que el banco admita (letras latinas o cifras).")
+                                  .arg(e.acreedor.nombre));
+    QStringList sin_nombre;
+    for (const ReciboEmision& r : e.recibos) {
+        const QString& n = clientes.at(r.cliente).nombre;
+        if (texto_en_juego(n, JuegoCaracteres::Sepa).isEmpty())
+            sin_nombre << QStringLiteral("- Recibo %1: «%2»").arg(r.numero).arg(n);
+    }
+    if (!sin_nombre.isEmpty()) throw RemesaRechazada(rechazo_sin_nombre(sin_nombre));
+}
+
 // A stop between two receipts: what the step was doing rolls back.
 void paso(Avance* avance) {
     if (!avance) return;
@@ -178,6 +194,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
         throw RemesaRechazada(QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN válido, "
                                              "cliente o número de factura: no se ha generado el fichero.")
                                   .arg(malos.join(QStringLiteral(", "))));
+    exige_nombres_sepa(e, clientes);
 
     QString nif_empresa, domicilio, postal_empresa, poblacion, provincia;
     {
@@ -193,23 +210,26 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
         }
     }
     const DatosAcreedor& a = e.acreedor;
-    const QString id = alfanumerico(a.identificador, 35);
+    const JuegoCaracteres juego = JuegoCaracteres::Sepa;
+    // Names and addresses in SEPA's set, each cut and padded to its field.
+    const auto libre = [&](const QString& t, int ancho) { return alfanumerico(texto_en_juego(t, juego), ancho, juego); };
+    const auto campo = [&](const QString& t, int ancho) { return alfanumerico(t, ancho, juego); };
+    const QString id = campo(a.identificador, 35);
     const QString cargo = e.cargo.toString(QStringLiteral("yyyyMMdd"));
-    const QString nombre = alfanumerico(a.nombre, 70);
+    const QString nombre = libre(a.nombre, 70);
     const QString sello = momento.toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString referencia = RellenarDerecha(
         a.codigo_comercial + SustituirCaracteres(nif_empresa, 0, kQuitarNif, QString()), 13, QStringLiteral(" "));
 
     if (avance) avance->fija_total(static_cast<qint64>(e.recibos.size()));
-    FicheroRegistros f(600);
+    FicheroRegistros f(600, juego);
     f.escribe(QStringLiteral("01") + e.version + QStringLiteral("001") + id + nombre +
               momento.date().toString(QStringLiteral("yyyyMMdd")) +
-              alfanumerico(QStringLiteral("PRE") + sello + QStringLiteral("000000") + referencia, 35) +
-              alfanumerico(a.entidad, 4) + alfanumerico(a.sucursal, 4));
+              campo(QStringLiteral("PRE") + sello + QStringLiteral("000000") + referencia, 35) +
+              campo(a.entidad, 4) + campo(a.sucursal, 4));
     f.escribe(QStringLiteral("02") + e.version + QStringLiteral("002") + id + cargo + nombre +
-              alfanumerico(domicilio, 50) + alfanumerico(postal_empresa + poblacion, 50) +
-              alfanumerico(provincia, 40) + alfanumerico(a.iban.left(2).toUpper(), 2) +
-              alfanumerico(a.iban + a.entidad + a.sucursal + a.dc + a.cuenta, 34));
+              libre(domicilio, 50) + libre(postal_empresa + poblacion, 50) + libre(provincia, 40) +
+              campo(a.iban.left(2).toUpper(), 2) + campo(a.iban + a.entidad + a.sucursal + a.dc + a.cuenta, 34));
     qint64 suma = 0;
     int n = 0;
     for (const ReciboEmision& r : e.recibos) {
@@ -222,24 +242,22 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
         QString bic = c.bic;
         if (bic.isEmpty()) bic = BuscarBIC(r.entidad.left(4), a.rellenar_bic);
         const QDate firma = c.firma.isValid() ? c.firma : momento.date();
-        f.escribe(QStringLiteral("03") + e.version + QStringLiteral("003") +
-                  alfanumerico(sello + numerico(n, 5), 35) +
-                  alfanumerico(QStringLiteral("Referencia Mandato") + sello + numerico(n, 3), 35) +
+        f.escribe(QStringLiteral("03") + e.version + QStringLiteral("003") + campo(sello + numerico(n, 5), 35) +
+                  campo(QStringLiteral("Referencia Mandato") + sello + numerico(n, 3), 35) +
                   QStringLiteral("RCUR") + QStringLiteral("    ") + numerico(importe, 11) +
-                  firma.toString(QStringLiteral("yyyyMMdd")) + alfanumerico(bic, 11) +
-                  alfanumerico(c.nombre, 70) + alfanumerico(c.domicilio, 50) +
-                  alfanumerico(c.postal + c.poblacion, 50) + alfanumerico(c.provincia, 40) +
-                  alfanumerico(r.iban.left(2), 2) + QStringLiteral(" ") + alfanumerico(QString(), 36) +
-                  alfanumerico(QString(), 35) + QStringLiteral("A") +
-                  alfanumerico(r.iban.left(4) + r.entidad.left(4) + r.sucursal.left(4) + r.dc.left(2) +
-                                   r.cuenta.left(10), 34) +
+                  firma.toString(QStringLiteral("yyyyMMdd")) + campo(bic, 11) + libre(c.nombre, 70) +
+                  libre(c.domicilio, 50) + libre(c.postal + c.poblacion, 50) + libre(c.provincia, 40) +
+                  campo(r.iban.left(2), 2) + QStringLiteral(" ") + campo(QString(), 36) + campo(QString(), 35) +
+                  QStringLiteral("A") +
+                  campo(r.iban.left(4) + r.entidad.left(4) + r.sucursal.left(4) + r.dc.left(2) + r.cuenta.left(10),
+                        34) +
                   QStringLiteral("    ") +
-                  alfanumerico(QStringLiteral("FACTURA N. ") + QString::number(r.factura.toLongLong()), 140));
+                  campo(QStringLiteral("FACTURA N. ") + QString::number(r.factura.toLongLong()), 140));
     }
     f.escribe(QStringLiteral("04") + id + cargo + numerico(suma, 17) + numerico(n, 8) + numerico(n + 2, 10));
     f.escribe(QStringLiteral("05") + id + numerico(suma, 17) + numerico(n, 8) + numerico(n + 3, 10));
     f.escribe(QStringLiteral("99") + numerico(suma, 17) + numerico(n, 8) + numerico(n + 5, 10));
-    return f.contenido();
+    return f.comprobado();
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ bool nombre_fichero_valido(const QString& nombre);
 // (importes_banco), the two landing together
 // (EntregaFicheros); gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
 // not a plain file name, more than 999 receipts, receipts changed outside the program or not
-// pending ("Pagado", "Remesa"), and receipts without a positive amount, a valid IBAN, a client or
-// an invoice number, before the file exists. Other failures throw ErrorTarnex and leave no file.
+// pending ("Pagado", "Remesa"), receipts without a positive amount, a valid IBAN, a client or
+// an invoice number, and a creditor or debtor whose name has nothing left in SEPA's set (every
+// text of the records is in that set, JuegoCaracteres::Sepa), before the file exists; the records
+// are read back before the file is handed over, and one that reads wrong refuses it too. Other failures throw ErrorTarnex and leave no file.
 // With `avance`, it moves by one for each receipt written, and a stop there throws
 // ProcesoCancelado, leaving no file.
 QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr);

@@ -19,6 +19,7 @@
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/EsquemaSepa.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,21 @@ void paso(Avance* avance) {
     avance->avanza();
 }
 
+// The creditor's and every debtor's name must leave something in SEPA's set: the schema wants a
+// name, and the bank a debtor it can name.
+QString errores_nombres(const DatosFicheroSepa& d) {
+    if (LimpiarNombreSepa(d.nm).isEmpty())
+        return QStringLiteral("No se ha generado el fichero. El nombre del acreedor «%1» no tiene ningún carácter que "
+                              "el banco admita (letras latinas o cifras): corríjalo en «Razon Social:» (pestaña "
+                              "«Varios»).")
+            .arg(d.nm);
+    QStringList sin_nombre;
+    for (const LineaRemesa& l : d.lineas)
+        if (LimpiarNombreSepa(l.cliente).isEmpty())
+            sin_nombre << QStringLiteral("- Recibo %1: «%2»").arg(l.recibo.trimmed(), l.cliente);
+    return sin_nombre.isEmpty() ? QString() : rechazo_sin_nombre(sin_nombre);
+}
+
 // Reads what the lines need and checks every one (the bank refuses the whole file for one);
 // `error` tells what keeps the file from being made.
 LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) {
@@ -212,6 +228,8 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
                 otra_moneda.join(QLatin1Char('\n'));
         return r;
     }
+    error = errores_nombres(d);
+    if (!error.isEmpty()) return r;
     r.rellenar = LeerConfiguracion(QStringLiteral("remesa"), QStringLiteral("RellenarBic"), QStringLiteral("1")) != QLatin1String("0");
     auto bic = [&](const QString& cuenta) {
         const QString codigo = codigo_banco(cuenta);
@@ -281,7 +299,8 @@ QByteArray compone_pain008(const DatosFicheroSepa& d, const LecturaSepa& leido, 
     hijo(acreedor, "Nm", nombre);
     xmlNodePtr dir = hijo(acreedor, "PstlAdr");
     hijo(dir, "Ctry", QStringLiteral("ES"));
-    if (!leido.domicilio.trimmed().isEmpty()) hijo(dir, "AdrLine", leido.domicilio.left(70));
+    const QString domicilio = LimpiarNombreSepa(leido.domicilio).left(70);
+    if (!domicilio.isEmpty()) hijo(dir, "AdrLine", domicilio);
     xmlNodePtr cta = hijo(pago, "CdtrAcct");
     ruta(cta, {"Id", "IBAN"}, d.cc);
     hijo(cta, "Ccy", QStringLiteral("EUR"));
@@ -318,6 +337,12 @@ QByteArray compone_pain008(const DatosFicheroSepa& d, const LecturaSepa& leido, 
     xmlDocDumpFormatMemoryEnc(xml.doc, &buf, &largo, "UTF-8", 0);
     QByteArray r(reinterpret_cast<const char*>(buf), largo);
     xmlFree(buf);
+    // What the bank receives is read back against the schema first: a file it would refuse
+    // whole is never handed over.
+    if (const QString e = errores_esquema_sepa(r); !e.isEmpty())
+        throw RemesaRechazada(QStringLiteral("No se ha generado el fichero: al leerlo antes de entregarlo no cumple "
+                                             "el esquema SEPA (pain.008.001.02):\n") +
+                              e);
     return r;
 }
 
@@ -328,7 +353,12 @@ QByteArray documento_pain008(const DatosFicheroSepa& d, const QDateTime& momento
     if (!error.isEmpty()) return {};
     leido.nif = estado().EmpNIF;
     leido.domicilio = estado().EmpDomicilio;
-    return compone_pain008(d, leido, momento, nullptr);
+    try {
+        return compone_pain008(d, leido, momento, nullptr);
+    } catch (const RemesaRechazada& r) {
+        error = r.texto();
+        return {};
+    }
 }
 
 QString errores_acreedor(const QString& cc, const QString& id) {

@@ -59,7 +59,9 @@ QDateTime momento_fichero_sepa();
 // creation time written into the identifiers. Reads the receipts, clients, banks and the setting
 // "RellenarBic" of the open company. Every amount is in euros: a line of a receipt kept in the
 // other currency must carry its euro amount (importes_banco, as the search lists it), or the file
-// is refused naming it.
+// is refused naming it. Names and the address are in SEPA's set (LimpiarNombreSepa); a creditor or
+// debtor whose name has nothing left there refuses the file, naming the receipts, and so does a
+// document that does not validate against the pain.008.001.02 schema when it is read back.
 QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& momento, QString& error);
 
 // Writes the remittance's file at `destino` with no question: what «Procesar» checks and reads
