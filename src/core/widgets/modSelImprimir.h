@@ -49,6 +49,10 @@ constexpr qint32 OcultarFichero = 0x100000;
 // first.
 bool dialogo_impresora(qint32 opciones);
 
+// Whether the current command prints to a PDF file named in its print dialog: it needs no
+// printer installed, nor a print service.
+bool fichero_elegido_en_dialogo();
+
 // Reads the desktop's default printer into ImpresoraPredeterminada and makes it the current
 // printer. Throws ErrorTarnex when the desktop has no default printer.
 void SincronizarImpresora();
