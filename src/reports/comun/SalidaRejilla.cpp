@@ -6,7 +6,6 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/modSelImprimir.h"
-#include "ui/controls/impresion/ImpresionEnFondo.h"
 #include "ui/controls/impresion/PrinterFlex.h"
 #include "ui/controls/impresion/modRutinas34.h"
 
@@ -18,20 +17,9 @@
 
 namespace tarnex::informes {
 
-namespace {
-// A grid that shows no column has nothing to print: told before the printer is asked for.
-bool sin_campos(QTableView* grid) {
-    if (!grid || !grid->model()) return false;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c)) return false;
-    aviso_sin_campos();
-    return true;
-}
-}  // namespace
-
 bool imprime_rejilla_informe(QTableView* grid, const QString& titulo, const QString& subtitulo,
                              bool cabecera_empresa) {
-    if (sin_campos(grid) || !dialogo_impresora(0)) return false;
+    if (!dialogo_impresora(0)) return false;
     PrinterFlex p;
     p.ColorEncabezado1 = 0;
     p.ColorEncabezado2 = 0;
@@ -50,7 +38,7 @@ bool imprime_rejilla_informe(QTableView* grid, const QString& titulo, const QStr
 }
 
 bool imprime_rejilla_informe(QTableView* grid, const ImpresionRejilla& i) {
-    if (sin_campos(grid) || !dialogo_impresora(0)) return false;
+    if (!dialogo_impresora(0)) return false;
     PrinterFlex p;
     p.SizeEncabezado1 = 14;
     p.SizeEncabezado2 = i.tamano_subtitulo;
