@@ -46,7 +46,9 @@ constexpr qint32 OcultarFichero = 0x100000;
 // command that opened it and no other: the user's next key or click in the program gives them
 // up, so a later print without the dialog prints one copy of everything on paper and never
 // writes over that file. When the desktop's print service does not answer the dialog says so
-// first.
+// first. A printer chosen that is no longer installed when the dialog closes ("No existe la
+// impresora ..."), or a printer another print still has, is told and false returned, the
+// current printer left as it was.
 bool dialogo_impresora(qint32 opciones);
 
 // Whether the current command prints to a PDF file named in its print dialog: it needs no
