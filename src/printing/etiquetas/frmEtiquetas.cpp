@@ -28,7 +28,6 @@
 #include "ui_PaginaEtiquetasLibres.h"
 
 #include <QCloseEvent>
-#include <optional>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +45,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <optional>
 
 namespace tarnex {
 
