@@ -711,6 +711,22 @@ TEST_F(VentanaListados, ImprimirAArchivoEscribeElPdfElegidoEnElDialogo) {
     Printer().reinicia();
 }
 
+// A listing with no field has nothing to print, and says so in the program's words.
+TEST_F(VentanaListados, SinCamposNoSeImprimeNada) {
+    frmListados& v = abre({{"Tabla", "Clientes"}});
+    const QString pdf = ruta("vacio.pdf");
+    fija_lista_impresoras([] { return QStringList{QStringLiteral("PDF")}; });
+    fija_dialogo_impresora([&](const PeticionImpresora&) -> std::optional<EleccionImpresora> {
+        EleccionImpresora e;
+        e.fichero = pdf;
+        return e;
+    });
+    v.pulsa("&Impresora");
+    Printer().reinicia();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"No hay ningún campo que imprimir."});
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 // What the grid shows is what was stored: letters beyond ASCII (a character outside the basic
 // plane too), a note cut into rows of 50 at its blanks, a note with a line break, figures and
 // dates formatted, empty cells, the sums; each column as wide as its widest text.

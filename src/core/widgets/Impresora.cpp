@@ -105,6 +105,38 @@ bool Impresora::activa() const {
     return pintor_ && pintor_->isActive();
 }
 
+bool Impresora::toma_turno() {
+    bool libre = false;
+    if (!turno_.compare_exchange_strong(libre, true, std::memory_order_acq_rel)) return false;
+    // A job left open belongs to the print that opened it, which has not ended it yet.
+    if (activa()) {
+        turno_.store(false, std::memory_order_release);
+        return false;
+    }
+    return true;
+}
+
+void Impresora::deja_turno() {
+    turno_.store(false, std::memory_order_release);
+}
+
+bool Impresora::ocupada() const {
+    return turno_.load(std::memory_order_acquire) || activa();
+}
+
+TurnoImpresora::TurnoImpresora(Impresora& impresora)
+    : impresora_(impresora), tomado_(impresora.toma_turno()) {}
+
+TurnoImpresora::TurnoImpresora() : TurnoImpresora(Printer()) {}
+
+TurnoImpresora::~TurnoImpresora() {
+    if (tomado_) impresora_.deja_turno();
+}
+
+QString texto_impresora_ocupada() {
+    return QStringLiteral("La impresora está imprimiendo otro trabajo. Vuelva a intentarlo cuando termine.");
+}
+
 void Impresora::nombra_trabajo(const QString& nombre) {
     if (!activa()) nombre_trabajo_ = nombre;
 }
@@ -249,6 +281,9 @@ void Impresora::KillDoc() {
 }
 
 void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre) {
+    // The job is made from the printer's settings, which a print drawing on it may still change.
+    const TurnoImpresora turno;
+    if (!turno) throw ErrorImpresion(texto_impresora_ocupada());
     const QPrinter& ajustes = Printer().qprinter();
     TrabajoImpresion trabajo(ajustes, nombre, Printer().eleccion());
     {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -98,6 +99,14 @@ public:
 
     QPrinter& qprinter() { return *impresora_; }
     bool activa() const;
+    // One print at a time: a print takes the printer's turn before it touches anything of it
+    // (page, font, position, job) and gives it back when it is over (TurnoImpresora). The turn
+    // is taken in one atomic step, and refused while another print has it or a job is still open
+    // on the printer, so two prints never draw on one job.
+    bool toma_turno();
+    void deja_turno();
+    // Another print has the turn, or a job is open.
+    bool ocupada() const;
     // The name the next job carries in the queue (the document or list printed).
     void nombra_trabajo(const QString& nombre);
     // What the print dialog chose for the jobs of its command (the copies...); the dialog puts
@@ -146,14 +155,35 @@ private:
     std::optional<QFontMetricsF> metrica_;
     // Held, not pointed at: a freed font's address can come back as the next font object.
     Fuente fuente_pintor_;
+    std::atomic<bool> turno_{false};
 };
+
+// The printer's turn for one print, taken when it is made (if free) and given back when it goes.
+// Every print on the program's printer holds one from before it touches the printer until after
+// its job is ended or thrown away.
+class TurnoImpresora {
+public:
+    explicit TurnoImpresora(Impresora& impresora);
+    TurnoImpresora();   // the program's printer
+    ~TurnoImpresora();
+    TurnoImpresora(const TurnoImpresora&) = delete;
+    TurnoImpresora& operator=(const TurnoImpresora&) = delete;
+    explicit operator bool() const { return tomado_; }
+
+private:
+    Impresora& impresora_;
+    bool tomado_;
+};
+
+// What a print refused for another one still on the printer tells the user.
+QString texto_impresora_ocupada();
 
 // The current printer of the program, the one every print goes to.
 Impresora& Printer();
 
 // One job of one page on the program's printer: the picture at its top left corner, at its own
 // size (`ppp` the dots per inch it was taken at). Throws ErrorImpresion when the printer did not
-// take the job.
+// take the job, or another print has the printer.
 void imprime_imagen(const QPixmap& imagen, double ppp, const QString& nombre);
 
 // Colour of a 0xBBGGRR value.

@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColaImpresion.h"
 #include "core/widgets/Impresora.h"
 
 #include <QApplication>
@@ -174,12 +175,26 @@ bool dialogo_impresora(qint32 opciones) {
     }
     if (!e) return false;
 
-    const QString elegida = e->impresora.toUpper();
-    if (elegida != actual.DeviceName()) {
-        if (const auto i = busca_instalada(elegida, true)) actual.setDeviceName(*i);
+    // The choice is for the print that follows; one that another print would not let have the
+    // printer, or that would change it under that print, is told now.
+    const TurnoImpresora turno(actual);
+    if (!turno) {
+        MsgBox(texto_impresora_ocupada(), Botones::Aceptar, Icono::Informacion);
+        return false;
     }
-    // A job still open keeps its settings; the next one takes them.
-    if (!actual.activa()) {
+    const QString elegida = e->impresora.toUpper();
+    if (e->fichero.isEmpty() && !elegida.isEmpty() && elegida != actual.DeviceName()) {
+        // A queue that went away while the dialog was open is told: its paper never goes to the
+        // printer that was current before. (The current one, kept, is asked when its job starts.)
+        const auto i = busca_instalada(elegida, true);
+        if (!i) {
+            MsgBox(texto_cola({EstadoCola::NoExiste, 0, {}}, e->impresora), Botones::Aceptar,
+                   Icono::Informacion);
+            return false;
+        }
+        actual.setDeviceName(*i);
+    }
+    {
         QPrinter& q = actual.qprinter();
         // A file chosen in the dialog is written there; a printer chosen after one prints again.
         suelta_eleccion();
@@ -195,6 +210,12 @@ bool dialogo_impresora(qint32 opciones) {
         if (e->calidad && *e->calidad > 0) q.setResolution(*e->calidad);
     }
     return true;
+}
+
+bool fichero_elegido_en_dialogo() {
+    const FicheroElegido& f = fichero_elegido();
+    const QPrinter& q = Printer().qprinter();
+    return !f.ruta.isEmpty() && q.outputFormat() == QPrinter::PdfFormat && q.outputFileName() == f.ruta;
 }
 
 void SincronizarImpresora() {

@@ -46,8 +46,14 @@ constexpr qint32 OcultarFichero = 0x100000;
 // command that opened it and no other: the user's next key or click in the program gives them
 // up, so a later print without the dialog prints one copy of everything on paper and never
 // writes over that file. When the desktop's print service does not answer the dialog says so
-// first.
+// first. A printer chosen that is no longer installed when the dialog closes ("No existe la
+// impresora ..."), or a printer another print still has, is told and false returned, the
+// current printer left as it was.
 bool dialogo_impresora(qint32 opciones);
+
+// Whether the current command prints to a PDF file named in its print dialog: it needs no
+// printer installed, nor a print service.
+bool fichero_elegido_en_dialogo();
 
 // Reads the desktop's default printer into ImpresoraPredeterminada and makes it the current
 // printer. Throws ErrorTarnex when the desktop has no default printer.

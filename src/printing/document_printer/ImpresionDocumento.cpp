@@ -506,10 +506,12 @@ ResultadoImpresion imprime_documento_formato(Lienzo& lienzo, qint32 formato, qin
 
 ResultadoImpresion en_impresora_programa(const std::function<ResultadoImpresion(Lienzo&)>& run) {
     Impresora& impresora = Printer();
-    if (impresora.activa()) {
-        // Another print still holds the printer: this job cannot start on it.
+    // Another print still on the printer keeps it: this job cannot start on it.
+    const TurnoImpresora turno(impresora);
+    if (!turno) {
         ResultadoImpresion r;
         r.estado = EstadoImpresion::ImpresoraRechazada;
+        r.mensaje = texto_impresora_ocupada();
         return r;
     }
     LienzoPintor lienzo(impresora);

@@ -40,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 namespace tarnex::impresion {
 
@@ -326,14 +327,16 @@ void VentanaEtiquetas::imprimir() {
     const auto [por_fila, por_columna] = cuentas(*formato);
     formatos::PosicionEtiqueta p{1, a_largo(bdFila->text()), a_largo(bdColumna->text())};
 
+    // Held until the labels' job is ended or thrown away.
+    std::optional<TurnoImpresora> turno;
     std::unique_ptr<Lienzo> lienzo;
     if (lienzo_prueba()) {
         lienzo = lienzo_prueba()();
     } else {
         Impresora& impresora = Printer();
-        if (impresora.activa()) {
-            MsgBox(texto_resultado({EstadoImpresion::ImpresoraRechazada}, *formato),
-                   Botones::Aceptar, Icono::Critico, titulo_programa());
+        turno.emplace(impresora);
+        if (!*turno) {
+            aviso_impresora_ocupada();
             return;
         }
         lienzo = std::make_unique<LienzoPintor>(impresora);

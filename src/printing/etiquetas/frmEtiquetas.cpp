@@ -20,6 +20,7 @@
 #include "printing/etiquetas/VentanaEtiquetas.h"
 #include "printing/lienzo/LienzoPintor.h"
 #include "ui/controls/RutinasMantenimiento.h"
+#include "ui/controls/impresion/ImpresionEnFondo.h"
 #include "treasury/remesas/DiscoCsb19.h"
 
 #include "ui/controls/NombresIndexados.h"
@@ -44,6 +45,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <optional>
 
 namespace tarnex {
 
@@ -248,6 +250,12 @@ void frmEtiquetas::carga_impresoras() {
 }
 
 void frmEtiquetas::propiedades_impresora() {
+    // The dialog sets the printer itself: never under a print that is drawing on it.
+    const TurnoImpresora turno;
+    if (!turno) {
+        aviso_impresora_ocupada();
+        return;
+    }
     QPrintDialog d(&Printer().qprinter(), this);
     d.setOption(QAbstractPrintDialog::PrintToFile, false);
     d.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -268,6 +276,8 @@ void frmEtiquetas::imprime_libres() {
     if (!pedidas) return;
     const int copias = *pedidas;
     if (copias < 1) return;
+    // Held until the labels' job is ended or thrown away.
+    std::optional<TurnoImpresora> turno;
     std::unique_ptr<impresion::Lienzo> lienzo;
     if (lienzo_prueba()) {
         lienzo = lienzo_prueba()();
@@ -276,7 +286,11 @@ void frmEtiquetas::imprime_libres() {
             aviso_sin_impresora();
             return;
         }
-        if (Printer().activa()) return;
+        turno.emplace(Printer());
+        if (!*turno) {
+            aviso_impresora_ocupada();
+            return;
+        }
         lienzo = std::make_unique<impresion::LienzoPintor>(Printer());
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {

@@ -5,6 +5,7 @@
 #include "core/widgets/Impresora.h"
 #include "printing/lienzo/LienzoPintor.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -142,6 +143,29 @@ TEST_F(ImpresionPdf, TestPrintOfTheDesignerGoesToTheProgramPrinter) {
     Printer().reinicia();
     ASSERT_TRUE(r.impreso());
     EXPECT_TRUE(ejecuta("pdftotext", {ruta_pdf, "-"}).contains("99/99999"));
+}
+
+// A document print while another print has the program's printer: refused with the message,
+// nothing written; once that print is over it goes.
+TEST_F(ImpresionPdf, ADocumentIsRefusedWhileAnotherPrintHasThePrinter) {
+    auto f = formato_de(1, "Facturas de Venta");
+    pon(f, Banda::Pie, item("Numero", 1, 1));
+    guarda(f);
+    const QString ruta_pdf = ruta("ocupada.pdf");
+    QPrinter& p = Printer().qprinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(ruta_pdf);
+    {
+        const TurnoImpresora otra;
+        ASSERT_TRUE(otra);
+        const auto r = impresion::imprime_documento_formato(1, 0, true);
+        EXPECT_FALSE(r.impreso());
+        EXPECT_EQ(impresion::texto_resultado(r, 1), texto_impresora_ocupada());
+        EXPECT_FALSE(QFile::exists(ruta_pdf));
+    }
+    EXPECT_TRUE(impresion::imprime_documento_formato(1, 0, true).impreso());
+    Printer().reinicia();
+    EXPECT_TRUE(QFile::exists(ruta_pdf));
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ void aviso_impresion_cancelada(const QString& fichero, const QString& que, QWidg
            ventana && !ventana->windowTitle().isEmpty() ? ventana->windowTitle() : titulo_programa());
 }
 
+void aviso_impresora_ocupada() {
+    MsgBox(texto_impresora_ocupada(), Botones::Aceptar, Icono::Informacion);
+}
+
+void aviso_sin_campos() {
+    MsgBox(QStringLiteral("No hay ningún campo que imprimir."), Botones::Aceptar, Icono::Informacion);
+}
+
 bool ejecuta_impresion(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                        const OpcionesEjecucion& opciones) {
     if (QThread::currentThread() == qApp->thread()) return ejecuta_en_fondo(ventana, trabajo, opciones);

@@ -37,6 +37,12 @@ bool imprime_en_fondo(const ImpresionFondo& opciones, const std::function<void(A
 bool ejecuta_impresion(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                        const OpcionesEjecucion& opciones);
 
+// A print refused because another one is still on the printer (texto_impresora_ocupada).
+void aviso_impresora_ocupada();
+
+// A list or grid with no column to print: "No hay ningún campo que imprimir."
+void aviso_sin_campos();
+
 // The message of a print or a file stopped by the user: the file not made, or the job not printed.
 void aviso_impresion_cancelada(const QString& fichero, const QString& que, QWidget* ventana = nullptr);
 

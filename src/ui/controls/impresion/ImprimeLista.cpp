@@ -12,6 +12,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/ImpresionEnFondo.h"
 
 #include <QAbstractItemView>
@@ -234,16 +235,27 @@ void cabecera_pagina_listado(QAbstractItemView* lista, const QString& titulo, qi
 void imprime_lista(QAbstractItemView* lista, const QString& titulo, bool solo_seleccion,
                    const QString& subtitulo1, const QString& subtitulo2, const QString& cierre1,
                    const QString& cierre2, bool fin, bool cabecera, bool datos_empresa) {
-    if (!hay_impresoras()) {
+    // A PDF file named in the dialog needs no printer.
+    if (!fichero_elegido_en_dialogo() && !hay_impresoras()) {
         aviso_sin_impresora();
         return;
     }
     Impresora& p = Printer();
+    // Another print still on the printer keeps it; this one touches nothing of it.
+    const TurnoImpresora turno(p);
+    if (!turno) {
+        aviso_impresora_ocupada();
+        return;
+    }
     const Fuente guardada = p.Font();
     try {
         if (!lista || !lista->model())
             throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay lista que imprimir"));
         const DatosLista d = datos_de(lista);
+        if (d.cols.empty()) {
+            aviso_sin_campos();
+            return;
+        }
         ImpresionFondo o;
         o.ventana = lista->window();
         o.texto = QStringLiteral("Imprimiendo...");

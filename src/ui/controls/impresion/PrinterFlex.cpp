@@ -141,11 +141,21 @@ void PrinterFlex::imprime(VistaRejilla& grid, Avance& avance) {
 
 bool PrinterFlex::ImprimirFlexGrid(QTableView* FlexGrid) {
     Impresora& p = Printer();
+    // Another print still on the printer keeps it; this one touches nothing of it.
+    const TurnoImpresora turno(p);
+    if (!turno) {
+        aviso_impresora_ocupada();
+        return false;
+    }
     try {
         if (!FlexGrid)
             throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla que imprimir"));
         // The grid's columns are taken here; its rows are read block by block as the pages go.
         VistaRejilla grid(FlexGrid);
+        if (grid.Cols() == 0) {
+            aviso_sin_campos();
+            return false;
+        }
         ImpresionFondo o;
         o.ventana = FlexGrid->window();
         o.texto = QStringLiteral("Imprimiendo...");

@@ -9,6 +9,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
+#include "core/widgets/modSelImprimir.h"
 #include "ui/controls/impresion/ImpresionEnFondo.h"
 #include "ui/controls/impresion/LibroXlsx.h"
 #include "ui/controls/impresion/VistaRejilla.h"
@@ -102,11 +103,18 @@ void cabecera_pagina_rejilla(VistaRejilla& grid, const QString& titulo, qint32 p
 void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& linea1,
                      const QString& linea2, const QString& cierre1, const QString& cierre2,
                      bool fin_trabajo, bool cabeceras) {
-    if (!hay_impresoras()) {
+    // A PDF file named in the dialog needs no printer.
+    if (!fichero_elegido_en_dialogo() && !hay_impresoras()) {
         aviso_sin_impresora();
         return;
     }
     Impresora& p = Printer();
+    // Another print still on the printer keeps it; this one touches nothing of it.
+    const TurnoImpresora turno(p);
+    if (!turno) {
+        aviso_impresora_ocupada();
+        return;
+    }
     const Fuente guardada = p.Font();
     try {
         if (!grid) throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla"));

@@ -22,7 +22,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tarnex::pruebas {
 namespace {
@@ -172,6 +174,43 @@ TEST_F(ColaListas, APrintToAQueueThatIsGoneOrAServiceThatIsDownSaysSo) {
     fija_dialogo_impresora([](const PeticionImpresora&) -> std::optional<EleccionImpresora> { return std::nullopt; });
     EXPECT_FALSE(dialogo_impresora(0));
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"El servicio de impresión no responde."});
+}
+
+// The user picks the other queue in the print dialog, and it is deleted before «Imprimir».
+TEST_F(ColaListas, AQueueDeletedWhileItsDialogIsOpenIsToldAndNothingIsPrinted) {
+    filas(3);
+    fija_dialogo_impresora([this](const PeticionImpresora&) -> std::optional<EleccionImpresora> {
+        EXPECT_TRUE(cups.borra(almacen));
+        EleccionImpresora e;
+        e.impresora = almacen;
+        return e;
+    });
+    // The list window's «Imprimir»: the dialog first, the list when it says so.
+    if (dialogo_impresora(0)) imprime();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{QStringLiteral("No existe la impresora \"%1\".").arg(almacen)});
+    EXPECT_EQ(Printer().DeviceName(), oficina);
+    EXPECT_TRUE(cups.trabajos(oficina).empty());
+    EXPECT_TRUE(cups.pdfs(salida).isEmpty());
+}
+
+// The queue stops taking jobs while the listing is being drawn: the job, handed over whole at
+// the end, is refused, and the user is told.
+TEST_F(ColaListas, AJobTheQueueRefusesAtTheHandOverIsTold) {
+    struct Lista : QStandardItemModel {
+        std::function<void()> mutable al_leer;
+        QVariant data(const QModelIndex& i, int rol) const override {
+            if (rol == Qt::DisplayRole && i.row() == 1 && al_leer) std::exchange(al_leer, {})();
+            return QStandardItemModel::data(i, rol);
+        }
+    } lista;
+    lista.setHorizontalHeaderLabels({"Codigo"});
+    for (int i = 1; i <= 3; ++i) lista.appendRow(new QStandardItem(QString::number(i)));
+    vista.setModel(&lista);
+    lista.al_leer = [this] { EXPECT_TRUE(cups.rechaza(oficina)); };
+    imprime();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"La impresora no ha aceptado el trabajo de impresión."});
+    EXPECT_TRUE(cups.trabajos(oficina).empty());
+    EXPECT_TRUE(cups.pdfs(salida).isEmpty());
 }
 
 }  // namespace
