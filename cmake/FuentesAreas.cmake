@@ -187,6 +187,8 @@ set(FUENTES_core_widgets
     src/core/widgets/EditorFecha.h
     src/core/widgets/EjecucionFondo.cpp
     src/core/widgets/EjecucionFondo.h
+    src/core/widgets/EnvioCorreoFondo.cpp
+    src/core/widgets/EnvioCorreoFondo.h
     src/core/widgets/FuncionesNuevoWindows.cpp
     src/core/widgets/FuncionesNuevoWindows.h
     src/core/widgets/Impresora.cpp

@@ -342,7 +342,8 @@ QString cuerpo_prueba_correo(const QString& firma) {
 
 std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QString& origen,
                                              const ClaveTecleada& contrasena_correo,
-                                             const std::function<void(const QString&)>& estado) {
+                                             const std::function<void(const QString&)>& estado,
+                                             const EnvioPrueba& envio) {
     bool ok = false;
     const int puerto = ficha.puerto.trimmed().toInt(&ok);
     if (!ok || puerto <= 0 || puerto > 65535) return std::nullopt;
@@ -368,7 +369,7 @@ std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QS
     m.destinatarios = {ficha.mail};
     m.asunto = QStringLiteral("Tarnex Viradiz - Mensaje enviado con exito");
     m.html = cuerpo_prueba_correo(ficha.firma);
-    const ResultadoCorreo r = envia_correo(c, m, estado);
+    const ResultadoCorreo r = envio ? envio(c, m) : envia_correo(c, m, estado);
     if (r.enviado && !contrasena_correo) renueva_clave_correo(origen, c.clave);
     return r;
 }

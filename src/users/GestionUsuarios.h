@@ -61,10 +61,13 @@ bool aplica_plantilla_correo(const QString& plantilla, FichaUsuario& ficha);
 
 // The test message of the account on screen, from and to its own address. The stored mail
 // password is used only while server, port and account equal the stored ones. No value when the
-// port is not a number (the window offers the library frame).
+// port is not a number (the window offers the library frame). `envio` sends it (the window's
+// runs it off the interface thread); none: `envia_correo` here, with `estado`.
+using EnvioPrueba = std::function<ResultadoCorreo(const CuentaCorreo&, const MensajeCorreo&)>;
 std::optional<ResultadoCorreo> prueba_correo(const FichaUsuario& ficha, const QString& origen,
                                              const ClaveTecleada& contrasena_correo,
-                                             const std::function<void(const QString&)>& estado);
+                                             const std::function<void(const QString&)>& estado,
+                                             const EnvioPrueba& envio = {});
 
 // The mail account of a user, as the e-mail composer sends with it: the account with its
 // password, the user's own address and signature. No value when the user does not exist.

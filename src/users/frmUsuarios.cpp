@@ -5,6 +5,7 @@
 #include "core/data/PermisosUsuario.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/CamposTexto.h"
+#include "core/widgets/EnvioCorreoFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -339,10 +340,12 @@ void frmUsuarios::cmdProbarCorreo_Click() {
     panel_->show();
     libreria_->hide();
     estado_->clear();
-    const auto r = prueba_correo(ficha(), mostrado_, clave(pass_correo_, correo_tocado_), [this](const QString& t) {
-        estado_->appendPlainText(t);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    // Sent as a long run: a server that keeps silent leaves the window alive, with «Cancelar».
+    const auto muestra = [this](const QString& t) { estado_->appendPlainText(t); };
+    const auto r = prueba_correo(ficha(), mostrado_, clave(pass_correo_, correo_tocado_), muestra,
+                                 [this, &muestra](const CuentaCorreo& c, const MensajeCorreo& m) {
+                                     return envia_correo_en_fondo(this, c, m, muestra);
+                                 });
     if (!r) {
         panel_->hide();
         libreria_->show();
@@ -352,8 +355,11 @@ void frmUsuarios::cmdProbarCorreo_Click() {
         MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar, Icono::Ninguno);
     } else {
         estado_->appendPlainText(QStringLiteral("Error %1: %2").arg(r->numero).arg(r->descripcion));
-        MsgBox(QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse."), Botones::Aceptar,
-               Icono::Ninguno);
+        if (r->cancelado)
+            MsgBox(r->descripcion, Botones::Aceptar, Icono::Ninguno);
+        else
+            MsgBox(QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse.\n\n") + r->explicacion(),
+                   Botones::Aceptar, Icono::Ninguno);
     }
     panel_->show();
 }

@@ -1,4 +1,5 @@
 #include "EmpresasManipuladas.h"
+#include "LecturaFallida.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "VistasPrueba.h"
@@ -330,6 +331,29 @@ TEST_F(CopiaSeguridad, ABackupOnAFullDiskSaysTheDiskIsFull) {
         EXPECT_EQ(s.error, "3026 Disco lleno.") << lleno.toStdString();
     }
 #endif
+}
+
+// A company file whose disk fails to read part of it: the backup says it met an I/O error on that
+// file, in the program's words, and leaves nothing behind.
+TEST_F(CopiaSeguridad, AnUnreadableCompanyFileIsToldAsAnInputOutputErrorOfThatFile) {
+    const QString fichero = QFileInfo(bd->Name()).absoluteFilePath();
+    const qint64 sano = QFileInfo(fichero).size();
+    llena_articulos(*bd, 5000);
+    ASSERT_GT(QFileInfo(fichero).size(), sano);
+    auto v = abre();
+    marca(lista(*v, "lvEmpresas"), "01.MDB", 3);
+    campo(*v, "bdCampo0")->setText(destino);
+    {
+        // The articles' pages, past what the template wrote, cannot be read.
+        const pruebas::LecturaFallida disco(fichero, sano);
+        v->hacer_copia();
+        EXPECT_GT(disco.fallos(), 0);
+    }
+    ASSERT_EQ(msg.textos_mostrados().size(), 2) << msg.textos_mostrados().join(" | ").toStdString();
+    EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en el archivo " +
+                                      QDir::toNativeSeparators(fichero) + ".");
+    EXPECT_TRUE(QDir(destino).isEmpty());
+    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {

@@ -125,6 +125,36 @@ TEST_F(ImportacionAlmacen, NumbersTheFieldCannotHoldAreRefusedWithTheirLine) {
     EXPECT_EQ(valor("SELECT Proveedor FROM [Cabecera Facturas de Compra]").toLongLong(), 2147483647);
 }
 
+// A code with a NUL or another control character is refused with its line, whatever kind of row
+// carries it, and the good lines before it go with it.
+TEST_F(ImportacionAlmacen, ControlCharactersInACodeRefuseTheFileNamingTheLine) {
+    struct Caso {
+        QByteArray fichero;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {QByteArray("21ART001;1\r\n21A1\0;1\r\n", 21), "Línea 2 del fichero: el código \"A1\\x00\" contiene caracteres de control"},
+        {"22ART001;1\r\n22ART\x01" "002;1\r\n", "Línea 2 del fichero: el código \"ART\\x01" "002\" contiene caracteres de control"},
+        {"13;Fac;27;A\r\n23ART001;1;1\r\n23ART\t001;1;1\r\n",
+         "Línea 3 del fichero: el código \"ART\\x09" "001\" contiene caracteres de control"},
+        {"21ART001;1\r\n13;Fac;27;A\x1b" "7\r\n", "Línea 2 del fichero: el código \"A\\x1b" "7\" contiene caracteres de control"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        const ErrorTarnex e = fallo_de([&] { importa_almacen(*bd, c.fichero, {}); });
+        EXPECT_EQ(e.descripcion(), c.mensaje);
+        EXPECT_EQ(valor("SELECT (SELECT COUNT(*) FROM [Cabecera Facturas de Compra]) + "
+                        "(SELECT COUNT(*) FROM [Lineas Facturas de Compra]) + "
+                        "(SELECT COUNT(*) FROM Articulos WHERE Referencia NOT LIKE 'ART00_')").toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock("ART001"), 0);
+    }
+    // A thousand lines of one such code store nothing.
+    QByteArray mil = "13;Fac;27;A\r\n";
+    for (int i = 0; i < 1000; ++i) mil += QByteArray("23A1\0;1;1\r\n", 11);
+    EXPECT_TRUE(fallo_de([&] { importa_almacen(*bd, mil, {}); }).descripcion().startsWith("Línea 2 del fichero: "));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra]").toInt(), 0);
+}
+
 TEST_F(ImportacionAlmacen, AFailingWriteNamesItsLine) {
     // A reference far wider than the field, on line 3.
     const QByteArray fichero = "13;Fac;27;A\r\n23ART001;1;1\r\n23" + QByteArray(10000, 'R') + ";1;1\r\n";

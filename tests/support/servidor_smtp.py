@@ -21,9 +21,16 @@ def puerto_libre():
 
 
 class Guarda:
-    def __init__(self, carpeta):
+    def __init__(self, carpeta, rechaza=()):
         self.carpeta = carpeta
         self.n = 0
+        self.rechaza = set(rechaza)
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.rechaza:
+            return "550 5.1.1 <%s>: mailbox unavailable" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.n += 1
@@ -54,6 +61,7 @@ def main():
     p.add_argument("--key", required=True)
     p.add_argument("--implicito", action="store_true")
     p.add_argument("--exige-auth", action="store_true")
+    p.add_argument("--rechaza", action="append", default=[], help="a recipient refused with 550")
     a = p.parse_args()
 
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -70,9 +78,9 @@ def main():
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
                     auth_require_tls=not a.implicito, auth_required=a.exige_auth)
     if a.implicito:
-        c = Controller(Guarda(a.carpeta), ssl_context=contexto, **opciones)
+        c = Controller(Guarda(a.carpeta, a.rechaza), ssl_context=contexto, **opciones)
     else:
-        c = Controller(Guarda(a.carpeta), tls_context=contexto, require_starttls=True, **opciones)
+        c = Controller(Guarda(a.carpeta, a.rechaza), tls_context=contexto, require_starttls=True, **opciones)
     c.start()
     print(puerto, flush=True)
     try:

@@ -1,10 +1,15 @@
+#include "RespuestaInterfaz.h"
 #include "UsuariosPrueba.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "core/services/EnvioCorreo.h"
 #include "users/GestionUsuarios.h"
+#include "users/frmUsuarios.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -82,6 +87,8 @@ TEST_F(Correo, ARefusedAccountReportsTheErrorAndNothingArrives) {
     EXPECT_FALSE(r->enviado);
     // The server's refusal ends the exchange: a refused login, not a timeout waiting for a reply.
     EXPECT_EQ(r->numero, 67) << r->descripcion.toStdString();
+    EXPECT_EQ(r->descripcion, "El servidor de correo ha rechazado el usuario o la contraseña de la cuenta.");
+    EXPECT_TRUE(r->respuesta.startsWith("535")) << r->respuesta.toStdString();
     EXPECT_TRUE(estado.join("\n").contains("535")) << estado.join("\n").toStdString();
     EXPECT_FALSE(estado.join("\n").contains("mala"));
     EXPECT_FALSE(QFile::exists(ruta("buzon/mensaje1.txt")));
@@ -96,6 +103,40 @@ TEST_F(Correo, AnUntrustedCertificateStopsBeforeAuthAndAnEmptyPortSendsNothing) 
     FichaUsuario f = ficha();
     f.puerto.clear();
     EXPECT_FALSE(prueba_correo(f, "Ana", QString("s3creta"), {}));
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// The users window's test message against a server that never greets: sent off the interface
+// thread under the run's panel, the window answering, and «Cancelar» ends it in the program's words.
+TEST_F(Correo, TheTestMessageToASilentServerLeavesTheWindowAliveAndCancelarEndsIt) {
+    QProcess mudo;
+    mudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mudo.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+               {QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py", "--nunca"});
+    ASSERT_TRUE(mudo.waitForReadyRead(60000));
+    const QString puerto = QString::fromLatin1(mudo.readLine()).trimmed();
+    estado().UsuarioActual = "Ana";
+    frmUsuarios w;
+    w.show();
+    w.findChild<QLineEdit*>("bdCampo4")->setText("127.0.0.1");
+    w.findChild<QLineEdit*>("bdCampo7")->setText(puerto);
+    w.findChild<QLineEdit*>("bdCampo6")->setText("ana@example.com");
+    int pulsado = -1;
+    const auto r = mide_respuesta([&] {
+        pulsado = cancela_al_avanzar([&] { w.cmdProbarCorreo_Click(); },
+                                     [&] { return w.findChild<QPushButton*>("cmdCancelar"); });
+    });
+    EXPECT_EQ(pulsado, 0);
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_TRUE(interfaz_viva(r));
+    EXPECT_EQ(msg.ultimo().texto, "Envío cancelado: el mensaje no se ha enviado.");
+    mudo.closeWriteChannel();
+    if (!mudo.waitForFinished(5000)) mudo.kill();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "RespuestaInterfaz.h"
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 namespace tarnex::pruebas {
@@ -52,6 +54,7 @@ protected:
     }
     void TearDown() override {
         fija_autoridades_correo({});
+        fija_espera_correo(0);
         for (QProcess* p : {&servidor_, &otro_}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->closeWriteChannel();
@@ -59,13 +62,22 @@ protected:
         }
         PruebaUsuarios::TearDown();
     }
-    // Implicit TLS, or STARTTLS with a login required.
-    QString arranca(QProcess& p, const QString& buzon, bool starttls = false) {
+    // Implicit TLS, or STARTTLS with a login required; `mas`, further options of the server.
+    QString arranca(QProcess& p, const QString& buzon, bool starttls = false, const QStringList& mas = {}) {
         QDir().mkpath(ruta(buzon));
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList a{QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", ruta(buzon), "--usuario", "cuenta",
                       "--clave", "s3creta", "--cert", cert_, "--key", ruta("key.pem")};
-        a << (starttls ? "--exige-auth" : "--implicito");
+        a << (starttls ? "--exige-auth" : "--implicito") << mas;
+        return puerto_de(p, a);
+    }
+    // The server that stops answering: "--nunca" greets never, "--sin-confirmar" never confirms
+    // the message it took (implicit TLS).
+    QString mudo(QProcess& p, const QString& modo) {
+        return puerto_de(p, {QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py", modo, "--cert", cert_, "--key",
+                             ruta("key.pem")});
+    }
+    static QString puerto_de(QProcess& p, const QStringList& a) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
         if (!p.waitForReadyRead(60000)) return {};
         return QString::fromLatin1(p.readLine()).trimmed();
@@ -140,6 +152,94 @@ TEST_F(Composer, AFailedSendKeepsTheWindowAndShowsNoSecretAndAnotherServerGetsNo
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("Error ")) << w.txtStatus->toPlainText().toStdString();
     EXPECT_FALSE(QFile::exists(ruta("buzon2/mensaje1.txt")));
     EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// A server that takes the connection and never speaks: the send runs off the interface thread
+// under the run's panel, the window answering all along, and «Cancelar» ends it at once with the
+// program's words; the window stays to be corrected.
+TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
+    const QString puerto = mudo(otro_, "--nunca");
+    ASSERT_FALSE(puerto.isEmpty());
+    frmCorreos w;
+    w.show();
+    w.txtTo->setText("cli@x.test");
+    w.TXTPORT->setText(puerto);
+    int pulsado = -1;
+    const auto r = pruebas::mide_respuesta([&] {
+        pulsado = pruebas::cancela_al_avanzar([&] { w.enviar(); },
+                                              [&] { return w.findChild<QPushButton*>("cmdCancelar"); });
+    });
+    EXPECT_EQ(pulsado, 0);
+    EXPECT_EQ(r.ejecuciones, 1);
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
+    EXPECT_EQ(msg.ultimo().texto, "Envío cancelado: el mensaje no se ha enviado.");
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.cmdSend->isEnabled());
+    EXPECT_TRUE(w.txtTo->isEnabled());
+}
+
+// Every wait has its end: a server that never greets, or that takes the message and never
+// confirms it, ends the send with a message, not a window waiting for good.
+TEST_F(Composer, AServerThatStopsAnsweringEndsTheSendWithAMessage) {
+    fija_espera_correo(1);
+    for (const char* modo : {"--nunca", "--sin-confirmar"}) {
+        SCOPED_TRACE(modo);
+        QProcess servidor;
+        const QString puerto = mudo(servidor, modo);
+        ASSERT_FALSE(puerto.isEmpty());
+        msg.limpia();
+        frmCorreos w;
+        w.txtTo->setText("cli@x.test");
+        w.TXTPORT->setText(puerto);
+        w.enviar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"El servidor de correo \"127.0.0.1\" no responde."})
+            << w.txtStatus->toPlainText().toStdString();
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        servidor.closeWriteChannel();
+        if (!servidor.waitForFinished(5000)) servidor.kill();
+    }
+}
+
+// The server's refusals are told in a message box in the program's words, with the server's own
+// reply after them, and nothing of libcurl's English reaches the window.
+TEST_F(Composer, RefusalsOfTheServerAreToldInTheProgramsWords) {
+    // One server that refuses a recipient, one that refuses the login (STARTTLS).
+    QProcess rechazo;
+    const QString rechaza = arranca(rechazo, "buzon3", false, {"--rechaza", "nadie@x.test"});
+    const QString otro = arranca(otro_, "buzon2", true);
+    ASSERT_FALSE(rechaza.isEmpty());
+    ASSERT_FALSE(otro.isEmpty());
+    struct Caso {
+        QString para, puerto, clave, mensaje, respuesta;
+    };
+    const Caso casos[] = {
+        {"nadie@x.test", rechaza, "", "El servidor de correo ha rechazado el destinatario nadie@x.test.", "550"},
+        {"cli@x.test", otro, "mala", "El servidor de correo ha rechazado el usuario o la contraseña de la cuenta.",
+         "535"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        msg.limpia();
+        frmCorreos w;
+        w.txtTo->setText(c.para);
+        w.TXTPORT->setText(c.puerto);
+        if (c.puerto == otro) w.chkSSL->setChecked(false);
+        w.txtPassword->setText(c.clave);
+        w.enviar();
+        ASSERT_EQ(msg.textos_mostrados().size(), 1) << w.txtStatus->toPlainText().toStdString();
+        const QString texto = msg.ultimo().texto;
+        EXPECT_TRUE(texto.startsWith(c.mensaje + "\n\nRespuesta del servidor: " + c.respuesta)) << texto.toStdString();
+        EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+        const QString estado_envio = w.txtStatus->toPlainText();
+        EXPECT_TRUE(estado_envio.contains(c.mensaje)) << estado_envio.toStdString();
+        for (const char* ingles : {"failed", "denied", "Login"})
+            EXPECT_FALSE(estado_envio.contains(ingles) || texto.contains(ingles)) << ingles;
+        EXPECT_NE(w.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(QFile::exists(ruta("buzon3/mensaje1.txt")));
+    EXPECT_FALSE(QFile::exists(ruta("buzon2/mensaje1.txt")));
+    rechazo.closeWriteChannel();
+    if (!rechazo.waitForFinished(5000)) rechazo.kill();
 }
 
 // A mail password stored clear by an earlier version goes back encrypted after the first use the

@@ -155,6 +155,17 @@ ErrorTarnex error_de(int r, sqlite3* h) {
     throw error_de(r, h);
 }
 
+// A copy's failure. The backup API leaves no message of its own on either connection for a disk
+// that fails, so an I/O error is told as one, of the file it happened on: a read is of the file
+// copied, anything else of the copy being written.
+ErrorTarnex error_copia(int r, const QString& origen, const QString& destino, sqlite3* escrita) {
+    if ((r & 0xff) != SQLITE_IOERR) return error_de(r, escrita);
+    const bool lectura = r == SQLITE_IOERR_READ || r == SQLITE_IOERR_SHORT_READ;
+    return ErrorTarnex(errores::ErrorEntradaSalida,
+                       QStringLiteral("Error de entrada/salida en el archivo %1")
+                           .arg(QDir::toNativeSeparators(lectura ? origen : destino)));
+}
+
 }  // namespace
 
 void comprueba_base_empresa(const QString& fichero) {
@@ -229,22 +240,22 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
         abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sin_diario(c.h);
         int r = SQLITE_OK;
-        sqlite3* fallida = vivo.h;
+        std::optional<ErrorTarnex> error;
         {
             Lectura lectura(vivo.h);
             if (lectura.r == SQLITE_OK) {
                 r = copia(vivo.h, c.h, tramos, detenida);
-                fallida = c.h;
+                if (r != SQLITE_OK) error = error_copia(r, info.absoluteFilePath(), nombre_copia, c.h);
             } else {
                 r = lectura.r;
+                error = error_copia(r, info.absoluteFilePath(), info.absoluteFilePath(), vivo.h);
             }
         }
         if (r != SQLITE_OK || detenida) {
-            const ErrorTarnex error = error_de(r, fallida);
             c.cierra();
             borra_temporal(temporal);
             if (detenida) return false;
-            throw error;
+            throw *error;
         }
         tramos.antes = paginas(c.h);
     }
@@ -262,7 +273,9 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     if (!escritor) escritor = vivo.h;
     const int r = copia(origen.h, escritor, tramos, detenida);
     // Read before the reservation's connection, which may hold the message, is closed.
-    const std::optional<ErrorTarnex> error = r != SQLITE_OK ? std::optional(error_de(r, escritor)) : std::nullopt;
+    const std::optional<ErrorTarnex> error =
+        r != SQLITE_OK ? std::optional(error_copia(r, QFileInfo(nuevo).absoluteFilePath(), info.absoluteFilePath(), escritor))
+                       : std::nullopt;
     if (reserva) reserva->libera();
     if (error) throw *error;
     return !detenida;
@@ -342,22 +355,22 @@ bool copia_base_datos(const QString& origen, const QString& destino, const Segui
         abre(a, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sin_diario(a.h);
         int r = SQLITE_OK;
-        sqlite3* fallida = de.h;
+        std::optional<ErrorTarnex> error;
         {
             Lectura lectura(de.h);
             if (lectura.r == SQLITE_OK) {
                 r = copia(de.h, a.h, Tramos{&seguimiento, 0, paginas(de.h)}, detenida);
-                fallida = a.h;
+                if (r != SQLITE_OK) error = error_copia(r, info.absoluteFilePath(), destino, a.h);
             } else {
                 r = lectura.r;
+                error = error_copia(r, info.absoluteFilePath(), info.absoluteFilePath(), de.h);
             }
         }
         if (r != SQLITE_OK || detenida) {
-            const ErrorTarnex error = error_de(r, fallida);
             a.cierra();
             borra_temporal(temporal);
             if (detenida) return false;
-            throw error;
+            throw *error;
         }
     }
     if (!QFile::rename(temporal, destino)) {

@@ -145,6 +145,21 @@ QString campo(const QStringList& campos, int i, int linea) {
     return campos.at(i);
 }
 
+// A code of the file as it will be stored: a NUL or other control character (a file cut short,
+// a binary one) would make a code no one can type or find, so the line is refused.
+QString codigo_linea(const QStringList& campos, int i, int linea) {
+    const QString c = campo(campos, i, linea);
+    if (std::any_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; })) {
+        QString visible;
+        for (QChar ch : c)
+            visible += ch.category() == QChar::Other_Control
+                           ? QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'))
+                           : QString(ch);
+        linea_erronea(linea, QStringLiteral("el código \"%1\" contiene caracteres de control").arg(muestra(visible)));
+    }
+    return c;
+}
+
 // The purchase document being read: stored through the document service once its lines are
 // read (at the next header, or at the end of the file).
 struct DocumentoLeido {
@@ -208,7 +223,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                 const qint32 proveedor = campos_bd.codigo(
                     clase ? clase->tabla_cabecera() : QStringLiteral("Cabecera Facturas de Compra"),
                     QStringLiteral("Proveedor"), campo(campos, 2, num_linea), num_linea);
-                const QString su_documento = campo(campos, 3, num_linea);
+                const QString su_documento = codigo_linea(campos, 3, num_linea);
                 if (guarda_leido(bd, doc)) ++leidas;
                 doc = DocumentoLeido{};
                 if (!clase) return;
@@ -222,7 +237,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                 d.planificar_vencimientos = false;
                 doc.documento = std::move(d);
             } else if (tipo == 5) {
-                const QString codigo = campo(campos, 0, num_linea);
+                const QString codigo = codigo_linea(campos, 0, num_linea);
                 const QString cantidad_texto = campo(campos, 1, num_linea);
                 QString precio_texto = campo(campos, 2, num_linea);
                 precio_texto.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -245,7 +260,7 @@ int importa_almacen(BaseDatos& bd, const QByteArray& contenido, const OpcionesAl
                 doc.documento->lineas.push_back(std::move(l));
                 ++leidas;
             } else {
-                const QString referencia = campo(campos, 0, num_linea);
+                const QString referencia = codigo_linea(campos, 0, num_linea);
                 const double cantidad = campos_bd.numero(articulos, stock, campo(campos, 1, num_linea), num_linea);
                 movimiento_stock_articulo(bd, referencia, cantidad, QString::fromLatin1(SentidoMas));
                 ++leidas;

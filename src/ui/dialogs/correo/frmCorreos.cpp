@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/services/EnvioCorreo.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EnvioCorreoFondo.h"
 #include "users/GestionUsuarios.h"
 #include "ui_frmCorreos.h"
 
@@ -260,8 +261,8 @@ void frmCorreos::estado_linea(const QString& linea) {
 
 void frmCorreos::elige_adjuntos() {
     const QStringList ficheros = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Select File Attachment(s)"), QString(),
-        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"));
+        this, QStringLiteral("Seleccionar archivos adjuntos"), QString(),
+        QStringLiteral("Todos los archivos (*.*);;Archivos HTML (*.htm *.html *.shtml);;Imágenes (*.bmp *.jpg *.gif)"));
     for (const QString& f : ficheros) {
         QString t = txtAttach->text();
         txtAttach->setText(t.isEmpty() ? f : t + QLatin1Char(';') + f);
@@ -299,12 +300,16 @@ void frmCorreos::enviar() {
     m.html = cuerpo_html(txtMsg->toPlainText(), firma_);
     for (const QString& a : txtAttach->text().split(QLatin1Char(';'), Qt::SkipEmptyParts))
         m.adjuntos << a.trimmed();
-    mensajes().puntero(Puntero::Espera);
-    const ResultadoCorreo r = envia_correo(cuenta, m, [this](const QString& l) { estado_linea(l); });
-    mensajes().puntero(Puntero::Normal);
+    // Off the interface thread: a server that keeps silent leaves the program alive, and the
+    // panel's «Cancelar» ends the wait.
+    const ResultadoCorreo r = envia_correo_en_fondo(this, cuenta, m, [this](const QString& l) { estado_linea(l); });
     if (!r.enviado) {
         estado_linea(QStringLiteral("Error ") + QString::number(r.numero) + QStringLiteral(": ") +
                      r.descripcion);
+        if (r.cancelado)
+            MsgBox(r.descripcion, Botones::Aceptar, Icono::Informacion, titulo_programa());
+        else
+            MsgBox(r.explicacion(), Botones::Aceptar, Icono::Critico, titulo_programa());
         return;
     }
     renueva_clave_correo(usuario_, cuenta.clave);

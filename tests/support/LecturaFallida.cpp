@@ -1,0 +1,130 @@
+#include "LecturaFallida.h"
+
+#include <QFileInfo>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <sqlite3.h>
+
+namespace tarnex::pruebas {
+
+namespace {
+
+struct Estado {
+    sqlite3_vfs vfs{};
+    sqlite3_vfs* real = nullptr;
+    std::string fichero;
+    long long desde = 0;
+    std::atomic<int> fallos{0};
+};
+Estado g;
+
+// The file handle of the real system, kept after ours.
+struct Fichero {
+    sqlite3_file base;
+    bool vigilado;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+Fichero* de(sqlite3_file* f) { return reinterpret_cast<Fichero*>(f); }
+
+int cierra(sqlite3_file* f) {
+    const int r = de(f)->real()->pMethods ? de(f)->real()->pMethods->xClose(de(f)->real()) : SQLITE_OK;
+    return r;
+}
+int lee(sqlite3_file* f, void* b, int n, sqlite3_int64 d) {
+    if (de(f)->vigilado && d + n > g.desde) {
+        ++g.fallos;
+        return SQLITE_IOERR_READ;
+    }
+    return de(f)->real()->pMethods->xRead(de(f)->real(), b, n, d);
+}
+int escribe(sqlite3_file* f, const void* b, int n, sqlite3_int64 d) {
+    return de(f)->real()->pMethods->xWrite(de(f)->real(), b, n, d);
+}
+int trunca(sqlite3_file* f, sqlite3_int64 t) { return de(f)->real()->pMethods->xTruncate(de(f)->real(), t); }
+int sincroniza(sqlite3_file* f, int o) { return de(f)->real()->pMethods->xSync(de(f)->real(), o); }
+int tamano(sqlite3_file* f, sqlite3_int64* t) { return de(f)->real()->pMethods->xFileSize(de(f)->real(), t); }
+int bloquea(sqlite3_file* f, int n) { return de(f)->real()->pMethods->xLock(de(f)->real(), n); }
+int desbloquea(sqlite3_file* f, int n) { return de(f)->real()->pMethods->xUnlock(de(f)->real(), n); }
+int reservado(sqlite3_file* f, int* r) { return de(f)->real()->pMethods->xCheckReservedLock(de(f)->real(), r); }
+int control(sqlite3_file* f, int o, void* a) {
+    // The file pointer asked of the connection is ours; a caller that reads through it reads
+    // through this disk too.
+    return de(f)->real()->pMethods->xFileControl(de(f)->real(), o, a);
+}
+int sector(sqlite3_file* f) { return de(f)->real()->pMethods->xSectorSize(de(f)->real()); }
+int caracteristicas(sqlite3_file* f) { return de(f)->real()->pMethods->xDeviceCharacteristics(de(f)->real()); }
+int shm_map(sqlite3_file* f, int i, int t, int e, void volatile** p) {
+    return de(f)->real()->pMethods->xShmMap(de(f)->real(), i, t, e, p);
+}
+int shm_lock(sqlite3_file* f, int o, int n, int fl) { return de(f)->real()->pMethods->xShmLock(de(f)->real(), o, n, fl); }
+void shm_barrier(sqlite3_file* f) { de(f)->real()->pMethods->xShmBarrier(de(f)->real()); }
+int shm_unmap(sqlite3_file* f, int b) { return de(f)->real()->pMethods->xShmUnmap(de(f)->real(), b); }
+
+// Version 2 of the methods: no memory-mapped reads, which would go round the failing read.
+const sqlite3_io_methods metodos = {2,        cierra,   lee,       escribe,   trunca,          sincroniza,
+                                    tamano,   bloquea,  desbloquea, reservado, control,         sector,
+                                    caracteristicas, shm_map, shm_lock, shm_barrier, shm_unmap, nullptr, nullptr};
+
+int abre(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int banderas, int* salida) {
+    auto* p = de(f);
+    p->base.pMethods = nullptr;
+    p->vigilado = nombre && (banderas & SQLITE_OPEN_MAIN_DB) && g.fichero == nombre;
+    std::memset(p->real(), 0, static_cast<size_t>(g.real->szOsFile));
+    const int r = g.real->xOpen(g.real, nombre, p->real(), banderas, salida);
+    if (p->real()->pMethods) p->base.pMethods = &metodos;
+    return r;
+}
+int borra(sqlite3_vfs*, const char* n, int s) { return g.real->xDelete(g.real, n, s); }
+int acceso(sqlite3_vfs*, const char* n, int b, int* r) { return g.real->xAccess(g.real, n, b, r); }
+int completa(sqlite3_vfs*, const char* n, int t, char* s) { return g.real->xFullPathname(g.real, n, t, s); }
+void* dl_abre(sqlite3_vfs*, const char* n) { return g.real->xDlOpen(g.real, n); }
+void dl_error(sqlite3_vfs*, int n, char* t) { g.real->xDlError(g.real, n, t); }
+void (*dl_simbolo(sqlite3_vfs*, void* p, const char* s))(void) { return g.real->xDlSym(g.real, p, s); }
+void dl_cierra(sqlite3_vfs*, void* p) { g.real->xDlClose(g.real, p); }
+int azar(sqlite3_vfs*, int n, char* b) { return g.real->xRandomness(g.real, n, b); }
+int duerme(sqlite3_vfs*, int m) { return g.real->xSleep(g.real, m); }
+int hora(sqlite3_vfs*, double* t) { return g.real->xCurrentTime(g.real, t); }
+int ultimo_error(sqlite3_vfs*, int n, char* t) { return g.real->xGetLastError ? g.real->xGetLastError(g.real, n, t) : 0; }
+int hora64(sqlite3_vfs*, sqlite3_int64* t) { return g.real->xCurrentTimeInt64(g.real, t); }
+
+}  // namespace
+
+LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
+    g.real = sqlite3_vfs_find(nullptr);
+    g.fichero = QFileInfo(fichero).absoluteFilePath().toStdString();
+    g.desde = desde;
+    g.fallos = 0;
+    sqlite3_vfs& v = g.vfs;
+    v = sqlite3_vfs{};
+    v.iVersion = 2;
+    v.szOsFile = static_cast<int>(sizeof(Fichero)) + g.real->szOsFile;
+    v.mxPathname = g.real->mxPathname;
+    v.zName = "lectura_fallida";
+    v.xOpen = abre;
+    v.xDelete = borra;
+    v.xAccess = acceso;
+    v.xFullPathname = completa;
+    v.xDlOpen = dl_abre;
+    v.xDlError = dl_error;
+    v.xDlSym = dl_simbolo;
+    v.xDlClose = dl_cierra;
+    v.xRandomness = azar;
+    v.xSleep = duerme;
+    v.xCurrentTime = hora;
+    v.xGetLastError = ultimo_error;
+    v.xCurrentTimeInt64 = hora64;
+    sqlite3_vfs_register(&v, 1);
+}
+
+LecturaFallida::~LecturaFallida() {
+    sqlite3_vfs_unregister(&g.vfs);
+    sqlite3_vfs_register(g.real, 1);
+}
+
+int LecturaFallida::fallos() const { return g.fallos; }
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,23 @@
+#pragma once
+
+// A disk that fails to read part of one file, as a failing sector does: while an object of this
+// class lives, SQLite's default file system is one that answers a read of `fichero` at or past
+// `desde` bytes with an I/O error, and serves every other file and read as the real one does.
+// Only for the test program's own process; one at a time.
+
+#include <QString>
+
+namespace tarnex::pruebas {
+
+class LecturaFallida {
+public:
+    LecturaFallida(const QString& fichero, long long desde);
+    ~LecturaFallida();
+    LecturaFallida(const LecturaFallida&) = delete;
+    LecturaFallida& operator=(const LecturaFallida&) = delete;
+
+    // How many reads failed so far.
+    int fallos() const;
+};
+
+}  // namespace tarnex::pruebas
