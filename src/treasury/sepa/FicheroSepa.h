@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "treasury/remesas/RecibosRemesados.h"
+
 class QWidget;
 
 namespace tarnex {
@@ -33,6 +35,7 @@ struct DatosFicheroSepa {
     QString nm;        // creditor name
     QList<LineaRemesa> lineas;
     qint32 remesa = 0;  // the stored remittance, recorded with the receipts the file carried
+    EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
 };
 
 // IBAN with its MOD 97-10 check holding: two capital letters, two digits, up to 30 capitals or
