@@ -79,7 +79,9 @@ void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino,
 // next file stays as it was. Before all that, receipts changed outside the program refuse the
 // file, those that are not pending ("Pagado", "Remesa") are left out, each named with its state,
 // and those an earlier file carried are left out unless the user sends them again
-// (revisa_recibos_fichero); the writing checks the receipts again. The file and the record of
+// (revisa_recibos_fichero); the writing checks the receipts again, the file held for writing: one
+// another workstation sent meanwhile refuses the file, naming it, or is left out when the user
+// chose to leave out what earlier files carried. The file and the record of
 // the receipts it carried land together (EntregaFicheros); those are handed back in `escritas`.
 QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 
