@@ -95,7 +95,7 @@ void BM_Norma1914(benchmark::State& s) {
                   QStringLiteral("0200051332"), false};
     // Each file takes 999 receipts of its own: one that a file carried and marked no other takes.
     const QDate dia(2024, 3, 11);
-    int siguiente = 200000;
+    static int siguiente = 200000;  // the benchmark runs this more than once
     for (auto _ : s) {
         s.PauseTiming();
         BaseDatos& bd = *estado().BaseDatosEmpresa;
