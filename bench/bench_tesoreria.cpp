@@ -73,7 +73,13 @@ void BM_DiscoCsb19(benchmark::State& s) {
     e.estado = QStringLiteral("Todos");
     e.cargo = QDate(2024, 3, 10);
     e.carpeta = carpeta().path();
-    for (auto _ : s) genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime());
+    for (auto _ : s) {
+        genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime());
+        // A disk carries a receipt once: the bank returns them before the next one takes them again.
+        s.PauseTiming();
+        estado().BaseDatosEmpresa->Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Devuelto] = 1"));
+        s.ResumeTiming();
+    }
 }
 BENCHMARK(BM_DiscoCsb19)->Unit(benchmark::kMillisecond);
 
@@ -87,8 +93,20 @@ void BM_Norma1914(benchmark::State& s) {
     e.acreedor = {QStringLiteral("TARNEX PRUEBAS SL"), QStringLiteral("ES97000B12345678"), QStringLiteral("000"),
                   QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
                   QStringLiteral("0200051332"), false};
-    e.recibos = seleccion_emision(QStringLiteral("Todos"), QDate(2024, 3, 10), QDate(2024, 3, 10));
+    // Each file takes 999 receipts of its own: one that a file carried and marked no other takes.
+    const QDate dia(2024, 3, 11);
+    static int siguiente = 200000;  // the benchmark runs this more than once
     for (auto _ : s) {
+        s.PauseTiming();
+        BaseDatos& bd = *estado().BaseDatosEmpresa;
+        bd.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                                  "INSERT INTO [Recibos de Clientes] (Numero, Cliente, Importe, Estado, Vencimiento, "
+                                  "Moneda, Factura, IBAN, Entidad, Sucursal, DC, Cuenta) SELECT ? + i, 15, 10 + i % 97, "
+                                  "'Pendiente', ?, 2, 2400015, 'ES08', '0182', '1234', '81', '0123456789' FROM n"),
+                   {siguiente, dia});
+        siguiente += 999;
+        e.recibos = seleccion_emision(QStringLiteral("Pendiente"), dia, dia);
+        s.ResumeTiming();
         genera_norma1914(e, QDateTime::currentDateTime());
         marca_remesa(e.recibos, false, e.cargo, e.nombre);
     }

@@ -583,9 +583,13 @@ void Escenario::enlace_contable() {
 void Escenario::ficheros_bancarios() {
     c_.fija_dia(dia_del_mes(28));
     const QDate siguiente = dia_del_mes(1).addMonths(1), despues = siguiente.addMonths(1);
-    // The CSB 19 disk of the receipts not yet sent after the last refund (a disk cannot carry a
-    // negative amount), then the norm 19-14 file of the month after next's (next month's went
-    // in the SEPA remittance).
+    // The norm 19-14 file of the month after next's receipts (next month's went in the SEPA
+    // remittance), then the CSB 19 disk of those not yet sent after the last refund (a disk cannot
+    // carry a negative amount): a receipt one file carried the other does not.
+    const FicheroRemesa n = c_.norma_1914(despues, despues.addDays(despues.daysInMonth() - 1), despues);
+    if (!n.error.isEmpty()) falla(QStringLiteral("norma 19-14: ") + n.error);
+    else if (n.ruta.isEmpty()) falla(QStringLiteral("norma 19-14: ningún recibo que remesar"));
+    else ctx_.remesas.push_back(n);
     const Filas rango = c_.filas(QStringLiteral("SELECT min(Numero), max(Numero) FROM [Recibos de Clientes] "
                                                 "WHERE COALESCE(Estado, '') NOT IN ('Remesa', 'Pagado') AND Numero > "
                                                 "(SELECT COALESCE(max(Numero), 0) FROM [Recibos de Clientes] WHERE Importe <= 0)"));
@@ -596,10 +600,6 @@ void Escenario::ficheros_bancarios() {
     } else {
         falla(QStringLiteral("disco CSB 19: ningún recibo pendiente"));
     }
-    const FicheroRemesa n = c_.norma_1914(despues, despues.addDays(despues.daysInMonth() - 1), despues);
-    if (!n.error.isEmpty()) falla(QStringLiteral("norma 19-14: ") + n.error);
-    else if (n.ruta.isEmpty()) falla(QStringLiteral("norma 19-14: ningún recibo que remesar"));
-    else ctx_.remesas.push_back(n);
 }
 
 void Escenario::copia_y_restauracion() {

@@ -7,6 +7,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,27 @@ TEST_F(ProcesoEnlace, PaymentsAndReceiptsMoveTheAmountOnceAndAreNotTakenAgain) {
     // The other method's receipt is left for a later run, on the field's own treasury account.
     ASSERT_EQ(exporta(peticion(Recibos, 1, 2)), 1);
     EXPECT_EQ(txt(diario().fila(0), "CONTRA"), "5700001");
+}
+
+// A sealed receipt of 100,50 made 999,50 outside the program is neither exported nor marked:
+// the run is refused naming it, and the link folder stays as it was.
+TEST_F(ProcesoEnlace, AReceiptChangedOutsideTheProgramRefusesTheRun) {
+    for (qint32 n : {1, 2}) {
+        fila("Recibos de Clientes", {{"Numero", n}, {"Cliente", 12}, {"Vencimiento", QDate(2024, 5, 2)}, {"Importe", 100.5}});
+        SelloHashDocumento(Recibos, n, true);
+    }
+    ASSERT_EQ(exporta(peticion(Recibos, 2, 2)), 1);
+    const QByteArray antes = huella(carpeta_enlace() + "/XDIARIO.DBF");
+    base_datos_empresa().Execute("UPDATE [Recibos de Clientes] SET [Importe] = 999.5 WHERE [Numero] = 1");
+    ASSERT_EQ(SelloHashDocumento(Recibos, 1, false), "Modificada");
+    try {
+        exporta(peticion(Recibos, 1, 2));
+        ADD_FAILURE() << "the run was not refused";
+    } catch (const RecibosAlterados& r) {
+        EXPECT_TRUE(r.texto().contains("- Recibo 1 (999,50)")) << r.texto().toStdString();
+    }
+    EXPECT_FALSE(registro(Recibos, 1).value("contabilidado").toBool());
+    EXPECT_EQ(huella(carpeta_enlace() + "/XDIARIO.DBF"), antes);
 }
 
 TEST_F(ProcesoEnlace, EmptySelectionReplacesTheLinkFilesWithEmptyOnes) {

@@ -220,12 +220,19 @@ TEST_P(FicherosCortados, UnFicheroMatadoEnCadaPuntoQuedaConSuAnotacionONadaDeLos
     EXPECT_EQ(marcas(), 0);
     EXPECT_EQ(restos(), QStringList());
     const bool escrito = std::string(c.punto) == "renombrado";
+    // A 19-14 file that stands had its receipts not marked yet: its run's question comes again.
+    const bool pregunta = escrito && c.tipo == Tipo::Norma1914;
     if (anotado) {
-        ASSERT_EQ(msg.registro().size(), 1u);
-        EXPECT_TRUE(msg.ultimo().texto.contains(escrito ? "quedó escrito: sus 3 recibos constan"
-                                                        : "no llegó a escribirse: sus 3 recibos ya no constan"))
-            << msg.ultimo().texto.toStdString();
-        EXPECT_TRUE(msg.ultimo().texto.contains(QDir::toNativeSeparators(destino))) << msg.ultimo().texto.toStdString();
+        ASSERT_EQ(msg.registro().size(), pregunta ? 2u : 1u);
+        const QString dicho = msg.registro().front().texto;
+        EXPECT_TRUE(dicho.contains(escrito ? "quedó escrito: sus 3 recibos constan"
+                                           : "no llegó a escribirse: sus 3 recibos ya no constan"))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(destino))) << dicho.toStdString();
+        if (pregunta) {
+            EXPECT_TRUE(msg.ultimo().texto.contains("¿Desea marcar todos los registros como pagados?"));
+            EXPECT_EQ(fila(Recibos, "Numero", 1).value("Estado").toString(), "Pagado");
+        }
     } else {
         EXPECT_TRUE(msg.registro().empty());
     }

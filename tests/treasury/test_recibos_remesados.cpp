@@ -291,8 +291,11 @@ TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
     EXPECT_TRUE(aviso.contains("- Recibo 3 (25,00): «Remesa»")) << aviso.toStdString();
     EXPECT_EQ(importes_disco("banco/CSB19_80"), std::vector<qint64>({6050}));
     EXPECT_TRUE(msg.ultimo().texto.contains("Los 1 recibos del disco")) << dicho().toStdString();
-    // Written without the run, the disk takes only what may be collected.
-    genera_disco_csb19(disco(1, 3), {"2100", "0418", "45", "0200051332"}, ahora());
+    // Written without the run (receipt 1 sent again, as its user chose), the disk takes only what
+    // may be collected.
+    EntradaCsb19 otra_vez = disco(1, 3);
+    otra_vez.remesados.reenviados = {{1, recibos_ya_remesados({1}).front().id}};
+    genera_disco_csb19(otra_vez, {"2100", "0418", "45", "0200051332"}, ahora());
     EXPECT_EQ(importes_disco("banco/CSB19_80"), std::vector<qint64>({6050}));
 
     EntradaNorma1914 n;

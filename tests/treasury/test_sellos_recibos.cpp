@@ -11,6 +11,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiscoCsb19.h"
 #include "core/base/Reloj.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/Norma1914.h"
@@ -20,6 +21,7 @@
 #include "treasury/sepa/RemesaSepa.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QDate>
@@ -177,6 +179,56 @@ TEST_F(SellosRecibos, LoQueEscribenLaVentanaYLaNorma1914SigueSellado) {
     ventana->eliminar();
     EXPECT_TRUE(fila(Recibos, "Numero", 7).isEmpty());
     EXPECT_EQ(ventana->campo(0)->text().toInt(), 1);
+}
+
+// A sealed receipt of 100,50 made 999,50 outside the program: the receipts window does not
+// delete it, and the disk's writer, whoever calls it, does not carry it; nor one that another
+// file carried. Each is named and nothing is written.
+TEST_F(SellosRecibos, UnReciboCambiadoFueraNiSeEliminaNiLoLlevaElDisco) {
+    inserta_cliente(45, "CLIENTE UNO SA");
+    for (qint32 n : {1, 2})
+        EscrituraSellada(Recibos, n, [&] {
+            inserta(Recibos, {{"Numero", n}, {"Cliente", 45}, {"Importe", 100.5}, {"Factura", 2400001},
+                              {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 6, 5)}, {"Moneda", 2},
+                              {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"}, {"Cuenta", "0512345678"}});
+        });
+    escribe_fuera("UPDATE [Recibos de Clientes] SET [Importe] = 999.5 WHERE [Numero] = 1");
+    ASSERT_EQ(sello(1), "Modificada");
+
+    abre(Recibos, {{"CodigoBusqueda", "1"}});
+    ASSERT_EQ(ventana->campo(0)->text(), "1");
+    msg.responde(Respuesta::Si);
+    ventana->eliminar();
+    EXPECT_TRUE(msg.ultimo().texto.contains("No se ha eliminado el recibo.")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("999,5")) << msg.ultimo().texto.toStdString();
+    EXPECT_DOUBLE_EQ(columna(1, "Importe").toDouble(), 999.5);
+    ventana.reset();
+
+    // Receipt 2 went to the bank in another file, and no one chose to send it again.
+    anota_recibos_remesados(kFormatoSepa, ruta("otra.xml"), QDate(2024, 6, 10), {{2, 100.5}});
+    QDir(carpeta()).mkpath("banco");
+    const struct {
+        qint32 recibo;
+        const char* dice;
+    } casos[] = {{1, "999,5"}, {2, "otra.xml"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recibo);
+        EntradaCsb19 e;
+        e.desde = e.hasta = c.recibo;
+        e.estado = "Todos";
+        e.cargo = QDate(2024, 6, 10);
+        e.carpeta = ruta("banco");
+        try {
+            genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, ahora());
+            ADD_FAILURE() << "the disk was written";
+        } catch (const RemesaRechazada& r) {
+            EXPECT_TRUE(r.texto().contains(QStringLiteral("Recibo %1").arg(c.recibo))) << r.texto().toStdString();
+            EXPECT_TRUE(r.texto().contains(c.dice)) << r.texto().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(ruta("banco/CSB19_80")));
+        EXPECT_EQ(recibos_ya_remesados({1}).size(), 0u);
+        EXPECT_EQ(recibos_ya_remesados({2}).size(), 1u);
+    }
 }
 
 }  // namespace

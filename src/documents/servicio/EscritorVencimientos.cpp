@@ -88,6 +88,8 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
 void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero) {
     const DefTabla def = bd.definicion_tabla(tabla);
     Transaccion tr(bd);
+    // A receipt changed outside the program is not deleted either: what it holds is to be seen.
+    if (es_recibo(tabla) && !numero.isNull()) exige_recibos_sin_alterar(bd, {numero.toInt()});
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave_de(def))),
                {numero});
     tr.confirma();

@@ -27,7 +27,8 @@ class BaseDatos;
 // taken or a row not stored is refused with the data layer's error.
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo);
 
-// The row of that key, gone (nothing when it is not stored).
+// The row of that key, gone (nothing when it is not stored); a client receipt changed outside the
+// program is refused (RecibosAlterados).
 void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero);
 
 // One column changed on stored rows: its value, or the value appended to the text it holds.

@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
@@ -231,12 +232,16 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
     EnlaceDbf::clona_vacia(fichero_programa(v.plantilla_diario), ruta_diario);
     EnlaceDbf::clona_vacia(fichero_programa(v.plantilla_subcuentas), ruta_subcuentas);
 
+    // The selection is read with the file held for writing until the marks are written: another
+    // run (another workstation's link) cannot post the same documents meanwhile, and what is read
+    // is what is marked.
+    Transaccion t(bd);
     std::vector<Marca> marcas;
+    std::vector<qint32> exportados;
     int traspasados = 0;
     {
         EnlaceDbf diario(ruta_diario);
         EnlaceDbf subcuentas(ruta_subcuentas);
-        TransaccionLectura lectura(bd);
         const std::vector<TipoImpuesto> tipos = factura ? lee_tipos(bd) : std::vector<TipoImpuesto>{};
         Terceros terceros(bd);
         if (avance)
@@ -274,6 +279,7 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
             for (const FilaDbf& f : a.subcuentas) subcuentas.anade(f);
             if (a.pitido && pitido) pitido();
             if (factura || v.recibos_pendientes) marcas.push_back({d.Numero, d.Fecha});
+            if (recibo) exportados.push_back(d.Numero);
             ++traspasados;
         }
         rs.reset();
@@ -281,10 +287,13 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
         subcuentas.cierra();
     }
 
+    // A receipt changed outside the program is neither posted nor marked: the run is refused,
+    // naming it, before anything is delivered.
+    if (recibo) exige_recibos_sin_alterar(bd, exportados);
+
     // Delivery: the copies wait under temporary names while the marks are written.
     Entrega entrega_diario(ruta_diario, QDir(carpeta).filePath(QStringLiteral("XDIARIO.DBF")));
     Entrega entrega_subcuentas(ruta_subcuentas, QDir(carpeta).filePath(QStringLiteral("XSUBCTA.DBF")));
-    Transaccion t(bd);
     QHash<qint32, QDate> fechas;
     std::vector<qint32> numeros;
     for (const Marca& m : marcas) {

@@ -23,7 +23,9 @@ struct PeticionEnlace {
     QString desde, hasta, forma_pago;   // fields 10 to 12
 };
 
-// Runs the export and gives the number of documents transferred. Failures throw ErrorTarnex.
+// Runs the export and gives the number of documents transferred. Failures throw ErrorTarnex; a
+// client receipt changed outside the program refuses the run (RecibosAlterados, naming it) with
+// nothing exported or marked. The selection is read and marked in one write transaction.
 // `pitido` sounds for an entry that does not balance. With `avance`, it moves by one for each
 // document read and each one marked, and a stop there throws ProcesoCancelado: nothing marked,
 // the link folder as it was.

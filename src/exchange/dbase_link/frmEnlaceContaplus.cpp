@@ -18,6 +18,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
+#include "documents/emision/SellosRecibos.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmEnlaceContaplus.h"
 
@@ -352,6 +353,11 @@ void frmEnlaceContaplus::btnProcesar_Click() {
         completo = ejecuta_en_fondo(
             this,
             [&](Avance& a) { traspasados = exporta_enlace(p, v, [] { en_interfaz(aviso_sonoro); }, &a); }, o);
+    } catch (const RecibosAlterados& r) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(r.texto() + QStringLiteral("\nNo se ha traspasado ningún documento."), Botones::Aceptar,
+               Icono::Exclamacion, titulo);
+        return;
     } catch (const ErrorTarnex& e) {
         mensajes().puntero(Puntero::Normal);
         muestra_error(e);

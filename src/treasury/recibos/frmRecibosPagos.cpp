@@ -388,6 +388,17 @@ bool frmRecibosPagos::escribe(bool nuevo) {
     return true;
 }
 
+bool frmRecibosPagos::borra() {
+    try {
+        return VentanaMaestro::borra();
+    } catch (const RecibosAlterados& r) {
+        // Changed outside the program: it stays, and says what it holds.
+        MsgBox(r.texto() + QStringLiteral("\nNo se ha eliminado el recibo."), Botones::Aceptar, Icono::Exclamacion,
+               windowTitle());
+        return false;
+    }
+}
+
 void frmRecibosPagos::limpia_pestana_general() {
     for (QLineEdit* e : std::as_const(campos_)) e->clear();
     observaciones_->clear();

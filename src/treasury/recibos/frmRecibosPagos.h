@@ -57,6 +57,7 @@ protected:
     QString nombre_en_pantalla() const override;
     bool comprueba_obligatorios(bool duplicando) override;
     bool escribe(bool nuevo) override;
+    bool borra() override;
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     QLineEdit* campo_codigo() const override { return campos_.value(caja_vencimiento::Numero); }

@@ -20,6 +20,7 @@
 #include "treasury/remesas/frmEmisionRecibos.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QRegularExpression>
 #include <cmath>
 #include <vector>
@@ -115,7 +116,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
 }  // namespace
 
 QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento,
-                           Avance* avance) {
+                           Avance* avance, std::vector<ReciboRemesado>* dejados) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
     const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
@@ -133,11 +134,15 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                 nif = rs->valor(1).toString();
             }
         }
-        const std::vector<ReciboCsb19> recibos = lee_recibos(e);
+        std::vector<ReciboCsb19> recibos = lee_recibos(e);
         std::vector<qint32> numeros;
         numeros.reserve(recibos.size());
         for (const ReciboCsb19& r : recibos) numeros.push_back(r.numero);
-        exige_recibos_cobrables(numeros);
+        const std::vector<ReciboRemesado> fuera = exige_recibos_cobrables(numeros, e.remesados);
+        std::erase_if(recibos, [&](const ReciboCsb19& r) {
+            return std::any_of(fuera.cbegin(), fuera.cend(), [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
+        });
+        if (dejados) *dejados = fuera;
         if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
         qint64 suma = 0;
         for (const ReciboCsb19& r : recibos) suma += r.importe;
@@ -291,7 +296,7 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
     std::size_t llevados = 0;
     try {
         const std::vector<qint32> numeros = recibos_disco_csb19(e);
-        const auto fuera = revisa_recibos_fichero(numeros, titulo);
+        const auto fuera = revisa_recibos_fichero(numeros, titulo, &entrada.remesados);
         if (!fuera) return false;
         entrada.fuera = *fuera;
         llevados = numeros.size() - fuera->size();
@@ -303,13 +308,15 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
     if (!cuenta) return false;
     // The file is written off the interface, under the panel's «Cancelar».
     bool completo = true;
+    std::vector<ReciboRemesado> dejados;
     try {
         const QDateTime momento = ahora();
         OpcionesEjecucion o;
         o.titulo = titulo;
         o.texto = QStringLiteral("Generando el fichero ...");
         o.escribe = true;
-        completo = ejecuta_en_fondo(ventana, [&](Avance& a) { genera_disco_csb19(entrada, *cuenta, momento, &a); }, o);
+        completo = ejecuta_en_fondo(
+            ventana, [&](Avance& a) { genera_disco_csb19(entrada, *cuenta, momento, &a, &dejados); }, o);
     } catch (const RemesaRechazada& r) {
         mensajes().puntero(Puntero::Normal);
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
@@ -324,6 +331,13 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         MsgBox(mensaje_cancelado(QStringLiteral("No se ha generado el fichero.")), Botones::Aceptar, Icono::Informacion,
                titulo);
         return false;
+    }
+    if (!dejados.empty()) {
+        llevados -= std::min(llevados, dejados.size());
+        MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han "
+                              "dejado fuera:\n") +
+                   lista_recibos_remesados(dejados),
+               Botones::Aceptar, Icono::Informacion, titulo);
     }
     // The disk changes no receipt: said plainly, with where they are marked.
     MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\nLos %1 recibos del disco siguen "

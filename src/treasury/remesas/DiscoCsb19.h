@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/base/Importe.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include <set>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct EntradaCsb19 {
     QString carpeta;
     int longitud = 163;      // 162 or 163 characters a record
     std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
+    EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
 };
 
 // The amount the disk carries for that receipt, in euros (a peseta company's too: banks take
@@ -53,8 +55,11 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // client's name has nothing left in the set, one changed outside the program, an empty charge
 // date or a record that reads wrong refuse the run (RemesaRechazada) before the file exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one
 // for each receipt written, and a stop there throws ProcesoCancelado, leaving no file.
+// Receipts another file carried are held to `entrada.remesados` in the file's transaction; those
+// left out by it go to `dejados`.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
-                           const QDateTime& momento, Avance* avance = nullptr);
+                           const QDateTime& momento, Avance* avance = nullptr,
+                           std::vector<ReciboRemesado>* dejados = nullptr);
 
 // Asks the four parts of the ordering account, each offering the stored setting (the company's
 // collection account when that is empty, as the emission window or the remittance history keep

@@ -8,6 +8,8 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -139,20 +141,45 @@ void borra_marca(BaseDatos& bd, qint64 marca) {
 
 }  // namespace
 
+struct EntregaAbierta::Estado {
+    std::unique_ptr<Ejecucion> ejecucion;
+    qint64 marca = 0;
+    bool cerrada = false;
+};
+
+EntregaAbierta::EntregaAbierta(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
+
+EntregaAbierta::~EntregaAbierta() {
+    if (e_->cerrada) return;
+    try {
+        borra_marca(base_datos_empresa(), e_->marca);
+    } catch (const std::exception&) {
+        // Left for the next opening, which finds the file and tells it.
+    }
+}
+
+void EntregaAbierta::cierra(BaseDatos& bd) {
+    bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {e_->marca});
+    // Cleared when the caller's transaction commits; rolled back, the mark goes on its own.
+    bd.tras_confirmar([e = e_.get()] { e->cerrada = true; });
+}
+
 QString prefijo_ficheros_banco() { return ruta_programa(QStringLiteral("tmp/banco-")); }
 
 void pon_gancho_entrega(std::function<void(const QString&)> g) { gancho() = std::move(g); }
 
 void entrega_fichero_banco(const QString& formato, const QString& destino, const std::function<QByteArray()>& prepara,
-                           const std::function<void()>& anota, bool solo_propietario) {
+                           const std::function<void()>& anota, bool solo_propietario,
+                           std::unique_ptr<EntregaAbierta>* abierta) {
+    punto("comienzo");
     BaseDatos& bd = base_datos_empresa();
     // The record must be committed, not a savepoint of a caller's, before the file takes its name.
     if (bd.nivel_transaccion() != 0)
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Un fichero del banco se entrega fuera de cualquier transacción."));
     const QString final_ = QDir::cleanPath(QFileInfo(destino).absoluteFilePath());
-    Ejecucion ejecucion;
-    const QString temporal = ejecucion.temporal(final_);
+    auto ejecucion = std::make_unique<Ejecucion>();
+    const QString temporal = ejecucion->temporal(final_);
     qint64 marca = 0, desde = 0, hasta = 0;
     try {
         Transaccion t(bd);
@@ -163,7 +190,7 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
         hasta = ultimo_id(bd);
         bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
                                   "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {formato, final_, temporal, ejecucion.cerrojo(), huella(bytes), desde, hasta, ahora()});
+                   {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});
         marca = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         punto("temporal");
         t.confirma();
@@ -185,6 +212,13 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
         throw;
     }
     punto("renombrado");
+    if (abierta) {
+        auto e = std::make_unique<EntregaAbierta::Estado>();
+        e->ejecucion = std::move(ejecucion);
+        e->marca = marca;
+        *abierta = std::make_unique<EntregaAbierta>(std::move(e));
+        return;
+    }
     try {
         borra_marca(bd, marca);
     } catch (const std::exception&) {
@@ -211,12 +245,15 @@ int resuelve_ficheros_banco() {
     }
     QStringList dicho;
     int resueltas = 0;
+    // The 19-14 files that stand with their receipts not marked: their dead runs' locks stay held
+    // here until the user has chosen.
+    std::vector<std::pair<const Marca*, std::unique_ptr<QLockFile>>> por_marcar;
     for (const Marca& m : marcas) {
         // A mark whose run lives (here or in another copy of the program) is that run's.
-        QLockFile cerrojo(m.cerrojo);
-        sin_caducidad(cerrojo);
+        auto cerrojo = std::make_unique<QLockFile>(m.cerrojo);
+        sin_caducidad(*cerrojo);
         const bool sin_carpeta = !QFileInfo(m.cerrojo).absoluteDir().exists();
-        if (!sin_carpeta && !toma_cerrojo_libre(cerrojo, m.cerrojo)) continue;
+        if (!sin_carpeta && !toma_cerrojo_libre(*cerrojo, m.cerrojo)) continue;
         const QString nombre = QDir::toNativeSeparators(m.fichero);
         const bool hecho = QFileInfo(m.fichero).isFile() && huella_fichero(m.fichero) == m.huella;
         if (hecho) {
@@ -224,11 +261,16 @@ int resuelve_ficheros_banco() {
                                                               "AND [ID] <= ? AND [Formato] = ?"),
                                                {m.desde, m.hasta, m.formato})
                                  .toLongLong();
-            borra_marca(bd, m.id);
-            dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: %3 como llevados al banco.")
+            // A 19-14 run marks its receipts after the file, on the user's answer: a mark still
+            // there means it never did.
+            const bool sin_marcar = m.formato == kFormato1914;
+            if (sin_marcar) por_marcar.emplace_back(&m, std::move(cerrojo));
+            else borra_marca(bd, m.id);
+            dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: %3 como llevados al banco%4.")
                          .arg(m.formato, nombre,
                               n == 1 ? QStringLiteral("su recibo consta")
-                                     : QStringLiteral("sus %1 recibos constan").arg(n));
+                                     : QStringLiteral("sus %1 recibos constan").arg(n),
+                              sin_marcar ? QStringLiteral(", pero no llegaron a marcarse") : QString());
         } else {
             const qint64 n = deshace_marca(bd, m.id, m.formato, m.desde, m.hasta);
             dicho << QStringLiteral("- El fichero %1 «%2» no llegó a escribirse: %3 como llevados al banco, y puede "
@@ -247,6 +289,7 @@ int resuelve_ficheros_banco() {
                               "que quedó a medias:\n") +
                    dicho.join(QLatin1Char('\n')),
                Botones::Aceptar, Icono::Informacion);
+    for (const auto& [m, cerrojo] : por_marcar) remata_norma1914(m->id, m->fichero, m->desde, m->hasta);
     return resueltas;
 }
 

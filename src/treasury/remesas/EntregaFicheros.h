@@ -13,10 +13,32 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QByteArray;
 
 namespace tarnex {
+
+class BaseDatos;
+
+// A delivered file whose mark stays after the file took its name, while the work that completes
+// it is to come (the 19-14 marking of its receipts, after its question): its run keeps holding the
+// mark, so no opening settles it meanwhile; a run that dies there leaves it for the next opening,
+// which finds the file written and that work not done. `cierra` clears the mark in the caller's
+// transaction with that work; dropped without it, the mark is cleared on its own (the work was
+// given up, and the run says so).
+class EntregaAbierta {
+public:
+    struct Estado;
+    explicit EntregaAbierta(std::unique_ptr<Estado> e);
+    ~EntregaAbierta();
+    EntregaAbierta(const EntregaAbierta&) = delete;
+    EntregaAbierta& operator=(const EntregaAbierta&) = delete;
+    void cierra(BaseDatos& bd);
+
+private:
+    std::unique_ptr<Estado> e_;
+};
 
 // "tmp/banco-" under the program folder: the start of the names of a delivery's lock and record.
 QString prefijo_ficheros_banco();
@@ -27,16 +49,20 @@ QString prefijo_ficheros_banco();
 // what the file carried in [Recibos Remesados]. When it returns, the file stands under its final
 // name (an earlier file of that name replaced) and its receipts are recorded; when it throws,
 // neither (ErrorTarnex 75 when the file cannot be written or take its name), and no temporary is
-// left behind. With `solo_propietario` the file is readable by its owner alone.
+// left behind. With `solo_propietario` the file is readable by its owner alone. With `abierta`,
+// the mark is handed over there instead of cleared (EntregaAbierta).
 void entrega_fichero_banco(const QString& formato, const QString& destino,
                            const std::function<QByteArray()>& prepara, const std::function<void()>& anota,
-                           bool solo_propietario = false);
+                           bool solo_propietario = false, std::unique_ptr<EntregaAbierta>* abierta = nullptr);
 
 // Settles the deliveries of the open company that a run left half-way and that no live run holds,
-// and says what it did in one message (none when there was nothing). Gives how many it settled.
+// and says what it did in one message (none when there was nothing). A 19-14 file that stands
+// but whose receipts its run did not mark is told, and its receipts are marked as the user
+// chooses then (remata_norma1914). Gives how many it settled.
 int resuelve_ficheros_banco();
 
-// For the tests: called on the thread of a delivery at each of its points: "temporal" (the
+// For the tests: called on the thread of a delivery at each of its points: "comienzo" (before its
+// transaction, what the window checked already), "temporal" (the
 // temporary written and the record made, not committed), "anotado" (committed, the temporary not
 // renamed yet) and "renombrado" (under its final name, the mark not cleared yet). It may stop
 // there for good, or throw. Empty: nothing is called.

@@ -2,6 +2,10 @@
 
 #include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
+#include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -15,7 +19,10 @@
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -134,13 +141,14 @@ namespace {
 
 // The creditor's and every debtor's name must leave something in SEPA's set: the bank refuses a
 // debit without its debtor's name.
-void exige_nombres_sepa(const EntradaNorma1914& e, const std::map<qint32, Cliente>& clientes) {
+void exige_nombres_sepa(const EntradaNorma1914& e, const std::vector<ReciboEmision>& recibos,
+                        const std::map<qint32, Cliente>& clientes) {
     if (texto_en_juego(e.acreedor.nombre, JuegoCaracteres::Sepa).isEmpty())
         throw RemesaRechazada(QStringLiteral("No se ha generado el fichero. El nombre del acreedor «%1» no tiene "
                                              "ningún carácter que el banco admita (letras latinas o cifras).")
                                   .arg(e.acreedor.nombre));
     QStringList sin_nombre;
-    for (const ReciboEmision& r : e.recibos) {
+    for (const ReciboEmision& r : recibos) {
         const QString& n = clientes.at(r.cliente).nombre;
         if (texto_en_juego(n, JuegoCaracteres::Sepa).isEmpty())
             sin_nombre << QStringLiteral("- Recibo %1: «%2»").arg(r.numero).arg(n);
@@ -158,11 +166,15 @@ void paso(Avance* avance) {
 // The file's bytes, from the receipts as they stand: one changed outside the program or not
 // pending refuses it (RemesaRechazada), and so does one the bank cannot take.
 QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance,
-                             std::vector<std::pair<qint32, double>>& llevados) {
+                             std::vector<std::pair<qint32, double>>& llevados, std::vector<ReciboRemesado>& fuera) {
     BaseDatos& bd = base_datos_empresa();
     std::vector<qint32> numeros;
     for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
-    exige_recibos_cobrables(numeros);
+    fuera = exige_recibos_cobrables(numeros, e.remesados);
+    std::vector<ReciboEmision> recibos = e.recibos;
+    std::erase_if(recibos, [&](const ReciboEmision& r) {
+        return std::any_of(fuera.cbegin(), fuera.cend(), [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
+    });
     // The amounts as the receipts stand, each what the bank is asked for in euros.
     const std::map<qint32, ImporteBanco> importes = importes_banco(numeros);
     const auto euros = [&](const ReciboEmision& r) {
@@ -172,7 +184,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
     llevados.clear();
     // The clients of the marked receipts, read once.
     std::map<qint32, Cliente> clientes;
-    for (const ReciboEmision& r : e.recibos) {
+    for (const ReciboEmision& r : recibos) {
         if (clientes.count(r.cliente)) continue;
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social], [Domicilio], [Codigo Postal], "
                                                   "[Poblacion], [Provincia], [BIC], [FechaFirma] "
@@ -184,7 +196,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
                                rs->valor(6).toDate()};
     }
     QStringList malos;
-    for (const ReciboEmision& r : e.recibos) {
+    for (const ReciboEmision& r : recibos) {
         const bool ok = importes.count(r.numero) && importe_fichero(euros(r)) > 0 &&
                         iban_valido(r.iban_completo()) && clientes.count(r.cliente) &&
                         !r.factura.isNull() && r.factura.toLongLong() > 0;
@@ -194,7 +206,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
         throw RemesaRechazada(QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN válido, "
                                              "cliente o número de factura: no se ha generado el fichero.")
                                   .arg(malos.join(QStringLiteral(", "))));
-    exige_nombres_sepa(e, clientes);
+    exige_nombres_sepa(e, recibos, clientes);
 
     QString nif_empresa, domicilio, postal_empresa, poblacion, provincia;
     {
@@ -221,7 +233,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
     const QString referencia = RellenarDerecha(
         a.codigo_comercial + SustituirCaracteres(nif_empresa, 0, kQuitarNif, QString()), 13, QStringLiteral(" "));
 
-    if (avance) avance->fija_total(static_cast<qint64>(e.recibos.size()));
+    if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
     FicheroRegistros f(600, juego);
     f.escribe(QStringLiteral("01") + e.version + QStringLiteral("001") + id + nombre +
               momento.date().toString(QStringLiteral("yyyyMMdd")) +
@@ -232,7 +244,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
               campo(a.iban.left(2).toUpper(), 2) + campo(a.iban + a.entidad + a.sucursal + a.dc + a.cuenta, 34));
     qint64 suma = 0;
     int n = 0;
-    for (const ReciboEmision& r : e.recibos) {
+    for (const ReciboEmision& r : recibos) {
         paso(avance);
         ++n;
         const Cliente& c = clientes.at(r.cliente);
@@ -262,7 +274,8 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
 
 }  // namespace
 
-QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance) {
+QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance,
+                         std::vector<ReciboRemesado>* dejados, std::unique_ptr<EntregaAbierta>* abierta) {
     if (!nombre_fichero_valido(e.nombre))
         throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
     if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
@@ -274,10 +287,12 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
     // Read, checked and recorded in the delivery's transaction: the file and the record of its
     // receipts land together, and nothing changes the receipts meanwhile.
     std::vector<std::pair<qint32, double>> llevados;
-    const auto prepara = [&] { return compone_norma1914(e, momento, avance, llevados); };
+    std::vector<ReciboRemesado> fuera;
+    const auto prepara = [&] { return compone_norma1914(e, momento, avance, llevados, fuera); };
     // What the file took to the bank, for the next remittances.
     const auto anota = [&] { anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados); };
-    entrega_fichero_banco(kFormato1914, ruta, prepara, anota);
+    entrega_fichero_banco(kFormato1914, ruta, prepara, anota, false, abierta);
+    if (dejados) *dejados = fuera;
     return ruta;
 }
 
@@ -295,6 +310,152 @@ void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const
                         {{QStringLiteral("Estado"), pagados ? QStringLiteral("Pagado") : QStringLiteral("Remesa")},
                          {QStringLiteral("Observaciones"), nota, true}},
                         [&] { paso(avance); });
+}
+
+bool ejecuta_norma1914(EntradaNorma1914 e, const QString& titulo, QWidget* ventana) {
+    try {
+        std::vector<qint32> numeros;
+        for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
+        const auto fuera = revisa_recibos_fichero(numeros, titulo, &e.remesados);
+        if (!fuera) return false;
+        std::erase_if(e.recibos, [&](const ReciboEmision& r) { return fuera->count(r.numero) != 0; });
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    // The file and then the marks are written off the interface, under the panel's «Cancelar».
+    const auto cancelado = [&](const QString& hecho) {
+        MsgBox(mensaje_cancelado(hecho), Botones::Aceptar, Icono::Informacion, titulo);
+    };
+    QString fichero;
+    std::vector<ReciboRemesado> dejados;
+    std::unique_ptr<EntregaAbierta> abierta;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Generando el fichero de la remesa ...");
+    try {
+        const QDateTime momento = ahora();
+        if (!ejecuta_en_fondo(
+                ventana, [&](Avance& a) { fichero = genera_norma1914(e, momento, &a, &dejados, &abierta); }, o)) {
+            cancelado(QStringLiteral("No se ha generado el fichero."));
+            return false;
+        }
+    } catch (const RemesaRechazada& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
+        return false;
+    } catch (...) {
+        muestra_error();
+        return false;
+    }
+    if (!dejados.empty()) {
+        std::erase_if(e.recibos, [&](const ReciboEmision& r) {
+            return std::any_of(dejados.cbegin(), dejados.cend(),
+                               [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
+        });
+        MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han "
+                              "dejado fuera:\n") +
+                   lista_recibos_remesados(dejados),
+               Botones::Aceptar, Icono::Informacion, titulo);
+    }
+    const bool pagados =
+        MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
+                              "registros como pagados?"),
+               Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
+    o.texto = QStringLiteral("Marcando los recibos de la remesa ...");
+    o.escribe = true;
+    // The file stands with the record of its receipts, which keeps them out of the next files:
+    // a stopped or failed marking leaves both, and says so.
+    const QString sin_marcar = QStringLiteral("No se ha marcado ningún recibo. El fichero «%1» queda generado y sus "
+                                              "recibos constan como llevados al banco: las remesas siguientes los "
+                                              "dejarán fuera. Márquelos en la ventana de recibos.")
+                                   .arg(QDir::toNativeSeparators(fichero));
+    const QString nombre = e.nombre.trimmed();
+    try {
+        const bool hecho = ejecuta_en_fondo(
+            ventana,
+            [&](Avance& a) {
+                // The marks and the clearing of the file's mark land together.
+                BaseDatos& bd = base_datos_empresa();
+                Transaccion t(bd);
+                marca_remesa(e.recibos, pagados, e.cargo, nombre, &a);
+                if (abierta) abierta->cierra(bd);
+                t.confirma();
+            },
+            o);
+        if (!hecho) {
+            abierta.reset();
+            cancelado(sin_marcar);
+            return true;
+        }
+    } catch (const RecibosAlterados& r) {
+        abierta.reset();
+        MsgBox(r.texto() + QLatin1Char('\n') + sin_marcar, Botones::Aceptar, Icono::Exclamacion, titulo);
+        return true;
+    } catch (...) {
+        abierta.reset();
+        muestra_error();
+        MsgBox(sin_marcar, Botones::Aceptar, Icono::Informacion, titulo);
+        return true;
+    }
+    abierta.reset();
+    MsgBox(QStringLiteral("Proceso finalizado"), Botones::Aceptar);
+    return true;
+}
+
+void remata_norma1914(qint64 marca, const QString& fichero, qint64 desde, qint64 hasta) {
+    BaseDatos& bd = base_datos_empresa();
+    const auto borra_marca = [&] {
+        Transaccion t(bd);
+        bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {marca});
+        t.confirma();
+    };
+    std::vector<ReciboEmision> recibos;
+    QStringList lineas;
+    QString nombre;
+    QDate cargo;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Recibo], r.[Importe], r.[Fichero], r.[Cargo] FROM "
+                                                  "[Recibos Remesados] r JOIN [Recibos de Clientes] c ON c.[Numero] = "
+                                                  "r.[Recibo] WHERE r.[ID] > ? AND r.[ID] <= ? AND r.[Formato] = ? "
+                                                  "AND c.[Estado] = 'Pendiente' ORDER BY r.[ID]"),
+                                   TipoRecordset::Dinamico, {desde, hasta, kFormato1914});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            ReciboEmision r;
+            r.numero = rs->valor(0).toInt();
+            recibos.push_back(r);
+            lineas << QStringLiteral("- Recibo %1 (%2)").arg(r.numero).arg(formatea(rs->valor(1).toDouble(), formato::Euros));
+            nombre = rs->valor(2).toString();
+            cargo = rs->valor(3).toDate();
+        }
+    }
+    if (recibos.empty()) {
+        borra_marca();
+        return;
+    }
+    const QString sitio = QDir::toNativeSeparators(fichero);
+    const Respuesta r = MsgBox(
+        QStringLiteral("El fichero 19-14 «%1» quedó escrito, pero el programa se cerró antes de marcar sus recibos, "
+                       "que siguen «Pendiente»:\n")
+                .arg(sitio) +
+            lineas.join(QLatin1Char('\n')) +
+            QStringLiteral("\n¿Desea marcar todos los registros como pagados?\n(Sí: «Pagado». No: «Remesa». Cancelar: "
+                           "siguen «Pendiente» y las remesas siguientes los dejarán fuera.)"),
+        Botones::SiNoCancelar, Icono::Pregunta, QStringLiteral("Proceso finalizado"));
+    if (r == Respuesta::Cancelar) {
+        borra_marca();
+        return;
+    }
+    try {
+        Transaccion t(bd);
+        marca_remesa(recibos, r == Respuesta::Si, cargo, nombre);
+        bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {marca});
+        t.confirma();
+    } catch (const RecibosAlterados& x) {
+        borra_marca();
+        MsgBox(x.texto() + QStringLiteral("\nNo se ha marcado ningún recibo del fichero «%1»: márquelos en la ventana "
+                                          "de recibos.")
+                               .arg(sitio),
+               Botones::Aceptar, Icono::Exclamacion);
+    }
 }
 
 }  // namespace tarnex

@@ -7,11 +7,17 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
+
+#include "treasury/remesas/RecibosRemesados.h"
+
+class QWidget;
 
 namespace tarnex {
 
 class Avance;
+class EntregaAbierta;
 
 // One receipt of the emission window's list, as stored but for its amount.
 struct ReciboEmision {
@@ -53,6 +59,7 @@ struct EntradaNorma1914 {
     QString nombre;             // the remittance's file name
     DatosAcreedor acreedor;
     std::vector<ReciboEmision> recibos;   // the marked ones, in list order
+    EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
 };
 
 inline constexpr int kMaximoRecibosNorma1914 = 999;
@@ -70,7 +77,12 @@ bool nombre_fichero_valido(const QString& nombre);
 // are read back before the file is handed over, and one that reads wrong refuses it too. Other failures throw ErrorTarnex and leave no file.
 // With `avance`, it moves by one for each receipt written, and a stop there throws
 // ProcesoCancelado, leaving no file.
-QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr);
+// Receipts another file carried are held to `entrada.remesados` in the file's transaction; those
+// it left out go to `dejados`. With `abierta`, the file's mark is kept for the marking of its
+// receipts (EntregaAbierta).
+QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr,
+                         std::vector<ReciboRemesado>* dejados = nullptr,
+                         std::unique_ptr<EntregaAbierta>* abierta = nullptr);
 
 // The written receipts become "Pagado" (or "Remesa") with the note of the remittance `nombre`
 // appended to their remarks, all in one transaction (the file recorded them already). With
@@ -78,5 +90,19 @@ QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momen
 // is marked.
 void marca_remesa(const std::vector<ReciboEmision>& recibos, bool pagados, const QDate& cargo,
                   const QString& nombre, Avance* avance = nullptr);
+
+// The emission window's run once its fields are read: the receipts checked (revisa_recibos_fichero),
+// the file written off the interface under `ventana`, then «¿Desea marcar todos los registros como
+// pagados?» and the marking, the file's mark kept until the marking lands (a run that dies at the
+// question leaves it for the next opening), each refusal, stop and failure told under `titulo`.
+// True when the file was written.
+bool ejecuta_norma1914(EntradaNorma1914 entrada, const QString& titulo, QWidget* ventana = nullptr);
+
+// For the settling of a dead run's 19-14 file that stands (its mark `marca`, its record the rows
+// after `desde` up to `hasta` of [Recibos Remesados]): its receipts still pending are named and
+// the run's question is asked again (Sí «Pagado», No «Remesa», Cancelar: they stay «Pendiente»,
+// carried by the file); the marking and the mark's clearing land together, and a refused marking
+// is told. The mark goes in every case.
+void remata_norma1914(qint64 marca, const QString& fichero, qint64 desde, qint64 hasta);
 
 }  // namespace tarnex

@@ -147,7 +147,7 @@ std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& nume
     std::vector<ReciboRemesado> r;
     BaseDatos& bd = base_datos_empresa();
     por_bloques(sin_repetir(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha] FROM "
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha], [ID] FROM "
                                                   "[Recibos Remesados] WHERE NOT COALESCE([Devuelto], 0) AND [Recibo] "
                                                   "IN (%1) ORDER BY [Recibo], [Fecha] DESC, [ID] DESC")
                                        .arg(marcas),
@@ -156,10 +156,20 @@ std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& nume
             const qint32 n = rs->valor(0).toInt();
             if (!r.empty() && r.back().recibo == n) continue;  // the last file is enough
             r.push_back({n, rs->valor(1).toDouble(), rs->valor(2).toString(), rs->valor(3).toString(),
-                         rs->valor(4).toDateTime()});
+                         rs->valor(4).toDateTime(), rs->valor(5).toLongLong()});
         }
     });
     return r;
+}
+
+QString lista_recibos_remesados(const std::vector<ReciboRemesado>& recibos) {
+    QStringList l;
+    for (const ReciboRemesado& y : recibos)
+        l << QStringLiteral("- Recibo %1 (%2): fichero %3 «%4» del %5")
+                 .arg(y.recibo)
+                 .arg(importe(y.importe), y.formato, QFileInfo(y.fichero).fileName(),
+                      y.fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
+    return l.join(QLatin1Char('\n'));
 }
 
 void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo_estado) {
@@ -204,7 +214,8 @@ QString lista_recibos_no_cobrables(const std::vector<ReciboNoCobrable>& recibos)
     return l.join(QLatin1Char('\n'));
 }
 
-void exige_recibos_cobrables(const std::vector<qint32>& numeros) {
+std::vector<ReciboRemesado> exige_recibos_cobrables(const std::vector<qint32>& numeros,
+                                                    const EleccionRemesados& eleccion) {
     const QString alterados = texto_recibos_alterados(modificados(numeros));
     if (!alterados.isEmpty()) throw RemesaRechazada(alterados + QStringLiteral("\nNo se ha generado el fichero."));
     const std::vector<ReciboNoCobrable> no = recibos_no_cobrables(numeros);
@@ -212,6 +223,24 @@ void exige_recibos_cobrables(const std::vector<qint32>& numeros) {
         throw RemesaRechazada(QStringLiteral("Estos recibos no están pendientes de cobro y un fichero no puede "
                                              "llevarlos al banco:\n") +
                               lista_recibos_no_cobrables(no) + QStringLiteral("\nNo se ha generado el fichero."));
+    // Read with the file held: what another workstation sent meanwhile is seen here, and nothing
+    // else can send them before this file is recorded.
+    std::vector<ReciboRemesado> otros;
+    for (const ReciboRemesado& y : recibos_ya_remesados(numeros)) {
+        const auto r = eleccion.reenviados.find(y.recibo);
+        if (r == eleccion.reenviados.end() || r->second != y.id) otros.push_back(y);
+    }
+    if (otros.empty()) return otros;
+    if (!eleccion.deja_fuera)
+        throw RemesaRechazada(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se "
+                                             "preparaba este:\n") +
+                              lista_recibos_remesados(otros) + QStringLiteral("\nNo se ha generado el fichero."));
+    if (sin_repetir(numeros).size() == otros.size())
+        throw RemesaRechazada(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se "
+                                             "preparaba este:\n") +
+                              lista_recibos_remesados(otros) +
+                              QStringLiteral("\nNo queda ningún recibo para el fichero: no se ha generado."));
+    return otros;
 }
 
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo) {
@@ -235,12 +264,14 @@ RevisionRecibos revision_recibos(const std::vector<qint32>& numeros) {
     return r;
 }
 
-std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo) {
-    return decide_recibos_fichero(revision_recibos(numeros), numeros, titulo);
+std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo,
+                                                       EleccionRemesados* eleccion) {
+    return decide_recibos_fichero(revision_recibos(numeros), numeros, titulo, eleccion);
 }
 
 std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& revision,
-                                                       const std::vector<qint32>& numeros, const QString& titulo) {
+                                                       const std::vector<qint32>& numeros, const QString& titulo,
+                                                       EleccionRemesados* eleccion) {
     const QString alterados = texto_recibos_alterados(revision.alterados);
     if (!alterados.isEmpty()) {
         MsgBox(alterados + QStringLiteral("\nNo se ha generado el fichero."), Botones::Aceptar, Icono::Exclamacion,
@@ -268,22 +299,21 @@ std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& re
     }
     const std::vector<ReciboRemesado>& ya = revision.ya_remesados;
     if (ya.empty()) return fuera;
-    QStringList l;
-    for (const ReciboRemesado& y : ya)
-        l << QStringLiteral("- Recibo %1 (%2): fichero %3 «%4» del %5")
-                 .arg(y.recibo)
-                 .arg(importe(y.importe), y.formato, QFileInfo(y.fichero).fileName(),
-                      y.fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
     const Respuesta r =
         MsgBox(QStringLiteral("Estos recibos ya los llevó al banco un fichero anterior y no constan como devueltos "
                               "(un recibo devuelto se vuelve a poner «Pendiente»):\n") +
-                   l.join(QLatin1Char('\n')) +
+                   lista_recibos_remesados(ya) +
                    QStringLiteral("\nSi se envían otra vez, el banco los cargará de nuevo a los clientes.\n"
                                   "¿Desea dejarlos fuera de este fichero?\n"
                                   "(Sí: se dejan fuera. No: se envían otra vez. Cancelar: no se genera el fichero.)"),
                Botones::SiNoCancelar, Icono::Pregunta, titulo);
     if (r == Respuesta::Cancelar) return std::nullopt;
-    if (r == Respuesta::No) return fuera;
+    if (r == Respuesta::No) {
+        if (eleccion)
+            for (const ReciboRemesado& y : ya) eleccion->reenviados[y.recibo] = y.id;
+        return fuera;
+    }
+    if (eleccion) eleccion->deja_fuera = true;
     for (const ReciboRemesado& y : ya) fuera.insert(y.recibo);
     if (nada_queda()) {
         MsgBox(sin_recibos, Botones::Aceptar, Icono::Informacion, titulo);

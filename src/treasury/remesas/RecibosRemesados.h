@@ -55,6 +55,18 @@ struct ReciboRemesado {
     double importe = 0;
     QString formato, fichero;
     QDateTime fecha;  // when the file was written
+    qint64 id = 0;    // its row in [Recibos Remesados]
+};
+// Each of them named with the file that carried it, one a line
+// ("- Recibo 3 (25,00): fichero CSB 19 «CSB19_80» del 05/06/2024").
+QString lista_recibos_remesados(const std::vector<ReciboRemesado>& recibos);
+
+// What the user chose before a file about receipts that earlier files carried: those named in
+// the question and sent again (No), each with the record of the last file it was shown with, and
+// whether such receipts are left out (Sí). A file's writer holds the receipts to it.
+struct EleccionRemesados {
+    std::map<qint32, qint64> reenviados;
+    bool deja_fuera = false;
 };
 
 // Records, in the caller's transaction, the receipts (number, amount in euros) that a file just
@@ -94,23 +106,30 @@ struct RevisionRecibos {
 };
 RevisionRecibos revision_recibos(const std::vector<qint32>& numeros);
 // What the user is told and asked about a revision, on the interface (see below).
+// With `eleccion`, the user's answer about the receipts earlier files carried is kept there.
 std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& revision,
-                                                       const std::vector<qint32>& numeros, const QString& titulo);
+                                                       const std::vector<qint32>& numeros, const QString& titulo,
+                                                       EleccionRemesados* eleccion = nullptr);
 
 // The check before a file takes `numeros`: receipts changed outside the program ("Modificada")
 // refuse the file, each named; receipts that are not pending are left out, each named with its
 // state; receipts an earlier file carried are named with that file and the user is asked whether
 // to leave them out (Sí, the default), send them again (No) or stop (Cancelar).
 // Gives the receipts left out, or nothing when the file must not be made (everything said).
-std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo);
+std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>& numeros, const QString& titulo,
+                                                       EleccionRemesados* eleccion = nullptr);
 
 // Collections and changes: receipts changed outside the program are refused, each named. True
 // when none is.
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo);
 
-// What the writer of a bank file checks of the receipts it takes, in its own transaction: one
-// changed outside the program or not pending refuses the file (RemesaRechazada naming each),
-// whoever calls it.
-void exige_recibos_cobrables(const std::vector<qint32>& numeros);
+// What the writer of a bank file checks of the receipts it takes, in its own transaction (the file
+// held for writing, so that what it finds stands until the file is recorded): one changed outside
+// the program or not pending refuses the file (RemesaRechazada naming each), whoever calls it. So
+// does one that another file carried and that was not returned, named with that file, unless the
+// user chose to send it again as it stood then, or to leave such receipts out: those are left out
+// and given back (all of them left out refuses the file).
+std::vector<ReciboRemesado> exige_recibos_cobrables(const std::vector<qint32>& numeros,
+                                                    const EleccionRemesados& eleccion = {});
 
 }  // namespace tarnex

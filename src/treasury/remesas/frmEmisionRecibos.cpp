@@ -301,16 +301,6 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     e.carpeta = bdCampo->text();
     e.nombre = nombre;
     e.recibos = marcados();
-    try {
-        std::vector<qint32> numeros;
-        for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
-        const auto fuera = revisa_recibos_fichero(numeros, windowTitle());
-        if (!fuera) return;
-        std::erase_if(e.recibos, [&](const ReciboEmision& r) { return fuera->count(r.numero) != 0; });
-    } catch (...) {
-        muestra_error();
-        return;
-    }
     DatosAcreedor& a = e.acreedor;
     a.nombre = txtNombreAcreedor->text();
     a.identificador = chkIdentificadorAcreedor->isChecked()
@@ -323,56 +313,8 @@ void frmEmisionRecibos::cmdProcesar_Click() {
     a.dc = txtDC->text();
     a.cuenta = txtCuenta->text();
     a.rellenar_bic = chk_RellenarBic->isChecked();
-    // The file and then the marks are written off the interface, under the panel's «Cancelar».
-    const auto cancelado = [this](const QString& hecho) {
-        MsgBox(mensaje_cancelado(hecho), Botones::Aceptar, Icono::Informacion, windowTitle());
-    };
-    QString fichero;
-    OpcionesEjecucion o;
-    o.texto = QStringLiteral("Generando el fichero de la remesa ...");
-    try {
-        const QDateTime momento = ahora();
-        if (!ejecuta_en_fondo(this, [&](Avance& a) { fichero = genera_norma1914(e, momento, &a); }, o)) {
-            cancelado(QStringLiteral("No se ha generado el fichero."));
-            return;
-        }
-    } catch (const RemesaRechazada& r) {
-        MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, windowTitle());
-        return;
-    } catch (...) {
-        muestra_error();
-        return;
-    }
-    const bool pagados =
-        MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
-                              "registros como pagados?"),
-               Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
-    o.texto = QStringLiteral("Marcando los recibos de la remesa ...");
-    o.escribe = true;
-    // The file stands with the record of its receipts, which keeps them out of the next files:
-    // a stopped or failed marking leaves both, and says so.
-    const QString sin_marcar = QStringLiteral("No se ha marcado ningún recibo. El fichero «%1» queda generado y sus "
-                                              "recibos constan como llevados al banco: las remesas siguientes los "
-                                              "dejarán fuera. Márquelos en la ventana de recibos.")
-                                   .arg(QDir::toNativeSeparators(fichero));
-    try {
-        if (!ejecuta_en_fondo(this, [&](Avance& a) { marca_remesa(e.recibos, pagados, e.cargo, nombre, &a); }, o)) {
-            cancelado(sin_marcar);
-            cmdMostrar_Click();
-            return;
-        }
-    } catch (const RecibosAlterados& r) {
-        MsgBox(r.texto() + QLatin1Char('\n') + sin_marcar, Botones::Aceptar, Icono::Exclamacion, windowTitle());
-        cmdMostrar_Click();
-        return;
-    } catch (...) {
-        muestra_error();
-        MsgBox(sin_marcar, Botones::Aceptar, Icono::Informacion, windowTitle());
-        cmdMostrar_Click();
-        return;
-    }
-    MsgBox(QStringLiteral("Proceso finalizado"), Botones::Aceptar);
-    cmdMostrar_Click();
+    // A file written: the list shows the receipts as they stand now.
+    if (ejecuta_norma1914(std::move(e), windowTitle(), this)) cmdMostrar_Click();
 }
 
 void frmEmisionRecibos::btnImprimir_Click() {

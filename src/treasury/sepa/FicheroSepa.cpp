@@ -21,6 +21,7 @@
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/EsquemaSepa.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -414,23 +415,45 @@ namespace {
 
 // The file at `destino` with the record of the receipts it carries, landing together. The
 // receipts are checked again where the file is written: whatever the window held, one collected,
-// sent or changed meanwhile is not debited (RemesaRechazada).
-void entrega_sepa(const DatosFicheroSepa& datos, const LecturaSepa& leido, const QString& destino, Avance* avance) {
+// sent or changed meanwhile is not debited (RemesaRechazada), or is left out as the user chose
+// for those earlier files carried; `datos` and `leido` are left with the lines the file took, and
+// those left out are given back.
+std::vector<ReciboRemesado> entrega_sepa(DatosFicheroSepa& datos, LecturaSepa& leido, const QString& destino,
+                                         Avance* avance) {
     std::vector<qint32> numeros;
+    for (const LineaRemesa& l : datos.lineas) numeros.push_back(l.recibo.trimmed().toInt());
+    DatosFicheroSepa llevados_datos;
+    LecturaSepa llevados_leido;
+    std::vector<ReciboRemesado> fuera;
     std::vector<std::pair<qint32, double>> llevados;
-    for (const LineaRemesa& l : datos.lineas) {
-        numeros.push_back(l.recibo.trimmed().toInt());
-        llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
-    }
     entrega_fichero_banco(
         kFormatoSepa, destino,
         [&] {
-            exige_recibos_cobrables(numeros);
-            QByteArray doc = compone_pain008(datos, leido, momento_fichero_sepa(), avance);
+            fuera = exige_recibos_cobrables(numeros, datos.remesados);
+            llevados_datos = datos;
+            llevados_leido = leido;
+            if (!fuera.empty()) {
+                llevados_datos.lineas.clear();
+                llevados_leido.recibos.clear();
+                for (qsizetype i = 0; i < datos.lineas.size(); ++i) {
+                    const qint32 n = datos.lineas[i].recibo.trimmed().toInt();
+                    if (std::any_of(fuera.cbegin(), fuera.cend(), [n](const ReciboRemesado& y) { return y.recibo == n; }))
+                        continue;
+                    llevados_datos.lineas << datos.lineas[i];
+                    llevados_leido.recibos << leido.recibos[i];
+                }
+            }
+            llevados.clear();
+            for (const LineaRemesa& l : llevados_datos.lineas)
+                llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
+            QByteArray doc = compone_pain008(llevados_datos, llevados_leido, momento_fichero_sepa(), avance);
             if (avance && avance->para()) throw ProcesoCancelado{};
             return doc;
         },
         [&] { anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa); }, true);
+    datos = std::move(llevados_datos);
+    leido = std::move(llevados_leido);
+    return fuera;
 }
 
 }  // namespace
@@ -441,7 +464,8 @@ void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino,
     if (!error.isEmpty()) throw RemesaRechazada(error);
     leido.nif = estado().EmpNIF;
     leido.domicilio = estado().EmpDomicilio;
-    entrega_sepa(datos, leido, QDir::cleanPath(QFileInfo(destino).absoluteFilePath()), avance);
+    DatosFicheroSepa llevados = datos;
+    entrega_sepa(llevados, leido, QDir::cleanPath(QFileInfo(destino).absoluteFilePath()), avance);
 }
 
 QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<LineaRemesa>* escritas) {
@@ -478,7 +502,7 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
             MsgBox(error, Botones::Aceptar, Icono::Exclamacion);
             return {};
         }
-        const auto fuera = decide_recibos_fichero(revision, numeros, titulo);
+        const auto fuera = decide_recibos_fichero(revision, numeros, titulo, &datos.remesados);
         if (!fuera) return {};
         if (!fuera->empty()) {
             // The lines left out go with what was read for them.
@@ -509,9 +533,15 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
         // that name, if any, stays); a finished one leaves the file and its record together.
         o.texto = QStringLiteral("Generando el fichero de la remesa ...");
         o.escribe = true;
+        std::vector<ReciboRemesado> dejados;
         const bool completo =
-            ejecuta_en_fondo(ventana, [&](Avance& a) { entrega_sepa(datos, leido, destino, &a); }, o);
+            ejecuta_en_fondo(ventana, [&](Avance& a) { dejados = entrega_sepa(datos, leido, destino, &a); }, o);
         if (!completo) return cancelado();
+        if (!dejados.empty())
+            MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se "
+                                  "han dejado fuera:\n") +
+                       lista_recibos_remesados(dejados),
+                   Botones::Aceptar, Icono::Informacion, titulo);
         SaveSetting(QStringLiteral("Opciones"), CarpetaSepa, QFileInfo(destino).absolutePath());
         MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
                Botones::Aceptar, Icono::Informacion);

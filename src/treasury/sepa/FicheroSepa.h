@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "treasury/remesas/RecibosRemesados.h"
+
 class QWidget;
 
 namespace tarnex {
@@ -33,6 +35,7 @@ struct DatosFicheroSepa {
     QString nm;        // creditor name
     QList<LineaRemesa> lineas;
     qint32 remesa = 0;  // the stored remittance, recorded with the receipts the file carried
+    EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
 };
 
 // IBAN with its MOD 97-10 check holding: two capital letters, two digits, up to 30 capitals or
@@ -78,7 +81,9 @@ void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino,
 // next file stays as it was. Before all that, receipts changed outside the program refuse the
 // file, those that are not pending ("Pagado", "Remesa") are left out, each named with its state,
 // and those an earlier file carried are left out unless the user sends them again
-// (revisa_recibos_fichero); the writing checks the receipts again. The file and the record of
+// (revisa_recibos_fichero); the writing checks the receipts again, the file held for writing: one
+// another workstation sent meanwhile refuses the file, naming it, or is left out when the user
+// chose to leave out what earlier files carried. The file and the record of
 // the receipts it carried land together (EntregaFicheros); those are handed back in `escritas`.
 QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 

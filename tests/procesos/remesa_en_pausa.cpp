@@ -1,0 +1,146 @@
+// A user's run of a bank file of receipts 1 to 3, as its window makes it, that stops at one point
+// until told to go on: a second workstation for the tests of two files at once. Arguments: the
+// program folder, the company file in it, the kind ("sepa", "csb19" or "1914"), the destination
+// folder and where to stop: a point of the delivery ("comienzo"...) or a text of a question
+// ("Guardar fichero", "entidad", "pagados"). Stopped, it prints "parado" and waits for a line on
+// its input. Every message shown is printed as "mensaje: <text>" (line breaks as " | ") and
+// answered with its first button; the questions of the run are answered as a user would.
+// Prints "fin <0|1>" at the end (1: a file was written).
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/NumerosFicheros.h"
+#include "core/config/Configuracion.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/EntregaFicheros.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMutex>
+#include <cstdio>
+
+using namespace tarnex;
+
+namespace {
+
+QString parada;
+bool parado = false;
+QMutex salida;
+
+void escribe(const QString& linea) {
+    const QMutexLocker l(&salida);
+    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Once, at the first place that matches: until the test writes a line.
+void para_si(const QString& donde) {
+    if (parado || parada.isEmpty() || !donde.contains(parada, Qt::CaseInsensitive)) return;
+    parado = true;
+    escribe(QStringLiteral("parado"));
+    char linea[64];
+    if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
+}
+
+class MensajesHijo : public InterfazMensajes {
+public:
+    explicit MensajesHijo(QString destino) : destino_(std::move(destino)) {}
+    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
+        para_si(texto);
+        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
+        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
+    }
+    std::optional<QString> pide_texto(const QString& pregunta, const QString&, const QString& defecto, bool) override {
+        para_si(pregunta);
+        // The ordering account of the disk, part by part, when nothing is kept yet.
+        if (!defecto.trimmed().isEmpty()) return defecto;
+        if (pregunta.contains(QLatin1String("entidad"))) return QStringLiteral("2100");
+        if (pregunta.contains(QLatin1String("sucursal"))) return QStringLiteral("0418");
+        if (pregunta.contains(QLatin1String("control"))) return QStringLiteral("45");
+        return QStringLiteral("0200051332");
+    }
+    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString&, const QString&) override {
+        para_si(titulo);
+        return QDir(destino_).filePath(QStringLiteral("remesa.xml"));
+    }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+
+private:
+    QString destino_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tarnex::numeros_de_ficheros_en_c();
+    const QStringList args = app.arguments();
+    if (args.size() != 6) {
+        std::fputs("uso: remesa_en_pausa <carpeta> <empresa> <sepa|csb19|1914> <destino> <parada>\n", stderr);
+        return 2;
+    }
+    const QString tipo = args[3], destino = args[4];
+    parada = args[5];
+    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-") + tipo));
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = args[1];
+    e.FicheroEmpresa = args[2];
+    e.MonedaPrincipal = 2;
+    e.DecEuros = 2;
+    e.DecTotalDocumento = 2;
+    e.EmpNIF = QStringLiteral("B46123451");
+    e.EmpRazonSocial = QStringLiteral("Talleres Uno SL");
+    e.EmpDomicilio = QStringLiteral("C/ Mayor 1");
+    MensajesHijo mensajes(destino);
+    fija_interfaz_mensajes(&mensajes);
+    pon_gancho_entrega([](const QString& punto) { para_si(punto); });
+    bool hecho = false;
+    const QString titulo = QStringLiteral("Remesa");
+    if (tipo == QLatin1String("sepa")) {
+        DatosFicheroSepa d;
+        d.fecha = QDate(2024, 6, 10);
+        d.titulo = titulo;
+        d.cc = QStringLiteral("ES9121000418450200051332");
+        d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
+        d.nm = e.EmpRazonSocial;
+        for (int n = 1; n <= 3; ++n)
+            d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
+                                    QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
+                                    QStringLiteral("Pendiente"), false};
+        hecho = !generarSepa(d).isEmpty();
+    } else if (tipo == QLatin1String("csb19")) {
+        EntradaCsb19 c;
+        c.desde = 1;
+        c.hasta = 3;
+        c.estado = QStringLiteral("Todos");
+        c.cargo = QDate(2024, 6, 10);
+        c.carpeta = destino;
+        hecho = ejecuta_disco_csb19(c, titulo);
+    } else {
+        EntradaNorma1914 n;
+        n.version = QStringLiteral("19143");
+        n.cargo = QDate(2024, 6, 10);
+        n.carpeta = destino;
+        n.nombre = QStringLiteral("Remesa1914");
+        n.acreedor = {e.EmpRazonSocial, identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
+                      QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
+                      QStringLiteral("45"), QStringLiteral("0200051332"), false};
+        for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
+            if (r.numero <= 3) n.recibos.push_back(r);
+        hecho = ejecuta_norma1914(n, titulo);
+    }
+    pon_gancho_entrega({});
+    escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    fija_interfaz_mensajes(nullptr);
+    return 0;
+}

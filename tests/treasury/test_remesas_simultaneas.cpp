@@ -1,0 +1,240 @@
+// Two workstations on one company making bank files of the same receipts: one is a real second
+// program stopped at a question (or just before its file is written) while this one makes its
+// file; what the first then writes carries no receipt the second took, and it says which. A 19-14
+// run killed at its last question leaves its receipts to be marked at the next opening.
+
+#include "PruebaTesoreria.h"
+
+#include "admin/RestosEjecuciones.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/Norma1914.h"
+#include "treasury/remesas/RecibosRemesados.h"
+#include "treasury/sepa/FicheroSepa.h"
+#include "treasury/sepa/RemesaSepa.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <map>
+#include <set>
+
+namespace tarnex::pruebas {
+namespace {
+
+const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+struct Caso {
+    const char* nombre;
+    const char* pausado;   // the second program's kind of file
+    const char* parada;    // where it stops
+    const char* otro;      // the kind this program writes meanwhile
+    bool anterior;         // an earlier file carried receipt 1, which the second program leaves out
+};
+
+// One company of three sealed receipts, each its own client and invoice, and the folders of the
+// files of each workstation.
+class DosPuestos : public PruebaTesoreria {
+protected:
+    void SetUp() override {
+        PruebaTesoreria::SetUp();
+        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1"));
+        for (int n = 1; n <= 3; ++n) {
+            inserta_cliente(40 + n, QStringLiteral("CLIENTE %1").arg(n));
+            const QVariantMap v{{"Numero", n},          {"Cliente", 40 + n},   {"Importe", 10.0 * n},
+                                {"Factura", 2400000 + n}, {"Vencimiento", QDate(2024, 6, 5)},
+                                {"Estado", "Pendiente"}, {"Moneda", 2},        {"IBAN", "ES70"},
+                                {"Entidad", "0049"},     {"Sucursal", "1500"}, {"DC", "01"},
+                                {"Cuenta", "0512345678"}};
+            EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
+        }
+        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+        for (const char* c : {"antes", "otro", "hijo"}) QDir(carpeta()).mkpath(c);
+    }
+
+    // This workstation's run of that kind ("sepa" or "csb19") over `numeros`, as its window makes it; true when it
+    // wrote its file.
+    bool ejecuta(const QString& tipo, const QString& carpeta_destino, const std::vector<qint32>& numeros) {
+        const QString titulo = QStringLiteral("Remesa");
+        if (tipo == QLatin1String("sepa")) {
+            DatosFicheroSepa d;
+            d.fecha = QDate(2024, 6, 10);
+            d.titulo = titulo;
+            d.cc = QStringLiteral("ES9121000418450200051332");
+            d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
+            d.nm = QStringLiteral("Talleres Uno SL");
+            for (qint32 n : numeros)
+                d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
+                                        QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
+                                        QStringLiteral("Pendiente"), false};
+            msg.responde_texto(QDir(carpeta_destino).filePath(QStringLiteral("remesa.xml")));
+            return !generarSepa(d).isEmpty();
+        }
+        EntradaCsb19 e;
+        e.desde = numeros.front();
+        e.hasta = numeros.back();
+        e.estado = QStringLiteral("Todos");
+        e.cargo = QDate(2024, 6, 10);
+        e.carpeta = carpeta_destino;
+        for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+        return ejecuta_disco_csb19(e, titulo);
+    }
+
+    // The receipts a bank file debits, read back from the file itself (a SEPA file checked
+    // against its schema on the way).
+    std::set<qint32> lleva(const QString& fichero) {
+        std::set<qint32> r;
+        QFile f(fichero);
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        const QByteArray bytes = f.readAll();
+        if (bytes.startsWith("<?xml")) {
+            QProcess v;
+            v.start("xmllint", {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), fichero});
+            v.waitForFinished(60000);
+            EXPECT_EQ(v.exitCode(), 0) << fichero.toStdString() << ": " << v.readAllStandardError().toStdString();
+            QProcess p;
+            p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", fichero});
+            p.waitForFinished(30000);
+            for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+                r.insert(n.toInt());
+            return r;
+        }
+        for (const QString& l : QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts)) {
+            if (l.startsWith("5680")) r.insert(l.mid(22, 6).toInt() - 40);  // the debtor's client code
+            if (l.startsWith("03")) {
+                const qsizetype i = l.indexOf("FACTURA N. ");
+                if (i >= 0) r.insert(l.mid(i + 11).trimmed().toInt() - 2400000);
+            }
+        }
+        return r;
+    }
+    // The bank files in a folder of the test (no temporaries).
+    QStringList ficheros(const char* c) const {
+        QStringList r;
+        for (const QString& n : QDir(ruta(c)).entryList(QDir::Files))
+            if (!n.endsWith(".tmp")) r << QDir(ruta(c)).filePath(n);
+        return r;
+    }
+    std::set<qint32> anotados_en(const QString& carpeta_fichero) {
+        std::set<qint32> r;
+        auto rs = base_datos_empresa().OpenRecordset("SELECT [Fichero], [Recibo] FROM [Recibos Remesados]",
+                                                     TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            if (rs->valor(0).toString().startsWith(carpeta_fichero)) r.insert(rs->valor(1).toInt());
+        return r;
+    }
+
+    // The second program, started and stopped where it was told.
+    void arranca(QProcess& hijo, const QString& tipo, const QString& parada) {
+        hijo.start(TARNEX_REMESA_EN_PAUSA, {carpeta(), "01.MDB", tipo, ruta("hijo"), parada});
+        for (;;) {
+            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+            const QByteArray l = hijo.readLine().trimmed();
+            if (l == "parado") return;
+            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
+        }
+    }
+};
+
+class RemesasSimultaneas : public DosPuestos, public ::testing::WithParamInterface<Caso> {};
+
+// Whichever kind waits and whichever kind writes meanwhile: no receipt is in two files, and the
+// later file names what the other took, and writes nothing (or leaves it out, as its user chose
+// for the receipts an earlier file carried).
+TEST_P(RemesasSimultaneas, UnReciboQueOtroFicheroTomoMientrasTantoNoVaEnDosFicheros) {
+    const Caso c = GetParam();
+    if (c.anterior) {
+        ASSERT_TRUE(ejecuta(QStringLiteral("sepa"), ruta("antes"), {1}));
+    }
+    msg.limpia();
+
+    QProcess hijo;
+    arranca(hijo, c.pausado, c.parada);
+    if (HasFatalFailure()) return;
+    const std::vector<qint32> otros = c.anterior ? std::vector<qint32>{2} : std::vector<qint32>{1, 2, 3};
+    ASSERT_TRUE(ejecuta(c.otro, ruta("otro"), otros)) << msg.textos_mostrados().join(" / ").toStdString();
+    hijo.write("sigue\n");
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+
+    const std::set<qint32> esperado = c.anterior ? std::set<qint32>{3} : std::set<qint32>{};
+    EXPECT_TRUE(salida.contains(esperado.empty() ? "fin 0" : "fin 1"));
+    EXPECT_TRUE(salida.contains("los ha llevado al banco otro fichero mientras se preparaba este"));
+    for (qint32 n : otros) EXPECT_TRUE(salida.contains(QStringLiteral("- Recibo %1 (").arg(n))) << "receipt " << n;
+    // The second program's file holds what no other file carried, and so does its record.
+    std::set<qint32> suyos;
+    for (const QString& f : ficheros("hijo"))
+        for (qint32 n : lleva(f)) suyos.insert(n);
+    EXPECT_EQ(suyos, esperado);
+    EXPECT_EQ(anotados_en(ruta("hijo")), esperado);
+    std::map<qint32, int> veces;
+    for (const char* d : {"antes", "otro", "hijo"})
+        for (const QString& f : ficheros(d))
+            for (qint32 n : lleva(f)) ++veces[n];
+    for (qint32 n : {1, 2, 3}) EXPECT_EQ(veces[n], 1) << "receipt " << n;
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parejas, RemesasSimultaneas,
+    ::testing::Values(Caso{"SepaEnGuardarCsb19", "sepa", "Guardar fichero", "csb19", false},
+                      Caso{"Csb19EnLaCuentaSepa", "csb19", "entidad", "sepa", false},
+                      Caso{"Norma1914AlEscribirSepa", "1914", "comienzo", "sepa", false},
+                      Caso{"Norma1914AlEscribirCsb19", "1914", "comienzo", "csb19", false},
+                      Caso{"SepaQueDejaFueraLoAnteriorCsb19", "sepa", "Guardar fichero", "csb19", true}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+// A 19-14 run killed at «¿Desea marcar todos los registros como pagados?»: the next opening says
+// the file stands with its receipts not marked, asks the question again and marks them as
+// answered.
+class NormaCortadaEnLaPregunta : public DosPuestos {};
+
+TEST_F(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYMarcaComoSeElige) {
+    QProcess hijo;
+    arranca(hijo, QStringLiteral("1914"), QStringLiteral("pagados"));
+    if (HasFatalFailure()) return;
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    const QString fichero = QDir::toNativeSeparators(QDir(ruta("hijo")).filePath("Remesa1914"));
+    ASSERT_EQ(lleva(fichero), (std::set<qint32>{1, 2, 3}));
+    for (qint32 n : {1, 2, 3}) EXPECT_EQ(fila(Recibos, "Numero", n).value("Estado").toString(), "Pendiente");
+
+    msg.limpia();
+    msg.responde(Respuesta::Aceptar);
+    msg.responde(Respuesta::No);
+    limpia_restos_ejecuciones();
+    EXPECT_EQ(limpia_restos_empresa(), 1);
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_TRUE(msg.registro()[0].texto.contains("quedó escrito: sus 3 recibos constan como llevados al banco, pero "
+                                                 "no llegaron a marcarse"))
+        << msg.registro()[0].texto.toStdString();
+    EXPECT_TRUE(msg.registro()[1].texto.contains(fichero));
+    EXPECT_TRUE(msg.registro()[1].texto.contains("¿Desea marcar todos los registros como pagados?"));
+    EXPECT_EQ(msg.registro()[1].botones, Botones::SiNoCancelar);
+    for (qint32 n : {1, 2, 3}) {
+        const QVariantMap f = fila(Recibos, "Numero", n);
+        EXPECT_EQ(f.value("Estado").toString(), "Remesa");
+        EXPECT_TRUE(f.value("Observaciones").toString().contains("Con el nombre de fichero: 'Remesa1914'"));
+        EXPECT_EQ(SelloHashDocumento(Recibos, n, false), "Emitida");
+    }
+    EXPECT_EQ(recibos_ya_remesados({1, 2, 3}).size(), 3u);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+    // Settled once: the opening after says nothing.
+    msg.limpia();
+    EXPECT_EQ(limpia_restos_empresa(), 0);
+    EXPECT_TRUE(msg.registro().empty());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
