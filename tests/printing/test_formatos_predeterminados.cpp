@@ -180,7 +180,9 @@ TEST_F(FormatosNuevaEmpresa, AnUpgradeNamesTheRectifiedInvoiceAsIssuedInUntouche
     escribe_plantillas_si_faltan();
     empresa();
     bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'FormatoRectificaEmitida'");
-    FormatoDocumento dado = *lee_formato(*bd, 8);
+    const auto leido = lee_formato(*bd, 8);
+    ASSERT_TRUE(leido);
+    FormatoDocumento dado = *leido;
     ASSERT_EQ(dado.fichero(), documentos::RectificativasVenta);
     for (ElementoFormato& e : dado.banda(Banda::Cabecera))
         if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
@@ -195,7 +197,8 @@ TEST_F(FormatosNuevaEmpresa, AnUpgradeNamesTheRectifiedInvoiceAsIssuedInUntouche
     abre(QStringLiteral("01.MDB"));
     const auto campos = [&](qint32 codigo) {
         QStringList r;
-        for (const ElementoFormato& e : lee_formato(*bd, codigo)->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
+        if (const auto f = lee_formato(*bd, codigo))
+            for (const ElementoFormato& e : f->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
         return r;
     };
     EXPECT_TRUE(campos(8).contains(FacturaRectificada));
