@@ -297,7 +297,7 @@ FormatoDocumento documento(const ClaseDocumento& k, Version v = Actual) {
                {{"Número", "Numero"},
                 {"Fecha", "Fecha"},
                 {"Código cliente", "Cliente"},
-                {"Rectifica a", "facOriginal"},
+                {"Rectifica a", FacturaRectificada},
                 {"Forma de pago", "Nombre Forma de Pago"}},
                {1.8, 4.9, 7.6, 10.3, 13.2});
     else
@@ -471,6 +471,26 @@ void formato_rectificativas(ContextoPaso& ctx) {
     escribe_formato(bd, f, true);
 }
 
+// The rectifying invoice's default format first named the rectified invoice by its record
+// number, which the client never sees. A format of the kind whose header is still as it was given
+// names it by its issued series and number; one the user has changed is left as it stands.
+void rectifica_emitida(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    if (ctx.plantilla() || !bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    const ClaseDocumento* c = clase_documento(documentos::RectificativasVenta);
+    if (!c) return;
+    const FormatoDocumento ahora = documento(*c);
+    std::vector<ElementoFormato> antes = ahora.banda(Banda::Cabecera);
+    for (ElementoFormato& e : antes)
+        if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
+    for (const ResumenFormato& r : lista_formatos(bd, c->nombre)) {
+        std::optional<FormatoDocumento> guardado = lee_formato(bd, r.codigo);
+        if (!guardado || !misma_banda(guardado->banda(Banda::Cabecera), antes)) continue;
+        guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
+        escribe_formato(bd, *guardado, false);
+    }
+}
+
 }  // namespace
 
 std::vector<FormatoDocumento> fichas_predeterminadas() {
@@ -530,6 +550,8 @@ void registra_formatos_documentos_predeterminados() {
                    .clave = QStringLiteral("FormatoRectificativas"), .trabajo = formato_rectificativas});
     registra_paso({.numero = 141, .nombre = QStringLiteral("comprueba_PiesNoSujeto"),
                    .clave = QStringLiteral("PiesFormatosNoSujeto"), .trabajo = pies_completos});
+    registra_paso({.numero = 142, .nombre = QStringLiteral("comprueba_RectificaEmitida"),
+                   .clave = QStringLiteral("FormatoRectificaEmitida"), .trabajo = rectifica_emitida});
 }
 
 std::vector<FormatoDocumento> formatos_predeterminados_segundos() {

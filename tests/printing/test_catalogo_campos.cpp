@@ -30,7 +30,9 @@ struct Fila {
 
 const std::vector<Fila> Tabla = {
     {{"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta"}, S, {}, Cliente + QStringList{"Nombre Representante"}},
-    {{"Facturas de Venta", "Facturas Rectificativas de Venta"}, S, {}, R},
+    {{"Facturas de Venta"}, S, {}, R},
+    // A rectifying invoice names the invoice it rectifies as it was issued.
+    {{"Facturas Rectificativas de Venta"}, S + QStringList{"Factura Rectificada"}, {}, R},
     {{"Notas de Venta"}, S, {}, Cliente + QStringList{"Nombre Representante"}},
     {{"Partes de Asistencia"}, S, Trabajo, QStringList{"Suma Trabajos", "Suma Materiales"} + Cliente},
     {{"Pedidos a Proveedores", "Albaranes de Compra", "Facturas Rectificativas de Compra", "Notas de Compra", "Facturas de Compra"}, P, {"Nombre Obra"}, {}},

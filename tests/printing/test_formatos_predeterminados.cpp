@@ -1,6 +1,7 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/TotalesDocumento.h"
@@ -170,6 +171,39 @@ TEST_F(FormatosNuevaEmpresa, AnUpgradeGivesUntouchedSecondFootersWhatIsOutsideVa
     EXPECT_TRUE(campos(4, Banda::Pie).contains("€"));
     EXPECT_TRUE(campos(7, Banda::Cabecera).contains(SimboloMoneda));
     EXPECT_FALSE(campos(7, Banda::Cabecera).contains("€"));
+}
+
+// A company given the rectifying invoice's first header, which named the rectified invoice by its
+// record number: the upgrade names it as issued in the format still as given, and leaves one the
+// user changed.
+TEST_F(FormatosNuevaEmpresa, AnUpgradeNamesTheRectifiedInvoiceAsIssuedInUntouchedFormats) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'FormatoRectificaEmitida'");
+    const auto leido = lee_formato(*bd, 8);
+    ASSERT_TRUE(leido);
+    FormatoDocumento dado = *leido;
+    ASSERT_EQ(dado.fichero(), documentos::RectificativasVenta);
+    for (ElementoFormato& e : dado.banda(Banda::Cabecera))
+        if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
+    escribe_formato(*bd, dado, false);
+    FormatoDocumento cambiado = dado;
+    cambiado.fila["Codigo"] = 30;
+    cambiado.banda(Banda::Cabecera).front().fija(Col::Tamano, 16);
+    escribe_formato(*bd, cambiado, true);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    abre(QStringLiteral("01.MDB"));
+    const auto campos = [&](qint32 codigo) {
+        QStringList r;
+        if (const auto f = lee_formato(*bd, codigo))
+            for (const ElementoFormato& e : f->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
+        return r;
+    };
+    EXPECT_TRUE(campos(8).contains(FacturaRectificada));
+    EXPECT_FALSE(campos(8).contains("facOriginal"));
+    EXPECT_TRUE(campos(30).contains("facOriginal"));
 }
 
 // A company given the first default formats: each one still as given gets the footer that
@@ -372,6 +406,10 @@ TEST_F(FormatosNuevaEmpresa, ARectifyingInvoicePrintsWithItsDefaultFormat) {
     servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
     bd->Execute("UPDATE [Tipos de Impuestos] SET [Nombre] = 'General', [IVA] = 21, [Recargo] = 5.2 WHERE [Codigo] = 1");
     inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Talleres Norte SL"}, {"NIF", "B87654321"}});
+    // The invoice it rectifies, issued as F26 - 7: the number the client holds.
+    inserta(*bd, "Cabecera Facturas de Venta",
+            {{"Numero", 2600007}, {"Fecha", QDate(2026, 6, 1)}, {"Cliente", 1}, {"Moneda", 2},
+             {"SerieE", "F26"}, {"NumeroE", 7}, {"Emitida", true}});
     inserta(*bd, "Cabecera Facturas Rectificativas de Venta",
             {{"Numero", 2600001}, {"Fecha", QDate(2026, 7, 1)}, {"Cliente", 1}, {"Moneda", 2},
              {"Razon Social", "Talleres Norte SL"}, {"facOriginal", 2600007}, {"SerieE", "R26"}, {"NumeroE", 1}});
@@ -395,12 +433,15 @@ TEST_F(FormatosNuevaEmpresa, ARectifyingInvoicePrintsWithItsDefaultFormat) {
     w.crear_pdf();
     ASSERT_EQ(abiertos.size(), 1) << msg.textos_mostrados().join('\n').toStdString();
     const QString texto = ejecuta("pdftotext", {"-layout", abiertos.front(), "-"});
-    for (const char* t : {"FACTURA RECTIFICATIVA", "Rectifica a", "2600007", "R26 - 1", "Talleres Norte SL",
-                          "Tornillo devuelto", "31-07-2026", "-60,50"})
+    for (const char* t : {"FACTURA RECTIFICATIVA", "Rectifica a", "F26 - 7", "R26 - 1", "Talleres Norte SL",
+                          "Tornillo devuelto", "31-07-2026"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("2600007")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("20-06-2026")) << texto.toStdString();
-    const QRegularExpression total("TOTAL\\s+60,50 €");
-    EXPECT_TRUE(total.match(texto).hasMatch()) << texto.toStdString();
+    // The correction with its sign throughout: the line, the bases, the TOTAL and the due.
+    for (const char* patron : {"Tornillo devuelto\\s+-4,00\\s+12,50\\s+-50,00", "Base imponible\\s+-50,00",
+                               "-50,00\\s+21\\s+-10,50", "TOTAL\\s+-60,50 €", "31-07-2026\\s+-60,50"})
+        EXPECT_TRUE(QRegularExpression(patron).match(texto).hasMatch()) << patron << "\n" << texto.toStdString();
 }
 
 }  // namespace

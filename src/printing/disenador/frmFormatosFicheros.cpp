@@ -259,7 +259,17 @@ void prueba_ficha(qint32 codigo) {
     impresion::avisa_resultado(impresion::imprime_ficha(codigo, 0, true), codigo);
 }
 
+// The test pattern is as long as the codes the table can hold: one whose bar code does not fit
+// its label is told before the samples show or print.
+static void avisa_codigos_prueba(qint32 codigo) {
+    const QStringList avisos = impresion::avisos_codigos_barras(codigo, {}, true);
+    if (!avisos.isEmpty())
+        MsgBox(impresion::texto_avisos_barras(avisos), Botones::Aceptar, Icono::Exclamacion,
+               titulo_programa());
+}
+
 void vista_previa_etiquetas(qint32 codigo) {
+    avisa_codigos_prueba(codigo);
     const QString ruta = impresion::hoja_prueba_etiquetas(codigo);
     if (!ruta.isEmpty()) {
         impresion::muestra_navegador(QStringLiteral("Vista Previa"), ruta);
@@ -272,6 +282,7 @@ void vista_previa_etiquetas(qint32 codigo) {
 }
 
 void prueba_etiquetas(qint32 codigo) {
+    avisa_codigos_prueba(codigo);
     if (!dialogo_impresora(0)) return;
     impresion::avisa_resultado(impresion::en_impresora_programa([&](impresion::Lienzo& l) {
                                    return impresion::imprime_prueba_etiquetas(l, codigo);

@@ -207,13 +207,18 @@ void Documento::salto_pagina() {
     // An empty footer height is none; an empty page height is the page's own.
     const double alto = a.isNull() || a.toDouble() <= 0 ? lz.ScaleHeight() : a.toDouble();
     const double pie = p.isNull() ? 0 : p.toDouble();
-    if (!(lz.CurrentY > alto - pie)) {
+    // The rows' own measure, not where the printer's font left the pen: the PDF breaks alike.
+    const auto& detalle = f.banda(formatos::Banda::Detalle);
+    const QVariant t = detalle.empty() ? QVariant() : detalle.back().valor(Col::Tamano);
+    const double tamano = t.isNull() ? lz.Fuente.tamano : t.toDouble();
+    const auto tope = arriba();
+    if (!tope || !pagina_llena(*tope, ctx.fila, tamano, alto, pie)) {
         ++ctx.fila;
         return;
     }
-    lz.CurrentY += 1;
+    lz.CurrentY = pie_fila(*tope, ctx.fila, tamano) + 1;
     lz.CurrentX = lz.ScaleWidth() - 8;
-    lz.Print(QStringLiteral("Continúa en la siguiente página ...."));
+    lz.Print(TextoContinua);
     ++ctx.pagina;
     ctx.fila = 1;
     lz.NewPage();
@@ -548,6 +553,15 @@ QString texto_resultado(const ResultadoImpresion& r, qint32 formato) {
 void avisa_resultado(const ResultadoImpresion& r, qint32 formato) {
     const QString t = texto_resultado(r, formato);
     if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion, titulo_programa());
+}
+
+double pie_fila(double arriba, int fila, double tamano) {
+    return arriba + fila * alto_fila(tamano);
+}
+
+bool pagina_llena(double arriba, int fila, double tamano, double alto, double alto_pie) {
+    // A ten-thousandth of slack: a row that ends on the footer's top still fits.
+    return pie_fila(arriba, fila, tamano) > alto - alto_pie + 1e-4;
 }
 
 QString direccion_qr_por_defecto() {

@@ -57,6 +57,16 @@ QString singular_tipo(const QString& tipo);
 QString texto_resultado(const ResultadoImpresion& r, qint32 formato);
 void avisa_resultado(const ResultadoImpresion& r, qint32 formato);
 
+// The page break of the paper and of the PDF alike, so that both hold the same lines on the same
+// pages. After a line whose rows end on row `fila` of the page (rows `tamano` points apart from
+// `arriba`, the top of the detail rows) the page is full once that row's foot passes the
+// footer's top: `alto` (the page's height in cm) less the footer's height `alto_pie`.
+bool pagina_llena(double arriba, int fila, double tamano, double alto, double alto_pie);
+// Where the foot of that row lies, cm.
+double pie_fila(double arriba, int fila, double tamano);
+// The note a full page ends with.
+inline const QString TextoContinua = QStringLiteral("Continúa en la siguiente página ....");
+
 // The text of a "Qr" footer item whose own text is empty: the installation setting
 // "DireccionQr" (empty: no code is drawn).
 QString direccion_qr_por_defecto();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 namespace tarnex::impresion {
@@ -86,6 +87,42 @@ double num(const ElementoFormato& e, Col c) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+// The room a label leaves an item from its place: to the label's right edge, or to its left
+// edge for a right-aligned one. Centimetres.
+double sitio_item(const Llamada& ll, const ElementoFormato& e) {
+    const FormatoFicha& f = ll.formato;
+    const double izquierda = ll.origen.izquierda - f.numero(QStringLiteral("Margen Etiqueta Izquierdo"));
+    const double derecha = izquierda + f.numero(QStringLiteral("Tamaño Etiqueta Ancho")) -
+                           f.numero(QStringLiteral("Margen Etiqueta Derecho"));
+    const double x = ll.origen.izquierda + num(e, Col::Horizontal);
+    return es_derecha(e) ? x - izquierda : derecha - x;
+}
+
+// A bar code drawn within its room: the item's own module, or a narrower one down to one pixel
+// of 96 dots per inch (0,26 mm, still wide for a scanner) when it does not fit; never cut.
+struct SimboloDibujado {
+    QImage imagen;
+    enum class Fallo { Ninguno, NoValido, NoCabe } fallo = Fallo::Ninguno;
+};
+
+SimboloDibujado dibuja_simbolo(const SimboloEtiqueta& s, double sitio_cm, int densidad = 1) {
+    SimboloDibujado r;
+    const QImage uno = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, 1, 1);
+    if (uno.isNull()) {
+        r.fallo = SimboloDibujado::Fallo::NoValido;
+        return r;
+    }
+    const int cabe = static_cast<int>(std::floor(sitio_cm / (uno.width() * CmPorPixel) + 1e-9));
+    const int modulo = std::min(s.modulo, cabe);
+    if (modulo < 1) {
+        r.fallo = SimboloDibujado::Fallo::NoCabe;
+        return r;
+    }
+    r.imagen = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, modulo * densidad, s.alto * densidad);
+    return r;
+}
+
+// --- Printer ---
 // --- Printer ---
 
 void imprime_simbolo(Lienzo& l, const QImage& img, bool derecha) {
@@ -134,9 +171,11 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
             return;
         }
         if (v.simbolo) {
-            const SimboloEtiqueta& s = *v.simbolo;
-            const QImage img = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, s.modulo, s.alto);
-            if (!img.isNull()) return imprime_simbolo(l, img, derecha);
+            // A code that cannot be drawn whole prints nothing (the user was told before the
+            // print), never the bar-code font's control characters.
+            const SimboloDibujado d = dibuja_simbolo(*v.simbolo, sitio_item(ll, e));
+            if (!d.imagen.isNull()) imprime_simbolo(l, d.imagen, derecha);
+            return;
         }
         if (v.largo) {
             const QStringList trozos = trozos_texto(v.texto, ll.limite);
@@ -218,9 +257,10 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
         // Drawn at three times the screen's density, shown at the symbol's size: sharp on any
         // screen and readable by a scanner held to it.
         const SimboloEtiqueta& s = *v.simbolo;
-        const QImage img = ClsCodigoBarras::GetPictureBarCode(s.tipo, s.datos, s.modulo * DensidadPng,
-                                                              s.alto * DensidadPng);
-        if (!img.isNull()) {
+        const QImage img = dibuja_simbolo(s, sitio_item(ll, e), DensidadPng).imagen;
+        // As on paper: a code that cannot be drawn whole leaves its place empty.
+        if (img.isNull()) return bloque(h, e, fuente, izquierda, arriba, QString());
+        {
             QByteArray png;
             QBuffer b(&png);
             b.open(QIODevice::WriteOnly);
@@ -294,6 +334,80 @@ bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int 
         }
     }
     return true;
+}
+
+namespace {
+
+// The record a label is of, as the message names it.
+QString nombre_registro(const QString& fichero) {
+    static const QHash<QString, QString> nombres = {
+        {QStringLiteral("Articulos"), QStringLiteral("del artículo")},
+        {QStringLiteral("Clientes"), QStringLiteral("del cliente")},
+        {QStringLiteral("Proveedores"), QStringLiteral("del proveedor")},
+        {QStringLiteral("Empleados"), QStringLiteral("del empleado")},
+        {QStringLiteral("Representantes"), QStringLiteral("del representante")},
+        {QStringLiteral("Familias"), QStringLiteral("de la familia")}};
+    return nombres.value(fichero, QStringLiteral("del registro"));
+}
+
+QString nombre_simbologia(Simbologia s) {
+    switch (s) {
+        case Simbologia::Code39: return QStringLiteral("Code 39");
+        case Simbologia::Ean13: return QStringLiteral("EAN-13");
+        case Simbologia::Code128: return QStringLiteral("Code 128");
+    }
+    return {};
+}
+
+}  // namespace
+
+QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba) {
+    QStringList r;
+    std::unique_ptr<Llamada> ll = prepara(formato, QString(), 1, 1, prueba, {}, {});
+    if (!ll) return r;
+    DatosEtiqueta& d = ll->datos;
+    const QStringList todas = prueba ? QStringList{QString()} : claves;
+    for (const QString& clave : todas) {
+        if (!prueba) {
+            d.clave = clave;
+            d.registro = d.definicion ? ll->cache.registro(d.definicion->Nombre, clave) : nullptr;
+        }
+        for (const ElementoFormato& e : ll->formato.elementos) {
+            const QString campo = e.texto(Col::Campo);
+            if (!es_campo_barras(campo)) continue;
+            try {
+                const double tamano = fuente_elemento(e, FuenteLienzo{}).tamano;
+                const ValorEtiqueta v = valor_campo_etiqueta(d, campo, tamano, MotorEtiqueta::Impresora);
+                if (!v.simbolo) continue;
+                const SimboloEtiqueta& s = *v.simbolo;
+                // The test pattern of an EAN-13 is no number: it stands for one.
+                if (prueba && s.tipo == Simbologia::Ean13) continue;
+                const SimboloDibujado dib = dibuja_simbolo(s, sitio_item(*ll, e));
+                const QString quien = prueba ? QStringLiteral("Un código de %1 caracteres").arg(s.datos.size())
+                                             : QStringLiteral("El código ") + nombre_registro(d.fichero) +
+                                                   QLatin1Char(' ') + clave;
+                if (dib.fallo == SimboloDibujado::Fallo::NoCabe)
+                    r << quien + QStringLiteral(" no cabe en la etiqueta como código de barras ") +
+                             nombre_simbologia(s.tipo) + QLatin1Char('.');
+                else if (dib.fallo == SimboloDibujado::Fallo::NoValido)
+                    r << quien + QStringLiteral(" no se puede representar en ") + nombre_simbologia(s.tipo) +
+                             (s.tipo == Simbologia::Ean13
+                                  ? QStringLiteral(" (hacen falta 12 cifras, o 13 con su dígito de control).")
+                                  : QStringLiteral("."));
+            } catch (const std::exception&) {
+                // An item that cannot be read prints nothing either; the others are still checked.
+            }
+        }
+    }
+    return r;
+}
+
+QString texto_avisos_barras(const QStringList& avisos) {
+    constexpr int Mostrados = 10;
+    QString t = avisos.mid(0, Mostrados).join(QLatin1Char('\n'));
+    if (avisos.size() > Mostrados)
+        t += QStringLiteral("\n... y %1 más.").arg(avisos.size() - Mostrados);
+    return t + QStringLiteral("\n\nEsas etiquetas saldrán sin código de barras.");
 }
 
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,

@@ -30,6 +30,15 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
                       bool prueba, int pagina, bool nuevo, const QString& clave_registro = {},
                       const QString& talla = {}, const QString& color = {});
 
+// What keeps the bar codes of labels of that format from printing whole and readable: one text
+// for each record and bar-code item that cannot be drawn within its label or cannot be made in its
+// symbology, naming the record ("El código del artículo TOR8 no se puede representar en EAN-13
+// (hacen falta 12 cifras, o 13 con su dígito
+// de control)."). With `prueba`, for the format's test pattern (the designer).
+QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba = false);
+// The message that tells them: the first ten, how many more, and what the labels will lack.
+QString texto_avisos_barras(const QStringList& avisos);
+
 // The sheet's file name: after the format in a test ("formato_etiqueta3.htm"), else after the
 // table and the key of the sheet's first label ("cliente27.htm").
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,

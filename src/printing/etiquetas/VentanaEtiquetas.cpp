@@ -322,6 +322,7 @@ void VentanaEtiquetas::imprimir() {
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
     if (!puede_imprimir()) return;
+    if (!codigos_imprimibles(*formato, true)) return;
     if (!dialogo_impresora(0)) return;
     const Ocupada ocupada(ocupada_);
     const auto [por_fila, por_columna] = cuentas(*formato);
@@ -404,11 +405,27 @@ void VentanaEtiquetas::imprimir() {
     }
 }
 
+bool VentanaEtiquetas::codigos_imprimibles(qint32 formato, bool pregunta) {
+    QStringList claves;
+    for (const Trabajo& t : trabajos())
+        if (t.veces > 0 && !claves.contains(t.clave)) claves << t.clave;
+    const QStringList avisos = avisos_codigos_barras(formato, claves);
+    if (avisos.isEmpty()) return true;
+    const QString texto = texto_avisos_barras(avisos);
+    if (!pregunta) {
+        MsgBox(texto, Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return true;
+    }
+    return MsgBox(texto + QStringLiteral("\n\n¿Desea imprimirlas de todos modos?"), Botones::SiNo,
+                  Icono::Pregunta, windowTitle()) == Respuesta::Si;
+}
+
 void VentanaEtiquetas::vista_previa() {
     if (ocupada_) return;
     const auto formato = formato_elegido();
     if (!formato || modelo()->filas().empty()) return;
     if (!puede_imprimir()) return;
+    codigos_imprimibles(*formato, false);
     const Ocupada ocupada(ocupada_);
     const auto [por_fila, por_columna] = cuentas(*formato);
     formatos::PosicionEtiqueta p{1, a_largo(bdFila->text()), a_largo(bdColumna->text())};

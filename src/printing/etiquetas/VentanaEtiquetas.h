@@ -92,6 +92,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
     void muestra_fila_rango(int fila, bool visible);
+    // Tells the bar codes of the checked records that cannot print whole and readable; before a
+    // print (`pregunta`) asks whether to print the labels without them. True to go on.
+    bool codigos_imprimibles(qint32 formato, bool pregunta);
 
     QString codigo_;   // CodigoRegistro
     bool ocupada_ = false;

@@ -85,7 +85,9 @@ void PaginaFicha::elemento(QStringList& lineas, const ElementoFormato& e) {
     }
     const bool derecha = formatos::alineado_derecha(e.texto(Col::Alineacion));
     const auto izquierda = [&](const QString& texto) {
-        return derecha && !texto.isEmpty() ? x - 1.1 * medida_(texto) : x;
+        if (!derecha || texto.isEmpty()) return x;
+        // As on paper: the text ends at its place, measured in the item's own font.
+        return x - (medida_ ? medida_(texto) : ancho_en_fuente(texto, fuente_elemento(e, FuenteLienzo{})));
     };
     ValorCampo v;
     if (campo == formatos::TextoFijo)

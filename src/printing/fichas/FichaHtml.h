@@ -17,11 +17,11 @@ namespace tarnex::impresion {
 // not be written (nothing is written then).
 // Right-aligned texts are measured as on paper.
 bool ficha_html(qint32 formato, qint32 codigo_inicial, bool prueba, qint32 pagina, qint32 codigo,
-                const MedidaTexto& medida = ancho_medida_ficha);
+                const MedidaTexto& medida = {});
 // The same for articles, keyed by their reference; an empty `codigo` stands for `codigo_inicial`.
 bool ficha_articulo_html(qint32 formato, const QString& codigo_inicial, bool prueba,
                          qint32 pagina, const QString& codigo,
-                         const MedidaTexto& medida = ancho_medida_ficha);
+                         const MedidaTexto& medida = {});
 
 // The full path of the file that a run of that table named after that code writes, and of the
 // designer's preview of a format.

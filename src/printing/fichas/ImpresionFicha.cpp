@@ -53,8 +53,10 @@ private:
     void forma(const ElementoFormato& e, const QString& campo);
     // Prints a memo line by line at the item's place, each line aligned by itself.
     void texto_partido(const ElementoFormato& e, const QString& texto);
+    // A right-aligned text ends at its place, measured in its own font as «Crear PDF» measures it.
     void alinea(const ElementoFormato& e, const QString& texto) {
-        if (formatos::alineado_derecha(e.texto(Col::Alineacion))) lz.CurrentX -= 1.1 * medida(texto);
+        if (!formatos::alineado_derecha(e.texto(Col::Alineacion)) || texto.isEmpty()) return;
+        lz.CurrentX -= medida ? medida(texto) : lz.ancho_texto(texto);
     }
 
     Lienzo& lz;
@@ -187,11 +189,6 @@ ResultadoImpresion imprime(Lienzo& lienzo, qint32 formato, const QVariant& clave
 }
 
 }  // namespace
-
-double ancho_medida_ficha(const QString& texto) {
-    static const FuenteLienzo fuente{QStringLiteral("Liberation Sans"), 8.25};
-    return ancho_en_fuente(texto, fuente);
-}
 
 ResultadoImpresion imprime_ficha(Lienzo& lienzo, qint32 formato, qint32 codigo, bool prueba,
                                  const MedidaTexto& medida) {

@@ -13,22 +13,20 @@
 
 namespace tarnex::impresion {
 
-// Width of a text for right alignment, centimetres.
+// Width of a text for right alignment, centimetres; empty: the page's own measure in the item's
+// font, as the PDF of the card measures it, so that paper and export agree.
 using MedidaTexto = std::function<double(const QString&)>;
-// The measure right alignment uses: a fixed regular 8.25-point "Liberation Sans", whatever the
-// item's own font, so that paper and preview place a right-aligned text alike.
-double ancho_medida_ficha(const QString& texto);
 
 // Prints the record `codigo` of the format's table with the card format `formato`, as one job
 // (ended here). A missing format prints nothing and shows nothing; with no printer installed
 // the no-printer notice is shown once and nothing is drawn. A key that no record has still
 // prints the card, its record fields empty.
 ResultadoImpresion imprime_ficha(Lienzo& lienzo, qint32 formato, qint32 codigo, bool prueba,
-                                 const MedidaTexto& medida = ancho_medida_ficha);
+                                 const MedidaTexto& medida = {});
 // The same for a record keyed by text (an article's reference).
 ResultadoImpresion imprime_ficha_articulo(Lienzo& lienzo, qint32 formato,
                                           const QString& referencia, bool prueba,
-                                          const MedidaTexto& medida = ancho_medida_ficha);
+                                          const MedidaTexto& medida = {});
 
 // The same on the program's current printer (the one the user chose).
 ResultadoImpresion imprime_ficha(qint32 formato, qint32 codigo, bool prueba);

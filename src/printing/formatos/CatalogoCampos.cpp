@@ -136,6 +136,7 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
                 r << CamposCliente()
                   << lista({"Importe Comision", "Nombre Obra", "Observaciones Obra",
                             "Nombre Representante", "Nombre Forma de Pago", "Numero Pagina"});
+            if (es({"Facturas Rectificativas de Venta"})) r << FacturaRectificada;
             else if (compra)
                 r << CamposProveedor()
                   << lista({"Nombre Obra", "Nombre Forma de Pago", "Numero Pagina"});

@@ -57,6 +57,8 @@ inline const QString Qr = QStringLiteral("Qr");
 inline const QString QrTbai = QStringLiteral("Qr Tbai");
 // The mark of the currency a document or a receipt is in ("€", "pts."), beside its amounts.
 inline const QString SimboloMoneda = QStringLiteral("Simbolo Moneda");
+// The invoice a sales rectifying invoice rectifies, by the series and number it was issued with.
+inline const QString FacturaRectificada = QStringLiteral("Factura Rectificada");
 
 // An item is right-aligned only when its `Alineacion` is exactly "Derecha".
 bool alineado_derecha(const QString& alineacion);

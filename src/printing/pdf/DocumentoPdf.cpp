@@ -36,7 +36,6 @@ using formatos::Col;
 using formatos::ElementoFormato;
 
 const QString Descripcion = QStringLiteral("Descripcion");
-const QString Continua = QStringLiteral("Continua en la siguiente pagina ....");
 // Pictures are measured at the screen's usual resolution.
 constexpr double PuntosPorPulgada = 96;
 
@@ -145,7 +144,7 @@ private:
     void linea(const Fila& l, bool primera);
     void items_linea(const LineaImpresa& li, bool de_albaran);
     void componentes(const Fila& l, bool de_albaran);
-    bool salto(bool antes, double limite, double nota_y, const ElementoFormato* e);
+    bool salto(const ElementoFormato* e);
     void nueva_pagina(double nota_y);
     void albaran(const Fila& l);
     void pie();
@@ -269,7 +268,7 @@ void MotorPdf::cabecera() {
 
 void MotorPdf::nueva_pagina(double nota_y) {
     pdf.MoveTo((ancho_ - 8) * 10, nota_y * 10);
-    pdf.DrawCell(1, 1, Continua, 0, 0, AlineaIzquierda, 0);
+    pdf.DrawCell(1, 1, TextoContinua, 0, 0, AlineaIzquierda, 0);
     ++ctx->pagina;
     ctx->fila = 1;
     fondo_ = 0;
@@ -277,24 +276,22 @@ void MotorPdf::nueva_pagina(double nota_y) {
     cabecera();
 }
 
-bool MotorPdf::salto(bool, double limite, double nota_y, const ElementoFormato* e) {
+// After a line, by the paper's own rule: the same lines on the same pages.
+bool MotorPdf::salto(const ElementoFormato* e) {
     if (!e) return false;
-    const double y = alto_cabecera_ + e->numero(Col::Vertical) +
-                     (ctx->fila - 1) * alto_fila(e->numero(Col::Tamano));
-    if (!(y > limite)) return false;
-    nueva_pagina(nota_y);
+    const double tamano = e->numero(Col::Tamano);
+    if (!pagina_llena(alto_cabecera_, ctx->fila, tamano, alto_, alto_pie_)) return false;
+    nueva_pagina(pie_fila(alto_cabecera_, ctx->fila, tamano) + 1);
     return true;
 }
 
-void MotorPdf::linea(const Fila& l, bool primera) {
+void MotorPdf::linea(const Fila& l, bool) {
     ContextoDocumento& c = *ctx;
     c.linea_total_partida = false;
     if (es_linea_albaran(l.valor(QStringLiteral("Articulo")))) {
         albaran(l);
         return;
     }
-    const double limite = alto_ - alto_pie_ajuste_;
-    salto(true, limite, limite + 1, primera ? primero() : ultimo());
     const Fila* cab = c.cabecera ? &*c.cabecera : nullptr;
     c.sin_residuo = c.tabla.contains(QStringLiteral("Compra")) ||
                     c.tabla.contains(QStringLiteral("Proveedores")) ||
@@ -303,7 +300,7 @@ void MotorPdf::linea(const Fila& l, bool primera) {
     c.fila += extra_;
     extra_ = 0;
     componentes(l, false);
-    if (!salto(false, limite, alto_ - 3.5 + 1, ultimo())) c.fila += 1 + mas_alto_;
+    if (!salto(ultimo())) c.fila += 1 + mas_alto_;
 }
 
 void MotorPdf::items_linea(const LineaImpresa& li, bool de_albaran) {
@@ -453,7 +450,7 @@ void MotorPdf::albaran(const Fila& l) {
                 // An item that cannot be drawn is left out; the line goes on.
             }
         }
-        c.fila += 1;
+        if (!salto(ultimo())) c.fila += 1;
         return;
     }
 
@@ -468,17 +465,16 @@ void MotorPdf::albaran(const Fila& l) {
             viste(e, x, y, false, false);
             pdf.DrawCell(1, 1, titulo, 0, 0, alineacion_de(e), 0);
             anota_fondo(y, e);
-            c.fila += 1;
+            if (!salto(ultimo())) c.fila += 1;
             break;
         }
     }
     for (const Fila& ln : lineas) {
         c.linea_total_partida = false;
-        salto(true, alto_ - alto_pie_ajuste_, alto_ - 3.5 + 1, ultimo());
         c.sin_residuo = !venta;
         items_linea(LineaImpresa{ln, cab, venta ? nullptr : cab, true}, true);
         componentes(ln, true);
-        if (!salto(false, alto_ - alto_pie_, alto_ - alto_pie_ + 1, ultimo())) c.fila += 1;
+        if (!salto(ultimo())) c.fila += 1;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/text/Formato.h"
+#include "printing/formatos/FormatosDocumentos.h"
 #include "printing/valores/RutinasImpresion.h"
 
 namespace tarnex::impresion {
@@ -28,6 +29,22 @@ std::optional<TextoCampo> campo_documento(ContextoDocumento& ctx, const QString&
             if (!ctx.cab(QStringLiteral("Emitida")).toBool()) return TextoCampo{"Borrador"};
         }
         return TextoCampo{numero_impreso(ctx.cab(QStringLiteral("Numero")).toLongLong())};
+    }
+    if (campo == formatos::FacturaRectificada) {
+        if (prueba) return TextoCampo{"99/99999"};
+        if (!ctx.encontrado() || ctx.fichero != documentos::RectificativasVenta) return TextoCampo{};
+        // The client holds the invoice as it was issued; the record number is the program's own.
+        const QVariant original = ctx.cab(QStringLiteral("facOriginal"));
+        if (original.isNull() || original.toLongLong() == 0) return TextoCampo{};
+        const Fila* f = ctx.cache.registro(QStringLiteral("Cabecera ") + documentos::FacturasVenta,
+                                           original.toLongLong());
+        if (f) {
+            const QVariant ne = f->valor(QStringLiteral("NumeroE"));
+            if (!ne.isNull() && ne.toLongLong() != 0)
+                return TextoCampo{formatea(f->valor(QStringLiteral("SerieE"))) + QStringLiteral(" - ") +
+                                  formatea(ne)};
+        }
+        return TextoCampo{numero_impreso(original.toLongLong())};
     }
     if (campo == QStringLiteral("Importe Comision")) {
         if (prueba) return TextoCampo{"99,99"};

@@ -1,5 +1,6 @@
 #include "printing/valores/CamposLinea.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 
@@ -111,7 +112,10 @@ std::optional<QString> importe(ContextoDocumento& ctx, const LineaImpresa& l, co
                                         "Precio Residuo", "Descuento", "Importe", "Importe con IVA"};
     if (!nombres.contains(campo)) return std::nullopt;
 
-    const double cantidad = num(f, QStringLiteral("Cantidad"));
+    // A sales rectifying invoice states its lines with the sign of its receipts: the quantity
+    // taken back, and its amounts with it.
+    const double signo = ctx.fichero == documentos::RectificativasVenta ? -1 : 1;
+    const double cantidad = signo * num(f, QStringLiteral("Cantidad"));
     const double precio = num(f, QStringLiteral("Precio"));
     const double residuo = num(f, QStringLiteral("pResiduos"));
     // A row that needs the currency prints nothing without a currency header.

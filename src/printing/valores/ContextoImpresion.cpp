@@ -176,13 +176,38 @@ QString CacheImpresion::total(qint32 numero, const QString& tipo, const QString&
     return it->second;
 }
 
+namespace {
+
+// A sales rectifying invoice keeps the amounts of the lines it rectifies, and its receipts
+// go negative: its paper states the correction, every figure with the receipts' sign.
+TotalesDocumento con_signo_rectificativa(TotalesDocumento t) {
+    for (double* v : {&t.SumaBruto, &t.DtosLineales, &t.ImporteDtoPP, &t.SumaNeto, &t.BaseImponible,
+                      &t.ImporteGastos, &t.ImportePortes, &t.Total, &t.ImporteComision, &t.ImporteIVA,
+                      &t.ImporteRE, &t.SumaTrabajos, &t.SumaMateriales})
+        *v = *v == 0 ? 0.0 : -*v;
+    for (int i = 0; i < 6; ++i)
+        for (double* v : {&t.CuotasIVA[i], &t.BasesIVA[i], &t.CuotasRE[i], &t.BasesRE[i]})
+            *v = *v == 0 ? 0.0 : -*v;
+    for (Importe* v : {&t.bruto, &t.dtos_lineales, &t.dto_pp, &t.neto, &t.trabajos, &t.materiales,
+                       &t.gastos, &t.portes, &t.base_imponible, &t.no_sujeto, &t.iva, &t.re,
+                       &t.retencion, &t.canon, &t.imponible, &t.total, &t.comision})
+        *v = -*v;
+    for (TramoImpuesto& r : t.tramos)
+        for (Importe* v : {&r.base, &r.base_impresa, &r.cuota_iva, &r.base_re, &r.cuota_re}) *v = -*v;
+    return t;
+}
+
+}  // namespace
+
 const TotalesDocumento* CacheImpresion::totales(qint32 numero, const QString& tipo) {
     const QString k = QStringLiteral("%1|%2").arg(numero).arg(tipo);
     auto it = desgloses_.find(k);
     if (it == desgloses_.end()) {
         // A run checks its documents' totals before it starts (`fallo_totales`): a breakdown that
         // still cannot be worked out is an error of the run, never empty rates on the paper.
-        auto t = std::make_shared<const TotalesDocumento>(calcula_totales_documento(numero, tipo));
+        TotalesDocumento calculado = calcula_totales_documento(numero, tipo);
+        if (tipo == documentos::RectificativasVenta) calculado = con_signo_rectificativa(calculado);
+        auto t = std::make_shared<const TotalesDocumento>(std::move(calculado));
         it = desgloses_.emplace(k, std::move(t)).first;
     }
     return it->second.get();

@@ -124,7 +124,7 @@ TEST_F(CamposEtiqueta, LosSimbolosSeLeenEnLaHojaYEnLaImpresora) {
     impresion::etiqueta_html(1, "ab-12", 1, 2, false, 1, false, "4006381333931");
     const QStringList l = lineas("tmp/articuloab-12.htm");
     const auto s = simbolos(l);
-    // The EAN-13 of "ab-12" cannot be: its text stands in the item's font.
+    // The EAN-13 of "ab-12" cannot be: its place stays empty, as on paper.
     ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].cara, "3 of 9 Barcode");
     EXPECT_EQ(s[0].alt, "*AB-12*");
@@ -134,7 +134,7 @@ TEST_F(CamposEtiqueta, LosSimbolosSeLeenEnLaHojaYEnLaImpresora) {
     EXPECT_EQ(s[2].cara, "Code 128C HR Tall");
     EXPECT_EQ(s[2].leido, "CODE-128:ab-12");
     EXPECT_GT(s[2].alto, s[1].alto);
-    EXPECT_TRUE(l.contains("ab-12</div></font>"));
+    EXPECT_FALSE(l.join("\n").contains("ab-12</div></font>"));
     EXPECT_EQ(s[5].leido, "CODE-128:4006381333931");
     EXPECT_EQ(s[6].cara, "EAN-13");
     EXPECT_EQ(s[6].alt, "4006381333931");
@@ -147,10 +147,16 @@ TEST_F(CamposEtiqueta, LosSimbolosSeLeenEnLaHojaYEnLaImpresora) {
         ASSERT_EQ(t.tipo, Trazo::Tipo::Imagen);
         EXPECT_DOUBLE_EQ(t.x, 0.8);
     }
+    // The test pattern is a 25-character code: none of its three symbols fits the 7 cm label, and
+    // the EAN-13 stand-in is no number. Nothing is cut or printed as text; the designer is told.
     LienzoGrabacion prueba;
     ASSERT_TRUE(impresion::imprime_etiqueta(prueba, 1, "", 1, 1, true));
-    EXPECT_EQ(prueba.textos(), QStringList{QString(25, 'X') + "0"});
-    EXPECT_EQ(prueba.trazos.size(), 4u);
+    EXPECT_TRUE(prueba.textos().isEmpty()) << prueba.textos().join("|").toStdString();
+    EXPECT_TRUE(prueba.trazos.empty());
+    EXPECT_EQ(impresion::avisos_codigos_barras(1, {}, true),
+              QStringList({"Un código de 25 caracteres no cabe en la etiqueta como código de barras Code 39.",
+                           "Un código de 25 caracteres no cabe en la etiqueta como código de barras Code 128.",
+                           "Un código de 25 caracteres no cabe en la etiqueta como código de barras Code 128."}));
 }
 
 TEST_F(CamposEtiqueta, LaImagenDelRegistroSeDibujaDentroDeSuEtiqueta) {

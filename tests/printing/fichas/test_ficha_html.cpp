@@ -3,6 +3,7 @@
 
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "printing/cabecera/CabeceraDocumento.h"
 #include "printing/fichas/FichaHtml.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ TEST_F(FichaHtml, LinesAndBoxesInTheItemsColour) {
     EXPECT_TRUE(b[0].apertura.contains("LEFT: 2 cm; POSITION: absolute; TOP: 5 cm"));
 }
 
-TEST_F(FichaHtml, RightAlignedTextsAreMeasuredInTheCardsFont) {
+TEST_F(FichaHtml, RightAlignedTextsEndAtTheirPlaceMeasuredInTheirOwnFont) {
     const auto medida = [](const QString& t) { return t == "Valor" ? 2.0 : 99.0; };
     formato_ficha(1, "Clientes");
     item_ficha(1, 1, "Texto Fijo", 15, 1, {{"Texto", "Valor"}, {"Alineacion", "Derecha"}});
@@ -191,9 +192,21 @@ TEST_F(FichaHtml, RightAlignedTextsAreMeasuredInTheCardsFont) {
     EXPECT_TRUE(ficha_html(1, 12, false, 1, 0, medida));
     const auto b = bloques(lineas("cliente12.htm"));
     ASSERT_EQ(b.size(), 3u);
-    EXPECT_NEAR(b[0].izquierda, 12.8, 1e-9);
+    EXPECT_NEAR(b[0].izquierda, 13, 1e-9);
     EXPECT_EQ(b[1].izquierda, 15);
     EXPECT_EQ(b[2].izquierda, 15);
+
+    // The card's own measure: a large bold heading moves left by its own width, as on paper.
+    bd->Execute("DELETE FROM [Campos Impresion Ficheros]");
+    item_ficha(1, 1, "Texto Fijo", 19, 1, {{"Texto", "FICHA DE CLIENTE"}, {"Alineacion", "Derecha"},
+                                          {"Tamaño", 18}, {"Negrita", true}});
+    item_ficha(1, 2, "Texto Fijo", 19, 2, {{"Texto", "FICHA DE CLIENTE"}, {"Alineacion", "Derecha"}});
+    EXPECT_TRUE(ficha_html(1, 13, false, 1, 0));
+    const auto c = bloques(lineas("cliente13.htm"));
+    ASSERT_EQ(c.size(), 2u);
+    const double grande = 19 - c[0].izquierda, normal = 19 - c[1].izquierda;
+    EXPECT_NEAR(grande, impresion::ancho_en_fuente("FICHA DE CLIENTE", {"Arial", 18, true}), 1e-3);
+    EXPECT_GT(grande, 1.5 * normal);
 }
 
 TEST_F(FichaHtml, FormatPicturesAreRealImageFilesOnly) {

@@ -179,19 +179,28 @@ TEST_F(ImpresionFicha, ArticleCardsSeekTheReferenceAndDrawTheRecordsPicture) {
     }
 }
 
-TEST_F(ImpresionFicha, RightAlignmentMeasuresInTheFixedFontOnly) {
+TEST_F(ImpresionFicha, RightAlignmentEndsTheTextAtItsPlaceMeasuredInItsOwnFont) {
     formato_ficha(1, "Obras");
     item_ficha(1, 1, "Texto Fijo", 15, 1,
-               {{"Texto", "Total"}, {"Alineacion", "Derecha"}, {"Tamaño", 20}});
-    item_ficha(1, 2, "Texto Fijo", 15, 2, {{"Texto", "Total"}, {"Alineacion", "derecha"}});
+               {{"Texto", "Total"}, {"Alineacion", "Derecha"}, {"Tamaño", 20}, {"Negrita", true}});
+    item_ficha(1, 2, "Texto Fijo", 15, 2, {{"Texto", "Total"}, {"Alineacion", "Derecha"}, {"Tamaño", 10}});
+    item_ficha(1, 3, "Texto Fijo", 15, 3, {{"Texto", "Total"}, {"Alineacion", "derecha"}});
+    // A hundredth of a centimetre a character and a point, twice that in bold.
     LienzoGrabacion l;
-    ASSERT_TRUE(imprime(l, 1, 1, false, [](const QString&) { return 0.8; }).impreso());
+    l.fija_medidas([](const QString& t, const impresion::FuenteLienzo& f) {
+        return t.size() * f.tamano * (f.negrita ? 0.02 : 0.01);
+    }, [](const impresion::FuenteLienzo&) { return 0.5; });
+    ASSERT_TRUE(impresion::imprime_ficha(l, 1, 1, false).impreso());
     const auto t = textos(l);
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_NEAR(t[0]->x, 14.12, Tol);
-    EXPECT_NEAR(t[1]->x, 15, Tol);
-    // The measure the program uses is the same for every item font.
-    EXPECT_GT(impresion::ancho_medida_ficha("Total"), 0);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(t[0]->x, 13, Tol);
+    EXPECT_NEAR(t[1]->x, 14.5, Tol);
+    EXPECT_NEAR(t[2]->x, 15, Tol);
+    // A measure handed in is used as it is.
+    LienzoGrabacion dada;
+    ASSERT_TRUE(imprime(dada, 1, 1, false, [](const QString&) { return 0.8; }).impreso());
+    ASSERT_EQ(textos(dada).size(), 3u);
+    EXPECT_NEAR(textos(dada)[0]->x, 14.2, Tol);
 }
 
 TEST_F(ImpresionFicha, MemoValuesWrapAtBlanksOneLinePitchApart) {
@@ -224,7 +233,7 @@ TEST_F(ImpresionFicha, MemoValuesWrapAtBlanksOneLinePitchApart) {
             EXPECT_EQ(t[i]->texto, c.lineas[static_cast<int>(i)]);
             EXPECT_NEAR(t[i]->y, c.y[i], 1e-4);
             // Each line is aligned by itself.
-            EXPECT_NEAR(t[i]->x, c.derecha ? 6 - 1.1 * 0.1 * t[i]->texto.size() : 6, Tol);
+            EXPECT_NEAR(t[i]->x, c.derecha ? 6 - 0.1 * t[i]->texto.size() : 6, Tol);
         }
     }
     // In a test print the placeholder is one line.

@@ -144,24 +144,26 @@ TEST_F(BandaDetalle, FirstPageOnlyHeaderPutsLaterPagesAtOneCentimetre) {
     EXPECT_NEAR(reglas[0], 1.4938, 1e-4);
 }
 
-TEST_F(BandaDetalle, PageBreaksOnceALinePassesTheFooterTop) {
+TEST_F(BandaDetalle, PageBreaksOnceALinesRowPassesTheFooterTop) {
     factura(2400001, {{1, 1}, {1, 1}, {1, 1}});
     auto f = formato_de(1, "Facturas de Venta");
+    // The footer's top at 10,7 cm: row 1 ends at 10,4938, row 2 at 10,9877.
+    f.fila["Alto Pie"] = 19.0;
     pon(f, Banda::Cabecera, item("Numero Pagina", 15, 2));
     pon(f, Banda::Detalle, item("Descripcion", 1));
     guarda(f);
     LienzoGrabacion l;
-    // Every printed line ends where this height puts it: 21.4062 after slot 1, 21.9 after slot 2.
+    // Whatever height the printer's font gives a line: the rows' own measure decides, as in the PDF.
     l.fija_medidas([](const QString& t, const impresion::FuenteLienzo&) { return t.size() * 0.2; },
-                   [](const impresion::FuenteLienzo&) { return 11.4062; });
+                   [](const impresion::FuenteLienzo&) { return 3.0; });
     ASSERT_TRUE(impresion::imprime_documento_formato(l, 1, 2400001, false).impreso());
-    const auto v = textos(l);
     const auto aviso = l.busca("Continúa en la siguiente página ....");
     ASSERT_TRUE(aviso);
     EXPECT_EQ(aviso->pagina, 1);
     EXPECT_NEAR(aviso->x, 20 - 8, Tol);
-    EXPECT_NEAR(aviso->y, 22.9, 1e-4);
+    EXPECT_NEAR(aviso->y, 11.9877, 1e-4);
     EXPECT_NEAR(l.busca("Linea 2")->y, 10.4938, 1e-4);
+    EXPECT_EQ(l.busca("Linea 2")->pagina, 1);
     EXPECT_EQ(l.busca("Linea 3")->pagina, 2);
     EXPECT_NEAR(l.busca("Linea 3")->y, 10, Tol);
     const auto numeros = l.todos("2");
@@ -169,14 +171,16 @@ TEST_F(BandaDetalle, PageBreaksOnceALinePassesTheFooterTop) {
     EXPECT_EQ(numeros[0]->pagina, 2);
     EXPECT_EQ(estado().PaginaActual, 2);
 
-    // With no footer height the page still ends at its own bottom.
+    // With no footer height the page still ends at its own bottom: from 18 cm a row of 250
+    // points ends at 30,35 cm.
     auto g = formato_de(2, "Facturas de Venta");
     g.fila["Alto Pie"] = QVariant();
-    pon(g, Banda::Detalle, item("Descripcion", 1));
+    g.fila["Alto Cabecera"] = 18.0;
+    pon(g, Banda::Detalle, item("Descripcion", 1, 0, 250));
     guarda(g);
     LienzoGrabacion m;
-    m.fija_medidas({}, [](const impresion::FuenteLienzo&) { return 20.0; });
     ASSERT_TRUE(impresion::imprime_documento_formato(m, 2, 2400001, false).impreso());
+    EXPECT_EQ(m.busca("Linea 1")->pagina, 1);
     EXPECT_EQ(m.busca("Linea 2")->pagina, 2);
 }
 

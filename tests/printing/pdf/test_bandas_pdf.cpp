@@ -12,7 +12,8 @@ namespace {
 using formatos::Banda;
 using Tipo = OperacionPdf::Tipo;
 
-const QString Continua = "Continua en la siguiente pagina ....";
+// The paper's own note, accents and all.
+const QString Continua = "Continúa en la siguiente página ....";
 
 class BandasPdf : public PruebaPdf {
 protected:
@@ -35,18 +36,20 @@ protected:
     }
 };
 
-TEST_F(BandasPdf, RowsBreakBeforeThePageLimit) {
+TEST_F(BandasPdf, RowsBreakOnceALinePassesTheFooterTopAsOnPaper) {
     largo(2400001, 40);
     PdfDocGrabacion pdf;
     const auto r = graba(pdf, 1, {2400001});
     ASSERT_TRUE(r.escrito());
     EXPECT_EQ(r.paginas, 2);
-    EXPECT_EQ(sitio(pdf, 34), std::make_pair(1, 34));
-    EXPECT_EQ(sitio(pdf, 35), std::make_pair(2, 1));
+    // Row 36 ends at 27,78 cm, past the footer's top at 29,7 - 2.
+    EXPECT_EQ(sitio(pdf, 35), std::make_pair(1, 35));
+    EXPECT_EQ(sitio(pdf, 36), std::make_pair(1, 36));
+    EXPECT_EQ(sitio(pdf, 37), std::make_pair(2, 1));
     const auto notas = pdf.todos(Continua);
     ASSERT_EQ(notas.size(), 1u);
     EXPECT_NEAR(notas[0]->x, 130, TolMm);
-    EXPECT_NEAR(notas[0]->y, 277, TolMm);
+    EXPECT_NEAR(notas[0]->y, 287.778, 1e-2);
     EXPECT_EQ(notas[0]->pagina, 1);
     // Page numbers in the header, the footer once on the last page.
     EXPECT_EQ(pdf.busca("1")->pagina, 1);
@@ -54,15 +57,15 @@ TEST_F(BandasPdf, RowsBreakBeforeThePageLimit) {
     ASSERT_EQ(pdf.todos("PIE").size(), 1u);
     EXPECT_EQ(pdf.busca("PIE")->pagina, 2);
 
+    // The format's footer decides, as on paper, not the setting.
     SaveSetting("Opciones", "ALTO_PIE", "2,5");
     PdfDocGrabacion otro;
     ASSERT_TRUE(graba(otro, 1, {2400001}).escrito());
-    EXPECT_EQ(sitio(otro, 35), std::make_pair(1, 35));
-    EXPECT_EQ(sitio(otro, 36), std::make_pair(2, 1));
-    EXPECT_NEAR(otro.busca(Continua)->y, 282, TolMm);
+    EXPECT_EQ(sitio(otro, 36), std::make_pair(1, 36));
+    EXPECT_EQ(sitio(otro, 37), std::make_pair(2, 1));
 }
 
-TEST_F(BandasPdf, BreakAfterAWrappedLineWritesTheNoteHigher) {
+TEST_F(BandasPdf, AWrappedLineTakesItsRowsBeforeTheBreak) {
     SaveSetting("Opciones", "ImprimirCaracteresArticulos", "10");
     factura(2400001, std::vector<std::pair<double, double>>(36, {1, 10}));
     bd->Execute("UPDATE [Lineas Facturas de Venta] SET [Descripcion] = 'uno dos tres' "
@@ -77,11 +80,12 @@ TEST_F(BandasPdf, BreakAfterAWrappedLineWritesTheNoteHigher) {
     const OperacionPdf* nota = pdf.busca(Continua);
     ASSERT_NE(nota, nullptr);
     EXPECT_NEAR(nota->x, 130, TolMm);
-    EXPECT_NEAR(nota->y, 272, TolMm);
-    // The wrapped piece stands on row 35 of page 1; line 35 starts page 2.
+    EXPECT_NEAR(nota->y, 287.778, 1e-2);
+    // Line 34 takes rows 34 and 35, line 35 row 36, the last of page 1; line 36 starts page 2.
     EXPECT_EQ(pdf.busca("tres")->pagina, 1);
-    EXPECT_EQ(pdf.busca("Linea 35")->pagina, 2);
-    EXPECT_NEAR(pdf.busca("Linea 35")->y, 100, TolMm);
+    EXPECT_EQ(pdf.busca("Linea 35")->pagina, 1);
+    EXPECT_EQ(pdf.busca("Linea 36")->pagina, 2);
+    EXPECT_NEAR(pdf.busca("Linea 36")->y, 100, TolMm);
 }
 
 TEST_F(BandasPdf, EveryDocumentRestartsItsPagesAndSubtotal) {
