@@ -18,6 +18,8 @@ class QByteArray;
 
 namespace tarnex {
 
+class BaseDatos;
+
 // "tmp/banco-" under the program folder: the start of the names of a delivery's lock and record.
 QString prefijo_ficheros_banco();
 
@@ -35,6 +37,11 @@ void entrega_fichero_banco(const QString& formato, const QString& destino,
 // Settles the deliveries of the open company that a run left half-way and that no live run holds,
 // and says what it did in one message (none when there was nothing). Gives how many it settled.
 int resuelve_ficheros_banco();
+
+// The same in the copy `copia` of the open company (the new year's company), without a word: the
+// marks of dead runs settle there as they settle in the open company; those of live runs stay in
+// the copy, whose own opening settles them once their run has ended. Gives how many it settled.
+int resuelve_ficheros_banco_copia(BaseDatos& copia);
 
 // For the tests: called on the thread of a delivery at each of its points: "temporal" (the
 // temporary written and the record made, not committed), "anotado" (committed, the temporary not
