@@ -14,6 +14,7 @@
 //
 // 1,000,000 articles by default; `--articulos=100000` for a smaller company.
 
+#include "app/ArranquePrograma.h"
 #include "comun/Alternadas.h"
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
@@ -296,6 +297,8 @@ int main(int argc, char** argv) {
     }
     int n = static_cast<int>(args.size());
     QApplication app(n, args.data());
+    // As the program starts: the figures are of the program as users run it.
+    tarnex::prepara_aplicacion();
     benchmark::Initialize(&n, args.data());
     registra();
     benchmark::RunSpecifiedBenchmarks();

@@ -237,6 +237,8 @@ set(FUENTES_core_widgets
 set(FUENTES_core_platform
     src/core/platform/CerrojosEjecucion.cpp
     src/core/platform/CerrojosEjecucion.h
+    src/core/platform/CadenasTbai.cpp
+    src/core/platform/CadenasTbai.h
     src/core/platform/Descargas.cpp
     src/core/platform/Descargas.h
     src/core/platform/ModBrowse.cpp

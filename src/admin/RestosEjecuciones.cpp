@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/CerrojosEjecucion.h"
 #include "treasury/remesas/EntregaFicheros.h"
+#include "users/GuardaEmpresa.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -154,7 +155,7 @@ int limpia_restos(const QString& prefijo) {
 int limpia_restos_ejecuciones() {
     int quitados = 0;
     for (const QString& p : {prefijo_reparacion(), prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(),
-                             prefijo_ficheros_banco()})
+                             prefijo_ficheros_banco(), prefijo_empresa_nueva()})
         quitados += limpia_restos(p);
     // Repairs used to compact into this one name, which then blocked every later repair.
     const QString antiguo = ruta_programa(QStringLiteral("REPARA.MDB"));
@@ -173,7 +174,8 @@ int limpia_restos_ejecuciones() {
 int limpia_restos_empresa() { return resuelve_ficheros_banco(); }
 
 bool es_resto_ejecucion(const QString& nombre_en_tmp) {
-    for (const QString& p : {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(), prefijo_ficheros_banco()})
+    for (const QString& p :
+         {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(), prefijo_ficheros_banco(), prefijo_empresa_nueva()})
         if (nombre_en_tmp.startsWith(QFileInfo(p).fileName(), Qt::CaseInsensitive)) return true;
     return false;
 }

@@ -8,6 +8,9 @@
 #include "admin/escritorio/frmUtiSMS.h"
 #include "core/widgets/RegistroVentanas.h"
 
+#include "admin/RestosEjecuciones.h"
+#include "core/services/AperturaEmpresa.h"
+
 namespace tarnex {
 
 void registra_ventanas_admin() {
@@ -17,6 +20,7 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmGestorDatos"), [] { return new frmGestorDatos; });
     registra_ventana(QStringLiteral("frmCopiaSeguridad"), [] { return new frmCopiaSeguridad; });
     registra_ventana(QStringLiteral("frmVerMDB"), [] { return new frmVerMDB; });
+    servicio_restos_empresa.instala([] { limpia_restos_empresa(); });
 }
 
 }  // namespace tarnex

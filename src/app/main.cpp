@@ -1,11 +1,7 @@
-#include "app/IdentidadEscritorio.h"
+#include "app/ArranquePrograma.h"
 #include "app/RegistroPrograma.h"
-#include "core/base/EstadoPrograma.h"
 #include "core/base/MemoriaProceso.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/startup/Main.h"
-#include "core/widgets/MensajesQt.h"
-#include "core/widgets/TraduccionesQt.h"
 
 #include <QApplication>
 
@@ -21,12 +17,8 @@ int main(int argc, char* argv[]) {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    QApplication::setApplicationName(tarnex::titulo_programa());
+    tarnex::prepara_aplicacion();
     QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
-    tarnex::instala_identidad_escritorio();
-    tarnex::carga_traducciones_qt();
-    tarnex::instala_interfaz_escritorio();
     tarnex::registra_programa();
     if (!tarnex::Main()) return 1;
     return app.exec();

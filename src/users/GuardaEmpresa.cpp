@@ -7,17 +7,24 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/platform/CerrojosEjecucion.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/AperturaEmpresa.h"
+#include "core/platform/CadenasTbai.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace tarnex {
@@ -103,6 +110,61 @@ QStringList tipos_vaciados_en_copia() {
             QStringLiteral("Presupuestos de Venta")};
 }
 
+std::function<void(const QString&)>& gancho_copia() {
+    static std::function<void(const QString&)> g;
+    return g;
+}
+
+void punto(const char* nombre) {
+    if (gancho_copia()) gancho_copia()(QString::fromLatin1(nombre));
+}
+
+// The copy's run: its lock under "tmp" while it lives and the record of its temporary, named as
+// the clean-up of dead runs at the next start reads them ("nueva-<id>.lock", "nueva-<id>.fuera",
+// the temporary "<destination>.<id>.tmp" with whatever the database writes beside it).
+class EjecucionCopia {
+public:
+    EjecucionCopia() : id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
+        const QString prefijo = prefijo_empresa_nueva();
+        QDir().mkpath(QFileInfo(prefijo).absolutePath());
+        cerrojo_ = std::make_unique<QLockFile>(prefijo + id_ + QStringLiteral(".lock"));
+        sin_caducidad(*cerrojo_);
+        if (!cerrojo_->tryLock(0)) no_escrito(prefijo + id_ + QStringLiteral(".lock"));
+        registro_ = prefijo + id_ + QStringLiteral(".fuera");
+    }
+    ~EjecucionCopia() {
+        QFile::remove(registro_);
+        cerrojo_->unlock();
+    }
+    EjecucionCopia(const EjecucionCopia&) = delete;
+    EjecucionCopia& operator=(const EjecucionCopia&) = delete;
+
+    // Recorded before it is given: once the run is dead the clean-up finds it.
+    QString temporal(const QString& destino) const {
+        const QString t = QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
+        QFile r(registro_);
+        if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
+            !r.flush())
+            no_escrito(registro_);
+        return t;
+    }
+
+private:
+    [[noreturn]] static void no_escrito(const QString& ruta) {
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + ruta);
+    }
+    QString id_, registro_;
+    std::unique_ptr<QLockFile> cerrojo_;
+};
+
+// Removes the temporary and what the database wrote beside it under longer names.
+void quita_temporal(const QString& temporal) {
+    const QFileInfo fi(temporal);
+    const QDir dir = fi.absoluteDir();
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (n.startsWith(fi.fileName())) QFile::remove(dir.filePath(n));
+}
+
 const QStringList& tipos_albaranes() {
     static const QStringList t = {QStringLiteral("Albaranes de Compra"), QStringLiteral("Albaranes de Venta")};
     return t;
@@ -186,73 +248,93 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
     return ResultadoGuardaEmpresa::Guardado;
 }
 
+QString prefijo_empresa_nueva() { return ruta_programa(QStringLiteral("tmp/nueva-")); }
+
+void pon_gancho_copia_empresa(std::function<void(const QString& punto)> gancho) { gancho_copia() = std::move(gancho); }
+
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes) {
     const QString destino = ruta_programa(fichero_de_codigo(valor(valores, 0).trimmed()));
-    const QString temporal = destino + QStringLiteral(".nuevo");
     mensajes().puntero(Puntero::Espera);
+    QString temporal;
     try {
-        QFile::remove(temporal);
-        BaseDatos& actual = base_datos_empresa();
-        std::map<QString, QVariant> heredados;
-        {
-            auto rs = actual.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
-            rs->MoveFirst();
-            for (const char* c : ColumnasHeredadas) {
-                const QString col = QString::fromUtf8(c);
-                if (rs->posicion_campo(col) >= 0) heredados[col] = rs->valor(col);
+        EjecucionCopia ejecucion;
+        temporal = ejecucion.temporal(destino);
+        try {
+            BaseDatos& actual = base_datos_empresa();
+            std::map<QString, QVariant> heredados;
+            {
+                auto rs = actual.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+                rs->MoveFirst();
+                for (const char* c : ColumnasHeredadas) {
+                    const QString col = QString::fromUtf8(c);
+                    if (rs->posicion_campo(col) >= 0) heredados[col] = rs->valor(col);
+                }
             }
-        }
-        actual.compacta_en(temporal);
-        {
-            auto bd = BaseDatos::abre(temporal);
-            Transaccion tr(*bd);
-            // A digest does not fit the older Text(25).
-            const DefTabla datos = bd->definicion_tabla(QStringLiteral("Datos Empresa"));
-            const DefCampo* clave = datos.campo(QStringLiteral("Contraseña"));
-            DefCampo ancha(QStringLiteral("Contraseña"), TipoCampo::Texto, 255, QString());
-            if (!clave)
-                bd->agrega_campo(QStringLiteral("Datos Empresa"), ancha);
-            else if (clave->Tipo == TipoCampo::Texto && clave->Tamano < 255)
-                bd->modifica_campo(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"), ancha);
-
-            auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
-            rs->MoveFirst();
-            rs->Edit();
-            escribe_valores_empresa(*rs, campos_copia_empresa(), valores);
-            for (const auto& [col, v] : heredados) rs->fija(col, v);
-            rs->Update();
-            rs->Close();
-
-            // The documents are the document service's to delete, and the dues the dues writer's
-            // to carry over, both installed from above.
-            for (const QString& t : tipos_albaranes())
-                servicio_depura_documentos(*bd, t, conservar_pendientes ? QStringLiteral("[Facturado] = 1") : QString());
-            for (const QString& t : tablas_vencimientos()) {
-                // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
-                const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
-                    *bd, t, conservar_pendientes ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
-                if (t == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
+            QString nif;
+            {
+                auto rs = actual.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
+                if (!rs->Eof()) nif = rs->valor(0).toString();
             }
-            // Nothing kept, no remittance either.
-            if (!conservar_pendientes && bd->existe_tabla(QStringLiteral("Remesa_cabecera")))
-                bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
-            // A bank file on its way belongs to the old company's run: its mark names rows of the
-            // old history and settles there, never in the copy.
-            if (bd->existe_tabla(QStringLiteral("Ficheros Banco Pendientes")))
-                bd->Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes]"));
-            for (const QString& t : tipos_vaciados_en_copia()) servicio_depura_documentos(*bd, t, {});
-            // A table an older file never had holds nothing to remove.
-            if (bd->existe_tabla(QStringLiteral("Gastos"))) bd->Execute(QStringLiteral("DELETE FROM [Gastos]"));
-            if (bd->existe_tabla(QStringLiteral("Ingresos"))) bd->Execute(QStringLiteral("DELETE FROM [Ingresos]"));
-            tr.confirma();
-            bd->Close();
+            // The chains' heads stay the issuer's, for both files: the copy starts without its own.
+            siembra_cadenas_tbai(actual, emisor_cadena_tbai(nif));
+            actual.compacta_en(temporal);
+            punto("compactada");
+            {
+                auto bd = BaseDatos::abre(temporal);
+                Transaccion tr(*bd);
+                // A digest does not fit the older Text(25).
+                const DefTabla datos = bd->definicion_tabla(QStringLiteral("Datos Empresa"));
+                const DefCampo* clave = datos.campo(QStringLiteral("Contraseña"));
+                DefCampo ancha(QStringLiteral("Contraseña"), TipoCampo::Texto, 255, QString());
+                if (!clave)
+                    bd->agrega_campo(QStringLiteral("Datos Empresa"), ancha);
+                else if (clave->Tipo == TipoCampo::Texto && clave->Tamano < 255)
+                    bd->modifica_campo(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"), ancha);
+
+                auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+                rs->MoveFirst();
+                rs->Edit();
+                escribe_valores_empresa(*rs, campos_copia_empresa(), valores);
+                for (const auto& [col, v] : heredados) rs->fija(col, v);
+                rs->Update();
+                rs->Close();
+
+                // The documents are the document service's to delete, and the dues the dues writer's
+                // to carry over, both installed from above.
+                for (const QString& t : tipos_albaranes())
+                    servicio_depura_documentos(*bd, t, conservar_pendientes ? QStringLiteral("[Facturado] = 1") : QString());
+                for (const QString& t : tablas_vencimientos()) {
+                    // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
+                    const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
+                        *bd, t, conservar_pendientes ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
+                    if (t == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
+                }
+                // Nothing kept, no remittance either.
+                if (!conservar_pendientes && bd->existe_tabla(QStringLiteral("Remesa_cabecera")))
+                    bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
+                // A bank file on its way: what a dead run left settles here as in the old company; the
+                // mark of a run still going stays, so that the copy's opening settles it as well.
+                servicio_ficheros_banco_copia(*bd);
+                // The messages queued for the agency name the old company's invoices and go from
+                // there; the chains' heads are the installation's.
+                if (bd->existe_tabla(QStringLiteral("ColaTbai"))) bd->Execute(QStringLiteral("DELETE FROM ColaTbai"));
+                if (bd->existe_tabla(QStringLiteral("cadena"))) bd->Execute(QStringLiteral("DELETE FROM cadena"));
+                for (const QString& t : tipos_vaciados_en_copia()) servicio_depura_documentos(*bd, t, {});
+                // A table an older file never had holds nothing to remove.
+                if (bd->existe_tabla(QStringLiteral("Gastos"))) bd->Execute(QStringLiteral("DELETE FROM [Gastos]"));
+                if (bd->existe_tabla(QStringLiteral("Ingresos"))) bd->Execute(QStringLiteral("DELETE FROM [Ingresos]"));
+                punto("modificada");
+                tr.confirma();
+                bd->Close();
+            }
+            if (QFileInfo::exists(destino) || !QFile::rename(temporal, destino))
+                throw ErrorTarnex(errores::ErrorEntradaSalida,
+                                  QStringLiteral("Error de entrada/salida de archivo"));
+        } catch (...) {
+            quita_temporal(temporal);
+            throw;
         }
-        if (QFileInfo::exists(destino) || !QFile::rename(temporal, destino))
-            throw ErrorTarnex(errores::ErrorEntradaSalida,
-                              QStringLiteral("Error de entrada/salida de archivo"));
     } catch (const std::exception&) {
-        QFile::remove(temporal);
-        QFile::remove(temporal + QStringLiteral("-journal"));
         mensajes().puntero(Puntero::Normal);
         MsgBox(MensajeFallo, Botones::Aceptar, Icono::Ninguno);
         return false;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tarnex {
 
 enum class ResultadoGuardaEmpresa {
@@ -29,7 +31,16 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
 // the new row, the purges and the dues carried over (what the bank files carried and the stored
 // remittances following the client receipts); then put in place. False after a failure (the
 // failure message shown), with no file left.
+// It runs under a lock of its own ("tmp/nueva-<id>.lock", prefijo_empresa_nueva): a copy killed
+// half-way leaves a temporary that the next start clears.
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
+
+// "tmp/nueva-" under the program folder: the start of the names of a copy's lock and record.
+QString prefijo_empresa_nueva();
+
+// For the tests: called at the copy's points "compactada" (the open company compacted into the
+// temporary) and "modificada" (the copy's changes made, not committed). It may stop there for good.
+void pon_gancho_copia_empresa(std::function<void(const QString& punto)> gancho);
 
 // After a new company: the main window closes without its question and a new instance starts.
 void reinicia_tras_nueva_empresa();

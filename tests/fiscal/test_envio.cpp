@@ -5,7 +5,11 @@
 #include "PruebaTbai.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/RegistroServicios.h"
+#include "core/data/DepuracionDocumentos.h"
 #include "core/services/AperturaEmpresa.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
@@ -13,8 +17,10 @@
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
+#include "users/GuardaEmpresa.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -511,3 +517,63 @@ TEST_F(EnvioTbai, AnInvoiceWithoutTotalsLeavesNothingBehind) {
     EXPECT_FALSE(QFile::exists(fichero(1)));
     EXPECT_TRUE(agencia.peticiones().isEmpty());
 }
+
+// The new year's company made while a message waits for the agency: the message goes once, from
+// the company that holds its invoice, and the next invoices of both files make one chain of the
+// issuer, whichever file issues first.
+TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneChain) {
+    // The copy's purges and carry-overs are the documents', as the program installs them.
+    struct Vuelta {
+        std::function<void()> servicios = recuerda_servicios();
+        ~Vuelta() {
+            servicios();
+            borra_registro_ventanas();
+        }
+    } vuelta;
+    registra_documentos();
+    // The template company has no bank file on its way.
+    servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
+    agencia.modo("error500");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnCola);
+    const int intentos = agencia.peticiones().size();
+    agencia.modo("acepta");
+    // The form comes filled with the open company's data: the issuer stays.
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "EMPRESA DE PRUEBAS SL"}, {13, "B00000034"}, {28, "2027"}}, false)) << msg.textos_mostrados().join("\n").toStdString();
+    const auto firma = [&](qint32 numero) {
+        return valor("SELECT SignatureValue FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString();
+    };
+    const auto abre = [&](const QString& fichero) {
+        pase_envio_tbai::espera();
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    };
+
+    abre("07.MDB");
+    // The certificate's password is kept per user and file: given again for the new one.
+    GuardarConfiguracion("firma", "FicheroPass", "secreto");
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 0);
+    EXPECT_EQ(procesa_cola_tbai().enviados, 0);
+    factura(2700001, {{{1, 20, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2700001).estado, EstadoEnvioTbai::Aceptado);
+    const QString nueva = firma(2700001);
+
+    abre("01.MDB");
+    factura(2600002, {{{1, 30, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600002).estado, EstadoEnvioTbai::Aceptado);
+    const QString primera = firma(2600001), segunda = firma(2600002);
+
+    // Each message once, each naming the one issued before it.
+    const QRegularExpression anterior("<SignatureValueFirmaFacturaAnterior>([^<]*)</SignatureValueFirmaFacturaAnterior>");
+    QMap<QString, QStringList> sigue;   // a message's signature -> the previous signatures it names
+    for (const QByteArray& p : agencia.peticiones().mid(intentos))
+        sigue[valor_firma_tbai(p)] << anterior.match(QString::fromUtf8(p)).captured(1);
+    ASSERT_EQ(sigue.size(), 3) << sigue.keys().join(" ").toStdString();
+    EXPECT_EQ(sigue.value(primera), QStringList({""}));
+    EXPECT_EQ(sigue.value(nueva), QStringList({primera.left(100)}));
+    EXPECT_EQ(sigue.value(segunda), QStringList({nueva.left(100)}));
+}
+

@@ -5,13 +5,16 @@
 #include "PruebaRemesasCliente.h"
 #include "SqliteDirecta.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
 #include "users/GuardaEmpresa.h"
@@ -118,6 +121,38 @@ TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFic
     procesa_y_cierra(remesa({1}), "febrero.xml", {Respuesta::Aceptar, Respuesta::No});
     EXPECT_FALSE(preguntado("ya los llevó al banco")) << dicho().toStdString();
     EXPECT_EQ(lleva_sin_validar("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
+}
+
+// Made while another run's bank file is on its way, the new company follows what becomes of that
+// file: undone in the old company, it is undone in the new one at its opening, and no receipt
+// stays recorded there for a file that does not exist.
+TEST_F(EmpresaNuevaRemesas, UnFicheroDeCaminoMientrasSeHaceLaEmpresaSeDeshaceTambienEnLaNueva) {
+    recibo(1, 60.5);
+    recibo(2, 40);
+    bool hecha = false;
+    pon_gancho_entrega([&](const QString& punto) {
+        if (punto != QLatin1String("anotado") || hecha) return;
+        hecha = true;
+        // Recorded, not yet under its name: the copy is made now, and then the file fails.
+        EXPECT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "Razón"}, {28, "2025"}}, true)) << dicho().toStdString();
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir el fichero"));
+    });
+    procesa_y_cierra(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    pon_gancho_entrega({});
+    ASSERT_TRUE(hecha);
+    EXPECT_FALSE(QFile::exists(ruta("enero.xml")));
+    EXPECT_EQ(cuenta(QStringLiteral("Recibos Remesados")), 0);
+
+    // The new company opened as the program opens it.
+    cierra_base_datos_auxiliar();
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = QStringLiteral("07.MDB");
+    msg.limpia();
+    abre_empresa();
+    EXPECT_EQ(cuenta(QStringLiteral("Recibos de Clientes")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("Recibos Remesados")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("Ficheros Banco Pendientes")), 0);
+    EXPECT_TRUE(preguntado("no llegó a escribirse")) << dicho().toStdString();
 }
 
 }  // namespace

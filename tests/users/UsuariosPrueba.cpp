@@ -8,6 +8,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "schema/PlantillaEmpresa.h"
+#include "treasury/RegistroTesoreria.h"
 #include "users/BaseUsuarios.h"
 #include "users/RegistroUsuarios.h"
 
@@ -27,6 +28,8 @@ void PruebaUsuarios::SetUp() {
     // A new company's copy has its documents purged by the document service, installed by the
     // documents area's registration as the program does.
     registra_documentos();
+    // Its bank files on their way are the treasury's to follow.
+    registra_tesoreria();
     estado().FicheroUsuarios = "USUARIOS.MDB";
     estado().ExtensionBaseDatos = "MDB";
 }

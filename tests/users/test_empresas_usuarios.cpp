@@ -31,7 +31,8 @@ protected:
         return bd->valor_consulta(sql);
     }
     QStringList restos() const {
-        return QDir(carpeta()).entryList({"*.nuevo*"}, QDir::Files);
+        return QDir(carpeta()).entryList({"*.nuevo*", "*.tmp*"}, QDir::Files) +
+               QDir(carpeta() + "/tmp").entryList({"nueva-*"}, QDir::Files);
     }
 };
 

@@ -8,4 +8,6 @@ Servicio<long(BaseDatos&, const QString&, const QString&)> servicio_depura_docum
 Servicio<NumerosTraspasados(BaseDatos&, const QString&, const QString&, const QVariantList&)>
     servicio_traspasa_vencimientos("traspasa_vencimientos", "documents");
 
+Servicio<int(BaseDatos&)> servicio_ficheros_banco_copia("ficheros_banco_copia", "treasury");
+
 }  // namespace tarnex

@@ -33,4 +33,9 @@ extern Servicio<NumerosTraspasados(BaseDatos& bd, const QString& tabla, const QS
                                    const QVariantList& parametros)>
     servicio_traspasa_vencimientos;
 
+// The bank files on their way in a company's copy `bd` (treasury): what a dead run left settles
+// there as it settles in the open company; what a live run has on its way keeps its mark, which
+// the copy's own opening settles once that run has ended. Inside the caller's transaction.
+extern Servicio<int(BaseDatos& bd)> servicio_ficheros_banco_copia;
+
 }  // namespace tarnex

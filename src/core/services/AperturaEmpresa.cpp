@@ -17,6 +17,7 @@
 namespace tarnex {
 
 Servicio<void()> servicio_empresa_abierta("empresa_abierta", "fiscal");
+Servicio<void()> servicio_restos_empresa("restos_empresa", "admin");
 
 namespace {
 
@@ -93,6 +94,16 @@ void abre_empresa() {
     } catch (const std::exception& ex) {
         muestra_error(ex);
         return;
+    }
+    // Settled before anything is sent or shown: what a killed run left is put right first.
+    if (servicio_restos_empresa) {
+        try {
+            servicio_restos_empresa();
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+        }
+        // As the opening leaves it: the shared database is opened again on demand.
+        e.BaseDatosEmpresa.reset();
     }
     if (servicio_empresa_abierta) servicio_empresa_abierta();
 }

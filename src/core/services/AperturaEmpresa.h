@@ -8,12 +8,18 @@ namespace tarnex {
 // at once and never fail. Installed by the fiscal area.
 extern Servicio<void()> servicio_empresa_abierta;
 
+// Run once a company has been opened, before `servicio_empresa_abierta`, whichever window opened
+// it: what a dead run left half-way in it (a bank file on its way) is settled, and the user told.
+// Installed by the admin area.
+extern Servicio<void()> servicio_restos_empresa;
+
 // Opening a company: copies the data and options of the company in FicheroEmpresa (its
 // [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
 // sets the main window's caption. Nothing is written. On a failure the standard error message is
 // shown; the values read before it keep their new values, the later ones their previous values.
 // Afterwards no database of the company is left open: BaseDatosEmpresa is opened again on demand.
-// A company opened without a failure then gets `servicio_empresa_abierta`.
+// A company opened without a failure then gets `servicio_restos_empresa` and
+// `servicio_empresa_abierta`.
 void abre_empresa();
 
 class BaseDatos;

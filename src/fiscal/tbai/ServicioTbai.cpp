@@ -7,6 +7,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/NumeracionDocumentos.h"
+#include "core/platform/CadenasTbai.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
@@ -118,16 +119,22 @@ void coloca(const QString& tmp, const QString& destino) {
     QFile::rename(tmp, destino);
 }
 
+// The issuer of the company file's invoices, as the chains of the installation know it.
+QString emisor(BaseDatos& bd) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
+    return rs->Eof() ? QString() : emisor_cadena_tbai(rs->valor(0).toString());
+}
+
+std::optional<EncadenamientoTbai> enlace(const std::optional<CabezaCadenaTbai>& c, QString* tbai = nullptr) {
+    if (!c || c->numero.isEmpty()) return std::nullopt;
+    if (tbai) *tbai = c->tbai;
+    return EncadenamientoTbai{c->serie, c->numero, c->fecha, c->firma};
+}
+
+// The head the issuer's next document would follow: the installation's, shared by every company
+// file of the issuer.
 std::optional<EncadenamientoTbai> cabeza(BaseDatos& bd, const QString& cadena, QString* tbai = nullptr) {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM cadena WHERE Documento = ?"),
-                               TipoRecordset::Dinamico, {cadena});
-    if (rs->Eof() || rs->valor(QStringLiteral("NumFacturaAnterior")).toString().isEmpty())
-        return std::nullopt;
-    if (tbai) *tbai = rs->valor(QStringLiteral("tbai")).toString();
-    return EncadenamientoTbai{rs->valor(QStringLiteral("SerieFacturaAnterior")).toString(),
-                              rs->valor(QStringLiteral("NumFacturaAnterior")).toString(),
-                              rs->valor(QStringLiteral("FechaExpedicionFacturaAnterior")).toString(),
-                              rs->valor(QStringLiteral("SignatureValueFirmaFacturaAnterior")).toString()};
+    return enlace(lee_cabeza_tbai(emisor(bd), cadena, bd), tbai);
 }
 
 QDate fecha_cadena(const QString& texto) { return QDate::fromString(texto, QStringLiteral("dd-MM-yyyy")); }
@@ -179,7 +186,7 @@ struct Firmado {
 
 Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                        const std::optional<EncadenamientoTbai>& anterior, const AjustesTbai& a,
-                       const CertificadoTbai& cert) {
+                       const CertificadoTbai& cert, TurnoCadenaTbai& turno) {
     FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
     if (const QString r = rechazo_cadena(anterior, f.fecha); !r.isEmpty()) throw ErrorTarnex(ErrorFechaCadena, r);
     const QByteArray xml = xml_factura_tbai(f, anterior, software(), dispositivo(bd));
@@ -204,6 +211,7 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                       {QStringLiteral("EstadoTbai"), Pendiente},
                       {QStringLiteral("CodigosTbai"), QVariant()}});
     mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
+    turno.propone({id, f.serie, f.numero_emitido, f.fecha.toString(QStringLiteral("dd-MM-yyyy")), sv.left(100)});
     // A message of the same document still waiting is replaced by this one.
     bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
                               "Operacion = 'Alta' AND Estado <> ?"),
@@ -375,10 +383,14 @@ bool encola_tbai(const QString& tipo, qint32 numero) {
                                                     {numero})
                                      .toString();
         if (etiqueta.trimmed().isEmpty()) {
-            hecho = firma_y_guarda(*bd, tipo, numero, cabeza(*bd, cadena_de(tipo)), a, cert);
+            // The issuer's chain is held from its head's read to the issue's commit.
+            auto turno = std::make_shared<TurnoCadenaTbai>(emisor(*bd), cadena_de(tipo), *bd);
+            hecho = firma_y_guarda(*bd, tipo, numero, enlace(turno->cabeza()), a, cert, *turno);
             // The signed file takes its place only when the record is committed, with the issue
-            // around it when there is one: a rolled-back issue leaves no file for its number.
-            bd->tras_confirmar([temporal = hecho->temporal, fichero = hecho->fichero] {
+            // around it when there is one: a rolled-back issue leaves no file for its number, and
+            // the head it proposed goes with the turn.
+            bd->tras_confirmar([turno, temporal = hecho->temporal, fichero = hecho->fichero] {
+                turno->confirma();
                 coloca(temporal, fichero);
             });
             t.confirma();
@@ -580,8 +592,9 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
         const QString id = rs->valor(0).toString();
         if (rs->valor(1).toString() == Aceptado || rs->valor(1).toString() == QLatin1String("Anulada"))
             throw ErrorTarnex(31014, QStringLiteral("No se puede regenerar un documento aceptado en TicketBAI"));
+        auto turno = std::make_shared<TurnoCadenaTbai>(emisor(*bd), cadena_de(tipo), *bd);
         QString cabeza_id;
-        cabeza(*bd, cadena_de(tipo), &cabeza_id);
+        const std::optional<EncadenamientoTbai> actual = enlace(turno->cabeza(), &cabeza_id);
         if (!id.isEmpty() && cabeza_id != id)
             throw ErrorTarnex(31015, QStringLiteral("No se puede regenerar: otro documento se encadena a este"));
         std::optional<EncadenamientoTbai> anterior;
@@ -590,10 +603,11 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
                 anterior = EncadenamientoTbai{rs->valor(2).toString(), rs->valor(3).toString(),
                                               rs->valor(4).toString(), rs->valor(5).toString()};
         } else {
-            anterior = cabeza(*bd, cadena_de(tipo));
+            anterior = actual;
         }
         rs.reset();
-        hecho = firma_y_guarda(*bd, tipo, numero, anterior, a, cert);
+        hecho = firma_y_guarda(*bd, tipo, numero, anterior, a, cert, *turno);
+        bd->tras_confirmar([turno] { turno->confirma(); });
         t.confirma();
     }
     coloca(hecho->temporal, hecho->fichero);

@@ -226,8 +226,13 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
     }
 }
 
-int resuelve_ficheros_banco() {
-    BaseDatos& bd = base_datos_empresa();
+namespace {
+
+// Settles in `bd` the marks whose run is dead: a final file with the mark's digest is the file
+// (the mark goes), anything else is no file (the receipts' record goes with the mark). The
+// phrases of what was done go to `dicho`; the temporaries and records of the runs go too when
+// `quita_temporales`.
+int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales) {
     if (!bd.existe_tabla(Tabla)) return 0;
     struct Marca {
         qint64 id, desde, hasta;
@@ -243,7 +248,6 @@ int resuelve_ficheros_banco() {
                               rs->valor(3).toString(), rs->valor(4).toString(), rs->valor(5).toString(),
                               rs->valor(6).toString(), rs->valor(7).toString()});
     }
-    QStringList dicho;
     int resueltas = 0;
     // The 19-14 files that stand with their receipts not marked: their dead runs' locks stay held
     // here until the user has chosen.
@@ -279,17 +283,40 @@ int resuelve_ficheros_banco() {
                               n == 1 ? QStringLiteral("su recibo ya no consta")
                                      : QStringLiteral("sus %1 recibos ya no constan").arg(n));
         }
-        if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
-        if (m.cerrojo.endsWith(QLatin1String(".lock")))
-            QFile::remove(m.cerrojo.left(m.cerrojo.size() - 5) + QStringLiteral(".fuera"));
+        if (quita_temporales) {
+            if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
+            if (m.cerrojo.endsWith(QLatin1String(".lock")))
+                QFile::remove(m.cerrojo.left(m.cerrojo.size() - 5) + QStringLiteral(".fuera"));
+        }
         ++resueltas;
     }
+    return resueltas;
+}
+
+}  // namespace
+
+int resuelve_ficheros_banco() {
+    QStringList dicho;
+    const int resueltas = resuelve_marcas(base_datos_empresa(), dicho, true);
     if (!dicho.isEmpty())
         MsgBox(QStringLiteral("El programa se cerró mientras generaba ficheros del banco. Se ha puesto en orden lo "
                               "que quedó a medias:\n") +
                    dicho.join(QLatin1Char('\n')),
                Botones::Aceptar, Icono::Informacion);
     for (const auto& [m, cerrojo] : por_marcar) remata_norma1914(m->id, m->fichero, m->desde, m->hasta);
+    return resueltas;
+}
+
+int resuelve_ficheros_banco_copia(BaseDatos& copia) {
+    // The old company's opening tells the user and clears the run's files; the copy only follows.
+    QStringList dicho;
+    const int resueltas = resuelve_marcas(copia, dicho, false);
+    // A live run's mark over receipts the copy did not keep has nothing to settle there.
+    if (copia.existe_tabla(Tabla) && copia.existe_tabla(Remesados))
+        copia.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE NOT EXISTS (SELECT 1 FROM "
+                                     "[Recibos Remesados] r WHERE r.[ID] > [Ficheros Banco Pendientes].[Desde] AND "
+                                     "r.[ID] <= [Ficheros Banco Pendientes].[Hasta] AND r.[Formato] = "
+                                     "[Ficheros Banco Pendientes].[Formato])"));
     return resueltas;
 }
 

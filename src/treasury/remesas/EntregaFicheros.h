@@ -61,6 +61,11 @@ void entrega_fichero_banco(const QString& formato, const QString& destino,
 // chooses then (remata_norma1914). Gives how many it settled.
 int resuelve_ficheros_banco();
 
+// The same in the copy `copia` of the open company (the new year's company), without a word: the
+// marks of dead runs settle there as they settle in the open company; those of live runs stay in
+// the copy, whose own opening settles them once their run has ended. Gives how many it settled.
+int resuelve_ficheros_banco_copia(BaseDatos& copia);
+
 // For the tests: called on the thread of a delivery at each of its points: "comienzo" (before its
 // transaction, what the window checked already), "temporal" (the
 // temporary written and the record made, not committed), "anotado" (committed, the temporary not

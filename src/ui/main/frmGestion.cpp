@@ -230,8 +230,6 @@ void frmGestion::MDIForm_Activate() {
         if (ventana_registrada(u"frmAccesosDirectos"_s)) abre(u"frmAccesosDirectos"_s, {}, 0, false, false, false);
     });
     sin_errores([] { ComprobarEstructuraBaseDatos(); });
-    // A bank file that a killed run left half-way: its file and its record, together or neither.
-    sin_errores([] { limpia_restos_empresa(); });
 }
 
 void frmGestion::changeEvent(QEvent* e) {

@@ -1,0 +1,61 @@
+#pragma once
+
+// The heads of the TicketBAI chains of this installation, one per issuer (NIF) and chain, kept
+// in "Tbai/Cadenas.db" of the program folder where the company files live. Every company file of one issuer (the new year's
+// company and the one it was made from) thus chains onto the same last invoice: the agency sees
+// one unbroken chain, whichever file issues next. A company file's own [cadena] keeps following
+// its issues; it is the head only until the installation has one.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
+namespace tarnex {
+
+class BaseDatos;
+
+struct CabezaCadenaTbai {
+    QString tbai;    // identifier of the last invoice chained
+    QString serie, numero, fecha, firma;
+};
+
+// The issuer's key: its NIF without "-" and blanks, upper-cased.
+QString emisor_cadena_tbai(const QString& nif);
+
+// The head of `cadena` of `emisor` as it stands now (no lock taken): the installation's, else
+// the company file's own.
+std::optional<CabezaCadenaTbai> lee_cabeza_tbai(const QString& emisor, const QString& cadena, BaseDatos& empresa);
+
+// The turn of one issue on a chain: holds the installation's chain lock while it lives (another
+// issue waits for it; 3045 after a minute), so that the head read is still the head when the
+// issue lands. A head left proposed by a run that died before it was confirmed is settled first:
+// it stands when its company file holds it as its own head (its issue was committed).
+class TurnoCadenaTbai {
+public:
+    TurnoCadenaTbai(const QString& emisor, const QString& cadena, BaseDatos& empresa);
+    // A proposal not confirmed goes; the lock is let go.
+    ~TurnoCadenaTbai();
+    TurnoCadenaTbai(const TurnoCadenaTbai&) = delete;
+    TurnoCadenaTbai& operator=(const TurnoCadenaTbai&) = delete;
+
+    const std::optional<CabezaCadenaTbai>& cabeza() const { return cabeza_; }
+    // The issue's invoice as the head to be, recorded at once with the company file's path.
+    void propone(const CabezaCadenaTbai& nueva);
+    // After the company file's commit: the proposal becomes the head.
+    void confirma();
+
+private:
+    QString emisor_, cadena_, empresa_;
+    std::optional<CabezaCadenaTbai> cabeza_;
+    std::unique_ptr<QLockFile> cerrojo_;
+    bool propuesta_ = false;
+};
+
+// Before a copy of the company leaves its heads behind: each head of the company file (its
+// [cadena] rows) becomes the installation's for `emisor` where the installation has none yet.
+void siembra_cadenas_tbai(BaseDatos& empresa, const QString& emisor);
+
+}  // namespace tarnex
