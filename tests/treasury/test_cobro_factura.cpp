@@ -69,7 +69,7 @@ TEST_F(CobroFactura, ElReciboSaleRellenoYLaFacturaQuedaSinPendiente) {
     f->rejilla()->lineas().fija_cursor(1, 0);
     teclea_linea(f->rejilla()->lineas(), QStringLiteral("A"), QStringLiteral("1"));
     ASSERT_TRUE(f->guardar()) << msg.textos_mostrados().join('|').toStdString();
-    const qint32 numero = f->numero_en_pantalla();
+    const qint32 numero = (f->campo(24)->text() + f->campo(0)->text()).toInt();
     ASSERT_TRUE(ServicioDocumentos::emite(base_datos_empresa(), ServicioDocumentos::clase("Facturas de Venta"), numero)
                     .ok());
     f->actualizar();
@@ -86,7 +86,7 @@ TEST_F(CobroFactura, ElReciboSaleRellenoYLaFacturaQuedaSinPendiente) {
         {10, "Cobro Factura nº " + serie + contador + " del 04-03-2027"},
         {12, "Banco Uno"}, {14, "04600"}, {18, "0049"}, {21, "0512345678"}, {48, "ES70"},
     };
-    for (const auto& [i, valor] : esperados) EXPECT_EQ(texto(r, i), valor) << "campo " << i;
+    for (const auto& [i, valor] : esperados) EXPECT_EQ(texto(r, i).toStdString(), valor.toStdString()) << "campo " << i;
     auto* estado_recibo = r->findChild<QComboBox*>(QStringLiteral("comEstado"));
     ASSERT_TRUE(estado_recibo);
     EXPECT_EQ(estado_recibo->currentText(), "Pendiente");
