@@ -6,6 +6,7 @@
 #include "ProgramaPrueba.h"
 
 #include "app/RegistroPrograma.h"
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/AperturaEmpresa.h"
@@ -30,6 +31,7 @@
 #include <QLayout>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -150,6 +152,56 @@ TEST_F(VentanasPantalla, SalesDocumentWindowsShowEightLinesAndTheirTotals) {
         delete w;
         QApplication::processEvents();
     }
+}
+
+// Every document window on a laptop screen at 125 % (1366x768 is 1093x614 logical pixels):
+// the lines give way and the totals stay in view, never scrolled out under the window's edge.
+TEST_F(VentanasPantalla, DocumentWindowsKeepTheirTotalsInViewAt125Percent) {
+    const QMargins bordes(4, 30, 4, 4);
+    const QSize interior = QSize(1093, 614).shrunkBy(bordes);
+    int vistas = 0;
+    for (const QString& documento : nombres_documentos()) {
+        const ClaseDocumento* c = clase_documento(documento);
+        if (!c || c->ventana.isEmpty() || !ventana_registrada(c->ventana)) continue;
+        // The work reports' two grids and their upright captions do not fit this height yet.
+        if (c->lineas_trabajo) continue;
+        SCOPED_TRACE(documento.toStdString());
+        QPointer<QWidget> w = crea_ventana(c->ventana);
+        if (!w || w->metaObject()->indexOfProperty("NombreDocumento") < 0) continue;
+        fija_propiedad(w, QStringLiteral("NombreDocumento"), documento);
+        pruebas::CierraModales cierra_modales(w);
+        w->show();
+        QApplication::processEvents();
+        if (!w) continue;
+        const QSize m = minimo(w);
+        EXPECT_LE(m.height(), interior.height()) << c->ventana.toStdString();
+        EXPECT_LE(m.width(), interior.width()) << c->ventana.toStdString();
+        w->resize(interior);
+        if (w->layout()) w->layout()->activate();
+        QApplication::processEvents();
+        QStringList nombres{QStringLiteral("gridBases"), QStringLiteral("bdCampo(2)")};
+        for (int i : {20, 21, 22, 27, 90}) nombres << QStringLiteral("bdCampo(%1)").arg(i);
+        for (int i = 1; i <= 13; ++i) nombres << QStringLiteral("etiImportes(%1)").arg(i);
+        QStringList fuera;
+        for (const QString& n : nombres) {
+            auto* control = w->findChild<QWidget*>(n);
+            if (!control || !control->isVisibleTo(w)) continue;
+            // Seen: inside the window and inside the visible part of every scrolled area around it.
+            QRect r(control->mapTo(w, QPoint(0, 0)), control->size());
+            bool visto = w->rect().contains(r);
+            for (QWidget* p = control->parentWidget(); p && p != w; p = p->parentWidget())
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                    const QRect vista(area->viewport()->mapTo(w, QPoint(0, 0)), area->viewport()->size());
+                    if (!vista.contains(r)) visto = false;
+                }
+            ++vistas;
+            if (!visto) fuera << n;
+        }
+        EXPECT_TRUE(fuera.isEmpty()) << c->ventana.toStdString() << ": " << fuera.join(", ").toStdString();
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_GT(vistas, 50);
 }
 
 // The purchase rectifying invoices open from their ribbon button, pressed by name, as the window of

@@ -134,8 +134,8 @@ TEST_F(Emision, DraftsSitBesideIssuedDocuments) {
     ASSERT_TRUE(AsignarNumeroEmitido(1, "Facturas de Venta"));
     documento("Facturas Rectificativas de Venta", 1300001, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     ASSERT_TRUE(AsignarNumeroEmitido(1300001, "Facturas Rectificativas de Venta", "A"));
-    for (int n : {5, 6, 7}) documento("Facturas de Venta", n, V{{"Cliente", 1}}, {});
-    for (int n : {1300002, 1300003}) documento("Facturas Rectificativas de Venta", n, V{{"Cliente", 1}}, {});
+    for (int n : {5, 6, 7}) documento("Facturas de Venta", n, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
+    for (int n : {1300002, 1300003}) documento("Facturas Rectificativas de Venta", n, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE [SerieE] IS NULL").toInt(), 4);
     EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM [Cabecera Facturas Rectificativas de Venta] "
                                   "WHERE [SerieE] IS NULL").toInt(), 2);
@@ -176,8 +176,8 @@ TEST_F(Emision, TheUpgradeMendsDraftsOfAnOlderCompany) {
                                   "(SELECT * FROM [Cabecera Facturas de Venta] ORDER BY [Numero])").toString(),
               "A:1 -:0");
     for (int n : {1, 3}) EXPECT_EQ(SelloHashDocumento("Facturas de Venta", n, false), "Emitida") << n;
-    documento("Facturas de Venta", 4, V{{"Cliente", 1}}, {});
-    documento("Facturas de Venta", 5, V{{"Cliente", 1}}, {});
+    documento("Facturas de Venta", 4, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
+    documento("Facturas de Venta", 5, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     EXPECT_TRUE(bd().valor_consulta("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 5").isNull());
     EXPECT_TRUE(AsignarNumeroEmitido(3, "Facturas de Venta"));
     EXPECT_TRUE(AsignarNumeroEmitido(5, "Facturas de Venta"));

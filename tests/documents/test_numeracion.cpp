@@ -45,12 +45,12 @@ TEST_F(Numeracion, InvoicesAndRectifyingInvoicesShareTheirSeriesNumbers) {
     EXPECT_EQ(NumeroFacturaEmitida(2, Factura), "F26 - 3");
     EXPECT_TRUE(bd().valor_consulta("SELECT Emitida FROM [Cabecera Facturas de Venta] WHERE Numero = 2").toBool());
     // Another series starts at 1.
-    documento(Factura, 4, V{{"Cliente", 1}}, {});
+    documento(Factura, 4, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     EXPECT_TRUE(AsignarNumeroEmitido(4, Factura, "R26"));
     EXPECT_EQ(NumeroFacturaEmitida(4, Factura), "R26 - 1");
     // No default series: nothing done.
     bd().Execute("UPDATE [SeriesFacturacion] SET Predeterminada = 0");
-    documento(Factura, 5, V{{"Cliente", 1}}, {});
+    documento(Factura, 5, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     EXPECT_FALSE(AsignarNumeroEmitido(5, Factura));
     EXPECT_FALSE(TieneSerieEmitida(5, Factura));
     EXPECT_EQ(NumeroFacturaEmitida(5, Factura), "");
@@ -76,7 +76,7 @@ TEST(NumeracionOtroProceso, DISABLED_Emite) {
 
 TEST_F(Numeracion, TwoProgramsIssuingAtOnceNeverShareANumber) {
     Transaccion tr(bd());
-    for (int n = 1; n <= 200; ++n) documento(Factura, n, V{{"Cliente", 1}}, {});
+    for (int n = 1; n <= 200; ++n) documento(Factura, n, V{{"Cliente", 1}}, {{"X", 1, 10, 0, 21, 0}});
     tr.confirma();
     QList<QProcess*> hijos;
     for (int desde : {1, 101}) {

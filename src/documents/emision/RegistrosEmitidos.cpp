@@ -93,6 +93,10 @@ QString texto_fecha_anterior_serie(const QDate& fecha, const QString& serie, con
         .arg(dia(fecha), serie, dia(ultima));
 }
 
+QString texto_sin_lineas(const QString& singular) {
+    return QStringLiteral("La %1 no tiene ninguna línea: no se puede emitir.").arg(singular);
+}
+
 QString texto_fecha_posterior_hoy(const QDate& fecha) {
     return QStringLiteral("La fecha del documento (%1) es posterior a hoy (%2). Una vez emitido, ningún documento "
                           "de la serie podrá emitirse con fecha anterior al %1.\n¿Desea emitirlo con esa fecha?")
@@ -129,49 +133,60 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
                                            TipoRecordset::Dinamico, {numero});
                 if (rs->Eof() || !rs->valor(0).toString().isEmpty()) return false;
             }
-            const QDate fecha = fecha_de(bd.valor_consulta(
-                QStringLiteral("SELECT [Fecha] FROM %1 WHERE [Numero] = ?").arg(tabla), {numero}));
-            QString s = serie;
-            // A rectifying invoice stands in a series of its own, not among the ordinary invoices.
+            // A number of the series stands only on a document with something on it: an empty
+            // one could be voided only by a rectifying invoice.
             const ClaseDocumento* clase = clase_documento(tipo);
-            if (s.isEmpty() && clase && clase->rectificativa && clase->es_venta()) s = SerieRectificativas(bd);
-            if (s.isEmpty())
-                s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
-                                                     "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),
-                                      {tipo_series(tipo)})
-                        .toString();
-            if (s.isEmpty()) return false;
-            // A series is numbered across every kind that draws on it, and in date order: a number
-            // never goes to a date before one issued already (correlative numbering).
-            qint64 mayor = 0;
-            QDate ultima;
-            for (const QString& otro : tipos_numeracion_emitida()) {
-                const QString t = cabecera(otro);
-                if (!bd.existe_tabla(t)) continue;
-                const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
-                if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
-                    continue;
-                auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0), MAX(substr([Fecha], 1, 10)) "
-                                                          "FROM %1 WHERE [SerieE] = ?")
-                                               .arg(cita_identificador(t)),
-                                           TipoRecordset::Dinamico, {s});
-                mayor = std::max(mayor, rs->valor(0).toLongLong());
-                const QDate f = fecha_de(rs->valor(1));
-                if (f.isValid() && (!ultima.isValid() || f > ultima)) ultima = f;
+            if (clase && !clase->indice_lineas.isEmpty() && bd.existe_tabla(clase->tabla_lineas()) &&
+                bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? LIMIT 1")
+                                      .arg(cita_identificador(clase->tabla_lineas())),
+                                  {numero})
+                    .isNull()) {
+                rechazo = texto_sin_lineas(clase->palabras.singular);
             }
-            if (ultima.isValid() && fecha.isValid() && fecha < ultima) {
-                rechazo = texto_fecha_anterior_serie(fecha, s, ultima);
-            } else {
-                EscrituraSellada(tipo, numero, [&] {
-                    if (con_emitida)
-                        bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
-                                       .arg(tabla),
-                                   {s, mayor + 1, true, numero});
-                    else
-                        bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
-                                   {s, mayor + 1, numero});
-                });
-                tr.confirma();
+            if (rechazo.isEmpty()) {
+                const QDate fecha = fecha_de(bd.valor_consulta(
+                    QStringLiteral("SELECT [Fecha] FROM %1 WHERE [Numero] = ?").arg(tabla), {numero}));
+                QString s = serie;
+                // A rectifying invoice stands in a series of its own, not among the ordinary invoices.
+                if (s.isEmpty() && clase && clase->rectificativa && clase->es_venta()) s = SerieRectificativas(bd);
+                if (s.isEmpty())
+                    s = bd.valor_consulta(QStringLiteral("SELECT [SerieE] FROM [SeriesFacturacion] WHERE [Documento] = ? "
+                                                         "AND [Predeterminada] <> 0 ORDER BY [SerieE] LIMIT 1"),
+                                          {tipo_series(tipo)})
+                            .toString();
+                if (s.isEmpty()) return false;
+                // A series is numbered across every kind that draws on it, and in date order: a number
+                // never goes to a date before one issued already (correlative numbering).
+                qint64 mayor = 0;
+                QDate ultima;
+                for (const QString& otro : tipos_numeracion_emitida()) {
+                    const QString t = cabecera(otro);
+                    if (!bd.existe_tabla(t)) continue;
+                    const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
+                    if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
+                        continue;
+                    auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0), MAX(substr([Fecha], 1, 10)) "
+                                                              "FROM %1 WHERE [SerieE] = ?")
+                                                   .arg(cita_identificador(t)),
+                                               TipoRecordset::Dinamico, {s});
+                    mayor = std::max(mayor, rs->valor(0).toLongLong());
+                    const QDate f = fecha_de(rs->valor(1));
+                    if (f.isValid() && (!ultima.isValid() || f > ultima)) ultima = f;
+                }
+                if (ultima.isValid() && fecha.isValid() && fecha < ultima) {
+                    rechazo = texto_fecha_anterior_serie(fecha, s, ultima);
+                } else {
+                    EscrituraSellada(tipo, numero, [&] {
+                        if (con_emitida)
+                            bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
+                                           .arg(tabla),
+                                       {s, mayor + 1, true, numero});
+                        else
+                            bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
+                                       {s, mayor + 1, numero});
+                    });
+                    tr.confirma();
+                }
             }
         }
         // Told once the file is free again.

@@ -31,13 +31,16 @@ QString SerieRectificativas(BaseDatos& bd);
 // issued, in one write transaction. False when it was issued already, is not stored, or on a
 // failure (nothing written then, after the standard error message), or when its date comes
 // before that of the last document issued in the series (nothing written, after a message that
-// names the date to reach; with `rechazo_fecha` that text is handed back instead of shown).
+// names the date to reach; with `rechazo_fecha` that text is handed back instead of shown), or
+// when it has no line (told the same way).
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie = {},
                           QString* rechazo_fecha = nullptr);
 
 // Issuing is refused for a document dated before the last one issued in its series; the text
 // names the date it must reach.
 QString texto_fecha_anterior_serie(const QDate& fecha, const QString& serie, const QDate& ultima);
+// Issuing is refused for a document with no line ("Factura de Venta" names the kind).
+QString texto_sin_lineas(const QString& singular);
 // The question asked before issuing one document dated after today.
 QString texto_fecha_posterior_hoy(const QDate& fecha);
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -27,8 +28,9 @@ RejillaLineas* crea_rejilla_documento(const PerfilLineas& perfil, HostLineas& ho
     r->lineas().fija_avisos_cantidad(GetSetting(QStringLiteral("Opciones"), QStringLiteral("chkAvisosCantidad")) ==
                                      QLatin1String("Si"));
     r->configura_rejilla();
-    // The lines get what the window has to spare, never fewer than eight.
-    muestra_filas(r, 8);
+    // The lines get what the window has to spare: on a small screen they give way, down to
+    // three, before the totals under them would scroll out of view.
+    muestra_filas(r, 3);
     capa->addWidget(r);
     QObject::connect(r, &RejillaLineas::busqueda_habilitada, buscar, &QWidget::setEnabled);
     return r;
@@ -56,6 +58,10 @@ void pestanas_compactas(QTabWidget* pestanas) {
         pestanas->removeTab(0);
     }
     for (auto& [pagina, titulo] : paginas) anade_pagina_compacta(pestanas, pagina, titulo);
+    // Two rows of fields at the least: on a small screen the header's pages scroll before the
+    // totals under the lines would.
+    if (auto* e = pestanas->findChild<QLineEdit*>())
+        for (int i = 0; i < pestanas->count(); ++i) pestanas->widget(i)->setMinimumHeight(2 * e->sizeHint().height() + 2);
 }
 
 QColor color_alterno(const QWidget* ventana) {

@@ -11,6 +11,8 @@
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -26,7 +28,12 @@ bool abre_vencimiento_nuevo(const VencimientoNuevo& v) {
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     fija_propiedad(w, QStringLiteral("NombreDocumento"), v.tabla);
     fija_propiedad(w, QStringLiteral("AltaRapida"), v.alta_rapida);
+    QPointer<QWidget> ventana = w;
     muestra_ventana(w, false);
+    // The window acts on its new-record request once it is shown, clearing its fields: the
+    // values go in after that, or the user would meet a blank receipt.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!ventana) return false;
     const qint32 tercero = a_largo(v.tercero);
     const auto del_tercero = [&](const char* c) {
         return descripcion_codigo(v.tabla_tercero, tercero, QString::fromUtf8(c), false, false);

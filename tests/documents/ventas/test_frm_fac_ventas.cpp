@@ -20,6 +20,7 @@
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
@@ -780,6 +781,39 @@ TEST_F(VentanaFacVentas, IssueWithTicketBaiOff) {
     // A note offers no issue.
     abre("Notas de Venta");
     EXPECT_TRUE(w->boton_emitir()->isHidden());
+}
+
+// An invoice with nothing on it takes no number of the series, however it is issued; once it
+// has a line it is issued with the series' next number.
+TEST_F(VentanaFacVentas, AnInvoiceWithNoLineIsNotIssued) {
+    bd().Execute("DELETE FROM [SeriesFacturacion]");
+    fila("SeriesFacturacion", {{"SerieE", "F27"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},
+                               {"Predeterminada", true}});
+    const auto emitida = [&] {
+        return bd().valor_consulta("SELECT COALESCE([SerieE], '') || '/' || COALESCE([NumeroE], 0) "
+                                   "FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600001").toString();
+    };
+    abre();
+    w->anadir();
+    teclea(Campo::Tercero, "7");
+    ASSERT_TRUE(w->guardar());
+    ASSERT_EQ(serie()->text() + contador()->text(), "2600001");
+    msg.limpia();
+    w->emitir_factura("F27");
+    EXPECT_EQ(msg.ultimo().texto, "La Factura de Venta no tiene ninguna línea: no se puede emitir.");
+    EXPECT_EQ(emitida(), "/0");
+    EXPECT_EQ(w->campo(IndiceEmitido)->text(), "");
+    EXPECT_EQ(w->boton_emitir()->text(), "Emitir Factura");
+    // Nor through the document service, which every other road takes.
+    const ResultadoDocumento r =
+        ServicioDocumentos::emite(bd(), ServicioDocumentos::clase("Facturas de Venta"), 2600001, "F27");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.texto, "La Factura de Venta no tiene ninguna línea: no se puede emitir.");
+    EXPECT_EQ(emitida(), "/0");
+    // The number stays free for the next invoice with something on it.
+    documento("Facturas de Venta", 2600002, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    EXPECT_TRUE(ServicioDocumentos::emite(bd(), ServicioDocumentos::clase("Facturas de Venta"), 2600002, "F27").ok());
+    EXPECT_EQ(bd().valor_consulta("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600002").toInt(), 1);
 }
 
 // The fiscal area's services as the window meets them: each call recorded; issuing stores an
