@@ -11,6 +11,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/recibos/frmRecibosPagos.h"
@@ -88,7 +89,15 @@ void BM_Norma1914(benchmark::State& s) {
                   QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
                   QStringLiteral("0200051332"), false};
     e.recibos = seleccion_emision(QStringLiteral("Todos"), QDate(2024, 3, 10), QDate(2024, 3, 10));
+    std::vector<qint32> numeros;
+    for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
     for (auto _ : s) {
+        // A receipt carried by a file is refused by the next one: each round starts from the
+        // receipts pending again (and the disk's benchmark may have sent them already).
+        s.PauseTiming();
+        cambia_vencimientos(base_datos_empresa(), QStringLiteral("Recibos de Clientes"), numeros,
+                            {{QStringLiteral("Estado"), QStringLiteral("Pendiente")}});
+        s.ResumeTiming();
         genera_norma1914(e, QDateTime::currentDateTime());
         marca_remesa(e.recibos, false, e.cargo, e.nombre);
     }
