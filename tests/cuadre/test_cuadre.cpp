@@ -26,7 +26,9 @@
 #include "documents/totales/CalculoTotales.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/DuplicacionFacturas.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/FacturasPeriodicas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "exchange/dbase_link/ProcesoEnlace.h"
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
@@ -798,6 +800,105 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         SCOPED_TRACE(que.toStdString());
         EXPECT_EQ(llevado[que], en_euros_total);
     }
+}
+
+
+// A peseta invoice copied to another client and the invoice a peseta template issues: each a
+// peseta invoice with the source's figures, its receipts (the template's) in pesetas adding up to
+// its TOTAL, and in the VAT book and the Facturae file the same euros as the source, the
+// breakdown's one conversion.
+TEST_F(CuadreCorpus, ACopiedOrPeriodicInvoiceInTheOtherCurrencyStatesTheSourcesEuros) {
+    bd().Execute(QStringLiteral("INSERT INTO [SeriesFacturacion] ([SerieE], [Descripcion], [Documento], [Predeterminada]) "
+                                "VALUES ('P27', 'Pesetas', 'Facturas de Venta', 0)"));
+    std::vector<DocumentoCorpus> docs(1);
+    DocumentoCorpus& d = docs[0];
+    d.tipo = documentos::FacturasVenta;
+    d.fecha = QDate(2027, 3, 1);
+    d.cliente = 1;
+    d.forma_pago = 3;
+    d.moneda = 1;
+    d.descuento_pp = 2;
+    d.portes = 1500;
+    d.gastos = 333;
+    d.lineas = {{3, 16639, 0, 21, 0}, {2, 4990, 5, 10, 1.4}, {1, 2500, 0, MarcaTipoVacio, 0}, {12, 999, 12.5, 4, 0.5}};
+    ASSERT_EQ(guarda_corpus(bd(), docs, 27, QStringLiteral("P27")), QString());
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+
+    // The copy first: the series is issued in date order.
+    const qint32 copia = duplica_factura(d.numero, 2);
+    ASSERT_TRUE(ServicioDocumentos::emite(bd(), escritor_ventas(), facturas, copia, QStringLiteral("P27")).ok());
+    // The template: the invoice's header and lines, due on the day of the run.
+    const qint32 plantilla = 2700001;
+    bd().Execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta Periodicas] ([Numero], [Fecha], [Cliente], "
+                                "[Razon Social], [Domicilio], [Codigo Postal], [Poblacion], [Provincia], [Forma de Pago], "
+                                "[Moneda], [Descuento PP], [Portes], [Gastos], [Periocidad], [Frecuencia], "
+                                "[FechaSiguiente], [activo]) SELECT ?, [Fecha], [Cliente], [Razon Social], [Domicilio], "
+                                "[Codigo Postal], [Poblacion], [Provincia], [Forma de Pago], [Moneda], [Descuento PP], "
+                                "[Portes], [Gastos], 1, 1, ?, '1' FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                 {plantilla, QDate(2027, 3, 10), d.numero});
+    bd().Execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta Periodicas] ([Numero], [Linea], [Articulo], "
+                                "[Descripcion], [Cantidad], [Precio], [Descuento], [IVA], [RE]) SELECT ?, [Linea], "
+                                "[Articulo], [Descripcion], [Cantidad], [Precio], [Descuento], [IVA], [RE] "
+                                "FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"),
+                 {plantilla, d.numero});
+    reloj(QDateTime(QDate(2027, 3, 10), QTime(9, 0)));
+    const EmisionPeriodica::Informe run =
+        EmisionPeriodica().procesa(EmisionPeriodica().listado(QDate(2027, 3, 10), QDate(2027, 3, 10)));
+    ASSERT_TRUE(run.fallos.isEmpty()) << run.fallos.join('\n').toStdString();
+    ASSERT_EQ(run.facturas.size(), 1u);
+    const qint32 periodica = run.facturas.front();
+    ASSERT_TRUE(ServicioDocumentos::emite(bd(), escritor_ventas(), facturas, periodica, QStringLiteral("P27")).ok());
+
+    const Cuadre p = cuadre_de(d.numero, d.tipo), e = cuadre_en_euros(d.numero, d.tipo);
+    EXPECT_LE(std::llabs(e.total - std::llround(p.total / 166.386)), 8) << texto(e).toStdString();
+    std::map<qint32, qint64> libro;
+    for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(bd(), QDate(2027, 1, 1), QDate(2027, 12, 31), {}))
+        libro[f.numero] = centimos_de(f.textos.value(8), QLatin1Char(',')).value_or(-1);
+    SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
+    QStringList ficheros;
+    const struct {
+        const char* nombre;
+        qint32 numero;
+        int recibos;
+    } hechas[] = {{"copia", copia, 0}, {"periódica", periodica, 3}};
+    for (const auto& h : hechas) {
+        SCOPED_TRACE(h.nombre);
+        const auto cabecera = sql.filas(QStringLiteral("SELECT [Moneda] FROM [Cabecera Facturas de Venta] WHERE [Numero] = %1")
+                                            .arg(h.numero));
+        ASSERT_EQ(cabecera.size(), 1u);
+        EXPECT_EQ(cabecera[0][0].toInt(), 1);
+        const Cuadre hp = cuadre_de(h.numero, documentos::FacturasVenta), he = cuadre_en_euros(h.numero, documentos::FacturasVenta);
+        EXPECT_EQ(texto(hp).toStdString(), texto(p).toStdString());
+        EXPECT_EQ(texto(he).toStdString(), texto(e).toStdString());
+
+        qint64 recibos = 0;
+        int cuantos = 0;
+        for (const QVariantList& x : sql.filas(QStringLiteral("SELECT [Importe], [Moneda] FROM [Recibos de Clientes] "
+                                                              "WHERE [Factura] = %1").arg(h.numero))) {
+            recibos += centimos_de_numero(x[0].toDouble()).value_or(-1);
+            EXPECT_EQ(x[1].toInt(), 1);
+            ++cuantos;
+        }
+        EXPECT_EQ(cuantos, h.recibos);
+        if (h.recibos) EXPECT_EQ(recibos, p.total);
+
+        EXPECT_EQ(libro[h.numero], e.total);
+        const ResultadoFacturae r = GenerarFacturae(h.numero);
+        ASSERT_TRUE(r.generada) << r.motivo.toStdString();
+        ficheros << r.fichero;
+        QFile x(r.fichero);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        const auto raiz = lee_xml(x.readAll());
+        ASSERT_TRUE(raiz);
+        const Nodo* factura = raiz->en(QStringLiteral("Invoices/Invoice"));
+        ASSERT_TRUE(factura);
+        EXPECT_EQ(factura->valor(QStringLiteral("InvoiceIssueData/InvoiceCurrencyCode")), "EUR");
+        EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/InvoiceTotal")), QLatin1Char('.')), e.total);
+        EXPECT_EQ(centimos_de(factura->valor(QStringLiteral("InvoiceTotals/TotalTaxOutputs")), QLatin1Char('.')),
+                  e.iva + e.re);
+    }
+    for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_DATOS_FISCAL) + "/facturae/offline-3.2.2.xsd", ficheros))
+        ADD_FAILURE() << f.toStdString() << ": " << que.left(300).toStdString();
 }
 
 // --- TicketBAI and the Bizkaia batch -----------------------------------------------------------

@@ -50,12 +50,15 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
     if (cli->Eof())
         throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe el cliente ") + QString::number(cliente));
 
-    // What a copy keeps of its source: date, agent and commission, payment method, notes,
-    // carrier, carriage, discounts, expenses, withholding and the lines. The rest is the new
-    // client's, or a new invoice's.
+    // What a copy keeps of its source: date, currency, agent and commission, payment method,
+    // notes, carrier, carriage, discounts, expenses, withholding and the lines. The rest is the
+    // new client's, or a new invoice's.
     Documento copia(clase);
     const Documento& f = *fuente;
     copia.fecha = f.fecha;
+    // Its prices and amounts are in the source's currency: without it a copy of a peseta invoice
+    // charged its pesetas as euros.
+    copia.moneda = f.moneda;
     copia.observaciones = f.observaciones;
     copia.representante = f.representante;
     copia.comision = f.comision;
