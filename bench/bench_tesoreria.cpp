@@ -11,7 +11,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
-#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/recibos/frmRecibosPagos.h"
