@@ -6,6 +6,7 @@
 
 #include "exchange/almacen/ImportacionAlmacen.h"
 
+#include <memory>
 #include <QWidget>
 
 
@@ -34,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    Ui::FrmImportarAlmacen* ui;
+    std::unique_ptr<Ui::FrmImportarAlmacen> ui;
     QString fichero_;
 };
 

@@ -94,7 +94,6 @@ frmEnlaceContaplus::frmEnlaceContaplus(Contabilidad, QWidget* parent)
 }
 
 frmEnlaceContaplus::~frmEnlaceContaplus() {
-    delete ui;
 }
 
 void frmEnlaceContaplus::monta() {
