@@ -51,7 +51,7 @@ public:
     Q_INVOKABLE void CmdProceso_Click();
 
 private:
-    Ui::FrmImportarAgua* ui;
+    std::unique_ptr<Ui::FrmImportarAgua> ui;
     QString fichero_;
 };
 
