@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -23,6 +24,8 @@ void anio(benchmark::State& s, const Tamano& tamano) {
         const Informe inf = e.ejecuta({});
         documentos += inf.documentos;
         fallos += static_cast<int>(inf.fallos.size());
+        // Each disagreement named, for whoever reads the figures.
+        for (const QString& f : inf.fallos) std::fprintf(stderr, "fallo: %s\n", f.toUtf8().constData());
         for (const TiempoPaso& p : inf.pasos)
             if (p.segundos > lento) {
                 lento = p.segundos;

@@ -4,9 +4,11 @@
 # Usage: scripts/sanitizers.sh [-jN] [ctest arguments...]   (e.g. -R admin)
 # Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
 # memory with a mismatched size, which the address sanitizer stops at), and the test that reads a child's
-# peak memory (the sanitizer's shadow memory is counted in it). Leaks are not reported: Qt and the system
-# libraries keep memory until exit on purpose. Line tables are all the reports need, and keep the
-# build a fraction of the size of full debug information.
+# peak memory (the sanitizer's shadow memory is counted in it). Leaks are reported: what a library keeps
+# or loses by itself is suppressed in fugas.supp, each entry scoped to that library's routine. Qt's
+# libraries are built without frame pointers, so allocations are unwound the slow way: with the fast
+# unwinder their stacks stop inside Qt, and no suppression could see whose memory it is. Line tables
+# are all the reports need, and keep the build a fraction of the size of full debug information.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trabajos=$(nproc)
@@ -26,6 +28,9 @@ fi
 cmake --build build-san --parallel "$trabajos"
 
 cd build-san
+# The leaks of the tests' own runs are reported (the template generator above runs without).
+export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}:fast_unwind_on_malloc=0
+export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \

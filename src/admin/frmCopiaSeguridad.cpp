@@ -128,7 +128,6 @@ frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui
 }
 
 frmCopiaSeguridad::~frmCopiaSeguridad() {
-    delete ui;
 }
 
 void frmCopiaSeguridad::carga_empresas() {

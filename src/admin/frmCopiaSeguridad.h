@@ -31,7 +31,7 @@ public:
     Q_INVOKABLE void lista_archivo();
     Q_INVOKABLE void salir();
 
-    Ui::frmCopiaSeguridad* ui;
+    std::unique_ptr<Ui::frmCopiaSeguridad> ui;
     ACPRibbon* ACPRibbon1 = nullptr;
 
 protected:

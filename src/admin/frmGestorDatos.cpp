@@ -101,7 +101,6 @@ frmGestorDatos::frmGestorDatos(QWidget* padre) : QWidget(padre), ui(new Ui::frmG
 }
 
 frmGestorDatos::~frmGestorDatos() {
-    delete ui;
 }
 
 // Widths of the old twips layout at 15 twips a pixel; a refilled list keeps them.

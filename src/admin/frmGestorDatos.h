@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <QWidget>
 
 class QFrame;
@@ -60,7 +61,7 @@ private:
     void centra_panel();
     void anchos_columnas();
 
-    Ui::frmGestorDatos* ui;
+    std::unique_ptr<Ui::frmGestorDatos> ui;
     ModeloTextos* empresas_ = nullptr;  // the company files, as lvEmpresas shows them
     ModeloTextos* log_ = nullptr;       // the steps of the last run, as lvLOG shows them
     bool ocupada_ = false;  // a repair or a refill is running

@@ -52,7 +52,6 @@ frmVerMDB::frmVerMDB(QWidget* padre) : QWidget(padre), ui(new Ui::frmVerMDB) {
 }
 
 frmVerMDB::~frmVerMDB() {
-    delete ui;
 }
 
 void frmVerMDB::showEvent(QShowEvent* e) {

@@ -33,7 +33,7 @@ public:
     void muestra_tabla(const QString& tabla);
 
     bool cargada() const { return cargada_; }
-    Ui::frmVerMDB* ui;
+    std::unique_ptr<Ui::frmVerMDB> ui;
     ACPRibbon* ACPRibbon1 = nullptr;
     ModeloFilas* modelo() const { return modelo_; }
 

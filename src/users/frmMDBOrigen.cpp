@@ -32,7 +32,6 @@ frmMDBOrigen::frmMDBOrigen(QWidget* parent) : QDialog(parent), ui(new Ui::frmMDB
 }
 
 frmMDBOrigen::~frmMDBOrigen() {
-    delete ui;
 }
 
 void frmMDBOrigen::carga_lista(const QString& carpeta) {

@@ -3,6 +3,7 @@
 // The source-company picker: the company files of a work folder, with their code, name, year
 // and format. The caller shows it modally and reads `Eleccion` and `Resultado` afterwards.
 
+#include <memory>
 #include <QDialog>
 #include <QString>
 
@@ -36,7 +37,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    Ui::frmMDBOrigen* ui;
+    std::unique_ptr<Ui::frmMDBOrigen> ui;
     ModeloTextos* modelo_ = nullptr;
     bool eleccion_ = false;
     QString resultado_;

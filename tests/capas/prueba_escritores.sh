@@ -73,6 +73,16 @@ planta masters/Maestro.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
 planta treasury/MaestroVariable.cpp 2 'EntidadMaestro entidad_de(const TipoVencimiento& t) { EntidadMaestro e;
   e.textos = {t.tabla, t.nombre, QStringLiteral("del ")};
   return e; }'
+# The same entity however its texts are spelt.
+planta masters/MaestroLista.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
+  e.textos = QStringList{QStringLiteral("Recibos de Clientes"), QStringLiteral("recibo "), QStringLiteral("del ")};
+  return e; }'
+planta masters/MaestroParentesis.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
+  e.textos = QStringList({QStringLiteral("Recibos de Clientes"), QStringLiteral("recibo "), QStringLiteral("del ")});
+  return e; }'
+planta masters/MaestroAnadido.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
+  e.textos << QStringLiteral("Recibos de Clientes") << QStringLiteral("recibo ") << QStringLiteral("del ");
+  return e; }'
 # No folder is exempt but the writers': the data layer and the upgrade steps are read too.
 planta core/data/Planta.cpp 1 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");'
 planta schema/PasoPlantado.cpp 1 'const QString s = QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 1");'
@@ -85,10 +95,12 @@ pasa reports/Clientes.cpp 'const QString TablaOtra = QStringLiteral("Clientes");
 void f() { bd.Execute(QStringLiteral("UPDATE [%1] SET x = 1").arg(TablaOtra));
   bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(QStringLiteral("Obras")))); }'
 pasa reports/Remesados.cpp 'void f() { bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Recibo] = ? WHERE rowid = ?"), {1, 2}); }'
-# The writers may write.
-for f in documents/servicio/Otro.cpp documents/compras/Otro.cpp documents/emision/Otro.cpp; do
-  pasa "$f" 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
+# The document service may write; a file of a family folder only when it is one of the family
+# writers the check lists.
+pasa documents/servicio/Otro.cpp 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
   bd.Execute(QStringLiteral("UPDATE %1 SET x = 1").arg(t)); }'
+for f in documents/compras/Otro.cpp documents/emision/Otro.cpp documents/ventas/AyudaVentas.cpp; do
+  planta "$f" 1 'void f() { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]")); }'
 done
 
 salida=$("$comprobar" "$tmp/src") && { echo "the planted writes passed"; fallos=1; }

@@ -154,6 +154,12 @@ protected:
 TEST_F(EjecucionFondo, AShortRunGetsNoPanelAndLeavesTheWindowAsItIsALongOneGetsBoth) {
     for (const int ms : {0, 300}) {
         SCOPED_TRACE(ms);
+        // The wait is set to what each case tests: a run of no work ends within any wait a busy
+        // machine could stretch, and a run of some work outlives one of none.
+        fija_espera_sin_panel(ms == 0 ? 600000 : 0);
+        struct Vuelve {
+            ~Vuelve() { fija_espera_sin_panel(-1); }
+        } vuelve;
         Ventana v;
         Testigo t;
         qApp->installEventFilter(&t);

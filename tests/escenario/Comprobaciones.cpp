@@ -6,7 +6,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <set>
 
 namespace tarnex::escenario {
@@ -62,16 +66,19 @@ qint32 albaran_de_linea(const QString& articulo) {
 
 // --- Totals ------------------------------------------------------------------------------------
 
+const Decimal Cien = Decimal::entero(100);
+
 struct Ranura {
-    double tipo = 0, base = 0;
+    double tipo = 0;
+    Decimal base;
 };
 
 struct Acumulado {
-    double bruto = 0, dtos = 0, dto_pp = 0;
+    Decimal bruto, dtos, dto_pp;
     std::vector<Ranura> iva, re;   // in order of first appearance, five at most
 };
 
-void a_ranura(std::vector<Ranura>& r, double tipo, double neto) {
+void a_ranura(std::vector<Ranura>& r, double tipo, Decimal neto) {
     for (Ranura& s : r)
         if (static_cast<float>(s.tipo) == static_cast<float>(tipo)) {
             s.base += neto;
@@ -81,7 +88,7 @@ void a_ranura(std::vector<Ranura>& r, double tipo, double neto) {
 }
 
 // One document's lines into `a` (a delivery note's reference line runs the note in).
-void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, double& pct_pp, bool anidado) {
+void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, Decimal& pct_pp, bool anidado) {
     const Filas cab = c.filas(QStringLiteral("SELECT [Descuento PP] FROM [Cabecera %1] WHERE Numero = %2").arg(tipo).arg(numero));
     if (cab.empty()) return;
     const bool con_residuo = tipo.contains(QLatin1String("Venta"), Qt::CaseInsensitive);
@@ -96,7 +103,7 @@ void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, dou
                      .arg(numero))) {
         if (const qint32 alb = albaran_de_linea(n(l[0]))) {
             Acumulado nota;
-            double pct_nota = 0;
+            Decimal pct_nota;
             nota.iva = std::move(propio.iva);
             nota.re = std::move(propio.re);
             acumula(c, tipo.contains(QLatin1String("Venta")) ? Albaranes : QStringLiteral("Albaranes de Compra"), alb, nota,
@@ -108,20 +115,20 @@ void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, dou
             propio.re = std::move(nota.re);
             continue;
         }
-        const double bruto = redondea_decimal(l[1].toDouble() * (l[2].toDouble() + l[3].toDouble()), 2);
-        const double dto = bruto * redondea_decimal(l[4].toDouble(), 2) / 100.0;
-        const double neto = bruto - dto;
+        const Decimal bruto = (Decimal::de(l[1].toDouble()) * (Decimal::de(l[2].toDouble()) + Decimal::de(l[3].toDouble()))).redondeado(2);
+        const Decimal dto = bruto * Decimal::de(l[4].toDouble()).redondeado(2) / Cien;
+        const Decimal neto = bruto - dto;
         propio.bruto += bruto;
         propio.dtos += dto;
         if (l[5].toDouble() != 888) a_ranura(propio.iva, l[5].toDouble(), neto);
         if (l[6].toDouble() != 0) a_ranura(propio.re, l[6].toDouble(), neto);
     }
     // Prompt payment: the notes' amounts when they bring any, else the header's percentage.
-    if (propio.dto_pp != 0 && propio.bruto != propio.dtos) {
-        pct_pp = redondea_decimal(propio.dto_pp * 100.0 / (propio.bruto - propio.dtos), 2);
-    } else if (propio.dto_pp == 0) {
-        pct_pp = cab[0][0].toDouble();
-        propio.dto_pp = (propio.bruto - propio.dtos) * pct_pp / 100.0;
+    if (!propio.dto_pp.es_cero() && propio.bruto != propio.dtos) {
+        pct_pp = (propio.dto_pp * Cien / (propio.bruto - propio.dtos)).redondeado(2);
+    } else if (propio.dto_pp.es_cero()) {
+        pct_pp = Decimal::de(cab[0][0].toDouble());
+        propio.dto_pp = (propio.bruto - propio.dtos) * pct_pp / Cien;
     }
     (void)anidado;
     a.bruto += propio.bruto;
@@ -133,15 +140,73 @@ void acumula(Conductor& c, const QString& tipo, qint32 numero, Acumulado& a, dou
 
 }  // namespace
 
-double redondea_decimal(double valor, int decimales) {
-    const double escala = std::pow(10.0, decimales);
-    const double v = valor * escala;
-    const double suelo = std::floor(std::fabs(v));
-    const double resto = std::fabs(v) - suelo;
-    // A tie on the decimal value (x.xx5 stored a hair below) goes away from zero.
-    const double entero = resto >= 0.5 - 1e-7 * std::max(1.0, std::fabs(v)) ? suelo + 1 : suelo;
-    return std::copysign(entero, v) / escala;
+namespace {
+
+// `a / b` rounded half away from zero.
+__int128 divide_redondeando(__int128 a, __int128 b) {
+    if (b < 0) a = -a, b = -b;
+    const __int128 q = a / b, r = a % b;
+    if (r == 0) return q;
+    const __int128 doble = (r < 0 ? -r : r) * 2;
+    return doble >= b ? (a < 0 ? q - 1 : q + 1) : q;
 }
+
+}  // namespace
+
+Decimal Decimal::de(double v) {
+    if (!std::isfinite(v)) return {};
+    char texto[64];
+    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::scientific, 14);
+    if (error != std::errc()) return {};
+    // d.dddddddddddddde±x: fifteen digits and the power of ten of the first.
+    const std::string_view t(texto, fin);
+    const bool negativo = t.front() == '-';
+    const std::string_view m = t.substr(negativo ? 1 : 0);
+    __int128 digitos = 0;
+    size_t i = 0;
+    for (; i < m.size() && m[i] != 'e'; ++i)
+        if (m[i] != '.') digitos = digitos * 10 + (m[i] - '0');
+    const int exponente = std::atoi(std::string(m.substr(i + 1)).c_str());
+    // digitos * 10^(exponente - 14) in units of 10^-10.
+    const int potencia = exponente - 14 + 10;
+    __int128 r = digitos;
+    if (potencia >= 0) {
+        for (int k = 0; k < potencia; ++k) r *= 10;
+    } else {
+        __int128 d = 1;
+        for (int k = 0; k < -potencia && k < 38; ++k) d *= 10;
+        r = -potencia >= 38 ? 0 : divide_redondeando(r, d);
+    }
+    return Decimal(negativo ? -r : r);
+}
+
+double Decimal::a_double() const {
+    // Through its decimal text, so that the double is the nearest one to the decimal.
+    const bool negativo = v_ < 0;
+    const __int128 a = negativo ? -v_ : v_;
+    std::string entero;
+    for (__int128 e = a / Escala; e > 0; e /= 10) entero.insert(entero.begin(), static_cast<char>('0' + static_cast<int>(e % 10)));
+    if (entero.empty()) entero = "0";
+    std::string fraccion(10, '0');
+    __int128 f = a % Escala;
+    for (int k = 9; k >= 0; --k, f /= 10) fraccion[k] = static_cast<char>('0' + static_cast<int>(f % 10));
+    return std::strtod(((negativo ? "-" : "") + entero + "." + fraccion).c_str(), nullptr);
+}
+
+Decimal Decimal::redondeado(int decimales) const {
+    __int128 paso = 1;
+    for (int k = decimales; k < 10; ++k) paso *= 10;
+    return Decimal(divide_redondeando(v_, paso) * paso);
+}
+
+Decimal Decimal::operator*(Decimal o) const { return Decimal(divide_redondeando(v_ * o.v_, Escala)); }
+
+Decimal Decimal::operator/(Decimal o) const {
+    if (o.v_ == 0) return {};
+    return Decimal(divide_redondeando(v_ * Escala, o.v_));
+}
+
+double redondea_decimal(double valor, int decimales) { return Decimal::de(valor).redondeado(decimales).a_double(); }
 
 double total_recalculado(Conductor& c, const QString& tipo, qint32 numero, bool menos_retencion) {
     const Filas cab = c.filas(QStringLiteral("SELECT COALESCE(Gastos, 0), COALESCE(Portes, 0), COALESCE(Retencion, 0) "
@@ -150,27 +215,29 @@ double total_recalculado(Conductor& c, const QString& tipo, qint32 numero, bool 
                                   .arg(numero));
     if (cab.empty()) return 0;
     Acumulado a;
-    double pct = 0;
+    Decimal pct;
     acumula(c, tipo, numero, a, pct, false);
-    const double neto = a.bruto - a.dtos - a.dto_pp;
-    const double gastos = redondea_decimal(cab[0][0].toDouble(), 2);
-    const double portes = redondea_decimal(cab[0][1].toDouble(), 2);
+    const Decimal neto = a.bruto - a.dtos - a.dto_pp;
+    const Decimal gastos = Decimal::de(cab[0][0].toDouble()).redondeado(2);
+    const Decimal portes = Decimal::de(cab[0][1].toDouble()).redondeado(2);
     // The total adds each VAT base rounded, as the invoice prints it.
-    double iva = 0, re = 0, bases = 0, bases_redondeadas = 0;
+    Decimal iva, re, bases, bases_redondeadas;
     for (const Ranura& r : a.iva) {
-        const double base = r.base - r.base * pct / 100.0;
+        const Decimal base = r.base - r.base * pct / Cien;
         bases += base;
-        bases_redondeadas += redondea_decimal(base, 2);
-        iva += redondea_decimal(redondea_decimal(base * r.tipo / 100.0, 2), 2);
+        bases_redondeadas += base.redondeado(2);
+        iva += (base * Decimal::de(r.tipo) / Cien).redondeado(2);
     }
     for (const Ranura& r : a.re) {
-        const double base = redondea_decimal(r.base - r.base * pct / 100.0, 2);
-        re += redondea_decimal(base * r.tipo / 100.0, 2);
+        const Decimal base = (r.base - r.base * pct / Cien).redondeado(2);
+        re += (base * Decimal::de(r.tipo) / Cien).redondeado(2);
     }
-    const double ret_pct = redondea_decimal(cab[0][2].toDouble(), 2);
-    const double retencion = ret_pct != 0 && menos_retencion ? redondea_decimal(ret_pct * neto / 100.0, 2) : 0;
-    return redondea_decimal(neto - bases + bases_redondeadas + gastos + portes, 2) + redondea_decimal(iva, 2) +
-           redondea_decimal(re, 2) - retencion;
+    const Decimal ret_pct = Decimal::de(cab[0][2].toDouble()).redondeado(2);
+    const Decimal retencion =
+        !ret_pct.es_cero() && menos_retencion ? (ret_pct * neto / Cien).redondeado(2) : Decimal();
+    return ((neto - bases + bases_redondeadas + gastos + portes).redondeado(2) + iva.redondeado(2) +
+            re.redondeado(2) - retencion)
+        .a_double();
 }
 
 QString texto_sello(const QVariant& valor, const QString& tipo_declarado) {

@@ -68,7 +68,36 @@ QStringList comprueba_todo(Contexto& ctx);
 // declares).
 double total_recalculado(Conductor& c, const QString& tipo, qint32 numero, bool menos_retencion = true);
 
-// Half away from zero on the decimal value.
+// An amount of the checker's own arithmetic: a decimal kept exactly to ten places in a 128-bit
+// whole number, so that its sums and products are those of the decimal values at any size and a
+// tie is a tie. A value read as a double is taken as the decimal of its fifteen significant
+// digits, which is the decimal that was stored.
+class Decimal {
+public:
+    Decimal() = default;
+    static Decimal de(double v);
+    static Decimal entero(long long v) { return Decimal(static_cast<__int128>(v) * Escala); }
+    double a_double() const;
+    // Half away from zero to `decimales` places (at most ten).
+    Decimal redondeado(int decimales) const;
+    Decimal operator+(Decimal o) const { return Decimal(v_ + o.v_); }
+    Decimal operator-(Decimal o) const { return Decimal(v_ - o.v_); }
+    Decimal operator-() const { return Decimal(-v_); }
+    Decimal& operator+=(Decimal o) { v_ += o.v_; return *this; }
+    Decimal& operator-=(Decimal o) { v_ -= o.v_; return *this; }
+    // Products and quotients rounded half away from zero at the tenth place.
+    Decimal operator*(Decimal o) const;
+    Decimal operator/(Decimal o) const;
+    bool operator==(const Decimal&) const = default;
+    bool es_cero() const { return v_ == 0; }
+
+private:
+    static constexpr long long Escala = 10000000000LL;
+    explicit Decimal(__int128 v) : v_(v) {}
+    __int128 v_ = 0;
+};
+
+// Half away from zero on the decimal value (the value taken as a `Decimal`).
 double redondea_decimal(double valor, int decimales);
 
 // The seal text's value of one stored column: Null nothing, Yes/No "Verdadero"/"Falso", dates

@@ -625,12 +625,16 @@ void Escenario::informe_trimestral() {
     const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
     // Each line's amount as shown (to the cent), added: its gross at the cent less its discount,
     // as the document's totals take it.
-    double esperado = 0;
+    Decimal exacto;
+    const Decimal cien = Decimal::entero(100);
     for (const QVariantList& f : c_.filas(QStringLiteral("SELECT l.Cantidad, l.Precio, COALESCE(l.Descuento, 0) FROM [Lineas Albaranes de Venta] l "
                                                          "JOIN [Cabecera Albaranes de Venta] h ON h.Numero = l.Numero "
                                                          "WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")
-                                              .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate))))
-        esperado += redondea_decimal(redondea_decimal(f[0].toDouble() * f[1].toDouble(), 2) * (1 - f[2].toDouble() / 100.0), 2);
+                                              .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))) {
+        const Decimal bruto = (Decimal::de(f[0].toDouble()) * Decimal::de(f[1].toDouble())).redondeado(2);
+        exacto += (bruto * (cien - Decimal::de(f[2].toDouble())) / cien).redondeado(2);
+    }
+    const double esperado = exacto.a_double();
     // "Documentos listados" counts the line rows.
     const int lineas = c_.valor(QStringLiteral("SELECT count(*) FROM [Lineas Albaranes de Venta] l JOIN [Cabecera Albaranes de Venta] h "
                                                "ON h.Numero = l.Numero WHERE h.Fecha >= '%1' AND h.Fecha < '%2'")

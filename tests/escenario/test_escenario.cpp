@@ -1,6 +1,7 @@
 // A business year of two firms, month by month, through every area in sequence, the whole company
 // checked after every step. `--tamano grande` multiplies the documents by 20 (for profiling).
 
+#include "Comprobaciones.h"
 #include "Escenario.h"
 #include "PruebaTbai.h"
 
@@ -67,6 +68,27 @@ void comprueba_fallos(const Informe& inf) {
     EXPECT_TRUE(nuevos.isEmpty()) << qPrintable(nuevos.join(QLatin1Char('\n')));
     for (size_t i = 0; i < std::size(kFallosConocidos); ++i)
         EXPECT_GT(vistos[i], 0) << "ya no se ve, quítelo de la lista: " << kFallosConocidos[i].nombre;
+}
+
+// The checker's own rounding: half away from zero on the decimal value at any size, so that a
+// large year is checked as a small one and a figure a cent off is never rounded into agreement.
+TEST(Escenario, TheCheckersRoundingIsDecimalAtAnySize) {
+    struct Caso {
+        double valor, esperado;
+    };
+    const Caso casos[] = {
+        {2.675, 2.68},          {1.005, 1.01},           {-2.675, -2.68},        {0.125, 0.13},
+        {50000.004, 50000.0},   {50000.005, 50000.01},   {50000.0049, 50000.0},  {987654.324, 987654.32},
+        {123456789.125, 123456789.13}, {123456789.1249, 123456789.12}, {-7654321.005, -7654321.01},
+        {12.344999999999999, 12.35},   {0.1 + 0.2, 0.3},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(redondea_decimal(c.valor, 2), c.esperado) << c.valor;
+    // Sums and products of the decimal values, not of their nearest doubles.
+    Decimal suma;
+    for (int i = 0; i < 1000000; ++i) suma += Decimal::de(0.1);
+    EXPECT_EQ(suma, Decimal::entero(100000));
+    EXPECT_EQ((Decimal::de(12345.67) * Decimal::de(0.21)).redondeado(2).a_double(), 2592.59);
+    EXPECT_EQ((Decimal::de(2500000.5) * Decimal::de(0.21)).redondeado(2).a_double(), 525000.11);
 }
 
 TEST(Escenario, ValenciaFirmYearWithoutTicketBai) {

@@ -177,6 +177,8 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     factura(2600001, {{{1, 10, 21, 0}}});
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
     agencia.modo("lenta");
+    // A slow agency that answers is waited for: the test's short bound is for the one that never does.
+    GuardarConfiguracion("tBai", "TiempoEspera", "300");
     int vueltas = 0;
     QString durante;
     QTimer reloj;
@@ -201,6 +203,8 @@ TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600002));
     agencia.modo("lenta");
+    // A slow agency that answers is waited for: the test's short bound is for the one that never does.
+    GuardarConfiguracion("tBai", "TiempoEspera", "300");
     abre_empresa();
     servicio_empresa_abierta.instala({});
     // Opened, and the first message is on its way while nothing was answered yet.

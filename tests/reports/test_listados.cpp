@@ -228,16 +228,16 @@ TEST_F(Listados, OrdenadoPorLaClaveSigueLeyendoMientrasLleganLasClaves) {
             // Our read holds the file; the writer's wait for it keeps any new reader out.
             TransaccionLectura lectura(*bd);
             bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Clientes]"));
-            std::promise<void> abierto;
+            std::promise<void> esperando;
             escritor = std::thread([&] {
                 pruebas::SqliteDirecta otro(bd->Name(), true);
-                abierto.set_value();
+                // Its first wait comes once it holds the lock that keeps new readers out.
+                otro.al_esperar([&] { esperando.set_value(); });
                 otro.ejecuta(QStringLiteral("BEGIN EXCLUSIVE"));
                 otro.ejecuta(QStringLiteral("INSERT INTO [Clientes] ([Codigo],[Razon Social]) VALUES (5,'C5')"));
                 otro.ejecuta(QStringLiteral("COMMIT"));
             });
-            abierto.get_future().wait();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            esperando.get_future().wait();
             l.claves_en_fondo();
             l.lee(2, anota);
             EXPECT_EQ(vistos, QStringList({"10", "20", "30", "40"})) << con_rango;

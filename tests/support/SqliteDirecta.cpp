@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace tarnex::pruebas {
 
 SqliteDirecta::SqliteDirecta(const QString& ruta, bool escritura) : ruta_(ruta) {
@@ -21,6 +23,21 @@ void SqliteDirecta::ejecuta(const QString& sql) {
 }
 
 SqliteDirecta::~SqliteDirecta() { sqlite3_close(h_); }
+
+void SqliteDirecta::al_esperar(std::function<void()> aviso) {
+    aviso_ = std::move(aviso);
+    sqlite3_busy_handler(
+        h_,
+        [](void* p, int veces) -> int {
+            auto* self = static_cast<SqliteDirecta*>(p);
+            if (veces == 0 && self->aviso_) std::exchange(self->aviso_, {})();
+            // As the busy timeout it replaces: a few thousand short waits, then SQLITE_BUSY.
+            if (veces >= 5000) return 0;
+            sqlite3_sleep(1);
+            return 1;
+        },
+        this);
+}
 
 std::vector<QVariantList> SqliteDirecta::filas(const QString& sql) {
     std::vector<QVariantList> r;

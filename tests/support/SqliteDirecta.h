@@ -5,6 +5,7 @@
 // Read-only unless opened for writing, as another copy of the program on the same file. A statement that fails, or a value asked of a query that finds no row, fails the
 // running test with the reason; it never stops the test program.
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,10 +34,15 @@ public:
     void ejecuta(const QString& sql);
     // "name TYPE" of each column of a table, in order; empty for a table that does not exist.
     QStringList columnas(const QString& tabla);
+    // `aviso` is called once, the first time this connection has to wait for the file (another
+    // connection holds it); it then goes on waiting as before. A test that needs "the other one
+    // now waits for the lock" waits for this instead of sleeping.
+    void al_esperar(std::function<void()> aviso);
 
 private:
     QString ruta_;
     sqlite3* h_ = nullptr;
+    std::function<void()> aviso_;
 };
 
 }  // namespace tarnex::pruebas

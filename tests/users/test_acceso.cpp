@@ -5,12 +5,16 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/VentanasNucleo.h"
 #include "users/BaseUsuarios.h"
 #include "users/SeleccionEmpresa.h"
 #include "users/SeleccionUsuario.h"
 
 #include <QFile>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 namespace tarnex::pruebas {
 namespace {
@@ -121,6 +125,44 @@ TEST_F(Acceso, ChangingUserLogsOutAndInRenewsAClearPasswordAndNamesUserAndCompan
     msg.responde_texto(QString("abc"));
     ASSERT_TRUE(elige_usuario("new", "Selección de Usuario"));
     EXPECT_TRUE(titulo().startsWith("Otro Gestión. Usuario: new"));
+}
+
+// The digest of a user's or a company's password is worked off the interface thread, so that the
+// windows answer while it runs; a clear-text password of an older version is digested there too.
+TEST_F(Acceso, PasswordDigestsAtLogInRunOffTheInterfaceThread) {
+    usuario("Ana", todos(), digest("x"));
+    usuario("Luis", {}, "abc");
+    empresa("01.MDB", 1, "Uno");
+    empresa("02.MDB", 2, "Cerrada", 2026, digest("secreta"));
+    estado().UsuarioActual = "Ana";
+    abre("01.MDB");
+    // The core's own registration, as the program's start makes it.
+    struct Vuelve {
+        std::function<void()> servicios = recuerda_servicios();
+        ~Vuelve() {
+            fija_vigia_ejecuciones({});
+            servicios();
+        }
+    } vuelve;
+    registra_ventanas_nucleo();
+    std::vector<bool> fuera;
+    fija_vigia_ejecuciones([&fuera](bool f) { fuera.push_back(f); });
+    const auto cuenta = [&](const char* que, const std::function<bool()>& paso, bool esperado, size_t calculos) {
+        SCOPED_TRACE(que);
+        fuera.clear();
+        EXPECT_EQ(paso(), esperado);
+        EXPECT_EQ(fuera, std::vector<bool>(calculos, true));
+    };
+    msg.responde_texto(QString("x"));
+    cuenta("user's digest", [] { return elige_usuario("Ana", "Selección de Usuario"); }, true, 1);
+    msg.responde_texto(QString("mal"));
+    cuenta("wrong password", [] { return elige_usuario("Ana", "Selección de Usuario"); }, false, 1);
+    // Compared as text, then digested to be stored.
+    msg.responde_texto(QString("abc"));
+    cuenta("clear-text password renewed", [] { return elige_usuario("Luis", "Selección de Usuario"); }, true, 1);
+    msg.responde_texto(QString("secreta"));
+    const FilaEmpresa dos = filas_empresas()[0];
+    cuenta("company's digest", [&] { return abre_empresa_elegida(dos, "Selección de Empresa"); }, true, 1);
 }
 
 TEST_F(Acceso, CancellingBeforeAnyLogInLeavesNoUserMarker) {

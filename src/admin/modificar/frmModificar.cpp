@@ -94,7 +94,7 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
     ui->lvModificar->header()->setSectionsClickable(true);
     // A hidden range row keeps its room, so the frame does not jump as rows come and go.
     for (int i = 0; i < 2; ++i)
-        for (QWidget* w : fila_rango(ui, i)) {
+        for (QWidget* w : fila_rango(ui.get(), i)) {
             QSizePolicy p = w->sizePolicy();
             p.setRetainSizeWhenHidden(true);
             w->setSizePolicy(p);
@@ -160,7 +160,6 @@ frmModificar::frmModificar(QWidget* parent) : QWidget(parent), ui(new Ui::frmMod
 }
 
 frmModificar::~frmModificar() {
-    delete ui;
 }
 
 void frmModificar::showEvent(QShowEvent* evento) {
@@ -415,7 +414,7 @@ void frmModificar::quita_rangos() {
 }
 
 void frmModificar::muestra_rango(int i, bool visible) {
-    for (QWidget* w : fila_rango(ui, i)) w->setVisible(visible);
+    for (QWidget* w : fila_rango(ui.get(), i)) w->setVisible(visible);
 }
 
 void frmModificar::activa_comercial(bool activo) {

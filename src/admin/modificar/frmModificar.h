@@ -7,6 +7,7 @@
 #include "admin/modificar/ConfiguracionModificar.h"
 #include "admin/modificar/ModificacionMasiva.h"
 
+#include <memory>
 #include <QHash>
 #include <QWidget>
 
@@ -75,7 +76,7 @@ private:
     // The range bound's field type, Desconocido for a field the table lacks.
     TipoCampo tipo_limite(const QLineEdit* campo) const;
 
-    Ui::frmModificar* ui;
+    std::unique_ptr<Ui::frmModificar> ui;
     ModeloTextos* filas_ = nullptr;
     QString tabla_, nombre_documento_, numero_documento_;
     qint32 modelo_ = 0;

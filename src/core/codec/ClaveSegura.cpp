@@ -14,6 +14,8 @@
 
 namespace tarnex {
 
+Servicio<void(const std::function<void()>&)> servicio_calculo_digesto("calculo de digestos", "core/widgets");
+
 namespace {
 
 const QString Prefijo = QStringLiteral("$pbkdf2-sha256$");
@@ -55,11 +57,15 @@ bool desglosa(const QString& almacenada, ClaveDesglosada& d) {
 QByteArray deriva(const QString& texto, const QByteArray& sal, int iteraciones) {
     const QByteArray clave = texto.toUtf8();
     QByteArray salida(LongitudDigesto, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC(clave.constData(), static_cast<int>(clave.size()),
-                                     reinterpret_cast<const unsigned char*>(sal.constData()),
-                                     static_cast<int>(sal.size()), iteraciones, EVP_sha256(),
-                                     LongitudDigesto,
-                                     reinterpret_cast<unsigned char*>(salida.data()));
+    int ok = 0;
+    const auto calcula = [&] {
+        ok = PKCS5_PBKDF2_HMAC(clave.constData(), static_cast<int>(clave.size()),
+                               reinterpret_cast<const unsigned char*>(sal.constData()),
+                               static_cast<int>(sal.size()), iteraciones, EVP_sha256(),
+                               LongitudDigesto, reinterpret_cast<unsigned char*>(salida.data()));
+    };
+    if (servicio_calculo_digesto) servicio_calculo_digesto(calcula);
+    else calcula();
     if (ok != 1) throw ErrorTarnex(errores::ErrorEntradaSalida, "No se pudo calcular la clave");
     return salida;
 }

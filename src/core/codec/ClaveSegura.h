@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/base/RegistroServicios.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace tarnex {
 
@@ -8,6 +12,11 @@ namespace tarnex {
 // text form "$pbkdf2-sha256$<iterations>$<salt base64>$<digest base64>". A stored value that does
 // not start as a digest ("$pbkdf2-") is an old clear-text password: it is compared as text, letter
 // case counting. A value that starts so but is damaged matches nothing.
+
+// Runs a digest's work (a good part of a second by design). The widgets' registration installs
+// the long-run runner, so that on the interface thread every window stays alive meanwhile;
+// anywhere else the work runs in place.
+extern Servicio<void(const std::function<void()>&)> servicio_calculo_digesto;
 
 // Iterations used for new digests.
 constexpr int IteracionesClave = 600000;

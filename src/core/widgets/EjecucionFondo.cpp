@@ -97,6 +97,13 @@ void fija_vigia_ejecuciones(std::function<void(bool)> v) {
     vigia() = std::move(v);
 }
 
+namespace {
+constexpr int EsperaSinPanelPrograma = 10;
+std::atomic<int> espera_sin_panel{EsperaSinPanelPrograma};
+}  // namespace
+
+void fija_espera_sin_panel(int ms) { espera_sin_panel = ms < 0 ? EsperaSinPanelPrograma : ms; }
+
 void avisa_vigia_ejecucion() {
     std::lock_guard<std::mutex> b(cerrojo_vigia());
     if (vigia()) vigia()(QThread::currentThread() != qApp->thread());
@@ -155,7 +162,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     // could tell a frozen window: it gets no panel and the window is left as it is. Making and
     // showing the panel, disabling the window's controls and giving them back cost several
     // milliseconds, many times such a run's own work.
-    constexpr int EsperaSinPanel = 10;
+    const int EsperaSinPanel = espera_sin_panel;
     std::unique_ptr<frmProgreso> panel;
     std::optional<FiltroEjecucion> filtro;
     std::vector<QPointer<QWidget>> desactivados;

@@ -49,5 +49,9 @@ void fija_vigia_ejecuciones(std::function<void(bool fuera_de_interfaz)> vigia);
 // A run that keeps a worker of its own across its steps tells the watcher the same, on that
 // worker, at the start of each step.
 void avisa_vigia_ejecucion();
+// For the tests: how long the interface waits for a run before it shows the panel (10 ms unless
+// set; a negative value puts the program's own back). A test of what a short or a long run does
+// sets the wait it tests, so that a busy machine cannot make a short run long.
+void fija_espera_sin_panel(int milisegundos);
 
 }  // namespace tarnex

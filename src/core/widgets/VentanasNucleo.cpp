@@ -1,14 +1,25 @@
 #include "core/widgets/VentanasNucleo.h"
 
+#include "core/codec/ClaveSegura.h"
 #include "core/widgets/AccesiblesVentanas.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/IntroEnBotones.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/frmPreguntaContrasena.h"
 #include "core/widgets/frmPreguntaSerieNumero.h"
 
+#include <QApplication>
+#include <QThread>
+
 namespace tarnex {
 
 void registra_ventanas_nucleo() {
+    servicio_calculo_digesto.instala([](const std::function<void()>& trabajo) {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread()) return trabajo();
+        // One step: a stop waits for it, and its result stands.
+        ejecuta_en_fondo(QApplication::activeWindow(), [&trabajo](Avance&) { trabajo(); });
+    });
     instala_accesibles_ventanas();
     instala_intro_en_botones();
     registra_ventana(frmPreguntaContrasena::Nombre, [] { return new frmPreguntaContrasena; });

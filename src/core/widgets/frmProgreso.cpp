@@ -18,7 +18,6 @@ frmProgreso::frmProgreso(QWidget* ventana, const QString& titulo, const QString&
 }
 
 frmProgreso::~frmProgreso() {
-    delete ui;
 }
 
 void frmProgreso::refresca() {

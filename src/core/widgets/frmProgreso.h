@@ -3,6 +3,7 @@
 // The small progress panel of a long run whose window has no bar of its own: what is being done,
 // a bar (a count when the size is not known) and «Cancelar»; Escape and closing it do the same.
 
+#include <memory>
 #include <QDialog>
 
 namespace Ui {
@@ -28,7 +29,7 @@ protected:
     void reject() override;
 
 private:
-    Ui::frmProgreso* ui;
+    std::unique_ptr<Ui::frmProgreso> ui;
     Avance& avance_;
     QString texto_;
 };

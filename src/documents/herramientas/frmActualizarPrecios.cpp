@@ -63,7 +63,7 @@ frmActualizarPrecios::frmActualizarPrecios(QWidget* parent) : QWidget(parent), u
     mensajes().puntero(Puntero::Normal);
 }
 
-frmActualizarPrecios::~frmActualizarPrecios() { delete ui; }
+frmActualizarPrecios::~frmActualizarPrecios() = default;
 
 void frmActualizarPrecios::actualiza_precios() {
     if (ejecuta(this, QStringLiteral("Actualizando los precios de compra ..."),

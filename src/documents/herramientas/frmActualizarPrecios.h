@@ -4,6 +4,7 @@
 // cost of sales lines. Each run works off the interface thread under the progress panel, whose
 // «Cancelar» rolls it back.
 
+#include <memory>
 #include <QWidget>
 
 namespace Ui {
@@ -23,7 +24,7 @@ public:
     Q_INVOKABLE void procesar();
 
 private:
-    Ui::frmActualizarPrecios* ui;
+    std::unique_ptr<Ui::frmActualizarPrecios> ui;
 };
 
 }  // namespace tarnex

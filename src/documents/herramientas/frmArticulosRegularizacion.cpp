@@ -147,7 +147,7 @@ frmArticulosRegularizacion::frmArticulosRegularizacion(QWidget* parent)
     marca(false);
 }
 
-frmArticulosRegularizacion::~frmArticulosRegularizacion() { delete ui; }
+frmArticulosRegularizacion::~frmArticulosRegularizacion() = default;
 
 void frmArticulosRegularizacion::opcion(int cual) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui->frameSeleccion}) w->setEnabled(cual == 1);

@@ -5,6 +5,7 @@
 
 #include "documents/herramientas/RegularizacionStock.h"
 
+#include <memory>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,7 +47,7 @@ private:
     std::vector<FilaStock> filas() const;
     void opcion(int cual);
 
-    Ui::frmArticulosRegularizacion* ui;
+    std::unique_ptr<Ui::frmArticulosRegularizacion> ui;
     ACPRibbon* ACPRibbon1 = nullptr;
     EditorStock* editor_ = nullptr;
     bool modificado_ = false;

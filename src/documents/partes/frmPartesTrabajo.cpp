@@ -81,7 +81,7 @@ frmPartesTrabajo::frmPartesTrabajo(QWidget* parent)
     carga();
 }
 
-frmPartesTrabajo::~frmPartesTrabajo() { delete ui; }
+frmPartesTrabajo::~frmPartesTrabajo() = default;
 
 QLabel* frmPartesTrabajo::nombre(int indice) const {
     return findChild<QLabel*>(QStringLiteral("etiNombre%1").arg(indice));

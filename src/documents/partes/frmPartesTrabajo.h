@@ -6,6 +6,8 @@
 #include "documents/partes/LogicaPartes.h"
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 namespace Ui {
 class frmPartesTrabajo;
 }
@@ -43,7 +45,7 @@ private:
     void busca(int indice);
     int moneda() const;
 
-    Ui::frmPartesTrabajo* ui;
+    std::unique_ptr<Ui::frmPartesTrabajo> ui;
     QString fichero_mdb_;
     int moneda_ = 0;
     QString empleado_anterior_;

@@ -55,7 +55,7 @@ FrmImportarAlmacen::FrmImportarAlmacen(QWidget* parent) : QWidget(parent), ui(ne
     const OpcionesAlmacen defecto;
     for (const Ajuste& a : ajustes) {
         const QString v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(a.clave));
-        (ui->*a.caja)->setText(v.isEmpty() ? defecto.*a.valor : v);
+        ((*ui).*a.caja)->setText(v.isEmpty() ? defecto.*a.valor : v);
     }
     connect(ui->CmdAbrirFichero, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdAbrirFichero_Click);
     connect(ui->CmdProceso, &QPushButton::clicked, this, &FrmImportarAlmacen::CmdProceso_Click);
@@ -63,18 +63,17 @@ FrmImportarAlmacen::FrmImportarAlmacen(QWidget* parent) : QWidget(parent), ui(ne
 }
 
 FrmImportarAlmacen::~FrmImportarAlmacen() {
-    delete ui;
 }
 
 OpcionesAlmacen FrmImportarAlmacen::opciones() const {
     OpcionesAlmacen o;
-    for (const Ajuste& a : ajustes) o.*a.valor = (ui->*a.caja)->text();
+    for (const Ajuste& a : ajustes) o.*a.valor = ((*ui).*a.caja)->text();
     return o;
 }
 
 void FrmImportarAlmacen::closeEvent(QCloseEvent* evento) {
     for (const Ajuste& a : ajustes)
-        SaveSetting(QStringLiteral("Opciones"), QString::fromLatin1(a.clave), (ui->*a.caja)->text());
+        SaveSetting(QStringLiteral("Opciones"), QString::fromLatin1(a.clave), ((*ui).*a.caja)->text());
     QWidget::closeEvent(evento);
 }
 
@@ -162,7 +161,6 @@ FrmImportarAgua::FrmImportarAgua(QWidget* parent) : QWidget(parent), ui(new Ui::
 }
 
 FrmImportarAgua::~FrmImportarAgua() {
-    delete ui;
 }
 
 void FrmImportarAgua::CmdAbrirFichero_Click() {

@@ -6,6 +6,7 @@
 
 #include "exchange/almacen/ImportacionAlmacen.h"
 
+#include <memory>
 #include <QWidget>
 
 
@@ -34,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    Ui::FrmImportarAlmacen* ui;
+    std::unique_ptr<Ui::FrmImportarAlmacen> ui;
     QString fichero_;
 };
 
@@ -50,7 +51,7 @@ public:
     Q_INVOKABLE void CmdProceso_Click();
 
 private:
-    Ui::FrmImportarAgua* ui;
+    std::unique_ptr<Ui::FrmImportarAgua> ui;
     QString fichero_;
 };
 

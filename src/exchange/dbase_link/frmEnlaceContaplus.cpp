@@ -95,7 +95,6 @@ frmEnlaceContaplus::frmEnlaceContaplus(Contabilidad, QWidget* parent)
 }
 
 frmEnlaceContaplus::~frmEnlaceContaplus() {
-    delete ui;
 }
 
 void frmEnlaceContaplus::monta() {

@@ -5,6 +5,7 @@
 // the range designates, and "&Procesar", the export run. `frmEnlaceContabilidad` is the second
 // link's window: no payment-method row, no search hint, the window's colours.
 
+#include <memory>
 #include <QWidget>
 
 class QComboBox;
@@ -67,7 +68,7 @@ private:
     QString descripcion_numero(const QString& numero) const;
     int indice_de(const QObject* objeto) const;
 
-    Ui::frmEnlaceContaplus* ui;
+    std::unique_ptr<Ui::frmEnlaceContaplus> ui;
     // The boxes by the number in their names (`bdCampo7`).
     enum Campo : int {
         Carpeta = 0,

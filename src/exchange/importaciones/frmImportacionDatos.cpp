@@ -44,7 +44,6 @@ frmImportacionDatos::frmImportacionDatos(Modal, QWidget* parent)
 }
 
 frmImportacionDatos::~frmImportacionDatos() {
-    delete ui;
 }
 
 frmImportacionDatos2::frmImportacionDatos2(QWidget* parent) : frmImportacionDatos(Modal{}, parent) {

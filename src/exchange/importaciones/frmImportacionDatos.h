@@ -5,6 +5,7 @@
 // and the carry-over of pending items of the tab "Pagos y Cobros Pendientes".
 // `frmImportacionDatos2` is the print designer's modal presentation of the same window.
 
+#include <memory>
 #include <QWidget>
 
 namespace Ui {
@@ -31,7 +32,7 @@ public:
     Q_INVOKABLE void btnCerrar_Click();
     void comFichero_Click();
 
-    Ui::frmImportacionDatos* controles() const { return ui; }
+    Ui::frmImportacionDatos* controles() const { return ui.get(); }
 
 protected:
     struct Modal {};
@@ -46,7 +47,7 @@ private:
     bool formatos() const { return modelo_ == 100; }
     void progreso(int valor);
 
-    Ui::frmImportacionDatos* ui;
+    std::unique_ptr<Ui::frmImportacionDatos> ui;
     int modelo_ = 0;
     bool cargada_ = false;
     const bool modal_;

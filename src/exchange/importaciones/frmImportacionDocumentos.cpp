@@ -37,7 +37,6 @@ frmImportacionDocumentos::frmImportacionDocumentos(QWidget* parent)
 }
 
 frmImportacionDocumentos::~frmImportacionDocumentos() {
-    delete ui;
 }
 
 void frmImportacionDocumentos::inicializa_formulario() {

@@ -3,6 +3,7 @@
 // Sales documents of one kind and a number range copied from another company, header and lines;
 // numbers the open company has already are left alone.
 
+#include <memory>
 #include <QWidget>
 
 namespace Ui {
@@ -30,7 +31,7 @@ protected:
 private:
     void inicializa_formulario();
 
-    Ui::frmImportacionDocumentos* ui;
+    std::unique_ptr<Ui::frmImportacionDocumentos> ui;
     bool cargada_ = false;
 };
 

@@ -123,7 +123,6 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
 }
 
 frmImportarExternos::~frmImportarExternos() {
-    delete ui;
 }
 
 void frmImportarExternos::inicializa_formulario() {

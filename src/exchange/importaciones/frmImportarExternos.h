@@ -5,6 +5,7 @@
 
 #include "exchange/importaciones/LibroHojas.h"
 
+#include <memory>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -45,7 +46,7 @@ private:
     void inicializa_formulario();
     void coloca_errores();
 
-    Ui::frmImportarExternos* ui;
+    std::unique_ptr<Ui::frmImportarExternos> ui;
     ModeloHoja* modelo_;
     QPlainTextEdit* t;
     QStringList columnas_;

@@ -16,7 +16,6 @@ frmImportarTelefonos::frmImportarTelefonos(QWidget* parent) : QDialog(parent), u
 }
 
 frmImportarTelefonos::~frmImportarTelefonos() {
-    delete ui;
 }
 
 void frmImportarTelefonos::showEvent(QShowEvent* evento) {

@@ -3,6 +3,7 @@
 // Which masters' telephones the phone book takes, and whether only new records. The phone-book
 // window shows it modally and reads the answers back through its properties.
 
+#include <memory>
 #include <QDialog>
 
 namespace Ui {
@@ -38,7 +39,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    Ui::frmImportarTelefonos* ui;
+    std::unique_ptr<Ui::frmImportarTelefonos> ui;
     bool eleccion_ = false, clientes_ = false, proveedores_ = false, empleados_ = false,
          representantes_ = false, nuevos_ = false;
     bool centrada_ = false;

@@ -153,7 +153,6 @@ VentanaEnlaceHojas::VentanaEnlaceHojas(ProgramaEnlace programa, QWidget* parent)
 }
 
 VentanaEnlaceHojas::~VentanaEnlaceHojas() {
-    delete ui;
 }
 
 void VentanaEnlaceHojas::carga_cuentas() {

@@ -7,6 +7,7 @@
 
 #include "exchange/spreadsheet_link/ExportacionesHojas.h"
 
+#include <memory>
 #include <QWidget>
 #include <functional>
 
@@ -79,7 +80,7 @@ protected:
     void sale_rango(int indice);
     void btnBuscar_Click(int indice);
 
-    Ui::VentanaEnlaceHojas* ui;
+    std::unique_ptr<Ui::VentanaEnlaceHojas> ui;
     const ProgramaEnlace programa_;
     QLineEdit* campos_[15]{};
     std::vector<QCheckBox*> opciones_;

@@ -82,7 +82,6 @@ VentanaClasificacion::~VentanaClasificacion() {
     delete est_;
     delete acu_;
     delete doc_;
-    delete ui;
 }
 
 void VentanaClasificacion::prepara_relacion() {

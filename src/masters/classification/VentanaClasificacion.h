@@ -8,6 +8,8 @@
 #include "masters/classification/DescriptorClasificacion.h"
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 class QTreeView;
 
 namespace Ui {
@@ -83,7 +85,7 @@ private:
     QString titulo_figuras() const;
     bool es_tipos() const { return descriptor_.clase == ClaseClasificacion::TiposTrabajos; }
 
-    Ui::frmClasificacion* ui;
+    std::unique_ptr<Ui::frmClasificacion> ui;
     Ui::PestanaRelacion* relacion_ = nullptr;
     ModeloTextos* filas_relacion_ = nullptr;
     QWidget* pestana_relacion_ = nullptr;

@@ -271,7 +271,7 @@ void frmCajas::calcula_estadisticas() {
     ui->lvEstadisticas->setFocus();
 }
 
-frmCajas::~frmCajas() { delete ui; }
+frmCajas::~frmCajas() = default;
 
 void frmCajas::muestra_campos(const QVariantMap& fila) {
     mostrando_ = true;

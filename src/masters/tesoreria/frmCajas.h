@@ -4,6 +4,8 @@
 
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 namespace Ui {
 class frmCajas;
 }
@@ -47,7 +49,7 @@ private:
     void suma_seleccion();
     void dibuja_grafico();
     void muestra_grafico(bool grafico);
-    Ui::frmCajas* ui;
+    std::unique_ptr<Ui::frmCajas> ui;
     ModeloFiguras* estadisticas_;
     ModeloAcumulados* acumulados_;
     ModeloDocumentos* documentos_;

@@ -83,7 +83,7 @@ frmFormasPago::frmFormasPago(QWidget* parent)
     prepara(ui->capaVentana, ui->lvLista, {QStringLiteral("Cod."), QStringLiteral("Nombre")}, QStringLiteral("Nombre"), ui->tabFichero, enteros);
 }
 
-frmFormasPago::~frmFormasPago() { delete ui; }
+frmFormasPago::~frmFormasPago() = default;
 
 void frmFormasPago::habilita_plazos(int n) {
     const bool antes = mostrando_;

@@ -5,6 +5,8 @@
 
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 namespace Ui {
 class frmFormasPago;
 }
@@ -48,7 +50,7 @@ private:
     void abre_parte(QTreeView* lista, const QString& ventana);
     void imprime_usos(QTreeView* lista, const QString& titulo, bool seleccion);
 
-    Ui::frmFormasPago* ui;
+    std::unique_ptr<Ui::frmFormasPago> ui;
 };
 
 }  // namespace tarnex

@@ -68,7 +68,7 @@ frmIngresosGastos::frmIngresosGastos(QWidget* parent)
     });
 }
 
-frmIngresosGastos::~frmIngresosGastos() { delete ui; }
+frmIngresosGastos::~frmIngresosGastos() = default;
 
 QLabel* frmIngresosGastos::nombre(int indice) const {
     return findChild<QLabel*>(QStringLiteral("etiNombre%1").arg(indice));

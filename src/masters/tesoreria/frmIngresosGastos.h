@@ -5,6 +5,8 @@
 
 #include "masters/common/VentanaCamposNumerados.h"
 
+#include <memory>
+
 namespace Ui {
 class frmIngresosGastos;
 }
@@ -45,7 +47,7 @@ private:
     void carga_tipo();
     int moneda_en_pantalla() const;
 
-    Ui::frmIngresosGastos* ui;
+    std::unique_ptr<Ui::frmIngresosGastos> ui;
     QString documento_;
     bool cargada_ = false;
     int moneda_ = 0;  // of the stored entry shown

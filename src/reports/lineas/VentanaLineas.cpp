@@ -140,7 +140,6 @@ VentanaLineas::~VentanaLineas() {
     // A box that loses the focus while the window goes must not check its code on a half-destroyed
     // window.
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->disconnect(this);
-    delete ui;
 }
 
 void VentanaLineas::pon_suma(int i, const QString& texto) {

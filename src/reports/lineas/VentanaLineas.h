@@ -8,6 +8,7 @@
 #include "reports/comun/ListadoLineas.h"
 #include "reports/comun/VentanaInforme.h"
 
+#include <memory>
 #include <QElapsedTimer>
 #include <QString>
 #include <array>
@@ -95,7 +96,7 @@ protected:
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    Ui::SeleccionLineas* ui;
+    std::unique_ptr<Ui::SeleccionLineas> ui;
     std::array<Fila, 5> filas_{};
 
 private:

@@ -105,7 +105,6 @@ frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), 
 }
 
 frmVariacionStock::~frmVariacionStock() {
-    delete ui;
 }
 
 QTreeView* frmVariacionStock::lista() const {

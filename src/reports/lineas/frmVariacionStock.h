@@ -5,6 +5,7 @@
 
 #include "reports/comun/VentanaInforme.h"
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,7 +49,7 @@ private:
     void muestra_fila(int i);
     void imprime(bool seleccion);
     void llena(std::vector<QStringList> filas);
-    Ui::frmVariacionStock* ui;
+    std::unique_ptr<Ui::frmVariacionStock> ui;
     ModeloTextos* filas_ = nullptr;  // the listed articles, as lvListados shows them
 };
 

@@ -27,7 +27,6 @@ frmCabeceras::frmCabeceras(QWidget* parent) : QDialog(parent), ui(new Ui::frmCab
 }
 
 frmCabeceras::~frmCabeceras() {
-    delete ui;
 }
 
 void frmCabeceras::guarda() {

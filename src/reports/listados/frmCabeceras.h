@@ -3,6 +3,7 @@
 // Which lines of the company's data head a list printed with the company header: five per-user
 // settings, read when the window opens and written on every close.
 
+#include <memory>
 #include <QDialog>
 
 class QCheckBox;
@@ -32,7 +33,7 @@ protected:
 private:
     void guarda();
 
-    Ui::frmCabeceras* ui;
+    std::unique_ptr<Ui::frmCabeceras> ui;
     QCheckBox* chkCabecera_[5]{};
     bool guardado_ = false;
 };

@@ -156,7 +156,6 @@ frmListados::frmListados(QWidget* parent) : VentanaInforme(parent), ui(new Ui::f
 }
 
 frmListados::~frmListados() {
-    delete ui;
 }
 
 namespace {

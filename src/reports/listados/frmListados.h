@@ -107,7 +107,7 @@ private:
     void busca(int i, bool desde);
     void ordena_columna(int columna);
 
-    Ui::frmListados* ui;
+    std::unique_ptr<Ui::frmListados> ui;
     std::unique_ptr<Marcha> marcha_;
     QTimer* pasos_ = nullptr;
     bool sin_pintar_ = false;

@@ -51,7 +51,7 @@ FrmInformeControlPersonal::FrmInformeControlPersonal(QWidget* parent)
     CargarConsulta();
 }
 
-FrmInformeControlPersonal::~FrmInformeControlPersonal() { delete ui; }
+FrmInformeControlPersonal::~FrmInformeControlPersonal() = default;
 
 RejillaInforme* FrmInformeControlPersonal::rejilla() const { return ui->msfInforme; }
 

@@ -3,6 +3,7 @@
 // The time clock report: the events of a date range, for one employee and one action or all, with
 // the hours of each entry and exit pair and their total; printed or written to a spreadsheet.
 
+#include <memory>
 #include <QWidget>
 
 namespace Ui {
@@ -26,7 +27,7 @@ public:
 
 private:
     void lee_consulta();
-    Ui::FrmInformeControlPersonal* ui;
+    std::unique_ptr<Ui::FrmInformeControlPersonal> ui;
     bool cargando_ = true;
     bool ocupado_ = false;
     bool otra_vez_ = false;

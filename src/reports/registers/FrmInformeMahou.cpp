@@ -62,7 +62,7 @@ FrmInformeMahou::FrmInformeMahou(QWidget* parent) : QWidget(parent), ui(new Ui::
     connect(ui->cmdSalir, &TamletButton::Click, this, &QWidget::close);
 }
 
-FrmInformeMahou::~FrmInformeMahou() { delete ui; }
+FrmInformeMahou::~FrmInformeMahou() = default;
 
 bool FrmInformeMahou::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->txtSerieMahou && e->type() == QEvent::KeyPress) {

@@ -3,6 +3,7 @@
 // The brewer's report window: the date range, the run that writes the two files and uploads them,
 // its status lines, and the report's and upload's settings kept per user.
 
+#include <memory>
 #include <QWidget>
 #include <optional>
 
@@ -34,7 +35,7 @@ private:
     void habilita(bool si);         // "&Procesar" and "Salir"
     void permite_cierre(bool si);   // the close box
 
-    Ui::FrmInformeMahou* ui;
+    std::unique_ptr<Ui::FrmInformeMahou> ui;
     bool en_curso_ = false;
     bool clave_leida_ = true;   // false: the stored password could not be decrypted
 };

@@ -65,7 +65,6 @@ HistoricoPolicia::HistoricoPolicia(QWidget* parent) : VentanaInforme(parent), ui
 }
 
 HistoricoPolicia::~HistoricoPolicia() {
-    delete ui;
 }
 
 RejillaInforme* HistoricoPolicia::rejilla() const {

@@ -8,6 +8,7 @@
 #include "reports/comun/VentanaInforme.h"
 #include "reports/registers/RegistroReciclaje.h"
 
+#include <memory>
 #include <QString>
 #include <vector>
 
@@ -44,7 +45,7 @@ protected:
     virtual QString tabla_articulo() const { return QStringLiteral("Articulos"); }
     virtual QString nombre_articulo() const { return QStringLiteral("Descripcion"); }
 
-    Ui::HistoricoPolicia* ui;
+    std::unique_ptr<Ui::HistoricoPolicia> ui;
 
 private:
     QString documento_ = QStringLiteral("Compra");

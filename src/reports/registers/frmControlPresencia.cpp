@@ -89,7 +89,7 @@ frmControlPresencia::frmControlPresencia(QWidget* parent) : QWidget(parent), ui(
     copia_motivo_ = true;
 }
 
-frmControlPresencia::~frmControlPresencia() { delete ui; }
+frmControlPresencia::~frmControlPresencia() = default;
 
 void frmControlPresencia::recarga_motivos() {
     copia_motivo_ = false;

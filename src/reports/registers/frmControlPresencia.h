@@ -5,6 +5,7 @@
 
 #include "reports/registers/ControlPresencia.h"
 
+#include <memory>
 #include <QDateTime>
 #include <QWidget>
 #include <vector>
@@ -45,7 +46,7 @@ private:
     void muestra_pagina();
     void recarga_motivos();
     void teclado();
-    Ui::frmControlPresencia* ui;
+    std::unique_ptr<Ui::frmControlPresencia> ui;
     std::vector<Hueco> huecos_;
     std::vector<TamletButton*> botones_;
     TamletButton* CmdOperacion[2] = {};

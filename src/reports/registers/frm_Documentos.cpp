@@ -54,7 +54,7 @@ frm_Documentos::frm_Documentos(QWidget* parent) : QDialog(parent), ui(new Ui::fr
     connect(ui->cmdAceptar, &TamletButton::Click, ui->FrmEstado, &QWidget::hide);
 }
 
-frm_Documentos::~frm_Documentos() { delete ui; }
+frm_Documentos::~frm_Documentos() = default;
 
 void frm_Documentos::showEvent(QShowEvent* e) {
     if (!cargada_) Form_Load();

@@ -3,6 +3,7 @@
 // Documents from templates for one client, supplier or employee: the templates of the record's
 // table, made into PDFs in the record's document folder, viewed and mailed from here.
 
+#include <memory>
 #include <QDialog>
 #include <QString>
 
@@ -43,7 +44,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Ui::frm_Documentos* ui;
+    std::unique_ptr<Ui::frm_Documentos> ui;
     QString seleccionado() const;
     void envia(const QString& fichero);
     QString Tabla_, Codigo_, UltimoPDF_;

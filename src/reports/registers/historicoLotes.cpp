@@ -38,7 +38,6 @@ historicoLotes::historicoLotes(QWidget* parent) : VentanaInforme(parent), ui(new
 }
 
 historicoLotes::~historicoLotes() {
-    delete ui;
 }
 
 RejillaInforme* historicoLotes::rejilla() const {

@@ -4,6 +4,8 @@
 
 #include "reports/comun/VentanaInforme.h"
 
+#include <memory>
+
 namespace Ui {
 class historicoLotes;
 }
@@ -28,7 +30,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    Ui::historicoLotes* ui;
+    std::unique_ptr<Ui::historicoLotes> ui;
 };
 
 }  // namespace tarnex::informes

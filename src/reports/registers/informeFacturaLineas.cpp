@@ -54,7 +54,6 @@ informeFacturaLineas::informeFacturaLineas(QWidget* parent) : VentanaInforme(par
 }
 
 informeFacturaLineas::~informeFacturaLineas() {
-    delete ui;
 }
 
 RejillaInforme* informeFacturaLineas::rejilla() const {

@@ -5,6 +5,7 @@
 
 #include "reports/comun/VentanaInforme.h"
 
+#include <memory>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -39,7 +40,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    Ui::informeFacturaLineas* ui;
+    std::unique_ptr<Ui::informeFacturaLineas> ui;
     std::vector<FilaFacturaIva> filas_;
 };
 

@@ -36,7 +36,6 @@ frmListados347::frmListados347(QWidget* parent) : VentanaInforme(parent), ui(new
 }
 
 frmListados347::~frmListados347() {
-    delete ui;
 }
 
 RejillaInforme* frmListados347::rejilla() const {

@@ -5,6 +5,7 @@
 
 #include "reports/comun/VentanaInforme.h"
 
+#include <memory>
 #include <QString>
 
 namespace Ui {
@@ -32,7 +33,7 @@ protected:
 
 private:
     void cabeceras();
-    Ui::frmListados347* ui;
+    std::unique_ptr<Ui::frmListados347> ui;
     QString tipo_ = QStringLiteral("Cliente"), compra_venta_ = QStringLiteral("Venta");
 };
 

@@ -88,7 +88,7 @@ frmParteDiario::frmParteDiario(QWidget* parent) : QWidget(parent), ui(new Ui::fr
     connect(ui->btnSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmParteDiario::~frmParteDiario() { delete ui; }
+frmParteDiario::~frmParteDiario() = default;
 
 QLineEdit* frmParteDiario::caja(const QString& columna, const QString& periodo, int indice) const {
     return findChild<QLineEdit*>(QStringLiteral("txt%1%2(%3)").arg(columna, periodo).arg(indice));

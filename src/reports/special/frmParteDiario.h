@@ -3,6 +3,7 @@
 // The sales summary window: the day's, month's and year's budgets, orders, delivery notes and
 // invoices of a date, written to a workbook, printed or mailed.
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
     void carga_rejilla_parte();
     QLineEdit* caja(const QString& columna, const QString& periodo, int indice) const;
     void pinta_porcentajes(int indice);
-    Ui::frmParteDiario* ui;
+    std::unique_ptr<Ui::frmParteDiario> ui;
     bool ocupado_ = false;
 };
 

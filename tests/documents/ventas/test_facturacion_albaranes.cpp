@@ -894,10 +894,12 @@ TEST_F(FacturacionAlbaranesTest, InputDuringAQuickStepIsTakenAsDuringASlowOne) {
     QApplication::setActiveWindow(w.get());
     w->findChild<QComboBox*>("comOpcionesImpresion")->setCurrentText("No");
     QPointer<QWidget> facturar = w->findChild<QPushButton*>("btnFacturar"), tercero = w->campo(Campo::Tercero);
-    // As each step starts on the walk's thread, `accion` is left for the interface thread.
+    // As each step starts on the walk's thread, `accion` runs on the interface thread, and the
+    // step waits for it: the input comes while the step is under way however the machine
+    // schedules the two threads (left queued, a step that ended first took it as after the step).
     const auto durante_paso = [](std::function<void()> accion) {
         fija_vigia_ejecuciones([accion](bool fuera) {
-            if (fuera) QMetaObject::invokeMethod(qApp, accion, Qt::QueuedConnection);
+            if (fuera) QMetaObject::invokeMethod(qApp, accion, Qt::BlockingQueuedConnection);
         });
     };
     const QString facturas = "SELECT [Cliente] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]";

@@ -1,0 +1,1 @@
+const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");

@@ -1,0 +1,1 @@
+void f() { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]")); }

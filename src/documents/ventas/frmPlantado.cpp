@@ -1,0 +1,1 @@
+const QString s = QStringLiteral("UPDATE [Lineas %1] SET [Coste] = ?").arg(tipo);

@@ -1,0 +1,1 @@
+const QString s = QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] ([Numero]) VALUES (?)");

@@ -1,0 +1,3 @@
+EntidadMaestro entidad() { EntidadMaestro e;
+  e.textos = {QStringLiteral("Pagos a Proveedores"), QStringLiteral("pago "), QStringLiteral("del ")};
+  return e; }

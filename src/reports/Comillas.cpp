@@ -1,0 +1,1 @@
+bd.Execute(QStringLiteral("UPDATE \"Recibos de Clientes\" SET [Estado] = ?"), {e});

@@ -1,0 +1,4 @@
+void f() {
+  bd.Execute(
+      QStringLiteral("DELETE FROM [Lineas Albaranes "
+                     "de Venta] WHERE [Numero] = ?"), {n}); }

@@ -1,0 +1,1 @@
+void f() { bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Recibo] = ? WHERE rowid = ?"), {1, 2}); }

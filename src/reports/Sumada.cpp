@@ -1,0 +1,1 @@
+const QString s = QStringLiteral("UPDATE ") + QStringLiteral("[Pagos a Proveedores] SET x = 1");

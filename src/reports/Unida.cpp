@@ -1,0 +1,1 @@
+void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM ") + cita_identificador(t)); }

@@ -1,0 +1,1 @@
+const QString s = QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 1");

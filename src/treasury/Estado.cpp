@@ -1,0 +1,2 @@
+// The state.
+void f() { bd.Execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?"), {e}); }
