@@ -1,2 +1,0 @@
-const QString Cabecera = QStringLiteral("Cabecera Notas de Venta");
-void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM %1").arg(t)); }

@@ -1,1 +1,0 @@
-// nothing written here

@@ -1,1 +1,0 @@
-const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");

@@ -1,1 +1,0 @@
-void f() { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]")); }

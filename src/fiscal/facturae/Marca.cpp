@@ -1,1 +1,0 @@
-void marca() { bd.Execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Observaciones] = ?"), {1}); }

@@ -1,3 +1,0 @@
-EntidadMaestro entidad() { EntidadMaestro e;
-  e.textos = {QStringLiteral("Pagos a Proveedores"), QStringLiteral("pago "), QStringLiteral("del ")};
-  return e; }

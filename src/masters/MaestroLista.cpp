@@ -1,3 +1,0 @@
-EntidadMaestro entidad() { EntidadMaestro e;
-  e.textos = QStringList{QStringLiteral("Recibos de Clientes"), QStringLiteral("recibo "), QStringLiteral("del ")};
-  return e; }

@@ -1,1 +1,0 @@
-bd.Execute(QStringLiteral("UPDATE \"Recibos de Clientes\" SET [Estado] = ?"), {e});

@@ -1,4 +1,0 @@
-void f() {
-  bd.Execute(
-      QStringLiteral("DELETE FROM [Lineas Albaranes "
-                     "de Venta] WHERE [Numero] = ?"), {n}); }

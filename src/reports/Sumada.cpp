@@ -1,1 +1,0 @@
-const QString s = QStringLiteral("UPDATE ") + QStringLiteral("[Pagos a Proveedores] SET x = 1");

@@ -1,1 +1,0 @@
-const QString s = QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 1");
