@@ -55,8 +55,8 @@ struct Cuadre {
     std::vector<TramoCuadre> tramos;   // by VAT rate, then surcharge rate
     qint64 base = 0, no_sujeto = 0, iva = 0, re = 0, portes = 0, gastos = 0, retencion = 0, total = 0;
 };
-// The breakdown the totals engine gives the stored document, as printed (positive for a
-// rectifying invoice, as it is stored), in the document's currency.
+// The breakdown the totals engine gives the stored document, as it is stored (positive for a
+// rectifying invoice, whose paper prints it negative), in the document's currency.
 Cuadre cuadre_de(qint32 numero, const QString& tipo);
 // The same in euros, as the books and fiscal files state it (`totales_en_euros`).
 Cuadre cuadre_en_euros(qint32 numero, const QString& tipo);

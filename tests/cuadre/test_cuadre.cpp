@@ -294,7 +294,8 @@ protected:
 // --- the printed footer ------------------------------------------------------------------------
 
 // The footer items of the default invoice format, with the value the field layer gives each: the
-// paper as it prints, for both invoices and rectifying invoices.
+// paper as it prints, for both invoices and rectifying invoices (these with the sign of their
+// receipts, every figure negative, and still adding up).
 TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
     comprueba_variedad();
     formatos::FormatoDocumento formato;
@@ -319,6 +320,7 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             return centimos_de(t, QLatin1Char(','));
         };
         const Cuadre c = esperado(d);
+        const int s = signo(d);
         std::vector<TramoCuadre> tramos;
         bool legible = true;
         for (int i = 1; i <= 5; ++i) {
@@ -341,8 +343,9 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             faltas.anota(d.numero, QStringLiteral("a rate's amounts are not at the cent"));
             continue;
         }
-        if (tramos != normaliza(c.tramos))
-            faltas.anota(d.numero, QStringLiteral("rates printed %1, breakdown %2").arg(texto(tramos), texto(c.tramos)));
+        const std::vector<TramoCuadre> impresas = normaliza(con_signo(c.tramos, s));
+        if (tramos != impresas)
+            faltas.anota(d.numero, QStringLiteral("rates printed %1, breakdown %2").arg(texto(tramos), texto(impresas)));
 
         // The parts the format prints add up to its TOTAL, and each is the breakdown's.
         struct Parte {
@@ -359,13 +362,13 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             const QString nombre = QString::fromLatin1(p.nombre);
             if (!impresos.contains(nombre)) continue;
             const auto v = importe(nombre);
-            if (!v || *v != p.esperado)
-                faltas.anota(d.numero, QStringLiteral("%1 printed «%2», breakdown %3").arg(nombre, campo(nombre)).arg(eur(p.esperado)));
+            if (!v || *v != s * p.esperado)
+                faltas.anota(d.numero, QStringLiteral("%1 printed «%2», breakdown %3").arg(nombre, campo(nombre)).arg(eur(s * p.esperado)));
             suma += p.signo * v.value_or(0);
         }
         const auto total = importe(QStringLiteral("Total"));
-        if (!total || *total != c.total)
-            faltas.anota(d.numero, QStringLiteral("TOTAL printed «%1», breakdown %2").arg(campo("Total")).arg(eur(c.total)));
+        if (!total || *total != s * c.total)
+            faltas.anota(d.numero, QStringLiteral("TOTAL printed «%1», breakdown %2").arg(campo("Total")).arg(eur(s * c.total)));
         else if (suma != *total)
             faltas.anota(d.numero, QStringLiteral("the printed parts come to %1, the TOTAL is %2").arg(eur(suma)).arg(eur(*total)));
     }

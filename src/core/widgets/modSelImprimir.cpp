@@ -182,8 +182,10 @@ bool dialogo_impresora(qint32 opciones) {
         MsgBox(texto_impresora_ocupada(), Botones::Aceptar, Icono::Informacion);
         return false;
     }
+    // Names are compared in capitals, the current one too: setting the current printer again would
+    // turn a printer that writes a PDF file to paper.
     const QString elegida = e->impresora.toUpper();
-    if (e->fichero.isEmpty() && !elegida.isEmpty() && elegida != actual.DeviceName()) {
+    if (e->fichero.isEmpty() && !elegida.isEmpty() && elegida != actual.DeviceName().toUpper()) {
         // A queue that went away while the dialog was open is told: its paper never goes to the
         // printer that was current before. (The current one, kept, is asked when its job starts.)
         const auto i = busca_instalada(elegida, true);
