@@ -42,6 +42,7 @@
 #include "reports/special/Listado347.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodigosBancarios.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/sepa/FicheroSepa.h"
@@ -748,6 +749,15 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
     csb.cargo = cargo;
     csb.carpeta = carpeta();
     csb.longitud = 162;
+    // The same receipts in every format, each file after the last: sent again, as its user chose.
+    const auto otra_vez = [&] {
+        std::vector<qint32> numeros;
+        for (const auto& [n, f] : factura_de) numeros.push_back(n);
+        EleccionRemesados r;
+        for (const ReciboRemesado& y : recibos_ya_remesados(numeros)) r.reenviados[y.recibo] = y.id;
+        return r;
+    };
+    csb.remesados = otra_vez();
     const QStringList disco = lee_lineas(genera_disco_csb19(csb, {"2100", "0418", "45", "0200051332"}, momento));
     int debitos = 0;
     for (const QString& l : disco)
@@ -763,6 +773,7 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
     norma.cargo = cargo;
     norma.carpeta = carpeta();
     norma.nombre = QStringLiteral("Pesetas1914.txt");
+    norma.remesados = otra_vez();
     norma.acreedor = {QStringLiteral("EMPRESA DE PRUEBAS SL"), id, QStringLiteral("000"), QStringLiteral("ES91"),
                       QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051332"),
                       false};

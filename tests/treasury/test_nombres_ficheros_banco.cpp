@@ -127,6 +127,7 @@ protected:
         e.cargo = QDate(2024, 3, 10);
         e.carpeta = destino;
         e.longitud = 162;
+        e.remesados = otra_vez();
         return e;
     }
     EntradaNorma1914 norma1914() const {
@@ -139,7 +140,14 @@ protected:
                       QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
                       QStringLiteral("0200051332")};
         e.recibos = seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+        e.remesados = otra_vez();
         return e;
+    }
+    // The same receipts in every format, one file after another: each sent again, as its user chose.
+    EleccionRemesados otra_vez() const {
+        EleccionRemesados r;
+        for (const ReciboRemesado& y : recibos_ya_remesados(numeros)) r.reenviados[y.recibo] = y.id;
+        return r;
     }
     static CuentaOrdenante ordenante() {
         return {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051332")};

@@ -62,7 +62,12 @@ protected:
 
     // The program's printer writes its PDF file: the paper's own engine, its text read back (the
     // queue's PDF carries its glyphs without their letters).
-    QString en_pdf() { return papel_pdf = imprime_en_pdf("papel.pdf"); }
+    QString en_pdf() {
+        papel_pdf = imprime_en_pdf("papel.pdf");
+        // The printer keeps its queue, which the print dialog finds installed on the scheduler.
+        fija_lista_impresoras({});
+        return papel_pdf;
+    }
     // The one PDF the queue wrote for `trabajos` jobs.
     QString papel(int trabajos = 1) {
         EXPECT_TRUE(cups.espera_trabajos(cola, trabajos));
