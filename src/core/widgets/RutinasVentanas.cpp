@@ -389,6 +389,24 @@ QScrollArea* pagina_desplazable(QWidget* pagina) {
     return desplazable(new QScrollArea, pagina);
 }
 
+void desplaza_contenido_pagina(QWidget* pagina) {
+    QLayout* capa = pagina ? pagina->layout() : nullptr;
+    if (!capa) return;
+    auto* contenido = new QWidget;
+    contenido->setObjectName(pagina->objectName() + QStringLiteral("Contenido"));
+    QScrollArea* area = pagina_desplazable(contenido);
+    // In the page before it takes the layout: the fields keep their window and focus order.
+    area->setParent(pagina);
+    area->setFocusPolicy(Qt::NoFocus);
+    contenido->setAutoFillBackground(false);
+    contenido->setLayout(capa);
+    const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    area->setMinimumWidth(contenido->minimumSizeHint().width() + barra);
+    auto* nueva = new QVBoxLayout(pagina);
+    nueva->setContentsMargins(0, 0, 0, 0);
+    nueva->addWidget(area);
+}
+
 void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo) {
     pestanas->addTab(desplazable(pestanas->count() > 0 ? new PaginaSinAlto : new QScrollArea, pagina), titulo);
 }
