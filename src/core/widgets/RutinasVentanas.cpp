@@ -283,7 +283,9 @@ protected:
             case QEvent::MouseButtonPress:
             case QEvent::TouchBegin:
             case QEvent::Wheel:
-                // The user's first touch of the window, through any of its controls.
+                // The user's first touch of the window, through any of its controls. Keys the
+                // program sends itself (a Tab after a search) are not the user's.
+                if (!e->spontaneous()) break;
                 if (auto* w = qobject_cast<QWidget*>(objeto); w && w->window() == ventana_) retira();
                 break;
             default:
