@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/IntroEnBotones.h"
 #include "users/FichaEmpresa.h"
 
 #include <QAbstractButton>
@@ -73,8 +74,8 @@ bool VentanaEmpresa::tecla_posterior(QKeyEvent* e) {
         return true;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QAbstractButton*>(f)) return false;
-        focusNextChild();
+        if (qobject_cast<QPlainTextEdit*>(f) || es_boton_de_orden(f)) return false;
+        intro_al_siguiente();
         return true;
     }
     return false;

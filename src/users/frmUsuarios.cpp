@@ -6,6 +6,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/widgets/CamposTexto.h"
 #include "core/widgets/EnvioCorreoFondo.h"
+#include "core/widgets/IntroEnBotones.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -383,8 +384,8 @@ bool frmUsuarios::tecla_posterior(QKeyEvent* e) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (qobject_cast<QAbstractButton*>(focusWidget())) return false;
-        focusNextChild();
+        if (es_boton_de_orden(focusWidget())) return false;
+        intro_al_siguiente();
         return true;
     default:
         return false;

@@ -1,4 +1,5 @@
 #include "PruebaTarnex.h"
+#include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/widgets/RutinasVentanas.h"
 
 #include <QApplication>
@@ -78,6 +79,11 @@ TEST_F(VentanaColocada, AWindowPlacedLateByItsManagerComesBackInsideTheScreen) {
     w->resize(zona.width() / 2, zona.height() / 2);
     muestra_ventana(w.get(), false);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::processEvents();
+    // The keys the program sends itself at opening are not the user's.
+    campo->setFocus();
+    EnviarTeclas(QStringLiteral("{TAB}"), false);
+    EnviarTeclas(QStringLiteral("x"), true);
     QApplication::processEvents();
     for (int i = 0; i < 3; ++i) {
         // Long after: its bottom past the screen's.

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +115,40 @@ TEST_F(IntroEnBotonesPrueba, ADialogsOwnButtonIsPressedOnceAndADisabledOneNever)
     v.boton->setEnabled(false);
     QTest::keyClick(v.boton, Qt::Key_Return);
     EXPECT_EQ(v.pulsado, 0);
+}
+
+// Alt and a letter is a shortcut or nothing: a label's mnemonic still takes the focus to its
+// field, and no field ever gets the letter typed. AltGr (Ctrl+Alt on some desktops) still types.
+TEST_F(IntroEnBotonesPrueba, AltAndALetterNeverTypesIntoAField) {
+    QWidget w;
+    auto* capa = new QVBoxLayout(&w);
+    auto* rotulo = new QLabel("&Total", &w);
+    auto* total = new QLineEdit(&w);
+    auto* notas = new QPlainTextEdit(&w);
+    rotulo->setBuddy(total);
+    for (QWidget* c : std::initializer_list<QWidget*>{rotulo, total, notas}) capa->addWidget(c);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QWidget* campo : std::initializer_list<QWidget*>{v.campo, notas}) {
+        QWidget* ventana = campo->window();
+        QApplication::setActiveWindow(ventana);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+        enfoca(campo);
+        QTest::keyClick(campo, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(campo, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+        QKeyEvent arroba(QEvent::KeyPress, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"));
+        QApplication::sendEvent(campo, &arroba);
+        QTest::keyClick(campo, Qt::Key_A);
+        const QString texto = campo == v.campo ? v.campo->text() : notas->toPlainText();
+        EXPECT_EQ(texto.toStdString(), "@a") << campo->metaObject()->className();
+    }
+    // The mnemonic of the label in the field's own window.
+    enfoca(notas);
+    QTest::keyClick(notas, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(total->hasFocus());
+    EXPECT_TRUE(total->text().isEmpty());
+    EXPECT_EQ(notas->toPlainText(), QStringLiteral("@a"));
 }
 
 }  // namespace

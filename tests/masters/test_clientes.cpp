@@ -14,6 +14,7 @@
 #include "ui/dialogs/Anotaciones.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -209,6 +210,38 @@ TEST_F(Clientes, ReturnInTheQuickSearchBoxSearches) {
         EXPECT_TRUE(b->text().isEmpty());
         EXPECT_NE(QApplication::focusWidget(), b);
     }
+}
+
+// Return goes on from a check box or a list as from a field, to where Tab goes, and passes over
+// «Ver Mapa», which Tab reaches but Return would press.
+TEST_F(Clientes, ReturnMovesOnFromCheckBoxesAndListsAndPassesTheMapButton) {
+    inserta_cliente(1, "ACME", "B1");
+    frmClientes& v = abre_ventana();
+    auto* mapa = v.findChild<QWidget*>("btnMapa");
+    ASSERT_TRUE(mapa);
+    const auto tras = [&](QWidget* desde, Qt::Key tecla) {
+        desde->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), desde);
+        teclea(tecla);
+        return QApplication::focusWidget();
+    };
+    auto* inactivo = v.findChild<QCheckBox*>("ChkInactivo");
+    ASSERT_TRUE(inactivo);
+    for (const char* nombre : {"ChkInactivo", "cmbTipoDocumento"}) {
+        SCOPED_TRACE(nombre);
+        auto* control = v.findChild<QWidget*>(QString::fromLatin1(nombre));
+        ASSERT_TRUE(control);
+        QWidget* tab = tras(control, Qt::Key_Tab);
+        ASSERT_NE(tab, control);
+        EXPECT_EQ(tras(control, Qt::Key_Return), tab);
+    }
+    EXPECT_FALSE(inactivo->isChecked());
+    EXPECT_FALSE(v.modificado());
+    ASSERT_EQ(tras(v.campo(3), Qt::Key_Tab), mapa);
+    QWidget* tras_mapa = tras(mapa, Qt::Key_Tab);
+    EXPECT_EQ(tras(v.campo(3), Qt::Key_Return), tras_mapa);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
 }
 
 TEST_F(Clientes, FieldChecksCompleteTheRecordAsTheirSettingsSay) {

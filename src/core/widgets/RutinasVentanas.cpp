@@ -150,6 +150,25 @@ constexpr const char* kContenido = "_tarnex_contenido_desplazable";
 // The height the content of such a window asks for.
 constexpr const char* kAltoContenido = "_tarnex_alto_contenido";
 
+// A scroll area in `dueno` whose content takes `capa`, the layout `dueno` had, with its controls.
+QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre) {
+    auto* contenido = new QWidget;
+    contenido->setObjectName(nombre);
+    QScrollArea* area = pagina_desplazable(contenido);
+    // In the owner before it takes the layout: the controls keep their window and focus order.
+    area->setParent(dueno);
+    contenido->setAutoFillBackground(false);
+    contenido->setLayout(capa);
+    return area;
+}
+
+QVBoxLayout* capa_sin_margen(QWidget* w) {
+    auto* capa = new QVBoxLayout(w);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    return capa;
+}
+
 // The window's content goes into a scroll area that fills the window, so that the window can be
 // smaller than its content: the content keeps its size and scroll bars reach all of it. The
 // ribbon on top stays where it is. False when the window has no content to move (no layout).
@@ -172,17 +191,9 @@ bool envuelve_contenido(QWidget* ventana) {
                 cinta = w;
                 vertical->removeWidget(w);
             }
-        auto* contenido = new QWidget;
-        contenido->setObjectName(QStringLiteral("Contenido"));
-        area = pagina_desplazable(contenido);
-        // In the window before it takes the layout: the controls keep their window and focus order.
-        area->setParent(ventana);
-        contenido->setAutoFillBackground(false);
-        contenido->setLayout(capa);
-        contenido->setMinimumSize(propio);
-        auto* nueva = new QVBoxLayout(ventana);
-        nueva->setContentsMargins(0, 0, 0, 0);
-        nueva->setSpacing(0);
+        area = area_de_capa(ventana, capa, QStringLiteral("Contenido"));
+        area->widget()->setMinimumSize(propio);
+        QVBoxLayout* nueva = capa_sin_margen(ventana);
         if (cinta) nueva->addWidget(cinta);
         nueva->addWidget(area, 1);
     }
@@ -283,7 +294,9 @@ protected:
             case QEvent::MouseButtonPress:
             case QEvent::TouchBegin:
             case QEvent::Wheel:
-                // The user's first touch of the window, through any of its controls.
+                // The user's first touch of the window, through any of its controls. Keys the
+                // program sends itself (a Tab after a search) are not the user's.
+                if (!e->spontaneous()) break;
                 if (auto* w = qobject_cast<QWidget*>(objeto); w && w->window() == ventana_) retira();
                 break;
             default:
@@ -387,6 +400,16 @@ QScrollArea* desplazable(QScrollArea* area, QWidget* pagina) {
 
 QScrollArea* pagina_desplazable(QWidget* pagina) {
     return desplazable(new QScrollArea, pagina);
+}
+
+void desplaza_contenido_pagina(QWidget* pagina) {
+    QLayout* capa = pagina ? pagina->layout() : nullptr;
+    if (!capa) return;
+    QScrollArea* area = area_de_capa(pagina, capa, pagina->objectName() + QStringLiteral("Contenido"));
+    area->setFocusPolicy(Qt::NoFocus);
+    const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    area->setMinimumWidth(area->widget()->minimumSizeHint().width() + barra);
+    capa_sin_margen(pagina)->addWidget(area);
 }
 
 void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo) {

@@ -45,6 +45,11 @@ void fija_zona_trabajo(QWidget* area);
 // whose contents stretch with it, so that every field can be reached.
 QScrollArea* pagina_desplazable(QWidget* pagina);
 
+// The fields of a page already in its tabs go into a frameless scroll area filling the page: the
+// tabs no longer ask for the page's whole height, and a page lower than its fields scrolls them.
+// The page keeps its place and name; its width is still asked for, so that only the height scrolls.
+void desplaza_contenido_pagina(QWidget* pagina);
+
 // Adds `pagina` to `pestanas` as a page that scrolls when the tabs are lower than it. Only the
 // first page asks for its height; a taller later page scrolls instead of making every page tall.
 void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo);

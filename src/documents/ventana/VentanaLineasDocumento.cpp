@@ -297,7 +297,7 @@ bool VentanaLineasDocumento::tecla_propia(QKeyEvent* e) {
             }
             if (qobject_cast<QPushButton*>(foco) || qobject_cast<QAbstractItemView*>(foco)) return false;
             if (pagina_ficha()->isAncestorOf(foco)) {
-                focusNextChild();
+                intro_al_siguiente();
                 return true;
             }
             return false;

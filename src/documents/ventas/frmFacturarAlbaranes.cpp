@@ -28,6 +28,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/frmProgreso.h"
 #include "documents/emision/ImpresionDocumentos.h"
 #include "documents/modelo/CamposDocumento.h"
@@ -211,6 +212,8 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool general, QWidget* parent)
     restaura_nombres_indexados(this);
     setObjectName(general ? QStringLiteral("frmFacturarTodo") : QStringLiteral("frmFacturarCliente"));
     setWindowTitle(general ? QStringLiteral("Facturación General") : QStringLiteral("Facturar un cliente"));
+    // The pages scroll their fields rather than making the window taller than a laptop's screen.
+    for (int i = 0; i < ui->tabFichero->count(); ++i) desplaza_contenido_pagina(ui->tabFichero->widget(i));
     {
         const auto propio = [this](int i) { return findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i)); };
         serie_ = propio(IndiceSerie);

@@ -11,6 +11,7 @@
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/IntroEnBotones.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -379,8 +380,11 @@ bool VentanaMaestro::tecla_posterior(QKeyEvent* e) {
             }
         }
         if (foco->property("sinIntro").toBool()) return false;
-        if (!indice.isValid() && !foco->property("introTabula").toBool()) return false;
-        focusNextChild();
+        // Check boxes and lists move on as the fields do; the lists of records and grids keep
+        // Return for themselves.
+        if (!indice.isValid() && !foco->property("introTabula").toBool() && !es_control_de_eleccion(foco))
+            return false;
+        intro_al_siguiente();
         return true;
     }
     if (e->key() == Qt::Key_Escape) {

@@ -28,7 +28,9 @@
 #include "documents/ventas/frmFacturarAlbaranes.h"
 #include "ui/controls/ACPRibbon.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLayout>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
@@ -43,6 +45,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDialog>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +399,57 @@ TEST_F(FacturacionAlbaranesTest, ReceiptsSplitTheWrittenTotal) {
 }
 
 // What was collected on the notes comes off the planned receipts and stands as a paid row.
+// On a laptop screen at 125 % (1366x768 is 1093x614 logical pixels, less a title bar and a
+// border) the receipts' page shows its tab, its list and both sums inside the window, in either
+// window, in the program's font and in the larger ones desktops use.
+TEST_F(FacturacionAlbaranesTest, TheReceiptsPageFitsItsWindowAt125Percent) {
+    const QSize interior = QSize(1093, 614).shrunkBy(QMargins(4, 30, 4, 4));
+    for (int mas : {0, 1, 2}) {
+        for (bool general : {false, true}) {
+            SCOPED_TRACE(QString("%1, font +%2").arg(general ? "frmFacturarTodo" : "frmFacturarCliente").arg(mas).toStdString());
+            abre(general);
+            QFont fuente = w->font();
+            fuente.setPointSizeF(fuente.pointSizeF() + mas);
+            w->setFont(fuente);
+            w->show();
+            QApplication::processEvents();
+            if (QLayout* l = w->layout()) l->activate();
+            const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
+            EXPECT_LE(minimo.height(), interior.height());
+            EXPECT_LE(minimo.width(), interior.width());
+            w->resize(interior);
+            auto* pestanas = w->findChild<QTabWidget*>("tabFichero");
+            ASSERT_TRUE(pestanas);
+            pestanas->setCurrentWidget(w->findChild<QWidget*>("pagRecibos"));
+            QApplication::processEvents();
+            QTabBar* barra = pestanas->tabBar();
+            QStringList fuera;
+            const auto mira = [&](const QString& n, QWidget* c, QRect r) {
+                r.moveTo(c->mapTo(w.get(), r.topLeft()));
+                // Seen: inside the window and inside the visible part of every scrolled area around it.
+                bool visto = w->rect().contains(r);
+                for (QWidget* p = c->parentWidget(); p && p != w.get(); p = p->parentWidget())
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                        const QRect vista(area->viewport()->mapTo(w.get(), QPoint(0, 0)), area->viewport()->size());
+                        if (!vista.contains(r)) visto = false;
+                    }
+                if (!visto)
+                    fuera << QString("%1 %2,%3 %4x%5").arg(n).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            mira("tab", barra, barra->tabRect(pestanas->indexOf(w->findChild<QWidget*>("pagRecibos"))));
+            EXPECT_TRUE(barra->rect().contains(barra->tabRect(barra->count() - 1)));
+            for (const char* n : {"lvRecibos", "Label12", "etiImportes(9)", "Label11", "etiImportes(10)"}) {
+                auto* c = w->findChild<QWidget*>(n);
+                ASSERT_TRUE(c && c->isVisible()) << n;
+                mira(n, c, c->rect());
+            }
+            EXPECT_TRUE(fuera.isEmpty()) << fuera.join(", ").toStdString() << " in " << w->width() << "x" << w->height();
+            EXPECT_GE(w->findChild<QWidget*>("lvRecibos")->height(), 3 * w->fontMetrics().height());
+            w.reset();
+        }
+    }
+}
+
 TEST_F(FacturacionAlbaranesTest, CollectedAmountsStandApart) {
     albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}}, V{{"EntregaCuenta", 21.0}});
     abre(false);

@@ -6,6 +6,8 @@
 #include "../VentanaPrueba.h"
 #include "../lineas/PruebaLineas.h"
 
+#include "core/widgets/RutinasVentanas.h"
+#include "core/widgets/FuncionesNuevoWindows.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -117,6 +119,26 @@ TEST_F(VentanaDocVentas, TabReachesTheFooterAndTheWindowFitsTheScreen) {
     for (QWidget* v : vistos)
         if (v && (v->objectName() == "tabFichero" || qobject_cast<QTabBar*>(v))) envio = true;
     EXPECT_TRUE(envio) << "the tabs with «1. Datos de Envío» are never reached";
+}
+
+// «Albaranes de Venta» shown by the program's routine goes back inside the screen at every late
+// move of its window manager, also after the keys the program sends itself while it opens.
+TEST_F(VentanaDocVentas, ADeliveryNoteWindowPlacedLateComesBackInsideTheScreen) {
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    abre("Albaranes de Venta");
+    muestra_ventana(w.get(), false);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::processEvents();
+    w->anadir();
+    EnviarTeclas(QStringLiteral("{TAB}"), false);
+    QApplication::processEvents();
+    for (const QPoint& a : {QPoint(zona.left() + 30, zona.bottom() - 100), QPoint(zona.right() - 50, zona.top() + 10),
+                            QPoint(zona.left() - 200, zona.top() - 60)}) {
+        w->move(a);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(zona.contains(w->frameGeometry())) << a.x() << "," << a.y();
+    }
 }
 
 // A client whose terms cannot be read gives the document shown no terms of the client shown

@@ -804,6 +804,16 @@ bool VentanaRegistro::eventFilter(QObject* objeto, QEvent* evento) {
     return tecla_posterior(e);
 }
 
+void VentanaRegistro::intro_al_siguiente() {
+    QWidget* inicio = QApplication::focusWidget();
+    // Bounded: a window of buttons only comes back round to where it started.
+    for (int vuelta = 0; vuelta < 500; ++vuelta) {
+        focusNextChild();
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || foco == inicio || !es_boton_de_orden(foco)) return;
+    }
+}
+
 bool VentanaRegistro::teclas(QKeyEvent* e) {
     const auto m = modificadores(e);
     const bool ctrl = m == Qt::ControlModifier;

@@ -218,6 +218,9 @@ protected:
     virtual bool tecla_posterior(QKeyEvent* /*e*/) { return false; }
     // Page Up/Down go to the focused control instead of moving records.
     virtual bool pagina_para_control(QWidget* /*foco*/) const { return false; }
+    // Return's move: on to the next control as Tab goes, past the command buttons, which would
+    // open their window at the next Return.
+    void intro_al_siguiente();
     // Where the focus goes on the record, and after a quick creation put the code in.
     virtual QWidget* foco_registro() const { return nullptr; }
     virtual QWidget* foco_alta() const { return foco_registro(); }
