@@ -122,39 +122,9 @@ void punto(const char* nombre) {
 // The copy's run: its lock under "tmp" while it lives and the record of its temporary, named as
 // the clean-up of dead runs at the next start reads them ("nueva-<id>.lock", "nueva-<id>.fuera",
 // the temporary "<destination>.<id>.tmp" with whatever the database writes beside it).
-class EjecucionCopia {
+class EjecucionCopia : public EjecucionRegistrada {
 public:
-    EjecucionCopia() : id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-        const QString prefijo = prefijo_empresa_nueva();
-        QDir().mkpath(QFileInfo(prefijo).absolutePath());
-        cerrojo_ = std::make_unique<QLockFile>(prefijo + id_ + QStringLiteral(".lock"));
-        sin_caducidad(*cerrojo_);
-        if (!cerrojo_->tryLock(0)) no_escrito(prefijo + id_ + QStringLiteral(".lock"));
-        registro_ = prefijo + id_ + QStringLiteral(".fuera");
-    }
-    ~EjecucionCopia() {
-        QFile::remove(registro_);
-        cerrojo_->unlock();
-    }
-    EjecucionCopia(const EjecucionCopia&) = delete;
-    EjecucionCopia& operator=(const EjecucionCopia&) = delete;
-
-    // Recorded before it is given: once the run is dead the clean-up finds it.
-    QString temporal(const QString& destino) const {
-        const QString t = QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
-        QFile r(registro_);
-        if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
-            !r.flush())
-            no_escrito(registro_);
-        return t;
-    }
-
-private:
-    [[noreturn]] static void no_escrito(const QString& ruta) {
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + ruta);
-    }
-    QString id_, registro_;
-    std::unique_ptr<QLockFile> cerrojo_;
+    EjecucionCopia() : EjecucionRegistrada(prefijo_empresa_nueva()) {}
 };
 
 // Removes the temporary and what the database wrote beside it under longer names.

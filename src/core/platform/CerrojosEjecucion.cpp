@@ -1,8 +1,13 @@
 #include "core/platform/CerrojosEjecucion.h"
 
+#include "core/base/ErrorTarnex.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QUuid>
 
 namespace tarnex {
 
@@ -31,6 +36,11 @@ bool quita_rmlock_cortado(const QString& cerrojo) {
     return rm.removeStaleLockFile();
 }
 
+[[noreturn]] void no_escrito(const QString& ruta) {
+    throw ErrorTarnex(errores::ErrorEntradaSalida,
+                      QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(ruta));
+}
+
 }  // namespace
 
 void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
@@ -38,6 +48,29 @@ void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
 bool toma_cerrojo_libre(QLockFile& l, const QString& ruta) {
     return l.tryLock(0) || (cortado(l, ruta) && l.removeStaleLockFile() && l.tryLock(0)) ||
            (quita_rmlock_cortado(ruta) && l.tryLock(0));
+}
+
+EjecucionRegistrada::EjecucionRegistrada(const QString& prefijo)
+    : prefijo_(prefijo), id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
+    QDir().mkpath(QFileInfo(prefijo_).absolutePath());
+    cerrojo_ = std::make_unique<QLockFile>(cerrojo());
+    sin_caducidad(*cerrojo_);
+    if (!cerrojo_->tryLock(0)) no_escrito(cerrojo());
+    registro_ = prefijo_ + id_ + QStringLiteral(".fuera");
+}
+
+EjecucionRegistrada::~EjecucionRegistrada() {
+    QFile::remove(registro_);
+    cerrojo_->unlock();
+}
+
+QString EjecucionRegistrada::temporal(const QString& destino) const {
+    const QString t = QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
+    QFile r(registro_);
+    if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
+        !r.flush())
+        no_escrito(registro_);
+    return t;
 }
 
 }  // namespace tarnex

@@ -59,41 +59,11 @@ QString huella_fichero(const QString& ruta) {
     return QString::fromLatin1(h.result().toHex());
 }
 
-// The lock and the record of the temporary of one delivery, named as the clean-up of dead runs
-// reads them ("<prefix><id>.lock", "<prefix><id>.fuera", temporaries "<destination>.<id>.tmp").
-class Ejecucion {
+// One delivery's run: its lock and the record of its temporaries ("<prefix><id>.lock",
+// "<prefix><id>.fuera", temporaries "<destination>.<id>.tmp").
+class Ejecucion : public EjecucionRegistrada {
 public:
-    Ejecucion() : id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-        const QString prefijo = prefijo_ficheros_banco();
-        QDir().mkpath(QFileInfo(prefijo).absolutePath());
-        cerrojo_ = std::make_unique<QLockFile>(prefijo + id_ + QStringLiteral(".lock"));
-        sin_caducidad(*cerrojo_);
-        if (!cerrojo_->tryLock(0)) no_escrito(prefijo + id_ + QStringLiteral(".lock"));
-        registro_ = prefijo + id_ + QStringLiteral(".fuera");
-    }
-    ~Ejecucion() {
-        QFile::remove(registro_);
-        cerrojo_->unlock();
-    }
-    Ejecucion(const Ejecucion&) = delete;
-    Ejecucion& operator=(const Ejecucion&) = delete;
-
-    QString cerrojo() const { return prefijo_ficheros_banco() + id_ + QStringLiteral(".lock"); }
-
-    // The temporary of `destino`, recorded before it is given: once the run is dead the clean-up
-    // finds it.
-    QString temporal(const QString& destino) const {
-        const QString t = destino + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
-        QFile r(registro_);
-        if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
-            !r.flush())
-            no_escrito(registro_);
-        return t;
-    }
-
-private:
-    QString id_, registro_;
-    std::unique_ptr<QLockFile> cerrojo_;
+    Ejecucion() : EjecucionRegistrada(prefijo_ficheros_banco()) {}
 };
 
 void escribe_temporal(const QString& ruta, const QByteArray& bytes, bool solo_propietario) {
