@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
 
@@ -128,6 +129,33 @@ QString PruebaTesoreria::imprime_pdf(const std::function<void()>& imprime, QStri
         *tamano = QString::fromUtf8(p.readAllStandardOutput()).section("Page size:", 1).section('\n', 0, 0).simplified();
     }
     return texto;
+}
+
+std::set<qint32> recibos_del_fichero(const QString& fichero, const QString& esquema) {
+    std::set<qint32> r;
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    const QByteArray bytes = f.readAll();
+    if (bytes.startsWith("<?xml")) {
+        QProcess v;
+        v.start("xmllint", {"--nonet", "--noout", "--schema", esquema, fichero});
+        v.waitForFinished(60000);
+        EXPECT_EQ(v.exitCode(), 0) << fichero.toStdString() << ": " << v.readAllStandardError().toStdString();
+        QProcess p;
+        p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", fichero});
+        p.waitForFinished(30000);
+        for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            r.insert(n.toInt());
+        return r;
+    }
+    for (const QString& l : QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts)) {
+        if (l.startsWith("5680")) r.insert(l.mid(22, 6).toInt() - 40);  // the debtor's client code
+        if (l.startsWith("03")) {
+            const qsizetype i = l.indexOf("FACTURA N. ");
+            if (i >= 0) r.insert(l.mid(i + 11).trimmed().toInt() - 2400000);
+        }
+    }
+    return r;
 }
 
 }  // namespace tarnex::pruebas

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace tarnex {
 class frmRecibosPagos;
@@ -39,5 +40,10 @@ protected:
 
     std::unique_ptr<frmRecibosPagos> ventana;
 };
+
+// The receipts a bank file debits, read back from the file itself: a SEPA file's mandates (the
+// file checked against `esquema` on the way), a CSB 19 disk's debtors' client codes less 40, a
+// 19-14 file's invoices less 2400000, as the treasury tests number them.
+std::set<qint32> recibos_del_fichero(const QString& fichero, const QString& esquema);
 
 }  // namespace tarnex::pruebas

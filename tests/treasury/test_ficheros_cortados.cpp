@@ -130,32 +130,7 @@ protected:
 
     // The receipts a bank file debits, read back from the file itself; every SEPA file is
     // checked against the schema on the way.
-    std::set<qint32> lleva(const QString& fichero) {
-        std::set<qint32> r;
-        QFile f(fichero);
-        if (!f.open(QIODevice::ReadOnly)) return r;
-        const QByteArray bytes = f.readAll();
-        if (bytes.startsWith("<?xml")) {
-            QProcess v;
-            v.start("xmllint", {"--nonet", "--noout", "--schema", ruta("pain.008.001.02.xsd"), fichero});
-            v.waitForFinished(60000);
-            EXPECT_EQ(v.exitCode(), 0) << fichero.toStdString() << ": " << v.readAllStandardError().toStdString();
-            QProcess p;
-            p.start("xmllint", {"--nonet", "--xpath", "//*[local-name()='MndtId']/text()", fichero});
-            p.waitForFinished(30000);
-            for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-                r.insert(n.toInt());
-            return r;
-        }
-        for (const QString& l : QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts)) {
-            if (l.startsWith("5680")) r.insert(l.mid(22, 6).toInt() - 40);  // the debtor's client code
-            if (l.startsWith("03")) {
-                const qsizetype i = l.indexOf("FACTURA N. ");
-                if (i >= 0) r.insert(l.mid(i + 11).trimmed().toInt() - 2400000);
-            }
-        }
-        return r;
-    }
+    std::set<qint32> lleva(const QString& fichero) { return recibos_del_fichero(fichero, ruta("pain.008.001.02.xsd")); }
 
     // The receipts recorded in [Recibos Remesados] after the row `desde`, by the file named.
     std::map<QString, std::set<qint32>> anotados(qint64 desde = 0) {
