@@ -232,12 +232,16 @@ namespace {
 // (the mark goes), anything else is no file (the receipts' record goes with the mark). The
 // phrases of what was done go to `dicho`; the temporaries and records of the runs go too when
 // `quita_temporales`.
-int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales) {
+struct Marca {
+    qint64 id, desde, hasta;
+    QString formato, fichero, temporal, cerrojo, huella;
+};
+using PorMarcar = std::vector<std::pair<Marca, std::unique_ptr<QLockFile>>>;
+
+// The 19-14 files that stand with their receipts not marked go to `por_marcar` (when given) with
+// their dead runs' locks, held until the user has chosen.
+int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, PorMarcar* por_marcar = nullptr) {
     if (!bd.existe_tabla(Tabla)) return 0;
-    struct Marca {
-        qint64 id, desde, hasta;
-        QString formato, fichero, temporal, cerrojo, huella;
-    };
     std::vector<Marca> marcas;
     {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT [ID], [Desde], [Hasta], [Formato], [Fichero], [Temporal], "
@@ -249,9 +253,6 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales) {
                               rs->valor(6).toString(), rs->valor(7).toString()});
     }
     int resueltas = 0;
-    // The 19-14 files that stand with their receipts not marked: their dead runs' locks stay held
-    // here until the user has chosen.
-    std::vector<std::pair<const Marca*, std::unique_ptr<QLockFile>>> por_marcar;
     for (const Marca& m : marcas) {
         // A mark whose run lives (here or in another copy of the program) is that run's.
         auto cerrojo = std::make_unique<QLockFile>(m.cerrojo);
@@ -268,8 +269,8 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales) {
             // A 19-14 run marks its receipts after the file, on the user's answer: a mark still
             // there means it never did.
             const bool sin_marcar = m.formato == kFormato1914;
-            if (sin_marcar) por_marcar.emplace_back(&m, std::move(cerrojo));
-            else borra_marca(bd, m.id);
+            if (!sin_marcar) borra_marca(bd, m.id);
+            else if (por_marcar) por_marcar->emplace_back(m, std::move(cerrojo));
             dicho << QStringLiteral("- El fichero %1 «%2» quedó escrito: %3 como llevados al banco%4.")
                          .arg(m.formato, nombre,
                               n == 1 ? QStringLiteral("su recibo consta")
@@ -297,13 +298,14 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales) {
 
 int resuelve_ficheros_banco() {
     QStringList dicho;
-    const int resueltas = resuelve_marcas(base_datos_empresa(), dicho, true);
+    PorMarcar por_marcar;
+    const int resueltas = resuelve_marcas(base_datos_empresa(), dicho, true, &por_marcar);
     if (!dicho.isEmpty())
         MsgBox(QStringLiteral("El programa se cerró mientras generaba ficheros del banco. Se ha puesto en orden lo "
                               "que quedó a medias:\n") +
                    dicho.join(QLatin1Char('\n')),
                Botones::Aceptar, Icono::Informacion);
-    for (const auto& [m, cerrojo] : por_marcar) remata_norma1914(m->id, m->fichero, m->desde, m->hasta);
+    for (const auto& [m, cerrojo] : por_marcar) remata_norma1914(m.id, m.fichero, m.desde, m.hasta);
     return resueltas;
 }
 
