@@ -1173,6 +1173,7 @@ set(FUENTES_printing
     src/printing/seleccion/frmImprimirFicheros.h
     src/printing/seleccion/frmNavegador.cpp
     src/printing/seleccion/frmNavegador.h
+    src/printing/seleccion/frmNavegador.ui
     src/printing/valores/BloquesHtml.cpp
     src/printing/valores/BloquesHtml.h
     src/printing/valores/CamposCabecera.cpp

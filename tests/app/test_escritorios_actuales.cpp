@@ -13,8 +13,12 @@
 #include "ui/main/ComandosPrincipal.h"
 #include "ui/main/frmGestion.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -22,6 +26,9 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 using namespace tarnex;
@@ -182,6 +189,116 @@ TEST_F(EscritoriosActuales, AClientReadsUnderADarkDesktopTheme) {
         ASSERT_FALSE(campo->text().isEmpty()) << nombre;
         EXPECT_GE(contraste_texto(campo), 4.5) << nombre << " " << campo->text().toStdString();
     }
+}
+
+// The ground a text is drawn on: the colour that covers most of `zona` (in the window's
+// coordinates) of the window as painted.
+QColor fondo_en(const QImage& ventana, const QRect& zona) {
+    QHash<QRgb, int> cuenta;
+    const QRect r = zona.intersected(ventana.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++cuenta[ventana.pixel(x, y) | 0xff000000u];
+    QRgb mas = 0;
+    int veces = -1;
+    for (auto it = cuenta.cbegin(); it != cuenta.cend(); ++it)
+        if (it.value() > veces) mas = it.key(), veces = it.value();
+    return QColor::fromRgb(mas);
+}
+
+// Every text of `ventana` in use and in view (captions, group box titles, buttons, check boxes) whose colour
+// reads below 4.5:1 on the ground it is painted on, named with both colours.
+QStringList textos_ilegibles(QWidget* ventana) {
+    const QImage pintada = ventana->grab().toImage();
+    QStringList mal;
+    auto mide = [&](QWidget* c, const QString& texto, QPalette::ColorRole rol, QRect zona) {
+        // A control out of use is written in the desktop's own paler colour, as every program's.
+        if (texto.trimmed().isEmpty() || !c->isVisible() || !c->isEnabled()) return;
+        // Only what is in view: a text scrolled out of its page is read when it is scrolled in.
+        const QRect en_ventana(c->mapTo(ventana, zona.topLeft()), zona.size());
+        if (!c->visibleRegion().boundingRect().contains(zona) || !ventana->rect().contains(en_ventana)) return;
+        const QColor color = c->palette().color(QPalette::Active, rol);
+        const QColor fondo = fondo_en(pintada, en_ventana);
+        const double r = contraste(color, fondo);
+        if (r < 4.5)
+            mal << QStringLiteral("%1 «%2» %3 on %4 %5:1")
+                       .arg(c->objectName(), texto.simplified(), color.name(), fondo.name())
+                       .arg(r, 0, 'f', 2);
+    };
+    for (QLabel* l : ventana->findChildren<QLabel*>())
+        if (!l->pixmap().isNull() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
+        else mide(l, l->text(), l->foregroundRole(), l->contentsRect());
+    for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
+        QRect zona = b->rect();
+        if (qobject_cast<QCheckBox*>(b) || b->inherits("QRadioButton")) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            zona = b->style()->subElementRect(b->inherits("QRadioButton") ? QStyle::SE_RadioButtonContents
+                                                                           : QStyle::SE_CheckBoxContents, &o, b);
+        } else {
+            // The face inside the button's frame.
+            zona = zona.adjusted(4, 4, -4, -4);
+        }
+        mide(b, b->text().remove(QLatin1Char('&')), b->foregroundRole(), zona);
+    }
+    for (QGroupBox* g : ventana->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.subControls = QStyle::SC_GroupBoxLabel;
+        mide(g, g->title().remove(QLatin1Char('&')), QPalette::WindowText,
+             g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g));
+    }
+    return mal;
+}
+
+// Every window of the census under a dark desktop theme, each page of its tabs in turn: every
+// text of ours reads on its ground.
+TEST_F(EscritoriosActuales, EveryWindowReadsUnderADarkDesktopTheme) {
+    if (!qEnvironmentVariableIsSet(kHijo)) {
+        ASSERT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
+            << "the dark style is missing (scripts/install-deps.sh installs adwaita-qt6)";
+        comprueba_hijo(en_otro_programa(QStringLiteral("EscritoriosActuales.EveryWindowReadsUnderADarkDesktopTheme"),
+                                        {{QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("Adwaita-Dark")}}));
+        return;
+    }
+    ASSERT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
+    auto* principal = new frmGestion;
+    estado().FormularioPrincipal = principal;
+    principal->showMaximized();
+    QApplication::processEvents();
+    QStringList mal;
+    int medidas = 0;
+    for (const Apertura& a : aperturas()) {
+        QPointer<QWidget> w = crea_apertura(a, principal);
+        if (!w) continue;
+        CierraModales cierra_modales(w);
+        muestra_ventana(w, false);
+        QApplication::processEvents();
+        if (!w) continue;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto apunta = [&] {
+            if (!w) return;
+            ++medidas;
+            for (const QString& m : textos_ilegibles(w)) mal << a.nombre() + QStringLiteral(": ") + m;
+        };
+        apunta();
+        for (QPointer<QTabWidget> t : w->findChildren<QTabWidget*>()) {
+            const int actual = t ? t->currentIndex() : -1;
+            for (int i = 0; t && w && i < t->count(); ++i) {
+                if (i == actual || !t->isVisible() || !t->isTabEnabled(i)) continue;
+                t->setCurrentIndex(i);
+                QApplication::processEvents();
+                apunta();
+            }
+        }
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_GT(medidas, 100);
+    mal.removeDuplicates();
+    EXPECT_TRUE(mal.isEmpty()) << mal.size() << " texts below 4.5:1:\n" << mal.join(QLatin1Char('\n')).toStdString();
+    delete principal;
 }
 
 }  // namespace

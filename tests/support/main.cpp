@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     // The preview's web view shares the OpenGL contexts of the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A window's palette (the ground of ours and the text that goes with it) reaches every control
+    // inside it, also under a style sheet of the window's, as it does without one.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     // No test reaches the machine's own print service: one that prints to a queue starts a
     // scheduler of its own (ServidorCups) and points the program at it.
     qputenv("CUPS_SERVER", "/nonexistent/tarnex-pruebas-sin-cups.sock");

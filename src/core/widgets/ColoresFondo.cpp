@@ -1,6 +1,7 @@
 #include "core/widgets/ColoresFondo.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -30,14 +31,15 @@ QColor mezcla(const QColor& a, const QColor& b, double t) {
 
 bool claro(const QColor& c) { return contraste(c, Qt::black) >= contraste(c, Qt::white); }
 
-// A whole palette on the ground `fondo`: texts, fields and buttons of its own lightness, so that a
-// light window of ours on a dark desktop (or a dark one on a light desktop) is light (or dark)
-// throughout. The desktop's selection and link colours stay.
+// A whole palette on the ground `fondo`: texts and fields of its own lightness, so that a light
+// window of ours on a dark desktop (or a dark one on a light desktop) is light (or dark)
+// throughout. The desktop's selection and link colours stay, and so do its buttons, face and
+// text together: styles draw the face in their own colours, whatever the palette says, and a
+// text of the window's lightness (black on a light window) would not read on a dark face.
 QPalette paleta_sobre(const QColor& fondo, const QPalette& escritorio) {
     const bool luz = claro(fondo);
     const QColor texto = luz ? QColor(Qt::black) : QColor(Qt::white);
     const QColor base = luz ? QColor(Qt::white) : QColor(0x1e, 0x1e, 0x1e);
-    const QColor boton = luz ? mezcla(fondo, Qt::white, 0.5) : mezcla(fondo, Qt::black, 0.3);
     // Some styles write the captions of disabled controls in the disabled field text: it reads on
     // the window's ground as well as on the fields'.
     const QColor texto_apagado =
@@ -51,19 +53,37 @@ QPalette paleta_sobre(const QColor& fondo, const QPalette& escritorio) {
         p.setColor(g, QPalette::AlternateBase, mezcla(base, fondo, 0.4));
         p.setColor(g, QPalette::Text, inactivo ? texto_apagado : texto);
         p.setColor(g, QPalette::PlaceholderText, texto_apagado);
-        p.setColor(g, QPalette::Button, boton);
-        p.setColor(g, QPalette::ButtonText, inactivo ? texto_inactivo_para(boton, texto) : texto);
         p.setColor(g, QPalette::ToolTipBase, base);
         p.setColor(g, QPalette::ToolTipText, texto);
         p.setColor(g, QPalette::BrightText, luz ? QColor(Qt::white) : QColor(Qt::black));
-        p.setColor(g, QPalette::Light, boton.lighter(150));
-        p.setColor(g, QPalette::Midlight, boton.lighter(115));
-        p.setColor(g, QPalette::Mid, boton.darker(130));
-        p.setColor(g, QPalette::Dark, boton.darker(200));
-        p.setColor(g, QPalette::Shadow, boton.darker(300));
     }
     return p;
 }
+
+// Keeps a control's own text colour in the tone that reads on its ground.
+class TonoTexto : public QObject {
+public:
+    using QObject::QObject;
+    QColor propio;
+    void aplica(QWidget* control) {
+        QPalette p = control->palette();
+        const QPalette::ColorRole rol = control->foregroundRole();
+        const QColor fondo = p.color(QPalette::Active, control->backgroundRole());
+        const QColor activo = tono_para(fondo, propio);
+        const QColor inactivo = texto_inactivo_para(fondo, activo);
+        if (p.color(QPalette::Active, rol) == activo && p.color(QPalette::Inactive, rol) == activo &&
+            p.color(QPalette::Disabled, rol) == inactivo)
+            return;
+        p.setColor(QPalette::Active, rol, activo);
+        p.setColor(QPalette::Inactive, rol, activo);
+        p.setColor(QPalette::Disabled, rol, inactivo);
+        control->setPalette(p);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange && o == parent()) aplica(static_cast<QWidget*>(o));
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -76,6 +96,31 @@ QColor texto_para(const QColor& fondo, const QColor& propio, double minimo) {
     if (propio.isValid() && contraste(propio, fondo) >= minimo) return propio;
     const QColor negro(Qt::black), blanco(Qt::white);
     return contraste(negro, fondo) >= contraste(blanco, fondo) ? negro : blanco;
+}
+
+QColor tono_para(const QColor& fondo, const QColor& propio) {
+    if (!propio.isValid()) return texto_para(fondo, propio);
+    if (contraste(propio, fondo) >= ContrasteMinimo) return propio;
+    // Towards black on a light ground, towards white on a dark one, no further than it needs.
+    const QColor extremo = texto_para(fondo, QColor());
+    for (double t = 0.05; t < 1; t += 0.05) {
+        const QColor c = mezcla(propio, extremo, t);
+        if (contraste(c, fondo) >= ContrasteMinimo) return c;
+    }
+    return extremo;
+}
+
+void pon_texto(QWidget* control, const QColor& propio) {
+    if (!control || !propio.isValid()) return;
+    // The tone follows the ground: a window that takes its colour after this (or a desktop that
+    // changes its theme) gets the tone again.
+    auto* tono = control->findChild<TonoTexto*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tono) {
+        tono = new TonoTexto(control);
+        control->installEventFilter(tono);
+    }
+    tono->propio = propio;
+    tono->aplica(control);
 }
 
 QColor texto_inactivo_para(const QColor& fondo, const QColor& texto) {
@@ -117,7 +162,12 @@ void pon_fondo(QWidget* control, QPalette::ColorRole rol, const QColor& fondo, b
         if (texto == QPalette::Text) p.setColor(g, QPalette::PlaceholderText, inactivo);
     }
     control->setPalette(p);
-    if (rellena) control->setAutoFillBackground(true);
+    if (rellena) {
+        // It paints the role it was given: a button (a check box among them) paints its Button
+        // role by default, which stays the desktop's.
+        control->setBackgroundRole(rol);
+        control->setAutoFillBackground(true);
+    }
 }
 
 void pon_fondo(QTableWidgetItem* celda, const QColor& fondo) {

@@ -20,6 +20,15 @@ double contraste(const QColor& a, const QColor& b);
 // default), else black or white, whichever reads better.
 QColor texto_para(const QColor& fondo, const QColor& propio, double minimo = 4.5);
 
+// A text colour of ours (a title's blue, a warning's red) for `fondo`: `propio` where it reads
+// there, else `propio` taken towards black or white just as far as it reads (contrast 4.5 or
+// more), so that it keeps its hue.
+QColor tono_para(const QColor& fondo, const QColor& propio);
+
+// Gives the control's text the colour `propio`, in the tone of it that reads on the control's
+// ground (its palette's background role), also while disabled.
+void pon_texto(QWidget* control, const QColor& propio);
+
 // The paler text of a disabled control over `fondo`: `texto` moved towards the background as far
 // as it still reads (contrast 4.5 or more).
 QColor texto_inactivo_para(const QColor& fondo, const QColor& texto);
@@ -33,8 +42,8 @@ QPalette::ColorRole rol_texto(QPalette::ColorRole fondo);
 // black or white where it does not. With `rellena` the control paints its background itself (a
 // plain widget, a frame). A window's ground (Window, painted by a window or with `rellena`) of
 // the other lightness than the desktop's (a light colour of ours on a dark desktop) brings a
-// whole palette of its own lightness, fields and buttons included, so that nothing inside keeps
-// the desktop's colours that would not read on it.
+// whole palette of its own lightness, fields included, so that nothing inside keeps the
+// desktop's colours that would not read on it; buttons keep the desktop's face and text.
 void pon_fondo(QWidget* control, QPalette::ColorRole rol, const QColor& fondo, bool rellena = false);
 
 // The same for a grid cell: `fondo` behind it and a text that reads on it.

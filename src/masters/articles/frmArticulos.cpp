@@ -321,15 +321,10 @@ void frmArticulos::construye() {
     // Colours of the window and of the data fields.
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
-    QString estilo;
-    if (ventana != 0) {
-        // The labels take their text from the palette, the styled controls from the sheet.
-        pon_fondo(this, QPalette::Window, color_rgb(ventana));
-        estilo += estilo_fondo(QStringLiteral("frmArticulos, QCheckBox, QGroupBox"), color_rgb(ventana));
-    }
-    if (datos != 0)
-        estilo += QLatin1Char(' ') + estilo_fondo(QStringLiteral("QLineEdit, QPlainTextEdit, QTreeView"), color_rgb(datos));
-    if (!estilo.isEmpty()) setStyleSheet(estilo);
+    // The window's ground and its texts go by the palette, which reaches every control inside (a
+    // sheet's text colour would reach the buttons too, whose face stays the desktop's).
+    if (ventana != 0) pon_fondo(this, QPalette::Window, color_rgb(ventana), true);
+    if (datos != 0) setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit, QPlainTextEdit, QTreeView"), color_rgb(datos)));
 }
 
 // Pages 3 to 10 hold the detail pages, each of its own class; a page that does not apply is empty.

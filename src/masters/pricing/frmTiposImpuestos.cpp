@@ -9,6 +9,7 @@
 #include "core/platform/modImagenesAyuda.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "masters/pricing/ComunPrecios.h"
 #include "masters/pricing/TiposImpuestos.h"
@@ -36,8 +37,8 @@ frmTiposImpuestos::frmTiposImpuestos(QWidget* padre)
     : VentanaSencilla(QStringLiteral("frmTiposImpuestos"), QStringLiteral("Tipos de Impuestos"),
                       padre) {
     QLabel* titulo = etiqueta_precios(this, "etiTitulo", QStringLiteral("Tipos de Impuestos"));
-    titulo->setStyleSheet(QStringLiteral(
-        "font-family: Verdana; font-size: 18pt; font-weight: bold; color: rgb(65, 110, 140);"));
+    titulo->setStyleSheet(QStringLiteral("font-family: Verdana; font-size: 18pt; font-weight: bold;"));
+    pon_texto(titulo, QColor(65, 110, 140));
     raiz->addWidget(titulo);
 
     auto* g = new QGridLayout;

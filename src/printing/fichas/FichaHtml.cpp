@@ -168,7 +168,15 @@ QString ruta_prueba_ficha_html(qint32 formato) {
 
 bool vista_previa_ficha(qint32 formato) {
     if (!ficha_html(formato, 0, true, 1, 0)) return false;
-    muestra_navegador(QStringLiteral("Vista Previa"), ruta_prueba_ficha_html(formato));
+    // The card fitted to its page's width, whatever its placeholders run past it.
+    double ancho = 0;
+    try {
+        if (const std::optional<FormatoFicha> f = lee_formato_ficha(base_datos_empresa(), formato))
+            ancho = f->numero(QStringLiteral("Ancho"));
+    } catch (const std::exception&) {
+        // Unknown: the preview fits what it shows.
+    }
+    muestra_navegador(QStringLiteral("Vista Previa"), ruta_prueba_ficha_html(formato), ancho);
     return true;
 }
 

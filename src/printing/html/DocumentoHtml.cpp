@@ -358,10 +358,12 @@ bool documento_html(qint32 formato, qint32 numero, bool prueba, qint32 modo) {
     return ok;
 }
 
-void muestra_navegador(const QString& titulo, const QString& ruta) {
+void muestra_navegador(const QString& titulo, const QString& ruta, double ancho_pagina) {
     std::unique_ptr<QWidget> w(crea_ventana_o_avisa(QStringLiteral("frmNavegador")));
     if (!w) return;
     w->setWindowTitle(titulo);
+    if (ancho_pagina > 0 && w->metaObject()->indexOfProperty("AnchoPagina") >= 0)
+        w->setProperty("AnchoPagina", ancho_pagina);
     const QUrl url = QUrl::fromLocalFile(ruta);
     // The preview window takes the file by its `Direccion`, which shows it as the web engine
     // reads it; otherwise the browser control takes it, or a window without one itself.
@@ -386,7 +388,9 @@ bool vista_previa_formato(qint32 formato) {
         MsgBox(fallo, Botones::Aceptar, Icono::Informacion, titulo_programa());
         return false;
     }
-    muestra_navegador(QStringLiteral("Vista Previa"), ruta);
+    // The designer's page, fitted to the window: its placeholders may run past the paper's edge.
+    const auto f = formato_documento(formato);
+    muestra_navegador(QStringLiteral("Vista Previa"), ruta, f ? f->numero(QStringLiteral("Ancho")) : 0);
     return true;
 }
 

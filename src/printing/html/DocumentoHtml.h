@@ -29,8 +29,9 @@ std::optional<QStringList> lineas_documento_html(qint32 formato, qint32 numero, 
 // left for a preview to show.
 bool documento_html(qint32 formato, qint32 numero, bool prueba, qint32 modo = 1);
 
-// Shows an HTML file in the preview window "frmNavegador", modally, with that caption.
-void muestra_navegador(const QString& titulo, const QString& ruta);
+// Shows an HTML file in the preview window "frmNavegador", modally, with that caption; a page
+// `ancho_pagina` cm wide (when known) opens fitted to that width.
+void muestra_navegador(const QString& titulo, const QString& ruta, double ancho_pagina = 0);
 
 // The designer's preview: the format in test mode, shown as "Vista Previa". A missing format or
 // a file that could not be written is told in a message, and nothing is shown.

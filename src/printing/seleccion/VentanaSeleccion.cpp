@@ -205,20 +205,21 @@ VentanaSeleccion::VentanaSeleccion(QWidget* padre) : QDialog(padre), ui_(std::ma
     });
     lvRegistros->header()->setProperty("ordenada", 0);
     lvRegistros->header()->setProperty("orden", static_cast<int>(Qt::AscendingOrder));
+}
 
-    // Colours of the window and of the data fields.
+// Colours of the window and of the data fields, given at the first showing: the controls that the
+// windows built on this one add to it take them too.
+void VentanaSeleccion::colorea() {
     const qint32 ventana = estado().ColorVentana;
     const qint32 datos = estado().ColorDatos;
-    QString estilo;
     if (ventana != 0) {
-        // The labels take their text from the palette, the styled controls from the sheet.
-        pon_fondo(this, QPalette::Window, color_rgb(ventana));
-        estilo += estilo_fondo(QStringLiteral("QDialog, QRadioButton, QCheckBox, QGroupBox, QTreeView"),
-                               color_rgb(ventana));
+        // The window's ground and its texts go by the palette, which reaches every control inside
+        // (a sheet's text colour would reach the buttons too, whose face stays the desktop's); the
+        // lists take the ground as their own.
+        pon_fondo(this, QPalette::Window, color_rgb(ventana), true);
+        for (QTreeView* t : findChildren<QTreeView*>()) pon_fondo(t, QPalette::Base, color_rgb(ventana));
     }
-    if (datos != 0)
-        estilo += QLatin1Char(' ') + estilo_fondo(QStringLiteral("QLineEdit, QComboBox"), color_rgb(datos));
-    if (!estilo.isEmpty()) setStyleSheet(estilo);
+    if (datos != 0) setStyleSheet(estilo_fondo(QStringLiteral("QLineEdit, QComboBox"), color_rgb(datos)));
 }
 
 VentanaSeleccion::~VentanaSeleccion() = default;
@@ -226,6 +227,7 @@ VentanaSeleccion::~VentanaSeleccion() = default;
 void VentanaSeleccion::showEvent(QShowEvent* e) {
     if (!cargada_) {
         cargada_ = true;
+        colorea();
         for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
         installEventFilter(this);
         carga();

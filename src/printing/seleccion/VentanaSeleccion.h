@@ -132,6 +132,7 @@ protected:
     bool cargada_ = false;
 
 private:
+    void colorea();
     void modo_cambiado();
     void ensancha_columnas();
     void rango_cambiado(int i);

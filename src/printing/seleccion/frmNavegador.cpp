@@ -4,16 +4,18 @@
 #include "core/base/Twips.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/Impresora.h"
+#include "ui_frmNavegador.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -39,13 +41,12 @@ public:
 
 }  // namespace
 
-frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmNavegador"));
+frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre), ui_(std::make_unique<Ui::frmNavegador>()) {
+    ui_->setupUi(this);
     setModal(true);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    brwWebBrowser = new QWebEngineView(this);
-    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    brwWebBrowser = ui_->brwWebBrowser;
+    btnSalir = ui_->btnSalir;
+    cboZoom = ui_->cboZoom;
     QWebEngineSettings* ajustes = brwWebBrowser->settings();
     ajustes->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     // A rendering is markup and pictures: no script runs and no remote address is reached.
@@ -61,17 +62,15 @@ frmNavegador::frmNavegador(QWidget* padre) : QDialog(padre) {
         cargada_ = true;
         ajusta_zoom();
     });
+    // The page's own widgets (made by the web view as it likes) would take the zoom keys for
+    // themselves: they reach the window's shortcuts.
+    qApp->installEventFilter(this);
     connect(brwWebBrowser->page(), &QWebEnginePage::contentsSizeChanged, this, [this] { ajusta_zoom(); });
-    raiz->addWidget(brwWebBrowser, 1);
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(8, 4, 8, 4);
-    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnSalir->setMinimumSize(67, 40);
-    fila->addWidget(btnSalir);
-    fila->addStretch(1);
-    raiz->addLayout(fila);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::accept);
+
+    cboZoom->addItem(QStringLiteral("Ajustar a la página"));
+    for (double z : zooms()) cboZoom->addItem(QStringLiteral("%1 %").arg(std::lround(z * 100)));
+    connect(cboZoom, &QComboBox::activated, this, &frmNavegador::elige_zoom);
     if (const qint32 c = estado().ColorVentana; c != 0)
         pon_fondo(this, QPalette::Window, color_rgb(c), true);
     resize(static_cast<int>(11235 / TwipsPorPixel), static_cast<int>(6420 / TwipsPorPixel));
@@ -106,8 +105,86 @@ double frmNavegador::zoom_ajustado(double ancho_pagina, int ancho_vista) {
     return std::max(0.25, util / ancho_pagina);
 }
 
+const std::vector<double>& frmNavegador::zooms() {
+    static const std::vector<double> z{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+    return z;
+}
+
+double frmNavegador::zoom_pagina(double ancho_cm, int ancho_vista) {
+    // Room for the vertical scroll bar of a long page; a CSS centimetre is 96/2.54 pixels.
+    const double util = ancho_vista - 20.0;
+    const double pagina = ancho_cm * 96.0 / 2.54;
+    if (pagina <= 0 || util <= 0) return 1.0;
+    return std::clamp(util / pagina, 0.25, 4.0);
+}
+
+int frmNavegador::paso_zoom(double actual, int paso) {
+    const std::vector<double>& z = zooms();
+    if (paso > 0) {
+        for (std::size_t i = 0; i < z.size(); ++i)
+            if (z[i] > actual + 0.005) return static_cast<int>(i) + 1;
+        return static_cast<int>(z.size());
+    }
+    for (std::size_t i = z.size(); i-- > 0;)
+        if (z[i] < actual - 0.005) return static_cast<int>(i) + 1;
+    return 1;
+}
+
+void frmNavegador::setAnchoPagina(double cm) {
+    ancho_pagina_ = cm > 0 ? cm : 0;
+    ajusta_zoom();
+}
+
+void frmNavegador::elige_zoom(int entrada) {
+    cboZoom->setCurrentIndex(entrada);
+    if (entrada <= 0) {
+        zoom_pendiente_ = true;
+        ajusta_zoom();
+        return;
+    }
+    // A zoom of the user's own stays, whatever the page or the window do.
+    zoom_pendiente_ = false;
+    brwWebBrowser->page()->setZoomFactor(zooms()[static_cast<std::size_t>(entrada - 1)]);
+}
+
+bool frmNavegador::eventFilter(QObject* o, QEvent* e) {
+    // Ctrl++ (or Ctrl+=), Ctrl+- and Ctrl+0 wherever the focus is in this window, the page's own
+    // widgets included (made by the web view as it likes, they would take the keys for themselves).
+    const bool tecla = e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress;
+    if (tecla && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int paso = 2;
+        if (k->modifiers() & Qt::ControlModifier) {
+            if (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Equal) paso = 1;
+            else if (k->key() == Qt::Key_Minus) paso = -1;
+            else if (k->key() == Qt::Key_0) paso = 0;
+        }
+        if (paso != 2) {
+            // The override is only asked for; the key press itself makes the step, once.
+            if (e->type() == QEvent::KeyPress)
+                elige_zoom(paso == 0 ? 0 : paso_zoom(brwWebBrowser->zoomFactor(), paso));
+            e->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmNavegador::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    ajusta_zoom();
+}
+
 void frmNavegador::ajusta_zoom() {
     QWebEnginePage* p = brwWebBrowser->page();
+    // A page of known width is fitted to it: what a line of the page runs past its edge (a
+    // designer's placeholders) neither shrinks nor grows it.
+    if (ancho_pagina_ > 0) {
+        if (!zoom_pendiente_) return;
+        const double z = zoom_pagina(ancho_pagina_, brwWebBrowser->width());
+        if (std::abs(z - p->zoomFactor()) > 0.005) p->setZoomFactor(z);
+        return;
+    }
     // In the page's own pixels, whatever the zoom.
     const double ancho = p->contentsSize().width();
     if (!zoom_pendiente_ || !cargada_ || ancho <= 0) return;
@@ -123,7 +200,9 @@ void frmNavegador::setDireccion(const QString& ruta) {
     direccion_ = ruta;
     zoom_pendiente_ = true;
     cargada_ = false;
+    cboZoom->setCurrentIndex(0);
     brwWebBrowser->page()->setZoomFactor(1.0);
+    if (ancho_pagina_ > 0) ajusta_zoom();
     copia_.reset();
     // The copy lies beside the page, so the pictures it names by relative path are found; it
     // goes with the window. A page that cannot be read or copied is shown as it stands.

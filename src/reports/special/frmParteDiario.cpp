@@ -57,16 +57,8 @@ frmParteDiario::frmParteDiario(QWidget* parent) : QWidget(parent), ui(new Ui::fr
     const QColor fondo = color_windows(estado().ColorVentana);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->chkOmitir)})
         pon_fondo(w, QPalette::Window, fondo, true);
-    for (auto [i, l] : controles_indexados<QLabel>(this, QStringLiteral("Label2"))) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color_windows(0x800000));
-        l->setPalette(p);
-    }
-    for (auto [i, l] : controles_indexados<QLabel>(this, QStringLiteral("Label3"))) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color_windows(0xC0));
-        l->setPalette(p);
-    }
+    for (auto [i, l] : controles_indexados<QLabel>(this, QStringLiteral("Label2"))) pon_texto(l, color_windows(0x800000));
+    for (auto [i, l] : controles_indexados<QLabel>(this, QStringLiteral("Label3"))) pon_texto(l, color_windows(0xC0));
     for (int k : {0, 1, 2, 4})
         for (int p = 0; p < 3; ++p)
             for (const char* c : {"Cantidad", "Cantidades", "Bases", "Costes", "Beneficios", "Porcentaje"})

@@ -5,6 +5,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/ColoresFondo.h"
 #include "ui/controls/NombresIndexados.h"
 #include "ui/controls/RutinasMantenimiento.h"
 #include "ui_frmbic.h"
@@ -40,6 +41,7 @@ bool bic_valido(const QString& bic) {
 
 frmbic::frmbic(QWidget* padre) : VentanaMaestro(entidad_bic(), padre), ui_(std::make_unique<Ui::frmbic>()) {
     ui_->setupUi(this);
+    pon_texto(ui_->etiTitulo, QColor(65, 110, 140));
     restaura_nombres_indexados(this);
     construye_ribbon({});
     ui_->capaVentana->insertWidget(0, widget_ribbon());

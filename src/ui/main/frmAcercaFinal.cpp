@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/widgets/ColoresFondo.h"
 #include "ui/controls/TamletButton.h"
 #include "ui/main/frmInicio.h"
 #include "ui_frmAcercaFinal.h"
@@ -64,6 +65,7 @@ frmAcercaFinal::frmAcercaFinal(QWidget* parent)
     QFont fv(u"Arial Black"_s);
     fv.setPointSizeF(21.75);
     lblVersion->setFont(fv);
+    pon_texto(lblVersion, Qt::blue);
     lblDescription = ui_->lblDescription;
 
     const QString web = GetSetting(u"Instalación"_s, u"WebFabricante"_s, u"https://www.tarnex.es"_s);

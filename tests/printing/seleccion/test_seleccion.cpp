@@ -33,6 +33,7 @@
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -497,6 +498,76 @@ TEST_F(SeleccionImpresion, PreviewOpensFittedToTheWindowsWidth) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_NEAR(w.brwWebBrowser->zoomFactor(), esperado, 0.01);
     }
+}
+
+// A page of known width (a designer's format, whose placeholder lines run past the paper's edge)
+// opens fitted to that width, not to its overflowing lines; the zoom keys and the zoom list
+// change its scale, and Ctrl+0 fits it again.
+TEST_F(SeleccionImpresion, ThePreviewFitsItsPageAndZooms) {
+    frmNavegador w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    fija_propiedad(&w, "AnchoPagina", 21.0);
+    const QString fichero = ruta(QStringLiteral("tmp_pagina.htm"));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body style='margin: 0'><div style='LEFT: 1 cm; POSITION: absolute; TOP: 1 cm'>Cabecera</div>"
+            "<div style='LEFT: 2 cm; POSITION: absolute; TOP: 2 cm; white-space: nowrap'>" +
+            QByteArray(400, 'X') + "</div></body></html>");
+    f.close();
+    bool cargada = false;
+    QObject::connect(w.brwWebBrowser, &QWebEngineView::loadFinished, &w, [&cargada] { cargada = true; });
+    fija_propiedad(&w, "Direccion", fichero);
+    QWebEnginePage* p = w.brwWebBrowser->page();
+    const double pagina = 21 * 96 / 2.54;
+    auto ajustada = [&] { return cargada && p->contentsSize().width() > 0 && std::abs(p->zoomFactor() * pagina - (w.brwWebBrowser->width() - 20)) < 2; };
+    // The zoom follows the page as it is laid out (a guard against a hang only).
+    ASSERT_TRUE(espera_a_que(ajustada, 60000)) << p->zoomFactor() << " " << w.brwWebBrowser->width();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ajustada()) << p->zoomFactor();
+    EXPECT_GT(p->contentsSize().width(), pagina * 2);   // the placeholder line does run past the page
+    EXPECT_EQ(w.cboZoom->currentIndex(), 0);
+
+    const double ajustado = p->zoomFactor();
+    // The keys work from the page itself, where the focus is while reading it.
+    w.brwWebBrowser->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(p->zoomFactor(), ajustado + 0.01);
+    EXPECT_NE(w.cboZoom->currentIndex(), 0);
+    const double mayor = p->zoomFactor();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(p->zoomFactor(), mayor - 0.01);
+    EXPECT_LT(p->zoomFactor(), ajustado);
+    // A zoom of one's own stays while the page is laid out again.
+    const double propio = p->zoomFactor();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_DOUBLE_EQ(p->zoomFactor(), propio);
+    const int doble = w.cboZoom->findText(QStringLiteral("200 %"));
+    ASSERT_GT(doble, 0);
+    w.cboZoom->setCurrentIndex(doble);
+    emit w.cboZoom->activated(doble);
+    EXPECT_DOUBLE_EQ(p->zoomFactor(), 2.0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_NEAR(p->zoomFactor(), ajustado, 0.005);
+    EXPECT_EQ(w.cboZoom->currentIndex(), 0);
+}
+
+TEST(PrevisualizacionHtml, ZoomStepsAndThePageFit) {
+    // One step from a zoom in the list, and from one between two of them.
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(1.0, 1) - 1], 1.25);
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(1.0, -1) - 1], 0.75);
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(0.9, 1) - 1], 1.0);
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(0.9, -1) - 1], 0.75);
+    // The ends hold.
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(4.0, 1) - 1], 4.0);
+    EXPECT_DOUBLE_EQ(frmNavegador::zooms()[frmNavegador::paso_zoom(0.25, -1) - 1], 0.25);
+    // A page narrower than the view grows to it; a wide one shrinks.
+    EXPECT_NEAR(frmNavegador::zoom_pagina(10, 20 + 2 * 378), 2.0, 0.01);
+    EXPECT_NEAR(frmNavegador::zoom_pagina(21, 20 + 397), 0.5, 0.01);
 }
 
 TEST(PrevisualizacionHtml, TheZoomFitsTheWidthWithoutGrowingAPageOrShrinkingItPastAQuarter) {
