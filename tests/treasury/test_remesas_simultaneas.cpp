@@ -25,7 +25,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <map>
+#include <ostream>
+#include <string>
 #include <set>
 
 namespace tarnex::pruebas {
@@ -40,6 +43,7 @@ struct Caso {
     const char* otro;      // the kind this program writes meanwhile
     bool anterior;         // an earlier file carried receipt 1, which the second program leaves out
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 // One company of three sealed receipts, each its own client and invoice, and the folders of the
 // files of each workstation.
@@ -62,7 +66,7 @@ protected:
         for (const char* c : {"antes", "otro", "hijo"}) QDir(carpeta()).mkpath(c);
     }
 
-    // This workstation's run of that kind ("sepa" or "csb19") over `numeros`, as its window makes it; true when it
+    // This workstation's run of that kind ("sepa", "csb19" or "1914") over `numeros`, as its window makes it; true when it
     // wrote its file.
     bool ejecuta(const QString& tipo, const QString& carpeta_destino, const std::vector<qint32>& numeros) {
         const QString titulo = QStringLiteral("Remesa");
@@ -79,6 +83,22 @@ protected:
                                         QStringLiteral("Pendiente"), false};
             msg.responde_texto(QDir(carpeta_destino).filePath(QStringLiteral("remesa.xml")));
             return !generarSepa(d).isEmpty();
+        }
+        if (tipo == QLatin1String("1914")) {
+            EntradaNorma1914 n;
+            n.version = QStringLiteral("19143");
+            n.cargo = QDate(2024, 6, 10);
+            n.carpeta = carpeta_destino;
+            n.nombre = QStringLiteral("Remesa1914");
+            n.acreedor = {estado().EmpRazonSocial,
+                          identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
+                          QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
+                          QStringLiteral("45"), QStringLiteral("0200051332"), false};
+            for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
+                if (std::find(numeros.begin(), numeros.end(), r.numero) != numeros.end()) n.recibos.push_back(r);
+            // «¿Desea marcar todos los registros como pagados?»: left as sent to the bank.
+            msg.responde(Respuesta::No);
+            return ejecuta_norma1914(n, titulo);
         }
         EntradaCsb19 e;
         e.desde = numeros.front();
@@ -145,7 +165,10 @@ TEST_P(RemesasSimultaneas, UnReciboQueOtroFicheroTomoMientrasTantoNoVaEnDosFiche
 
     const std::set<qint32> esperado = c.anterior ? std::set<qint32>{3} : std::set<qint32>{};
     EXPECT_TRUE(salida.contains(esperado.empty() ? "fin 0" : "fin 1"));
-    EXPECT_TRUE(salida.contains("los ha llevado al banco otro fichero mientras se preparaba este"));
+    // A 19-14 run marks its receipts «Remesa» once its file stands: the waiting run finds them no
+    // longer pending, which refuses them as surely.
+    EXPECT_TRUE(salida.contains(c.otro == std::string("1914") ? "no están pendientes de cobro"
+                                                              : "los ha llevado al banco otro fichero mientras se preparaba este"));
     for (qint32 n : otros) EXPECT_TRUE(salida.contains(QStringLiteral("- Recibo %1 (").arg(n))) << "receipt " << n;
     // The second program's file holds what no other file carried, and so does its record.
     std::set<qint32> suyos;
@@ -167,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"Csb19EnLaCuentaSepa", "csb19", "entidad", "sepa", false},
                       Caso{"Norma1914AlEscribirSepa", "1914", "comienzo", "sepa", false},
                       Caso{"Norma1914AlEscribirCsb19", "1914", "comienzo", "csb19", false},
+                      Caso{"SepaEnGuardarNorma1914", "sepa", "Guardar fichero", "1914", false},
+                      Caso{"Csb19EnLaCuentaNorma1914", "csb19", "entidad", "1914", false},
                       Caso{"SepaQueDejaFueraLoAnteriorCsb19", "sepa", "Guardar fichero", "csb19", true}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 

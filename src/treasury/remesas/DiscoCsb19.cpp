@@ -136,8 +136,12 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
         }
         std::vector<ReciboCsb19> recibos = lee_recibos(e);
         std::vector<qint32> numeros;
-        numeros.reserve(recibos.size());
+        numeros.reserve(recibos.size() + e.revisados.size());
         for (const ReciboCsb19& r : recibos) numeros.push_back(r.numero);
+        // What the user was shown pending and the range no longer reads so is checked with them.
+        for (qint32 n : e.revisados)
+            if (!e.fuera.count(n) && std::find(numeros.cbegin(), numeros.cend(), n) == numeros.cend())
+                numeros.push_back(n);
         const std::vector<ReciboRemesado> fuera = exige_recibos_cobrables(numeros, e.remesados);
         std::erase_if(recibos, [&](const ReciboCsb19& r) {
             return std::any_of(fuera.cbegin(), fuera.cend(), [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
@@ -299,6 +303,10 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         const auto fuera = revisa_recibos_fichero(numeros, titulo, &entrada.remesados);
         if (!fuera) return false;
         entrada.fuera = *fuera;
+        const std::vector<ReciboNoCobrable> no = recibos_no_cobrables(numeros);
+        for (qint32 n : numeros)
+            if (std::none_of(no.cbegin(), no.cend(), [n](const ReciboNoCobrable& x) { return x.numero == n; }))
+                entrada.revisados.push_back(n);
         llevados = numeros.size() - fuera->size();
     } catch (...) {
         muestra_error();

@@ -28,6 +28,9 @@ struct EntradaCsb19 {
     int longitud = 163;      // 162 or 163 characters a record
     std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
     EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
+    // The pending receipts the user was shown before the questions: one that is no longer pending
+    // when the disk is written (another run took it meanwhile) refuses the disk, named.
+    std::vector<qint32> revisados;
 };
 
 // The amount the disk carries for that receipt, in euros (a peseta company's too: banks take
