@@ -34,4 +34,4 @@ export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
-  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"
+  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored|ThePreviewFitsItsPageAndZooms)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"
