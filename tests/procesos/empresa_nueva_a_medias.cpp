@@ -9,8 +9,8 @@
 #include "users/GuardaEmpresa.h"
 
 #include <QApplication>
-#include <QThread>
 #include <cstdio>
+#include <future>
 
 using namespace tarnex;
 
@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
         if (punto != parada) return;
         std::fputs("parado\n", stdout);
         std::fflush(stdout);
-        for (;;) QThread::sleep(60);
+        // Held here until the test kills it: a wait on nothing that ever comes, not on time.
+        std::promise<void> nunca;
+        nunca.get_future().wait();
     });
     crea_copia_empresa({{0, QStringLiteral("7")}, {1, QStringLiteral("Nueva")}, {28, QStringLiteral("2025")}}, true);
     std::fputs("terminado\n", stderr);

@@ -9,6 +9,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "schema/PasoEsquema.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/sepa/RemesaSepa.h"
@@ -63,6 +64,22 @@ void PruebaTesoreria::inserta(const QString& tabla, const QVariantMap& valores) 
     base_datos_empresa().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                      .arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
                                  v);
+}
+
+void PruebaTesoreria::recibos_sellados(int cuantos) {
+    empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1"));
+    const QString recibos = QStringLiteral("Recibos de Clientes");
+    for (int n = 1; n <= cuantos; ++n) {
+        inserta_cliente(40 + n, QStringLiteral("CLIENTE %1").arg(n));
+        const QVariantMap v{{"Numero", n},          {"Cliente", 40 + n},   {"Importe", 10.0 * n},
+                            {"Factura", 2400000 + n}, {"Vencimiento", QDate(2024, 6, 5)},
+                            {"Estado", "Pendiente"}, {"Moneda", 2},        {"IBAN", "ES70"},
+                            {"Entidad", "0049"},     {"Sucursal", "1500"}, {"DC", "01"},
+                            {"Cuenta", "0512345678"}};
+        EscrituraSellada(recibos, n, [&] { inserta(recibos, v); });
+    }
+    reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+    QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
 }
 
 void PruebaTesoreria::empresa_remesadora(const QString& nif, const QString& razon, const QString& domicilio) {

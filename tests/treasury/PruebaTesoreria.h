@@ -28,6 +28,10 @@ protected:
     // The company's identity and the collection account its remittances take (ES91 2100 0418 45
     // 0200051332), totals at two decimals.
     void empresa_remesadora(const QString& nif, const QString& razon, const QString& domicilio);
+    // Talleres Uno SL as the remitting company, with `cuantos` sealed pending receipts numbered
+    // from 1, each its own client (40 + n) and invoice (2400000 + n), as the flat files name
+    // them; today is 5 June 2024 and the SEPA schema is in the test's folder.
+    void recibos_sellados(int cuantos);
     QVariantMap fila(const QString& tabla, const QString& clave, qint32 numero) const;
     // A new receipts and payments window of that kind, shown and activated.
     frmRecibosPagos& abre(const QString& tabla, const QVariantMap& propiedades = {});

@@ -68,19 +68,7 @@ class FicherosCortados : public PruebaTesoreria, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1"));
-        for (int n = 1; n <= 4; ++n) {
-            inserta_cliente(40 + n, QStringLiteral("CLIENTE %1").arg(n));
-            // Each receipt its own client and invoice: the flat files name them that way.
-            const QVariantMap v{{"Numero", n},          {"Cliente", 40 + n},   {"Importe", 10.0 * n},
-                                {"Factura", 2400000 + n}, {"Vencimiento", QDate(2024, 6, 5)},
-                                {"Estado", "Pendiente"}, {"Moneda", 2},        {"IBAN", "ES70"},
-                                {"Entidad", "0049"},     {"Sucursal", "1500"}, {"DC", "01"},
-                                {"Cuenta", "0512345678"}};
-            EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
-        }
-        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
-        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+        recibos_sellados(4);
         for (const char* c : {"banco", "siguiente"}) QDir(carpeta()).mkpath(c);
     }
     void TearDown() override {

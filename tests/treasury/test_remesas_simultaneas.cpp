@@ -51,18 +51,7 @@ class DosPuestos : public PruebaTesoreria {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1"));
-        for (int n = 1; n <= 3; ++n) {
-            inserta_cliente(40 + n, QStringLiteral("CLIENTE %1").arg(n));
-            const QVariantMap v{{"Numero", n},          {"Cliente", 40 + n},   {"Importe", 10.0 * n},
-                                {"Factura", 2400000 + n}, {"Vencimiento", QDate(2024, 6, 5)},
-                                {"Estado", "Pendiente"}, {"Moneda", 2},        {"IBAN", "ES70"},
-                                {"Entidad", "0049"},     {"Sucursal", "1500"}, {"DC", "01"},
-                                {"Cuenta", "0512345678"}};
-            EscrituraSellada(Recibos, n, [&] { inserta(Recibos, v); });
-        }
-        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
-        QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
+        recibos_sellados(3);
         for (const char* c : {"antes", "otro", "hijo"}) QDir(carpeta()).mkpath(c);
     }
 

@@ -407,16 +407,23 @@ private:
     std::size_t conocidos_ = 0;
 };
 
+// The program's rate between the peseta and the euro, refused when it is not a rate; `hacia`
+// names the currency the amount was to go to.
+Tasa relacion_monedas(const QString& hacia) {
+    const Tasa relacion = a_tasa(estado().RelacionMonedas);
+    if (relacion.cuenta() <= 0)
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("No se puede pasar el importe a %1: la relación entre las monedas no es válida.")
+                              .arg(hacia));
+    return relacion;
+}
+
 // An amount of currency `de` in currency `a`, unrounded: between the peseta and any other the
 // program's rate, else as it is.
 Importe en_moneda(const Importe& v, qint16 de, qint16 a) {
     if ((de == formato::Pesetas) == (a == formato::Pesetas)) return v;
     if (de == formato::Pesetas) return importe_en_euros(v, de);
-    const Tasa relacion = a_tasa(estado().RelacionMonedas);
-    if (relacion.cuenta() <= 0)
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("No se puede pasar el importe a pesetas: la relación entre las monedas no es válida."));
-    return v.por(relacion);
+    return v.por(relacion_monedas(QStringLiteral("pesetas")));
 }
 
 // A delivery note's reference line: the note, totalled on its own entries by `nota_en`, added to
@@ -962,10 +969,7 @@ QString tipo_albaran_de(const QString& tipo) {
 
 Importe importe_en_euros(const Importe& v, qint16 moneda) {
     if (moneda != formato::Pesetas) return v;
-    const Tasa relacion = a_tasa(estado().RelacionMonedas);
-    if (relacion.cuenta() <= 0)
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("No se puede pasar el importe a euros: la relación entre las monedas no es válida."));
+    const Tasa relacion = relacion_monedas(QStringLiteral("euros"));
     // Units of currency 1 over units of it in one euro, both exact: one rounding, at the last
     // digit the amount keeps.
     return Importe::de_cuenta(detalle::divide_redondeando(v.cuenta() * Importe::Entero(1000000), relacion.cuenta()));
