@@ -5,10 +5,12 @@
 # Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
 # memory with a mismatched size, which the address sanitizer stops at), and the test that reads a child's
 # peak memory (the sanitizer's shadow memory is counted in it). Leaks are reported: what a library keeps
-# or loses by itself is suppressed in fugas.supp, each entry scoped to that library's routine. Qt's
-# libraries are built without frame pointers, so allocations are unwound the slow way: with the fast
-# unwinder their stacks stop inside Qt, and no suppression could see whose memory it is. Line tables
-# are all the reports need, and keep the build a fraction of the size of full debug information.
+# or loses by itself is suppressed in fugas.supp, each entry scoped to that library (to its routine
+# where the library has the names). Allocations are unwound the fast way, by frame pointers: the
+# program's own frames, where its leaks are made, all keep them, and a stack stops where it enters a
+# library built without them, so a library that calls back into the program (Qt WebEngine's
+# signals) never puts its name under a leak the program made in the call. Line tables are all the
+# reports need, and keep the build a fraction of the size of full debug information.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trabajos=$(nproc)
@@ -29,7 +31,7 @@ cmake --build build-san --parallel "$trabajos"
 
 cd build-san
 # The leaks of the tests' own runs are reported (the template generator above runs without).
-export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}:fast_unwind_on_malloc=0
+export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8

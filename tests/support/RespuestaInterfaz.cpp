@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace tarnex::pruebas {
@@ -33,16 +34,26 @@ struct Marcha {
     int activos = 0;           // workers at their work now
     qint64 desde = 0;          // since when some worker has been at work
     qint64 ms_en_marcha = 0;
-    std::set<QThread*> en_curso;
+    std::set<std::thread::id> en_curso;
     int ejecuciones = 0, en_interfaz = 0, hilos = 0, atendidos = 0;
     bool cerrada = false;
 
-    void termina(QThread* h) {
+    void termina(std::thread::id h) {
         std::lock_guard<std::mutex> b(m);
         if (cerrada || !en_curso.erase(h)) return;
         if (--activos == 0) ms_en_marcha += reloj.elapsed() - desde;
     }
 };
+
+// A worker's end, told when its thread ends: a thread that `std::async` started has no QThread
+// that would say it finished, and a connection to one that never does is never freed.
+struct FinDeHilo {
+    std::weak_ptr<Marcha> marcha;
+    ~FinDeHilo() {
+        if (const auto m = marcha.lock()) m->termina(std::this_thread::get_id());
+    }
+};
+thread_local FinDeHilo fin_de_hilo;
 
 constexpr int TicsAlEmpezar = 3;
 constexpr int GuardaAlEmpezarMs = 60000;
@@ -67,11 +78,10 @@ RespuestaInterfaz mide_respuesta(const std::function<void()>& accion) {
             return;
         }
         // A worker that runs several steps tells at each: its work began at the first.
-        QThread* h = QThread::currentThread();
-        if (marcha->cerrada || !marcha->en_curso.insert(h).second) return;
+        if (marcha->cerrada || !marcha->en_curso.insert(std::this_thread::get_id()).second) return;
         ++marcha->hilos;
         if (marcha->activos++ == 0) marcha->desde = marcha->reloj.elapsed();
-        QObject::connect(h, &QThread::finished, h, [marcha, h] { marcha->termina(h); }, Qt::DirectConnection);
+        fin_de_hilo.marcha = marcha;
         const int hasta = marcha->tics + TicsAlEmpezar;
         if (marcha->cv.wait_for(b, std::chrono::milliseconds(GuardaAlEmpezarMs),
                                 [&] { return marcha->tics >= hasta || marcha->cerrada; }) &&

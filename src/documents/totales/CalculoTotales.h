@@ -47,7 +47,25 @@ struct TramoImpuesto {
 
 // A document's entries, the first few held in place: most documents have one to four pairs of
 // rates, and totalling one then asks nothing of the heap.
-using TramosImpuesto = QVarLengthArray<TramoImpuesto, 4>;
+// Qt 6.4's move assignment takes the other array's heap buffer over its own without freeing it;
+// this one goes back to its place first, so a result moved onto one that had spilled loses nothing.
+class TramosImpuesto : public QVarLengthArray<TramoImpuesto, 4> {
+    using Base = QVarLengthArray<TramoImpuesto, 4>;
+
+public:
+    TramosImpuesto() = default;
+    TramosImpuesto(const TramosImpuesto&) = default;
+    TramosImpuesto(TramosImpuesto&&) noexcept = default;
+    TramosImpuesto& operator=(const TramosImpuesto&) = default;
+    TramosImpuesto& operator=(TramosImpuesto&& otro) noexcept {
+        if (this != &otro) {
+            clear();
+            squeeze();  // an empty array back in its own place frees the buffer it had spilled to
+            Base::operator=(std::move(otro));
+        }
+        return *this;
+    }
+};
 
 // A line's figures as the breakdown adds them: the gross (quantity × price rounded to the
 // document currency), the discount amount (gross × discount rounded to the discount decimals,
