@@ -11,6 +11,7 @@
 # library built without them, so a library that calls back into the program (Qt WebEngine's
 # signals) never puts its name under a leak the program made in the call. Line tables are all the
 # reports need, and keep the build a fraction of the size of full debug information.
+# The test of the windows under a window manager runs last, without the leak check (below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trabajos=$(nproc)
@@ -35,5 +36,18 @@ export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
+fuera='SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored|ThePreviewFitsItsPageAndZooms)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory'
+# The windows under a real X server and window manager: Mesa's software GL driver, which Qt's GLX
+# integration loads there, is unloaded at the end of the process, so what it keeps is reported with
+# no library to name and no suppression can reach it. That test runs on its own without the leak
+# check; the same windows are leak-checked offscreen by the other window tests.
+bajo_gestor='VentanasPantalla\.EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowManager'
+estado=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
-  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored|ThePreviewFitsItsPageAndZooms)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@"
+  -E "$fuera|$bajo_gestor" "$@" || estado=$?
+lista=$(QT_QPA_PLATFORM=offscreen ctest -N "$@")
+if grep -Eq " $bajo_gestor\$" <<<"$lista"; then
+  ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} QT_QPA_PLATFORM=offscreen \
+    ctest --output-on-failure --timeout 1800 -R "^$bajo_gestor\$" || estado=$?
+fi
+exit $estado
