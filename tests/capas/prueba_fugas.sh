@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The sanitizers' report reader fails on a leak that the program's code allocated, wherever the
+# stack goes below it (a library's signal included) and whichever library's memory it holds, and on
+# any other error; it leaves to a library of its list only what that library's own code allocated.
+set -u
+raiz=$1
+leer=$raiz/scripts/fugas-propias
+informes=$raiz/tests/capas/informes
+fallos=0
+tmp=$(mktemp -d) && [ -n "$tmp" ] && [ -d "$tmp" ] || { echo "no temporary folder"; exit 1; }
+trap 'rm -rf "$tmp"' EXIT
+
+# caso NAME EXPECTED_STATUS EXPECTED_TEXT REPORTS...: the reader on those reports alone.
+caso() {
+  local nombre=$1 estado=$2 texto=$3; shift 3
+  rm -rf "$tmp/c" && mkdir "$tmp/c"
+  for f in "$@"; do cp "$informes/$f" "$tmp/c/"; done
+  salida=$("$leer" "$tmp/c" 2>&1); obtenido=$?
+  if [ "$obtenido" != "$estado" ] || ! grep -qF -- "$texto" <<<"$salida"; then
+    echo "$nombre: status $obtenido (expected $estado), output:"; echo "$salida"; fallos=1
+  fi
+}
+caso "a leak of ours under Qt WebEngine's signal" 1 "frmNavegador.cpp:63" propia_bajo_senal.txt
+caso "Qt WebEngine's own leak beside it is left to it" 1 "left to the library: 80 bytes, libQt6WebEngineCore.so" propia_bajo_senal.txt
+caso "memory Qt allocated for the program's code" 1 "QWaitCondition::QWaitCondition" propia_en_qt.txt
+caso "the libraries' own leaks and an unloaded driver's" 0 "no leak of the program's code" bibliotecas.txt
+caso "an address error" 1 "heap-use-after-free" error_direccion.txt bibliotecas.txt
+caso "no reports at all" 0 "no leak of the program's code"
+exit $fallos
