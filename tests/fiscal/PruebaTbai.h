@@ -4,6 +4,7 @@
 // client certificate) made with openssl, the agency's test server, the offline schema check and
 // the signature check with the xmlsec1 command, and a company file with issued invoices.
 
+#include "ProgramaExterno.h"
 #include "PruebaTarnex.h"
 #include "core/data/BaseDatos.h"
 
@@ -25,13 +26,6 @@ struct CertificadosPrueba {
     QString otra_ca;       // that other CA
 };
 const CertificadosPrueba& certificados();
-
-// Runs a program; its exit code and output (stdout and stderr).
-struct Salida {
-    int codigo = -1;
-    QString texto;
-};
-Salida ejecuta(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {});
 
 // xmllint --nonet --schema against the 1.2.2 revision (or 1.2).
 Salida valida_tbai(const QString& fichero, bool revision_122 = true);

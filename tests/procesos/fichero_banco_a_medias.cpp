@@ -4,6 +4,7 @@
 // ("temporal", "anotado", "renombrado"). Prints "parado" when it has stopped; a run that ends
 // instead prints its error and exits with 1.
 
+#include "../treasury/EntradasRemesa.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
 #include "core/base/Reloj.h"
@@ -46,41 +47,15 @@ int main(int argc, char** argv) {
         for (;;) QThread::sleep(60);
     });
     try {
-        if (tipo == QLatin1String("sepa")) {
-            DatosFicheroSepa d;
-            d.fecha = QDate(2024, 6, 10);
-            d.titulo = QStringLiteral("Remesa");
-            d.cc = QStringLiteral("ES9121000418450200051332");
-            d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
-            d.nm = e.EmpRazonSocial;
-            for (int n = 1; n <= 3; ++n)
-                d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
-                                        QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
-                                        QStringLiteral("Pendiente"), false};
-            escribe_fichero_sepa(d, QDir(destino).filePath(QStringLiteral("remesa.xml")));
-        } else if (tipo == QLatin1String("csb19")) {
-            EntradaCsb19 c;
-            c.desde = 1;
-            c.hasta = 3;
-            c.estado = QStringLiteral("Todos");
-            c.cargo = QDate(2024, 6, 10);
-            c.carpeta = destino;
-            genera_disco_csb19(c, {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
-                                   QStringLiteral("0200051332")},
+        if (tipo == QLatin1String("sepa"))
+            escribe_fichero_sepa(pruebas::datos_sepa_remesa({1, 2, 3}), QDir(destino).filePath(QStringLiteral("remesa.xml")));
+        else if (tipo == QLatin1String("csb19"))
+            genera_disco_csb19(pruebas::entrada_csb19_remesa(destino, 1, 3),
+                               {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                                QStringLiteral("0200051332")},
                                ahora());
-        } else {
-            EntradaNorma1914 n;
-            n.version = QStringLiteral("19143");
-            n.cargo = QDate(2024, 6, 10);
-            n.carpeta = destino;
-            n.nombre = QStringLiteral("Remesa1914");
-            n.acreedor = {e.EmpRazonSocial, identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
-                          QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
-                          QStringLiteral("45"), QStringLiteral("0200051332"), false};
-            for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
-                if (r.numero <= 3) n.recibos.push_back(r);
-            genera_norma1914(n, ahora());
-        }
+        else
+            genera_norma1914(pruebas::entrada_norma1914_remesa(destino, {1, 2, 3}), ahora());
         std::fputs("terminado\n", stderr);
         return 1;
     } catch (const RemesaRechazada& r) {

@@ -7,6 +7,7 @@
 // answered with its first button; the questions of the run are answered as a user would.
 // Prints "fin <0|1>" at the end (1: a file was written).
 
+#include "../treasury/EntradasRemesa.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/NumerosFicheros.h"
@@ -106,39 +107,12 @@ int main(int argc, char** argv) {
     pon_gancho_entrega([](const QString& punto) { para_si(punto); });
     bool hecho = false;
     const QString titulo = QStringLiteral("Remesa");
-    if (tipo == QLatin1String("sepa")) {
-        DatosFicheroSepa d;
-        d.fecha = QDate(2024, 6, 10);
-        d.titulo = titulo;
-        d.cc = QStringLiteral("ES9121000418450200051332");
-        d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
-        d.nm = e.EmpRazonSocial;
-        for (int n = 1; n <= 3; ++n)
-            d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
-                                    QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
-                                    QStringLiteral("Pendiente"), false};
-        hecho = !generarSepa(d).isEmpty();
-    } else if (tipo == QLatin1String("csb19")) {
-        EntradaCsb19 c;
-        c.desde = 1;
-        c.hasta = 3;
-        c.estado = QStringLiteral("Todos");
-        c.cargo = QDate(2024, 6, 10);
-        c.carpeta = destino;
-        hecho = ejecuta_disco_csb19(c, titulo);
-    } else {
-        EntradaNorma1914 n;
-        n.version = QStringLiteral("19143");
-        n.cargo = QDate(2024, 6, 10);
-        n.carpeta = destino;
-        n.nombre = QStringLiteral("Remesa1914");
-        n.acreedor = {e.EmpRazonSocial, identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
-                      QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
-                      QStringLiteral("45"), QStringLiteral("0200051332"), false};
-        for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
-            if (r.numero <= 3) n.recibos.push_back(r);
-        hecho = ejecuta_norma1914(n, titulo);
-    }
+    if (tipo == QLatin1String("sepa"))
+        hecho = !generarSepa(pruebas::datos_sepa_remesa({1, 2, 3})).isEmpty();
+    else if (tipo == QLatin1String("csb19"))
+        hecho = ejecuta_disco_csb19(pruebas::entrada_csb19_remesa(destino, 1, 3), titulo);
+    else
+        hecho = ejecuta_norma1914(pruebas::entrada_norma1914_remesa(destino, {1, 2, 3}), titulo);
     pon_gancho_entrega({});
     escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);

@@ -3,6 +3,7 @@
 // opened again, every file carries exactly the receipts recorded for it, no receipt is in two
 // files and none is recorded for a file that is not there.
 
+#include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
 
 #include "admin/RestosEjecuciones.h"
@@ -79,40 +80,16 @@ protected:
     // A file of that kind in `carpeta` with the receipts given, written here.
     void escribe(Tipo t, const QString& carpeta, const std::vector<qint32>& numeros, const QString& nombre = {}) {
         if (t == Tipo::Sepa) {
-            DatosFicheroSepa d;
-            d.fecha = QDate(2024, 6, 10);
-            d.titulo = QStringLiteral("Remesa");
-            d.cc = QStringLiteral("ES9121000418450200051332");
-            d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
-            d.nm = QStringLiteral("Talleres Uno SL");
-            for (qint32 n : numeros)
-                d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
-                                        QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
-                                        QStringLiteral("Pendiente"), false};
-            escribe_fichero_sepa(d, QDir(carpeta).filePath(nombre.isEmpty() ? QStringLiteral("remesa.xml") : nombre));
+            escribe_fichero_sepa(datos_sepa_remesa(numeros),
+                                 QDir(carpeta).filePath(nombre.isEmpty() ? QStringLiteral("remesa.xml") : nombre));
         } else if (t == Tipo::Csb19) {
-            EntradaCsb19 e;
-            e.desde = 1;
-            e.hasta = 4;
-            e.estado = QStringLiteral("Todos");
-            e.cargo = QDate(2024, 6, 10);
-            e.carpeta = carpeta;
+            EntradaCsb19 e = entrada_csb19_remesa(carpeta, 1, 4);
             for (qint32 n = 1; n <= 4; ++n)
                 if (std::find(numeros.begin(), numeros.end(), n) == numeros.end()) e.fuera.insert(n);
             genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, ahora());
         } else {
-            EntradaNorma1914 e;
-            e.version = QStringLiteral("19143");
-            e.cargo = QDate(2024, 6, 10);
-            e.carpeta = carpeta;
-            e.nombre = nombre.isEmpty() ? QStringLiteral("Remesa1914") : nombre;
-            e.acreedor = {QStringLiteral("Talleres Uno SL"),
-                          identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
-                          QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
-                          QStringLiteral("45"), QStringLiteral("0200051332"), false};
-            for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
-                if (std::find(numeros.begin(), numeros.end(), r.numero) != numeros.end()) e.recibos.push_back(r);
-            genera_norma1914(e, ahora());
+            genera_norma1914(entrada_norma1914_remesa(carpeta, numeros, nombre.isEmpty() ? QStringLiteral("Remesa1914") : nombre),
+                             ahora());
         }
     }
 

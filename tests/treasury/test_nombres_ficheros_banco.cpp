@@ -2,6 +2,7 @@
 // reach each bank file in that file's character set and widths, read back by readers of their
 // own: xmllint against the schema, Python reading the fixed-width records byte by byte.
 
+#include "ProgramaExterno.h"
 #include "PruebaTesoreria.h"
 
 #include "PlantillaPrueba.h"
@@ -50,19 +51,6 @@ const Nombre kNombres[] = {
 constexpr int kCuantos = static_cast<int>(std::size(kNombres));
 
 const QString kIban = QStringLiteral("ES0801821234810123456789");
-
-struct Salida {
-    int codigo = -1;
-    QString texto;
-};
-
-Salida ejecuta(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
 
 // The records of a flat file as Python reads its bytes: each one's length in bytes and its text in
 // the 1252 code page; empty when the file does not end in CR LF.

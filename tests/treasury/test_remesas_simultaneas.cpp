@@ -3,6 +3,7 @@
 // file; what the first then writes carries no receipt the second took, and it says which. A 19-14
 // run killed at its last question leaves its receipts to be marked at the next opening.
 
+#include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
 
 #include "admin/RestosEjecuciones.h"
@@ -60,43 +61,16 @@ protected:
     bool ejecuta(const QString& tipo, const QString& carpeta_destino, const std::vector<qint32>& numeros) {
         const QString titulo = QStringLiteral("Remesa");
         if (tipo == QLatin1String("sepa")) {
-            DatosFicheroSepa d;
-            d.fecha = QDate(2024, 6, 10);
-            d.titulo = titulo;
-            d.cc = QStringLiteral("ES9121000418450200051332");
-            d.id = identificador_acreedor_empresa(d.cc, QStringLiteral("000"), false);
-            d.nm = QStringLiteral("Talleres Uno SL");
-            for (qint32 n : numeros)
-                d.lineas << LineaRemesa{QString::number(n), QStringLiteral("CLIENTE %1").arg(n),
-                                        QStringLiteral("ES7000491500010512345678"), QString::number(10 * n),
-                                        QStringLiteral("Pendiente"), false};
             msg.responde_texto(QDir(carpeta_destino).filePath(QStringLiteral("remesa.xml")));
-            return !generarSepa(d).isEmpty();
+            return !generarSepa(datos_sepa_remesa(numeros)).isEmpty();
         }
         if (tipo == QLatin1String("1914")) {
-            EntradaNorma1914 n;
-            n.version = QStringLiteral("19143");
-            n.cargo = QDate(2024, 6, 10);
-            n.carpeta = carpeta_destino;
-            n.nombre = QStringLiteral("Remesa1914");
-            n.acreedor = {estado().EmpRazonSocial,
-                          identificador_acreedor_empresa(QStringLiteral("ES91"), QStringLiteral("000"), false),
-                          QStringLiteral("000"), QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"),
-                          QStringLiteral("45"), QStringLiteral("0200051332"), false};
-            for (const ReciboEmision& r : seleccion_emision(QStringLiteral("Todos"), QDate(2024, 1, 1), QDate(2024, 12, 31)))
-                if (std::find(numeros.begin(), numeros.end(), r.numero) != numeros.end()) n.recibos.push_back(r);
             // «¿Desea marcar todos los registros como pagados?»: left as sent to the bank.
             msg.responde(Respuesta::No);
-            return ejecuta_norma1914(n, titulo);
+            return ejecuta_norma1914(entrada_norma1914_remesa(carpeta_destino, numeros), titulo);
         }
-        EntradaCsb19 e;
-        e.desde = numeros.front();
-        e.hasta = numeros.back();
-        e.estado = QStringLiteral("Todos");
-        e.cargo = QDate(2024, 6, 10);
-        e.carpeta = carpeta_destino;
         for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
-        return ejecuta_disco_csb19(e, titulo);
+        return ejecuta_disco_csb19(entrada_csb19_remesa(carpeta_destino, numeros.front(), numeros.back()), titulo);
     }
 
     // The receipts a bank file debits, read back from the file itself (a SEPA file checked

@@ -1,3 +1,4 @@
+#include "ProgramaExterno.h"
 #include "PruebaTesoreria.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -47,19 +48,6 @@ namespace tarnex::pruebas {
 namespace {
 
 const QString Recibos = QStringLiteral("Recibos de Clientes");
-
-struct Salida {
-    int codigo = -1;
-    QString texto;
-};
-
-Salida ejecuta(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
 
 // The company of the remittance road: four receipts due 05-06-2024, two with good accounts, one
 // without bank data, one with an amount of 0.

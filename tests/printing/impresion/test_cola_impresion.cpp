@@ -1,8 +1,7 @@
 // Documents printed to a real print queue: a CUPS scheduler of the test's own with a CUPS-PDF
 // queue, what the queue received read back from the PDF it wrote and from its job list.
 
-#include "ImpresionPrueba.h"
-#include "ServidorCups.h"
+#include "ColaCupsPrueba.h"
 
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/ColaImpresion.h"
@@ -20,20 +19,11 @@ namespace {
 
 using formatos::Banda;
 
-class ColaDocumentos : public PruebaImpresion {
+class ColaDocumentos : public PruebaColaCups {
 protected:
     void SetUp() override {
-        PruebaImpresion::SetUp();
-        if (const QString por_que = cups.arranca(); !por_que.isEmpty())
-            GTEST_SKIP() << "No CUPS scheduler could be started here: " << por_que.toStdString();
-        salida = ruta("papel");
-        cola = cups.anade_cola("oficina", salida);
-        ASSERT_FALSE(cola.isEmpty());
-        // The printers are the scheduler's, as on the firm's desktop.
-        fija_lista_impresoras({});
-        instala_impresoras_del_sistema();
-        Printer().reinicia();
-        ASSERT_EQ(Printer().DeviceName(), cola);
+        PruebaColaCups::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         bd->Execute("UPDATE [Datos Empresa] SET [Razon Social] = ?", {"Ferretería Sol, S.L."});
         inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Alfa SL"}});
         // An issued cash invoice.
@@ -83,8 +73,6 @@ protected:
         return minimo;
     }
 
-    ServidorCups cups;
-    QString salida, cola;
 };
 
 TEST_F(ColaDocumentos, EveryCopyReachesTheQueueWithItsNameAndABlackLetterhead) {

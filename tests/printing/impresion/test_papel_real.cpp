@@ -2,8 +2,7 @@
 // queue, the PDF it wrote read back with poppler and its bar codes with zbarimg, beside what
 // «Crear PDF» writes of the same record.
 
-#include "ImpresionPrueba.h"
-#include "ServidorCups.h"
+#include "ColaCupsPrueba.h"
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/TotalesDocumento.h"
@@ -26,19 +25,11 @@ namespace {
 
 using formatos::Banda;
 
-class PapelReal : public PruebaImpresion {
+class PapelReal : public PruebaColaCups {
 protected:
     void SetUp() override {
-        PruebaImpresion::SetUp();
-        if (const QString por_que = cups.arranca(); !por_que.isEmpty())
-            GTEST_SKIP() << "No CUPS scheduler could be started here: " << por_que.toStdString();
-        salida = ruta("papel");
-        cola = cups.anade_cola("oficina", salida);
-        ASSERT_FALSE(cola.isEmpty());
-        fija_lista_impresoras({});
-        instala_impresoras_del_sistema();
-        Printer().reinicia();
-        ASSERT_EQ(Printer().DeviceName(), cola);
+        PruebaColaCups::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fija_dialogo_impresora([](const PeticionImpresora& p) -> std::optional<EleccionImpresora> {
             EleccionImpresora e;
             e.impresora = p.impresora;
@@ -102,8 +93,6 @@ protected:
         return r;
     }
 
-    ServidorCups cups;
-    QString salida, cola;
     QStringList exportados;
     QString papel_pdf;
 };
