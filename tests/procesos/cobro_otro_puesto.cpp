@@ -7,17 +7,16 @@
 // "mensaje: <text>" (line breaks as " | ") and answered with its first button; "fin <0|1>" at the
 // end (1: saved).
 
+#include "PuestoPrueba.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/NumerosFicheros.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <cstdio>
 #include <utility>
 
@@ -25,15 +24,12 @@ using namespace tarnex;
 
 namespace {
 
-void escribe(const QString& linea) {
-    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using pruebas::escribe_linea;
 
 class MensajesHijo : public InterfazMensajes {
 public:
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        pruebas::escribe_mensaje(texto);
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
     std::optional<QString> pide_texto(const QString&, const QString&, const QString& defecto, bool) override {
@@ -68,13 +64,8 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-cobro")));
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-cobro"));
     EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
-    e.FicheroEmpresa = args[2];
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
-    e.DecTotalDocumento = 2;
     e.EstadoInicialRecibos = QStringLiteral("Pendiente");
     e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
     e.UsuarioActual = QStringLiteral("PEPE");
@@ -102,12 +93,12 @@ int main(int argc, char** argv) {
         // Once its save waits for the file, the test lets its own write go.
         bool dicho = false;
         fija_aviso_espera_bloqueo([&dicho] {
-            if (!std::exchange(dicho, true)) escribe(QStringLiteral("esperando"));
+            if (!std::exchange(dicho, true)) escribe_linea(QStringLiteral("esperando"));
         });
         hecho = v.guardar();
         fija_aviso_espera_bloqueo({});
     }
-    escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_linea(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }

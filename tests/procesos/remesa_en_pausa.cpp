@@ -8,10 +8,10 @@
 // Prints "fin <0|1>" at the end (1: a file was written).
 
 #include "../treasury/EntradasRemesa.h"
+#include "PuestoPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/NumerosFicheros.h"
-#include "core/config/Configuracion.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/Norma1914.h"
@@ -20,28 +20,22 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMutex>
 #include <cstdio>
 
 using namespace tarnex;
 
 namespace {
 
+using pruebas::escribe_linea;
+
 QString parada;
 bool parado = false;
-QMutex salida;
-
-void escribe(const QString& linea) {
-    const QMutexLocker l(&salida);
-    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 // Once, at the first place that matches: until the test writes a line.
 void para_si(const QString& donde) {
     if (parado || parada.isEmpty() || !donde.contains(parada, Qt::CaseInsensitive)) return;
     parado = true;
-    escribe(QStringLiteral("parado"));
+    escribe_linea(QStringLiteral("parado"));
     char linea[64];
     if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
 }
@@ -51,7 +45,7 @@ public:
     explicit MensajesHijo(QString destino) : destino_(std::move(destino)) {}
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
         para_si(texto);
-        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        pruebas::escribe_mensaje(texto);
         if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
@@ -92,13 +86,8 @@ int main(int argc, char** argv) {
     }
     const QString tipo = args[3], destino = args[4];
     parada = args[5];
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-") + tipo));
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-") + tipo);
     EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
-    e.FicheroEmpresa = args[2];
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
-    e.DecTotalDocumento = 2;
     e.EmpNIF = QStringLiteral("B46123451");
     e.EmpRazonSocial = QStringLiteral("Talleres Uno SL");
     e.EmpDomicilio = QStringLiteral("C/ Mayor 1");
@@ -114,7 +103,7 @@ int main(int argc, char** argv) {
     else
         hecho = ejecuta_norma1914(pruebas::entrada_norma1914_remesa(destino, {1, 2, 3}), titulo);
     pon_gancho_entrega({});
-    escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_linea(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }
