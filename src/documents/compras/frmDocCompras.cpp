@@ -13,6 +13,7 @@
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/compras/EscritorCompras.h"
+#include "documents/conversion/ConversionDocumentos.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
@@ -201,7 +202,8 @@ void frmDocCompras::convertir() {
     if (!permitido(clase->derecho_anadir.isEmpty() ? permisos_.alta : clase->derecho_anadir)) return;
     try {
         const qint32 origen = numero_en_pantalla();
-        if (destino == documentos::FacturasCompra && logica().registrado(origen)) {
+        // A courtesy before the number is asked: the conversion checks the note again as it writes.
+        if (conversion_factura_origen(NombreDocumento, destino) && logica().registrado(origen)) {
             registrado(QStringLiteral("registrar"));
             return;
         }
