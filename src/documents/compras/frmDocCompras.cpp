@@ -13,7 +13,6 @@
 #include "core/text/RutinasTexto.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/compras/EscritorCompras.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "ui_FichaCompras.h"
 #include "ui_frmDocCompras.h"
 
@@ -203,7 +202,7 @@ void frmDocCompras::convertir() {
     try {
         const qint32 origen = numero_en_pantalla();
         // A courtesy before the number is asked: the conversion checks the note again as it writes.
-        if (conversion_factura_origen(NombreDocumento, destino) && logica().registrado(origen)) {
+        if (ServicioDocumentos::conversion_factura(NombreDocumento, destino) && logica().registrado(origen)) {
             registrado(QStringLiteral("registrar"));
             return;
         }

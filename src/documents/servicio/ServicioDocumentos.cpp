@@ -134,6 +134,10 @@ void ServicioDocumentos::fija_pausa_prueba(std::function<void(const QString&)> f
     pausa_prueba() = std::move(f);
 }
 
+bool ServicioDocumentos::conversion_factura(const QString& origen, const QString& destino) {
+    return conversion_factura_origen(origen, destino);
+}
+
 std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
                                                              qint32 numero) {
     const bool venta = clase.nombre == documentos::AlbaranesVenta;

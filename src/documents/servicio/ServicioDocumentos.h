@@ -209,6 +209,10 @@ public:
     static long depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion = {},
                        const QVariantList& parametros = {});
 
+    // Whether a conversion from `origen` into `destino` invoices its source, which it then marks
+    // invoiced: what the windows look at before they ask for the new number.
+    static bool conversion_factura(const QString& origen, const QString& destino);
+
     // When the delivery note (of sales or of purchases) of that number is stored as invoiced:
     // what its user is told, the note named with the document it went into. Nothing while it is
     // pending, when it is missing or for another kind. Read inside the write's own transaction,

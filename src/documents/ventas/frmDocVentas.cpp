@@ -232,7 +232,7 @@ void frmDocVentas::convertir() {
     try {
         const qint32 origen = numero_en_pantalla();
         // A courtesy before the number is asked: the conversion checks the note again as it writes.
-        if (conversion_factura_origen(NombreDocumento, destino) && logica_->tipo().es_albaran() &&
+        if (ServicioDocumentos::conversion_factura(NombreDocumento, destino) && logica_->tipo().es_albaran() &&
             logica_->facturado(origen)) {
             MsgBox(QStringLiteral("Imposible facturar un albarán ya facturado."), Botones::Aceptar,
                    Icono::Informacion, titulo);
