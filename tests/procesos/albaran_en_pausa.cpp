@@ -9,26 +9,21 @@
 // (1: it wrote its document).
 
 #include "../documents/PuestoAlbaranes.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 
-#include <QApplication>
+#include "SalidaHijo.h"
+
 #include <QDir>
-#include <cstdio>
 
 using namespace tarnex;
+using pruebas::escribe_hijo;
 
 namespace {
-
-void escribe(const QString& linea) {
-    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 class MensajesHijo : public InterfazMensajes {
 public:
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString& titulo) override {
-        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        pruebas::escribe_mensaje_hijo(texto);
         if (titulo == QLatin1String("Nuevo Documento")) return Respuesta::No;
         if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
@@ -47,14 +42,10 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
-    if (args.size() != 7) {
-        std::fputs("uso: albaran_en_pausa <carpeta> <empresa> <accion> <albaran> <numero> <parada|->\n", stderr);
-        return 2;
-    }
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos = programa.argumentos(6, "uso: albaran_en_pausa <carpeta> <empresa> <accion> <albaran> <numero> <parada|->");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
     const QString parada = args[6];
     fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-hijo")));
     EstadoPrograma& e = estado();
@@ -68,18 +59,16 @@ int main(int argc, char** argv) {
     ServicioDocumentos::fija_pausa_prueba([&](const QString& punto) {
         if (parado || punto != parada) return;
         parado = true;
-        escribe(QStringLiteral("parado"));
-        char linea[64];
-        if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
+        pruebas::espera_al_test();
     });
     bool hecho = false;
     try {
         hecho = pruebas::factura_albaran({args[3], args[4].toInt(), args[5].toInt()}, {});
     } catch (const std::exception& ex) {
-        escribe(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
+        escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
     }
     ServicioDocumentos::fija_pausa_prueba({});
-    escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }
