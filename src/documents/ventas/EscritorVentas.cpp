@@ -12,6 +12,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tarnex {
 
@@ -354,7 +356,7 @@ public:
                 for (const LineaDocumento& l : d.lineas)
                     if (l.es_albaran()) notas.push_back(l.albaran());
             if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca, f_.notas))
-                return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
+                return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(bd, *no));
         }
         if (fallo_prueba) fallo_prueba();
         escribe_vencimientos(bd, d, en_mano ? &*en_mano : nullptr);
@@ -696,19 +698,36 @@ public:
             return con_estado(Estado::NoEncontrado, factura);
         if (TieneSerieEmitida(factura, clase.nombre)) return con_estado(Estado::Emitido, factura, kEmitido);
         const QString marca = a_.marcas.value(0);
-        // A note released here is one this invoice held: a note that another invoice took
-        // meanwhile keeps its mark.
         QStringList huecos;
         for (int i = 0; i < a_.marcas.size(); ++i) huecos << QStringLiteral("?");
-        for (const qint32 n : a_.liberados) {
+        const auto nuestro = [&](qint32 n) {
             QVariantList v{n};
             for (const QString& m : a_.marcas) v << m;
-            const bool nuestro = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
-                                                                   "WHERE [Numero] = ? AND [Documento] IN (%1)")
-                                                        .arg(huecos.join(QStringLiteral(", "))),
-                                                    v)
-                                      .isNull();
-            if (!nuestro) continue;
+            return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
+                                                     "WHERE [Numero] = ? AND [Documento] IN (%1)")
+                                          .arg(huecos.join(QStringLiteral(", "))),
+                                      v)
+                        .isNull();
+        };
+        // A note taken is pending or this invoice's already (its reference line or its mark): one
+        // that another workstation invoiced since the window read its lists refuses the whole.
+        std::set<qint32> propias;
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"),
+                                       TipoRecordset::Dinamico, {factura});
+            for (; !rs->Eof(); rs->MoveNext())
+                if (es_linea_albaran(rs->valor(0))) propias.insert(numero_de_linea_albaran(rs->valor(0).toString()));
+        }
+        const ClaseDocumento& notas = ServicioDocumentos::clase(documentos::AlbaranesVenta);
+        for (const LineaDocumento& l : d.lineas) {
+            if (!l.es_albaran() || propias.count(l.albaran()) || nuestro(l.albaran())) continue;
+            if (const std::optional<QString> tomado = ServicioDocumentos::albaran_facturado(bd, notas, l.albaran()))
+                return con_estado(Estado::Rechazado, factura, *tomado + QStringLiteral("\nLa factura no se ha cambiado."));
+        }
+        // A note released here is one this invoice held: a note that another invoice took
+        // meanwhile keeps its mark.
+        for (const qint32 n : a_.liberados) {
+            if (!nuestro(n)) continue;
             EscrituraSellada(documentos::AlbaranesVenta, n, [&] {
                 bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                           "[Documento] = ? WHERE [Numero] = ?"),

@@ -154,9 +154,12 @@ QString texto_retencion_distinta() {
     return QStringLiteral("Los albaranes seleccionados tienen distinta retención.");
 }
 
-QString texto_ya_no_pendiente(qint32 albaran) {
-    return QStringLiteral("El albarán nº ") + QString::number(albaran) +
-           QStringLiteral(" ya no está pendiente de facturar.");
+QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran) {
+    const std::optional<QString> facturado =
+        ServicioDocumentos::albaran_facturado(bd, ServicioDocumentos::clase(documentos::AlbaranesVenta), albaran);
+    return facturado.value_or(QStringLiteral("El albarán nº ") + QString::number(albaran) +
+                              QStringLiteral(" ya no está pendiente de facturar.")) +
+           QStringLiteral("\nNo se ha generado ningún documento.");
 }
 
 // --- Receipts preview --------------------------------------------------------------------------------
@@ -278,7 +281,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     Transaccion tr(bd);
     for (qint32 a : f.albaranes)
         if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
-            return rechazado(texto_ya_no_pendiente(a));
+            return rechazado(texto_ya_no_pendiente(bd, a));
         }
     // Only the selected notes' lines: a note left out keeps its lines and stays pending.
     QStringList articulos;

@@ -26,6 +26,7 @@
 namespace tarnex {
 
 class Avance;
+class BaseDatos;
 
 // A pending delivery note as the invoicing lists show it, with the amounts its totals give.
 struct AlbaranPendiente {
@@ -60,7 +61,9 @@ TotalesSeleccion totaliza_seleccion(const std::vector<AlbaranPendiente>& selecci
 QString texto_retencion_distinta();
 // Why a run dated after today is refused (names the date typed and today's).
 QString texto_fecha_futura_facturacion(const QDate& fecha);
-QString texto_ya_no_pendiente(qint32 albaran);
+// Why a run that took a note no longer pending wrote nothing, read in its transaction: the note
+// another workstation invoiced, named with the document it went into (or gone).
+QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran);
 
 // The receipts preview: the payment method's instalments, each its percentage of the total less
 // what the notes collected, the last row balancing; then, when something was collected, one row
