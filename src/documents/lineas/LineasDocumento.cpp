@@ -1156,6 +1156,7 @@ void LineasDocumento::calcula_totales() {
     e.aplicar_comision = host_.aplicar_comision();
     e.sigaus = ajuste_si(QStringLiteral("Sigaus"));
     e.sigaus_valor = GetSetting(Opciones, QStringLiteral("SigausValor"));
+    e.pronto_pago_albaranes = host_.pronto_pago_albaranes();
     const std::vector<GrupoLineas> grupos = host_.grupos_totales();
     ResultadoTotales r = grupos.empty() ? calcula_totales_lineas(modelo_, perfil_, e) : calcula_totales_lineas(grupos, e);
     if (r.descuento_pp) host_.fija_campo_cabecera(cabecera::DescuentoPP, *r.descuento_pp);
