@@ -249,6 +249,26 @@ TEST_F(Totales, ReferenceLinesTotalAsTheirNotesAndTheNotesDiscountWins) {
     EXPECT_THROW((void)calcula_totales_documento(2, "Facturas de Venta"), ErrorTarnex);
 }
 
+// The withholding is in the document's own currency: a euro invoice of a company whose main
+// currency is the peseta (whole units) withholds euros and cents, and a peseta invoice of a euro
+// company whole pesetas.
+TEST_F(Totales, TheWithholdingTakesTheDocumentsCurrency) {
+    const struct {
+        int principal, moneda;
+        double precio;
+        qint64 centimos;  // 15 % withheld, in hundredths of the document's currency
+    } casos[] = {{1, 2, 1234.56, 18518}, {2, 1, 123457, 1851900}, {2, 2, 1234.56, 18518}};
+    qint32 n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.principal * 10 + c.moneda);
+        estado().MonedaPrincipal = static_cast<qint16>(c.principal);
+        documento("Facturas de Venta", ++n, V{{"Moneda", c.moneda}, {"Retencion", 15}}, {{"X", 1, c.precio, 0, 21, 0}});
+        const TotalesDocumento t = calcula_totales_documento(n, "Facturas de Venta");
+        EXPECT_EQ(t.retencion.unidades(2), c.centimos);
+        EXPECT_EQ(t.total, t.imponible + t.iva - t.retencion);
+    }
+}
+
 TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {
     documento("Pedidos de Clientes", 1, V{}, {{"X", 1, 10, 0, 21, 0, V{{"pResiduos", 1}}}});
     documento("Presupuestos de Venta", 1, V{}, {{"X", 1, 10, 0, 21, 0, V{{"pResiduos", 1}}}});
