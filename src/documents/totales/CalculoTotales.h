@@ -305,8 +305,9 @@ int decimales_formato(int tipo);
 // A value rounded as its display text with that kind would show it.
 double por_formato(double valor, int tipo);
 
-// A document prints five VAT rates: a line whose rate is not among the first five distinct rates
-// of its document would make a sixth, which the line grid refuses. `tipos` are the rates of the document's lines in
+// The per-rate tables and names hold five VAT rates: a line whose rate is not among the first
+// five distinct rates of its document would make a sixth, which the line grid refuses (the
+// breakdown and the paper take every entry). `tipos` are the rates of the document's lines in
 // order (888, no VAT, takes no slot).
 bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva);
 // The same for a line about to join a stored document.
