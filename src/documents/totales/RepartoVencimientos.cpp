@@ -28,9 +28,9 @@ std::vector<Importe> reparte_total(const Importe& total, const std::vector<Tasa>
     return r;
 }
 
-int formato_vencimiento(qint16 moneda) {
-    const int m = moneda_de(moneda);
-    return decimales_formato(formato::TotalDocumento) > decimales_formato(m) ? formato::TotalDocumento : m;
+int formato_vencimiento(int moneda) {
+    if (moneda != formato::Pesetas && moneda != formato::Euros) return moneda;
+    return decimales_formato(formato::TotalDocumento) > decimales_formato(moneda) ? formato::TotalDocumento : moneda;
 }
 
 }  // namespace tarnex

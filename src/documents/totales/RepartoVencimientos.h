@@ -15,10 +15,11 @@ namespace tarnex {
 // them add up to `total` exactly, percentages short of or over 100 included. None for none.
 std::vector<Importe> reparte_total(const Importe& total, const std::vector<Tasa>& porcentajes, qint16 moneda);
 
-// The format kind of `formatea` a due of a document in currency `moneda` shows with on the
-// document's paper and screen: its currency's, or that of document totals where it has more
+// The format kind of `formatea` a due of a document in currency `moneda` (1 or 2) shows with on
+// the document's paper and screen: its currency's, or that of document totals where it has more
 // decimals, as the last due completes the total that the document shows with them (a peseta
-// invoice's TOTAL with cents), so that the dues shown add up to the TOTAL shown.
-int formato_vencimiento(qint16 moneda);
+// invoice's TOTAL with cents), so that the dues shown add up to the TOTAL shown. Any other value
+// is given back as it is.
+int formato_vencimiento(int moneda);
 
 }  // namespace tarnex

@@ -55,14 +55,14 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     // four decimals.
     Importe cobros;
     std::vector<std::pair<qint32, Importe>> pendientes;
-    int dues = 0;
+    int cuantos = 0;
     {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 "
                                                   "ORDER BY [Orden], %1")
                                        .arg(clave, tabla, propios),
                                    TipoRecordset::Dinamico, {numero});
         for (; !rs->Eof(); rs->MoveNext()) {
-            ++dues;
+            ++cuantos;
             const Importe importe = a_importe(rs->valor(1).toDouble(), 4);
             cobros += importe;
             // Text compares as the file compares it, without regard to letter case.
@@ -70,7 +70,7 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
                 pendientes.emplace_back(rs->valor(0).toInt(), importe);
         }
     }
-    if (dues == 0) return ResultadoRecibos::SinRecibos;
+    if (cuantos == 0) return ResultadoRecibos::SinRecibos;
 
     // The dues are in the document's currency.
     const Importe total = total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa()));

@@ -87,8 +87,7 @@ bool marca_de_documento(const QString& marca, bool nota, qint32 numero) {
 QStringList textos_recibo(const FilaRecibo& f, int moneda) {
     // A due of a currency with fewer decimals than the TOTAL shows the TOTAL's: the last one
     // completes it, and the list's texts are what a save reads back.
-    const int tipo = moneda == formato::Pesetas || moneda == formato::Euros ? formato_vencimiento(static_cast<qint16>(moneda))
-                                                                           : moneda;
+    const int tipo = formato_vencimiento(moneda);
     return {f.numero ? QString::number(f.numero) : QString(),
             formatea(fecha_o_nulo(f.fecha)),
             formatea(f.importe, tipo),

@@ -204,12 +204,7 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
         const QVariant moneda = rs->valor(2);
         if (clase == QStringLiteral("Numero")) return formatea(rs->valor(0));
         // With the decimals of the TOTAL where the currency has fewer: the last due completes it.
-        if (clase == QStringLiteral("Importe")) {
-            const int m = tipo_moneda(moneda);
-            return formatea(rs->valor(1), m == formato::Pesetas || m == formato::Euros
-                                              ? formato_vencimiento(static_cast<qint16>(m))
-                                              : m);
-        }
+        if (clase == QStringLiteral("Importe")) return formatea(rs->valor(1), formato_vencimiento(tipo_moneda(moneda)));
         if (clase == QStringLiteral("Importe Letra"))
             return importe_en_letra(rs->valor(1).toDouble(), static_cast<qint16>(moneda.toInt()));
         return formatea(rs->valor(3));

@@ -255,9 +255,7 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
         // its last instalment may carry.
         const bool vencimiento = o.fichero == QLatin1String("Recibos de Clientes") ||
                                  o.fichero == QLatin1String("Cobros de Notas de Venta");
-        const int tipo = vencimiento && (moneda == formato::Pesetas || moneda == formato::Euros)
-                             ? formato_vencimiento(static_cast<qint16>(moneda))
-                             : moneda;
+        const int tipo = vencimiento ? formato_vencimiento(moneda) : moneda;
         return texto(hallado ? formatea(importe, tipo) : QString());
     }
     if (campo == QStringLiteral("Importe en Letra")) {
