@@ -50,8 +50,9 @@ struct FilaRecibo {
     bool operator==(const FilaRecibo&) const = default;
 };
 // The receipts list's columns of a receipt: number, due date, amount (with the decimals of format
-// kind `moneda`, a currency's as `formato_vencimiento` gives them), state, bank, bank address, entity, branch, DC, account, IBAN; and a row of them
-// back (a date that is no date throws ErrorTarnex 13, as typing one does).
+// kind `moneda`, a currency's as `formato_vencimiento` gives them), state, bank, bank address,
+// entity, branch, DC, account, IBAN; and a row of them back (a date that is no date throws
+// ErrorTarnex 13, as typing one does).
 QStringList textos_recibo(const FilaRecibo& f, int moneda);
 FilaRecibo recibo_de_textos(const QStringList& textos);
 
