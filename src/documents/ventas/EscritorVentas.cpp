@@ -65,7 +65,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
         // Planned on the total just written, as the window plans it on the total it shows.
         for (const FilaRecibo& f : plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
                                                 QString::number(d.tercero), total_escrito(d),
-                                                d.clase->tabla_vencimientos))
+                                                d.clase->tabla_vencimientos, d.moneda))
             d.vencimientos.push_back(vencimiento_de(f));
         logica.escribe_recibos(bd, d.numero, d);
     }
@@ -388,21 +388,15 @@ private:
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
         const Importe cobrado = a_importe(f_.cobrado, e.DecTotalDocumento);
-        if (!f_.recibos_redondeados && cobrado.es_cero()) {
+        // Every plan balances on its last instalment: the invoice's dues add up to its total, in
+        // its own currency (a run of one document per article included, whose rounded shares
+        // once fell short of it).
+        if (cobrado.es_cero()) {
             // The preview's plan with nothing collected; its numbers are given as the receipts
             // are stored.
-            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total);
-        } else if (!f_.recibos_redondeados) {
-            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla);
+            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total, d.moneda);
         } else {
-            // Each instalment its percentage of the total, rounded; nothing balanced.
-            filas = plan_recibos(forma_pago, fecha, cliente, total, tabla);
-            const int decimales = decimales_formato(e.MonedaPrincipal);
-            for (std::size_t i = 0; i < filas.size(); ++i) {
-                const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
-                                                              QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
-                filas[i].importe = total.porcentaje(a_tasa(pct), decimales);
-            }
+            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla, d.moneda);
         }
         d.vencimientos = plan_de_filas(filas);
         facturas_de(d.clase->nombre).escribe_recibos(bd, d.numero, d);
@@ -660,7 +654,7 @@ private:
     void escribe_recibos(BaseDatos& bd, Documento& d) const {
         std::vector<FilaRecibo> filas = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
                                                      QString::number(d.tercero), total_escrito(d),
-                                                     d.clase->tabla_vencimientos);
+                                                     d.clase->tabla_vencimientos, d.moneda);
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
         for (FilaRecibo& f : filas)

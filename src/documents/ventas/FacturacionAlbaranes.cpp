@@ -166,11 +166,12 @@ QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran) {
 
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
-                                               const QString& tabla_recibos) {
-    const EstadoPrograma& e = estado();
-    std::vector<FilaRecibo> filas =
-        plan_recibos(forma_pago, fecha, cliente, (total - cobrado).redondeado(e.DecTotalDocumento), tabla_recibos);
-    if (cobrado.redondeado(e.DecTotalDocumento).es_cero()) return filas;
+                                               const QString& tabla_recibos, qint16 moneda) {
+    // What was collected is one row, at the decimals of document totals, and the instalments
+    // split the rest: together they are the total.
+    const Importe pagado = cobrado.redondeado(estado().DecTotalDocumento);
+    std::vector<FilaRecibo> filas = plan_recibos(forma_pago, fecha, cliente, total - pagado, tabla_recibos, moneda);
+    if (pagado.es_cero()) return filas;
     FilaRecibo f;
     f.numero = filas.empty() ? siguiente_numero_recibo(tabla_recibos) : filas.back().numero + 1;
     int dias = 0;
@@ -180,7 +181,7 @@ std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const 
         dias = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Dias Pago %1").arg(pagos)));
     const QDate d = a_fecha(fecha);
     if (d.isValid()) f.fecha = d.addDays(dias);
-    f.importe = cobrado.redondeado(decimales_formato(e.MonedaPrincipal));
+    f.importe = pagado;
     f.estado = QStringLiteral("Pagado");
     filas.push_back(std::move(f));
     return filas;
@@ -295,7 +296,6 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     }
     FacturaDeNotas opciones;
     opciones.entrega_cuenta = false;
-    opciones.recibos_redondeados = true;
     opciones.realizado_por = f.realizado_por;
     const auto escritor = escritor_factura_albaranes(opciones);
     if (avance) avance->fija_total(articulos.size());

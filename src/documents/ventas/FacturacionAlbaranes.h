@@ -70,7 +70,7 @@ QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran);
 // "Pagado" with that amount, due the date plus the last instalment's days.
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
-                                               const QString& tabla_recibos);
+                                               const QString& tabla_recibos, qint16 moneda = 0);
 
 // What the window hands the run: the header as typed (number, date, client, address, agent,
 // payment method, combos), the author typed on it, the selected notes in their order and what

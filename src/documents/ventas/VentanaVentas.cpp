@@ -343,6 +343,7 @@ void VentanaVentas::mostrar() {
 
     // Lines: painted once, rows alternating white and the window colour.
     referencias_ = doc->referencias;
+    pronto_pago_ = doc->pronto_pago;
     pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(d);
     fin_mostrar();

@@ -635,6 +635,9 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
               QStringList({"2600007 | Si | FACTURADO", "2600008 | Si | FACTURADO", "2600009 | No | "}));
     EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Orden]"),
               QStringList({"40,33", "40,33", "40,34"}));
+    // Thirds of 24,20 round to 8,07 each: the last one takes what makes them the total.
+    EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600002 ORDER BY [Orden]"),
+              QStringList({"8,07", "8,07", "8,06"}));
     EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
 }
 
