@@ -836,6 +836,8 @@ set(FUENTES_documents
     src/documents/totales/MemoriaCalculos.h
     src/documents/totales/PrecioCompuesto.cpp
     src/documents/totales/PrecioCompuesto.h
+    src/documents/totales/RepartoVencimientos.cpp
+    src/documents/totales/RepartoVencimientos.h
     src/documents/totales/TotalesNombrados.cpp
     src/documents/totales/TotalesNombrados.h
     src/documents/totales/VencimientosDiasPago.cpp

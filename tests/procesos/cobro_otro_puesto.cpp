@@ -7,29 +7,26 @@
 // "mensaje: <text>" (line breaks as " | ") and answered with its first button; "fin <0|1>" at the
 // end (1: saved).
 
-#include "PuestoPrueba.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <cstdio>
+#include "PuestoPrueba.h"
+#include "SalidaHijo.h"
+
 #include <utility>
 
 using namespace tarnex;
+using pruebas::escribe_hijo;
 
 namespace {
-
-using pruebas::escribe_linea;
 
 class MensajesHijo : public InterfazMensajes {
 public:
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        pruebas::escribe_mensaje(texto);
+        pruebas::escribe_mensaje_hijo(texto);
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
     std::optional<QString> pide_texto(const QString&, const QString&, const QString& defecto, bool) override {
@@ -53,10 +50,8 @@ void procesa() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
     const bool nuevo = args.size() == 7 && args[3] == QLatin1String("nuevo");
     if (!nuevo && !(args.size() == 5 && args[3] == QLatin1String("pagado"))) {
         std::fputs("uso: cobro_otro_puesto <carpeta> <empresa> pagado <recibo>\n"
@@ -93,12 +88,12 @@ int main(int argc, char** argv) {
         // Once its save waits for the file, the test lets its own write go.
         bool dicho = false;
         fija_aviso_espera_bloqueo([&dicho] {
-            if (!std::exchange(dicho, true)) escribe_linea(QStringLiteral("esperando"));
+            if (!std::exchange(dicho, true)) escribe_hijo(QStringLiteral("esperando"));
         });
         hecho = v.guardar();
         fija_aviso_espera_bloqueo({});
     }
-    escribe_linea(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }

@@ -8,25 +8,24 @@
 // Prints "fin <0|1>" at the end (1: a file was written).
 
 #include "../treasury/EntradasRemesa.h"
-#include "PuestoPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/base/NumerosFicheros.h"
+#include "core/config/Configuracion.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
-#include <QApplication>
+#include "PuestoPrueba.h"
+#include "SalidaHijo.h"
+
 #include <QDir>
-#include <cstdio>
 
 using namespace tarnex;
+using pruebas::escribe_hijo;
 
 namespace {
-
-using pruebas::escribe_linea;
 
 QString parada;
 bool parado = false;
@@ -35,9 +34,7 @@ bool parado = false;
 void para_si(const QString& donde) {
     if (parado || parada.isEmpty() || !donde.contains(parada, Qt::CaseInsensitive)) return;
     parado = true;
-    escribe_linea(QStringLiteral("parado"));
-    char linea[64];
-    if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
+    pruebas::espera_al_test();
 }
 
 class MensajesHijo : public InterfazMensajes {
@@ -45,7 +42,7 @@ public:
     explicit MensajesHijo(QString destino) : destino_(std::move(destino)) {}
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
         para_si(texto);
-        pruebas::escribe_mensaje(texto);
+        pruebas::escribe_mensaje_hijo(texto);
         if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
@@ -76,14 +73,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fputs("uso: remesa_en_pausa <carpeta> <empresa> <sepa|csb19|1914> <destino> <parada>\n", stderr);
-        return 2;
-    }
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos = programa.argumentos(5, "uso: remesa_en_pausa <carpeta> <empresa> <sepa|csb19|1914> <destino> <parada>");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
     const QString tipo = args[3], destino = args[4];
     parada = args[5];
     pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-") + tipo);
@@ -103,7 +96,7 @@ int main(int argc, char** argv) {
     else
         hecho = ejecuta_norma1914(pruebas::entrada_norma1914_remesa(destino, {1, 2, 3}), titulo);
     pon_gancho_entrega({});
-    escribe_linea(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }

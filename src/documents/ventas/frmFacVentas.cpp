@@ -275,7 +275,8 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     FilasFactura filas = logica_->filas_mostradas(cursor().bd(), *d, otra);
     recibos_leidos_ = filas_recibos_mostradas(d->vencimientos);
     recibos_leidos_moneda_ = moneda_recibos(d->moneda);
-    return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias)};
+    return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias),
+                                   std::move(filas.pronto_pago)};
 }
 
 void frmFacVentas::muestra_cabecera(const Documento& d) {
