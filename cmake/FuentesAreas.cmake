@@ -818,6 +818,8 @@ set(FUENTES_documents
     src/documents/partes/frmPartesTrabajo.cpp
     src/documents/partes/frmPartesTrabajo.h
     src/documents/partes/frmPartesTrabajo.ui
+    src/documents/servicio/CobrosDocumento.cpp
+    src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp

@@ -17,6 +17,7 @@
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
+#include "PuestoPrueba.h"
 #include "SalidaHijo.h"
 
 #include <QDir>
@@ -78,13 +79,8 @@ int main(int argc, char** argv) {
     const QStringList& args = *argumentos;
     const QString tipo = args[3], destino = args[4];
     parada = args[5];
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-") + tipo));
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-") + tipo);
     EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
-    e.FicheroEmpresa = args[2];
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
-    e.DecTotalDocumento = 2;
     e.EmpNIF = QStringLiteral("B46123451");
     e.EmpRazonSocial = QStringLiteral("Talleres Uno SL");
     e.EmpDomicilio = QStringLiteral("C/ Mayor 1");

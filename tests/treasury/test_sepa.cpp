@@ -359,8 +359,14 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},
         {"titulo :", [](DatosFicheroSepa& d) { d.titulo = ":"; }, {}},
     };
-    // The folder above is shared with whatever else runs: only what this test adds to it counts.
-    const QStringList xml_encima = QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files);
+    // The folder above is shared with whatever else runs: only the names this test's titles could
+    // give a file there are looked for.
+    const QDir encima(carpeta() + "/..");
+    QStringList propios;
+    for (const QString& t : {r.cabecera.titulo, QStringLiteral(".."), QStringLiteral("/"), QStringLiteral(":")})
+        for (const QString& n : {t, nombre_fichero_remesa(t)})
+            if (!n.isEmpty() && !n.contains(QLatin1Char('/'))) propios << n + QStringLiteral(".xml");
+    for (const QString& f : propios) ASSERT_FALSE(encima.exists(f)) << f.toStdString();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         msg.limpia();
@@ -370,8 +376,7 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         ASSERT_EQ(msg.registro().size(), 1u);
         if (!c.mensaje.isEmpty()) EXPECT_EQ(msg.ultimo().texto.toStdString(), c.mensaje.toStdString());
         EXPECT_TRUE(ficheros_xml().isEmpty());
-        for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files))
-            EXPECT_TRUE(xml_encima.contains(f)) << f.toStdString();
+        for (const QString& f : propios) EXPECT_FALSE(encima.exists(f)) << f.toStdString();
     }
     EXPECT_TRUE(abiertos.isEmpty());
 

@@ -34,7 +34,13 @@ std::atomic<int> g_escritores_fondo{0};
 // A busy file is waited for in growing naps up to the lock wait. While a long run of this program
 // writes from its worker, the interface's reads wait for its commit however long it takes: the
 // run holds the file only while it commits, and its lock is no error of the user's.
+std::function<void()>& aviso_espera() {
+    static auto* f = new std::function<void()>;
+    return *f;
+}
+
 int espera_ocupada(void* conexion, int intentos) {
+    if (intentos == 0 && aviso_espera()) aviso_espera()();
     static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     static constexpr int n = int(sizeof(naps) / sizeof(naps[0]));
     int esperado = 0;
@@ -55,6 +61,8 @@ void marca_escritura_fondo(bool empieza) {
 void fija_espera_bloqueo(int milisegundos) {
     g_espera_bloqueo = milisegundos;
 }
+
+void fija_aviso_espera_bloqueo(std::function<void()> aviso) { aviso_espera() = std::move(aviso); }
 
 namespace detalle {
 
