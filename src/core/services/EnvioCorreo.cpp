@@ -270,7 +270,7 @@ QString espera_vencida(const Conversacion& conv, const EsperasCorreo& e, const Q
         case Paso::Orden:
         case Paso::Datos: que = QStringLiteral("no ha contestado a la orden %1 en %2").arg(conv.orden(), t); break;
         case Paso::Bloque: que = QStringLiteral("no ha recogido los datos del mensaje en %1").arg(t); break;
-        case Paso::FinDatos: break;
+        case Paso::FinDatos: break;   // told as a message that may have gone, by envia_correo
     }
     return QStringLiteral("El servidor de correo \"%1\" no responde: %2. El mensaje no se ha enviado.").arg(servidor, que);
 }
