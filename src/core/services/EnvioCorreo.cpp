@@ -17,6 +17,7 @@
 #include <winsock2.h>
 #else
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace tarnex {
@@ -282,22 +283,35 @@ QString lista_direcciones(const QStringList& d) {
 
 // What the send's callback looks at: the user's stop and the bound of the current wait.
 struct Control {
-    CURL* curl = nullptr;
     Conversacion* conversacion = nullptr;
     const std::function<bool()>* parar = nullptr;
     EsperasCorreo esperas;
     enum class Motivo { Ninguno, Cancelado, Vencido } motivo = Motivo::Ninguno;
+    QList<curl_socket_t> conexiones;   // the sockets libcurl has open for the send
 };
+
+int abre_socket(void* propio, curl_socket_t s, curlsocktype) {
+    static_cast<Control*>(propio)->conexiones << s;
+    return CURL_SOCKOPT_OK;
+}
+
+int cierra_socket(void* propio, curl_socket_t s) {
+    static_cast<Control*>(propio)->conexiones.removeAll(s);
+#ifdef Q_OS_WIN
+    return ::closesocket(s);
+#else
+    return ::close(s);
+#endif
+}
 
 // Ends the connection under libcurl's feet: a farewell after a stop would wait for a server that
 // is busy with the message, and nothing more may reach it.
-void corta(CURL* curl) {
-    curl_socket_t s = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) != CURLE_OK || s == CURL_SOCKET_BAD) return;
+void corta(const Control& c) {
+    for (const curl_socket_t s : c.conexiones)
 #ifdef Q_OS_WIN
-    ::shutdown(s, SD_BOTH);
+        ::shutdown(s, SD_BOTH);
 #else
-    ::shutdown(s, SHUT_RDWR);
+        ::shutdown(s, SHUT_RDWR);
 #endif
 }
 
@@ -313,7 +327,7 @@ int avance_curl(void* propio, curl_off_t, curl_off_t, curl_off_t subida_total, c
     }
     if (c->motivo == Control::Motivo::Ninguno) return 0;
     conv.detiene();
-    corta(c->curl);
+    corta(*c);
     return 1;
 }
 
@@ -401,7 +415,6 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
     // but working server's connection (its connect limit covers greeting, EHLO, STARTTLS and the
     // login together) or the wait for the message's confirmation, so they are set out of the way.
     Control control;
-    control.curl = curl;
     control.conversacion = &conversacion;
     control.parar = &parar;
     control.esperas = esperas_correo();
@@ -412,6 +425,10 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, avance_curl);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &control);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, abre_socket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &control);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, cierra_socket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &control);
     // The connection ends with the send: a connection kept would say its farewell at clean-up,
     // where no stop and no bound reach it.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
