@@ -2,10 +2,12 @@
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "core/services/EnvioCorreo.h"
 #include "users/GestionUsuarios.h"
 #include "users/frmUsuarios.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -135,6 +137,34 @@ TEST_F(Correo, TheTestMessageToASilentServerLeavesTheWindowAliveAndCancelarEndsI
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_TRUE(interfaz_viva(r));
     EXPECT_EQ(msg.ultimo().texto, "Envío cancelado: el mensaje no se ha enviado.");
+    mudo.closeWriteChannel();
+    if (!mudo.waitForFinished(5000)) mudo.kill();
+}
+
+// A test message whose end went and whose confirmation never came may have reached the mailbox:
+// the window says so, never that it could not be sent.
+TEST_F(Correo, AnUnconfirmedTestMessageIsToldAsOneThatMayHaveArrived) {
+    fija_autoridades_correo(ca_);
+    SaveSetting("Opciones", "EsperaCorreoFin", "1");
+    QProcess mudo;
+    mudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mudo.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+               {QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py", "--sin-confirmar", "--cert", ca_, "--key",
+                ruta("key.pem")});
+    ASSERT_TRUE(mudo.waitForReadyRead(60000));
+    const QString puerto = QString::fromLatin1(mudo.readLine()).trimmed();
+    estado().UsuarioActual = "Ana";
+    frmUsuarios w;
+    w.show();
+    w.findChild<QLineEdit*>("bdCampo4")->setText("127.0.0.1");
+    w.findChild<QLineEdit*>("bdCampo7")->setText(puerto);
+    w.findChild<QLineEdit*>("bdCampo6")->setText("ana@example.com");
+    w.findChild<QCheckBox*>("chkSSL")->setChecked(true);
+    w.cmdProbarCorreo_Click();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"El servidor de correo \"127.0.0.1\" no ha confirmado el mensaje en 1 segundo: puede "
+                          "haberse enviado.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire la carpeta "
+                          "de enviados de su cuenta de correo o pregunte al destinatario."});
     mudo.closeWriteChannel();
     if (!mudo.waitForFinished(5000)) mudo.kill();
 }

@@ -85,6 +85,15 @@ protected:
         if (!p.waitForReadyRead(60000)) return {};
         return QString::fromLatin1(p.readLine()).trimmed();
     }
+    // The send's bounds, each but `salvo` set to `segundos` (0: the program's own).
+    static void fija_esperas(int segundos, const char* salvo = nullptr) {
+        for (const char* a : {"EsperaCorreoSaludo", "EsperaCorreoOrden", "EsperaCorreoDatos", "EsperaCorreoBloque",
+                              "EsperaCorreoFin"}) {
+            if (salvo && qstrcmp(a, salvo) == 0) continue;
+            if (segundos > 0) SaveSetting("Opciones", a, QString::number(segundos));
+            else DeleteSetting("Opciones", a);
+        }
+    }
     QStringList recibido(const QString& fichero) {
         QFile f(ruta(fichero));
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -228,9 +237,7 @@ TEST_F(Composer, EachWaitIsEndedByTheBoundOfItsStepAndTheMessageNamesIt) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo.join(' ').toStdString());
-        for (const char* a : {"EsperaCorreoSaludo", "EsperaCorreoOrden", "EsperaCorreoDatos", "EsperaCorreoBloque",
-                              "EsperaCorreoFin"})
-            DeleteSetting("Opciones", a);
+        fija_esperas(0);
         SaveSetting("Opciones", c.ajuste, "1");
         QProcess servidor;
         const QString puerto = mudo(servidor, c.modo);
@@ -255,9 +262,7 @@ TEST_F(Composer, EachWaitIsEndedByTheBoundOfItsStepAndTheMessageNamesIt) {
 // whole connection takes: greeting, EHLO, STARTTLS, EHLO again and the login together last longer
 // than any one bound.
 TEST_F(Composer, ASlowServerThatAnswersEveryStepInTimeGetsTheMessage) {
-    for (const char* a : {"EsperaCorreoSaludo", "EsperaCorreoOrden", "EsperaCorreoDatos", "EsperaCorreoBloque",
-                          "EsperaCorreoFin"})
-        SaveSetting("Opciones", a, "3");
+    fija_esperas(3);
     const QString lento = arranca(otro_, "lento", true, {"--responde-tarde", "1"});
     ASSERT_FALSE(lento.isEmpty());
     frmCorreos w;
@@ -277,8 +282,7 @@ TEST_F(Composer, ASlowServerThatAnswersEveryStepInTimeGetsTheMessage) {
 // «Cancelar» pressed in that wait ends the send at once and says the message may already be
 // delivered, as it is.
 TEST_F(Composer, ALateConfirmationIsAwaitedAndACancelWhileAwaitingItSaysTheMessageMayHaveGone) {
-    for (const char* a : {"EsperaCorreoSaludo", "EsperaCorreoOrden", "EsperaCorreoDatos", "EsperaCorreoBloque"})
-        SaveSetting("Opciones", a, "1");
+    fija_esperas(1, "EsperaCorreoFin");
     const QString tarde = arranca(otro_, "tarde", false, {"--confirma-tarde", "2"});
     ASSERT_FALSE(tarde.isEmpty());
     {
