@@ -24,6 +24,12 @@ caso "a leak of ours under Qt WebEngine's signal" 1 "frmNavegador.cpp:63" propia
 caso "Qt WebEngine's own leak beside it is left to it" 1 "left to the library: 80 bytes, libQt6WebEngineCore.so" propia_bajo_senal.txt
 caso "memory Qt allocated for the program's code" 1 "QWaitCondition::QWaitCondition" propia_en_qt.txt
 caso "the libraries' own leaks and an unloaded driver's" 0 "no leak of the program's code" bibliotecas.txt
+# An object the program asked a library for and dropped is the program's, whichever library
+# allocated it; what the library keeps by itself under the program's call stays the library's.
+caso "a fontconfig pattern the program made and dropped" 1 "FuentesEtiqueta.cpp:31" propia_en_fontconfig.txt
+caso "fontconfig's own under the program's frames" 1 "left to the library: 96 bytes, libfontconfig.so" \
+  propia_en_fontconfig.txt
+caso "udev's own under the program's frames" 1 "left to the library: 24 bytes, libudev.so" propia_en_fontconfig.txt
 caso "an address error" 1 "heap-use-after-free" error_direccion.txt bibliotecas.txt
 caso "no reports at all" 0 "no leak of the program's code"
 exit $fallos
