@@ -16,16 +16,12 @@ trabajos=$(nproc)
 if [[ ${1:-} == -j* ]]; then trabajos=${1#-j}; shift; fi
 
 scripts/install-deps.sh
-# Set before the build: it runs the sanitized template generator. What a system library alone
-# trips is suppressed for that library in sanitizers.supp.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/sanitizers.supp
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-if [ ! -f build-san/build.ninja ]; then
-  cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$banderas" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-fi
+. scripts/entorno-sanitizers
+# Set before the build: it runs the sanitized template generator.
+opciones_construccion
+# Configured every time, so that a change of the flags reaches a build made before it.
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$banderas" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_EXE_LINKER_FLAGS="$enlace" >/dev/null
 cmake --build build-san --parallel "$trabajos"
 
 cd build-san
@@ -34,8 +30,7 @@ cd build-san
 # them all at the end and fails on a leak of the program's code (or any other error reported).
 informes=$PWD/informes-sanitizers
 rm -rf "$informes" && mkdir -p "$informes"
-export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}:exitcode=0:log_path=$informes/informe:log_exe_name=1
-export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
+informes_en "$informes"
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
 estado=0

@@ -32,4 +32,24 @@ caso "fontconfig's own under the program's frames" 1 "left to the library: 96 by
 caso "udev's own under the program's frames" 1 "left to the library: 24 bytes, libudev.so" propia_en_fontconfig.txt
 caso "an address error" 1 "heap-use-after-free" error_direccion.txt bibliotecas.txt
 caso "no reports at all" 0 "no leak of the program's code"
+
+# Both sanitizers' real reports reach the reader, built and run as scripts/sanitizers.sh builds
+# and runs the programs: a child's undefined behaviour and a child's leak, whose status and
+# standard error no one looks at.
+. "$raiz/scripts/entorno-sanitizers"
+printf '%s\n' '#include <climits>' 'int main(int argc, char**) { int x = INT_MAX; x += argc; return x == 0; }' \
+  > "$tmp/indefinido.cpp"
+printf '%s\n' 'int main() { int* p = new int[8]; p[0] = 1; p = nullptr; return p != nullptr; }' > "$tmp/fuga.cpp"
+for p in indefinido fuga; do
+  # shellcheck disable=SC2086
+  g++ $banderas -g1 "$tmp/$p.cpp" -o "$tmp/$p" $enlace || { echo "$p: not built with the sanitizers"; fallos=1; }
+done
+mkdir "$tmp/reales"
+(informes_en "$tmp/reales"; "$tmp/indefinido" >/dev/null 2>&1; "$tmp/fuga" >/dev/null 2>&1) || true
+salida=$("$leer" "$tmp/reales" 2>&1); obtenido=$?
+for texto in "runtime error: signed integer overflow" "a leak of the program's code"; do
+  if [ "$obtenido" != 1 ] || ! grep -qF -- "$texto" <<<"$salida"; then
+    echo "the real reports: status $obtenido, \"$texto\" expected, output:"; echo "$salida"; fallos=1
+  fi
+done
 exit $fallos
