@@ -35,17 +35,24 @@ caso "no reports at all" 0 "no leak of the program's code"
 
 # Both sanitizers' real reports reach the reader, built and run as scripts/sanitizers.sh builds
 # and runs the programs: a child's undefined behaviour and a child's leak, whose status and
-# standard error no one looks at.
+# standard error no one looks at. The leak comes after a check the undefined-behaviour runtime
+# suppressed (as the preview's key filter's is), which starts that runtime with its own options:
+# the leak still reaches the folder and still does not stop its program.
 . "$raiz/scripts/entorno-sanitizers"
 printf '%s\n' '#include <climits>' 'int main(int argc, char**) { int x = INT_MAX; x += argc; return x == 0; }' \
   > "$tmp/indefinido.cpp"
-printf '%s\n' 'int main() { int* p = new int[8]; p[0] = 1; p = nullptr; return p != nullptr; }' > "$tmp/fuga.cpp"
+printf '%s\n' 'struct A { virtual ~A() = default; int a = 0; };' 'struct B : A { int f() { return a + 1; } };' \
+  'int toma(A* x) { return static_cast<B*>(x)->f(); }' \
+  'int main() { A a; int* p = new int[8]; p[0] = toma(&a); p = nullptr; return p != nullptr; }' > "$tmp/fuga.cpp"
 for p in indefinido fuga; do
   # shellcheck disable=SC2086
   g++ $banderas -g1 "$tmp/$p.cpp" -o "$tmp/$p" $enlace || { echo "$p: not built with the sanitizers"; fallos=1; }
 done
 mkdir "$tmp/reales"
-(informes_en "$tmp/reales"; "$tmp/indefinido" >/dev/null 2>&1; "$tmp/fuga" >/dev/null 2>&1) || true
+{ cat "$raiz/scripts/indefinido.supp"; echo 'vptr:toma'; } > "$tmp/indefinido.supp"
+estado_fuga=$(informes_en "$tmp/reales"; UBSAN_OPTIONS=${UBSAN_OPTIONS//$raiz_sanitizers\/scripts\/indefinido.supp/$tmp/indefinido.supp} \
+  sh -c '"$1" >/dev/null 2>&1; "$2" >/dev/null 2>&1; echo $?' _ "$tmp/indefinido" "$tmp/fuga")
+[ "$estado_fuga" = 0 ] || { echo "the leak stopped its program: status $estado_fuga"; fallos=1; }
 salida=$("$leer" "$tmp/reales" 2>&1); obtenido=$?
 for texto in "runtime error: signed integer overflow" "a leak of the program's code"; do
   if [ "$obtenido" != 1 ] || ! grep -qF -- "$texto" <<<"$salida"; then
