@@ -30,6 +30,9 @@ caso "a fontconfig pattern the program made and dropped" 1 "FuentesEtiqueta.cpp:
 caso "fontconfig's own under the program's frames" 1 "left to the library: 96 bytes, libfontconfig.so" \
   propia_en_fontconfig.txt
 caso "udev's own under the program's frames" 1 "left to the library: 24 bytes, libudev.so" propia_en_fontconfig.txt
+# The sanitizer's runtime linked into the program: its allocating routines carry no source.
+caso "a library's own under the runtime linked in" 1 "left to the library: 18 bytes, libudev.so" enlazadas.txt
+caso "the program's own under the runtime linked in" 1 "frmNavegador.cpp:120" enlazadas.txt
 caso "an address error" 1 "heap-use-after-free" error_direccion.txt bibliotecas.txt
 caso "no reports at all" 0 "no leak of the program's code"
 
