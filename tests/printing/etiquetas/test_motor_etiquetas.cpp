@@ -161,7 +161,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", QVariant()}});
     item(7, 5, "Razon Social", 0, 1, {{"Fuente", "Courier New"}, {"Tamaño", 12}});
     item(7, 6, "Campo Mal Escrito", 0, 2);
-    item(7, 7, "Observaciones", 0, 2, {{"Alineacion", "Derecha"}});
+    item(7, 7, "Observaciones", 4, 2, {{"Alineacion", "Derecha"}});
 
     LienzoGrabacion l;
     l.fija_medidas([](const QString&, const impresion::FuenteLienzo&) { return 2.0; },
@@ -198,7 +198,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     for (int k = 0; k < 3; ++k) {
         const Trazo* t = l.busca(trozos[k]);
         ASSERT_TRUE(t) << trozos[k];
-        EXPECT_NEAR(t->x, 14.8 - 2.2, 1e-9);
+        EXPECT_NEAR(t->x, 14.8 + 4 - 2.2, 1e-9);
         EXPECT_NEAR(t->y, 4.7 + 2 + k * 10 * 28.0 / 567, 1e-9);
     }
 
