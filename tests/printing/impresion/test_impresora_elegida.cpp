@@ -145,7 +145,7 @@ TEST_F(ImpresoraElegida, APrintWhileAnotherPrintsMessageShowsIsNotToldBusy) {
         mensajes.cuando = c.cuando;
         mensajes.entretanto = [&] { imprime_otra_ventana(); };
         c.imprime();
-        ASSERT_EQ(mensajes.textos_mostrados().size(), 1) << mensajes.textos_mostrados().join("|").toStdString();
+        EXPECT_EQ(mensajes.textos_mostrados().size(), 1) << mensajes.textos_mostrados().join("|").toStdString();
         EXPECT_TRUE(mensajes.textos_mostrados().front().contains(c.cuando));
         ASSERT_TRUE(cups.espera_trabajos(cola, ++trabajos));
         EXPECT_EQ(nombres_trabajos(cola).value(trabajos - 1), "Otra ventana");
