@@ -206,6 +206,41 @@ TEST_F(FormatosNuevaEmpresa, AnUpgradeNamesTheRectifiedInvoiceAsIssuedInUntouche
     EXPECT_TRUE(campos(30).contains("facOriginal"));
 }
 
+// A company given the receipt's first header, which printed its date and concept from columns a
+// receipt does not have: the upgrade gives the format still as given the receipt's own, and
+// leaves one the user changed.
+TEST_F(FormatosNuevaEmpresa, AnUpgradePrintsTheReceiptsOwnDateAndConceptInUntouchedFormats) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'FormatoReciboConcepto'");
+    FormatoDocumento dado = *lee_formato(*bd, 7);
+    ASSERT_EQ(dado.fichero(), "Recibos de Clientes");
+    for (ElementoFormato& e : dado.banda(Banda::Cabecera)) {
+        if (e.texto(Col::Campo) == "Fecha Libramiento") e.fija(Col::Campo, QStringLiteral("Fecha"));
+        if (e.texto(Col::Campo) == "Descripcion") e.fija(Col::Campo, QStringLiteral("Documento"));
+    }
+    escribe_formato(*bd, dado, false);
+    FormatoDocumento cambiado = dado;
+    cambiado.fila["Codigo"] = 30;
+    cambiado.banda(Banda::Cabecera).front().fija(Col::Tamano, 16);
+    escribe_formato(*bd, cambiado, true);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    abre(QStringLiteral("01.MDB"));
+    const auto campos = [&](qint32 codigo) {
+        QStringList r;
+        const std::optional<FormatoDocumento> f = lee_formato(*bd, codigo);
+        for (const ElementoFormato& e : f->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
+        return r;
+    };
+    for (const char* c : {"Fecha Libramiento", "Descripcion"}) EXPECT_TRUE(campos(7).contains(c)) << c;
+    for (const char* c : {"Fecha", "Documento"}) {
+        EXPECT_FALSE(campos(7).contains(c)) << c;
+        EXPECT_TRUE(campos(30).contains(c)) << c;
+    }
+}
+
 // A company given the first default formats: each one still as given gets the footer that
 // prints every part of the total, once; one the user changed, even by one item, stays as it is.
 TEST_F(FormatosNuevaEmpresa, AnUpgradeGivesUntouchedDefaultFormatsTheWholeFooter) {
