@@ -27,6 +27,14 @@ protected:
         frmEtiquetas::fija_lienzo({});
         PruebaEtiquetas::TearDown();
     }
+    // The window's labels drawn on recordings, each job counted in `trabajos`.
+    void cuenta_trabajos() {
+        frmEtiquetas::fija_lienzo([this] {
+            ++trabajos;
+            return std::make_unique<LienzoGrabacion>();
+        });
+    }
+    int trabajos = 0;
     static void ajusta(const QString& clave, const QString& valor) {
         SaveSetting(opciones::SeccionEtiquetas, clave, valor);
     }
@@ -123,11 +131,7 @@ TEST_F(EtiquetasLibres, CopiesWalkTheSheetAndStartASheetOnlyForALabel) {
 }
 
 TEST_F(EtiquetasLibres, WindowPrintsTheCopiesOrNothing) {
-    int trabajos = 0;
-    frmEtiquetas::fija_lienzo([&] {
-        ++trabajos;
-        return std::make_unique<LienzoGrabacion>();
-    });
+    cuenta_trabajos();
     frmEtiquetas w;
     w.setTabla("Solo");
     EXPECT_EQ(w.windowTitle(), "Etiquetas");
@@ -182,11 +186,7 @@ TEST_F(EtiquetasLibres, ALineLongerThanItsLabelIsCutAtItsEdgeAndAskedFirst) {
     }
     EXPECT_TRUE(vista);
 
-    int trabajos = 0;
-    frmEtiquetas::fija_lienzo([&] {
-        ++trabajos;
-        return std::make_unique<LienzoGrabacion>();
-    });
+    cuenta_trabajos();
     frmEtiquetas w;
     w.setTabla("Solo");
     w.campo(7)->setText(larga);
