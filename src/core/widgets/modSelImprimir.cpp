@@ -211,11 +211,7 @@ bool dialogo_impresora(qint32 opciones) {
     QString negativa;
     {
         const TurnoImpresora turno(actual);
-        if (!turno) {
-            negativa = texto_impresora_ocupada();
-        } else if (const auto aplicada = aplica_eleccion(actual, *e); !aplicada.isEmpty()) {
-            negativa = aplicada;
-        }
+        negativa = turno ? aplica_eleccion(actual, *e) : texto_impresora_ocupada();
     }
     if (!negativa.isEmpty()) {
         MsgBox(negativa, Botones::Aceptar, Icono::Informacion);
