@@ -1,6 +1,7 @@
 #include "LecturaFallida.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,7 @@ struct Estado {
     sqlite3_vfs vfs{};
     sqlite3_vfs* real = nullptr;
     std::string fichero;
+    QRegularExpression patron;   // when the name is a pattern
     long long desde = 0;
     std::atomic<int> fallos{0};
 };
@@ -72,7 +74,10 @@ const sqlite3_io_methods metodos = {2,        cierra,   lee,       escribe,   tr
 int abre(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int banderas, int* salida) {
     auto* p = de(f);
     p->base.pMethods = nullptr;
-    p->vigilado = nombre && (banderas & SQLITE_OPEN_MAIN_DB) && g.fichero == nombre;
+    p->vigilado = nombre && (banderas & SQLITE_OPEN_MAIN_DB) &&
+                  (g.patron.isValid() && !g.patron.pattern().isEmpty()
+                       ? g.patron.match(QString::fromUtf8(nombre)).hasMatch()
+                       : g.fichero == nombre);
     std::memset(p->real(), 0, static_cast<size_t>(g.real->szOsFile));
     const int r = g.real->xOpen(g.real, nombre, p->real(), banderas, salida);
     if (p->real()->pMethods) p->base.pMethods = &metodos;
@@ -96,6 +101,10 @@ int hora64(sqlite3_vfs*, sqlite3_int64* t) { return g.real->xCurrentTimeInt64(g.
 LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
     g.real = sqlite3_vfs_find(nullptr);
     g.fichero = QFileInfo(fichero).absoluteFilePath().toStdString();
+    g.patron = fichero.contains(QLatin1Char('*'))
+                   ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                         QFileInfo(fichero).absoluteFilePath()))
+                   : QRegularExpression();
     g.desde = desde;
     g.fallos = 0;
     sqlite3_vfs& v = g.vfs;

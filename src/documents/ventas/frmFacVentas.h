@@ -107,6 +107,8 @@ protected:
     virtual std::optional<bool> solo_cabecera(bool nuevo, qint32 numero);
     // After a TicketBAI submission (accepted by the agency or not): the button's caption.
     virtual void tras_envio_tbai(qint32 numero, bool aceptado);
+    // Whether the company sends its invoices as TicketBAI messages.
+    bool con_tbai() const { return tbai_; }
     bool rechaza_guardar(bool nuevo, qint32 numero, bool avisos) override;
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
