@@ -28,6 +28,19 @@ public:
     explicit ErrorImpresion(const QString& mensaje) : ErrorTarnex(482, mensaje) {}
 };
 
+// A write or run refused in the program's own words (what another workstation took meanwhile, a
+// figure that would go past its document, a file the bank would refuse): its text is the whole
+// message, shown as it stands. Each kind of refusal is a class of its own, so that a window
+// catches the ones it tells.
+class Rechazo : public std::runtime_error {
+public:
+    explicit Rechazo(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
 // Numbers used by the program's own errors, chosen to match what users of the older program
 // know from its messages.
 namespace errores {

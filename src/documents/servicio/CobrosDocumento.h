@@ -5,11 +5,11 @@
 // how far they go past the total. The collection of the pending amount reads it to decide what it
 // collects, and the dues writer to refuse a write that takes a document's dues past its total.
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/Importe.h"
 
 #include <QString>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace tarnex {
@@ -59,13 +59,9 @@ QString texto_cobro(const Importe& importe);
 
 // A write of a due refused because the document's dues would go past its total: the text names
 // the document, the figures and its dues.
-class CobrosSobreTotal : public std::runtime_error {
+class CobrosSobreTotal : public Rechazo {
 public:
-    explicit CobrosSobreTotal(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using Rechazo::Rechazo;
 };
 
 // Throws CobrosSobreTotal when `despues` (the document's dues once a write is made) goes further

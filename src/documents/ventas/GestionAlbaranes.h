@@ -4,10 +4,10 @@
 // on offer, the notes the invoice holds as reference lines ("ALBARA" + seven digits), and the
 // rewrite of those lines with the marks of the notes and the invoice's pending receipts.
 
+#include "core/base/ErrorTarnex.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 
 #include <QString>
-#include <stdexcept>
 #include <vector>
 
 namespace tarnex {
@@ -42,13 +42,9 @@ inline QString derecho_gestion_albaranes() { return QStringLiteral("C73"); }
 
 // The accept refused in the program's own words (a note that another workstation invoiced since
 // the lists were read): nothing was written.
-class AlbaranesRechazados : public std::runtime_error {
+class AlbaranesRechazados : public Rechazo {
 public:
-    explicit AlbaranesRechazados(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using Rechazo::Rechazo;
 };
 
 // In one transaction: releases the notes of `disponibles` whose `Documento` still names this

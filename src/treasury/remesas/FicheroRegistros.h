@@ -4,25 +4,20 @@
 // gathered whole for the delivery that writes the file with the record of its receipts
 // (EntregaFicheros): a file that is not finished is never there.
 
+#include "core/base/ErrorTarnex.h"
 #include "core/codec/JuegoCaracteres.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace tarnex {
 
 // A run that must not write its file (bad amounts, bad accounts, a bad name): the text says why,
 // in the program's own words.
-class RemesaRechazada : public std::runtime_error {
+class RemesaRechazada : public Rechazo {
 public:
-    explicit RemesaRechazada(const QString& texto)
-        : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    const QString& texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using Rechazo::Rechazo;
 };
 
 // Text in the file's set (a_juego), left-aligned in `ancho` bytes of the file: padded with blanks,
