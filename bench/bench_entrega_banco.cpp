@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
+#include <functional>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <thread>
@@ -91,9 +92,21 @@ private:
     std::thread hilo_;
 };
 
-// A file carries a receipt once: the bank returns them before the next one takes them again.
-void devueltos() {
-    base_datos_empresa().Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Devuelto] = 1"));
+// Runs `fichero` at each iteration while the other workstation saves; its longest wait. A file
+// carries a receipt once: the bank returns them before the next one takes them again.
+void mide(benchmark::State& s, const std::function<void()>& fichero) {
+    qint64 espera = 0;
+    for (auto _ : s) {
+        {
+            OtroPuesto otro;
+            fichero();
+            espera = std::max(espera, otro.termina());
+        }
+        s.PauseTiming();
+        base_datos_empresa().Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Devuelto] = 1"));
+        s.ResumeTiming();
+    }
+    s.counters["espera_ms"] = static_cast<double>(espera);
 }
 
 void BM_FicheroSepa50000(benchmark::State& s) {
@@ -109,18 +122,7 @@ void BM_FicheroSepa50000(benchmark::State& s) {
                                 QStringLiteral("ES7000491500010512345678"), QStringLiteral("10,5"),
                                 QStringLiteral("Pendiente"), false};
     const QString destino = QDir(medida::carpeta().path()).filePath(QStringLiteral("remesa.xml"));
-    qint64 espera = 0;
-    for (auto _ : s) {
-        {
-            OtroPuesto otro;
-            escribe_fichero_sepa(d, destino);
-            espera = std::max(espera, otro.termina());
-        }
-        s.PauseTiming();
-        devueltos();
-        s.ResumeTiming();
-    }
-    s.counters["espera_ms"] = static_cast<double>(espera);
+    mide(s, [&] { escribe_fichero_sepa(d, destino); });
 }
 BENCHMARK(BM_FicheroSepa50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -132,18 +134,7 @@ void BM_DiscoCsb1950000(benchmark::State& s) {
     e.estado = QStringLiteral("Todos");
     e.cargo = QDate(2024, 6, 10);
     e.carpeta = medida::carpeta().path();
-    qint64 espera = 0;
-    for (auto _ : s) {
-        {
-            OtroPuesto otro;
-            genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime());
-            espera = std::max(espera, otro.termina());
-        }
-        s.PauseTiming();
-        devueltos();
-        s.ResumeTiming();
-    }
-    s.counters["espera_ms"] = static_cast<double>(espera);
+    mide(s, [&] { genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime()); });
 }
 BENCHMARK(BM_DiscoCsb1950000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -196,15 +196,7 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                   numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
         return f.comprobado();
     };
-    partes.comprueba = [&] {
-        bool cambiados = false;
-        const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, e.remesados, &leidos, &cambiados);
-        if (!ahora_fuera.empty()) {
-            fuera.junta(ahora_fuera);
-            return false;
-        }
-        return !cambiados;
-    };
+    partes.comprueba = [&] { return recibos_siguen(numeros, e.remesados, &leidos, fuera); };
     partes.anota = [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); };
     entrega_fichero_banco(kFormatoCsb19, ruta, partes);
     if (dejados) *dejados = fuera;

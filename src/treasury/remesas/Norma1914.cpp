@@ -294,15 +294,7 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
     RecibosDejados fuera;
     PartesFicheroBanco partes;
     partes.compone = [&] { return compone_norma1914(e, fuera, momento, avance, llevados, numeros, leidos); };
-    partes.comprueba = [&] {
-        bool cambiados = false;
-        const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, e.remesados, &leidos, &cambiados);
-        if (!ahora_fuera.empty()) {
-            fuera.junta(ahora_fuera);
-            return false;
-        }
-        return !cambiados;
-    };
+    partes.comprueba = [&] { return recibos_siguen(numeros, e.remesados, &leidos, fuera); };
     // What the file took to the bank, for the next remittances.
     partes.anota = [&] { anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados); };
     entrega_fichero_banco(kFormato1914, ruta, partes, false, abierta);

@@ -293,6 +293,14 @@ RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const
     return d;
 }
 
+bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
+                    RecibosDejados& fuera) {
+    bool cambiados = false;
+    const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, eleccion, leidos, &cambiados);
+    fuera.junta(ahora_fuera);
+    return ahora_fuera.empty() && !cambiados;
+}
+
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo) {
     const QString alterados = texto_recibos_alterados(modificados(numeros));
     if (alterados.isEmpty()) return true;

@@ -152,5 +152,9 @@ LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros);
 // when the file was made of it (the file must be made again).
 RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion = {},
                                        const LecturaRecibos* leidos = nullptr, bool* cambiados = nullptr);
+// The same as a file's writer asks it in its hold (PartesFicheroBanco::comprueba): those left out
+// now join `fuera`; true when the file made of `leidos` stands, false when it must be made again.
+bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
+                    RecibosDejados& fuera);
 
 }  // namespace tarnex

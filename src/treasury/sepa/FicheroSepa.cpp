@@ -473,13 +473,8 @@ RecibosDejados entrega_sepa(DatosFicheroSepa& datos, LecturaSepa& leido, const Q
         return doc;
     };
     partes.comprueba = [&] {
-        const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, datos.remesados);
-        if (!ahora_fuera.empty()) {
-            dejados.junta(ahora_fuera);
-            return false;
-        }
         // The moment names the file: another file that took it meanwhile makes this one again.
-        return toma_momento_sepa(momento);
+        return recibos_siguen(numeros, datos.remesados, nullptr, dejados) && toma_momento_sepa(momento);
     };
     partes.anota = [&] {
         std::vector<std::pair<qint32, double>> llevados;
