@@ -41,8 +41,8 @@ const QString MensajeFallo = QStringLiteral(
     "Ha ocurrido algún error al crear la empresa. Por favor, cierre el porgrama y vuelva a abrirlo "
     "y a reintentar la operación.");
 
-// Whether something can be written in the folder: nothing (a folder that refuses new files),
-// a little (a full disk refuses the bytes), or both.
+// What a write in the folder meets: nothing in the way, a folder that takes no new file, or a disk
+// with no room for the bytes.
 enum class Escritura { Posible, Carpeta, Disco };
 Escritura prueba_escritura(const QString& carpeta) {
     QTemporaryFile f(QDir(carpeta).filePath(QStringLiteral("tarnex_XXXXXX")));

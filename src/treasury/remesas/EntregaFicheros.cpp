@@ -186,7 +186,6 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
             desde = ultimo_id(bd);
             partes.anota();
             hasta = ultimo_id(bd);
-
             bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
                                       "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});
@@ -293,8 +292,11 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, Po
         }
         if (quita_temporales) {
             if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
-            if (m.cerrojo.endsWith(QLatin1String(".lock")))
-                QFile::remove(m.cerrojo.left(m.cerrojo.size() - 5) + QStringLiteral(".fuera"));
+            if (m.cerrojo.endsWith(QLatin1String(".lock"))) {
+                const QString ejecucion = m.cerrojo.left(m.cerrojo.size() - 5);
+                QFile::remove(ejecucion + QStringLiteral(".fuera"));
+                QFile::remove(ejecucion + QStringLiteral(".objeto"));
+            }
         }
         ++resueltas;
     }
