@@ -26,6 +26,7 @@
 #include "treasury/sepa/RemesaSepa.h"
 #include "users/GuardaEmpresa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -199,12 +200,19 @@ TEST_P(RemesasRetenidas, ElFicheroQueEsperaEncuentraLosRecibosTomadosYNoLosLleva
     arranca(hijo, c.retenido, "temporal");
     if (HasFatalFailure()) return;
     std::atomic<int> esperas{0};
+    bool sigue = false;
+    const auto deja_seguir = [&] {
+        if (!sigue) hijo.write("sigue\n");
+        sigue = true;
+    };
+    // Told on the waiting worker; the other program is written to from here.
     fija_vigia_espera_bloqueo([&] {
-        if (esperas++ == 0) QMetaObject::invokeMethod(&hijo, [&hijo] { hijo.write("sigue\n"); }, Qt::QueuedConnection);
+        if (esperas++ == 0) QMetaObject::invokeMethod(&hijo, deja_seguir, Qt::QueuedConnection);
     });
     const bool escrito = ejecuta(c.otro, ruta("otro"), {1, 2, 3});
     fija_vigia_espera_bloqueo({});
-    if (esperas == 0) hijo.write("sigue\n");
+    QCoreApplication::processEvents();
+    deja_seguir();
     ASSERT_TRUE(termina(hijo));
     const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
     SCOPED_TRACE(salida.toStdString());
