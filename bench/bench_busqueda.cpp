@@ -6,11 +6,11 @@
 // on its own connection to the same file, timed in alternating rounds in the same process
 // (comun/Alternadas.h); `razon` is the program's time for the page of the list over it (aim 1;
 // 0.1 for a text no row holds, which the bare statement looks for in the whole table),
-// `razon_sentencia` that of the program's statement alone. The page the list shows is checked
-// against the bare statement's matches in key order: the same rows in the same order. For a
-// start of an indexed column other than the key, whose bare page is the first rows of that
-// column's order, `razon_mismas_filas` is the page over the bare statement of the list's own
-// rows (the same with ORDER BY the key).
+// `razon_sentencia` that of the program's statement alone. The bare statement gives the list's
+// own rows: for a start of an indexed column other than the key, whose plain page would be the
+// first rows of that column's order, it is asked for the key's order. The page the list shows is
+// checked against the bare statement's matches in key order, and against the yardstick's rows:
+// the same rows in the same order.
 //
 // 1,000,000 articles by default; `--articulos=100000` for a smaller company.
 
@@ -174,8 +174,13 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
     const QString patron = contiene ? u'%' + texto + u'%' : texto + u'%';
-    SentenciaDesnuda desnuda(QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1 LIMIT %3")
-                                 .arg(columnas_mostradas(), cita_identificador(campo))
+    // The bare statement finds the list's own rows: over the table it meets them in the key's
+    // order; a start of an indexed column other than the key it answers from that column's index,
+    // whose first rows are others (cheaper ones), so there it is asked for the key's order.
+    const bool otro_orden = !contiene && campo != Clave && encabeza_indice(campo);
+    SentenciaDesnuda desnuda(QStringLiteral("SELECT %1 FROM Articulos WHERE %2 LIKE ?1%3 LIMIT %4")
+                                 .arg(columnas_mostradas(), cita_identificador(campo),
+                                      otro_orden ? QStringLiteral(" ORDER BY ") + cita_identificador(Clave) : QString())
                                  .arg(busqueda::ModeloRegistros::Pagina),
                              patron);
     const int veces = veces_de(desnuda);
@@ -218,7 +223,8 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     QStringList claves;
     if (!(modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno))
         for (int f = 0; f < modelo.rowCount(); ++f) claves << modelo.texto(f, 0);
-    if (claves != en_orden.primeras() || claves.size() != filas_desnudas)
+    // The list right, and its yardstick on the very same rows.
+    if (claves != en_orden.primeras() || claves != desnuda.primeras() || claves.size() != filas_desnudas)
         state.SkipWithError("the program and the bare statement found different rows");
     state.counters["razon"] = pagina.razon;
     state.counters["objetivo_razon"] = objetivo;
@@ -226,19 +232,6 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
     state.counters["desnuda_ms"] = pagina.desnuda_us / 1e3;
     state.counters["pagina_ms"] = pagina.programa_us / 1e3;
     state.counters["filas"] = static_cast<double>(claves.size());
-    // A start of an indexed column other than the key: the bare page is the first rows of the
-    // column's order, the list's those of the key's. The same rows bare, in the key's order, as
-    // SQLite's own plan reads them.
-    if (!contiene && campo != Clave && encabeza_indice(campo)) {
-        const medida::Alternadas mismas = medida::alterna(
-            5, veces,
-            [&](int) {
-                modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
-                return true;
-            },
-            [&](int) { return en_orden.lee() >= 0; });
-        state.counters["razon_mismas_filas"] = mismas.razon;
-    }
 }
 
 // The key's start that about `filas` rows share: "A" and the digits of the first block of that

@@ -5,7 +5,8 @@
 // stock list (stock, initial stock, sold and bought) of 20,000 articles over 1,000,000 lines in the
 // template company, each line with a header of its own, for all dates and for a quarter, beside
 // its yardstick in alternating rounds: one bare aggregate query on the sqlite3 C API giving the
-// same rows (`razon`, `razon_cpu`, program / yardstick; the sold and bought totals checked in both).
+// same rows, grouped as the program groups them, on the codes' bytes (`razon`, `razon_cpu`,
+// program / yardstick; the sold and bought totals checked in both).
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
@@ -228,22 +229,25 @@ struct FilaStock {
     double stock, inicial, vendido, comprado;
 };
 
-// The bare list: one aggregate query; with dates, each kind's headers of those days joined to
-// their lines.
+// The bare list: one aggregate query. Each kind's lines grouped on their codes' bytes, as the
+// program groups them (a case-blind grouping compares far slower); with dates, the headers of
+// those days joined to their lines. The kinds' sums then meet each article's row.
 std::vector<FilaStock> lista_desnuda(medida::Desnuda& d, bool fechas) {
     QStringList partes;
     for (const char* k : ClasesLineas) {
         const QString clase = QString::fromLatin1(k);
-        const QString cantidades = clase.endsWith(QLatin1String("Venta")) ? QStringLiteral("M.Cantidad, 0")
-                                                                          : QStringLiteral("0, M.Cantidad");
-        partes << (fechas ? QStringLiteral("SELECT M.Articulo, %1 FROM [Cabecera %2] C JOIN [Lineas %2] M ON "
-                                           "M.Numero = C.Numero WHERE C.Fecha >= ?1 AND C.Fecha < ?2")
+        const QString cantidades = clase.endsWith(QLatin1String("Venta")) ? QStringLiteral("SUM(M.Cantidad), 0")
+                                                                          : QStringLiteral("0, SUM(M.Cantidad)");
+        partes << (fechas ? QStringLiteral("SELECT M.Articulo, %1 FROM [Lineas %2] M CROSS JOIN [Cabecera %2] C ON "
+                                           "M.Numero = C.Numero WHERE C.Fecha >= ?1 AND C.Fecha < ?2 "
+                                           "GROUP BY M.Articulo COLLATE BINARY")
                                 .arg(cantidades, clase)
-                          : QStringLiteral("SELECT M.Articulo, %1 FROM [Lineas %2] M").arg(cantidades, clase));
+                          : QStringLiteral("SELECT M.Articulo, %1 FROM [Lineas %2] M GROUP BY M.Articulo COLLATE BINARY")
+                                .arg(cantidades, clase));
     }
     const QString sql = QStringLiteral("WITH m(a, v, c) AS (%1), s AS (SELECT a, SUM(v) AS v, SUM(c) AS c FROM m "
-                                       "GROUP BY a) SELECT A.Referencia, A.Descripcion, A.Stock, A.[Stock Inicial], "
-                                       "s.v, s.c FROM Articulos A LEFT JOIN s ON s.a = A.Referencia")
+                                       "GROUP BY a COLLATE BINARY) SELECT A.Referencia, A.Descripcion, A.Stock, "
+                                       "A.[Stock Inicial], s.v, s.c FROM Articulos A LEFT JOIN s ON s.a = A.Referencia")
                             .arg(partes.join(QStringLiteral(" UNION ALL ")));
     sqlite3_stmt* st = d.prepara(sql);
     const QByteArray desde = DesdeLista.toString(Qt::ISODate).toUtf8(),

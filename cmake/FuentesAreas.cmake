@@ -818,6 +818,8 @@ set(FUENTES_documents
     src/documents/partes/frmPartesTrabajo.cpp
     src/documents/partes/frmPartesTrabajo.h
     src/documents/partes/frmPartesTrabajo.ui
+    src/documents/servicio/CobrosDocumento.cpp
+    src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp
@@ -834,6 +836,8 @@ set(FUENTES_documents
     src/documents/totales/MemoriaCalculos.h
     src/documents/totales/PrecioCompuesto.cpp
     src/documents/totales/PrecioCompuesto.h
+    src/documents/totales/RepartoVencimientos.cpp
+    src/documents/totales/RepartoVencimientos.h
     src/documents/totales/TotalesNombrados.cpp
     src/documents/totales/TotalesNombrados.h
     src/documents/totales/VencimientosDiasPago.cpp

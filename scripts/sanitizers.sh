@@ -2,30 +2,29 @@
 # Builds the project in Debug with the address and undefined-behaviour sanitizers into build-san/
 # and runs every test there. Not part of ./test.sh: it takes several times as long.
 # Usage: scripts/sanitizers.sh [-jN] [ctest arguments...]   (e.g. -R admin)
-# Skipped under it: the print previews that run inside Qt WebEngine (the library itself frees
-# memory with a mismatched size, which the address sanitizer stops at), and the test that reads a child's
-# peak memory (the sanitizer's shadow memory is counted in it). Leaks are reported: what a library keeps
-# or loses by itself is suppressed in fugas.supp by the library's routine, or left out by
-# fugas-propias by the library whose code allocated it. Allocations are unwound the fast way, by
-# frame pointers: the program's own frames, where its leaks are made, all keep them; Qt's libraries
-# have none, so a stack may stop inside one. Line tables are all the reports need, and keep the
-# build a fraction of the size of full debug information.
+# Every process's reports, both sanitizers', go to one folder that fugas-propias reads at the end.
+# The print previews, which run inside Qt WebEngine, run apart under both sanitizers but for the
+# address sanitizer's check of the size a block is freed with: the browser engine frees some of
+# its own objects with another size than it made them with. Left out: the test that reads a
+# child's peak memory (the address sanitizer's shadow memory is counted in it). Leaks are reported:
+# what a library keeps or loses by itself is suppressed in fugas.supp by the library's routine, or
+# left out by fugas-propias by the library whose code allocated it. Allocations are unwound the
+# fast way, by frame pointers: the program's own frames, where its leaks are made, all keep them;
+# Qt's libraries have none, so a stack may stop inside one. Line tables are all the reports need,
+# and keep the build a fraction of the size of full debug information. The flags and the options
+# are in scripts/entorno-sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trabajos=$(nproc)
 if [[ ${1:-} == -j* ]]; then trabajos=${1#-j}; shift; fi
 
 scripts/install-deps.sh
-# Set before the build: it runs the sanitized template generator. What a system library alone
-# trips is suppressed for that library in sanitizers.supp.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/sanitizers.supp
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-if [ ! -f build-san/build.ninja ]; then
-  cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$banderas" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-fi
+. scripts/entorno-sanitizers
+# Set before the build: it runs the sanitized template generator.
+opciones_construccion
+# Configured every time, so that a change of the flags reaches a build made before it.
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEX_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$banderas" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_EXE_LINKER_FLAGS="$enlace" >/dev/null
 cmake --build build-san --parallel "$trabajos"
 
 cd build-san
@@ -34,12 +33,20 @@ cd build-san
 # them all at the end and fails on a leak of the program's code (or any other error reported).
 informes=$PWD/informes-sanitizers
 rm -rf "$informes" && mkdir -p "$informes"
-export ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=0/detect_leaks=1}:exitcode=0:log_path=$informes/informe:log_exe_name=1
-export LSAN_OPTIONS=suppressions=$PWD/../scripts/fugas.supp:print_suppressions=0
+informes_en "$informes"
 # The users' world, as ./test.sh runs the suite.
 export TZ=Europe/Madrid LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8
+previas='SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored|ThePreviewFitsItsPageAndZooms)'
+fuera='ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory'
 estado=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$trabajos" --timeout 1800 \
-  -E 'SeleccionImpresion\.(Preview|ACardShowsItsValuesAsStored|ThePreviewFitsItsPageAndZooms)|ImportacionExterna\.HostileWorkbooksAreRefusedInLittleMemory' "$@" || estado=$?
+  -E "$previas|$fuera" "$@" || estado=$?
+# The previews among the tests asked for.
+nombres=$(QT_QPA_PLATFORM=offscreen ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "^($previas)" |
+          sed 's/\./\\./g' | paste -sd '|' || true)
+if [ -n "$nombres" ]; then
+  ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 QT_QPA_PLATFORM=offscreen \
+    ctest --output-on-failure --parallel "$trabajos" --timeout 1800 -R "^($nombres)\$" || estado=$?
+fi
 ../scripts/fugas-propias "$informes" || estado=1
 exit $estado

@@ -274,7 +274,8 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
                 avance->fija_hecho(base + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
                 return !avance->para();
             };
-        if (!copia_base_datos(vivo, copia, seguimiento)) return false;
+        // The snapshot is this run's own: a failure writing it is told as the archive's.
+        if (!copia_base_datos(vivo, copia, seguimiento, archivo)) return false;
         lista.push_back({f, copia, QFileInfo(copia).size(), QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
         if (avance) avance->fija_hecho(base + tamano);
     }
@@ -450,7 +451,8 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir en ") + tmp);
         extrae(a.z, i, *t, st, archivo, avance);
         t->close();
-        comprueba_base_empresa(t->fileName());
+        // What is read from the extracted copy is read from the archive, the file the user knows.
+        comprueba_base_empresa(t->fileName(), archivo);
         if (!pon_al_dia_indices(t->fileName(), avance, qint64(st.size))) return 0;
         extraidos.push_back(std::move(t));
         tamanos.push_back(qint64(st.size));
@@ -481,11 +483,11 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             } else {
                 if (!QFileInfo(nuevo).isFile())
                     throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir ") + nuevo);
-                escrita = reemplaza_contenido_base(nuevo, extraidos[k]->fileName(), nullptr, seguimiento);
+                escrita = reemplaza_contenido_base(nuevo, extraidos[k]->fileName(), nullptr, seguimiento, archivo);
             }
         } else {
             // A stop while it writes rolls that company's writing back: it stays as it was.
-            escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), nullptr, seguimiento);
+            escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), nullptr, seguimiento, archivo);
         }
         if (!escrita) return restauradas;
         ++restauradas;

@@ -228,15 +228,16 @@ bool copia_seguridad_nube(const QString& fichero_empresa, Avance* avance) {
                 avance->fija_hecho(total > 0 ? tamano * std::min(hechas, total) / total : 0);
                 return !avance->para();
             };
+        const QString base = nombre_copia(fichero_empresa);
+        const QString archivo = QDir(carpeta).filePath(base + QStringLiteral(".7z"));
         if (avance) avance->fija_texto(QStringLiteral("Copiando ") + fichero_empresa);
-        if (!copia_base_datos(origen, copia, seguimiento)) return false;
+        // A copy that cannot be written is told as the backup's, the file the user looks for.
+        if (!copia_base_datos(origen, copia, seguimiento, archivo)) return false;
         if (avance) {
             avance->fija_hecho(tamano);
             if (avance->para()) return false;
         }
 
-        const QString base = nombre_copia(fichero_empresa);
-        const QString archivo = QDir(carpeta).filePath(base + QStringLiteral(".7z"));
         // Written under a name of this run beside the archive and put in place once it tests
         // whole: two backups of one minute never write one file, and a run cut short leaves at
         // most the temporary, which the next run removes.

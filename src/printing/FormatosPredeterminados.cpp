@@ -322,16 +322,17 @@ FormatoDocumento documento(const ClaseDocumento& k, Version v = Actual) {
     return d.fin();
 }
 
-// The receipt; the first one marked every amount as euros.
-FormatoDocumento recibo(Version v = Actual) {
+// The receipt; the first one marked every amount as euros. The first ones also named its date and
+// concept by columns a receipt does not have, and printed both empty (`propios` false).
+FormatoDocumento recibo(Version v = Actual, bool propios = true) {
     Disenio d(7, QStringLiteral("Recibo A4"), QStringLiteral("Recibos de Clientes"));
     membrete(d, QStringLiteral("RECIBO"));
     bloque_cliente(d);
     franja(d,
            {{"Nº recibo", "Numero"},
-            {"Fecha", "Fecha"},
+            {"Fecha", propios ? "Fecha Libramiento" : "Fecha"},
             {"Vencimiento", "Vencimiento"},
-            {"Concepto", "Documento"}},
+            {"Concepto", propios ? "Descripcion" : "Documento"}},
            {1.8, 5.0, 8.2, 11.4});
     const Banda c = Banda::Cabecera;
     d.cuadro(c, Izquierda, 7.9, Derecha, 10.4);
@@ -443,7 +444,7 @@ void pies_completos(ContextoPaso& ctx) {
             break;
         }
     }
-    const FormatoDocumento primero = recibo(Version::Primera);
+    const FormatoDocumento primero = recibo(Version::Primera, false);
     std::optional<FormatoDocumento> guardado = lee_formato(bd, primero.codigo());
     if (guardado && como_se_dio(*guardado, primero, Banda::Cabecera)) {
         guardado->banda(Banda::Cabecera) = recibo().banda(Banda::Cabecera);
@@ -488,6 +489,25 @@ void rectifica_emitida(ContextoPaso& ctx) {
         if (!guardado || !misma_banda(guardado->banda(Banda::Cabecera), antes)) continue;
         guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
         escribe_formato(bd, *guardado, false);
+    }
+}
+
+// The receipt's default format first printed its date and concept from columns a receipt does not
+// have, so both came out empty. A receipt format whose header is still as it was given, in either
+// of its versions, prints the receipt's own date and description; one the user changed is left.
+void recibo_con_fecha_concepto(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    if (ctx.plantilla() || !bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    const FormatoDocumento ahora = recibo();
+    for (const ResumenFormato& r : lista_formatos(bd, ahora.fichero())) {
+        std::optional<FormatoDocumento> guardado = lee_formato(bd, r.codigo);
+        if (!guardado) continue;
+        for (Version v : {Version::Primera, Actual}) {
+            if (!misma_banda(guardado->banda(Banda::Cabecera), recibo(v, false).banda(Banda::Cabecera))) continue;
+            guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
+            escribe_formato(bd, *guardado, false);
+            break;
+        }
     }
 }
 
@@ -552,13 +572,15 @@ void registra_formatos_documentos_predeterminados() {
                    .clave = QStringLiteral("PiesFormatosNoSujeto"), .trabajo = pies_completos});
     registra_paso({.numero = 142, .nombre = QStringLiteral("comprueba_RectificaEmitida"),
                    .clave = QStringLiteral("FormatoRectificaEmitida"), .trabajo = rectifica_emitida});
+    registra_paso({.numero = 143, .nombre = QStringLiteral("comprueba_ReciboFechaConcepto"),
+                   .clave = QStringLiteral("FormatoReciboConcepto"), .trabajo = recibo_con_fecha_concepto});
 }
 
 std::vector<FormatoDocumento> formatos_predeterminados_segundos() {
     std::vector<FormatoDocumento> r;
     for (const ClaseDocumento& c : catalogo_documentos())
         if (de_primera_version(c)) r.push_back(documento(c, Version::ConRetencion));
-    r.push_back(recibo(Version::Primera));
+    r.push_back(recibo(Version::Primera, false));
     return r;
 }
 

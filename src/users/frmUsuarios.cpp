@@ -356,7 +356,9 @@ void frmUsuarios::cmdProbarCorreo_Click() {
         MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar, Icono::Ninguno);
     } else {
         estado_->appendPlainText(QStringLiteral("Error %1: %2").arg(r->numero).arg(r->descripcion));
-        if (r->cancelado)
+        if (r->quiza_enviado)
+            MsgBox(r->explicacion(), Botones::Aceptar, Icono::Ninguno);
+        else if (r->cancelado)
             MsgBox(r->descripcion, Botones::Aceptar, Icono::Ninguno);
         else
             MsgBox(QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse.\n\n") + r->explicacion(),

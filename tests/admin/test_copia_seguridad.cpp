@@ -798,6 +798,28 @@ TEST_F(CopiaSeguridad, ARestoreRefusesACraftedCompanyRecord) {
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
 }
 
+// A backup whose extracted company the disk fails to read: the restore tells an input/output
+// error of the backup, the file the user chose, never of its own passing copy, and the company
+// stays as it was.
+TEST_F(CopiaSeguridad, AnUnreadableBackupIsToldByTheArchivesName) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    const QByteArray original = contenido(ruta("01.MDB"));
+    for (const qint64 desde : {qint64(0), QFileInfo(f).size() / 2}) {
+        SCOPED_TRACE(desde);
+        const pruebas::LecturaFallida disco(ruta("tmp") + "/restaura-*", desde);
+        try {
+            restaura_copia(a, {"01.MDB"});
+            ADD_FAILURE() << "restored";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_EQ(e.numero(), errores::ErrorEntradaSalida);
+            EXPECT_EQ(e.descripcion(), "Error de entrada/salida en el archivo " + QDir::toNativeSeparators(a));
+        }
+        EXPECT_GT(disco.fallos(), 0);
+        EXPECT_EQ(contenido(ruta("01.MDB")), original);
+    }
+}
+
 // A company that is not open asks only when its file was written after its entry; one that is not
 // here yet appears whole.
 TEST_F(CopiaSeguridad, OnlyNewerOrOpenCompaniesAreQuestionedAndNewOnesAppear) {

@@ -21,7 +21,6 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -472,15 +471,6 @@ void comprueba_marcos_bajo_gestor() {
     delete principal;
 }
 
-// A display number with no X server on it.
-int pantalla_libre() {
-    for (int n = 77; n < 200; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    return -1;
-}
-
 TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowManager) {
     if (qEnvironmentVariableIsSet(kMarcosXcb)) {
         comprueba_marcos_bajo_gestor();
@@ -490,26 +480,32 @@ TEST_F(VentanasPantalla, EveryWindowOpensWithItsTitleBarOnTheScreenUnderAWindowM
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed (scripts/install-deps.sh installs it)";
     ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed (scripts/install-deps.sh installs it)";
-    const int n = pantalla_libre();
-    ASSERT_GE(n, 0);
-    const QString pantalla = QStringLiteral(":%1").arg(n);
     // The fixture's folders come and go: the processes run from the temporary folder.
     QProcess servidor;
     servidor.setWorkingDirectory(QDir::tempPath());
     servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Without -noreset the server resets whenever its last client leaves (each look at the root
-    // below is one), and a client that connects meanwhile, openbox among them, finds no display.
-    servidor.start(xvfb, {pantalla, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    // The server takes a display no other server holds and names it on its output once it takes
+    // connections: other programs start X servers on this machine too. Without -noreset the
+    // server resets whenever its last client leaves (each look at the root below is one), and a
+    // client that connects meanwhile, openbox among them, finds no display.
+    servidor.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ASSERT_TRUE(servidor.waitForStarted(10000)) << "Xvfb could not start";
-    const bool arrancado = espera([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000);
+    QByteArray numero;
+    // A minute guards against a hang only.
+    const bool arrancado = espera([&] {
+        numero += servidor.readAllStandardOutput();
+        return numero.contains('\n') || servidor.state() == QProcess::NotRunning;
+    }, 60000) && numero.contains('\n');
     auto para = [](QProcess& p) {
         p.terminate();
         if (!p.waitForFinished(5000)) p.kill();
         p.waitForFinished(5000);
     };
     if (!arrancado) para(servidor);
-    ASSERT_TRUE(arrancado) << "Xvfb did not open display " << pantalla.toStdString();
+    ASSERT_TRUE(arrancado) << "Xvfb opened no display: " << numero.toStdString();
+    const QString pantalla = QStringLiteral(":") + QString::fromLatin1(numero.trimmed());
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("DISPLAY"), pantalla);
     const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));

@@ -83,6 +83,33 @@ planta masters/MaestroParentesis.cpp 2 'EntidadMaestro entidad() { EntidadMaestr
 planta masters/MaestroAnadido.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
   e.textos << QStringLiteral("Recibos de Clientes") << QStringLiteral("recibo ") << QStringLiteral("del ");
   return e; }'
+# Its texts given as a list held elsewhere, or through another name that stands for them.
+planta masters/MaestroAsignado.cpp 2 'EntidadMaestro entidad(const QStringList& lista) { EntidadMaestro e;
+  e.textos = lista;
+  return e; }'
+planta masters/MaestroAlias.cpp 2 'EntidadMaestro entidad() { EntidadMaestro e;
+  QStringList& t = e.textos;
+  t = {QStringLiteral("Recibos de Clientes"), QStringLiteral("recibo "), QStringLiteral("del ")};
+  return e; }'
+# The entity made with its members at once: declared, or given back from a routine.
+planta masters/MaestroAgregado.cpp 2 'EntidadMaestro entidad() {
+  EntidadMaestro e{{QStringLiteral("Recibos de Clientes"), QStringLiteral("recibo "), QStringLiteral("del ")}};
+  return e; }'
+planta masters/MaestroDevuelto.cpp 2 'EntidadMaestro entidad() {
+  return {{QStringLiteral("Pagos a Proveedores"), QStringLiteral("pago "), QStringLiteral("del ")}, QStringLiteral("¿Guardar?")};
+}'
+# A recordset held by direct initialisation, written at once, or handed to another name, and written.
+planta reports/Directa.cpp 1 'void f() { auto rs(bd.OpenRecordset(QStringLiteral("Recibos de Clientes"), TipoRecordset::Tabla));
+  rs->Edit(); rs->fija("Estado", 1); rs->Update(); }'
+planta reports/Llaves.cpp 2 'void f() {
+  std::unique_ptr<Recordset> rs{bd.OpenRecordset(QStringLiteral("Lineas Facturas de Venta"), TipoRecordset::Tabla)};
+  rs->AddNew(); rs->Update(); }'
+planta reports/Encadenada.cpp 2 'void f() {
+  bd.OpenRecordset(QStringLiteral("SELECT * FROM [Recibos de Clientes] WHERE [Numero] = 1"))->Delete(); }'
+planta reports/Pasada.cpp 4 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Articulos"), TipoRecordset::Tabla);
+  auto rs2 = bd.OpenRecordset(QStringLiteral("Cabecera Facturas de Venta"), TipoRecordset::Tabla);
+  auto otro = std::move(rs2);
+  otro->Delete(); }'
 # No folder is exempt but the writers': the data layer and the upgrade steps are read too.
 planta core/data/Planta.cpp 1 'const QString s = QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]");'
 planta schema/PasoPlantado.cpp 1 'const QString s = QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 1");'
@@ -95,6 +122,9 @@ pasa reports/Clientes.cpp 'const QString TablaOtra = QStringLiteral("Clientes");
 void f() { bd.Execute(QStringLiteral("UPDATE [%1] SET x = 1").arg(TablaOtra));
   bd.Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(QStringLiteral("Obras")))); }'
 pasa reports/Remesados.cpp 'void f() { bd.Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Recibo] = ? WHERE rowid = ?"), {1, 2}); }'
+# An entity's texts read, and names that are no entity's texts, pass.
+pasa masters/Lectura.cpp 'void f() { EntidadMaestro e = entidad_clientes(); const QString t = e.textos.value(0);
+  QStringList textos; textos << t; EntidadMaestro otra{}; }'
 # The document service may write; a file of a family folder only when it is one of the family
 # writers the check lists.
 pasa documents/servicio/Otro.cpp 'void f(const QString& t) { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));

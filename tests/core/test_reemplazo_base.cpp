@@ -1,5 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "EmpresasManipuladas.h"
+#include "LecturaFallida.h"
 #include "OtroPrograma.h"
 #include "PruebaTarnex.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <functional>
 #include <vector>
@@ -71,6 +73,45 @@ TEST_F(ReemplazoBase, AnUnsoundOrForeignNewFileTouchesNothing) {
         EXPECT_EQ(bytes(ruta("01.MDB")), antes) << f;
         EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB"))) << f;
     }
+}
+
+// A disk that fails to read a company file, from its first byte or part-way: checking it, copying
+// it and putting it in another's place, or another in its place, tell an input/output error of
+// that file, under the name the caller gives it, in the program's words and never as a damaged
+// file; nothing is written.
+TEST_F(ReemplazoBase, AFileTheDiskFailsToReadIsAnInputOutputErrorNotADamagedOne) {
+    pruebas::crea_empresa("01.MDB").reset();
+    pruebas::crea_empresa("02.MDB").reset();
+    const QString f = ruta("01.MDB"), otra = ruta("02.MDB");
+    const QByteArray antes = bytes(otra);
+    const struct {
+        const char* caso;
+        QString nombre;   // the file the message names
+        std::function<void()> haz;
+    } casos[] = {
+        {"check", f, [&] { comprueba_base_empresa(f); }},
+        {"check of a backup's copy", "COPIA.ZIP", [&] { comprueba_base_empresa(f, "COPIA.ZIP"); }},
+        {"copy", f, [&] { copia_base_datos(f, ruta("copia.MDB")); }},
+        {"new content from a backup", "COPIA.ZIP", [&] { reemplaza_contenido_base(otra, f, nullptr, {}, "COPIA.ZIP"); }},
+        {"live file", f, [&] { reemplaza_contenido_base(f, otra); }},
+    };
+    for (const qint64 desde : {qint64(0), QFileInfo(f).size() / 2})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + " from byte " + std::to_string(desde));
+            const pruebas::LecturaFallida disco(f, desde);
+            try {
+                c.haz();
+                ADD_FAILURE() << "no error";
+            } catch (const ErrorTarnex& e) {
+                EXPECT_EQ(e.numero(), errores::ErrorEntradaSalida) << e.descripcion().toStdString();
+                EXPECT_EQ(e.descripcion(), "Error de entrada/salida en el archivo " + QDir::toNativeSeparators(c.nombre));
+            }
+            EXPECT_GT(disco.fallos(), 0);
+            EXPECT_EQ(bytes(otra), antes);
+            EXPECT_FALSE(QFile::exists(ruta("copia.MDB")));
+            EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB")));
+            EXPECT_FALSE(QFile::exists(ruta("COPIA_02.MDB")));
+        }
 }
 
 // A company record that is a view or carries a trigger never reaches the live file: the check
@@ -301,7 +342,8 @@ TEST_F(ReemplazoBase, NoOtherProgramCommitsDuringACopy) {
     empresa_grande("01.MDB", "Origen").reset();
     using Copia = bool (*)(const QString&, const QString&, const SeguimientoCopia&);
     const std::pair<const char*, Copia> copias[] = {
-        {"copia_base_datos", &copia_base_datos},
+        {"copia_base_datos",
+         [](const QString& o, const QString& d, const SeguimientoCopia& s) { return copia_base_datos(o, d, s); }},
         {"copia_exacta_fichero", &copia_exacta_fichero},
     };
     int codigo = 900000;

@@ -38,6 +38,8 @@ const Cliente Clientes[] = {
     {4, "COMERCIAL ESTE SL", "B22222228", "Carrer Gran 45", 46001, "Valencia", "Valencia"},
     {5, "DISTRIBUCIONES OESTE SA", "A33333337", "Rua Nova 8", 15701, "Santiago", "A Coruna"},
     {6, "SUMINISTROS RIOJA SL", "B44444446", "Calle Laurel 12", 26001, "Logrono", "La Rioja"},
+    // Invoiced by delivery notes only (the random corpus draws from the six above).
+    {7, "COMERCIAL DE ALBARANES SL", "B55555551", "Calle Nueva 7", 20001, "Donostia", "Gipuzkoa"},
 };
 
 double con_decimales(std::mt19937& g, double desde, double hasta, int decimales) {
@@ -167,17 +169,33 @@ QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus, int s
             c.original = corpus[static_cast<std::size_t>(c.original)].numero;
             d.rectificada = c.original;
         }
-        int n = 0;
-        for (const LineaCorpus& l : c.lineas) {
-            LineaDocumento x;
-            x.articulo = QStringLiteral("ART%1").arg(++n);
-            x.descripcion = QStringLiteral("Artículo %1").arg(n);
-            x.cantidad = l.cantidad;
-            x.precio = l.precio;
-            x.descuento = l.descuento;
-            x.iva = l.iva;
-            x.re = l.re;
-            d.lineas.push_back(x);
+        const auto lineas_de = [](const std::vector<LineaCorpus>& lineas) {
+            std::vector<LineaDocumento> r;
+            int n = 0;
+            for (const LineaCorpus& l : lineas) {
+                LineaDocumento x;
+                x.articulo = QStringLiteral("ART%1").arg(++n);
+                x.descripcion = QStringLiteral("Artículo %1").arg(n);
+                x.cantidad = l.cantidad;
+                x.precio = l.precio;
+                x.descuento = l.descuento;
+                x.iva = l.iva;
+                x.re = l.re;
+                r.push_back(x);
+            }
+            return r;
+        };
+        d.lineas = lineas_de(c.lineas);
+        for (const AlbaranCorpus& a : c.albaranes) {
+            Documento nota = d;
+            nota.clase = &ServicioDocumentos::clase(documentos::AlbaranesVenta);
+            nota.numero = Documento::compone(serie, 0);
+            nota.descuento_pp = a.descuento_pp;
+            nota.retencion = nota.portes = nota.gastos = 0;
+            nota.lineas = lineas_de(a.lineas);
+            const ResultadoDocumento g = ServicioDocumentos::guarda(bd, escritor_ventas(), nota, true);
+            if (!g.ok()) return QStringLiteral("albarán %1: %2").arg(static_cast<int>(g.estado)).arg(g.texto);
+            d.lineas.push_back(LineaDocumento::de_albaran(nota.numero));
         }
         const ResultadoDocumento g = ServicioDocumentos::guarda(bd, escritor_ventas(), d, true);
         if (!g.ok()) return QStringLiteral("guardado %1: %2").arg(static_cast<int>(g.estado)).arg(g.texto);

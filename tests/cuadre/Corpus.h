@@ -20,6 +20,13 @@ struct LineaCorpus {
     double cantidad = 0, precio = 0, descuento = 0, iva = 0, re = 0;
 };
 
+// A delivery note a corpus invoice stands for whole, through its reference line: its own
+// prompt-payment discount and its lines.
+struct AlbaranCorpus {
+    double descuento_pp = 0;
+    std::vector<LineaCorpus> lineas;
+};
+
 struct DocumentoCorpus {
     QString tipo;            // "Facturas de Venta" or "Facturas Rectificativas de Venta"
     qint32 numero = 0;       // as stored
@@ -30,6 +37,9 @@ struct DocumentoCorpus {
     double descuento_pp = 0, retencion = 0, portes = 0, gastos = 0;
     qint32 moneda = 0;       // 0: the company's; 1 the other currency
     std::vector<LineaCorpus> lineas;
+    // An invoice of delivery notes: each note stored first, for the invoice's client, and named
+    // by a reference line after the invoice's own lines.
+    std::vector<AlbaranCorpus> albaranes;
     bool rectificativa() const;
 };
 

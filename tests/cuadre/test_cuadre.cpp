@@ -57,6 +57,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -104,6 +105,7 @@ struct FacturaAMano {
     Cuadre cifras;                    // {{VAT, base, VAT amount, surcharge, its amount}...},
                                       // base, outside VAT, VAT, surcharge, carriage, expenses,
                                       // withholding, total
+    std::vector<AlbaranCorpus> albaranes = {};  // an invoice of notes: their discount and lines
 };
 
 const std::vector<FacturaAMano>& facturas_a_mano() {
@@ -158,6 +160,38 @@ const std::vector<FacturaAMano>& facturas_a_mano() {
          1, 1, 0, 0, 0, 0,
          {{1, 100, 0, 21, 0}, {-1, 0.01, 50, MarcaTipoVacio, 0}},
          {{{2100, 10000, 2100, 0, 0}}, 10000, -1, 2100, 0, 0, 0, 0, 12099}},
+        // Invoices of delivery notes: each note's own prompt-payment discount comes off its own
+        // lines, so the invoice's bases, taxes and total are what its notes' add up to, and
+        // nothing is outside VAT but lines that are.
+        {"two notes at their own discounts: 1.000 less 2 % and 2.000 less 3 % make a base of 2.920", 7, 3, 0, 0, 0,
+         0,
+         {},
+         {{{2100, 292000, 61320, 0, 0}}, 292000, 0, 61320, 0, 0, 0, 0, 353320},
+         {{2, {{1, 1000, 0, 21, 0}}}, {3, {{1, 2000, 0, 21, 0}}}}},
+        {"the invoice's own line beside a note less 2 %: 500 + 980, its own line undiscounted", 7, 2, 0, 0, 0, 0,
+         {{1, 500, 0, 21, 0}},
+         {{{2100, 148000, 31080, 0, 0}}, 148000, 0, 31080, 0, 0, 0, 0, 179080},
+         {{2, {{1, 1000, 0, 21, 0}}}}},
+        {"a note without a discount beside one less 3 %: 1.000 at 10 % whole, 970 at 21 %", 7, 1, 0, 0, 0, 0,
+         {},
+         {{{2100, 97000, 20370, 0, 0}, {1000, 100000, 10000, 0, 0}}, 197000, 0, 30370, 0, 0, 0, 0, 227370},
+         {{0, {{1, 1000, 0, 10, 0}}}, {3, {{1, 1000, 0, 21, 0}}}}},
+        {"outside VAT in a note less 2 % and on the invoice: 98 + 50 not subject beside a base of 980", 7, 1, 0, 0, 0,
+         0,
+         {{1, 50, 0, MarcaTipoVacio, 0}},
+         {{{2100, 98000, 20580, 0, 0}}, 98000, 14800, 20580, 0, 0, 0, 0, 133380},
+         {{2, {{1, 1000, 0, 21, 0}, {1, 100, 0, MarcaTipoVacio, 0}}}}},
+        {"six pairs of rates from a note without surcharge and one with: every one on the paper", 7, 3, 0, 0, 0, 0,
+         {},
+         {{{2100, 10000, 2100, 0, 0},
+           {1000, 20000, 2000, 0, 0},
+           {400, 30000, 1200, 0, 0},
+           {2100, 40000, 8400, 520, 2080},
+           {1000, 50000, 5000, 140, 700},
+           {400, 60000, 2400, 50, 300}},
+          210000, 0, 21100, 3080, 0, 0, 0, 234180},
+         {{0, {{1, 100, 0, 21, 0}, {1, 200, 0, 10, 0}, {1, 300, 0, 4, 0}}},
+          {0, {{1, 400, 0, 21, 5.2}, {1, 500, 0, 10, 1.4}, {1, 600, 0, 4, 0.5}}}}},
     };
     return f;
 }
@@ -229,6 +263,7 @@ protected:
                     d.portes = f.portes;
                     d.gastos = f.gastos;
                     d.lineas = f.lineas;
+                    d.albaranes = f.albaranes;
                     a.corpus.push_back(d);
                 }
                 a.error = guarda_corpus(*bd, a.corpus);
@@ -269,6 +304,7 @@ protected:
     void comprueba_variedad() {
         int rectificativas = 0, negativas = 0, cuatro = 0, recargo = 0, retencion = 0, portes = 0, fuera = 0;
         for (const DocumentoCorpus& d : corpus()) {
+            if (d.lineas.empty()) continue;  // an invoice of notes alone
             rectificativas += d.rectificativa();
             negativas += d.lineas.front().cantidad < 0;
             std::set<double> tipos;
@@ -321,9 +357,16 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
         };
         const Cuadre c = esperado(d);
         const int s = signo(d);
+        // The rows of rates the paper prints: the format's five, and one more for each further
+        // entry of the breakdown.
+        int filas = 0;
+        for (const formatos::ElementoFormato& e : impresion::elementos_pie(ctx)) {
+            const QString n = e.texto(formatos::Col::Campo);
+            if (n.startsWith(QStringLiteral("IVA "))) filas = std::max(filas, n.mid(4).toInt());
+        }
         std::vector<TramoCuadre> tramos;
         bool legible = true;
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= filas; ++i) {
             const QString tasa = campo(QStringLiteral("IVA %1").arg(i));
             if (tasa.isEmpty()) continue;
             const auto tipo = centesimas_de(tasa, QLatin1Char(','));
@@ -462,6 +505,32 @@ TEST_F(CuadreCorpus, VatBookAgreesRateByRate) {
             faltas.anota(d.numero, QStringLiteral("book %1, breakdown %2").arg(texto(libro), texto(esperado)));
     }
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
+}
+
+// --- form 347 ----------------------------------------------------------------------------------
+
+// Each client's year is what its invoices and rectifying invoices come to before withholding,
+// those of its delivery notes' invoices included, quarter by quarter.
+TEST_F(CuadreCorpus, Form347AddsEachClientsInvoices) {
+    std::map<QString, qint64> por_cliente;
+    std::map<QString, std::array<qint64, 4>> trimestres;
+    for (const DocumentoCorpus& d : corpus()) {
+        const Cuadre c = esperado(d);
+        const QString cliente = QString::number(d.cliente);
+        por_cliente[cliente] += signo(d) * (c.total + c.retencion);
+        trimestres[cliente][static_cast<std::size_t>((d.fecha.month() - 1) / 3)] += signo(d) * (c.total + c.retencion);
+    }
+    std::map<QString, qint64> listado;
+    for (const informes::Fila347& f : informes::listado_347(bd(), QStringLiteral("Cliente"), QStringLiteral("Venta"),
+                                                            2026, QString())) {
+        listado[f.codigo] = std::llround(f.total * 100);
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(std::llround(f.trimestres[t] * 100), trimestres[f.codigo][static_cast<std::size_t>(t)])
+                << f.codigo.toStdString() << " T" << t + 1;
+    }
+    EXPECT_EQ(listado, por_cliente);
+    // The client invoiced by notes alone is there with them.
+    EXPECT_GT(listado[QStringLiteral("7")], 0);
 }
 
 // --- Facturae ----------------------------------------------------------------------------------
@@ -625,6 +694,13 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         partes -= centimos_de(campo("Importe Retencion"), QLatin1Char(',')).value_or(0);
         EXPECT_EQ(partes, p.total) << texto(p).toStdString();
         EXPECT_EQ(centimos_de(campo("Total Euros"), QLatin1Char(',')), e.total);
+        // Its receipts as it prints them come to the TOTAL it prints, cents and all.
+        qint64 impresos = 0;
+        for (int k = 1; k <= 6; ++k) {
+            const QString r = impresion::texto_campo_pie(ctx, QStringLiteral("Importe %1º Recibo").arg(k)).texto;
+            impresos += r.isEmpty() ? 0 : centimos_de(r, QLatin1Char(',')).value_or(-1000000);
+        }
+        EXPECT_EQ(impresos, p.total);
 
         // The receipts: the paper's TOTAL, in pesetas and marked so.
         qint64 recibos = 0;

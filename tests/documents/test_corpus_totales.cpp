@@ -103,7 +103,8 @@ Esperado calcula_exacto(const std::vector<LineaC>& lineas, int pp /*10^-1 %*/, i
         r.iva += redondea_a(b * t.iva, 11, 2);
         if (t.re != 0) r.re += redondea_a(impresa * t.re, 5, 2);
     }
-    const I retenido = redondea_a(neto * retencion, 10, 2);
+    // The withholding in the document's own currency, as its lines' grosses.
+    const I retenido = escala(redondea_a(neto * retencion, 10, dec), dec, 2);
     // The total is the parts as printed, each rounded once (the bases, what is outside them),
     // plus the taxes.
     r.total = redondea_a(neto - bases, 8, 2) + r.imponible + gastos + portes + r.iva + r.re - retenido;

@@ -234,14 +234,39 @@ TEST_F(Totales, ReferenceLinesTotalAsTheirNotesAndTheNotesDiscountWins) {
     const TotalesDocumento t = calcula_totales_documento(1, "Facturas de Venta");
     EXPECT_DOUBLE_EQ(t.SumaBruto, 300);
     EXPECT_DOUBLE_EQ(t.ImporteDtoPP, 10);
+    // Shown only: the percentage the notes' amounts make of the lines.
     EXPECT_DOUBLE_EQ(t.PorcentajeDtoPP, 3.33);
-    // Every base, the invoice's own line included, reduced by the notes' 3,33 %.
-    EXPECT_NEAR(t.BasesIVA[1], 193.34, 1e-9);
-    EXPECT_NEAR(t.BasesIVA[2], 96.67, 1e-9);
+    // Each note's discount off its own lines alone: note 157's 10 % off its 100 at 21 %, nothing
+    // off the invoice's own line nor off note 12. The bases are the net, with nothing outside.
+    EXPECT_EQ(t.tramos[0].base, Importe::de_unidades(190, 0));
+    EXPECT_EQ(t.tramos[1].base, Importe::de_unidades(100, 0));
     EXPECT_DOUBLE_EQ(t.SumaNeto, 290);
+    EXPECT_DOUBLE_EQ(t.BaseImponible, 290);
+    EXPECT_TRUE(t.no_sujeto.es_cero());
+    EXPECT_DOUBLE_EQ(t.ImporteIVA, 39.9 + 10);
     // A missing note is reported: the invoice is not totalled without it.
     documento("Facturas de Venta", 2, V{}, {{"ALBARA999", 1, 5, 0, 21, 0}});
     EXPECT_THROW((void)calcula_totales_documento(2, "Facturas de Venta"), ErrorTarnex);
+}
+
+// The withholding is in the document's own currency: a euro invoice of a company whose main
+// currency is the peseta (whole units) withholds euros and cents, and a peseta invoice of a euro
+// company whole pesetas.
+TEST_F(Totales, TheWithholdingTakesTheDocumentsCurrency) {
+    const struct {
+        int principal, moneda;
+        double precio;
+        qint64 centimos;  // 15 % withheld, in hundredths of the document's currency
+    } casos[] = {{1, 2, 1234.56, 18518}, {2, 1, 123457, 1851900}, {2, 2, 1234.56, 18518}};
+    qint32 n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.principal * 10 + c.moneda);
+        estado().MonedaPrincipal = static_cast<qint16>(c.principal);
+        documento("Facturas de Venta", ++n, V{{"Moneda", c.moneda}, {"Retencion", 15}}, {{"X", 1, c.precio, 0, 21, 0}});
+        const TotalesDocumento t = calcula_totales_documento(n, "Facturas de Venta");
+        EXPECT_EQ(t.retencion.unidades(2), c.centimos);
+        EXPECT_EQ(t.total, t.imponible + t.iva - t.retencion);
+    }
 }
 
 TEST_F(Totales, DocumentCurrencyKindAndSigausChangeTheTotal) {

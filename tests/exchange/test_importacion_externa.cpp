@@ -26,11 +26,11 @@ namespace {
 class ImportacionExterna : public pruebas::PruebaImportacion {
 protected:
     // A workbook written by tests/exchange/datos/libro.py in the program folder.
-    QString libro(const QString& modo, const QString& nombre) {
+    QString libro(const QString& modo, const QString& nombre, const QStringList& mas = {}) {
         const QString destino = ruta(nombre);
         QProcess p;
         p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                {QStringLiteral(TARNEX_DATOS_EXCHANGE "/libro.py"), modo, destino});
+                QStringList{QStringLiteral(TARNEX_DATOS_EXCHANGE "/libro.py"), modo, destino} + mas);
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return destino;
@@ -129,32 +129,74 @@ TEST_F(ImportacionExterna, HostileWorkbooksAreRefusedInLittleMemory) {
 
 TEST_F(ImportacionExterna, ClientsFromASheetWithARefusedValue) {
     const FilasHoja filas = lee_hoja(libro("normal", "libro.xlsx"), "Clientes");
-    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Codigo Postal", "CP"},
-                                          {"Fecha Alta", "Alta"}, {"Riesgo", "Riesgo"}, {"Inactivo", "Activo"},
-                                          {"Campo Libre 1", "Nombre"}});
-    const ResultadoExterna r = importa_externos(p);
+    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Fecha Alta", "Alta"},
+                                          {"Riesgo", "Riesgo"}, {"Inactivo", "Activo"}, {"Campo Libre 1", "Nombre"}});
+    ResultadoExterna r = importa_externos(p);
     ASSERT_TRUE(r.hecho);
     EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Clientes importados: 2");
-    EXPECT_TRUE(r.errores.startsWith("Código 12\r\n      Error número 3421. ")) << r.errores.toStdString();
-    EXPECT_TRUE(r.errores.endsWith(
-        "\r\n           En el campo 'Codigo Postal' no se pudo insertar el campo 'CP' con valor abc\r\n"))
-        << r.errores.toStdString();
-    EXPECT_EQ(r.errores.count("Código "), 1);
-    // Text(50) takes the first 50 characters, with no entry; the refused postcode keeps its default.
+    EXPECT_EQ(r.errores, "");
+    // Text(50) takes the first 50 characters, with no entry.
     EXPECT_EQ(valor("SELECT [Campo Libre 1] FROM Clientes WHERE Codigo = 12").toString(), QString(50, 'x'));
     EXPECT_EQ(valor("SELECT [Razon Social] FROM Clientes WHERE Codigo = 12").toString(), QString(60, 'x'));
-    EXPECT_EQ(valor("SELECT COALESCE([Codigo Postal], 0) FROM Clientes WHERE Codigo = 12").toInt(), 0);
     EXPECT_EQ(valor("SELECT [Fecha Alta] || '/' || Riesgo || '/' || Inactivo FROM Clientes WHERE Codigo = 12").toString(),
               "2026-03-05/1.5/1");
-    EXPECT_EQ(valor("SELECT [Codigo Postal] FROM Clientes WHERE Codigo = 13").toInt(), 28001);
     EXPECT_EQ(GetSetting("Opciones", "HojaImportarDatosExternos"), "Clientes");
     // The search index took the rows inside the import.
     EXPECT_EQ(valor("SELECT count(*) FROM \"Clientes.busqueda_pendientes\"").toInt(), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM \"Clientes.busqueda\" WHERE \"Razon Social\" MATCH '\"xxx\"'").toInt(), 1);
 
+    // A postcode that is no number: its row is listed and left as it was, the other one written.
+    p.asignacion = {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Codigo Postal", "CP"}};
+    destino->Execute("UPDATE Clientes SET [Razon Social] = 'Antes'");
+    r = importa_externos(p);
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 1 fila no se ha importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 1");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(r.rechazadas, 1);
+    EXPECT_TRUE(r.errores.startsWith("Código 12\r\n      Error número 3421. ")) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.endsWith(
+        "\r\n           En el campo 'Codigo Postal' no se pudo insertar el campo 'CP' con valor abc\r\n"))
+        << r.errores.toStdString();
+    EXPECT_EQ(r.errores.count("Código "), 1);
+    EXPECT_EQ(valor("SELECT [Razon Social] || '/' || COALESCE([Codigo Postal], 0) FROM Clientes WHERE Codigo = 12")
+                  .toString(),
+              "Antes/0");
+    EXPECT_EQ(valor("SELECT [Razon Social] || '/' || [Codigo Postal] FROM Clientes WHERE Codigo = 13").toString(),
+              "Luis/28001");
+
     // "No" leaves existing codes alone and counts nothing.
     p.modo = Sobreescribir::No;
     EXPECT_EQ(importa_externos(p).importados, 0);
+}
+
+// A code that cannot be read is listed and its row is not stored: no client lands under the next
+// free code, and the corrected sheet adds each client once.
+TEST_F(ImportacionExterna, ARowWhoseCodeCannotBeReadIsNotStored) {
+    const QStringList malos = {"0x10", "1e999", "99999999999999999999", "12abc", "-"};
+    const FilasHoja filas = lee_hoja(libro("codigos", "malos.xlsx", QStringList{"20"} + malos), "Clientes");
+    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}});
+    const ResultadoExterna r = importa_externos(p);
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(msg.ultimo().texto, QStringLiteral("Importación finalizada con errores: %1 filas no se han importado; la "
+                                                 "lista de errores dice por qué.\nTotal de Clientes importados: 1")
+                                      .arg(malos.size()));
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(r.rechazadas, malos.size());
+    for (const QString& m : malos)
+        EXPECT_TRUE(r.errores.contains("En el campo 'Codigo' no se pudo insertar el campo 'Codigo' con valor " + m +
+                                       "\r\n"))
+            << m.toStdString() << "\n" << r.errores.toStdString();
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT([Codigo] || ' ' || [Razon Social]) FROM Clientes").toString(), "20 Cliente 1");
+
+    QStringList buenos{"20"};
+    for (int i = 0; i < malos.size(); ++i) buenos << QString::number(21 + i);
+    p.filas = lee_hoja(libro("codigos", "buenos.xlsx", buenos), "Clientes");
+    EXPECT_EQ(importa_externos(p).importados, buenos.size());
+    EXPECT_EQ(msg.ultimo().texto, QStringLiteral("Importación finalizada correctamente.\nTotal de Clientes importados: %1")
+                                      .arg(buenos.size()));
+    EXPECT_EQ(cuenta("Clientes"), buenos.size());
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT [Razon Social]) FROM Clientes").toInt(), buenos.size());
 }
 
 TEST_F(ImportacionExterna, BarCodesTakeTheArticlesNextLineAndDuplicatesAreListed) {
@@ -220,7 +262,8 @@ TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
     w.asigna("Codigo", "Codigo");
     w.asigna("Codigo Postal", "CP");
     w.findChild<QPushButton*>("btnProcesar")->click();
-    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada correctamente.\nTotal de Clientes importados: 2");
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 1 fila no se ha importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 1");
     auto* t = w.findChild<QPlainTextEdit*>("t");
     EXPECT_TRUE(t->isVisible());
     EXPECT_TRUE(t->toPlainText().contains("con valor abc"));

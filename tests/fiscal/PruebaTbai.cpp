@@ -117,6 +117,11 @@ void AgenciaPrueba::modo(const QString& m) {
     f.write(m.toUtf8());
 }
 
+void AgenciaPrueba::suelta() {
+    QFile f(dir_->path() + "/suelta");
+    f.open(QIODevice::WriteOnly);
+}
+
 QList<QByteArray> AgenciaPrueba::peticiones() const {
     QList<QByteArray> r;
     for (int n = 1;; ++n) {

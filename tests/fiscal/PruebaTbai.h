@@ -42,6 +42,8 @@ public:
     int puerto() const { return puerto_; }
     QString url(const QString& ruta) const;
     void modo(const QString& m);
+    // Lets the answers held in "retenida" go.
+    void suelta();
     // The bodies received, in order.
     QList<QByteArray> peticiones() const;
     QString cabeceras(int n) const;   // 1-based

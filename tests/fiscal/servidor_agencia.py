@@ -4,8 +4,9 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | lenta | error500 | lroe
-(lenta: accepts after a second and a half)
+  acepta | rechaza | espera | retenida | error500 | lroe
+(retenida: accepts once the file <folder>/suelta exists, which the test writes when it has seen what
+it looks at meanwhile; two minutes guard against a test that never writes it)
 """
 import gzip, http.server, json, os, ssl, sys, threading, time
 
@@ -46,8 +47,10 @@ class Agencia(http.server.BaseHTTPRequestHandler):
                 f.write("%s: %s\n" % (h.lower(), v))
         if m == "espera":
             time.sleep(4)
-        if m == "lenta":
-            time.sleep(1.5)
+        if m == "retenida":
+            plazo = time.monotonic() + 120
+            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+                time.sleep(0.01)
         if m == "error500":
             self.send_response(500)
             self.end_headers()

@@ -176,7 +176,9 @@ TEST_F(EnvioTbai, AQueuedMessageOfARolledBackIssueLeavesNoSignedFile) {
 TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     factura(2600001, {{{1, 10, 21, 0}}});
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
-    agencia.modo("lenta");
+    // The agency holds its answer until the interface has turned once while the message is on
+    // its way: a send on the interface thread would never let it go.
+    agencia.modo("retenida");
     // A slow agency that answers is waited for: the test's short bound is for the one that never does.
     GuardarConfiguracion("tBai", "TiempoEspera", "300");
     int vueltas = 0;
@@ -184,7 +186,9 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     QTimer reloj;
     reloj.setInterval(100);
     QObject::connect(&reloj, &QTimer::timeout, [&] {
-        if (vueltas++ == 0) durante = valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString();
+        if (vueltas++ > 0) return;
+        durante = valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString();
+        agencia.suelta();
     });
     reloj.start();
     EXPECT_EQ(procesa_cola_tbai().enviados, 1);
@@ -202,7 +206,8 @@ TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
     factura(2600002, {{{1, 20, 21, 0}}});
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
     ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600002));
-    agencia.modo("lenta");
+    // The agency holds its answers until the test has looked: opening does not wait for them.
+    agencia.modo("retenida");
     // A slow agency that answers is waited for: the test's short bound is for the one that never does.
     GuardarConfiguracion("tBai", "TiempoEspera", "300");
     abre_empresa();
@@ -212,6 +217,7 @@ TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
     EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Pendiente'").toInt(), 2);
     // A second start while it runs does nothing.
     EXPECT_FALSE(inicia_envio_tbai());
+    agencia.suelta();
     pase_envio_tbai::espera();
     EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Estado = 'Aceptado'").toInt(), 2);
     EXPECT_EQ(agencia.peticiones().size(), 2);

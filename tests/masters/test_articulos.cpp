@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -591,6 +592,36 @@ TEST_F(Articulos, TheListShowsEveryArticleAndFollowsSavesWithoutTouchingThePendi
     v.findChild<QLineEdit*>("bdBusqueda")->setText("Un");
     v.busqueda_directa();
     EXPECT_EQ(v.campo(0)->text(), "A1");
+}
+
+// Passing through the empty quick-search box, while an article is typed or changed, is no
+// search: no save question (whose «Sí» a Return would take) and no move.
+TEST_F(Articulos, AnEmptyQuickSearchBoxNeitherAsksToSaveNorMoves) {
+    inserta_articulo("A1", "Uno");
+    inserta_articulo("A2", "Dos");
+    frmArticulos& v = abre_articulos();
+    auto* busqueda = v.findChild<QLineEdit*>("bdBusqueda");
+    for (const bool nuevo : {true, false}) {
+        SCOPED_TRACE(nuevo ? "new" : "changed");
+        if (nuevo) v.anadir();
+        v.campo(1)->setFocus();
+        v.campo(1)->clear();
+        QTest::keyClicks(v.campo(1), "A medio escribir");
+        for (const QString& texto : {QString(), QString("  ")}) {
+            busqueda->setFocus();
+            busqueda->setText(texto);
+            v.campo(1)->setFocus();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+        EXPECT_EQ(v.creando(), nuevo);
+        EXPECT_TRUE(v.creando() || v.modificado());
+        EXPECT_EQ(v.campo(1)->text(), "A medio escribir");
+        if (!nuevo) EXPECT_EQ(v.campo(0)->text(), "A2");
+        v.cancelar();
+        msg.limpia();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Articulos").toInt(), 2);
 }
 
 TEST_F(Articulos, TheListReadsAPageAtATimeAndMarksAnArticleFarDown) {

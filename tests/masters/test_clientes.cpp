@@ -195,6 +195,31 @@ TEST_F(Clientes, ListShowsActiveClientsPaddedAndTheQuickSearchFindsInactiveOnes)
     EXPECT_EQ(v.campo(0)->text(), "7");
 }
 
+// Passing through the empty quick-search box is no search: no save question for the client
+// being typed or changed, and no move to the first client.
+TEST_F(Clientes, AnEmptyQuickSearchBoxNeitherAsksToSaveNorMoves) {
+    inserta_cliente(7, "SIETE");
+    inserta_cliente(8, "OCHO");
+    frmClientes& v = abre_ventana();
+    auto* b = v.findChild<QLineEdit*>("bdBusqueda");
+    for (const bool nuevo : {true, false}) {
+        SCOPED_TRACE(nuevo ? "new" : "changed");
+        if (nuevo) v.anadir();
+        const QString codigo = v.campo(0)->text();
+        v.campo(1)->setFocus();
+        v.campo(1)->clear();
+        QTest::keyClicks(v.campo(1), "A MEDIAS");
+        b->setFocus();
+        v.campo(1)->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+        EXPECT_EQ(v.campo(0)->text(), codigo);
+        EXPECT_EQ(v.campo(1)->text(), "A MEDIAS");
+        v.cancelar();
+        msg.limpia();
+    }
+}
+
 // Return in the quick-search box searches, as leaving it does.
 TEST_F(Clientes, ReturnInTheQuickSearchBoxSearches) {
     inserta_cliente(7, "SIETE");

@@ -20,6 +20,7 @@
 #include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
 
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,35 @@ protected:
         estado().BaseDatosEmpresa.reset();
         bd = BaseDatos::abre(ruta(fichero));
         estado().BaseDatosEmpresa = bd;
+    }
+    // A new company whose default format `codigo` has the header an earlier version gave it
+    // (`antes` turns each item of today's into the earlier one), stored as given and as code 30
+    // changed by the user in one item; then its upgrade step, the one of `clave`, runs again as
+    // the program runs the chain.
+    void con_cabecera_anterior(qint32 codigo, const QString& clave, const std::function<void(ElementoFormato&)>& antes) {
+        escribe_plantillas_si_faltan();
+        empresa();
+        bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = ?", {clave});
+        const auto leido = lee_formato(*bd, codigo);
+        ASSERT_TRUE(leido);
+        FormatoDocumento dado = *leido;
+        for (ElementoFormato& e : dado.banda(Banda::Cabecera)) antes(e);
+        escribe_formato(*bd, dado, false);
+        FormatoDocumento cambiado = dado;
+        cambiado.fila["Codigo"] = 30;
+        cambiado.banda(Banda::Cabecera).front().fija(Col::Tamano, 16);
+        escribe_formato(*bd, cambiado, true);
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+        abre(QStringLiteral("01.MDB"));
+    }
+    // The fields of a stored format's header.
+    QStringList campos_cabecera(qint32 codigo) {
+        QStringList r;
+        if (const auto f = lee_formato(*bd, codigo))
+            for (const ElementoFormato& e : f->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
+        return r;
     }
     QStringList formatos_guardados() {
         QStringList r;
@@ -177,33 +207,29 @@ TEST_F(FormatosNuevaEmpresa, AnUpgradeGivesUntouchedSecondFootersWhatIsOutsideVa
 // record number: the upgrade names it as issued in the format still as given, and leaves one the
 // user changed.
 TEST_F(FormatosNuevaEmpresa, AnUpgradeNamesTheRectifiedInvoiceAsIssuedInUntouchedFormats) {
-    escribe_plantillas_si_faltan();
-    empresa();
-    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'FormatoRectificaEmitida'");
-    const auto leido = lee_formato(*bd, 8);
-    ASSERT_TRUE(leido);
-    FormatoDocumento dado = *leido;
-    ASSERT_EQ(dado.fichero(), documentos::RectificativasVenta);
-    for (ElementoFormato& e : dado.banda(Banda::Cabecera))
+    con_cabecera_anterior(8, "FormatoRectificaEmitida", [](ElementoFormato& e) {
         if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
-    escribe_formato(*bd, dado, false);
-    FormatoDocumento cambiado = dado;
-    cambiado.fila["Codigo"] = 30;
-    cambiado.banda(Banda::Cabecera).front().fija(Col::Tamano, 16);
-    escribe_formato(*bd, cambiado, true);
-    bd.reset();
-    estado().BaseDatosEmpresa.reset();
-    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
-    abre(QStringLiteral("01.MDB"));
-    const auto campos = [&](qint32 codigo) {
-        QStringList r;
-        if (const auto f = lee_formato(*bd, codigo))
-            for (const ElementoFormato& e : f->banda(Banda::Cabecera)) r << e.texto(Col::Campo);
-        return r;
-    };
-    EXPECT_TRUE(campos(8).contains(FacturaRectificada));
-    EXPECT_FALSE(campos(8).contains("facOriginal"));
-    EXPECT_TRUE(campos(30).contains("facOriginal"));
+    });
+    ASSERT_EQ(lee_formato(*bd, 8)->fichero(), documentos::RectificativasVenta);
+    EXPECT_TRUE(campos_cabecera(8).contains(FacturaRectificada));
+    EXPECT_FALSE(campos_cabecera(8).contains("facOriginal"));
+    EXPECT_TRUE(campos_cabecera(30).contains("facOriginal"));
+}
+
+// A company given the receipt's first header, which printed its date and concept from columns a
+// receipt does not have: the upgrade gives the format still as given the receipt's own, and
+// leaves one the user changed.
+TEST_F(FormatosNuevaEmpresa, AnUpgradePrintsTheReceiptsOwnDateAndConceptInUntouchedFormats) {
+    con_cabecera_anterior(7, "FormatoReciboConcepto", [](ElementoFormato& e) {
+        if (e.texto(Col::Campo) == "Fecha Libramiento") e.fija(Col::Campo, QStringLiteral("Fecha"));
+        if (e.texto(Col::Campo) == "Descripcion") e.fija(Col::Campo, QStringLiteral("Documento"));
+    });
+    ASSERT_EQ(lee_formato(*bd, 7)->fichero(), "Recibos de Clientes");
+    for (const char* c : {"Fecha Libramiento", "Descripcion"}) EXPECT_TRUE(campos_cabecera(7).contains(c)) << c;
+    for (const char* c : {"Fecha", "Documento"}) {
+        EXPECT_FALSE(campos_cabecera(7).contains(c)) << c;
+        EXPECT_TRUE(campos_cabecera(30).contains(c)) << c;
+    }
 }
 
 // A company given the first default formats: each one still as given gets the footer that

@@ -10,7 +10,6 @@
 #include "../treasury/EntradasRemesa.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -18,32 +17,24 @@
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
-#include <QApplication>
+#include "PuestoPrueba.h"
+#include "SalidaHijo.h"
+
 #include <QDir>
-#include <QMutex>
-#include <cstdio>
 
 using namespace tarnex;
+using pruebas::escribe_hijo;
 
 namespace {
 
 QString parada;
 bool parado = false;
-QMutex salida;
-
-void escribe(const QString& linea) {
-    const QMutexLocker l(&salida);
-    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 // Once, at the first place that matches: until the test writes a line.
 void para_si(const QString& donde) {
     if (parado || parada.isEmpty() || !donde.contains(parada, Qt::CaseInsensitive)) return;
     parado = true;
-    escribe(QStringLiteral("parado"));
-    char linea[64];
-    if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
+    pruebas::espera_al_test();
 }
 
 class MensajesHijo : public InterfazMensajes {
@@ -51,7 +42,7 @@ public:
     explicit MensajesHijo(QString destino) : destino_(std::move(destino)) {}
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
         para_si(texto);
-        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        pruebas::escribe_mensaje_hijo(texto);
         if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
@@ -82,23 +73,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fputs("uso: remesa_en_pausa <carpeta> <empresa> <sepa|csb19|1914> <destino> <parada>\n", stderr);
-        return 2;
-    }
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos = programa.argumentos(5, "uso: remesa_en_pausa <carpeta> <empresa> <sepa|csb19|1914> <destino> <parada>");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
     const QString tipo = args[3], destino = args[4];
     parada = args[5];
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-") + tipo));
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-") + tipo);
     EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
-    e.FicheroEmpresa = args[2];
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
-    e.DecTotalDocumento = 2;
     e.EmpNIF = QStringLiteral("B46123451");
     e.EmpRazonSocial = QStringLiteral("Talleres Uno SL");
     e.EmpDomicilio = QStringLiteral("C/ Mayor 1");
@@ -114,7 +96,7 @@ int main(int argc, char** argv) {
     else
         hecho = ejecuta_norma1914(pruebas::entrada_norma1914_remesa(destino, {1, 2, 3}), titulo);
     pon_gancho_entrega({});
-    escribe(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }

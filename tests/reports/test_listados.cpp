@@ -517,6 +517,21 @@ TEST_F(ListadosModelos, ProveedorDelLibroYRankingDeProveedores) {
     EXPECT_EQ(r.filas[1].celdas.last(), "000001234,50");
 }
 
+// The sums row is the sum of the figures its rows show: three totals of 1,005 each show 1,01 and
+// sum to 3,03 (their unrounded sum, 3,015, would show 3,02 under them).
+TEST_F(ListadosModelos, LaFilaDeSumasSumaLoQueMuestranLasFilas) {
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Cliente]) VALUES (1,1),(2,1),(3,1)");
+    FuenteFalsa f;
+    f.valores = {{"1|Suma Bruto", "1,005"}, {"2|Suma Bruto", "1,005"}, {"3|Suma Bruto", "1,005"}};
+    DefinicionListado d = prepara("Cabecera Facturas de Venta", "Facturas de Venta");
+    d.marca("Suma Bruto");
+    d.sumas = true;
+    const ResultadoListado r = lista(d, f);
+    ASSERT_EQ(r.filas.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.filas[static_cast<std::size_t>(i)].celdas[1], "1,01") << i;
+    EXPECT_EQ(r.filas[4].celdas[1], "3,03");
+}
+
 TEST_F(ListadosModelos, LosTotalesDeCadaFacturaVienenDeUnaPasada) {
     bd->Execute("INSERT INTO [Cabecera Facturas de Venta] ([Numero],[Cliente]) VALUES (1,1),(2,1)");
     FuenteFalsa f;

@@ -1,6 +1,7 @@
 #include "DatosLineas.h"
 #include "ListaPrueba.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "reports/lineas/VariacionStock.h"
 #include "reports/lineas/frmVariacionStock.h"
@@ -8,6 +9,7 @@
 #include "core/text/Formato.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +244,33 @@ TEST_F(VariacionStock, CopiasUnTrabajoCadaUna) {
     ventana->imprime_listado();
     ASSERT_EQ(msg.registro().size(), 3u);
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna impresora instalada en este equipo.");
+}
+
+
+// The «Impresora» box makes its printer the program's, but not while another print draws on it:
+// then it is told and the box shows the printer that prints.
+TEST_F(VariacionStock, LaImpresoraElegidaEsLaQueImprime) {
+    fija_lista_impresoras([] { return QStringList{"Oficina", "Almacen"}; });
+    Printer().reinicia();
+    ventana.reset(static_cast<frmVariacionStock*>(crea_ventana("frmVariacionStock")));
+    ASSERT_TRUE(ventana->carga());
+    auto* caja = ventana->findChild<QComboBox*>("comImpresora");
+    ASSERT_EQ(caja->count(), 2);
+    emit caja->activated(0);
+    ASSERT_EQ(Printer().DeviceName(), "Oficina");
+    {
+        const TurnoImpresora otra_impresion;
+        caja->setCurrentIndex(1);
+        emit caja->activated(1);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{texto_impresora_ocupada()});
+        EXPECT_EQ(caja->currentIndex(), 0);
+        EXPECT_EQ(Printer().DeviceName(), "Oficina");
+    }
+    msg.limpia();
+    emit caja->activated(1);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+    EXPECT_EQ(Printer().DeviceName(), "Almacen");
+    Printer().reinicia();
 }
 
 }  // namespace

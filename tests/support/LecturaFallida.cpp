@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -21,7 +22,8 @@ struct Estado {
     sqlite3_vfs vfs{};
     sqlite3_vfs* real = nullptr;
     Regla regla = Regla::Lectura;
-    std::string fichero;  // the file read, or the folder with its final separator
+    std::string fichero;         // the file read, or the folder with its final separator
+    QRegularExpression patron;   // when the file read is named by a pattern
     long long desde = 0;
     std::atomic<int> fallos{0};
 };
@@ -84,8 +86,11 @@ const sqlite3_io_methods metodos = {2,        cierra,   lee,       escribe,   tr
 int abre(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int banderas, int* salida) {
     auto* p = de(f);
     p->base.pMethods = nullptr;
-    p->vigilado = g.regla == Regla::Lectura ? nombre && (banderas & SQLITE_OPEN_MAIN_DB) && g.fichero == nombre
-                                            : en_carpeta(nombre);
+    p->vigilado = g.regla == Regla::Lectura
+                      ? nombre && (banderas & SQLITE_OPEN_MAIN_DB) &&
+                            (!g.patron.pattern().isEmpty() ? g.patron.match(QString::fromUtf8(nombre)).hasMatch()
+                                                           : g.fichero == nombre)
+                      : en_carpeta(nombre);
     if (p->vigilado && g.regla == Regla::Creacion && (banderas & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(nombre))) {
         ++g.fallos;
         return SQLITE_CANTOPEN;
@@ -112,10 +117,11 @@ int hora64(sqlite3_vfs*, sqlite3_int64* t) { return g.real->xCurrentTimeInt64(g.
 
 namespace {
 
-void instala(Regla regla, const std::string& fichero, long long desde) {
+void instala(Regla regla, const std::string& fichero, long long desde, const QRegularExpression& patron = {}) {
     g.real = sqlite3_vfs_find(nullptr);
     g.regla = regla;
     g.fichero = fichero;
+    g.patron = patron;
     g.desde = desde;
     g.fallos = 0;
     sqlite3_vfs& v = g.vfs;
@@ -148,7 +154,10 @@ void desinstala() {
 }  // namespace
 
 LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
-    instala(Regla::Lectura, QFileInfo(fichero).absoluteFilePath().toStdString(), desde);
+    const QString ruta = QFileInfo(fichero).absoluteFilePath();
+    instala(Regla::Lectura, ruta.toStdString(), desde,
+            fichero.contains(QLatin1Char('*')) ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(ruta))
+                                               : QRegularExpression());
 }
 
 LecturaFallida::~LecturaFallida() { desinstala(); }

@@ -3,6 +3,7 @@
 // A disk that fails to read part of one file, as a failing sector does: while an object of this
 // class lives, SQLite's default file system is one that answers a read of `fichero` at or past
 // `desde` bytes with an I/O error, and serves every other file and read as the real one does.
+// `fichero` may be a pattern with "*" (a program's passing copies, whose names it makes itself).
 // Only for the test program's own process; one at a time.
 
 #include <QString>

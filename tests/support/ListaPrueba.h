@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 
 namespace tarnex::pruebas {
 
@@ -51,5 +53,20 @@ inline void pulsa_cabecera(QTreeView* vista, int columna) {
                       QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2));
     QApplication::processEvents();
 }
+
+// A list whose second row, when a print reads it, does what the user does meanwhile (once): the
+// print is then drawing, its job open on the printer.
+class ListaConInterrupcion : public QStandardItemModel {
+public:
+    mutable std::function<void()> al_leer;
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (rol == Qt::DisplayRole && i.row() == 1 && al_leer) {
+            const auto accion = std::move(al_leer);
+            al_leer = {};
+            accion();
+        }
+        return QStandardItemModel::data(i, rol);
+    }
+};
 
 }  // namespace tarnex::pruebas

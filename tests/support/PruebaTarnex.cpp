@@ -32,7 +32,11 @@ void cierra_ventanas_sobrantes() {
 void PruebaTarnex::SetUp() {
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
-    carpeta_ = QDir(dir_->path()).absolutePath();
+    // The program folder one level down: the folder above it is the test's own too, so that a
+    // test that looks there (a name that must not lead out of the folder) sees only what it made,
+    // never the system's temporary folder that other programs write in.
+    carpeta_ = QDir(dir_->path()).absoluteFilePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QDir().mkpath(carpeta_));
 
     const QByteArray home_anterior = qgetenv("TARNEX_HOME");
     qputenv("TARNEX_HOME", carpeta_.toUtf8());

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Local SMTP server for the mail tests: one account, STARTTLS or implicit TLS with the test's
-certificate, each message written to a file of the output folder. Prints the port it listens on."""
+certificate, each message written to a file of the output folder. Prints the port it listens on.
+It can also be slow: every reply late (--responde-tarde), or the message stored when its end
+arrives and confirmed late (--confirma-tarde), as a provider that scans attachments does."""
 import argparse
 import asyncio
 import email
@@ -11,7 +13,7 @@ import ssl
 import sys
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 def puerto_libre():
@@ -21,10 +23,11 @@ def puerto_libre():
 
 
 class Guarda:
-    def __init__(self, carpeta, rechaza=()):
+    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0):
         self.carpeta = carpeta
         self.n = 0
         self.rechaza = set(rechaza)
+        self.confirma_tarde = confirma_tarde
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.rechaza:
@@ -49,7 +52,35 @@ class Guarda:
                 with open(os.path.join(self.carpeta, nombre), "wb") as a:
                     a.write(parte.get_payload(decode=True))
                 f.write("ADJUNTO:" + nombre + "\n")
+        if self.confirma_tarde:
+            await asyncio.sleep(self.confirma_tarde)
         return "250 OK"
+
+
+class Lento(SMTP):
+    """Every reply (the greeting too) goes out late, by `retraso` seconds before its first line."""
+    retraso = 0.0
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self._entre_respuestas = True
+
+    async def push(self, status):
+        texto = status.decode("ascii", "replace") if isinstance(status, bytes) else status
+        if self.retraso and self._entre_respuestas:
+            await asyncio.sleep(self.retraso)
+        # "250-..." goes on; "250 ..." ends the reply and the next one is late again
+        self._entre_respuestas = len(texto) < 4 or texto[3] != "-"
+        await super().push(status)
+
+
+class Servidor(Controller):
+    def factory(self):
+        return Lento(self.handler, **self.SMTP_kwargs)
+
+    def _trigger_server(self):
+        # The start only needs a connection to build the server: a late greeting must not fail it.
+        socket.create_connection((self.hostname, self.port), 5.0).close()
 
 
 def main():
@@ -62,7 +93,10 @@ def main():
     p.add_argument("--implicito", action="store_true")
     p.add_argument("--exige-auth", action="store_true")
     p.add_argument("--rechaza", action="append", default=[], help="a recipient refused with 550")
+    p.add_argument("--responde-tarde", type=float, default=0.0, help="seconds before every reply")
+    p.add_argument("--confirma-tarde", type=float, default=0.0, help="seconds before the message's 250")
     a = p.parse_args()
+    Lento.retraso = a.responde_tarde
 
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexto.load_cert_chain(a.cert, a.key)
@@ -77,10 +111,11 @@ def main():
     # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
                     auth_require_tls=not a.implicito, auth_required=a.exige_auth)
+    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde)
     if a.implicito:
-        c = Controller(Guarda(a.carpeta, a.rechaza), ssl_context=contexto, **opciones)
+        c = Servidor(guarda, ssl_context=contexto, **opciones)
     else:
-        c = Controller(Guarda(a.carpeta, a.rechaza), tls_context=contexto, require_starttls=True, **opciones)
+        c = Servidor(guarda, tls_context=contexto, require_starttls=True, **opciones)
     c.start()
     print(puerto, flush=True)
     try:

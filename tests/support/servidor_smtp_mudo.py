@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """A mail server that stops answering, for the mail tests' waits: with --nunca it accepts the
-connection and never greets; with --sin-confirmar it speaks SMTP (implicit TLS with the test's
-certificate) until the message's end and then never confirms it. Prints the port it listens on and runs until its standard input closes."""
+connection and never greets; otherwise it speaks SMTP (implicit TLS with the test's certificate)
+and goes silent at one step: --calla ORDEN never answers that command (EHLO, MAIL, RCPT, DATA),
+--no-lee-datos stops reading in the middle of the message's data, --sin-confirmar takes the
+message's end and never confirms it. Prints the port it listens on and runs until its standard
+input closes."""
 import argparse
 import socket
 import ssl
@@ -9,35 +12,47 @@ import sys
 import threading
 
 
-def atiende(c, sin_confirmar, contexto):
-    if sin_confirmar:
-        try:
-            c = contexto.wrap_socket(c, server_side=True)
-        except (OSError, ssl.SSLError):
-            c.close()
-            return
+def calla(c):
+    while c.recv(4096):   # no reply ever, until the client goes
+        pass
+
+
+def atiende(c, a, contexto):
+    if a.nunca:
+        with c:
+            calla(c)
+        return
+    try:
+        c = contexto.wrap_socket(c, server_side=True)
+    except (OSError, ssl.SSLError):
+        c.close()
+        return
     with c:
-        if not sin_confirmar:
-            while c.recv(4096):
-                pass
-            return
         f = c.makefile("rb")
         c.sendall(b"220 127.0.0.1 ESMTP\r\n")
         datos = False
         for linea in f:
             if datos:
                 if linea in (b".\r\n", b".\n"):
-                    while c.recv(4096):   # the message taken, no reply ever
-                        pass
-                    return
+                    if a.sin_confirmar:
+                        calla(c)
+                        return
+                    datos = False
+                    c.sendall(b"250 OK\r\n")
                 continue
             orden = linea.strip().upper()
-            if orden.startswith(b"EHLO"):
-                c.sendall(b"250-127.0.0.1\r\n250 SIZE 1000000\r\n")
-            elif orden.startswith(b"DATA"):
-                datos = True
+            verbo = orden.split(b" ")[0].split(b":")[0]
+            if a.calla and verbo == a.calla.upper().encode():
+                calla(c)
+                return
+            if verbo == b"EHLO":
+                c.sendall(b"250-127.0.0.1\r\n250 SIZE 100000000\r\n")
+            elif verbo == b"DATA":
                 c.sendall(b"354 Adelante\r\n")
-            elif orden.startswith(b"QUIT"):
+                if a.no_lee_datos:
+                    threading.Event().wait()   # the data piles up unread
+                datos = True
+            elif verbo == b"QUIT":
                 c.sendall(b"221 Adios\r\n")
                 return
             else:
@@ -46,13 +61,15 @@ def atiende(c, sin_confirmar, contexto):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--sin-confirmar", action="store_true")
     p.add_argument("--nunca", action="store_true")
+    p.add_argument("--calla")
+    p.add_argument("--no-lee-datos", action="store_true")
+    p.add_argument("--sin-confirmar", action="store_true")
     p.add_argument("--cert")
     p.add_argument("--key")
     a = p.parse_args()
     contexto = None
-    if a.sin_confirmar:
+    if not a.nunca:
         contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         contexto.load_cert_chain(a.cert, a.key)
     s = socket.socket()
@@ -66,7 +83,7 @@ def main():
                 c, _ = s.accept()
             except OSError:
                 return
-            threading.Thread(target=atiende, args=(c, a.sin_confirmar, contexto), daemon=True).start()
+            threading.Thread(target=atiende, args=(c, a, contexto), daemon=True).start()
 
     threading.Thread(target=acepta, daemon=True).start()
     sys.stdin.read()

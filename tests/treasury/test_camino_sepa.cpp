@@ -217,7 +217,8 @@ TEST_F(CaminoSepa, DeLaConfiguracionAlFicheroEnUnaPasada) {
     EXPECT_TRUE(pregunta.endsWith("/Remesa_junio_2024.xml")) << pregunta.toStdString();
     EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(destino))) << aviso.toStdString();
     // The file changes no receipt: the window says so and offers the marking, taken here.
-    EXPECT_TRUE(marcar.startsWith("El fichero no cambia el estado de su recibo")) << marcar.toStdString();
+    EXPECT_TRUE(marcar.startsWith("El fichero no cambia el estado de su recibo: sigue como estaba")) << marcar.toStdString();
+    EXPECT_TRUE(marcar.contains("¿Desea marcarlo ahora como «Remesa»?")) << marcar.toStdString();
     EXPECT_EQ(fila(QStringLiteral("Recibos de Clientes"), QStringLiteral("Cliente"), 1).value("Estado").toString(),
               "Remesa");
     ASSERT_TRUE(QFile::exists(destino));

@@ -120,8 +120,8 @@ TEST_F(DiscoCsb19, UnReciboEnEurosByteAByte) {
     responde_cuenta();
     procesa_disco("1", "999999");
     // The disk marks nothing, and says so.
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente.\nLos 1 recibos "
-                                              "del disco siguen en su estado"))
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("La generación del fichero fue completada correctamente.\nEl recibo "
+                                              "del disco sigue en su estado: el disco no lo marca."))
         << msg.ultimo().texto.toStdString();
     const QStringList esperado = {
         linea("5180B12345678000050324      TARNEX PRUEBAS SL                                           21000418"),

@@ -47,6 +47,10 @@ const Nombre kNombres[] = {
     {"Łódź Żółć", "Lodz Zolc", "Lódz Zólc"},
     {"😀😀😀 Distribuciones Alimentarias del Norte, S.L.", "Distribuciones Alimentarias del Norte, S.L.",
      "Distribuciones Alimentarias del Norte, S"},
+    // Longer than every name field, with letters that SEPA's set spells out in two.
+    {"Þórsdóttir Æðelgarður & Œuvres Großhandel für Bäckereibedarf und Straßenbau S.L.",
+     "THorsdottir AEdelgardur + OEuvres Grosshandel fur Backereibedarf und Strassenbau S.L.",
+     "Þórsdóttir Æðelgarður & Œuvres Großhande"},
 };
 constexpr int kCuantos = static_cast<int>(std::size(kNombres));
 
@@ -170,7 +174,7 @@ TEST_F(NombresFicherosBanco, CadaFicheroLlevaLosNombresEnSuJuegoYSusCamposEnSuSi
         }
     }
     QStringList esperados;
-    for (const Nombre& n : kNombres) esperados << QString::fromUtf8(n.sepa);
+    for (const Nombre& n : kNombres) esperados << QString::fromUtf8(n.sepa).left(70);
     EXPECT_EQ(deudores, esperados);
 
     // CSB 19: every record 162 bytes, each debit's name, account and amount in their columns.
@@ -204,10 +208,24 @@ TEST_F(NombresFicherosBanco, CadaFicheroLlevaLosNombresEnSuJuegoYSusCamposEnSuSi
         SCOPED_TRACE(kNombres[i].guardado);
         EXPECT_EQ(x.pos(1, 2), "03");
         EXPECT_EQ(x.pos(89, 99), centimos(i + 1, 11));
-        EXPECT_EQ(x.pos(119, 188), QString::fromUtf8(kNombres[i].sepa).leftJustified(70));
-        EXPECT_EQ(x.pos(189, 238), QString::fromUtf8(kNombres[i].sepa).leftJustified(50));
+        EXPECT_EQ(x.pos(119, 188), QString::fromUtf8(kNombres[i].sepa).leftJustified(70, ' ', true));
+        EXPECT_EQ(x.pos(189, 238), QString::fromUtf8(kNombres[i].sepa).leftJustified(50, ' ', true));
         EXPECT_EQ(x.pos(239, 288), QStringLiteral("00000Lodz").leftJustified(50));
         EXPECT_EQ(x.pos(403, 437), ("A" + kIban).leftJustified(35));
+    }
+}
+
+// A field takes its text cleaned first, then cut and padded to its bytes: a letter that the set
+// spells out in two never pushes the field past its width.
+TEST_F(NombresFicherosBanco, UnCampoSeLimpiaAntesDeCortarse) {
+    const QString largo = QString::fromUtf8(kNombres[kCuantos - 1].guardado);
+    const QString limpio = QString::fromUtf8(kNombres[kCuantos - 1].sepa);
+    for (int ancho : {10, 35, 70, 90}) {
+        SCOPED_TRACE(ancho);
+        EXPECT_EQ(alfanumerico(largo, ancho, JuegoCaracteres::Sepa), limpio.leftJustified(ancho, ' ', true));
+        for (const Nombre& n : kNombres)
+            for (JuegoCaracteres j : {JuegoCaracteres::Sepa, JuegoCaracteres::Csb19})
+                EXPECT_EQ(alfanumerico(QString::fromUtf8(n.guardado), ancho, j).size(), ancho) << n.guardado;
     }
 }
 
@@ -237,6 +255,57 @@ TEST_F(NombresFicherosBanco, UnDeudorSinNadaEnElJuegoRechazaElFicheroSinDejarNad
     EXPECT_TRUE(rechazo([&] { genera_norma1914(norma1914(), momento); }).contains(nombrado));
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(recibos_ya_remesados(numeros).empty());
+}
+
+// A run whose writer made what the bank would misread, or that would debit a receipt the bank
+// cannot take, stops before its file is handed over: no file, nothing recorded as carried, no
+// receipt marked, and the user told why.
+TEST_F(NombresFicherosBanco, UnFicheroQueElBancoLeeriaMalNoSeEntregaNiMarcaNada) {
+    const auto cuenta = [&] {
+        for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    };
+    const struct {
+        const char* que;
+        std::function<bool()> ejecuta;
+        const char* dicho;
+    } casos[] = {
+        {"CSB 19 records longer than the disk's",
+         [&] {
+             EntradaCsb19 e = csb19();
+             e.longitud = 120;
+             cuenta();
+             return ejecuta_disco_csb19(e, QStringLiteral("Disco"));
+         },
+         "No se ha generado el fichero: al leerlo antes de entregarlo, el registro 3 mide 132 caracteres y debe medir "
+         "120."},
+        {"a 19-14 record with a letter outside SEPA's set",
+         [&] {
+             EntradaNorma1914 e = norma1914();
+             e.version = QStringLiteral("1914Ñ");
+             return ejecuta_norma1914(e, QStringLiteral("Remesa"));
+         },
+         "No se ha generado el fichero: al leerlo antes de entregarlo, el registro 1 lleva en la posición 7 un carácter "
+         "que el banco no admite."},
+        {"a 19-14 debit of a receipt with no account",
+         [&] {
+             inserta("Recibos de Clientes", {{"Numero", 199}, {"Cliente", 1}, {"Importe", 5.0}, {"Factura", 2400001},
+                                             {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", 2}});
+             numeros.push_back(199);
+             return ejecuta_norma1914(norma1914(), QStringLiteral("Remesa"));
+         },
+         "El recibo 199 no tiene importe positivo, IBAN válido, cliente o número de factura: no se ha generado el "
+         "fichero."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        msg.limpia();
+        EXPECT_FALSE(c.ejecuta());
+        EXPECT_EQ(msg.ultimo().texto, QString::fromUtf8(c.dicho)) << msg.textos_mostrados().join(" | ").toStdString();
+        EXPECT_FALSE(msg.textos_mostrados().join(' ').contains("¿Desea marcar"));
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(recibos_ya_remesados(numeros).empty());
+        for (qint32 n : numeros) EXPECT_EQ(fila("Recibos de Clientes", "Numero", n).value("Estado").toString(), "Pendiente");
+    }
 }
 
 // The read-back before hand-over refuses what the bank would misread.

@@ -290,7 +290,8 @@ TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
     EXPECT_TRUE(aviso.contains("- Recibo 2 (40,00): «Pagado»")) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains("- Recibo 3 (25,00): «Remesa»")) << aviso.toStdString();
     EXPECT_EQ(importes_disco("banco/CSB19_80"), std::vector<qint64>({6050}));
-    EXPECT_TRUE(msg.ultimo().texto.contains("Los 1 recibos del disco")) << dicho().toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("El recibo del disco sigue en su estado: el disco no lo marca."))
+        << dicho().toStdString();
     // Written without the run (receipt 1 sent again, as its user chose), the disk takes only what
     // may be collected.
     EntradaCsb19 otra_vez = disco(1, 3);

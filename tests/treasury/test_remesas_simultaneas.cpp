@@ -206,11 +206,11 @@ TEST_P(RemesasRetenidas, ElFicheroQueEsperaEncuentraLosRecibosTomadosYNoLosLleva
         sigue = true;
     };
     // Told on the waiting worker; the other program is written to from here.
-    fija_vigia_espera_bloqueo([&] {
+    fija_aviso_espera_bloqueo([&] {
         if (esperas++ == 0) QMetaObject::invokeMethod(&hijo, deja_seguir, Qt::QueuedConnection);
     });
     const bool escrito = ejecuta(c.otro, ruta("otro"), {1, 2, 3});
-    fija_vigia_espera_bloqueo({});
+    fija_aviso_espera_bloqueo({});
     QCoreApplication::processEvents();
     deja_seguir();
     ASSERT_TRUE(termina(hijo));
@@ -418,11 +418,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
 
 // A 19-14 run killed at «¿Desea marcar todos los registros como pagados?»: the next opening says
-// the file stands with its receipts not marked, asks the question again and marks them as
-// answered.
-class NormaCortadaEnLaPregunta : public DosPuestos {};
+// the file stands with its receipts not marked, asks the question again and leaves them as
+// answered: Sí «Pagado», No «Remesa», Cancelar «Pendiente» (kept out of the next files).
+struct Respuesta1914 {
+    const char* nombre;
+    Respuesta respuesta;
+    const char* estado;
+};
+void PrintTo(const Respuesta1914& c, std::ostream* os) { *os << c.nombre; }
 
-TEST_F(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYMarcaComoSeElige) {
+class NormaCortadaEnLaPregunta : public DosPuestos, public ::testing::WithParamInterface<Respuesta1914> {};
+
+TEST_P(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYDejaLosRecibosComoSeElige) {
+    const Respuesta1914 c = GetParam();
     QProcess hijo;
     arranca(hijo, QStringLiteral("1914"), QStringLiteral("pagados"));
     if (HasFatalFailure()) return;
@@ -434,7 +442,7 @@ TEST_F(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYMarcaComoSeElige) {
 
     msg.limpia();
     msg.responde(Respuesta::Aceptar);
-    msg.responde(Respuesta::No);
+    msg.responde(c.respuesta);
     limpia_restos_ejecuciones();
     EXPECT_EQ(limpia_restos_empresa(), 1);
     ASSERT_EQ(msg.registro().size(), 2u);
@@ -444,12 +452,14 @@ TEST_F(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYMarcaComoSeElige) {
     EXPECT_TRUE(msg.registro()[1].texto.contains(fichero));
     EXPECT_TRUE(msg.registro()[1].texto.contains("¿Desea marcar todos los registros como pagados?"));
     EXPECT_EQ(msg.registro()[1].botones, Botones::SiNoCancelar);
+    const bool marcados = c.respuesta != Respuesta::Cancelar;
     for (qint32 n : {1, 2, 3}) {
         const QVariantMap f = fila(Recibos, "Numero", n);
-        EXPECT_EQ(f.value("Estado").toString(), "Remesa");
-        EXPECT_TRUE(f.value("Observaciones").toString().contains("Con el nombre de fichero: 'Remesa1914'"));
+        EXPECT_EQ(f.value("Estado").toString(), c.estado);
+        EXPECT_EQ(f.value("Observaciones").toString().contains("Con el nombre de fichero: 'Remesa1914'"), marcados);
         EXPECT_EQ(SelloHashDocumento(Recibos, n, false), "Emitida");
     }
+    // Whatever the answer, the file took them to the bank: the next files leave them out.
     EXPECT_EQ(recibos_ya_remesados({1, 2, 3}).size(), 3u);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     // Settled once: the opening after says nothing.
@@ -457,6 +467,12 @@ TEST_F(NormaCortadaEnLaPregunta, LaSiguienteAperturaPreguntaYMarcaComoSeElige) {
     EXPECT_EQ(limpia_restos_empresa(), 0);
     EXPECT_TRUE(msg.registro().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, NormaCortadaEnLaPregunta,
+                         ::testing::Values(Respuesta1914{"Si", Respuesta::Si, "Pagado"},
+                                           Respuesta1914{"No", Respuesta::No, "Remesa"},
+                                           Respuesta1914{"Cancelar", Respuesta::Cancelar, "Pendiente"}),
+                         [](const ::testing::TestParamInfo<Respuesta1914>& i) { return std::string(i.param.nombre); });
 
 }  // namespace
 }  // namespace tarnex::pruebas

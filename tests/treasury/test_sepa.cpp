@@ -126,6 +126,10 @@ protected:
         return QStringLiteral("string(//") + partes.join(QLatin1Char('/')) + QLatin1Char(')');
     }
     QStringList ficheros_xml() const { return QDir(carpeta()).entryList({"*.xml"}, QDir::Files); }
+    // What the folder above the program folder holds (the test's own folder).
+    QStringList en_la_carpeta_encima() const {
+        return QDir(encima()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     qint64 filas(const QString& tabla) {
         return base_datos_empresa().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)).toLongLong();
     }
@@ -359,8 +363,6 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},
         {"titulo :", [](DatosFicheroSepa& d) { d.titulo = ":"; }, {}},
     };
-    // The folder above is shared with whatever else runs: only what this test adds to it counts.
-    const QStringList xml_encima = QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         msg.limpia();
@@ -369,9 +371,8 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         EXPECT_TRUE(generarSepa(d).isEmpty());
         ASSERT_EQ(msg.registro().size(), 1u);
         if (!c.mensaje.isEmpty()) EXPECT_EQ(msg.ultimo().texto.toStdString(), c.mensaje.toStdString());
-        EXPECT_TRUE(ficheros_xml().isEmpty());
-        for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xml"}, QDir::Files))
-            EXPECT_TRUE(xml_encima.contains(f)) << f.toStdString();
+        EXPECT_EQ(QDir(carpeta()).entryList({"*.xml"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(en_la_carpeta_encima(), QStringList({"programa"}));
     }
     EXPECT_TRUE(abiertos.isEmpty());
 
@@ -511,16 +512,13 @@ TEST_F(VentanasSepa, ElCaminoDeUnaRemesaNuevaHastaElFichero) {
     pulsa(e.get(), "btnSeleccionar");
     EXPECT_EQ(columna(e->gridListados, 1), QStringList({"123", "124"}));
 
-    // A title that is no file name exports nothing, anywhere (the parent folder is shared with
-    // other programs: only what appears meanwhile counts).
-    const QStringList fuera = QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files);
+    // A title that is no file name exports nothing, anywhere.
     for (const char* t : {"..", "/", ":"}) {
         e->txtTitulo->setText(t);
         EXPECT_TRUE(e->cmdExcel_Click().isEmpty()) << t;
     }
-    EXPECT_TRUE(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
-    for (const QString& f : QDir(carpeta() + "/..").entryList({"*.xlsx"}, QDir::Files))
-        EXPECT_TRUE(fuera.contains(f)) << f.toStdString();
+    EXPECT_EQ(QDir(carpeta()).entryList({"*.xlsx"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(en_la_carpeta_encima(), QStringList({"programa"}));
 
     e->txtTitulo->setText("Remesa junio 2024");
     pulsa(e.get(), "btnGuardar");

@@ -2,10 +2,12 @@
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "core/services/EnvioCorreo.h"
 #include "users/GestionUsuarios.h"
 #include "users/frmUsuarios.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -54,6 +56,23 @@ protected:
         f.auth = 2;
         f.firma = "Línea 1\nLínea 2";
         return f;
+    }
+    // The server that stops answering, at the step `modo` names (servidor_smtp_mudo.py); its port.
+    QString arranca_mudo(QProcess& mudo, const QStringList& modo) {
+        mudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mudo.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                   QStringList{QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py"} + modo +
+                       QStringList{"--cert", ca_, "--key", ruta("key.pem")});
+        if (!mudo.waitForReadyRead(60000)) return {};
+        return QString::fromLatin1(mudo.readLine()).trimmed();
+    }
+    // Ana's users window, shown, its account on this machine's `puerto`.
+    void cuenta_en_ventana(frmUsuarios& w, const QString& puerto) {
+        estado().UsuarioActual = "Ana";
+        w.show();
+        w.findChild<QLineEdit*>("bdCampo4")->setText("127.0.0.1");
+        w.findChild<QLineEdit*>("bdCampo7")->setText(puerto);
+        w.findChild<QLineEdit*>("bdCampo6")->setText("ana@example.com");
     }
     QProcess servidor_;
     QString puerto_, ca_;
@@ -115,17 +134,10 @@ namespace {
 // thread under the run's panel, the window answering, and «Cancelar» ends it in the program's words.
 TEST_F(Correo, TheTestMessageToASilentServerLeavesTheWindowAliveAndCancelarEndsIt) {
     QProcess mudo;
-    mudo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mudo.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-               {QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py", "--nunca"});
-    ASSERT_TRUE(mudo.waitForReadyRead(60000));
-    const QString puerto = QString::fromLatin1(mudo.readLine()).trimmed();
-    estado().UsuarioActual = "Ana";
+    const QString puerto = arranca_mudo(mudo, {"--nunca"});
+    ASSERT_FALSE(puerto.isEmpty());
     frmUsuarios w;
-    w.show();
-    w.findChild<QLineEdit*>("bdCampo4")->setText("127.0.0.1");
-    w.findChild<QLineEdit*>("bdCampo7")->setText(puerto);
-    w.findChild<QLineEdit*>("bdCampo6")->setText("ana@example.com");
+    cuenta_en_ventana(w, puerto);
     int pulsado = -1;
     const auto r = mide_respuesta([&] {
         pulsado = cancela_al_avanzar([&] { w.cmdProbarCorreo_Click(); },
@@ -135,6 +147,26 @@ TEST_F(Correo, TheTestMessageToASilentServerLeavesTheWindowAliveAndCancelarEndsI
     EXPECT_EQ(r.ejecuciones, 1);
     EXPECT_TRUE(interfaz_viva(r));
     EXPECT_EQ(msg.ultimo().texto, "Envío cancelado: el mensaje no se ha enviado.");
+    mudo.closeWriteChannel();
+    if (!mudo.waitForFinished(5000)) mudo.kill();
+}
+
+// A test message whose end went and whose confirmation never came may have reached the mailbox:
+// the window says so, never that it could not be sent.
+TEST_F(Correo, AnUnconfirmedTestMessageIsToldAsOneThatMayHaveArrived) {
+    fija_autoridades_correo(ca_);
+    SaveSetting("Opciones", "EsperaCorreoFin", "1");
+    QProcess mudo;
+    const QString puerto = arranca_mudo(mudo, {"--sin-confirmar"});
+    ASSERT_FALSE(puerto.isEmpty());
+    frmUsuarios w;
+    cuenta_en_ventana(w, puerto);
+    w.findChild<QCheckBox*>("chkSSL")->setChecked(true);
+    w.cmdProbarCorreo_Click();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"El servidor de correo \"127.0.0.1\" no ha confirmado el mensaje en 1 segundo: puede "
+                          "haberse enviado.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire la carpeta "
+                          "de enviados de su cuenta de correo o pregunte al destinatario."});
     mudo.closeWriteChannel();
     if (!mudo.waitForFinished(5000)) mudo.kill();
 }

@@ -2,6 +2,7 @@
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -12,11 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace tarnex::pruebas {
@@ -54,7 +57,6 @@ protected:
     }
     void TearDown() override {
         fija_autoridades_correo({});
-        fija_espera_correo(0);
         for (QProcess* p : {&servidor_, &otro_}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->closeWriteChannel();
@@ -70,17 +72,27 @@ protected:
         a << (starttls ? "--exige-auth" : "--implicito") << mas;
         return puerto_de(p, a);
     }
-    // The server that stops answering: "--nunca" greets never, "--sin-confirmar" never confirms
-    // the message it took (implicit TLS).
-    QString mudo(QProcess& p, const QString& modo) {
-        return puerto_de(p, {QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py", modo, "--cert", cert_, "--key",
-                             ruta("key.pem")});
+    // The server that stops answering (implicit TLS): "--nunca" greets never, "--calla" and a
+    // command never answers it, "--no-lee-datos" stops reading the message's data, "--sin-confirmar"
+    // never confirms the message it took.
+    QString mudo(QProcess& p, const QStringList& modo) {
+        return puerto_de(p, QStringList{QString(TARNEX_SOPORTE) + "/servidor_smtp_mudo.py"} + modo +
+                                QStringList{"--cert", cert_, "--key", ruta("key.pem")});
     }
     static QString puerto_de(QProcess& p, const QStringList& a) {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
         if (!p.waitForReadyRead(60000)) return {};
         return QString::fromLatin1(p.readLine()).trimmed();
+    }
+    // The send's bounds, each but `salvo` set to `segundos` (0: the program's own).
+    static void fija_esperas(int segundos, const char* salvo = nullptr) {
+        for (const char* a : {"EsperaCorreoSaludo", "EsperaCorreoOrden", "EsperaCorreoDatos", "EsperaCorreoBloque",
+                              "EsperaCorreoFin"}) {
+            if (salvo && qstrcmp(a, salvo) == 0) continue;
+            if (segundos > 0) SaveSetting("Opciones", a, QString::number(segundos));
+            else DeleteSetting("Opciones", a);
+        }
     }
     QStringList recibido(const QString& fichero) {
         QFile f(ruta(fichero));
@@ -158,7 +170,7 @@ TEST_F(Composer, AFailedSendKeepsTheWindowAndShowsNoSecretAndAnotherServerGetsNo
 // under the run's panel, the window answering all along, and «Cancelar» ends it at once with the
 // program's words; the window stays to be corrected.
 TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
-    const QString puerto = mudo(otro_, "--nunca");
+    const QString puerto = mudo(otro_, {"--nunca"});
     ASSERT_FALSE(puerto.isEmpty());
     frmCorreos w;
     w.show();
@@ -178,26 +190,175 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
     EXPECT_TRUE(w.txtTo->isEnabled());
 }
 
-// Every wait has its end: a server that never greets, or that takes the message and never
-// confirms it, ends the send with a message, not a window waiting for good.
-TEST_F(Composer, AServerThatStopsAnsweringEndsTheSendWithAMessage) {
-    fija_espera_correo(1);
-    for (const char* modo : {"--nunca", "--sin-confirmar"}) {
-        SCOPED_TRACE(modo);
+// Presses the run panel's «Cancelar» of `w` once `cuando` holds while `accion` runs. Gives
+// whether it pressed.
+bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion) {
+    bool pulsado = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        auto* b = w.findChild<QPushButton*>("cmdCancelar");
+        if (!b || !b->isVisible() || !cuando()) return;
+        mira.stop();
+        pulsado = true;
+        b->click();
+    });
+    mira.start(5);
+    accion();
+    return pulsado;
+}
+
+// Every wait is bounded by its own step, set in the options: the server goes silent at one step,
+// only that step's bound is short, and the message names the step. A wait that no bound ended is
+// cut by the test's hang guard, which tells a cancelled send instead. Once the message's end has
+// gone, an unconfirmed end may have delivered it.
+TEST_F(Composer, EachWaitIsEndedByTheBoundOfItsStepAndTheMessageNamesIt) {
+    QFile grande(ruta("grande.bin"));   // more than the connection's buffers hold unread
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.write(QByteArray(24 * 1024 * 1024, 'x'));
+    grande.close();
+    const QString no_responde = "El servidor de correo \"127.0.0.1\" no responde: ";
+    const QString no_enviado = ". El mensaje no se ha enviado.";
+    struct Caso {
+        QStringList modo;
+        const char* ajuste;
+        QString mensaje;
+        bool adjunto = false;
+    };
+    const Caso casos[] = {
+        {{"--nunca"}, "EsperaCorreoSaludo", no_responde + "no ha enviado su saludo en 1 segundo" + no_enviado},
+        {{"--calla", "EHLO"}, "EsperaCorreoOrden", no_responde + "no ha contestado a la orden EHLO en 1 segundo" + no_enviado},
+        {{"--calla", "RCPT"}, "EsperaCorreoOrden", no_responde + "no ha contestado a la orden RCPT TO en 1 segundo" + no_enviado},
+        {{"--calla", "DATA"}, "EsperaCorreoDatos", no_responde + "no ha contestado a la orden DATA en 1 segundo" + no_enviado},
+        {{"--no-lee-datos"}, "EsperaCorreoBloque", no_responde + "no ha recogido los datos del mensaje en 1 segundo" + no_enviado, true},
+        {{"--sin-confirmar"}, "EsperaCorreoFin",
+         "El servidor de correo \"127.0.0.1\" no ha confirmado el mensaje en 1 segundo: puede haberse enviado.\n\n"
+         "Antes de enviarlo otra vez, compruebe si ha llegado: mire si ha recibido la copia enviada a su dirección "
+         "o pregunte al destinatario."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo.join(' ').toStdString());
+        fija_esperas(0);
+        SaveSetting("Opciones", c.ajuste, "1");
         QProcess servidor;
-        const QString puerto = mudo(servidor, modo);
+        const QString puerto = mudo(servidor, c.modo);
         ASSERT_FALSE(puerto.isEmpty());
         msg.limpia();
         frmCorreos w;
+        w.show();
         w.txtTo->setText("cli@x.test");
         w.TXTPORT->setText(puerto);
-        w.enviar();
-        EXPECT_EQ(msg.textos_mostrados(), QStringList{"El servidor de correo \"127.0.0.1\" no responde."})
-            << w.txtStatus->toPlainText().toStdString();
+        if (c.adjunto) w.txtAttach->setText(ruta("grande.bin"));
+        QElapsedTimer guarda;
+        guarda.start();
+        cancela_cuando(w, [&] { return guarda.elapsed() > 60000; }, [&] { w.enviar(); });
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << w.txtStatus->toPlainText().toStdString();
         EXPECT_NE(w.result(), QDialog::Accepted);
         servidor.closeWriteChannel();
         if (!servidor.waitForFinished(5000)) servidor.kill();
     }
+}
+
+// A slow server that answers every step, each within its bound, is waited for however long the
+// whole connection takes: greeting, EHLO, STARTTLS, EHLO again and the login together last longer
+// than any one bound.
+TEST_F(Composer, ASlowServerThatAnswersEveryStepInTimeGetsTheMessage) {
+    fija_esperas(3);
+    const QString lento = arranca(otro_, "lento", true, {"--responde-tarde", "1"});
+    ASSERT_FALSE(lento.isEmpty());
+    frmCorreos w;
+    w.txtTo->setText("cli@x.test");
+    w.chkSSL->setChecked(false);
+    w.TXTPORT->setText(lento);
+    w.txtPassword->setText("s3creta");
+    w.enviar();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Mensaje enviado satisfactoriamente"})
+        << w.txtStatus->toPlainText().toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(recibido("lento/mensaje1.txt").value(1), "TO:cli@x.test,yo@x.test");
+}
+
+// A server that stores the message when its end arrives and confirms it late (it scans the
+// attachments): the confirmation is waited for under its own bound, longer than a command's; a
+// «Cancelar» pressed in that wait ends the send at once and says the message may already be
+// delivered, as it is.
+TEST_F(Composer, ALateConfirmationIsAwaitedAndACancelWhileAwaitingItSaysTheMessageMayHaveGone) {
+    fija_esperas(1, "EsperaCorreoFin");
+    const QString tarde = arranca(otro_, "tarde", false, {"--confirma-tarde", "2"});
+    ASSERT_FALSE(tarde.isEmpty());
+    {
+        frmCorreos w;
+        w.txtTo->setText("cli@x.test");
+        w.TXTPORT->setText(tarde);
+        w.enviar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Mensaje enviado satisfactoriamente"})
+            << w.txtStatus->toPlainText().toStdString();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+
+    QProcess muy_tarde;
+    const QString puerto = arranca(muy_tarde, "muy_tarde", false, {"--confirma-tarde", "600"});
+    ASSERT_FALSE(puerto.isEmpty());
+    msg.limpia();
+    frmCorreos w;
+    w.show();
+    w.txtTo->setText("cli@x.test");
+    w.txtBCC->clear();
+    w.TXTPORT->setText(puerto);
+    // Pressed once the server holds the message and is still to confirm it.
+    EXPECT_TRUE(cancela_cuando(w, [&] { return QFile::exists(ruta("muy_tarde/mensaje1.txt")); }, [&] { w.enviar(); }));
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"Envío cancelado cuando el mensaje ya había salido: el servidor de correo puede haberlo "
+                          "entregado ya.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire la carpeta de "
+                          "enviados de su cuenta de correo o pregunte al destinatario."})
+        << w.txtStatus->toPlainText().toStdString();
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.cmdSend->isEnabled());
+    muy_tarde.kill();
+    muy_tarde.waitForFinished(5000);
+}
+
+// A recipient the server refuses is told by its address, whether the others got the message (the
+// window then closes: sending again would repeat it to them) or nobody did.
+TEST_F(Composer, RefusedRecipientsAreToldByAddressWhetherOrNotTheOthersGotIt) {
+    QProcess rechazo;
+    const QString puerto = arranca(rechazo, "buzon3", false, {"--rechaza", "nadie@x.test", "--rechaza", "otro@x.test"});
+    ASSERT_FALSE(puerto.isEmpty());
+    struct Caso {
+        QString para, bcc, mensaje, recibido;
+        bool cierra;
+    };
+    const Caso casos[] = {
+        {"cli@x.test, nadie@x.test", "yo@x.test",
+         "El mensaje se ha enviado, pero el servidor de correo ha rechazado el destinatario nadie@x.test: a esa "
+         "dirección no le llegará.",
+         "TO:cli@x.test,yo@x.test", true},
+        {"nadie@x.test, otro@x.test", "yo@x.test",
+         "El mensaje se ha enviado, pero el servidor de correo ha rechazado los destinatarios nadie@x.test, "
+         "otro@x.test: a esas direcciones no les llegará.",
+         "TO:yo@x.test", true},
+        {"nadie@x.test, otro@x.test", "",
+         "El servidor de correo ha rechazado los destinatarios nadie@x.test, otro@x.test.", "", false},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.para.toStdString());
+        msg.limpia();
+        frmCorreos w;
+        w.txtTo->setText(c.para);
+        w.txtBCC->setText(c.bcc);
+        w.TXTPORT->setText(puerto);
+        w.enviar();
+        ASSERT_EQ(msg.textos_mostrados().size(), 1) << w.txtStatus->toPlainText().toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.startsWith(c.mensaje + "\n\nRespuesta del servidor: 550"))
+            << msg.ultimo().texto.toStdString();
+        EXPECT_EQ(msg.ultimo().icono, c.cierra ? Icono::Exclamacion : Icono::Critico);
+        EXPECT_EQ(w.result() == QDialog::Accepted, c.cierra);
+        if (c.cierra) EXPECT_EQ(recibido(QString("buzon3/mensaje%1.txt").arg(++n)).value(1), c.recibido);
+    }
+    EXPECT_FALSE(QFile::exists(ruta(QString("buzon3/mensaje%1.txt").arg(n + 1))));
+    rechazo.closeWriteChannel();
+    if (!rechazo.waitForFinished(5000)) rechazo.kill();
 }
 
 // The server's refusals are told in a message box in the program's words, with the server's own
@@ -222,6 +383,7 @@ TEST_F(Composer, RefusalsOfTheServerAreToldInTheProgramsWords) {
         msg.limpia();
         frmCorreos w;
         w.txtTo->setText(c.para);
+        w.txtBCC->clear();   // the own copy alone would still go
         w.TXTPORT->setText(c.puerto);
         if (c.puerto == otro) w.chkSSL->setChecked(false);
         w.txtPassword->setText(c.clave);

@@ -181,9 +181,9 @@ QString cita_identificador(const QString& nombre);
 // The wait for a lock held by another program before giving up with 3045/3050, in milliseconds
 // (5000 by default); applies to connections opened afterwards.
 void fija_espera_bloqueo(int milisegundos);
-// For the tests: told, on the waiting thread, each time a statement begins to wait for a file
-// another connection holds. Empty to stop being told.
-void fija_vigia_espera_bloqueo(std::function<void()> vigia);
+// For the tests of two programs on one file: called on the waiting thread each time a statement of
+// this program starts waiting for a lock another program holds. Empty: nothing is called.
+void fija_aviso_espera_bloqueo(std::function<void()> aviso);
 
 // A long run writing from a worker thread (counted; each start has its end). While one runs, a
 // read of the interface refused as busy waits for the run's commit instead of failing.

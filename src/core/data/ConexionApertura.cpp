@@ -31,23 +31,16 @@ const bool g_sin_cuenta_memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == 
 std::atomic<int> g_espera_bloqueo{5000};
 std::atomic<int> g_escritores_fondo{0};
 
-std::mutex& cerrojo_vigia_espera() {
-    static std::mutex m;
-    return m;
-}
-std::function<void()>& vigia_espera() {
-    static std::function<void()> v;
-    return v;
-}
-
 // A busy file is waited for in growing naps up to the lock wait. While a long run of this program
 // writes from its worker, the interface's reads wait for its commit however long it takes: the
 // run holds the file only while it commits, and its lock is no error of the user's.
+std::function<void()>& aviso_espera() {
+    static auto* f = new std::function<void()>;
+    return *f;
+}
+
 int espera_ocupada(void* conexion, int intentos) {
-    if (intentos == 0) {
-        const std::lock_guard<std::mutex> l(cerrojo_vigia_espera());
-        if (vigia_espera()) vigia_espera()();
-    }
+    if (intentos == 0 && aviso_espera()) aviso_espera()();
     static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     static constexpr int n = int(sizeof(naps) / sizeof(naps[0]));
     int esperado = 0;
@@ -69,10 +62,7 @@ void fija_espera_bloqueo(int milisegundos) {
     g_espera_bloqueo = milisegundos;
 }
 
-void fija_vigia_espera_bloqueo(std::function<void()> vigia) {
-    const std::lock_guard<std::mutex> l(cerrojo_vigia_espera());
-    vigia_espera() = std::move(vigia);
-}
+void fija_aviso_espera_bloqueo(std::function<void()> aviso) { aviso_espera() = std::move(aviso); }
 
 namespace detalle {
 

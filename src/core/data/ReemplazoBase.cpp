@@ -30,23 +30,53 @@ struct Handle {
     }
 };
 
-void abre(Handle& c, const QString& fichero, int modo) {
-    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &c.h, modo, nullptr) != SQLITE_OK)
-        throw ErrorTarnex(errores::BaseDatosNoValida,
-                          QStringLiteral("No se reconoce el formato de base de datos '%1'.").arg(fichero));
+bool es_entrada_salida(int r) {
+    return (r & 0xff) == SQLITE_IOERR;
+}
+
+// A file the disk fails to read (or write) is told as that, never as a damaged file: the user
+// knows then to look at the disk, and that the file itself may be sound.
+ErrorTarnex error_entrada_salida(const QString& fichero) {
+    return ErrorTarnex(errores::ErrorEntradaSalida,
+                       QStringLiteral("Error de entrada/salida en el archivo %1").arg(QDir::toNativeSeparators(fichero)));
+}
+
+[[noreturn]] void no_valida(const QString& fichero) {
+    throw ErrorTarnex(errores::BaseDatosNoValida,
+                      QStringLiteral("No se reconoce el formato de base de datos '%1'.").arg(fichero));
+}
+
+// `nombre`: the file as the user knows it, for the messages.
+void abre(Handle& c, const QString& fichero, int modo, const QString& nombre = {}) {
+    if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &c.h, modo, nullptr) != SQLITE_OK) {
+        const int r = c.h ? sqlite3_extended_errcode(c.h) : SQLITE_NOMEM;
+        if (es_entrada_salida(r)) throw error_entrada_salida(nombre.isEmpty() ? fichero : nombre);
+        no_valida(nombre.isEmpty() ? fichero : nombre);
+    }
     sqlite3_busy_timeout(c.h, 5000);
 }
 
-// A file that is only checked and copied runs no code from its schema and cannot be written
+// A file only checked and copied runs no code from its schema and cannot be written
 // through it, as the layer's read-only connections.
 void sin_codigo_del_fichero(sqlite3* h) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-[[noreturn]] void no_valida(const QString& fichero) {
-    throw ErrorTarnex(errores::BaseDatosNoValida,
-                      QStringLiteral("No se reconoce el formato de base de datos '%1'.").arg(fichero));
+// Whether every byte of the open database's file reads from its disk.
+bool se_lee_entero(sqlite3* h) {
+    sqlite3_file* f = nullptr;
+    sqlite3_int64 total = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->xFileSize(f, &total) != SQLITE_OK)
+        return false;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    for (sqlite3_int64 hecho = 0; hecho < total;) {
+        const int n = static_cast<int>(std::min<sqlite3_int64>(total - hecho, bloque.size()));
+        if (f->pMethods->xRead(f, bloque.data(), n, hecho) != SQLITE_OK) return false;
+        hecho += n;
+    }
+    return true;
 }
 
 // The whole file is sound and holds the company's own data.
@@ -68,7 +98,10 @@ void comprueba(sqlite3* h, const QString& fichero) {
         bien = bien && (r == SQLITE_ROW || r == SQLITE_DONE);
         sqlite3_finalize(s);
     }
-    if (!bien) no_valida(fichero);
+    if (bien) return;
+    // The check reads a page the disk cannot give as a damaged one: the file is read first.
+    if (!se_lee_entero(h)) throw error_entrada_salida(fichero);
+    no_valida(fichero);
 }
 
 // Pages a slice of a copy takes (1 MB at the default page size): short enough for a stop to be
@@ -141,38 +174,42 @@ void borra_temporal(const QString& f) {
 }
 
 // A failure of SQLite, told by the connection it happened on: a copy's writing fails on its
-// destination (whose message the backup API leaves there), its reading on its source.
-ErrorTarnex error_de(int r, sqlite3* h) {
+// destination, its reading on its source. In the program's words, never SQLite's own.
+ErrorTarnex error_de(int r, sqlite3* h, const QString& fichero) {
     const int primario = r & 0xff;
     if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
         return ErrorTarnex(ArchivoBloqueado, QStringLiteral("El archivo está bloqueado por otro usuario."));
     // As the restore tells a full disk.
     if (primario == SQLITE_FULL) return ErrorTarnex(errores::DiscoLleno, QStringLiteral("Disco lleno."));
-    return ErrorTarnex(errores::ErrorBaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
+    if (primario == SQLITE_IOERR) return error_entrada_salida(fichero);
+    ErrorTarnex e = detalle::error_sqlite(r, QString::fromUtf8(sqlite3_errmsg(h)), fichero);
+    if (e.numero() != errores::ErrorBaseDatos) return e;
+    return ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("No se ha podido copiar el archivo %1 (error %2 de la base de datos)")
+                                                    .arg(QDir::toNativeSeparators(fichero))
+                                                    .arg(r));
 }
 
-[[noreturn]] void falla(int r, sqlite3* h) {
-    throw error_de(r, h);
+[[noreturn]] void falla(int r, sqlite3* h, const QString& fichero) {
+    throw error_de(r, h, fichero);
 }
 
 // A copy's failure. The backup API leaves no message of its own on either connection for a disk
 // that fails, so an I/O error is told as one, of the file it happened on: a read is of the file
 // copied, anything else of the copy being written.
 ErrorTarnex error_copia(int r, const QString& origen, const QString& destino, sqlite3* escrita) {
-    if ((r & 0xff) != SQLITE_IOERR) return error_de(r, escrita);
+    if (!es_entrada_salida(r)) return error_de(r, escrita, destino);
     const bool lectura = r == SQLITE_IOERR_READ || r == SQLITE_IOERR_SHORT_READ;
-    return ErrorTarnex(errores::ErrorEntradaSalida,
-                       QStringLiteral("Error de entrada/salida en el archivo %1")
-                           .arg(QDir::toNativeSeparators(lectura ? origen : destino)));
+    return error_entrada_salida(lectura ? origen : destino);
 }
 
 }  // namespace
 
-void comprueba_base_empresa(const QString& fichero) {
+void comprueba_base_empresa(const QString& fichero, const QString& nombre) {
+    const QString visto = nombre.isEmpty() ? fichero : nombre;
     Handle h;
-    abre(h, fichero, SQLITE_OPEN_READONLY);
+    abre(h, fichero, SQLITE_OPEN_READONLY, visto);
     sin_codigo_del_fichero(h.h);
-    comprueba(h.h, fichero);
+    comprueba(h.h, visto);
 }
 
 struct ReservaEscritura::Estado {
@@ -183,7 +220,7 @@ ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
     try {
         abre(e_->h, QFileInfo(fichero).absoluteFilePath(), SQLITE_OPEN_READWRITE);
         const int r = sqlite3_exec(e_->h.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (r != SQLITE_OK) falla(r, e_->h.h);
+        if (r != SQLITE_OK) falla(r, e_->h.h, fichero);
         // Once the lock is held, the connection keeps its locks when its transaction ends, so that
         // the writing it is handed to (`pasa_escritura`) starts under that lock: no writer gets in
         // between. (Set before, it would keep the read lock while waiting for the write lock, and
@@ -217,11 +254,12 @@ void ReservaEscritura::libera() {
 }
 
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva,
-                              const SeguimientoCopia& seguimiento) {
+                              const SeguimientoCopia& seguimiento, const QString& nombre_nuevo) {
+    const QString visto = nombre_nuevo.isEmpty() ? QFileInfo(nuevo).absoluteFilePath() : nombre_nuevo;
     Handle origen;
-    abre(origen, nuevo, SQLITE_OPEN_READONLY);
+    abre(origen, nuevo, SQLITE_OPEN_READONLY, visto);
     sin_codigo_del_fichero(origen.h);
-    comprueba(origen.h, nuevo);
+    comprueba(origen.h, visto);
 
     const QFileInfo info(destino);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
@@ -237,7 +275,7 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     borra_temporal(temporal);
     {
         Handle c;
-        abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nombre_copia);
         sin_diario(c.h);
         int r = SQLITE_OK;
         std::optional<ErrorTarnex> error;
@@ -274,7 +312,7 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
     const int r = copia(origen.h, escritor, tramos, detenida);
     // Read before the reservation's connection, which may hold the message, is closed.
     const std::optional<ErrorTarnex> error =
-        r != SQLITE_OK ? std::optional(error_copia(r, QFileInfo(nuevo).absoluteFilePath(), info.absoluteFilePath(), escritor))
+        r != SQLITE_OK ? std::optional(error_copia(r, visto, info.absoluteFilePath(), escritor))
                        : std::nullopt;
     if (reserva) reserva->libera();
     if (error) throw *error;
@@ -293,7 +331,7 @@ bool copia_exacta_fichero(const QString& origen, const QString& destino, const S
     sin_codigo_del_fichero(de.h);
     Lectura lectura(de.h);
     // Any other failure is a file that is no sound database: nobody writes it through SQLite.
-    if ((lectura.r & 0xff) == SQLITE_BUSY || (lectura.r & 0xff) == SQLITE_LOCKED) falla(lectura.r, de.h);
+    if ((lectura.r & 0xff) == SQLITE_BUSY || (lectura.r & 0xff) == SQLITE_LOCKED) falla(lectura.r, de.h, origen);
     sqlite3_file* f = nullptr;
     sqlite3_int64 total = 0;
     if (sqlite3_file_control(de.h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
@@ -336,7 +374,9 @@ bool copia_exacta_fichero(const QString& origen, const QString& destino, const S
     return true;
 }
 
-bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento) {
+bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento,
+                      const QString& nombre_destino) {
+    const QString visto = nombre_destino.isEmpty() ? destino : nombre_destino;
     const QFileInfo info(origen);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
     if (QFileInfo::exists(destino))
@@ -352,7 +392,7 @@ bool copia_base_datos(const QString& origen, const QString& destino, const Segui
     bool detenida = false;
     {
         Handle a;
-        abre(a, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        abre(a, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, visto);
         sin_diario(a.h);
         int r = SQLITE_OK;
         std::optional<ErrorTarnex> error;
@@ -360,7 +400,7 @@ bool copia_base_datos(const QString& origen, const QString& destino, const Segui
             Lectura lectura(de.h);
             if (lectura.r == SQLITE_OK) {
                 r = copia(de.h, a.h, Tramos{&seguimiento, 0, paginas(de.h)}, detenida);
-                if (r != SQLITE_OK) error = error_copia(r, info.absoluteFilePath(), destino, a.h);
+                if (r != SQLITE_OK) error = error_copia(r, info.absoluteFilePath(), visto, a.h);
             } else {
                 r = lectura.r;
                 error = error_copia(r, info.absoluteFilePath(), info.absoluteFilePath(), de.h);
@@ -375,7 +415,7 @@ bool copia_base_datos(const QString& origen, const QString& destino, const Segui
     }
     if (!QFile::rename(temporal, destino)) {
         borra_temporal(temporal);
-        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede crear el archivo '%1'").arg(destino));
+        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede crear el archivo '%1'").arg(visto));
     }
     return true;
 }

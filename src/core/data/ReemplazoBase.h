@@ -45,14 +45,20 @@ private:
 // then those of the new content); a stop between two slices returns false with `destino` as it
 // was (its writing rolled back) and the safety copy whole, or the older one when it stopped
 // while the safety copy was being taken.
+// A failure reading `nuevo` is told under `nombre_nuevo` when given: the file the user knows it
+// as (the backup it was taken from), not a passing copy's name.
+// A read error of either file is an input/output error of that file (75), never a damaged file.
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva = nullptr,
-                              const SeguimientoCopia& seguimiento = {});
+                              const SeguimientoCopia& seguimiento = {}, const QString& nombre_nuevo = {});
 
 // A consistent copy of the database file `origen` into the new file `destino`, through the
 // backup API a slice of pages at a time, told to `seguimiento`. Other writers of `origen` wait
 // for its end, as they wait for a compaction. It is written under a passing name and takes its
 // own only when whole: a failure (3204 when `destino` exists) or a stop (false) leaves nothing.
-bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {});
+// A failure writing `destino` is told under `nombre_destino` when given (the file the user knows:
+// the backup a snapshot is taken for); one reading `origen`, as an input/output error of it (75).
+bool copia_base_datos(const QString& origen, const QString& destino, const SeguimientoCopia& seguimiento = {},
+                      const QString& nombre_destino = {});
 
 // The bytes of the file `origen` as they stand, written into `destino` (replacing it, under a
 // passing name until whole), a block at a time told to `seguimiento` (bytes copied, bytes in all);
@@ -64,7 +70,8 @@ bool copia_exacta_fichero(const QString& origen, const QString& destino, const S
 
 // The check that `reemplaza_contenido_base` makes of its new file, on its own: the file opens
 // read-only, passes SQLite's integrity check and holds a readable [Datos Empresa] that is a plain
-// table with no trigger, read within a deadline (else 3343).
-void comprueba_base_empresa(const QString& fichero);
+// table with no trigger, read within a deadline (else 3343). A file the disk fails to read is
+// an input/output error (75), not a damaged one; the messages name `nombre` when given.
+void comprueba_base_empresa(const QString& fichero, const QString& nombre = {});
 
 }  // namespace tarnex

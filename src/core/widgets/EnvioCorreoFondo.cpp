@@ -54,7 +54,9 @@ ResultadoCorreo envia_correo_en_fondo(QWidget* ventana, const CuentaCorreo& cuen
     ResultadoCorreo r;
     OpcionesEjecucion o;
     o.texto = QStringLiteral("Enviando el mensaje ...");
-    const bool completo = ejecuta_en_fondo(
+    // The send says itself how a stop ended it: before the message went, or after (when the
+    // server may have it), or not at all (the server had already confirmed it).
+    ejecuta_en_fondo(
         ventana,
         [&](Avance& avance) {
             r = envia_correo(
@@ -69,7 +71,6 @@ ResultadoCorreo envia_correo_en_fondo(QWidget* ventana, const CuentaCorreo& cuen
         o);
     // What the worker told last, and a late call left in the queue, find the lines already shown.
     pendientes->cierra();
-    if (!completo && !r.enviado) r.cancelado = true;
     return r;
 }
 

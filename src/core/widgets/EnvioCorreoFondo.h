@@ -15,7 +15,8 @@ namespace tarnex {
 
 // Sends `mensaje` through `cuenta` off the interface thread. `estado` is called on the interface
 // thread with each line of the conversation, all of them told before this returns. A stop by the
-// user gives a result with `cancelado` set.
+// user gives a result with `cancelado` set, with `quiza_enviado` too when the message's end had
+// already gone; a server that confirmed the message first makes it a sent one.
 ResultadoCorreo envia_correo_en_fondo(QWidget* ventana, const CuentaCorreo& cuenta, const MensajeCorreo& mensaje,
                                       const std::function<void(const QString&)>& estado);
 

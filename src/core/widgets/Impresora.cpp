@@ -130,7 +130,12 @@ TurnoImpresora::TurnoImpresora(Impresora& impresora)
 TurnoImpresora::TurnoImpresora() : TurnoImpresora(Printer()) {}
 
 TurnoImpresora::~TurnoImpresora() {
+    deja();
+}
+
+void TurnoImpresora::deja() {
     if (tomado_) impresora_.deja_turno();
+    tomado_ = false;
 }
 
 QString texto_impresora_ocupada() {
@@ -145,10 +150,13 @@ QString Impresora::DeviceName() const {
     return nombre_;
 }
 
-void Impresora::setDeviceName(const QString& nombre) {
+bool Impresora::setDeviceName(const QString& nombre) {
+    // An open job keeps the printer it began on: changing only the name shown would send this
+    // and every later job to a printer other than the one the program shows.
+    if (activa()) return false;
     nombre_ = nombre;
-    if (!activa() && QPrinterInfo::availablePrinterNames().contains(nombre))
-        impresora_->setPrinterName(nombre);
+    if (QPrinterInfo::availablePrinterNames().contains(nombre)) impresora_->setPrinterName(nombre);
+    return true;
 }
 
 int Impresora::Orientation() const {

@@ -116,7 +116,9 @@ public:
 
     // Name of the printer in use (the installed printer chosen, or the system's own).
     QString DeviceName() const;
-    void setDeviceName(const QString& nombre);
+    // The name shown and the queue the jobs go to change together. Refused (false, nothing
+    // changed) while a job is open: the caller holds the printer's turn to change it.
+    bool setDeviceName(const QString& nombre);
     // 1 portrait, 2 landscape.
     int Orientation() const;
     void setOrientation(int orientacion);
@@ -158,9 +160,10 @@ private:
     std::atomic<bool> turno_{false};
 };
 
-// The printer's turn for one print, taken when it is made (if free) and given back when it goes.
-// Every print on the program's printer holds one from before it touches the printer until after
-// its job is ended or thrown away.
+// The printer's turn for one print, taken when it is made (if free) and given back when it goes
+// (or at `deja`). Every print on the program's printer holds one from before it touches the
+// printer until after its job is ended or thrown away, and no longer: never across a question or
+// a message to the user.
 class TurnoImpresora {
 public:
     explicit TurnoImpresora(Impresora& impresora);
@@ -169,6 +172,9 @@ public:
     TurnoImpresora(const TurnoImpresora&) = delete;
     TurnoImpresora& operator=(const TurnoImpresora&) = delete;
     explicit operator bool() const { return tomado_; }
+    // Gives the turn back now, once the print's job is ended or thrown away: what the print
+    // then tells the user keeps no other print waiting.
+    void deja();
 
 private:
     Impresora& impresora_;

@@ -8,6 +8,7 @@
 #include "core/widgets/Impresora.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -145,6 +146,35 @@ void vigila_eleccion(const QString& ruta) {
     qApp->removeEventFilter(&vigia);
     qApp->installEventFilter(&vigia);
 }
+
+// Makes the dialog's choice the current printer's, under the printer's turn. What refuses it, in
+// the user's words (empty when applied).
+QString aplica_eleccion(Impresora& actual, const EleccionImpresora& e) {
+    // Names are compared in capitals, the current one too: setting the current printer again would
+    // turn a printer that writes a PDF file to paper.
+    const QString elegida = e.impresora.toUpper();
+    if (e.fichero.isEmpty() && !elegida.isEmpty() && elegida != actual.DeviceName().toUpper()) {
+        // A queue that went away while the dialog was open is told: its paper never goes to the
+        // printer that was current before. (The current one, kept, is asked when its job starts.)
+        const auto i = busca_instalada(elegida, true);
+        if (!i) return texto_cola({EstadoCola::NoExiste, 0, {}}, e.impresora);
+        actual.setDeviceName(*i);
+    }
+    QPrinter& q = actual.qprinter();
+    // A file chosen in the dialog is written there; a printer chosen after one prints again.
+    suelta_eleccion();
+    if (!e.fichero.isEmpty()) {
+        q.setOutputFormat(QPrinter::PdfFormat);
+        q.setOutputFileName(e.fichero);
+    }
+    actual.fija_eleccion({std::max(1, e.copias), e.intercalar, e.opciones_cola});
+    vigila_eleccion(e.fichero);
+    if (e.doble_cara) q.setDuplex(*e.doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    actual.setOrientation(e.orientacion);
+    if (e.papel && e.papel->isValid()) q.setPageSize(*e.papel);
+    if (e.calidad && *e.calidad > 0) q.setResolution(*e.calidad);
+    return {};
+}
 }  // namespace
 
 void fija_dialogo_impresora(DialogoImpresora d) {
@@ -176,40 +206,16 @@ bool dialogo_impresora(qint32 opciones) {
     if (!e) return false;
 
     // The choice is for the print that follows; one that another print would not let have the
-    // printer, or that would change it under that print, is told now.
-    const TurnoImpresora turno(actual);
-    if (!turno) {
-        MsgBox(texto_impresora_ocupada(), Botones::Aceptar, Icono::Informacion);
-        return false;
-    }
-    // Names are compared in capitals, the current one too: setting the current printer again would
-    // turn a printer that writes a PDF file to paper.
-    const QString elegida = e->impresora.toUpper();
-    if (e->fichero.isEmpty() && !elegida.isEmpty() && elegida != actual.DeviceName().toUpper()) {
-        // A queue that went away while the dialog was open is told: its paper never goes to the
-        // printer that was current before. (The current one, kept, is asked when its job starts.)
-        const auto i = busca_instalada(elegida, true);
-        if (!i) {
-            MsgBox(texto_cola({EstadoCola::NoExiste, 0, {}}, e->impresora), Botones::Aceptar,
-                   Icono::Informacion);
-            return false;
-        }
-        actual.setDeviceName(*i);
-    }
+    // printer, or that would change it under that print, is told now. The turn is held while the
+    // choice is applied, never across the message that refuses it.
+    QString negativa;
     {
-        QPrinter& q = actual.qprinter();
-        // A file chosen in the dialog is written there; a printer chosen after one prints again.
-        suelta_eleccion();
-        if (!e->fichero.isEmpty()) {
-            q.setOutputFormat(QPrinter::PdfFormat);
-            q.setOutputFileName(e->fichero);
-        }
-        actual.fija_eleccion({std::max(1, e->copias), e->intercalar, e->opciones_cola});
-        vigila_eleccion(e->fichero);
-        if (e->doble_cara) q.setDuplex(*e->doble_cara ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-        actual.setOrientation(e->orientacion);
-        if (e->papel && e->papel->isValid()) q.setPageSize(*e->papel);
-        if (e->calidad && *e->calidad > 0) q.setResolution(*e->calidad);
+        const TurnoImpresora turno(actual);
+        negativa = turno ? aplica_eleccion(actual, *e) : texto_impresora_ocupada();
+    }
+    if (!negativa.isEmpty()) {
+        MsgBox(negativa, Botones::Aceptar, Icono::Informacion);
+        return false;
     }
     return true;
 }
@@ -231,16 +237,52 @@ void SincronizarImpresora() {
     if (const auto i = busca_instalada(nombre, false)) Printer().setDeviceName(*i);
 }
 
-void EstablecerImpresoraPredeterminada(const QString& nombre) {
+bool EstablecerImpresoraPredeterminada(const QString& nombre) {
     const QString buscado = nombre.isEmpty() ? estado().ImpresoraPredeterminada : nombre;
-    if (const auto i = busca_instalada(buscado, false)) {
-        Printer().setDeviceName(*i);
-        return;
+    const auto i = busca_instalada(buscado, false);
+    if (!i) {
+        MsgBox(QStringLiteral("error: ") + QString::number(kErrorImpresora) + QLatin1Char('\r') +
+                   QStringLiteral("Description: ") +
+                   QStringLiteral("No existe la impresora \"%1\"").arg(buscado),
+               Botones::Aceptar, Icono::Ninguno);
+        return false;
     }
-    MsgBox(QStringLiteral("error: ") + QString::number(kErrorImpresora) + QLatin1Char('\r') +
-               QStringLiteral("Description: ") +
-               QStringLiteral("No existe la impresora \"%1\"").arg(buscado),
-           Botones::Aceptar, Icono::Ninguno);
+    {
+        // Never under a print that is drawing: its job, and the ones after it, would go to the
+        // printer it began on while the program showed this one.
+        const TurnoImpresora turno;
+        if (turno && Printer().setDeviceName(*i)) return true;
+    }
+    MsgBox(texto_impresora_ocupada(), Botones::Aceptar, Icono::Informacion);
+    return false;
+}
+
+void llena_lista_impresoras(QComboBox* lista) {
+    lista->clear();
+    const QString actual = Printer().DeviceName();
+    int elegida = 0;
+    const QStringList nombres = impresoras_instaladas();
+    for (int i = 0; i < nombres.size(); ++i) {
+        // Qt knows no port: the printer's location stands in its place.
+        lista->addItem(nombres[i] + QStringLiteral(" en ") + QPrinterInfo::printerInfo(nombres[i]).location(),
+                       nombres[i]);
+        if (nombres[i] == actual) elegida = i;
+    }
+    if (lista->count() > 0) lista->setCurrentIndex(elegida);
+}
+
+void muestra_impresora_actual(QComboBox* lista) {
+    const int actual = lista->findData(Printer().DeviceName());
+    if (actual >= 0) lista->setCurrentIndex(actual);
+}
+
+bool elige_impresora_lista(QComboBox* lista, int entrada) {
+    const QString nombre = lista->itemData(entrada).toString();
+    if (nombre.isEmpty()) return false;
+    if (EstablecerImpresoraPredeterminada(nombre)) return true;
+    // Refused: the box shows the printer that prints.
+    muestra_impresora_actual(lista);
+    return false;
 }
 
 bool GuardarDocumentoWordPdf(const QString& documento, const QString& pdf) {

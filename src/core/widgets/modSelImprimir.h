@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
+
 namespace tarnex {
 
 // Choosing the printer. The program's current printer is `Printer()` (core/widgets/Impresora.h);
@@ -60,9 +62,19 @@ bool fichero_elegido_en_dialogo();
 void SincronizarImpresora();
 
 // Makes the installed printer of that name the current printer; an empty name means
-// ImpresoraPredeterminada. A name that no installed printer has shows the error and leaves the
-// current printer alone.
-void EstablecerImpresoraPredeterminada(const QString& nombre);
+// ImpresoraPredeterminada. A name that no installed printer has shows the error, and a printer
+// another print still has is told (texto_impresora_ocupada); both leave the current printer alone
+// and give false.
+bool EstablecerImpresoraPredeterminada(const QString& nombre);
+
+// A window's printer box: one entry per installed printer ("name en place", its name as the
+// entry's data), the current printer's shown (the first when it is none of them).
+void llena_lista_impresoras(QComboBox* lista);
+// The box shows the current printer (after its print dialog chose another, say).
+void muestra_impresora_actual(QComboBox* lista);
+// The printer of the box's entry becomes the current printer (EstablecerImpresoraPredeterminada);
+// refused, the box shows the current printer again.
+bool elige_impresora_lista(QComboBox* lista, int entrada);
 
 // Writes a document (HTML, Markdown or plain text, told by its extension) as a PDF file. False,
 // after a message, when the document cannot be read or the PDF cannot be written; an existing

@@ -124,13 +124,10 @@ ResultadoRegistro registra_albaranes(const Documento& d) {
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     // Another copy of the program may have registered a note since the list was read.
-    for (const qint32 a : albaranes) {
-        const QVariant f = bd.valor_consulta(
-            QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] WHERE [Numero] = ?"), {a});
-        if (f.toBool())
-            return {ResultadoRegistro::AlbaranFacturado,
-                    QStringLiteral("El albarán nº ") + siete(a) + QStringLiteral(" ya está facturado."), {}};
-    }
+    const ClaseDocumento& notas = ServicioDocumentos::clase(TipoAlbaranes);
+    for (const qint32 a : albaranes)
+        if (const std::optional<QString> tomado = ServicioDocumentos::albaran_facturado(bd, notas, a))
+            return {ResultadoRegistro::AlbaranFacturado, *tomado + QStringLiteral("\nNo se ha registrado la factura."), {}};
 
     // The notes are marked first: the invoice that takes them, its reference lines and its
     // payments then land in the document service's one save.

@@ -201,7 +201,8 @@ void frmDocCompras::convertir() {
     if (!permitido(clase->derecho_anadir.isEmpty() ? permisos_.alta : clase->derecho_anadir)) return;
     try {
         const qint32 origen = numero_en_pantalla();
-        if (destino == documentos::FacturasCompra && logica().registrado(origen)) {
+        // A courtesy before the number is asked: the conversion checks the note again as it writes.
+        if (ServicioDocumentos::conversion_factura(NombreDocumento, destino) && logica().registrado(origen)) {
             registrado(QStringLiteral("registrar"));
             return;
         }

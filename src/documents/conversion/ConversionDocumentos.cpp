@@ -100,16 +100,6 @@ bool destino_compra(const QString& t) {
     return c && c->es_compra();
 }
 
-// Kinds whose source is marked invoiced. A purchase document is marked only when it went into a
-// purchase invoice, note or rectifying invoice: a delivery note sold on is still to be invoiced by
-// its supplier.
-bool destino_facturado(const QString& origen, const QString& t) {
-    const ClaseDocumento* c = clase_documento(t);
-    if (!c || !c->factura) return false;
-    const ClaseDocumento* o = clase_documento(origen);
-    return !(o && o->es_compra()) || c->es_compra();
-}
-
 QString articulo_mensaje(const QString& t) {
     const ClaseDocumento* c = clase_documento(t);
     return c && c->palabras.femenino ? QStringLiteral(" la ") : QStringLiteral(" el ");
@@ -157,7 +147,7 @@ void marca_origen(Contexto& c) {
     const CamposTabla campos(bd, QStringLiteral("Cabecera ") + c.origen);
     QStringList asignaciones;
     QVariantList valores;
-    if (destino_facturado(c.origen, c.destino) && campos.tiene(QStringLiteral("Facturado"))) {
+    if (conversion_factura_origen(c.origen, c.destino) && campos.tiene(QStringLiteral("Facturado"))) {
         asignaciones << cita_identificador(campos.nombre(QStringLiteral("Facturado"))) +
                             QStringLiteral(" = ?");
         valores << true;
@@ -210,6 +200,15 @@ Conversion convierte(Contexto& c, qint32 numero_destino) {
 }
 
 }  // namespace
+
+bool conversion_factura_origen(const QString& tipo_origen, const QString& tipo_destino) {
+    // A purchase document is marked only when it went into a purchase invoice, note or rectifying
+    // invoice: a delivery note sold on is still to be invoiced by its supplier.
+    const ClaseDocumento* c = clase_documento(tipo_destino);
+    if (!c || !c->factura) return false;
+    const ClaseDocumento* o = clase_documento(tipo_origen);
+    return !(o && o->es_compra()) || c->es_compra();
+}
 
 const QStringList& tipos_conversion() {
     static const QStringList t = nombres_documentos([](const ClaseDocumento& c) { return c.escrito; });

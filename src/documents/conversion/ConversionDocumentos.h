@@ -51,6 +51,11 @@ Conversion convierte_documento(const QString& tipo_origen, qint32 numero_origen,
 // question "Nuevo Documento" that offers to open the new document. For callers that convert
 // inside a transaction of their own and announce after it landed.
 void anuncia_conversion(const Conversion& r, const QString& tipo_destino);
+// Whether a conversion from `tipo_origen` into `tipo_destino` invoices its source, which is then
+// marked `Facturado`: an invoice, note or rectifying invoice of the source's side (a sales target
+// from a purchase document does not).
+bool conversion_factura_origen(const QString& tipo_origen, const QString& tipo_destino);
+
 // The number of the next line of a document: its stored lines plus one (1 when they cannot be
 // counted). Writes nothing.
 qint32 siguiente_linea_documento(const QString& tipo, qint32 numero);

@@ -2,10 +2,12 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
 
@@ -111,7 +113,7 @@ void crea_vencimientos(Contexto& c) {
     // in that currency and add up to the TOTAL its paper shows (the named total is in euros).
     const AmbitoEmpresa ambito;
     const TotalesDocumento totales = calcula_totales_documento(c.numero_origen, c.origen, false, ambito);
-    const double total = total_documento_mostrado(totales).a_doble();
+    const Importe total = total_documento_mostrado(totales);
     const int moneda = totales.MonedaDocumento == formato::Pesetas || totales.MonedaDocumento == formato::Euros
                            ? totales.MonedaDocumento
                            : e.MonedaPrincipal;
@@ -119,21 +121,16 @@ void crea_vencimientos(Contexto& c) {
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);
 
-    // The amounts first: the last instalment takes what rounding and the percentages left, so
-    // that the rows always add up to the total (and no other document's due is touched).
-    std::vector<double> importes;
-    double suma = 0;
+    // The amounts first, in exact money: the last instalment takes what rounding and the
+    // percentages left, so that the rows always add up to the total (and no other document's due
+    // is touched). Compared as single-precision numbers, a large total and its sum differed by
+    // less than a float tells apart, and the cent stayed out of the dues.
+    std::vector<Tasa> porcentajes;
     for (int i = 1; i <= n; ++i) {
         const QVariant pct = valor_fp(QStringLiteral("Porcentaje Pago %1").arg(i));
-        const double porcentaje = pct.isNull() ? 0.0 : pct.toDouble();
-        importes.push_back(por_formato(total * porcentaje / 100.0, moneda));
-        suma += importes.back();
+        porcentajes.push_back(a_tasa(pct.isNull() ? 0.0 : pct.toDouble()));
     }
-    if (static_cast<float>(total) != static_cast<float>(suma)) {
-        // Both are exact at these decimals: rounding there only drops the binary noise.
-        const int dec = std::max(decimales_formato(moneda), static_cast<int>(e.DecTotalDocumento));
-        importes.back() = redondea(importes.back() + (total - suma), dec);
-    }
+    const std::vector<Importe> importes = reparte_total(total, porcentajes, static_cast<qint16>(moneda));
 
     std::vector<FilaNueva> filas;
     for (int i = 1; i <= n; ++i) {
@@ -164,8 +161,8 @@ void crea_vencimientos(Contexto& c) {
         }
         f.pon(QStringLiteral("Vencimiento"), vence);
         // A sales rectifying invoice gives money back: its receipts carry the reversed sign.
-        const double importe = importes[static_cast<std::size_t>(i - 1)];
-        f.pon(QStringLiteral("Importe"), t->rectificativa && !t->proveedor ? -importe : importe);
+        const Importe importe = importes[static_cast<std::size_t>(i - 1)];
+        f.pon(QStringLiteral("Importe"), (t->rectificativa && !t->proveedor ? -importe : importe).a_doble());
         f.pon(QStringLiteral("Moneda"), moneda);
     }
     FilaNueva::inserta(bd, filas);

@@ -77,6 +77,9 @@ public:
     // The grids a totals pass of this grid runs over, this one among them, in order (a service
     // report totals its labour and material together); empty: this grid alone.
     virtual std::vector<GrupoLineas> grupos_totales() { return {}; }
+    // The stored delivery notes the grid shows opened out, by their rows' mark, with each one's
+    // own prompt-payment percentage (`EntradaTotales::pronto_pago_albaranes`); null: none.
+    virtual const std::map<QString, double>* pronto_pago_albaranes() const { return nullptr; }
     // The VAT rates of the document's other grids, for the five-rates check.
     virtual QList<double> otros_tipos_iva() const { return {}; }
     // False when the party's terms could not be read (the host said so): no line is priced.

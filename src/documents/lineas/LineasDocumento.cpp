@@ -392,7 +392,7 @@ bool LineasDocumento::sexto_tipo(int fila, const QString& iva) {
     for (int f = 1; f < modelo_.filas(); ++f)
         if (f != fila && !modelo_.texto(f, c).trimmed().isEmpty()) tipos << a_doble(modelo_.texto(f, c));
     if (!seria_sexto_tipo_iva(tipos, a_doble(iva))) return false;
-    // A document keeps five VAT rates: a sixth one's tax would be left out of its total.
+    // A document keeps five VAT rates: the per-rate tables and names that readers take hold five.
     MsgBox(QStringLiteral("El documento ya tiene cinco tipos de IVA distintos. No se admite una línea "
                           "con el tipo ") + iva + QStringLiteral("."),
            Botones::Aceptar, Icono::Informacion, host_.titulo_ventana());
@@ -1156,6 +1156,7 @@ void LineasDocumento::calcula_totales() {
     e.aplicar_comision = host_.aplicar_comision();
     e.sigaus = ajuste_si(QStringLiteral("Sigaus"));
     e.sigaus_valor = GetSetting(Opciones, QStringLiteral("SigausValor"));
+    e.pronto_pago_albaranes = host_.pronto_pago_albaranes();
     const std::vector<GrupoLineas> grupos = host_.grupos_totales();
     ResultadoTotales r = grupos.empty() ? calcula_totales_lineas(modelo_, perfil_, e) : calcula_totales_lineas(grupos, e);
     if (r.descuento_pp) host_.fija_campo_cabecera(cabecera::DescuentoPP, *r.descuento_pp);

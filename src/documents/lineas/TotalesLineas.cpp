@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -372,6 +373,37 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         sigaus->prepara();
     }
 
+    // The lines of the stored notes shown opened out, by their rows' mark: each note's own
+    // prompt-payment discount comes off its own rates once every line is in.
+    struct NotaMostrada {
+        Tasa tasa;
+        TramosImpuesto netos;  // its lines' net by pair of rates
+        Importe neto;          // the net of all its lines
+    };
+    std::map<QString, NotaMostrada> notas;
+    const bool con_notas =
+        perfil.filas_pronto_pago && e.pronto_pago_albaranes && !e.pronto_pago_albaranes->empty();
+    const auto en_nota = [&](const ModeloLineas& m, int f, const FigurasLinea& x) {
+        const QString marca = m.marca(f);
+        if (marca.isEmpty()) return;
+        const auto it = e.pronto_pago_albaranes->find(marca);
+        if (it == e.pronto_pago_albaranes->end()) return;
+        NotaMostrada& nota = notas[marca];
+        nota.tasa = a_tasa(it->second);
+        nota.neto += x.exactos.neto;
+        if (x.tipo == MarcaTipoVacio) return;
+        for (TramoImpuesto& t : nota.netos)
+            if (t.tipo_iva == x.tipo && t.tipo_re == x.tipo_re) {
+                t.base += x.exactos.neto;
+                return;
+            }
+        TramoImpuesto t;
+        t.tipo_iva = x.tipo;
+        t.tipo_re = x.tipo_re;
+        t.base = x.exactos.neto;
+        nota.netos.push_back(t);
+    };
+
     std::size_t linea = 0;  // the line's place among every grid's, as the levy was handed them
     for (std::size_t n = 0; n < grupos.size(); ++n) {
     ModeloLineas& m = *grupos[n].modelo;
@@ -403,7 +435,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     for (int f = 1; f < m.filas(); ++f, ++linea) {
         // A run of kept lines that are neither subtotals nor prompt-payment rows, with no levy to
         // look up, in a loop of its own: their figures are only added up, as below.
-        if (memoria && !sigaus) {
+        if (memoria && !sigaus && !con_notas) {
             const int filas = m.filas();
             for (; f < filas && f != fila_pvp; ++f, ++linea) {
                 FigurasLinea& x = memoria[f];
@@ -513,7 +545,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             bruto += x.importe;
             dtos += x.descuento;
         }
-        if (!x.pronto_pago && !x.en_blanco) por_tipos.suma(x);
+        if (!x.pronto_pago && !x.en_blanco) {
+            por_tipos.suma(x);
+            if (con_notas && n == 0) en_nota(m, f, x);
+        }
     }
     }
 
@@ -543,6 +578,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         cab.retencion = lineas::numero_texto(e.retencion);
     }
     por_tipos.cierra();
+    for (const auto& [marca, nota] : notas) lineas_documento.descuenta_nota(nota.tasa, nota.netos, nota.neto);
     const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.

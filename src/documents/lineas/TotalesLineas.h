@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct EntradaTotales {
     // "Sigaus" and "SigausValor" (read by the caller once per pass).
     bool sigaus = false;
     QString sigaus_valor;
+    // The stored delivery notes shown opened out, by the mark their rows carry, with each one's
+    // own prompt-payment percentage: it comes off that note's lines alone, as the stored invoice
+    // takes it. Null or empty: the prompt-payment rows make one percentage of the document's.
+    const std::map<QString, double>* pronto_pago_albaranes = nullptr;
 };
 
 struct ResultadoTotales {

@@ -1,5 +1,6 @@
 #include "documents/servicio/EscritorVencimientos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
@@ -8,6 +9,7 @@
 #include "core/data/SelloFila.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
@@ -50,6 +52,43 @@ QString columna_de(const DefTabla& def, const QString& columna) {
     return def.Campos[static_cast<std::size_t>(i)].Nombre;
 }
 
+// The sales documents whose client dues a write of this row changes, as they stand before it: the
+// one the row names and, for a stored row, the one it named until now. Another dues table, or a
+// row of no stored document, has none.
+std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, const QString& clave,
+                                           const QVariantMap& valores, bool nuevo) {
+    std::vector<CobrosDocumento> r;
+    // The totals engine reads the open company.
+    if (&bd != &base_datos_empresa() || !clase_de_cobros(def.Nombre, false)) return r;
+    const bool con_marca = def.posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+    const auto documento_de = [&](const QVariant& factura, const QVariant& marca) {
+        const qint32 n = factura.toInt();
+        const ClaseDocumento* c = clase_de_cobros(def.Nombre, con_marca && marca.toBool());
+        if (n == 0 || !c) return;
+        for (const CobrosDocumento& x : r)
+            if (x.clase == c && x.numero == n) return;
+        if (auto d = cobros_documento(bd, *c, n)) r.push_back(std::move(*d));
+    };
+    QVariant factura, marca;
+    if (!nuevo) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Factura]%1 FROM %2 WHERE %3 = ?")
+                                       .arg(con_marca ? QStringLiteral(", [Rectificativa]") : QString(),
+                                            cita_identificador(def.Nombre), cita_identificador(clave)),
+                                   TipoRecordset::Dinamico, {valores.value(clave)});
+        if (!rs->Eof()) {
+            factura = rs->valor(0);
+            if (con_marca) marca = rs->valor(1);
+            documento_de(factura, marca);
+        }
+    }
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        if (i.key().compare(QLatin1String("Factura"), Qt::CaseInsensitive) == 0) factura = i.value();
+        else if (i.key().compare(QLatin1String("Rectificativa"), Qt::CaseInsensitive) == 0) marca = i.value();
+    }
+    documento_de(factura, marca);
+    return r;
+}
+
 // A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
 struct FilaTraspasada {
     qint64 rowid = 0;
@@ -65,6 +104,8 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     const QVariant numero = valores.value(clave);
     Transaccion tr(bd);
     if (!nuevo && es_recibo(tabla)) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    // Read with the file held for this write: what another workstation collected meanwhile counts.
+    const std::vector<CobrosDocumento> antes = cobros_tocados(bd, def, clave, valores, nuevo);
     sellada(bd, tabla, numero.toInt(), [&] {
         // Through a table's recordset: every value converted to its field's type, as the windows'
         // cursors store them.
@@ -82,6 +123,8 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
                 rs->fija(i.key(), i.value());
         rs->Update();
     });
+    for (const CobrosDocumento& a : antes)
+        if (const auto despues = cobros_documento(bd, *a.clase, a.numero)) exige_cobros_en_total(a, *despues);
     tr.confirma();
 }
 

@@ -24,7 +24,9 @@ class BaseDatos;
 
 // A whole row of a dues table as a window gives it (column -> value; the columns the table lacks
 // are passed over): a new row when `nuevo`, else the stored row of the same key changed. A key
-// taken or a row not stored is refused with the data layer's error.
+// taken or a row not stored is refused with the data layer's error. A write that takes a sales
+// document's client dues further past its total (a second collection of what was collected) is
+// refused (CobrosSobreTotal, naming them), judged in the write's transaction.
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo);
 
 // The row of that key, gone (nothing when it is not stored); a client receipt changed outside the

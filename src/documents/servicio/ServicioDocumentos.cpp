@@ -119,7 +119,41 @@ bool vacio(const QVariant& v) {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
+std::function<void(const QString&)>& pausa_prueba() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
+void pausa(const char* punto) {
+    if (pausa_prueba()) pausa_prueba()(QString::fromLatin1(punto));
+}
+
 }  // namespace
+
+void ServicioDocumentos::fija_pausa_prueba(std::function<void(const QString&)> f) {
+    pausa_prueba() = std::move(f);
+}
+
+bool ServicioDocumentos::conversion_factura(const QString& origen, const QString& destino) {
+    return conversion_factura_origen(origen, destino);
+}
+
+std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
+                                                             qint32 numero) {
+    const bool venta = clase.nombre == documentos::AlbaranesVenta;
+    if (!venta && clase.nombre != documentos::AlbaranesCompra) return std::nullopt;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
+                                              "WHERE [Numero] = ?")
+                                   .arg(cita_identificador(clase.tabla_cabecera())),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof() || !rs->valor(0).toBool()) return std::nullopt;
+    const QString documento = rs->valor(1).toString().trimmed();
+    QString texto = (venta ? QStringLiteral("El albarán nº %1 ya lo ha facturado otro puesto")
+                           : QStringLiteral("El albarán de compra nº %1 ya lo ha registrado otro puesto"))
+                        .arg(numero, 7, 10, QLatin1Char('0'));
+    if (!documento.isEmpty()) texto += QStringLiteral(" (") + documento + QLatin1Char(')');
+    return texto + QLatin1Char('.');
+}
 
 ResultadoDocumento EscritorDocumentos::escribe_con(BaseDatos& bd, Documento& d, bool nuevo,
                                                    const OpcionesGuardado& o) const {
@@ -211,6 +245,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     }
     ResultadoDocumento r = escritor.escribe_con(bd, d, nuevo, opciones);
     if (!r.ok()) return r;
+    pausa("guarda");
     tr.confirma();
     return r;
 }
@@ -297,13 +332,11 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     const EmpresaEscrita empresa(bd);
     Transaccion tr(bd);
     if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
-    // A purchase delivery note registered into an invoice is not invoiced again.
-    if (origen.nombre == documentos::AlbaranesCompra && destino.nombre == documentos::FacturasCompra &&
-        bd.valor_consulta(QStringLiteral("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Compra] "
-                                         "WHERE [Numero] = ?"),
-                          {numero})
-            .toBool())
-        return con_estado(Estado::Facturado, numero, QStringLiteral("Imposible registrar un albarán de compra ya registrado."));
+    // Read with the file held: a note invoiced since the window looked (by another workstation)
+    // is not invoiced again, whichever window or run took it.
+    if (conversion_factura_origen(origen.nombre, destino.nombre))
+        if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
+            return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;
@@ -311,6 +344,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         case ResultadoConversion::SinOrigen: return con_estado(Estado::NoEncontrado, numero);
         case ResultadoConversion::Fallido: return con_estado(Estado::Rechazado, numero);
     }
+    pausa("convierte");
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero);
 }

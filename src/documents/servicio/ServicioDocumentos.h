@@ -167,6 +167,9 @@ public:
 
     // A new document of `destino` made from a stored one (a duplicate, or a rectification when
     // `destino` is the source's rectifying kind); `numero_destino` 0 takes the next free number.
+    // A delivery note that the conversion would invoice and that is stored as invoiced already
+    // (another workstation took it since its window looked) is refused (Facturado), named, with
+    // nothing written: the check reads the note with the file held for the conversion.
     static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                         const ClaseDocumento& destino, qint32 numero_destino = 0);
     // Copies the documents of the kind that `condicion` picks in `origen` (SQL over the header's
@@ -205,6 +208,21 @@ public:
     // the documents deleted.
     static long depura(BaseDatos& bd, const ClaseDocumento& clase, const QString& condicion = {},
                        const QVariantList& parametros = {});
+
+    // Whether a conversion from `origen` into `destino` invoices its source, which it then marks
+    // invoiced: what the windows look at before they ask for the new number.
+    static bool conversion_factura(const QString& origen, const QString& destino);
+
+    // When the delivery note (of sales or of purchases) of that number is stored as invoiced:
+    // what its user is told, the note named with the document it went into. Nothing while it is
+    // pending, when it is missing or for another kind. Read inside the write's own transaction,
+    // which is then refused whole.
+    static std::optional<QString> albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+    // Tests: runs inside the transaction of every save ("guarda") and conversion ("convierte")
+    // once it is written, just before it is committed, so that a second program can be held
+    // there while another writes.
+    static void fija_pausa_prueba(std::function<void(const QString& punto)> pausa);
 
     // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe
     // un ... con ese código."), a refusal's text, or the question "Nuevo Documento" that offers

@@ -457,11 +457,12 @@ Tasa tasa_de(double v) {
 }
 
 // The prompt-payment discount of a document or of a note: from its notes' discounts when they
-// gave any, else the header's percentage.
+// gave any (already taken off their own rates' bases), else the header's percentage.
 void cierra_dto_pp(const Cabecera& cab, TotalesDocumento& r) {
     const Importe base_dto = r.bruto - r.dtos_lineales;
-    r.dto_pp_de_albaranes = !r.dto_pp.es_cero();
+    r.dto_pp_de_albaranes = r.dto_pp_de_albaranes || !r.dto_pp.es_cero();
     if (r.dto_pp_de_albaranes) {
+        // Shown only: a percentage worked back from the notes' amounts stands in for none of them.
         r.tasa_dto_pp = r.dto_pp.como_porcentaje_de(base_dto, decimales_formato(formato::Descuento));
     } else {
         r.tasa_dto_pp = tasa_de(cab.descuento_pp);
@@ -597,7 +598,8 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     r.portes = a_importe_rapido(cab.portes, dec_moneda);
     Importe bases_sin_redondear;
     for (TramoImpuesto& t : a.tramos) {
-        t.base -= t.base.porcentaje(r.tasa_dto_pp);
+        // The notes' discounts came off their own rates as each note was added.
+        if (!r.dto_pp_de_albaranes) t.base -= t.base.porcentaje(r.tasa_dto_pp);
         t.base_impresa = t.base.redondeado(dtd);
         // No VAT on the entry: nothing to work out.
         if (t.tipo_iva != 0) t.cuota_iva = t.base.porcentaje(tasa_de(t.tipo_iva), dtd);
@@ -627,7 +629,9 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     } else {
         if (cab.retencion != 0) {
             r.tasa_retencion = a_tasa(por_formato(cab.retencion, formato::Descuento));
-            r.retencion = r.neto.porcentaje(r.tasa_retencion, decimales_formato(e.MonedaPrincipal));
+            // In the document's own currency, as every other figure of it: at the main currency's
+            // decimals a euro invoice of a peseta company withheld whole euros.
+            r.retencion = r.neto.porcentaje(r.tasa_retencion, dec_moneda);
         }
         r.total = r.imponible.redondeado(eur) + r.iva.redondeado(eur) + r.re.redondeado(eur) - r.retencion;
         // The debug message reads its setting again; the total is only formatted when it shows.
@@ -677,6 +681,22 @@ void calcula_en_mano(const NotaEnMano& m, const QString& tipo, Acumulado& a, Tot
     r.MonedaDocumento = static_cast<qint16>(cab.moneda);
 }
 
+// What a note's prompt-payment discount `tasa` takes off its lines, `neto` their net: each rate's
+// share of `tramos` (the note's nets by pair of rates), handed to `quita(tramo, share)`, and what
+// it has outside VAT. Each share is rounded once at the exact type's last digit, and the whole is
+// their sum, so that the rates and what lies outside them add up to the note's net again.
+template <class Quita>
+Importe descuento_nota(Tasa tasa, const TramosImpuesto& tramos, const Importe& neto, Quita&& quita) {
+    Importe en_bases, descontado;
+    for (const TramoImpuesto& t : tramos) {
+        const Importe menos = t.base.porcentaje(tasa);
+        en_bases += t.base;
+        descontado += menos;
+        quita(t, menos);
+    }
+    return descontado + (neto - en_bases).porcentaje(tasa);
+}
+
 template <class Nota>
 void suma_albaran(Acumulado& a, TotalesDocumento& r, qint16 moneda, Nota&& nota_en) {
     TotalesDocumento nota;
@@ -684,12 +704,21 @@ void suma_albaran(Acumulado& a, TotalesDocumento& r, qint16 moneda, Nota&& nota_
     nota_en(propio, nota);
     const qint16 de = nota.MonedaDocumento;
     const auto pasa = [de, moneda](const Importe& v) { return en_moneda(v, de, moneda); };
-    for (const TramoImpuesto& t : nota.tramos) anota_tramo(a, t.tipo_iva, t.tipo_re, pasa(t.base));
+    // The note's own prompt-payment discount comes off each of its own rates' bases, and off what
+    // it has outside VAT: the invoice's bases are then what its notes' bases add up to, and its
+    // discount what theirs do. One percentage worked back from the notes' amounts and taken off
+    // every base, the invoice's own lines' included, left a rounding outside every base.
+    const Importe descontado =
+        descuento_nota(nota.tasa_dto_pp, nota.tramos, nota.bruto - nota.dtos_lineales,
+                       [&](const TramoImpuesto& t, const Importe& menos) {
+                           anota_tramo(a, t.tipo_iva, t.tipo_re, pasa(t.base - menos));
+                       });
     r.trabajos += pasa(nota.trabajos);
     r.materiales += pasa(nota.materiales);
     r.bruto += pasa(nota.bruto);
     r.dtos_lineales += pasa(nota.dtos_lineales);
-    r.dto_pp += pasa(nota.dto_pp);
+    r.dto_pp += pasa(descontado);
+    if (!descontado.es_cero()) r.dto_pp_de_albaranes = true;
 }
 
 [[noreturn]] void falta_albaran(qint32 n) {
@@ -1316,6 +1345,19 @@ TotalesDocumento cierra_totales_documento(const CabeceraTotales& d, bool sigaus,
     int pista = -1;
     for (const LineaCalculada& l : lineas) suma.suma(l.importes, l.iva, l.re, l.trabajo, pista);
     return suma.totales(d, sigaus);
+}
+
+void SumaLineasCalculadas::descuenta_nota(Tasa tasa, const TramosImpuesto& netos, const Importe& neto) {
+    if (tasa.es_cero()) return;
+    const Importe descontado = descuento_nota(tasa, netos, neto, [this](const TramoImpuesto& n, const Importe& menos) {
+        for (TramoImpuesto& t : tramos_)
+            if (t.tipo_iva == n.tipo_iva && t.tipo_re == n.tipo_re) {
+                t.base -= menos;
+                return;
+            }
+    });
+    r_.dto_pp += descontado;
+    if (!descontado.es_cero()) r_.dto_pp_de_albaranes = true;
 }
 
 TotalesDocumento SumaLineasCalculadas::totales(const CabeceraTotales& d, bool sigaus) {

@@ -5,7 +5,7 @@
 // The breakdown is exact (core/base/Importe.h): every amount from a line's net to the total is an
 // `Importe`, rounded only where the totals rules round it, half away from zero: a line's gross to
 // the document currency, each rate's base and taxes to the document-total decimals, the total's
-// parts to the euro decimals, withholding to the main currency. Every figure a writer needs is in
+// parts to the euro decimals, withholding to the document currency. Every figure a writer needs is in
 // `TotalesDocumento`, and a file that needs figures per line takes them from `importes_linea`,
 // the routine whose results the breakdown adds up. The double fields repeat the exact ones for
 // the readers not yet moved to them.
@@ -114,8 +114,10 @@ struct TotalesDocumento {
     Importe dtos_lineales;   // Σ lines' discount amounts
     Tasa tasa_dto_pp;        // prompt-payment discount applied, percent
     Importe dto_pp;          // prompt-payment discount amount (unrounded)
-    // The amount is the notes' own discounts, and tasa_dto_pp was worked back from it at the
-    // discount decimals; otherwise tasa_dto_pp is the header's percentage.
+    // The amount is the notes' own discounts, each already taken off its note's own rates (the
+    // invoice's own lines bear none), and tasa_dto_pp was worked back from it at the discount
+    // decimals for the paper alone; otherwise tasa_dto_pp is the header's percentage, taken off
+    // every rate's base.
     bool dto_pp_de_albaranes = false;
     Importe neto;            // bruto − dtos_lineales − dto_pp
     Importe trabajos, materiales;  // the net of the work lines and of the material ones
@@ -129,7 +131,7 @@ struct TotalesDocumento {
     Importe iva;             // Σ tramos' cuota_iva
     Importe re;              // Σ tramos' cuota_re
     Tasa tasa_retencion;     // the withholding percentage (0 with the levy)
-    Importe retencion;       // withholding on `neto`, rounded to the main currency (0 with the levy)
+    Importe retencion;       // withholding on `neto`, rounded to the document currency (0 with the levy)
     Importe canon;           // the SIGAUS levy when "Sigaus" is on (the header's Retencion), else 0
     // The taxable part of the total: the parts as printed (each entry's base, what lies outside
     // them) plus expenses and carriage.
@@ -241,6 +243,10 @@ public:
         tramos_.push_back(t);
         pista = n;
     }
+    // A delivery note's own prompt-payment discount `tasa` on its lines, already added: `netos`
+    // its lines' net by pair of rates, `neto` the net of all its lines (those outside VAT too).
+    // Each of its rates' bases loses its share, as a stored invoice takes the note's discount.
+    void descuenta_nota(Tasa tasa, const TramosImpuesto& netos, const Importe& neto);
     // The document closed over the lines added (once).
     TotalesDocumento totales(const CabeceraTotales& cabecera, bool sigaus);
 
@@ -299,8 +305,9 @@ int decimales_formato(int tipo);
 // A value rounded as its display text with that kind would show it.
 double por_formato(double valor, int tipo);
 
-// A document prints five VAT rates: a line whose rate is not among the first five distinct rates
-// of its document would make a sixth, which the line grid refuses. `tipos` are the rates of the document's lines in
+// The per-rate tables and names hold five VAT rates: a line whose rate is not among the first
+// five distinct rates of its document would make a sixth, which the line grid refuses (the
+// breakdown and the paper take every entry). `tipos` are the rates of the document's lines in
 // order (888, no VAT, takes no slot).
 bool seria_sexto_tipo_iva(const QList<double>& tipos, double iva);
 // The same for a line about to join a stored document.

@@ -28,6 +28,7 @@ bool abre_vencimiento_nuevo(const VencimientoNuevo& v) {
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     fija_propiedad(w, QStringLiteral("NombreDocumento"), v.tabla);
     fija_propiedad(w, QStringLiteral("AltaRapida"), v.alta_rapida);
+    if (v.rectificativa) fija_propiedad(w, QStringLiteral("Rectificativa"), true);
     QPointer<QWidget> ventana = w;
     muestra_ventana(w, false);
     // The window acts on its new-record request once it is shown, clearing its fields: the
@@ -66,6 +67,23 @@ bool abre_vencimiento_nuevo(const VencimientoNuevo& v) {
     for (const auto& [i, texto] : valores)
         if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("bdCampo(%1)").arg(i))) e->setText(texto);
     if (auto* c = w->findChild<QComboBox*>(QStringLiteral("comEstado"))) c->setCurrentText(estado().EstadoInicialRecibos);
+    return true;
+}
+
+bool abre_vencimiento_a_cobrar(const QString& tabla, qint32 numero) {
+    mensajes().puntero(Puntero::Espera);
+    QWidget* w = crea_ventana_o_avisa(QStringLiteral("frmRecibosPagos"));
+    mensajes().puntero(Puntero::Normal);
+    if (!w) return false;
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    fija_propiedad(w, QStringLiteral("NombreDocumento"), tabla);
+    fija_propiedad(w, QStringLiteral("CodigoBusqueda"), QString::number(numero));
+    QPointer<QWidget> ventana = w;
+    muestra_ventana(w, false);
+    // The due is shown once the window acts on its request: the collection goes on it after that.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!ventana) return false;
+    QMetaObject::invokeMethod(w, "propone_cobro");
     return true;
 }
 

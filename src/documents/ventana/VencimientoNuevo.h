@@ -2,7 +2,7 @@
 
 // The receipts and payments window opened on a new due for what an invoice still owes: the
 // sales invoices' receipt and the purchase invoices' payment, its fields filled by index from the
-// document and from the party's bank.
+// document and from the party's bank; or on a stored due to collect it.
 
 #include <QString>
 #include <utility>
@@ -20,6 +20,8 @@ struct VencimientoNuevo {
     QString serie, contador; // the document's number
     QString orden;           // the due's place among the document's
     QString descripcion;
+    // A rectifying invoice's receipt carries its mark.
+    bool rectificativa = false;
     // Further fields of the kind, by index.
     std::vector<std::pair<int, QString>> otros;
 };
@@ -27,5 +29,9 @@ struct VencimientoNuevo {
 // Opens the window modeless and fills the new due; false when it could not be opened (told
 // there). Throws what reading the company or the party throws.
 bool abre_vencimiento_nuevo(const VencimientoNuevo& v);
+
+// Opens the window modeless on the stored due `numero` of `tabla`, proposed as collected (its
+// state «Pagado», to be saved there); false when it could not be opened (told there).
+bool abre_vencimiento_a_cobrar(const QString& tabla, qint32 numero);
 
 }  // namespace tarnex

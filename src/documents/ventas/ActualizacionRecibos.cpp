@@ -6,6 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -50,37 +51,44 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     // A rectifying invoice of the same number keeps its own dues.
     const QString propios = filtro_recibos_rectificativa(bd, t.tabla, false);
     Transaccion tr(bd);
-    auto suma = bd.OpenRecordset(
-        QStringLiteral("SELECT COUNT(*), SUM([Importe]) FROM %1 WHERE [Factura] = ?%2").arg(tabla, propios),
-        TipoRecordset::Dinamico, {numero});
-    if (suma->valor(0).toLongLong() == 0) return ResultadoRecibos::SinRecibos;
-    const double cobros = suma->valor(1).toDouble();
-    suma->Close();
+    // Every due of the document and the pending ones, in exact money: the currency fields keep
+    // four decimals.
+    Importe cobros;
+    std::vector<std::pair<qint32, Importe>> pendientes;
+    int cuantos = 0;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 "
+                                                  "ORDER BY [Orden], %1")
+                                       .arg(clave, tabla, propios),
+                                   TipoRecordset::Dinamico, {numero});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            ++cuantos;
+            const Importe importe = a_importe(rs->valor(1).toDouble(), 4);
+            cobros += importe;
+            // Text compares as the file compares it, without regard to letter case.
+            if (rs->valor(2).toString().compare(QLatin1String("Pendiente"), Qt::CaseInsensitive) == 0)
+                pendientes.emplace_back(rs->valor(0).toInt(), importe);
+        }
+    }
+    if (cuantos == 0) return ResultadoRecibos::SinRecibos;
 
     // The dues are in the document's currency.
-    const double total =
-        total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa())).a_doble();
-    const double diferencia = redondea(total - cobros, dec);
-    if (diferencia == 0) return ResultadoRecibos::SinDiferencia;
-
-    std::vector<std::pair<qint32, double>> pendientes;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? "
-                                              "AND [Estado] = ?%3 ORDER BY [Orden], %1")
-                                   .arg(clave, tabla, propios),
-                               TipoRecordset::Dinamico, {numero, QStringLiteral("Pendiente")});
-    for (; !rs->Eof(); rs->MoveNext())
-        pendientes.emplace_back(rs->valor(0).toInt(), rs->valor(1).toDouble());
-    rs->Close();
+    const Importe total = total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa()));
+    const Importe diferencia = (total - cobros).redondeado(dec);
+    if (diferencia.es_cero()) return ResultadoRecibos::SinDiferencia;
     if (pendientes.empty()) return ResultadoRecibos::NoActualizados;
 
-    const auto n = static_cast<double>(pendientes.size());
-    const double parte = redondea(diferencia / n, dec);
-    const double ultima = redondea(diferencia - parte * (n - 1), dec);
+    // Equal parts at the document-total decimals, the last one what makes them the difference.
+    const auto n = static_cast<qint64>(pendientes.size());
+    const qint64 partes = diferencia.unidades(dec);
+    const auto parte = static_cast<qint64>(detalle::divide_redondeando(partes, n));
+    const Importe ultima = Importe::de_unidades(partes - parte * (n - 1), dec);
+    const Importe una = Importe::de_unidades(parte, dec);
     for (std::size_t i = 0; i < pendientes.size(); ++i) {
-        double& importe = pendientes[i].second;
-        importe = redondea(importe + (i + 1 == pendientes.size() ? ultima : parte), dec);
+        Importe& importe = pendientes[i].second;
+        importe = (importe + (i + 1 == pendientes.size() ? ultima : una)).redondeado(dec);
         // A due below 0 would stand for money owed to the client: leave the plan as it was.
-        if (importe < 0) return ResultadoRecibos::NoActualizados;
+        if (importe.signo() < 0) return ResultadoRecibos::NoActualizados;
     }
     // The spread reads every due of the document and rewrites the pending ones: one changed
     // outside the program refuses it (the caller's save with it) rather than be covered.
@@ -88,7 +96,7 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     for (const auto& [recibo, importe] : pendientes) {
         EscrituraSellada(t.tabla, recibo, [&] {
             bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),
-                       {importe, recibo});
+                       {importe.a_doble(), recibo});
         });
     }
     tr.confirma();

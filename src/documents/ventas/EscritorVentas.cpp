@@ -12,6 +12,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tarnex {
 
@@ -63,7 +65,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
         // Planned on the total just written, as the window plans it on the total it shows.
         for (const FilaRecibo& f : plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
                                                 QString::number(d.tercero), total_escrito(d),
-                                                d.clase->tabla_vencimientos))
+                                                d.clase->tabla_vencimientos, d.moneda))
             d.vencimientos.push_back(vencimiento_de(f));
         logica.escribe_recibos(bd, d.numero, d);
     }
@@ -354,7 +356,7 @@ public:
                 for (const LineaDocumento& l : d.lineas)
                     if (l.es_albaran()) notas.push_back(l.albaran());
             if (const auto no = marca_albaranes_facturados(bd, notas, f_.marca, f_.notas))
-                return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(*no));
+                return con_estado(Estado::Rechazado, d.numero, texto_ya_no_pendiente(bd, *no));
         }
         if (fallo_prueba) fallo_prueba();
         escribe_vencimientos(bd, d, en_mano ? &*en_mano : nullptr);
@@ -386,21 +388,15 @@ private:
                       cliente = QString::number(d.tercero);
         std::vector<FilaRecibo> filas;
         const Importe cobrado = a_importe(f_.cobrado, e.DecTotalDocumento);
-        if (!f_.recibos_redondeados && cobrado.es_cero()) {
+        // Every plan balances on its last instalment: the invoice's dues add up to its total, in
+        // its own currency (a run of one document per article included, whose rounded shares
+        // once fell short of it).
+        if (cobrado.es_cero()) {
             // The preview's plan with nothing collected; its numbers are given as the receipts
             // are stored.
-            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total);
-        } else if (!f_.recibos_redondeados) {
-            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla);
+            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total, d.moneda);
         } else {
-            // Each instalment its percentage of the total, rounded; nothing balanced.
-            filas = plan_recibos(forma_pago, fecha, cliente, total, tabla);
-            const int decimales = decimales_formato(e.MonedaPrincipal);
-            for (std::size_t i = 0; i < filas.size(); ++i) {
-                const double pct = a_doble(descripcion_codigo(QStringLiteral("Formas de Pago"), d.forma_pago,
-                                                              QStringLiteral("Porcentaje Pago %1").arg(i + 1)));
-                filas[i].importe = total.porcentaje(a_tasa(pct), decimales);
-            }
+            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla, d.moneda);
         }
         d.vencimientos = plan_de_filas(filas);
         facturas_de(d.clase->nombre).escribe_recibos(bd, d.numero, d);
@@ -658,7 +654,7 @@ private:
     void escribe_recibos(BaseDatos& bd, Documento& d) const {
         std::vector<FilaRecibo> filas = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
                                                      QString::number(d.tercero), total_escrito(d),
-                                                     d.clase->tabla_vencimientos);
+                                                     d.clase->tabla_vencimientos, d.moneda);
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
         for (FilaRecibo& f : filas)
@@ -696,19 +692,36 @@ public:
             return con_estado(Estado::NoEncontrado, factura);
         if (TieneSerieEmitida(factura, clase.nombre)) return con_estado(Estado::Emitido, factura, kEmitido);
         const QString marca = a_.marcas.value(0);
-        // A note released here is one this invoice held: a note that another invoice took
-        // meanwhile keeps its mark.
         QStringList huecos;
         for (int i = 0; i < a_.marcas.size(); ++i) huecos << QStringLiteral("?");
-        for (const qint32 n : a_.liberados) {
+        const auto nuestro = [&](qint32 n) {
             QVariantList v{n};
             for (const QString& m : a_.marcas) v << m;
-            const bool nuestro = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
-                                                                   "WHERE [Numero] = ? AND [Documento] IN (%1)")
-                                                        .arg(huecos.join(QStringLiteral(", "))),
-                                                    v)
-                                      .isNull();
-            if (!nuestro) continue;
+            return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
+                                                     "WHERE [Numero] = ? AND [Documento] IN (%1)")
+                                          .arg(huecos.join(QStringLiteral(", "))),
+                                      v)
+                        .isNull();
+        };
+        // A note taken is pending or this invoice's already (its reference line or its mark): one
+        // that another workstation invoiced since the window read its lists refuses the whole.
+        std::set<qint32> propias;
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"),
+                                       TipoRecordset::Dinamico, {factura});
+            for (; !rs->Eof(); rs->MoveNext())
+                if (es_linea_albaran(rs->valor(0))) propias.insert(numero_de_linea_albaran(rs->valor(0).toString()));
+        }
+        const ClaseDocumento& notas = ServicioDocumentos::clase(documentos::AlbaranesVenta);
+        for (const LineaDocumento& l : d.lineas) {
+            if (!l.es_albaran() || propias.count(l.albaran()) || nuestro(l.albaran())) continue;
+            if (const std::optional<QString> tomado = ServicioDocumentos::albaran_facturado(bd, notas, l.albaran()))
+                return con_estado(Estado::Rechazado, factura, *tomado + QStringLiteral("\nLa factura no se ha cambiado."));
+        }
+        // A note released here is one this invoice held: a note that another invoice took
+        // meanwhile keeps its mark.
+        for (const qint32 n : a_.liberados) {
+            if (!nuestro(n)) continue;
             EscrituraSellada(documentos::AlbaranesVenta, n, [&] {
                 bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
                                           "[Documento] = ? WHERE [Numero] = ?"),

@@ -32,13 +32,12 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan);
 // reference lines, `LineaDocumento::de_albaran`, or lines copied from the notes), then what an
 // invoice of notes adds: each reference line's note marked invoiced with `marca` (one no longer
 // pending refuses the whole), the dues planned from the written total less what the notes
-// already collected (then one "Pagado" due for that), or each instalment its own rounded share,
-// and the seal. No stock, version or work reports: the notes moved the stock.
+// already collected (then one "Pagado" due for that), the last instalment balancing, and the
+// seal. No stock, version or work reports: the notes moved the stock.
 struct FacturaDeNotas {
     QString marca;                  // empty: the run marks the notes itself
     bool entrega_cuenta = true;     // the header keeps the notes' advances (`entrega_cuenta`)
     double cobrado = 0;
-    bool recibos_redondeados = false;
     QString realizado_por;          // over the current user when given
     NotasEnMano notas;              // the notes in hand for the written total (none: read)
     // The notes the lines refer to, in their order, when the caller made the lines from them

@@ -154,20 +154,24 @@ QString texto_retencion_distinta() {
     return QStringLiteral("Los albaranes seleccionados tienen distinta retención.");
 }
 
-QString texto_ya_no_pendiente(qint32 albaran) {
-    return QStringLiteral("El albarán nº ") + QString::number(albaran) +
-           QStringLiteral(" ya no está pendiente de facturar.");
+QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran) {
+    const std::optional<QString> facturado =
+        ServicioDocumentos::albaran_facturado(bd, ServicioDocumentos::clase(documentos::AlbaranesVenta), albaran);
+    return facturado.value_or(QStringLiteral("El albarán nº ") + QString::number(albaran) +
+                              QStringLiteral(" ya no está pendiente de facturar.")) +
+           QStringLiteral("\nNo se ha generado ningún documento.");
 }
 
 // --- Receipts preview --------------------------------------------------------------------------------
 
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
-                                               const QString& tabla_recibos) {
-    const EstadoPrograma& e = estado();
-    std::vector<FilaRecibo> filas =
-        plan_recibos(forma_pago, fecha, cliente, (total - cobrado).redondeado(e.DecTotalDocumento), tabla_recibos);
-    if (cobrado.redondeado(e.DecTotalDocumento).es_cero()) return filas;
+                                               const QString& tabla_recibos, qint16 moneda) {
+    // What was collected is one row, at the decimals of document totals, and the instalments
+    // split the rest: together they are the total.
+    const Importe pagado = cobrado.redondeado(estado().DecTotalDocumento);
+    std::vector<FilaRecibo> filas = plan_recibos(forma_pago, fecha, cliente, total - pagado, tabla_recibos, moneda);
+    if (pagado.es_cero()) return filas;
     FilaRecibo f;
     f.numero = filas.empty() ? siguiente_numero_recibo(tabla_recibos) : filas.back().numero + 1;
     int dias = 0;
@@ -177,7 +181,7 @@ std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const 
         dias = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Dias Pago %1").arg(pagos)));
     const QDate d = a_fecha(fecha);
     if (d.isValid()) f.fecha = d.addDays(dias);
-    f.importe = cobrado.redondeado(decimales_formato(e.MonedaPrincipal));
+    f.importe = pagado;
     f.estado = QStringLiteral("Pagado");
     filas.push_back(std::move(f));
     return filas;
@@ -278,7 +282,7 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     Transaccion tr(bd);
     for (qint32 a : f.albaranes)
         if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
-            return rechazado(texto_ya_no_pendiente(a));
+            return rechazado(texto_ya_no_pendiente(bd, a));
         }
     // Only the selected notes' lines: a note left out keeps its lines and stays pending.
     QStringList articulos;
@@ -292,7 +296,6 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     }
     FacturaDeNotas opciones;
     opciones.entrega_cuenta = false;
-    opciones.recibos_redondeados = true;
     opciones.realizado_por = f.realizado_por;
     const auto escritor = escritor_factura_albaranes(opciones);
     if (avance) avance->fija_total(articulos.size());

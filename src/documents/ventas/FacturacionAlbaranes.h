@@ -26,6 +26,7 @@
 namespace tarnex {
 
 class Avance;
+class BaseDatos;
 
 // A pending delivery note as the invoicing lists show it, with the amounts its totals give.
 struct AlbaranPendiente {
@@ -60,14 +61,16 @@ TotalesSeleccion totaliza_seleccion(const std::vector<AlbaranPendiente>& selecci
 QString texto_retencion_distinta();
 // Why a run dated after today is refused (names the date typed and today's).
 QString texto_fecha_futura_facturacion(const QDate& fecha);
-QString texto_ya_no_pendiente(qint32 albaran);
+// Why a run that took a note no longer pending wrote nothing, read in its transaction: the note
+// another workstation invoiced, named with the document it went into (or gone).
+QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran);
 
 // The receipts preview: the payment method's instalments, each its percentage of the total less
 // what the notes collected, the last row balancing; then, when something was collected, one row
 // "Pagado" with that amount, due the date plus the last instalment's days.
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
-                                               const QString& tabla_recibos);
+                                               const QString& tabla_recibos, qint16 moneda = 0);
 
 // What the window hands the run: the header as typed (number, date, client, address, agent,
 // payment method, combos), the author typed on it, the selected notes in their order and what

@@ -18,6 +18,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/VencimientosDiasPago.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
@@ -84,9 +85,12 @@ bool marca_de_documento(const QString& marca, bool nota, qint32 numero) {
 // --- Receipt plan ---------------------------------------------------------------------------------
 
 QStringList textos_recibo(const FilaRecibo& f, int moneda) {
+    // A due of a currency with fewer decimals than the TOTAL shows the TOTAL's: the last one
+    // completes it, and the list's texts are what a save reads back.
+    const int tipo = formato_vencimiento(moneda);
     return {f.numero ? QString::number(f.numero) : QString(),
             formatea(fecha_o_nulo(f.fecha)),
-            formatea(f.importe, moneda),
+            formatea(f.importe, tipo),
             f.estado, f.banco, f.domicilio_banco, f.entidad, f.sucursal, f.dc, f.cuenta, f.iban};
 }
 
@@ -108,8 +112,8 @@ FilaRecibo recibo_de_textos(const QStringList& t) {
 }
 
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, const QString& cliente,
-                                     const Importe& total, const QString& tabla_recibos) {
-    return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos);
+                                     const Importe& total, const QString& tabla_recibos, qint16 moneda) {
+    return plan_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, tabla_recibos, moneda);
 }
 
 namespace {
@@ -241,7 +245,8 @@ FilaCampos lee_campos_de(BaseDatos& bd, const QString& tabla, const QStringList&
 
 // `tabla_recibos` empty: the rows are left unnumbered.
 std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                        const QString& codigo, const Importe& total, const QString& tabla_recibos) {
+                                        const QString& codigo, const Importe& total, const QString& tabla_recibos,
+                                        qint16 moneda) {
     std::vector<FilaRecibo> filas;
     const EstadoPrograma& e = estado();
     if (!forma_pago.trimmed().isEmpty()) {
@@ -272,7 +277,7 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
                                       QStringLiteral("No se encuentra el campo '%1' en esta colección").arg(cl.campo(i)));
                 return cl.valores[static_cast<std::size_t>(i)];
             };
-            const int decimales = decimales_formato(e.MonedaPrincipal);
+            std::vector<Tasa> porcentajes;
             const QDate base = a_fecha(fecha);
             for (int i = 1; i <= std::min(n, 12); ++i) {
                 FilaRecibo f;
@@ -288,25 +293,27 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
                     for (int b = 0; b < 7; ++b) *banco[b] = de_tercero(2 + b).toString();
                 }
                 f.fecha = v;
-                f.importe = total.porcentaje(a_tasa(de(12 + i).toDouble()), decimales);
+                porcentajes.push_back(a_tasa(de(12 + i).toDouble()));
                 filas.push_back(std::move(f));
             }
+            const std::vector<Importe> importes = reparte_total(total, porcentajes, moneda);
+            for (std::size_t i = 0; i < filas.size(); ++i) filas[i].importe = importes[i];
         }
     }
-    ajusta_recibos(filas, total);
     return filas;
 }
 
 }  // namespace
 
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha, TerceroRecibos tercero,
-                                     const QString& codigo, const Importe& total, const QString& tabla_recibos) {
-    return plan_de_recibos(forma_pago, fecha, tercero, codigo, total, tabla_recibos);
+                                     const QString& codigo, const Importe& total, const QString& tabla_recibos,
+                                     qint16 moneda) {
+    return plan_de_recibos(forma_pago, fecha, tercero, codigo, total, tabla_recibos, moneda);
 }
 
 std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
-                                                 const QString& cliente, const Importe& total) {
-    return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString());
+                                                 const QString& cliente, const Importe& total, qint16 moneda) {
+    return plan_de_recibos(forma_pago, fecha, TerceroRecibos::Cliente, cliente, total, QString(), moneda);
 }
 
 LecturasEntreDocumentos::LecturasEntreDocumentos(BaseDatos& bd) : bd_(bd) {
@@ -471,6 +478,7 @@ FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc
             }
             f.celdas[6] = QStringLiteral("-1");
             f.marca = QString::number(posicion);
+            d.pronto_pago[f.marca] = dto_pp;
             d.filas.push_back(std::move(f));
         }
     }

@@ -50,28 +50,30 @@ struct FilaRecibo {
     bool operator==(const FilaRecibo&) const = default;
 };
 // The receipts list's columns of a receipt: number, due date, amount (with the decimals of format
-// kind `moneda`), state, bank, bank address, entity, branch, DC, account, IBAN; and a row of them
-// back (a date that is no date throws ErrorTarnex 13, as typing one does).
+// kind `moneda`, a currency's as `formato_vencimiento` gives them), state, bank, bank address,
+// entity, branch, DC, account, IBAN; and a row of them back (a date that is no date throws
+// ErrorTarnex 13, as typing one does).
 QStringList textos_recibo(const FilaRecibo& f, int moneda);
 FilaRecibo recibo_de_textos(const QStringList& textos);
 
 // The plan of a document's dues from its payment method, due dates moved to the client's payment
-// days, each instalment its own percentage of `total` rounded to the main currency, the last one
-// taking what the rounding and the percentages leave over. Numbers follow the highest of
-// `tabla_recibos`.
+// days, the amounts split from `total` by `reparte_total` in the document's currency `moneda` (0
+// the main one): each instalment its own percentage rounded to that currency, the last one taking
+// what the rounding and the percentages leave over. Numbers follow the highest of `tabla_recibos`.
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      const QString& cliente, const Importe& total,
-                                     const QString& tabla_recibos);
+                                     const QString& tabla_recibos, qint16 moneda = 0);
 // Whose dues they are: a client's (receipts) or a supplier's (payments); their pay days and bank
 // come from that party's table.
 enum class TerceroRecibos { Cliente, Proveedor };
 std::vector<FilaRecibo> plan_recibos(const QString& forma_pago, const QString& fecha,
                                      TerceroRecibos tercero, const QString& codigo,
-                                     const Importe& total, const QString& tabla_recibos);
+                                     const Importe& total, const QString& tabla_recibos, qint16 moneda = 0);
 // The same plan with its rows left unnumbered, for a writer that numbers them as it stores them:
 // no number of the dues table is read.
 std::vector<FilaRecibo> plan_recibos_sin_numeros(const QString& forma_pago, const QString& fecha,
-                                                 const QString& cliente, const Importe& total);
+                                                 const QString& cliente, const Importe& total,
+                                                 qint16 moneda = 0);
 // The next free number of a dues table.
 qint32 siguiente_numero_recibo(const QString& tabla_recibos);
 
@@ -115,6 +117,9 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
 struct FilasFactura {
     std::vector<FilaMostrada> filas;
     LineasReferencia referencias;
+    // Each note with a prompt-payment discount, by its rows' mark: its own percentage, which
+    // comes off its own lines on screen as in the stored invoice.
+    std::map<QString, double> pronto_pago;
 };
 
 // The stored dues as the receipts list shows them (show them with the format kind of

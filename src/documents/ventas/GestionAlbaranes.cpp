@@ -123,6 +123,7 @@ ResultadoRecibos acepta_albaranes(qint32 factura, const std::vector<qint32>& dis
     case ResultadoDocumento::Estado::NoEncontrado:
         throw ErrorTarnex(errores::SinRegistroActual, texto_factura_no_guardada());
     case ResultadoDocumento::Estado::Emitido: throw ErrorTarnex(errores::ArgumentoNoValido, texto_documento_emitido());
+    case ResultadoDocumento::Estado::Rechazado: throw AlbaranesRechazados(r.texto);
     default: throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     }
 }

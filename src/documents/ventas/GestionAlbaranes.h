@@ -7,6 +7,7 @@
 #include "documents/ventas/ActualizacionRecibos.h"
 
 #include <QString>
+#include <stdexcept>
 #include <vector>
 
 namespace tarnex {
@@ -39,11 +40,23 @@ QString texto_documento_emitido();
 // The right that the window needs.
 inline QString derecho_gestion_albaranes() { return QStringLiteral("C73"); }
 
+// The accept refused in the program's own words (a note that another workstation invoiced since
+// the lists were read): nothing was written.
+class AlbaranesRechazados : public std::runtime_error {
+public:
+    explicit AlbaranesRechazados(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
 // In one transaction: releases the notes of `disponibles` whose `Documento` still names this
 // invoice; marks the notes of `seleccionados` as invoiced by it; deletes the invoice's reference
 // lines, renumbers the others 1..n in `Linea` order and appends one reference line per selected
 // note; then spreads the change of total over the pending receipts. Sealed rows whose seal held
-// are resealed. Refuses (ErrorTarnex) an invoice that is not stored or is issued. Gives what
+// are resealed. Refuses (ErrorTarnex) an invoice that is not stored or is issued, and
+// (AlbaranesRechazados) a selected note that another document holds now. Gives what
 // became of the receipts; shows nothing.
 ResultadoRecibos acepta_albaranes(qint32 factura, const std::vector<qint32>& disponibles,
                                   const std::vector<qint32>& seleccionados);

@@ -18,7 +18,6 @@
 #include "core/widgets/CompruebaCodigo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
-#include "documents/conversion/ConversionDocumentos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/lineas/AtajosCabecera.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -344,6 +343,7 @@ void VentanaVentas::mostrar() {
 
     // Lines: painted once, rows alternating white and the window colour.
     referencias_ = doc->referencias;
+    pronto_pago_ = doc->pronto_pago;
     pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(d);
     fin_mostrar();
@@ -485,14 +485,8 @@ bool VentanaVentas::convierte_y_anuncia(qint32 origen, const ClaseDocumento& des
     try {
         const ResultadoDocumento r =
             ServicioDocumentos::convierte(base_datos_empresa(), *logica_ventas()->clase(), origen, destino, numero);
-        Conversion c;
-        switch (r.estado) {
-            case ResultadoDocumento::Estado::Hecho: c = {ResultadoConversion::Convertido, r.numero}; break;
-            case ResultadoDocumento::Estado::NumeroExiste: c.resultado = ResultadoConversion::NumeroOcupado; break;
-            case ResultadoDocumento::Estado::NoEncontrado: c.resultado = ResultadoConversion::SinOrigen; break;
-            default: c.resultado = ResultadoConversion::Fallido; break;
-        }
-        anuncia_conversion(c, destino.nombre);
+        // A refusal (a note another workstation invoiced meanwhile) is told in its own words.
+        ServicioDocumentos::anuncia_conversion(r, destino);
         return r.ok();
     } catch (const std::exception& e) {
         muestra_error(e);

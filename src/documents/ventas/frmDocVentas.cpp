@@ -231,7 +231,8 @@ void frmDocVentas::convertir() {
     if (destino.isEmpty()) return;
     try {
         const qint32 origen = numero_en_pantalla();
-        if (destino == QLatin1String("Facturas de Venta") && logica_->tipo().es_albaran() &&
+        // A courtesy before the number is asked: the conversion checks the note again as it writes.
+        if (ServicioDocumentos::conversion_factura(NombreDocumento, destino) && logica_->tipo().es_albaran() &&
             logica_->facturado(origen)) {
             MsgBox(QStringLiteral("Imposible facturar un albarán ya facturado."), Botones::Aceptar,
                    Icono::Informacion, titulo);

@@ -36,6 +36,8 @@ const std::vector<DefCampoVentas>& campos_rectificativa() {
 const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
 const QString kEnviar = QStringLiteral("Enviar Tbai");
 const QString kMostrar = QStringLiteral("Mostrar Tbai");
+const QString kEmitir = QStringLiteral("Emitir Factura");
+const QString kEmitida = QStringLiteral("Factura Emitida");
 
 }  // namespace
 
@@ -67,8 +69,12 @@ void frmFacRectificativasVentas::configura() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), rectificada));
 }
 
-void frmFacRectificativasVentas::pon_texto_emision(bool aceptado) {
-    boton_emitir()->setText(aceptado ? kMostrar : kEnviar);
+void frmFacRectificativasVentas::pon_texto_emision(bool enviada, bool emitida) {
+    // A company without TicketBAI sends nothing: the button says what it does.
+    if (!con_tbai())
+        boton_emitir()->setText(emitida ? kEmitida : kEmitir);
+    else
+        boton_emitir()->setText(enviada ? kMostrar : kEnviar);
 }
 
 bool frmFacRectificativasVentas::aceptado(qint32 numero) const {
@@ -77,16 +83,16 @@ bool frmFacRectificativasVentas::aceptado(qint32 numero) const {
            QLatin1String("Aceptado");
 }
 
-void frmFacRectificativasVentas::tras_envio_tbai(qint32 /*numero*/, bool aceptado) { pon_texto_emision(aceptado); }
+void frmFacRectificativasVentas::tras_envio_tbai(qint32 /*numero*/, bool aceptado) { pon_texto_emision(aceptado, true); }
 
 void frmFacRectificativasVentas::tras_cargar() {
     frmFacVentas::tras_cargar();
-    pon_texto_emision(false);
+    pon_texto_emision(false, false);
 }
 
 void frmFacRectificativasVentas::alta_propia() {
     frmFacVentas::alta_propia();
-    pon_texto_emision(false);
+    pon_texto_emision(false, false);
 }
 
 void frmFacRectificativasVentas::muestra_cabecera(const Documento& d) {
@@ -99,14 +105,13 @@ void frmFacRectificativasVentas::muestra_cabecera(const Documento& d) {
 
 void frmFacRectificativasVentas::tras_mostrar_lineas(const Documento& d) {
     frmFacVentas::tras_mostrar_lineas(d);
-    // The invoice's captions ("Emitir Factura", "Factura Emitida") are not this window's.
     bool enviada = false;
     try {
-        enviada = aceptado(d.numero);
+        enviada = con_tbai() && aceptado(d.numero);
     } catch (const std::exception&) {
         // A state that cannot be read shows the document as not sent.
     }
-    pon_texto_emision(enviada);
+    pon_texto_emision(enviada, d.emitido());
 }
 
 std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {

@@ -35,8 +35,9 @@ protected:
     }
 
 private:
-    // "Mostrar Tbai" once the agency accepted the document, "Enviar Tbai" until then.
-    void pon_texto_emision(bool aceptado);
+    // With TicketBAI, "Mostrar Tbai" once the agency accepted the document, "Enviar Tbai" until
+    // then; without it the button only issues: "Factura Emitida" once issued, "Emitir Factura".
+    void pon_texto_emision(bool enviada, bool emitida);
     bool aceptado(qint32 numero) const;
 };
 

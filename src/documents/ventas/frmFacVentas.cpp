@@ -22,6 +22,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "ui_FichaVentas.h"
 #include "ui_frmFacVentas.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -183,7 +184,7 @@ void frmFacVentas::configura() {
 
 void frmFacVentas::tras_totales(const TotalesPantalla& t) {
     VentanaVentas::tras_totales(t);
-    // A stored document shows its stored dues, put in after the lines.
+    // While a document is shown its stored dues are put in after the lines.
     if (!mostrando_) calcula_recibos();
 }
 
@@ -246,6 +247,14 @@ void frmFacVentas::suma_recibos() {
 
 void frmFacVentas::calcula_recibos() {
     if (!logica_) return;
+    // A stored document keeps the dues it has (a save spreads a new total over the pending ones):
+    // a plan shown for it would be stored nowhere.
+    if (!Creando) {
+        const int fila = lvRecibos->currentIndex().row();
+        muestra_recibos(recibos_leidos_, recibos_leidos_moneda_);
+        if (fila >= 0 && fila < recibos_->rowCount()) lvRecibos->setCurrentIndex(recibos_->index(fila, 0));
+        return;
+    }
     try {
         muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(),
                                      gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos()),
@@ -266,7 +275,8 @@ std::optional<DocumentoVentasMostrado> frmFacVentas::lee_documento(qint32 numero
     FilasFactura filas = logica_->filas_mostradas(cursor().bd(), *d, otra);
     recibos_leidos_ = filas_recibos_mostradas(d->vencimientos);
     recibos_leidos_moneda_ = moneda_recibos(d->moneda);
-    return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias)};
+    return DocumentoVentasMostrado{std::move(*d), std::move(filas.filas), std::move(filas.referencias),
+                                   std::move(filas.pronto_pago)};
 }
 
 void frmFacVentas::muestra_cabecera(const Documento& d) {
@@ -603,22 +613,49 @@ void frmFacVentas::factura_electronica() {
                  true);
 }
 
+void frmFacVentas::avisa_sin_guardar() {
+    MsgBox(QStringLiteral("No existe ninguna ") + palabras().singular + QStringLiteral(" activa.\nDebe de guardar la ") +
+               palabras().singular + QStringLiteral(" que se está creando."),
+           Botones::Aceptar, Icono::Informacion, windowTitle());
+}
+
 void frmFacVentas::cobrar_pendiente() {
     if (SoloLectura || !logica_) return;
     if (pregunta_guardar()) return;
     try {
-        const QString tabla = logica_->tipo().tabla_recibos();
-        const QString corto = logica_->tipo().es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota");
+        const TipoFacVentas& tipo = logica_->tipo();
+        // What is stored decides what is owed.
+        const std::optional<CobrosDocumento> c =
+            Creando ? std::nullopt : cobros_documento(base_datos_empresa(), *tipo.clase, numero_en_pantalla());
+        if (!c) {
+            avisa_sin_guardar();
+            return;
+        }
+        const QString tabla = tipo.tabla_recibos();
+        if (!c->falta()) {
+            const QModelIndex elegido = lvRecibos->currentIndex();
+            const qint32 numero = cobro_a_cobrar(*c, elegido.isValid() ? recibos_->texto(elegido.row(), 0).toInt() : 0);
+            if (numero == 0) {
+                MsgBox(texto_nada_pendiente(*c), Botones::Aceptar, Icono::Informacion, windowTitle());
+                return;
+            }
+            // The due saved there shows here at the next activation.
+            if (abre_vencimiento_a_cobrar(tabla, numero)) refrescar_ = true;
+            return;
+        }
+        const QString corto = tipo.es_factura() ? QStringLiteral("Factura") : QStringLiteral("Nota");
         VencimientoNuevo v;
         v.tabla = tabla;
         v.alta_rapida = QString::number(siguiente_numero_recibo(tabla));
         v.tabla_tercero = QStringLiteral("Clientes");
         v.tercero = campo_de(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaRecibos);
-        v.importe = importe(10)->text();
+        // A rectifying invoice's receipt gives the money back: stored negated, as its plan's are.
+        v.importe = texto_cobro(tipo.es_rectificativa() ? -c->pendiente() : c->pendiente());
+        v.rectificativa = tipo.es_rectificativa();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
-        v.orden = QString::number(recibos_->rowCount() + 1);
+        v.orden = QString::number(c->cobros.size() + 1);
         v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + codigo_en_pantalla() +
                         QStringLiteral(" del ") + campo_de(Campo::Fecha)->text();
         v.otros = {{2, campo_de(Campo::Obra)->text()}};
@@ -642,9 +679,7 @@ void frmFacVentas::imprimir_recibos() {
         return;
     }
     if (Creando) {
-        MsgBox(QStringLiteral("No existe ninguna ") + palabras().singular + QStringLiteral(" activa.\nDebe de guardar la ") +
-                   palabras().singular + QStringLiteral(" que se está creando."),
-               Botones::Aceptar, Icono::Informacion, windowTitle());
+        avisa_sin_guardar();
         return;
     }
     if (pregunta_guardar()) return;

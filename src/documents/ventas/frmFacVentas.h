@@ -51,6 +51,8 @@ public:
     // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
     bool abre_historico_tbai(qint32 numero);
     Q_INVOKABLE void factura_electronica();
+    // «Cobrar el Importe Pendiente»: a new receipt for what the stored dues leave uncovered, else
+    // the planned due still «Pendiente» itself, else nothing (told).
     Q_INVOKABLE void cobrar_pendiente();
     Q_INVOKABLE void imprimir_recibos();
     // The selected due in the receipts window.
@@ -69,7 +71,8 @@ public:
     void completa_documento(Documento& d) const override;
     // Issues the stored document through the document service; a refusal is told.
     ResultadoDocumento emite(qint32 numero, const QString& serie);
-    // The plan from the header and the total on screen.
+    // The plan from the header and the total on screen while a document is made; a stored one
+    // shows its stored dues, summed against the total on screen.
     void calcula_recibos();
 
     void tras_totales(const TotalesPantalla& t) override;
@@ -104,6 +107,8 @@ protected:
     virtual std::optional<bool> solo_cabecera(bool nuevo, qint32 numero);
     // After a TicketBAI submission (accepted by the agency or not): the button's caption.
     virtual void tras_envio_tbai(qint32 numero, bool aceptado);
+    // Whether the company sends its invoices as TicketBAI messages.
+    bool con_tbai() const { return tbai_; }
     bool rechaza_guardar(bool nuevo, qint32 numero, bool avisos) override;
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
@@ -127,6 +132,8 @@ private:
     int recibo_elegido() const;
     // "Esta Factura ya ha sido enviada, ..." and the stored invoice shown again.
     void avisa_enviada();
+    // "No existe ninguna Factura de Venta activa. ..." for a command a document being made lacks.
+    void avisa_sin_guardar();
 
     std::unique_ptr<FacturasVentas> logica_;
     std::unique_ptr<Ui::frmFacVentas> ui_;

@@ -202,6 +202,9 @@ void frmGestionAlbaran::aceptar() {
     } catch (const RecibosAlterados& a) {
         MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return;
+    } catch (const AlbaranesRechazados& a) {
+        MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return;
     } catch (const std::exception& e) {
         // Nothing was written: the lists stay as the user left them.
         muestra_error(e);

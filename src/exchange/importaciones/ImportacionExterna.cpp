@@ -129,7 +129,7 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
 
     mensajes().puntero(Puntero::Espera);
     Lista errores;
-    long cuenta = 0;
+    long cuenta = 0, rechazadas = 0;
     try {
         Transaccion tr(*bd);
         auto rs = bd->OpenRecordset(def.Nombre, TipoRecordset::Tabla);
@@ -157,6 +157,7 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
                 errores.anade(codigo, errores::ElementoNoEncontrado,
                               QStringLiteral("No existe el artículo ") + texto_clave, clave,
                               titulos.value(col_clave), texto_clave);
+                ++rechazadas;
                 continue;
             }
             bd->BeginTrans();  // a savepoint: a refused save takes nothing of its row
@@ -165,13 +166,24 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
                     rs->AddNew();
                 else
                     rs->Edit();
+                // Every field that cannot take its cell is listed; the row is then not stored at
+                // all, so that the corrected sheet finds nothing of it (a code that cannot be read
+                // would otherwise store the row under the next free code).
+                bool legible = true;
                 for (const Destino& d : destinos) {
                     const QString texto = fila.value(d.origen);
                     try {
                         rs->fija(d.campo, valor_para(*d.def, texto));
                     } catch (const ErrorTarnex& e) {
                         errores.anade(codigo, e.numero(), e.descripcion(), d.nombre, d.columna, texto);
+                        legible = false;
                     }
+                }
+                if (!legible) {
+                    rs->CancelUpdate();
+                    bd->Rollback();
+                    ++rechazadas;
+                    continue;
                 }
                 if (barras && !linea_asignada) {
                     const QVariant articulo = rs->valor(QStringLiteral("Articulo"));
@@ -189,6 +201,7 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
                 bd->Rollback();
                 errores.anade(codigo, e.numero(), e.descripcion(), ultimo_campo, ultima_columna,
                               ultima_origen >= 0 ? fila.value(ultima_origen) : QString());
+                ++rechazadas;
             }
         }
         rs->Close();
@@ -206,12 +219,20 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
     }
     mensajes().puntero(Puntero::Normal);
     SaveSetting(QStringLiteral("Opciones"), QStringLiteral("HojaImportarDatosExternos"), p.hoja);
-    QString texto = QStringLiteral("Importación finalizada correctamente.");
+    // A run that left rows out says so: they are in the error list, not in the company.
+    QString texto = rechazadas == 0 ? QStringLiteral("Importación finalizada correctamente.")
+                    : rechazadas == 1
+                        ? QStringLiteral("Importación finalizada con errores: 1 fila no se ha importado; la lista de "
+                                         "errores dice por qué.")
+                        : QStringLiteral("Importación finalizada con errores: %1 filas no se han importado; la lista "
+                                         "de errores dice por qué.")
+                              .arg(rechazadas);
     if (p.resumen)
         texto += QStringLiteral("\nTotal de ") + p.tabla + QStringLiteral(" importados: ") + QString::number(cuenta);
-    MsgBox(texto, Botones::Aceptar, Icono::Informacion, p.titulo);
+    MsgBox(texto, Botones::Aceptar, rechazadas == 0 ? Icono::Informacion : Icono::Exclamacion, p.titulo);
     r.hecho = true;
     r.importados = cuenta;
+    r.rechazadas = rechazadas;
     r.errores = errores.texto;
     return r;
 }

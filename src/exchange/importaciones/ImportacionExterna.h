@@ -2,8 +2,8 @@
 
 // The spreadsheet import run: each row of a sheet becomes a record of a master table, found or
 // created by its code, its fields filled from the sheet columns the mapping names. A value or a
-// save that the company refuses goes to the error list and the run goes on; the rows stored land
-// in one transaction.
+// save that the company refuses goes to the error list, its row is not stored, and the run goes
+// on; the rows stored land in one transaction, and the closing message counts the rows left out.
 
 #include "exchange/importaciones/LibroHojas.h"
 #include "schema/ImportaTabla.h"
@@ -34,6 +34,7 @@ struct PeticionExterna {
 struct ResultadoExterna {
     bool hecho = false;  // the closing message was shown
     long importados = 0;
+    long rechazadas = 0;  // rows not stored: a field that could not take its cell, a refused save
     QString errores;     // the error list, three lines per failing step
 };
 

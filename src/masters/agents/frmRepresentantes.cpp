@@ -57,7 +57,6 @@ enum Pestana { General, Estadisticas, Acumulados, Documentos, Anotaciones };
 frmRepresentantes::frmRepresentantes(QWidget* parent) : VentanaTercero(entidad_representantes(), parent) {
     setObjectName(QStringLiteral("frmRepresentantes"));
     setWindowTitle(kTitulo);
-    busqueda_vacia_no_mueve_ = true;
     cajas_enteras_ = {caja_rep::Codigo, caja_rep::CodigoPostal, caja_rep::CodigoPostalBanco};
     construye();
     arranca([this] { carga_lista(); });

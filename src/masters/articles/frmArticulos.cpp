@@ -884,6 +884,9 @@ void frmArticulos::busca_en_campo(int indice) {
 void frmArticulos::busqueda_directa() {
     const QString t = bdBusqueda->text();
     bdBusqueda->clear();
+    // Passing through the empty box is no search: it neither moves nor asks to save what is
+    // being typed (a Return on the question's «Sí» stored a half-typed article).
+    if (t.trimmed().isEmpty()) return;
     try {
         QString referencia;
         if (existe_registro(entidad().tabla(), t)) referencia = t;

@@ -77,18 +77,14 @@ VentanaClasificacion::VentanaClasificacion(DescriptorClasificacion d, QWidget* p
     carga();
 }
 
-VentanaClasificacion::~VentanaClasificacion() {
-    delete relacion_;
-    delete est_;
-    delete acu_;
-    delete doc_;
-}
+// The forms' types are complete here.
+VentanaClasificacion::~VentanaClasificacion() = default;
 
 void VentanaClasificacion::prepara_relacion() {
     if (!descriptor_.relacion) return;
     const ListaRelacionada& r = *descriptor_.relacion;
     pestana_relacion_ = new QWidget;
-    relacion_ = new Ui::PestanaRelacion;
+    relacion_ = std::make_unique<Ui::PestanaRelacion>();
     relacion_->setupUi(pestana_relacion_);
     // The controls carry the names of their table: lvArticulos, toolClientesVer...
     pestana_relacion_->setObjectName(QStringLiteral("tab") + r.controles);
@@ -250,7 +246,7 @@ QString VentanaClasificacion::titulo_figuras() const {
 
 void VentanaClasificacion::prepara_estadisticas() {
     pestana_est_ = new QWidget;
-    est_ = new Ui::PestanaEstadisticas;
+    est_ = std::make_unique<Ui::PestanaEstadisticas>();
     est_->setupUi(pestana_est_);
     pestana_est_->setObjectName(QStringLiteral("tabEstadisticas"));
     const QString cabecera = es_tipos() ? QStringLiteral(" ") : QString();
@@ -274,7 +270,7 @@ void VentanaClasificacion::prepara_estadisticas() {
 
 void VentanaClasificacion::prepara_acumulados() {
     pestana_acu_ = new QWidget;
-    acu_ = new Ui::PestanaAcumulados;
+    acu_ = std::make_unique<Ui::PestanaAcumulados>();
     acu_->setupUi(pestana_acu_);
     pestana_acu_->setObjectName(QStringLiteral("tabAcumulados"));
     modo_b_columnas_ = estado().ModoBActivo;
@@ -324,7 +320,7 @@ void VentanaClasificacion::prepara_acumulados() {
 
 void VentanaClasificacion::prepara_documentos() {
     pestana_doc_ = new QWidget;
-    doc_ = new Ui::PestanaDocumentos;
+    doc_ = std::make_unique<Ui::PestanaDocumentos>();
     doc_->setupUi(pestana_doc_);
     pestana_doc_->setObjectName(QStringLiteral("tabDocumentos"));
     doc_->comTipDocumentos->addItems({QStringLiteral("[Todos]"), QStringLiteral("Partes de Trabajo")});

@@ -86,12 +86,12 @@ private:
     bool es_tipos() const { return descriptor_.clase == ClaseClasificacion::TiposTrabajos; }
 
     std::unique_ptr<Ui::frmClasificacion> ui;
-    Ui::PestanaRelacion* relacion_ = nullptr;
+    std::unique_ptr<Ui::PestanaRelacion> relacion_;
     ModeloTextos* filas_relacion_ = nullptr;
     QWidget* pestana_relacion_ = nullptr;
-    Ui::PestanaEstadisticas* est_ = nullptr;
-    Ui::PestanaAcumulados* acu_ = nullptr;
-    Ui::PestanaDocumentos* doc_ = nullptr;
+    std::unique_ptr<Ui::PestanaEstadisticas> est_;
+    std::unique_ptr<Ui::PestanaAcumulados> acu_;
+    std::unique_ptr<Ui::PestanaDocumentos> doc_;
     QWidget* pestana_est_ = nullptr;
     QWidget* pestana_acu_ = nullptr;
     QWidget* pestana_doc_ = nullptr;

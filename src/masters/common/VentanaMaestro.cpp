@@ -24,6 +24,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QHeaderView>
 #include <QTreeView>
@@ -357,6 +360,19 @@ void VentanaMaestro::imprime_registro() { imprime_ficha(codigo_en_pantalla()); }
 
 // --- Enter and Escape in the record fields -----------------------------------------------------
 
+void VentanaMaestro::showEvent(QShowEvent* e) {
+    for (QTabBar* pestanas : findChildren<QTabBar*>()) {
+        if (pestanas->focusPolicy() & Qt::TabFocus) pestanas->setFocusPolicy(Qt::ClickFocus);
+        // Nor are the arrows that scroll a strip too long for the window.
+        for (QToolButton* flecha : pestanas->findChildren<QToolButton*>()) flecha->setFocusPolicy(Qt::NoFocus);
+    }
+    // Nor the area a page scrolls in (it still scrolls to the field that takes the focus).
+    for (QScrollArea* area : findChildren<QScrollArea*>()) area->setFocusPolicy(Qt::NoFocus);
+    // Tab leaves a field of several lines as it leaves any other, and types nothing into it.
+    for (QPlainTextEdit* lineas : findChildren<QPlainTextEdit*>()) lineas->setTabChangesFocus(true);
+    VentanaRegistro::showEvent(e);
+}
+
 bool VentanaMaestro::tecla_posterior(QKeyEvent* e) {
     QWidget* foco = QApplication::focusWidget();
     if (!foco || foco->window() != this) foco = qobject_cast<QWidget*>(QApplication::focusObject());
@@ -364,6 +380,11 @@ bool VentanaMaestro::tecla_posterior(QKeyEvent* e) {
     const QVariant indice = foco->property("indiceCampo");
     const QString etiqueta = foco->property("Tag").toString();
     const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // A page strip clicked keeps the keys; Return goes on to the page's fields.
+    if (intro && qobject_cast<QTabBar*>(foco)) {
+        intro_al_siguiente();
+        return true;
+    }
     if (intro) {
         if (indice.isValid()) {
             auto* multilinea = qobject_cast<QPlainTextEdit*>(foco);

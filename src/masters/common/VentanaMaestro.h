@@ -141,6 +141,10 @@ protected:
     QString derecho_guardar() const override { return entidad().derecho_guardar; }
     QString derecho_eliminar() const override { return entidad().derecho_eliminar; }
     bool tecla_posterior(QKeyEvent* e) override;
+    // The page strips and the areas the pages scroll in are no stop of the road through the
+    // fields (Tab and Return go from the last field above them to the first of the page shown); a
+    // click still gives a strip the keys.
+    void showEvent(QShowEvent* e) override;
     void despues_de_mostrar() override;
 
     // The ribbon has no "&Imprimir" (a window without a record print).

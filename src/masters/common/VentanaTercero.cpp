@@ -823,7 +823,9 @@ void VentanaTercero::abre_precios(const QString& ventana) {
 void VentanaTercero::busqueda_directa() {
     const QString texto = bdBusqueda->text();
     bdBusqueda->clear();
-    if (texto.isEmpty() && busqueda_vacia_no_mueve_) return;
+    // Passing through the empty box is no search: it neither moves nor asks to save what is
+    // being typed.
+    if (texto.trimmed().isEmpty()) return;
     const QString tabla = entidad().tabla();
     try {
         QVariant codigo;

@@ -339,8 +339,6 @@ protected:
     bool anotaciones_cargadas_ = false;
     bool enfoca_pestana_ = true;
     bool mostrando_ = false;
-    // Leaving an empty quick search box moves nowhere (suppliers) or to the first match (clients).
-    bool busqueda_vacia_no_mueve_ = false;
     QString nombre_moneda_principal_;
     QString nombre_moneda_secundaria_;
 };

@@ -53,7 +53,6 @@ enum Pestana { General, Estadisticas, Acumulados, Documentos, Anotaciones };
 frmEmpleados::frmEmpleados(QWidget* parent) : VentanaTercero(entidad_empleados(), parent) {
     setObjectName(QStringLiteral("frmEmpleados"));
     setWindowTitle(kTitulo);
-    busqueda_vacia_no_mueve_ = true;
     cajas_enteras_ = {caja_emp::Codigo, caja_emp::CodigoPostal, caja_emp::CodigoPostalBanco, caja_emp::Clave};
     construye();
     arranca([this] { carga_lista(); });

@@ -64,7 +64,6 @@ enum Pestana { General, Comercial, Varios, Estadisticas, Acumulados, Documentos,
 frmProveedores::frmProveedores(QWidget* parent) : VentanaTercero(entidad_proveedores(), parent) {
     setObjectName(QStringLiteral("frmProveedores"));
     setWindowTitle(kTitulo);
-    busqueda_vacia_no_mueve_ = true;
     cajas_enteras_ = {caja::Codigo, caja::CodigoPostal, caja::TablaDescuento, caja::FormaPago,
                       caja::DiaPago1, caja::DiaPago2, caja::CodigoPostalBanco, caja::CodigoPostalEnvio};
     construye();

@@ -57,7 +57,6 @@ constexpr int kColImporte = 4;
 frmObras::frmObras(QWidget* parent) : VentanaTercero(entidad_obras(), parent) {
     setObjectName(QStringLiteral("frmObras"));
     setWindowTitle(kTitulo);
-    busqueda_vacia_no_mueve_ = true;
     cajas_enteras_ = {caja_obra::Codigo, caja_obra::Cliente, caja_obra::CodigoPostal};
     construye();
     arranca([this] { carga_lista(); });

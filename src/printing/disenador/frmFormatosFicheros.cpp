@@ -259,12 +259,13 @@ void prueba_ficha(qint32 codigo) {
     impresion::avisa_resultado(impresion::imprime_ficha(codigo, 0, true), codigo);
 }
 
-// The test pattern is as long as the codes the table can hold: one whose bar code does not fit
-// its label is told before the samples show or print.
+// The test pattern is as long as the codes and texts the table can hold: one whose bar code or
+// text does not fit its label is told before the samples show or print.
 static void avisa_codigos_prueba(qint32 codigo) {
-    const QStringList avisos = impresion::avisos_codigos_barras(codigo, {}, true);
-    if (!avisos.isEmpty())
-        MsgBox(impresion::texto_avisos_barras(avisos), Botones::Aceptar, Icono::Exclamacion,
+    const QStringList barras = impresion::avisos_codigos_barras(codigo, {}, true);
+    const QStringList textos = impresion::avisos_textos_etiqueta(codigo, {}, true);
+    if (!barras.isEmpty() || !textos.isEmpty())
+        MsgBox(impresion::texto_avisos_etiquetas(barras, textos), Botones::Aceptar, Icono::Exclamacion,
                titulo_programa());
 }
 

@@ -332,7 +332,7 @@ void Documento::pie() {
     const QVariant a = f.valor(QStringLiteral("Alto")), p = f.valor(QStringLiteral("Alto Pie"));
     const double origen = (a.isNull() || a.toDouble() <= 0 ? lz.ScaleHeight() : a.toDouble()) -
                           (p.isNull() ? 0 : p.toDouble());
-    for (const ElementoFormato& e : f.banda(formatos::Banda::Pie)) {
+    for (const ElementoFormato& e : elementos_pie(ctx)) {
         try {
             if (!e.valor(Col::Horizontal).isNull()) lz.CurrentX = e.numero(Col::Horizontal);
             if (!e.valor(Col::Vertical).isNull()) lz.CurrentY = origen + e.numero(Col::Vertical);
@@ -373,7 +373,7 @@ void Documento::pie() {
                 }
                 continue;
             }
-            if (es_numero(t.texto.trimmed()) && a_doble(t.texto) == 0) t.texto.clear();
+            t.texto = texto_impreso_pie(ctx, campo, std::move(t.texto));
             if (derecha) lz.CurrentX -= 1.1 * lz.ancho_texto(t.texto);
             lz.Print(t.texto);
         } catch (const std::exception&) {

@@ -3,13 +3,17 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
 #include "core/text/Formato.h"
+#include "printing/cabecera/CabeceraDocumento.h"
 #include "printing/formatos/LogicaFormatos.h"
 #include "printing/lienzo/Lienzo.h"
 #include "printing/valores/ContextoImpresion.h"
+#include "printing/valores/RutinasImpresion.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tarnex::impresion {
 
@@ -57,17 +61,10 @@ qint16 filas_etiquetas_libres() {
                   "EtiTamañoEtiAlto");
 }
 
-void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila, int columna) {
-    const double pag_arriba = twips("EtiMargenPagSuperior");
-    const double pag_izquierda = twips("EtiMargenPagIzquierdo");
-    const double ancho = twips("EtiTamañoEtiAncho");
-    const double alto = twips("EtiTamañoEtiAlto");
-    const double eti_arriba = twips("EtiMargenEtiSuperior");
-    const double eti_izquierda = twips("EtiMargenEtiIzquierdo");
-    const double eti_abajo = twips("EtiMargenEtiInferior");
-    deja_pasar_eventos();
+namespace {
 
-    FuenteLienzo f = lienzo.Fuente;
+// The font the settings give the labels.
+FuenteLienzo fuente_etiquetas(FuenteLienzo f) {
     f.nombre = ajuste(opciones::EtiNombreFuente);
     if (f.nombre.isEmpty()) f.nombre = opciones::FuenteEtiquetasDefecto;
     const double tamano = a_simple(ajuste(QStringLiteral("EtiTamañoFuente")));
@@ -79,23 +76,66 @@ void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila,
     f.negrita = estilo(opciones::estilos_etiquetas()[0]);
     f.cursiva = estilo(opciones::estilos_etiquetas()[1]);
     f.subrayado = estilo(opciones::estilos_etiquetas()[2]);
-    lienzo.Fuente = f;
+    return f;
+}
 
-    const double x = pag_izquierda + (columna - 1) * ancho + eti_izquierda;
+// A label's lines where they print (twips from the page's corner), those that end above the
+// label's bottom margin, and the room a line has across the label (centimetres).
+struct LineasEtiqueta {
+    double x = 0;
+    std::vector<std::pair<int, double>> lineas;   // line index, top
+    double sitio = 0;
+};
+
+LineasEtiqueta coloca_lineas(int fila, int columna, double tamano) {
+    const double pag_arriba = twips("EtiMargenPagSuperior");
+    const double pag_izquierda = twips("EtiMargenPagIzquierdo");
+    const double ancho = twips("EtiTamañoEtiAncho");
+    const double alto = twips("EtiTamañoEtiAlto");
+    const double eti_arriba = twips("EtiMargenEtiSuperior");
+    const double eti_izquierda = twips("EtiMargenEtiIzquierdo");
+    const double eti_abajo = twips("EtiMargenEtiInferior");
+    LineasEtiqueta r;
+    r.x = pag_izquierda + (columna - 1) * ancho + eti_izquierda;
+    r.sitio = (ancho - eti_izquierda - twips("EtiMargenEtiDerecho")) / TwipsPorCentimetro;
     double y = pag_arriba + (fila - 1) * alto + eti_arriba;
     const double limite = pag_arriba + (fila - 1) * alto + alto - eti_abajo;
-    const auto escribe = [&](const QString& texto) {
-        lienzo.CurrentX = x / TwipsPorCentimetro;
-        lienzo.CurrentY = y / TwipsPorCentimetro;
-        lienzo.Print(texto);
-    };
-    escribe(lineas.value(0));
+    r.lineas.emplace_back(0, y);
     for (int i = 1; i < 4; ++i) {
-        const double h = lienzo.Fuente.tamano * 20;
+        const double h = tamano * 20;
         y += h + std::floor(h / 5);
         if (y + h >= limite) break;
-        escribe(lineas.value(i));
+        r.lineas.emplace_back(i, y);
     }
+    return r;
+}
+
+}  // namespace
+
+void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila, int columna) {
+    deja_pasar_eventos();
+    lienzo.Fuente = fuente_etiquetas(lienzo.Fuente);
+    // The lines step by the size in effect on the canvas.
+    const LineasEtiqueta l = coloca_lineas(fila, columna, lienzo.Fuente.tamano);
+    for (const auto& [i, y] : l.lineas) {
+        lienzo.CurrentX = l.x / TwipsPorCentimetro;
+        lienzo.CurrentY = y / TwipsPorCentimetro;
+        // Cut at the label's edge: a long line never runs onto the label beside it.
+        lienzo.Print(parte_que_cabe(lineas.value(i), l.sitio, false,
+                                    [&lienzo](const QString& t) { return lienzo.ancho_texto(t); }));
+    }
+}
+
+QStringList avisos_etiquetas_libres(const QStringList& lineas) {
+    QStringList r;
+    const FuenteLienzo f = fuente_etiquetas(FuenteLienzo{});
+    const LineasEtiqueta l = coloca_lineas(1, 1, f.tamano);
+    for (const auto& [i, y] : l.lineas) {
+        const QString t = lineas.value(i);
+        if (parte_que_cabe(t, l.sitio, false, [&f](const QString& p) { return ancho_en_fuente(p, f); }) != t)
+            r << QStringLiteral("La línea %1 no cabe en la etiqueta.").arg(i + 1);
+    }
+    return r;
 }
 
 int imprime_etiquetas_libres(Lienzo& lienzo, const QStringList& lineas, int copias, int fila,

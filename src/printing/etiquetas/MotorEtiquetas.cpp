@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tarnex::impresion {
 
@@ -123,7 +125,6 @@ SimboloDibujado dibuja_simbolo(const SimboloEtiqueta& s, double sitio_cm, int de
 }
 
 // --- Printer ---
-// --- Printer ---
 
 void imprime_simbolo(Lienzo& l, const QImage& img, bool derecha) {
     double x = l.CurrentX;
@@ -152,8 +153,12 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
     if (!e.valor(Col::Color).isNull()) l.ForeColor = color_de_nombre(e.texto(Col::Color));
     const QString campo = e.texto(Col::Campo);
     const bool derecha = es_derecha(e);
+    // Measured as it is drawn, in the item's font on this page.
+    const auto cabe = [&, sitio = sitio_item(ll, e)](const QString& t) {
+        return parte_que_cabe(t, sitio, derecha, [&l](const QString& p) { return l.ancho_texto(p); });
+    };
     if (campo == formatos::TextoFijo) {
-        escribe_linea(l, formatea(e.valor(Col::Texto)), x, y, derecha);
+        escribe_linea(l, cabe(formatea(e.valor(Col::Texto))), x, y, derecha);
     } else if (campo == formatos::Linea) {
         l.Line(x, y, x2, y2, l.ForeColor);
     } else if (campo == formatos::Cuadro) {
@@ -180,10 +185,10 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
         if (v.largo) {
             const QStringList trozos = trozos_texto(v.texto, ll.limite);
             for (qsizetype k = 0; k < trozos.size(); ++k)
-                escribe_linea(l, trozos[k], x, y + k * alto_fila(l.Fuente.tamano), derecha);
+                escribe_linea(l, cabe(trozos[k]), x, y + k * alto_fila(l.Fuente.tamano), derecha);
             return;
         }
-        escribe_linea(l, v.texto, x, y, derecha);
+        escribe_linea(l, cabe(v.texto), x, y, derecha);
     }
 }
 
@@ -237,7 +242,9 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
     const QString campo = e.texto(Col::Campo);
     const bool derecha = es_derecha(e);
     // "Derecha" moves a text by 1.1 times its width in the item's font; markup stays in place.
-    const auto texto = [&](const QString& t, double arriba_linea) {
+    // As on paper, a text is cut at its label's edge.
+    const auto texto = [&, sitio = sitio_item(ll, e)](const QString& entero, double arriba_linea) {
+        const QString t = parte_que_cabe(entero, sitio, derecha, [&e](const QString& p) { return ancho_html(p, e); });
         const double x = derecha ? izquierda - 1.1 * ancho_html(t, e) : izquierda;
         bloque(h, e, fuente, x, arriba_linea, escapa_html(t, false));
     };
@@ -361,10 +368,15 @@ QString nombre_simbologia(Simbologia s) {
 
 }  // namespace
 
-QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba) {
-    QStringList r;
+namespace {
+
+// Each record's label, as the engine reads it, item by item: `ver` gets the item, its font and its
+// value (nothing for a line or a box). For the checks made before a print.
+void recorre_etiquetas(qint32 formato, const QStringList& claves, bool prueba,
+                       const std::function<void(Llamada&, const QString& clave, const ElementoFormato&,
+                                                const FuenteLienzo&, const ValorEtiqueta&)>& ver) {
     std::unique_ptr<Llamada> ll = prepara(formato, QString(), 1, 1, prueba, {}, {});
-    if (!ll) return r;
+    if (!ll) return;
     DatosEtiqueta& d = ll->datos;
     const QStringList todas = prueba ? QStringList{QString()} : claves;
     for (const QString& clave : todas) {
@@ -372,42 +384,94 @@ QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, boo
             d.clave = clave;
             d.registro = d.definicion ? ll->cache.registro(d.definicion->Nombre, clave) : nullptr;
         }
+        // The font an item leaves empty is the one before it, as on paper.
+        FuenteLienzo fuente;
         for (const ElementoFormato& e : ll->formato.elementos) {
+            fuente = fuente_elemento(e, fuente);
             const QString campo = e.texto(Col::Campo);
-            if (!es_campo_barras(campo)) continue;
+            if (campo == formatos::Linea || campo == formatos::Cuadro || campo == formatos::CuadroSombreado)
+                continue;
             try {
-                const double tamano = fuente_elemento(e, FuenteLienzo{}).tamano;
-                const ValorEtiqueta v = valor_campo_etiqueta(d, campo, tamano, MotorEtiqueta::Impresora);
-                if (!v.simbolo) continue;
-                const SimboloEtiqueta& s = *v.simbolo;
-                // The test pattern of an EAN-13 is no number: it stands for one.
-                if (prueba && s.tipo == Simbologia::Ean13) continue;
-                const SimboloDibujado dib = dibuja_simbolo(s, sitio_item(*ll, e));
-                const QString quien = prueba ? QStringLiteral("Un código de %1 caracteres").arg(s.datos.size())
-                                             : QStringLiteral("El código ") + nombre_registro(d.fichero) +
-                                                   QLatin1Char(' ') + clave;
-                if (dib.fallo == SimboloDibujado::Fallo::NoCabe)
-                    r << quien + QStringLiteral(" no cabe en la etiqueta como código de barras ") +
-                             nombre_simbologia(s.tipo) + QLatin1Char('.');
-                else if (dib.fallo == SimboloDibujado::Fallo::NoValido)
-                    r << quien + QStringLiteral(" no se puede representar en ") + nombre_simbologia(s.tipo) +
-                             (s.tipo == Simbologia::Ean13
-                                  ? QStringLiteral(" (hacen falta 12 cifras, o 13 con su dígito de control).")
-                                  : QStringLiteral("."));
+                ValorEtiqueta v;
+                if (campo == formatos::TextoFijo)
+                    v.texto = formatea(e.valor(Col::Texto));
+                else
+                    v = valor_campo_etiqueta(d, campo, fuente.tamano, MotorEtiqueta::Impresora);
+                ver(*ll, clave, e, fuente, v);
             } catch (const std::exception&) {
                 // An item that cannot be read prints nothing either; the others are still checked.
             }
         }
     }
+}
+
+}  // namespace
+
+QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba) {
+    QStringList r;
+    recorre_etiquetas(formato, claves, prueba,
+                      [&](Llamada& ll, const QString& clave, const ElementoFormato& e, const FuenteLienzo&,
+                          const ValorEtiqueta& v) {
+        if (!v.simbolo || !es_campo_barras(e.texto(Col::Campo))) return;
+        const SimboloEtiqueta& s = *v.simbolo;
+        // The test pattern of an EAN-13 is no number: it stands for one.
+        if (prueba && s.tipo == Simbologia::Ean13) return;
+        const SimboloDibujado dib = dibuja_simbolo(s, sitio_item(ll, e));
+        const QString quien = prueba ? QStringLiteral("Un código de %1 caracteres").arg(s.datos.size())
+                                     : QStringLiteral("El código ") + nombre_registro(ll.datos.fichero) +
+                                           QLatin1Char(' ') + clave;
+        if (dib.fallo == SimboloDibujado::Fallo::NoCabe)
+            r << quien + QStringLiteral(" no cabe en la etiqueta como código de barras ") + nombre_simbologia(s.tipo) +
+                     QLatin1Char('.');
+        else if (dib.fallo == SimboloDibujado::Fallo::NoValido)
+            r << quien + QStringLiteral(" no se puede representar en ") + nombre_simbologia(s.tipo) +
+                     (s.tipo == Simbologia::Ean13
+                          ? QStringLiteral(" (hacen falta 12 cifras, o 13 con su dígito de control).")
+                          : QStringLiteral("."));
+    });
     return r;
 }
 
-QString texto_avisos_barras(const QStringList& avisos) {
+QStringList avisos_textos_etiqueta(qint32 formato, const QStringList& claves, bool prueba) {
+    QStringList r;
+    recorre_etiquetas(formato, claves, prueba,
+                      [&](Llamada& ll, const QString& clave, const ElementoFormato& e, const FuenteLienzo& fuente,
+                          const ValorEtiqueta& v) {
+        if (v.imagen || v.simbolo || v.texto.isEmpty()) return;
+        const double sitio = sitio_item(ll, e);
+        const bool derecha = es_derecha(e);
+        const auto ancho = [&fuente](const QString& t) { return ancho_en_fuente(t, fuente); };
+        const QStringList lineas = v.largo ? trozos_texto(v.texto, ll.limite) : QStringList{v.texto};
+        if (std::ranges::all_of(lineas, [&](const QString& t) { return parte_que_cabe(t, sitio, derecha, ancho) == t; }))
+            return;
+        const QString campo = e.texto(Col::Campo);
+        if (campo == formatos::TextoFijo)
+            r << QStringLiteral("El texto «%1» no cabe en la etiqueta.").arg(v.texto);
+        else if (prueba)
+            r << QStringLiteral("El campo %1 no cabe en la etiqueta.").arg(campo);
+        else
+            r << QStringLiteral("El campo %1 %2 %3 no cabe en la etiqueta.")
+                     .arg(campo, nombre_registro(ll.datos.fichero), clave);
+    });
+    return r;
+}
+
+QString texto_avisos_etiquetas(const QStringList& barras, const QStringList& textos) {
     constexpr int Mostrados = 10;
-    QString t = avisos.mid(0, Mostrados).join(QLatin1Char('\n'));
-    if (avisos.size() > Mostrados)
-        t += QStringLiteral("\n... y %1 más.").arg(avisos.size() - Mostrados);
-    return t + QStringLiteral("\n\nEsas etiquetas saldrán sin código de barras.");
+    QStringList partes;
+    for (const auto& [avisos, consecuencia] :
+         {std::pair{barras, QStringLiteral("Esas etiquetas saldrán sin código de barras.")},
+          std::pair{textos, QStringLiteral("Esos textos saldrán cortados en el borde de la etiqueta.")}}) {
+        if (avisos.isEmpty()) continue;
+        QString t = avisos.mid(0, Mostrados).join(QLatin1Char('\n'));
+        if (avisos.size() > Mostrados) t += QStringLiteral("\n... y %1 más.").arg(avisos.size() - Mostrados);
+        partes << t + QStringLiteral("\n\n") + consecuencia;
+    }
+    return partes.join(QStringLiteral("\n\n"));
+}
+
+QString texto_avisos_barras(const QStringList& avisos) {
+    return texto_avisos_etiquetas(avisos, {});
 }
 
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,

@@ -36,7 +36,13 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
 // (hacen falta 12 cifras, o 13 con su dígito
 // de control)."). With `prueba`, for the format's test pattern (the designer).
 QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba = false);
-// The message that tells them: the first ten, how many more, and what the labels will lack.
+// The texts (fixed texts and fields) of labels of that format that run past their label's edge,
+// where they will be cut: one for each record and item ("El campo Descripcion del artículo TOR8
+// no cabe en la etiqueta."). With `prueba`, for the format's test pattern.
+QStringList avisos_textos_etiqueta(qint32 formato, const QStringList& claves, bool prueba = false);
+// The message that tells them: of each list the first ten, how many more, and what the labels
+// will lack.
+QString texto_avisos_etiquetas(const QStringList& barras, const QStringList& textos);
 QString texto_avisos_barras(const QStringList& avisos);
 
 // The sheet's file name: after the format in a test ("formato_etiqueta3.htm"), else after the

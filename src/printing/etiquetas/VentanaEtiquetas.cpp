@@ -343,6 +343,8 @@ void VentanaEtiquetas::imprimir() {
         lienzo = std::make_unique<LienzoPintor>(impresora);
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
+        lienzo.reset();
+        turno.reset();
         aviso_sin_impresora();
         return;
     }
@@ -359,6 +361,14 @@ void VentanaEtiquetas::imprimir() {
     o.ventana = this;
     o.texto = QStringLiteral("Imprimiendo etiquetas...");
     o.que = QStringLiteral("las etiquetas");
+    if (turno) o.turno = &*turno;
+    // Once the job is ended or thrown away the printer is free: nothing this command tells the
+    // user keeps another print waiting.
+    const auto deja = [&] {
+        lienzo->restaura();
+        lienzo.reset();
+        if (turno) turno->deja();
+    };
     try {
         imprime_en_fondo(
             lienzo->fichero(), o,
@@ -390,17 +400,16 @@ void VentanaEtiquetas::imprimir() {
                 lienzo->restaura();
             });
     } catch (const std::exception& e) {
-        lienzo->restaura();
+        lienzo->descarta();
+        deja();
         muestra_error(e);
         return;
     }
-    if (!alguna) {
-        lienzo->restaura();
-        return;
-    }
-    if (!correcto) {
+    const QString fallo = lienzo->fallo();
+    deja();
+    if (alguna && !correcto) {
         ResultadoImpresion r{EstadoImpresion::ImpresoraRechazada};
-        r.mensaje = lienzo->fallo();
+        r.mensaje = fallo;
         MsgBox(texto_resultado(r, *formato), Botones::Aceptar, Icono::Critico, titulo_programa());
     }
 }
@@ -409,9 +418,10 @@ bool VentanaEtiquetas::codigos_imprimibles(qint32 formato, bool pregunta) {
     QStringList claves;
     for (const Trabajo& t : trabajos())
         if (t.veces > 0 && !claves.contains(t.clave)) claves << t.clave;
-    const QStringList avisos = avisos_codigos_barras(formato, claves);
-    if (avisos.isEmpty()) return true;
-    const QString texto = texto_avisos_barras(avisos);
+    const QStringList barras = avisos_codigos_barras(formato, claves);
+    const QStringList textos = avisos_textos_etiqueta(formato, claves);
+    if (barras.isEmpty() && textos.isEmpty()) return true;
+    const QString texto = texto_avisos_etiquetas(barras, textos);
     if (!pregunta) {
         MsgBox(texto, Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return true;

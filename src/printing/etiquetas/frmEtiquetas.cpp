@@ -17,6 +17,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/EtiquetasLibres.h"
+#include "printing/etiquetas/MotorEtiquetas.h"
 #include "printing/etiquetas/VentanaEtiquetas.h"
 #include "printing/lienzo/LienzoPintor.h"
 #include "ui/controls/RutinasMantenimiento.h"
@@ -29,9 +30,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QButtonGroup>
@@ -226,42 +225,22 @@ void frmEtiquetas::construye_libres() {
     connect(btnOpciones, &QPushButton::clicked, this, [this] { abre_opciones(); });
     connect(btnPropiedades, &QPushButton::clicked, this, [this] { propiedades_impresora(); });
     carga_impresoras();
-    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
-        const QString nombre = comImpresora->itemData(i).toString();
-        if (!nombre.isEmpty()) EstablecerImpresoraPredeterminada(nombre);
-    });
+    connect(comImpresora, &QComboBox::activated, this, [this](int i) { elige_impresora_lista(comImpresora, i); });
 }
 
 void frmEtiquetas::carga_impresoras() {
     comImpresora->clear();
     btnPropiedades->setEnabled(false);
     if (!hay_impresoras()) return;
-    const QString actual = Printer().DeviceName();
-    int elegida = 0;
-    const QStringList nombres = impresoras_instaladas();
-    for (int i = 0; i < nombres.size(); ++i) {
-        // Qt knows no port: the printer's location stands in its place.
-        const QString lugar = QPrinterInfo::printerInfo(nombres[i]).location();
-        comImpresora->addItem(nombres[i] + QStringLiteral(" en ") + lugar, nombres[i]);
-        if (nombres[i] == actual) elegida = i;
-    }
-    comImpresora->setCurrentIndex(elegida);
+    llena_lista_impresoras(comImpresora);
     btnPropiedades->setEnabled(true);
 }
 
 void frmEtiquetas::propiedades_impresora() {
-    // The dialog sets the printer itself: never under a print that is drawing on it.
-    const TurnoImpresora turno;
-    if (!turno) {
-        aviso_impresora_ocupada();
-        return;
-    }
-    QPrintDialog d(&Printer().qprinter(), this);
-    d.setOption(QAbstractPrintDialog::PrintToFile, false);
-    d.setOption(QAbstractPrintDialog::PrintSelection, false);
-    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    d.setWindowTitle(QStringLiteral("Configurar impresión"));
-    d.exec();
+    // The set-up of this window's own print: the printer, never a file. What the dialog chose is
+    // what the box shows.
+    dialogo_impresora(OcultarFichero);
+    muestra_impresora_actual(comImpresora);
 }
 
 void frmEtiquetas::abre_opciones() {
@@ -276,7 +255,12 @@ void frmEtiquetas::imprime_libres() {
     if (!pedidas) return;
     const int copias = *pedidas;
     if (copias < 1) return;
-    // Held until the labels' job is ended or thrown away.
+    // A line longer than its label is cut at its edge: the user is told first.
+    if (const QStringList avisos = impresion::avisos_etiquetas_libres(lineas()); !avisos.isEmpty() &&
+        MsgBox(impresion::texto_avisos_etiquetas({}, avisos) + QStringLiteral("\n\n¿Desea imprimirlas de todos modos?"),
+               Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
+        return;
+    // Held until the labels' job is ended or thrown away, and no longer.
     std::optional<TurnoImpresora> turno;
     std::unique_ptr<impresion::Lienzo> lienzo;
     if (lienzo_prueba()) {
@@ -294,6 +278,8 @@ void frmEtiquetas::imprime_libres() {
         lienzo = std::make_unique<impresion::LienzoPintor>(Printer());
     }
     if (lienzo->necesita_impresora() && !hay_impresoras()) {
+        lienzo.reset();
+        turno.reset();
         aviso_sin_impresora();
         return;
     }
@@ -303,6 +289,10 @@ void frmEtiquetas::imprime_libres() {
             static_cast<int>(std::lround(a_doble(campo(CampoFila)->text()))),
             static_cast<int>(std::lround(a_doble(campo(CampoColumna)->text()))));
     } catch (const std::exception& e) {
+        // The job is thrown away, and the printer free, before the message.
+        lienzo->descarta();
+        lienzo.reset();
+        turno.reset();
         muestra_error(e);
     }
 }

@@ -263,7 +263,7 @@ void Representacion::albaran(const Fila& l) {
 }
 
 void Representacion::pie() {
-    for (const ElementoFormato& e : f.banda(formatos::Banda::Pie)) {
+    for (const ElementoFormato& e : elementos_pie(ctx)) {
         try {
             pie_elemento(e);
         } catch (const std::exception&) {
@@ -306,7 +306,7 @@ void Representacion::pie_elemento(const ElementoFormato& e) {
                          arriba + n * alto_fila(e.numero(Col::Tamano)), escapa_html(trozos[n]));
         return;
     }
-    if (es_numero(t.texto.trimmed()) && a_doble(t.texto) == 0) t.texto.clear();
+    t.texto = texto_impreso_pie(ctx, campo, std::move(t.texto));
     bloque_texto(lineas, estilo, izquierda(e, t.texto), arriba, escapa_html(t.texto));
 }
 

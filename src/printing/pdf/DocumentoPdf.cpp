@@ -481,7 +481,7 @@ void MotorPdf::albaran(const Fila& l) {
 void MotorPdf::pie() {
     ContextoDocumento& c = *ctx;
     const double y0 = alto_ - alto_pie_;
-    for (const ElementoFormato& e : fmt.banda(Banda::Pie)) {
+    for (const ElementoFormato& e : elementos_pie(c)) {
         try {
             const double x = e.numero(Col::Horizontal) * 10, y = (y0 + e.numero(Col::Vertical)) * 10;
             viste(e, x, y, false, false);
@@ -503,7 +503,7 @@ void MotorPdf::pie() {
                     t = v->texto;
                 }
             }
-            if (es_numero(t.trimmed()) && a_doble(t) == 0) t.clear();
+            t = texto_impreso_pie(c, campo, std::move(t));
             if (!dibujado) pdf.DrawCell(1, 1, t, 0, 0, alineacion_de(e), 0);
         } catch (const std::exception&) {
             // An item that cannot be drawn is left out; the footer goes on.

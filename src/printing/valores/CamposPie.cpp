@@ -8,6 +8,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "printing/valores/CamposCabecera.h"
 #include "printing/valores/ConsultasImpresion.h"
@@ -15,6 +16,9 @@
 
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
 
 namespace tarnex::impresion {
 
@@ -54,12 +58,17 @@ int tipo_moneda(const QVariant& moneda) {
     return moneda.isNull() ? 0 : moneda.toInt();
 }
 
-// The five rates of the footer are the breakdown's first five entries, each with the surcharge
-// of its own lines; a slot the document does not fill prints nothing.
-std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
+// The per-rate names: "Base Imponible 3" is the base of the breakdown's third entry.
+const QRegularExpression& nombre_por_tipo() {
     static const QRegularExpression re(
-        QStringLiteral("^(Base Imponible|IVA|Importe IVA|RE|Importe RE) ([1-5])$"));
-    const auto m = re.match(campo);
+        QStringLiteral("^(Base Imponible|IVA|Importe IVA|RE|Importe RE) ([1-9][0-9]?)$"));
+    return re;
+}
+
+// The rates of the footer are the breakdown's entries in order, each with the surcharge of its
+// own lines; a slot the document does not fill prints nothing.
+std::optional<QString> por_tipo(ContextoDocumento& ctx, const QString& campo) {
+    const auto m = nombre_por_tipo().match(campo);
     if (!m.hasMatch()) return std::nullopt;
     const QString clase = m.captured(1);
     const int n = m.captured(2).toInt();
@@ -142,9 +151,9 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     if (campo == QStringLiteral("Importe IRPF") || campo == QStringLiteral("Importe Retencion")) {
         QString t = QStringLiteral("99,99");
         if (!ctx.prueba) {
-            // Held at the main currency's decimals whatever the document's currency.
+            // In the document's currency, as the breakdown withholds it.
             const std::optional<Importe> r = importe_total(ctx, QStringLiteral("Importe Retencion"));
-            t = r ? formatea(*r, e.MonedaPrincipal) : QString();
+            t = r ? formatea(*r, moneda_documento(ctx)) : QString();
         }
         if (GetSetting(QStringLiteral("Opciones"), QStringLiteral("Sigaus")) == QStringLiteral("Si"))
             t.clear();
@@ -194,7 +203,8 @@ std::optional<QString> texto_recibos(ContextoDocumento& ctx, const QString& camp
         if (rs->Eof()) return QString();
         const QVariant moneda = rs->valor(2);
         if (clase == QStringLiteral("Numero")) return formatea(rs->valor(0));
-        if (clase == QStringLiteral("Importe")) return formatea(rs->valor(1), tipo_moneda(moneda));
+        // With the decimals of the TOTAL where the currency has fewer: the last due completes it.
+        if (clase == QStringLiteral("Importe")) return formatea(rs->valor(1), formato_vencimiento(tipo_moneda(moneda)));
         if (clase == QStringLiteral("Importe Letra"))
             return importe_en_letra(rs->valor(1).toDouble(), static_cast<qint16>(moneda.toInt()));
         return formatea(rs->valor(3));
@@ -269,6 +279,51 @@ QString con_decimales(double valor, int decimales) {
     QString s = (r < 0 ? QStringLiteral("-") : QString()) + entero;
     if (!dec.isEmpty()) s += QLatin1Char(',') + dec;
     return s;
+}
+
+QString texto_impreso_pie(const ContextoDocumento& ctx, const QString& campo, QString texto) {
+    const bool total = campo == QLatin1String("Total") && !ctx.prueba && ctx.encontrado();
+    if (!total && es_numero(texto.trimmed()) && a_doble(texto) == 0) texto.clear();
+    return texto;
+}
+
+std::vector<formatos::ElementoFormato> elementos_pie(ContextoDocumento& ctx) {
+    using formatos::Col;
+    using formatos::ElementoFormato;
+    std::vector<ElementoFormato> r = ctx.formato.banda(formatos::Banda::Pie);
+    if (ctx.prueba || !ctx.encontrado()) return r;
+    // The format's per-rate items by name and row.
+    std::map<QString, std::map<int, const ElementoFormato*>> filas;
+    int ultima = 0;
+    for (const ElementoFormato& e : ctx.formato.banda(formatos::Banda::Pie)) {
+        const auto m = nombre_por_tipo().match(e.texto(Col::Campo));
+        if (!m.hasMatch()) continue;
+        const int n = m.captured(2).toInt();
+        filas[m.captured(1)].emplace(n, &e);
+        ultima = std::max(ultima, n);
+    }
+    if (ultima == 0) return r;
+    const TotalesDocumento* t = ctx.cache.totales(ctx.numero, ctx.fichero);
+    const int entradas = t ? static_cast<int>(t->tramos.size()) : 0;
+    for (const auto& [clase, por_fila] : filas) {
+        const auto u = por_fila.find(ultima);
+        if (u == por_fila.end()) continue;
+        const ElementoFormato& modelo = *u->second;
+        // The step from the row before to the last one, or a line of the item's font.
+        double dx = 0, dy = alto_fila(modelo.numero(Col::Tamano));
+        if (const auto a = por_fila.find(ultima - 1); a != por_fila.end()) {
+            dx = modelo.numero(Col::Horizontal) - a->second->numero(Col::Horizontal);
+            dy = modelo.numero(Col::Vertical) - a->second->numero(Col::Vertical);
+        }
+        for (int n = ultima + 1; n <= entradas; ++n) {
+            ElementoFormato e = modelo;
+            e.fija(Col::Campo, clase + QLatin1Char(' ') + QString::number(n));
+            e.fija(Col::Horizontal, modelo.numero(Col::Horizontal) + (n - ultima) * dx);
+            e.fija(Col::Vertical, modelo.numero(Col::Vertical) + (n - ultima) * dy);
+            r.push_back(std::move(e));
+        }
+    }
+    return r;
 }
 
 TextoCampo texto_campo_pie(ContextoDocumento& ctx, const QString& campo) {

@@ -5,6 +5,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "core/text/ImporteLetra.h"
 #include "printing/formatos/FormatosDocumentos.h"
 #include "printing/valores/RutinasImpresion.h"
@@ -250,7 +251,12 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
     const int moneda = tipo_moneda(moneda_v);
     if (campo == QStringLiteral("Importe")) {
         if (prueba) return texto(QString::fromUtf8(r.prueba_importe));
-        return texto(hallado ? formatea(importe, moneda) : QString());
+        // A document's due shows as its document's paper shows it: a peseta one with the cents
+        // its last instalment may carry.
+        const bool vencimiento = o.fichero == QLatin1String("Recibos de Clientes") ||
+                                 o.fichero == QLatin1String("Cobros de Notas de Venta");
+        const int tipo = vencimiento ? formato_vencimiento(moneda) : moneda;
+        return texto(hallado ? formatea(importe, tipo) : QString());
     }
     if (campo == QStringLiteral("Importe en Letra")) {
         if (prueba) return texto(equis(40));

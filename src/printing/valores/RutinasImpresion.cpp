@@ -134,6 +134,20 @@ QStringList trozos_texto(const QString& texto, int n) {
     return r;
 }
 
+QString parte_que_cabe(const QString& texto, double sitio, bool derecha,
+                       const std::function<double(const QString&)>& ancho) {
+    const double factor = derecha ? 1.1 : 1.0;
+    const auto cabe = [&](const QString& t) { return ancho(t) * factor <= sitio + 1e-9; };
+    if (texto.isEmpty() || cabe(texto)) return texto;
+    qsizetype si = 0, no = texto.size();
+    while (no - si > 1) {
+        const qsizetype medio = (si + no) / 2;
+        (cabe(texto.left(medio)) ? si : no) = medio;
+    }
+    if (si > 0 && texto.at(si - 1).isHighSurrogate()) --si;
+    return texto.left(si);
+}
+
 QString texto_de_prueba(const QString& trozo) {
     const QChar c = es_numero(trozo.trimmed()) && !trozo.trimmed().isEmpty() ? QLatin1Char('9')
                                                                              : QLatin1Char('X');

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace tarnex::impresion {
 
@@ -38,6 +39,12 @@ inline int limite_articulos() {
 QString parte_texto(QString& pendiente, int n);
 // The whole text in pieces by `parte_texto`; the last piece holds what is left (possibly empty).
 QStringList trozos_texto(const QString& texto, int n);
+// The part of a text that fits in `sitio` (centimetres) as `ancho` measures it: its longest
+// beginning (never half a character), the whole text when it fits. A right-aligned text takes 1,1
+// times its width, as it is placed. A label's text is cut so at its label's edge, never printed
+// over the next label.
+QString parte_que_cabe(const QString& texto, double sitio, bool derecha,
+                       const std::function<double(const QString&)>& ancho);
 // A test-print piece: as many "9" as it has characters when it reads as a number, else "X".
 QString texto_de_prueba(const QString& trozo);
 

@@ -28,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -90,12 +89,12 @@ frmVariacionStock::frmVariacionStock(QWidget* parent) : VentanaInforme(parent), 
     }
     auto* copias = findChild<QLineEdit*>(QStringLiteral("bdCampo(0)"));
     connect(ui->UpDown1, &QScrollBar::valueChanged, this, [copias](int v) { copias->setText(QString::number(v)); });
-    connect(ui->comImpresora, &QComboBox::activated, this, [this](int i) {
-        const QStringList nombres = impresoras_instaladas();
-        if (i >= 0 && i < nombres.size()) EstablecerImpresoraPredeterminada(nombres[i]);
+    connect(ui->comImpresora, &QComboBox::activated, this, [this](int i) { elige_impresora_lista(ui->comImpresora, i); });
+    // The set-up dialog of a print of its own: the printer, never a file; the box shows what it chose.
+    connect(ui->btnPropiedades, &QPushButton::clicked, this, [this] {
+        dialogo_impresora(OcultarFichero);
+        muestra_impresora_actual(ui->comImpresora);
     });
-    // The set-up dialog of a print of its own: the printer, never a file.
-    connect(ui->btnPropiedades, &QPushButton::clicked, this, [] { dialogo_impresora(OcultarFichero); });
     filas_ = new ModeloTextos(this);
     filas_->alinea_derecha({2, 3, 4, 5});
     ui->lvListados->setModel(filas_);
@@ -129,14 +128,7 @@ bool frmVariacionStock::prepara() {
     ui->comImpresora->clear();
     ui->btnPropiedades->setEnabled(false);
     if (hay_impresoras()) {
-        const QString actual = Printer().DeviceName();
-        int elegida = 0;
-        const QStringList nombres = impresoras_instaladas();
-        for (int i = 0; i < nombres.size(); ++i) {
-            ui->comImpresora->addItem(nombres[i] + QStringLiteral(" en ") + QPrinterInfo::printerInfo(nombres[i]).location());
-            if (nombres[i] == actual) elegida = i;
-        }
-        ui->comImpresora->setCurrentIndex(elegida);
+        llena_lista_impresoras(ui->comImpresora);
         ui->btnPropiedades->setEnabled(true);
     }
     QString p = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));

@@ -913,7 +913,9 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             const QString texto = total ? formatea(*total, moneda) : QString();
             b.pon(0, k, texto);
             crece(k, e.ancho_en(k, texto));
-            sumas[static_cast<std::size_t>(k)] = valor;
+            // The sums row adds the figures its rows show: the unrounded ones could sum to a cent
+            // more or less than the column.
+            sumas[static_cast<std::size_t>(k)] = total ? total->redondeado(decimales_formato(moneda)).a_doble() : 0;
         }
         if (hay_rango && (cota_entera(fila3.desde) > valor_rango || cota_entera(fila3.hasta) < valor_rango))
             fuera = true;
@@ -941,7 +943,7 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
                     texto = QString::asprintf("%012.2f", redondea(valor, 2));
                     texto.replace(QLatin1Char('.'), QLatin1Char(','));
                 }
-                sumas[static_cast<std::size_t>(k)] = valor;
+                sumas[static_cast<std::size_t>(k)] = redondea(valor, decimales_formato(moneda));
             } else {
                 texto = bruto;
             }

@@ -83,7 +83,9 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
                 CabeceraTotales cab;
                 cab.tipo = t.tipo;
                 cab.moneda = tt.MonedaDocumento;
-                cab.descuento_pp = tt.PorcentajeDtoPP;
+                // The notes' discounts came off the notes' own lines: the invoice's own lines
+                // bear none then, and a percentage worked back from them applies to nothing.
+                cab.descuento_pp = tt.dto_pp_de_albaranes ? 0.0 : tt.PorcentajeDtoPP;
                 cab.gastos = tt.gastos.a_doble();
                 cab.portes = tt.portes.a_doble();
                 cab.retencion = tt.RetencionCabecera;

@@ -21,6 +21,7 @@
 #include "masters/common/ModeloListaMaestro.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/RecibosRemesados.h"
@@ -79,6 +80,13 @@ std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice)
     default: return {QStringLiteral("Formas de Pago"), QStringLiteral("Nombre")};
     }
 }
+
+// A collection that another workstation overtook: told once its transaction is rolled back.
+struct CobroRechazado {
+    QString texto;
+};
+
+const QString Pagado = QStringLiteral("Pagado");
 
 }  // namespace
 
@@ -282,6 +290,16 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     }
     for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
     const QString estado = fila.value(QStringLiteral("Estado")).toString();
+    estado_mostrado_ = estado;
+    remesa_vista_ = 0;
+    if (tipo_.es_recibo() && !otra_) {
+        try {
+            const auto y = recibos_ya_remesados({fila.value(clave_).toInt()});
+            if (!y.empty()) remesa_vista_ = y.front().id;
+        } catch (const std::exception&) {
+            // Unread, any file that carried it counts as new when it is collected.
+        }
+    }
     // A state the list does not offer is shown as stored, not lost on the next save; no state
     // shows none (the first item would read "Pagado" for a due nobody paid).
     if (!estado.isEmpty() && comEstado->findText(estado) < 0) comEstado->addItem(estado);
@@ -367,10 +385,36 @@ bool frmRecibosPagos::comprueba_obligatorios(bool) {
     return !campo_obligatorio(campos_[caja_vencimiento::Vencimiento], etiquetas_[6], windowTitle());
 }
 
+QString frmRecibosPagos::cobro_tomado(const QVariantMap& valores) const {
+    if (valores.value(QStringLiteral("Estado")).toString() != Pagado || estado_mostrado_ == Pagado) return {};
+    const qint32 numero = valores.value(clave_).toInt();
+    const QString ahora =
+        base_datos_empresa()
+            .valor_consulta(QStringLiteral("SELECT [Estado] FROM %1 WHERE %2 = ?")
+                                .arg(cita_identificador(tipo_.tabla), cita_identificador(clave_)),
+                            {numero})
+            .toString();
+    if (ahora != estado_mostrado_)
+        return QStringLiteral("Otro puesto ha cambiado este ") + tipo_.nombre +
+               QStringLiteral("mientras estaba en pantalla: ahora %1. No se ha guardado; pulse «Actualizar» para verlo "
+                              "como está.")
+                   .arg(ahora.trimmed().isEmpty() ? QStringLiteral("no tiene estado")
+                                                  : QStringLiteral("está «%1»").arg(ahora));
+    if (!tipo_.es_recibo()) return {};
+    const std::vector<ReciboRemesado> y = recibos_ya_remesados({numero});
+    if (y.empty() || y.front().id == remesa_vista_) return {};
+    return QStringLiteral("Otro puesto ha llevado este recibo al banco mientras estaba en pantalla:\n") +
+           lista_recibos_remesados(y) +
+           QStringLiteral("\nEl banco se lo cargará al cliente: no se ha marcado «Pagado».");
+}
+
 bool frmRecibosPagos::escribe(bool nuevo) {
     const QVariantMap valores = lee_campos();
     try {
         Transaccion t(base_datos_empresa());
+        // Judged with the file held for this write: what another workstation did meanwhile shows.
+        if (!nuevo)
+            if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado{tomado};
         // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
         // the bank again; the write itself (and its seal) is the dues writer's.
         if (tipo_.es_recibo() && !nuevo)
@@ -379,6 +423,12 @@ bool frmRecibosPagos::escribe(bool nuevo) {
         t.confirma();
     } catch (const RecibosAlterados& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
+    } catch (const CobrosSobreTotal& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
+    } catch (const CobroRechazado& r) {
+        MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return false;
     } catch (...) {
         muestra_error();
@@ -433,6 +483,29 @@ void frmRecibosPagos::rellenaCampo(int indice, const QString& texto) {
 }
 
 // --- Commands of its own ---------------------------------------------------------------------
+
+void frmRecibosPagos::propone_cobro() {
+    if (SoloLectura || Creando || !HayRegistros || comEstado->currentText() == Pagado) return;
+    if (tipo_.es_recibo()) {
+        try {
+            const std::vector<ReciboRemesado> y = recibos_ya_remesados({campos_[caja_vencimiento::Numero]->text().toInt()});
+            if (!y.empty() &&
+                MsgBox(QStringLiteral("Este recibo ya lo llevó al banco un fichero y no consta como devuelto:\n") +
+                           lista_recibos_remesados(y) +
+                           QStringLiteral("\nEl banco se lo cargará al cliente: si lo cobra también aquí, lo pagará dos "
+                                          "veces.\n¿Desea marcarlo «Pagado» igualmente?"),
+                       Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
+                return;
+        } catch (...) {
+            muestra_error();
+            return;
+        }
+    }
+    const int i = comEstado->findText(Pagado);
+    if (i < 0) return;
+    comEstado->setCurrentIndex(i);
+    cambio_control();
+}
 
 QString frmRecibosPagos::texto_no_encontrado(const QString& codigo) const {
     return QStringLiteral("No se encontró el ") + tipo_.nombre + QStringLiteral(" con número ") + codigo;

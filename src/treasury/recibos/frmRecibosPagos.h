@@ -45,6 +45,10 @@ public:
     Q_INVOKABLE void calcula_iban();
     Q_INVOKABLE void ver_origen();
     Q_INVOKABLE void limpia_pestana_general();
+    // The due on screen taken as collected at the counter: «Pagado» chosen, as choosing it would
+    // (a receipt that a bank file carried is asked about first). Nothing for a new due or one
+    // already paid.
+    Q_INVOKABLE void propone_cobro();
 
     QLineEdit* campo(int indice) const { return campos_.value(indice); }
     QLabel* nombre(int indice) const { return nombres_.value(indice); }
@@ -79,6 +83,9 @@ private:
     void cambio_control();
     void entra_solo_lectura_si_pide();
     TextosCampos textos() const;
+    // Why the shown due may not be saved as collected now: another workstation changed its state
+    // or sent it to the bank since it was shown. Empty when it may; read in the save's transaction.
+    QString cobro_tomado(const QVariantMap& valores) const;
 
     TipoVencimiento tipo_;
     QString clave_;           // the table's key column
@@ -86,6 +93,8 @@ private:
     QString texto_secundaria_;
     qint16 moneda_ = 0;       // the shown due's currency
     QVariant pagado_el_;      // the shown due's stored payment date
+    QString estado_mostrado_; // the shown due's stored state
+    qint64 remesa_vista_ = 0; // the bank file's record that carried it when shown, 0 for none
     QString tercero_mostrado_;
     std::shared_ptr<BaseDatos> otra_;  // another company's file, read-only
     bool cargada_ = false;

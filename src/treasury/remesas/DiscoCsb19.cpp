@@ -351,10 +351,15 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     // The disk changes no receipt: said plainly, with where they are marked.
-    MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\nLos %1 recibos del disco siguen "
-                          "en su estado: el disco no los marca. Márquelos como «Remesa» o «Pagado» en la ventana de "
-                          "recibos. Las remesas siguientes los dejarán fuera salvo que decida enviarlos otra vez.")
-               .arg(llevados),
+    MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n") +
+               (llevados == 1
+                    ? QStringLiteral("El recibo del disco sigue en su estado: el disco no lo marca. Márquelo como "
+                                     "«Remesa» o «Pagado» en la ventana de recibos. Las remesas siguientes lo dejarán "
+                                     "fuera salvo que decida enviarlo otra vez.")
+                    : QStringLiteral("Los %1 recibos del disco siguen en su estado: el disco no los marca. Márquelos "
+                                     "como «Remesa» o «Pagado» en la ventana de recibos. Las remesas siguientes los "
+                                     "dejarán fuera salvo que decida enviarlos otra vez.")
+                          .arg(llevados)),
            Botones::Aceptar);
     return true;
 }

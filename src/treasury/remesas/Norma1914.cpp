@@ -204,9 +204,12 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const RecibosDejados& fu
         if (!ok) malos << QString::number(r.numero);
     }
     if (!malos.isEmpty())
-        throw RemesaRechazada(QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN válido, "
-                                             "cliente o número de factura: no se ha generado el fichero.")
-                                  .arg(malos.join(QStringLiteral(", "))));
+        throw RemesaRechazada((malos.size() == 1 ? QStringLiteral("El recibo %1 no tiene importe positivo, IBAN "
+                                                                  "válido, cliente o número de factura")
+                                                 : QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN "
+                                                                  "válido, cliente o número de factura"))
+                                  .arg(malos.join(QStringLiteral(", "))) +
+                              QStringLiteral(": no se ha generado el fichero."));
     exige_nombres_sepa(e, recibos, clientes);
 
     QString nif_empresa, domicilio, postal_empresa, poblacion, provincia;

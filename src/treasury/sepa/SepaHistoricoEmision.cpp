@@ -270,14 +270,18 @@ void SepaHistoricoEmision::tras_fichero(const QList<LineaRemesa>& escritas) {
         cambiado_ = true;
     }
     // Writing the file changes no receipt: the user is told so, and offered the marking.
-    const QString cuales = escritas.size() == 1 ? QStringLiteral("su recibo") : QStringLiteral("sus %1 recibos").arg(escritas.size());
+    const QString estado =
+        escritas.size() == 1
+            ? QStringLiteral("El fichero no cambia el estado de su recibo: sigue como estaba («Pendiente» si lo estaba) "
+                             "hasta que se marque. Las remesas siguientes lo dejarán fuera, y lo dirán.\n¿Desea marcarlo "
+                             "ahora como «Remesa»?")
+            : QStringLiteral("El fichero no cambia el estado de sus %1 recibos: siguen como estaban («Pendiente» los que "
+                             "lo estaban) hasta que se marquen. Las remesas siguientes los dejarán fuera, y lo dirán.\n"
+                             "¿Desea marcarlos ahora como «Remesa»?")
+                  .arg(escritas.size());
     const Respuesta marcar =
-        MsgBox(QStringLiteral("El fichero no cambia el estado de %1: siguen como estaban («Pendiente» los que lo "
-                              "estaban) hasta que se marquen. Las remesas siguientes los dejarán fuera, y lo dirán."
-                              "\n¿Desea marcarlos ahora como «Remesa»? También puede hacerlo más tarde con «Cambiar "
-                              "Recibos a».")
-                   .arg(cuales),
-               Botones::SiNo, Icono::Pregunta, windowTitle());
+        MsgBox(estado + QStringLiteral(" También puede hacerlo más tarde con «Cambiar Recibos a»."), Botones::SiNo,
+               Icono::Pregunta, windowTitle());
     if (marcar != Respuesta::Si || !con_derecho_estados()) return;
     QList<qint32> numeros;
     for (const LineaRemesa& l : escritas) numeros << l.recibo.trimmed().toInt();

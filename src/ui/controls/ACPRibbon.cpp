@@ -72,6 +72,14 @@ QString texto_dibujo(const QString& rotulo) {
     return t;
 }
 
+// The letter or digit of a key, as access letters are compared; none for any other key.
+QChar letra_de_tecla(int k) {
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return QChar(static_cast<char16_t>(u'A' + (k - Qt::Key_A)));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return QChar(static_cast<char16_t>(u'0' + (k - Qt::Key_0)));
+    if (k >= 0xC0 && k <= 0xFF) return QChar(static_cast<char16_t>(k));
+    return {};
+}
+
 }  // namespace
 
 ACPRibbon::ACPRibbon(QWidget* parent) : QWidget(parent) {
@@ -649,53 +657,61 @@ void ACPRibbon::pulsa_boton(int elemento) {
     emit ButtonClick(id, rotulo);
 }
 
+// Access letters, one command each. Alt and a tab's letter selects that tab, whatever tab is
+// shown, and the ribbon then keeps the keys: the next letter or digit, Alt or not, opens that
+// tab's button with it (Alt+U, then F: «F. Actualizar Precios», though F is «Fichero»'s). Alt and
+// a letter no tab has opens the shown tab's button with it at once. Where several buttons of a tab
+// share a letter, the letter moves between them and Enter or Space opens the one shown.
 bool ACPRibbon::tecla_acceso(QChar letra) {
     const QChar l = letra.toUpper();
-    struct Candidato {
-        bool pestana;
-        int indice;
-    };
-    QVector<Candidato> c;
+    QVector<int> pestanas;
     for (int i = 0; i < diseno_.pestanas.size(); ++i)
-        if (letra_acceso(modelo_.pestanas()[diseno_.pestanas[i].registro].TabCaption).toUpper() == l)
-            c.append({true, i});
+        if (letra_acceso(modelo_.pestanas()[diseno_.pestanas[i].registro].TabCaption).toUpper() == l) pestanas << i;
+    if (pestanas.isEmpty()) return tecla_de_boton(l);
+    // Tabs that share a letter are selected in turn.
+    int i = pestanas.indexOf(seleccionada_);
+    const int elegida = pestanas[(i + 1) % pestanas.size()];
+    if (!hasFocus()) {
+        QWidget* f = QApplication::focusWidget();
+        if (f != this) foco_anterior_ = f;
+    }
+    TabMouse_Click(elegida);
+    foco_boton_ = foco_pestana_ = -1;
+    setFocus(Qt::ShortcutFocusReason);
+    teclas_de_pestana_ = true;
+    update();
+    return true;
+}
+
+bool ACPRibbon::tecla_de_boton(QChar l) {
+    QVector<int> c;
     for (int n = 0; n < diseno_.botones.size(); ++n) {
         if (!boton_activo(n)) continue;
-        if (letra_acceso(modelo_.botones()[diseno_.botones[n].registro].ButtonCaption).toUpper() == l)
-            c.append({false, n});
+        if (letra_acceso(modelo_.botones()[diseno_.botones[n].registro].ButtonCaption).toUpper() == l) c << n;
     }
     if (c.isEmpty()) return false;
     if (c.size() == 1) {
         if (hasFocus()) devuelve_foco();
-        if (c[0].pestana)
-            TabMouse_Click(c[0].indice);
-        else
-            pulsa_boton(c[0].indice);
+        pulsa_boton(c[0]);
         return true;
     }
     // Several share the letter: the focus moves among them, and Enter or Space acts.
-    int actual = -1;
-    for (int j = 0; j < c.size(); ++j)
-        if ((c[j].pestana && c[j].indice == foco_pestana_) || (!c[j].pestana && c[j].indice == foco_boton_))
-            actual = j;
-    const Candidato& sig = c[(actual + 1) % c.size()];
-    foco_pestana_ = sig.pestana ? sig.indice : -1;
-    foco_boton_ = sig.pestana ? -1 : sig.indice;
-    asegura_visible(foco_boton_);
+    const int sig = c[(c.indexOf(foco_boton_) + 1) % c.size()];
     if (!hasFocus()) {
         QWidget* f = QApplication::focusWidget();
         if (f != this) foco_anterior_ = f;
-        const int pb = foco_boton_, pp = foco_pestana_;
         setFocus(Qt::ShortcutFocusReason);
-        foco_boton_ = pb;
-        foco_pestana_ = pp;
     }
+    foco_pestana_ = -1;
+    foco_boton_ = sig;
+    asegura_visible(foco_boton_);
     update();
     return true;
 }
 
 void ACPRibbon::devuelve_foco() {
     foco_boton_ = foco_pestana_ = -1;
+    teclas_de_pestana_ = false;
     if (foco_anterior_)
         foco_anterior_->setFocus(Qt::OtherFocusReason);
     else
@@ -720,13 +736,25 @@ void ACPRibbon::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Escape:
             devuelve_foco();
             return;
-        default:
+        default: {
+            // After a tab's letter, a letter or digit opens that tab's button with it.
+            const QChar letra = letra_de_tecla(e->key());
+            if (teclas_de_pestana_ && !letra.isNull() && !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+                try {
+                    tecla_de_boton(letra);
+                } catch (const ErrorTarnex& error) {
+                    muestra_error(error);
+                }
+                return;
+            }
             QWidget::keyPressEvent(e);
+        }
     }
 }
 
 void ACPRibbon::focusOutEvent(QFocusEvent* e) {
     foco_boton_ = foco_pestana_ = -1;
+    teclas_de_pestana_ = false;
     update();
     QWidget::focusOutEvent(e);
 }
@@ -754,16 +782,8 @@ bool ACPRibbon::eventFilter(QObject* objeto, QEvent* evento) {
     if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w || w->window() != window() || !isVisible() || !isEnabled()) return false;
-    const int k = tecla->key();
-    QChar letra;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        letra = QChar(static_cast<char16_t>(u'A' + (k - Qt::Key_A)));
-    else if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        letra = QChar(static_cast<char16_t>(u'0' + (k - Qt::Key_0)));
-    else if (k >= 0xC0 && k <= 0xFF)
-        letra = QChar(static_cast<char16_t>(k));
-    else
-        return false;
+    const QChar letra = letra_de_tecla(tecla->key());
+    if (letra.isNull()) return false;
     try {
         return tecla_acceso(letra);
     } catch (const ErrorTarnex& e) {

@@ -127,6 +127,9 @@ private:
     void pulsa_boton(int elemento);
     void pulsa_pestana_o_boton(const Impacto& i);
     bool tecla_acceso(QChar letra);
+    // The shown tab's button with that access letter: pressed, or focused in turn when several
+    // share it. False when none has it.
+    bool tecla_de_boton(QChar letra);
     void devuelve_foco();
     QObject* destino_comando(const QString& comando) const;
     bool boton_activo(int elemento) const;
@@ -168,6 +171,8 @@ private:
     // Keyboard: the element that has the ribbon's focus after an access letter that several share.
     int foco_boton_ = -1;
     int foco_pestana_ = -1;
+    // A tab was just selected by its letter: the ribbon has the keys for that tab's buttons.
+    bool teclas_de_pestana_ = false;
     QPointer<QWidget> foco_anterior_;
 };
 

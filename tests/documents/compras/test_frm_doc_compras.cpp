@@ -252,6 +252,13 @@ TEST_F(VentanaDocCompras, ARegisteredNoteFollowsItsStoredMark) {
     w->convertir();
     EXPECT_EQ(msg.ultimo().texto, "Imposible registrar un albarán de compra ya registrado.");
     EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Compra]").toInt(), 0);
+    // Nor into a purchase note, which would pay the supplier twice; no number is asked for.
+    msg.limpia();
+    w->destinos()->setCurrentText("Notas de Compra");
+    ASSERT_EQ(w->destinos()->currentText(), "Notas de Compra");
+    w->convertir();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{"Imposible registrar un albarán de compra ya registrado."});
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Notas de Compra]").toInt(), 0);
 
     // Ticked: the change is refused.
     ASSERT_TRUE(facturado->isChecked());

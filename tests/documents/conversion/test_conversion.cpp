@@ -3,6 +3,8 @@
 #include "core/base/EstadoPrograma.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -207,6 +209,56 @@ TEST_F(Conversiones, DuesOfADocumentInTheOtherCurrencyAreInItsCurrencyAndAddUpTo
         ASSERT_EQ(importes.size(), 3u);
         const double esperados[] = {20131, 20131, 20137.57};
         for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(importes[i], caso.signo * esperados[i]) << i;
+    }
+}
+
+// Large totals, where a single-precision comparison of the total and its dues' sum no longer
+// tells a cent (from 262.144 €) or a peseta's fraction (from 1.048.576 pts): the dues still come
+// to the new document's total exactly, in its currency, by every conversion that plans them.
+TEST_F(Conversiones, DuesOfLargeTotalsAddUpExactlyInEitherCurrency) {
+    forma_pago(21, {{30, 100}});
+    forma_pago(22, {{30, 50}, {60, 50}});
+    const struct {
+        const char* que;
+        const char* origen;
+        const char* destino;
+        int moneda, forma;
+        double precio, iva;
+        std::vector<qint64> recibos;  // hundredths of the currency, sign included
+    } casos[] = {
+        // 600.000,02 € in thirds: 199.980,01 twice, the last one the 200.040,00 left.
+        {"an order into an invoice", "Pedidos de Clientes", "Facturas de Venta", 2, 1, 600000.02, 0,
+         {19998001, 19998001, 20004000}},
+        // 2.553.152 pts at 21 % make 3.089.313,92 pts: one due of all of it, cents included.
+        {"a budget into an invoice", "Presupuestos de Venta", "Facturas de Venta", 1, 21, 2553152, 21, {308931392}},
+        // 1.931.190 pts at 21 % make 2.336.739,90 pts: halves of whole pesetas, the last one the rest.
+        {"an invoice duplicated", "Facturas de Venta", "Facturas de Venta", 1, 22, 1931190, 21,
+         {116837000, 116836990}},
+        {"an invoice rectified", "Facturas de Venta", "Facturas Rectificativas de Venta", 1, 22, 1931190, 21,
+         {-116837000, -116836990}},
+        {"a periodic template issued", "Facturas de Venta Periodicas", "Facturas de Venta", 1, 21, 2553152, 21,
+         {308931392}},
+    };
+    qint32 n = 2400200;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        ++n;
+        documento(caso.origen, n, V{{"Cliente", 7}, {"Forma de Pago", caso.forma}, {"Moneda", caso.moneda}},
+                  {{"A", 1, caso.precio, 0, caso.iva, 0}});
+        const Conversion r = convierte_documento(caso.origen, n, caso.destino, n + 100000, false);
+        ASSERT_TRUE(r.ok());
+        const bool rectificativa = QLatin1String(caso.destino) == QLatin1String("Facturas Rectificativas de Venta");
+        std::vector<qint64> recibos;
+        qint64 suma = 0;
+        for (const QString& t : columna("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = ? AND "
+                                        "COALESCE([Rectificativa], 0) = ? ORDER BY [Orden]",
+                                        {r.numero, rectificativa})) {
+            recibos.push_back(std::llround(t.toDouble() * 100));
+            suma += recibos.back();
+        }
+        EXPECT_EQ(recibos, caso.recibos);
+        const Importe total = total_documento_mostrado(calcula_totales_documento(r.numero, caso.destino));
+        EXPECT_EQ(suma, (rectificativa ? -1 : 1) * total.unidades(2));
     }
 }
 

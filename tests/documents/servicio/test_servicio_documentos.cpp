@@ -465,10 +465,55 @@ TEST_F(ServicioDoc, ConversionsOfEachFamily) {
         if (t.factura && !t.rectificativa) {
             EXPECT_TRUE(ServicioDocumentos::carga(bd(), o, d.numero)->facturado);
         }
-        // A purchase delivery note is registered once.
-        if (k.referencia && o.es_compra()) {
-            EXPECT_EQ(ServicioDocumentos::convierte(bd(), o, d.numero, t).estado, Estado::Facturado);
+    }
+}
+
+// A delivery note of either side is invoiced once, through the service alone and one conversion
+// after the other: an invoice or a note of a note stored as invoiced is refused, named with where
+// it went, and nothing is written; a conversion that does not invoice it still converts.
+TEST_F(ServicioDoc, ADeliveryNoteIsInvoicedOnce) {
+    const struct {
+        const char *albaran, *factura, *nota, *otro;
+        const char* texto;
+    } casos[] = {
+        {"Albaranes de Venta", "Facturas de Venta", "Notas de Venta", "Presupuestos de Venta",
+         "El albarán nº %1 ya lo ha facturado otro puesto (En Facturas de Venta nº %2).\nNo se ha generado ningún "
+         "documento."},
+        {"Albaranes de Compra", "Facturas de Compra", "Notas de Compra", "Albaranes de Venta",
+         "El albarán de compra nº %1 ya lo ha registrado otro puesto (En Facturas de Compra nº %2).\nNo se ha "
+         "generado ningún documento."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.albaran);
+        const ClaseDocumento& alb = clase(k.albaran);
+        Documento a = nuevo(alb);
+        ASSERT_TRUE(guarda(a, true).ok());
+        const ResultadoDocumento primera = ServicioDocumentos::convierte(bd(), alb, a.numero, clase(k.factura));
+        ASSERT_TRUE(primera.ok()) << primera.texto.toStdString();
+        // Everything a second invoice of the note would write.
+        const auto foto = [&] {
+            QStringList f;
+            for (const char* t : {k.factura, k.nota}) {
+                const ClaseDocumento& c = clase(t);
+                f << QString::number(cuenta("SELECT COUNT(*) FROM [" + c.tabla_cabecera() + "]"))
+                  << QString::number(cuenta("SELECT COUNT(*) FROM [" + c.tabla_lineas() + "]"))
+                  << QString::number(cuenta("SELECT COUNT(*) FROM [" + c.tabla_vencimientos + "]"));
+            }
+            f << bd().valor_consulta("SELECT [Documento] FROM [" + alb.tabla_cabecera() + "] WHERE [Numero] = ?",
+                                     {a.numero})
+                     .toString()
+              << QString::number(stock());
+            return f;
+        };
+        const QStringList antes = foto();
+        for (const char* destino : {k.factura, k.nota}) {
+            SCOPED_TRACE(destino);
+            const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), alb, a.numero, clase(destino));
+            EXPECT_EQ(r.estado, Estado::Facturado);
+            EXPECT_EQ(r.texto, QString::fromUtf8(k.texto).arg(a.numero, 7, 10, QChar('0')).arg(primera.numero));
+            EXPECT_EQ(foto(), antes);
         }
+        EXPECT_TRUE(ServicioDocumentos::convierte(bd(), alb, a.numero, clase(k.otro)).ok());
     }
 }
 

@@ -496,7 +496,8 @@ TEST_F(FacturacionAlbaranesTest, RefusalsKeepTheInvoiceAndWriteNothing) {
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2600007");
     const QStringList tomada = foto();
     EXPECT_FALSE(w->generar());
-    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 2600007 ya no está pendiente de facturar.");
+    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 2600007 ya lo ha facturado otro puesto.\nNo se ha generado ningún "
+                                  "documento.");
     EXPECT_EQ(foto(), tomada);
     EXPECT_TRUE(w->nuevo());
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 0 WHERE [Numero] = 2600007");
@@ -634,6 +635,9 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
               QStringList({"2600007 | Si | FACTURADO", "2600008 | Si | FACTURADO", "2600009 | No | "}));
     EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 ORDER BY [Orden]"),
               QStringList({"40,33", "40,33", "40,34"}));
+    // Thirds of 24,20 round to 8,07 each: the last one takes what makes them the total.
+    EXPECT_EQ(filas("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Factura] = 2600002 ORDER BY [Orden]"),
+              QStringList({"8,07", "8,07", "8,06"}));
     EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
 }
 

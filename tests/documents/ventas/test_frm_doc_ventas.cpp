@@ -256,9 +256,15 @@ TEST_F(VentanaDocVentas, RefusalsChangeNothing) {
     EXPECT_TRUE(w->modificado());
     EXPECT_TRUE(bd().valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 2400007").toBool());
     w->cancelar();
-    w->findChild<QComboBox*>("comConvertir")->setCurrentText("Facturas de Venta");
-    w->convertir();
-    EXPECT_EQ(msg.ultimo().texto, "Imposible facturar un albarán ya facturado.");
+    // Into an invoice or a sales note alike, before any number is asked for.
+    for (const char* destino : {"Facturas de Venta", "Notas de Venta"}) {
+        msg.limpia();
+        QComboBox* destinos = w->findChild<QComboBox*>("comConvertir");
+        destinos->setCurrentText(destino);
+        ASSERT_EQ(destinos->currentText(), destino);
+        w->convertir();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Imposible facturar un albarán ya facturado."}) << destino;
+    }
 
     // Without "C74".
     estado().UsuarioActual = "luis";

@@ -21,6 +21,7 @@
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
@@ -178,6 +179,7 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         qint32 ultimo;  // highest receipt stored before (0: none)
         QStringList numeros, vencimientos, importes;
         QString suma, pendiente;
+        qint16 moneda = formato::Euros;  // the document's
     } casos[] = {
         {"worked example", "1", "15-03-2023", "8", "1.000,00", 119, {"120", "121", "122"},
          {"14-04-2023", "14-05-2023", "13-06-2023"}, {"333,30", "333,30", "333,40"}, "1.000,00", "0,00"},
@@ -192,16 +194,22 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         {"no payment method", "", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
         {"unknown payment method", "77", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
         {"no instalments", "5", "15-03-2023", "8", "50,00", 0, {}, {}, {}, "0,00", "50,00"},
+        // Whole pesetas by instalment, the last one completing a TOTAL with cents, shown with them.
+        {"thirds in pesetas", "1", "15-03-2023", "8", "2.336.739,90", 0, {"1", "2", "3"},
+         {"14-04-2023", "14-05-2023", "13-06-2023"}, {"778.835,00", "778.835,00", "779.069,90"}, "2.336.739,90",
+         "0,00", formato::Pesetas},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         bd().Execute("DELETE FROM [Recibos de Clientes]");
         if (c.ultimo) fila("Recibos de Clientes", {{"Numero", c.ultimo}, {"Factura", 1}});
         const Importe total = *lee_importe(QString(c.total));
-        const auto filas = plan_recibos(c.forma, c.fecha, c.cliente, total, "Recibos de Clientes");
+        const auto filas = plan_recibos(c.forma, c.fecha, c.cliente, total, "Recibos de Clientes", c.moneda);
         QStringList n, v, i;
         for (const FilaRecibo& f : filas) {
-            const QStringList t = textos_recibo(f, formato::Euros);
+            const QStringList t = textos_recibo(f, c.moneda);
+            // What the list shows is what a save reads back.
+            EXPECT_EQ(recibo_de_textos(t).importe, f.importe);
             n << t[0];
             v << t[1];
             i << t[2];
@@ -730,6 +738,35 @@ TEST_F(VentanaFacVentas, DeliveryNotesShowExpanded) {
     bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = 0");
     w->actualizar();
     EXPECT_TRUE(w->baja()->isHidden());
+}
+
+// An invoice of notes at their own prompt-payment discounts shows, beside its own line, what it
+// stores: each note's discount off its own lines, the bases and taxes its notes and line add up
+// to, nothing outside VAT. 1.000 less 2 % and 2.000 less 3 % beside 500 of its own make 3.420,00
+// at 21 %, the second note's 100 at 10 % less 3 % 97,00.
+TEST_F(VentanaFacVentas, NotesAtTheirOwnDiscountsShowTheStoredFigures) {
+    documento("Albaranes de Venta", 2400157, {{"Fecha", QDate(2023, 3, 15)}, {"Cliente", 7}, {"Descuento PP", 2.0}},
+              {{"A", 1, 1000, 0, 21}});
+    documento("Albaranes de Venta", 2400158, {{"Fecha", QDate(2023, 3, 16)}, {"Cliente", 7}, {"Descuento PP", 3.0}},
+              {{"A", 1, 2000, 0, 21}, {"B", 1, 100, 0, 10}});
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}, {"Forma de Pago", 3}},
+              {{"A", 1, 500, 0, 21}, {"ALBARA2400157", 0, 0, 0, 0}, {"ALBARA2400158", 0, 0, 0, 0}});
+    abre();
+    const TotalesDocumento guardado = calcula_totales_documento(2600001, "Facturas de Venta");
+    ASSERT_EQ(guardado.tramos.size(), 2u);
+    EXPECT_EQ(guardado.tramos[0].base_impresa.unidades(2), 342000);
+    EXPECT_EQ(guardado.tramos[1].base_impresa.unidades(2), 9700);
+    EXPECT_TRUE(guardado.no_sujeto.es_cero());
+    const TotalesPantalla& t = w->rejilla()->lineas().totales();
+    EXPECT_EQ(t.etiqueta(3), "83,00");
+    EXPECT_EQ(t.etiqueta(4), "3.517,00");
+    EXPECT_EQ(t.etiqueta(5), "3.517,00");
+    EXPECT_EQ(t.etiqueta(6), "727,90");
+    EXPECT_EQ(t.etiqueta(8), "4.244,90");
+    EXPECT_EQ(t.total.unidades(2), total_documento_mostrado(guardado).unidades(2));
+    ASSERT_EQ(t.bases.size(), 2u);
+    EXPECT_EQ(t.bases[0].base, "3.420,00");
+    EXPECT_EQ(t.bases[1].base, "97,00");
 }
 
 // --- Risk -----------------------------------------------------------------------------------------

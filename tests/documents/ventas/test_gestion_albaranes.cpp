@@ -208,6 +208,24 @@ TEST_F(VentanaGestionAlbaran, AnInvoiceIssuedMeanwhileIsNotChanged) {
     EXPECT_EQ(marca(12), "0/");
 }
 
+// A note on offer that another invoice took after the lists were read refuses the whole accept,
+// named with where it went; the invoice and the other notes stay as they were.
+TEST_F(VentanaGestionAlbaran, ANoteInvoicedMeanwhileElsewhereRefusesTheAccept) {
+    auto w = abre();
+    pulsa(w.get(), "btnAgregarTodos");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1, [Documento] = 'En Facturas de Venta nº "
+                 "2500002' WHERE [Numero] = 12");
+    pulsa(w.get(), "cmdAceptar");
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"El albarán nº 0000012 ya lo ha facturado otro puesto (En Facturas de Venta nº 2500002).\n"
+                          "La factura no se ha cambiado."});
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(lineas().size(), 5);
+    EXPECT_EQ(marca(12), "1/En Facturas de Venta nº 2500002");
+    EXPECT_EQ(marca(13), "0/");
+}
+
 TEST_F(VentanaGestionAlbaran, RefusalsCloseTheWindowWithTheirMessage) {
     const struct {
         const char* usuario;

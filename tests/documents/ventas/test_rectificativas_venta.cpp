@@ -188,7 +188,8 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
     EXPECT_EQ(columna_recibos(2), QStringList({"145,20"}));
     EXPECT_EQ(etiqueta(9), "145,20");
     EXPECT_EQ(etiqueta(10), "0,00");
-    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Enviar Tbai");
+    // Without TicketBAI the button issues, and says so.
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Emitir Factura");
 
     // More units coming back: the stored ones go out again, the new ones come in; the receipts
     // stay as they were made.
@@ -463,10 +464,12 @@ TEST_F(VentanaRectificativasVenta, IssuedInTheInvoicesSeriesAfterThem) {
     EXPECT_EQ(msg.ultimo().texto.toStdString(), "La factura rectificada 13/00077 no existe en las facturas de venta.");
     EXPECT_FALSE(TieneSerieEmitida(1300001, "Facturas Rectificativas de Venta"));
     EXPECT_EQ(bd().valor_consulta("SELECT [facOriginal] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toInt(), 1300005);
-    // Issuing saves what is on screen first.
+    // Issuing saves what is on screen first; the button then says it is issued.
     teclea(Campo::Rectificada, "13/00005");
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Emitir Factura");
     w->mandar_tbai();
     w->seleccionar_serie();
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Factura Emitida");
     EXPECT_EQ(bd().valor_consulta("SELECT [SerieE] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toString(), "F24");
     EXPECT_EQ(bd().valor_consulta("SELECT [NumeroE] FROM [" + kTabla + "] WHERE [Numero] = 1300001").toInt(), 2);
     EXPECT_EQ(campo(Campo::Rectificada)->text().toStdString(), "13/00005");
@@ -640,7 +643,8 @@ TEST_F(VentanaRectificativasVenta, ReachedByNameWithItsOwnButtons) {
     EXPECT_FALSE(r->campo(indice(Campo::Rectificada))->isReadOnly());
     // The invoices' rectifying mark has no place on this form.
     EXPECT_TRUE(r->findChild<QLineEdit*>("bdCampo(23)")->isHidden());
-    EXPECT_EQ(r->boton_emitir()->text(), "Enviar Tbai");
+    // A company without TicketBAI: the button issues, it does not send.
+    EXPECT_EQ(r->boton_emitir()->text(), "Emitir Factura");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #   libro.py amplia DESTINO.xlsx               160,000 rows of 10 numbers
 #   libro.py dispersa DESTINO.xlsx             rows of different lengths, with gaps, out of
 #                                              order and one row given twice
+#   libro.py codigos DESTINO.xlsx CODIGO...    a sheet of clients, one a code, each code a text
+#                                              cell and each name "Cliente " and its place
 import datetime
 import sys
 import zipfile
@@ -64,7 +66,16 @@ def reescribe(destino, parte, contenido):
 
 
 modo, destino = sys.argv[1], sys.argv[2]
-if modo == "normal":
+if modo == "codigos":
+    import openpyxl
+    libro = openpyxl.Workbook()
+    hoja = libro.active
+    hoja.title = "Clientes"
+    hoja.append(["Codigo", "Nombre"])
+    for i, codigo in enumerate(sys.argv[3:], 1):
+        hoja.append([codigo, "Cliente %d" % i])
+    libro.save(destino)
+elif modo == "normal":
     (xls if destino.endswith(".xls") else xlsx)(destino)
 elif modo == "filas":
     def hoja(f):

@@ -5,9 +5,11 @@
 #include "core/widgets/Impresora.h"
 #include "printing/etiquetas/EtiquetasLibres.h"
 #include "printing/etiquetas/frmEtiquetas.h"
+#include "printing/lienzo/LienzoPintor.h"
 #include "ui/dialogs/options/ClavesOpciones.h"
 
 #include <QComboBox>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -25,6 +27,14 @@ protected:
         frmEtiquetas::fija_lienzo({});
         PruebaEtiquetas::TearDown();
     }
+    // The window's labels drawn on recordings, each job counted in `trabajos`.
+    void cuenta_trabajos() {
+        frmEtiquetas::fija_lienzo([this] {
+            ++trabajos;
+            return std::make_unique<LienzoGrabacion>();
+        });
+    }
+    int trabajos = 0;
     static void ajusta(const QString& clave, const QString& valor) {
         SaveSetting(opciones::SeccionEtiquetas, clave, valor);
     }
@@ -121,11 +131,7 @@ TEST_F(EtiquetasLibres, CopiesWalkTheSheetAndStartASheetOnlyForALabel) {
 }
 
 TEST_F(EtiquetasLibres, WindowPrintsTheCopiesOrNothing) {
-    int trabajos = 0;
-    frmEtiquetas::fija_lienzo([&] {
-        ++trabajos;
-        return std::make_unique<LienzoGrabacion>();
-    });
+    cuenta_trabajos();
     frmEtiquetas w;
     w.setTabla("Solo");
     EXPECT_EQ(w.windowTitle(), "Etiquetas");
@@ -152,6 +158,47 @@ TEST_F(EtiquetasLibres, WindowPrintsTheCopiesOrNothing) {
     w.campo(0)->setText("2");
     w.btnImprimir_Click();
     EXPECT_EQ(msg.ultimo().texto, "No existe ninguna impresora instalada en este equipo.");
+}
+
+
+// A typed line longer than its label is cut at the label's right margin, never printed onto the
+// label beside it, and the window asks before it prints so.
+TEST_F(EtiquetasLibres, ALineLongerThanItsLabelIsCutAtItsEdgeAndAskedFirst) {
+    const QString larga(40, QLatin1Char('M'));
+    EXPECT_EQ(avisos_etiquetas_libres({"Corta", larga}), QStringList{"La línea 2 no cabe en la etiqueta."});
+    EXPECT_TRUE(avisos_etiquetas_libres({"Corta", "", "Otra corta"}).isEmpty());
+
+    // On a PDF printer, row 1 column 1: 70 mm labels, 1 mm margins inside.
+    const QString pdf = ruta("libres.pdf");
+    {
+        auto q = impresora_pdf(pdf);
+        LienzoPintor l(*q);
+        imprime_etiqueta_libre(l, {"Corta", larga}, 1, 1);
+        ASSERT_TRUE(l.EndDoc());
+    }
+    bool vista = false;
+    for (const Palabra& p : palabras(pdf)) {
+        EXPECT_LE(p.x_fin, 6.9 + 0.02) << p.texto.toStdString();
+        if (p.texto.startsWith('M')) {
+            vista = true;
+            EXPECT_LT(p.texto.size(), larga.size());
+        }
+    }
+    EXPECT_TRUE(vista);
+
+    cuenta_trabajos();
+    frmEtiquetas w;
+    w.setTabla("Solo");
+    w.campo(7)->setText(larga);
+    const QString pregunta = "La línea 2 no cabe en la etiqueta.\n\nEsos textos saldrán cortados en el borde de la "
+                             "etiqueta.\n\n¿Desea imprimirlas de todos modos?";
+    msg.responde(Respuesta::No);
+    w.btnImprimir_Click();
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{pregunta});
+    EXPECT_EQ(trabajos, 0);
+    msg.responde(Respuesta::Si);
+    w.btnImprimir_Click();
+    EXPECT_EQ(trabajos, 1);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "printing/disenador/frmFormatosFicheros.h"
 #include "printing/etiquetas/FormatoEtiqueta.h"
 #include "printing/etiquetas/MotorEtiquetas.h"
+#include "printing/lienzo/LienzoPintor.h"
 #include "printing/valores/RutinasImpresion.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -161,7 +163,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", QVariant()}});
     item(7, 5, "Razon Social", 0, 1, {{"Fuente", "Courier New"}, {"Tamaño", 12}});
     item(7, 6, "Campo Mal Escrito", 0, 2);
-    item(7, 7, "Observaciones", 0, 2, {{"Alineacion", "Derecha"}});
+    item(7, 7, "Observaciones", 4, 2, {{"Alineacion", "Derecha"}});
 
     LienzoGrabacion l;
     l.fija_medidas([](const QString&, const impresion::FuenteLienzo&) { return 2.0; },
@@ -198,7 +200,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     for (int k = 0; k < 3; ++k) {
         const Trazo* t = l.busca(trozos[k]);
         ASSERT_TRUE(t) << trozos[k];
-        EXPECT_NEAR(t->x, 14.8 - 2.2, 1e-9);
+        EXPECT_NEAR(t->x, 14.8 + 4 - 2.2, 1e-9);
         EXPECT_NEAR(t->y, 4.7 + 2 + k * 10 * 28.0 / 567, 1e-9);
     }
 
@@ -289,6 +291,48 @@ TEST_F(MotorEtiquetas, CuentasDeEtiquetasPorHoja) {
     }
     EXPECT_EQ(impresion::etiquetas_por_fila(999), 1);
     EXPECT_EQ(impresion::etiquetas_por_columna(999), 1);
+}
+
+
+// A text longer than its small label is cut at the label's edge, on paper and in the preview, as
+// its bar code is kept within it, and the user is told before the print; a short one is whole.
+TEST_F(MotorEtiquetas, UnTextoQueNoCabeSeCortaEnElBordeDeSuEtiquetaYSeAvisa) {
+    formato_etiqueta(6, "Articulos", {{"Margen Etiqueta Derecho", 0.2}});
+    item(6, 1, "Descripcion", 0.2, 0.2, {{"Tamaño", 14}});
+    item(6, 2, "Referencia", 0.2, 1.2);
+    const QString larga = "Tornillería inoxidable para exterior";
+    inserta("Articulos", {{"Referencia", "LARGO"}, {"Descripcion", larga}});
+    inserta("Articulos", {{"Referencia", "CORTO"}, {"Descripcion", "Tuerca M8"}});
+    EXPECT_EQ(impresion::avisos_textos_etiqueta(6, {"LARGO", "CORTO"}),
+              QStringList{"El campo Descripcion del artículo LARGO no cabe en la etiqueta."});
+
+    // Two labels side by side on a PDF printer: the first ends 0,2 cm inside its 7,5 cm edge.
+    const QString pdf = ruta("etiquetas.pdf");
+    {
+        auto q = impresora_pdf(pdf);
+        impresion::LienzoPintor l(*q);
+        ASSERT_TRUE(imprime_etiqueta(l, 6, "LARGO", 1, 1, false));
+        ASSERT_TRUE(imprime_etiqueta(l, 6, "CORTO", 1, 2, false));
+        ASSERT_TRUE(l.EndDoc());
+    }
+    QStringList primera;
+    for (const Palabra& p : palabras(pdf)) {
+        if (p.x >= 7.5) continue;
+        EXPECT_LE(p.x_fin, 7.3 + 0.02) << p.texto.toStdString();
+        if (p.texto != "LARGO") primera << p.texto;
+    }
+    const QString impresa = primera.join(' ');
+    EXPECT_TRUE(larga.startsWith(impresa) && impresa.size() < larga.size() && impresa.size() > 10) << impresa.toStdString();
+    QStringList segunda;
+    for (const Palabra& p : palabras(pdf))
+        if (p.x >= 7.5) segunda << p.texto;
+    EXPECT_EQ(segunda, QStringList({"Tuerca", "M8", "CORTO"}));
+
+    // The preview cuts it as the paper does.
+    ASSERT_FALSE(etiqueta_html(6, "LARGO", 1, 1, false, 1, true).isEmpty());
+    const QString hoja = lineas("tmp/" + impresion::nombre_etiquetas("Articulos", 6, "LARGO", false)).join('\n');
+    EXPECT_TRUE(hoja.contains("Tornillería")) << hoja.toStdString();
+    EXPECT_FALSE(hoja.contains(larga)) << hoja.toStdString();
 }
 
 }  // namespace

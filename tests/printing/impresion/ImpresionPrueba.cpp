@@ -197,15 +197,15 @@ std::vector<Palabra> palabras(const QString& pdf) {
     std::vector<Palabra> r;
     int pagina = 0;
     static const QRegularExpression re(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0).startsWith("<page")) {
             ++pagina;
             continue;
         }
-        r.push_back({pagina, m.captured(1).toDouble() / 72 * 2.54,
-                     m.captured(2).toDouble() / 72 * 2.54, m.captured(3)});
+        r.push_back({pagina, m.captured(1).toDouble() / 72 * 2.54, m.captured(2).toDouble() / 72 * 2.54,
+                     m.captured(4), m.captured(3).toDouble() / 72 * 2.54});
     }
     return r;
 }

@@ -68,8 +68,9 @@ struct Palabra {
     int pagina;
     double x, y;   // centimetres
     QString texto;
+    double x_fin = 0;   // the right end, centimetres
 };
-// The words of a PDF with their page and top left corner, as poppler reads them.
+// The words of a PDF with their page, top left corner and right end, as poppler reads them.
 std::vector<Palabra> palabras(const QString& pdf);
 
 // Positions compare to a hundredth of a millimetre.

@@ -18,6 +18,8 @@
 #include "printing/seleccion/frmImprimirDocumentos.h"
 
 #include <QRegularExpression>
+#include <QRadioButton>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tarnex::pruebas {
@@ -229,6 +231,39 @@ TEST_F(PapelReal, LabelsOfATwelveDigitCodeReadOrTheUserIsTold) {
     EXPECT_TRUE(grabado.textos().contains("Tuerca M8"));
     for (const QString& t : grabado.textos()) EXPECT_FALSE(t.contains(QChar(1)) || t.contains(QChar(2)));
     EXPECT_TRUE(leidos(pdf).isEmpty());
+}
+
+
+// The default receipt's date and concept are the receipt's own: on paper, every receipt of the
+// selection in a job of its own, and in the PDF the printer writes.
+TEST_F(PapelReal, EveryReceiptPrintsItsDateAndConcept) {
+    for (const formatos::FormatoDocumento& f : formatos::formatos_predeterminados())
+        if (f.fichero() == "Recibos de Clientes") guarda(f);
+    for (int n : {1, 2})
+        inserta("Recibos de Clientes",
+                {{"Numero", n}, {"Factura", 2400001}, {"Orden", n}, {"Cliente", 1}, {"Importe", 50.0 * n},
+                 {"Moneda", 2}, {"Fecha Libramiento", QDate(2026, 3, 6 + n)}, {"Vencimiento", QDate(2026, 4, n)},
+                 {"Descripcion", QStringLiteral("Cobro Factura nº 2400001 del 0%1-03-2026").arg(6 + n)}});
+    seleccion::frmImprimirDocumentos w;
+    w.setTabla("Recibos de Clientes");
+    w.setCodigoRegistro("1");
+    w.show();
+    w.txtNCopias->setText("1");
+    w.optTodos->setChecked(true);
+    w.actualizar();
+    auto* m = w.lvRegistros->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int r : {0, 1}) m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+    w.imprimir();
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("|").toStdString();
+    ASSERT_TRUE(cups.espera_trabajos(cola, 2));
+    EXPECT_EQ(cups.trabajos(cola).size(), 2u);
+
+    en_pdf();
+    documento("Recibos de Clientes", 2, true);
+    const QString texto = ejecuta("pdftotext", {"-layout", papel_pdf, "-"});
+    for (const char* patron : {"Fecha\\s+Vencimiento\\s+Concepto", "08-03-2026\\s+02-04-2026\\s+Cobro Factura nº 2400001 del 08-03-2026"})
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(patron)).match(texto).hasMatch()) << patron << "\n" << texto.toStdString();
 }
 
 }  // namespace

@@ -168,6 +168,9 @@ TEST_F(PieCabecera, HeaderDocumentFields) {
     EXPECT_EQ(cabecera("Importe en Euros", 9, false, "Recibos de Clientes"), "16.639");
     EXPECT_EQ(cabecera("Importe en Letra", 9, false, "Recibos de Clientes"), "#CIEN EUROS#");
     EXPECT_EQ(cabecera("Importe", 9, true, "Recibos de Clientes"), "999,99");
+    // A peseta due keeps the cents its document's TOTAL gave the last instalment.
+    inserta("Recibos de Clientes", {{"Numero", 10}, {"Importe", 1168369.9}, {"Moneda", 1}});
+    EXPECT_EQ(cabecera("Importe", 10, false, "Recibos de Clientes"), "1.168.369,90");
     EXPECT_EQ(cabecera("Numero Pagina", 2400016), "1");
     EXPECT_EQ(cabecera("Razon Social Proveedor", 2400016), "");
 }

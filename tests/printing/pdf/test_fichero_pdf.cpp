@@ -5,6 +5,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "printing/html/DocumentoHtml.h"
 #include "printing/document_printer/ImpresionDocumento.h"
+#include "printing/FormatosPredeterminados.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -215,6 +216,58 @@ TEST_F(FicheroPdf, TheComputedPromptPaymentRateIsRoundedOnce) {
     const QString t = ejecuta("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(t.contains(QRegularExpression("Calculado:\\s+2,00499\\b"))) << qPrintable(t);
     EXPECT_TRUE(t.contains(QRegularExpression("Importe:\\s+10,12\\b"))) << qPrintable(t);
+}
+
+// The default invoice format on real files read back by poppler, its footer words by where they
+// stand (the footer is the page's last 8 cm; the rates' box left of 12 cm, the totals' right of it).
+// An invoice of six pairs of VAT and surcharge rates prints six rows, a sixth included, so that
+// the rows add up to the taxable base it prints; one discounted whole prints its TOTAL of 0,00;
+// a euro invoice of a company kept in pesetas withholds euros and cents.
+TEST_F(FicheroPdf, TheDefaultInvoiceFormatPrintsTheWholeBreakdown) {
+    formatos::FormatoDocumento formato;
+    for (const formatos::FormatoDocumento& f : formatos::formatos_predeterminados())
+        if (f.fichero() == QLatin1String("Facturas de Venta")) formato = f;
+    ASSERT_FALSE(formato.banda(Banda::Pie).empty());
+    guarda(formato);
+    const struct {
+        double precio, iva, re, descuento;
+    } seis[] = {{100, 21, 0, 0}, {200, 10, 0, 0}, {300, 4, 0, 0}, {400, 21, 5.2, 0}, {500, 10, 1.4, 0}, {600, 4, 0.5, 0}};
+    factura(2400001);
+    int n = 0;
+    for (const auto& l : seis)
+        linea("Facturas de Venta", 2400001, ++n,
+              {{"Articulo", "A"}, {"Descripcion", "Pieza"}, {"Cantidad", 1.0}, {"Precio", l.precio}, {"IVA", l.iva},
+               {"RE", l.re}});
+    factura(2400002);
+    linea("Facturas de Venta", 2400002, 1,
+          {{"Articulo", "A"}, {"Descripcion", "Regalo"}, {"Cantidad", 2.0}, {"Precio", 35.5}, {"Descuento", 100.0},
+           {"IVA", 21.0}});
+    factura(2400003, {}, {{"Retencion", 15.0}});
+    linea("Facturas de Venta", 2400003, 1,
+          {{"Articulo", "A"}, {"Descripcion", "Servicio"}, {"Cantidad", 1.0}, {"Precio", 1234.56}, {"IVA", 21.0}});
+    // The footer's words of one invoice's page: (left box, right box).
+    const auto pie = [&](qint32 numero) {
+        const QString pdf = ruta(QStringLiteral("tmp/pie_%1.pdf").arg(numero));
+        EXPECT_TRUE(impresion::escribe_documentos_pdf(formato.codigo(), lista({{numero, true}}), pdf).escrito());
+        std::pair<QStringList, QStringList> r;
+        for (const Palabra& p : palabras(pdf))
+            if (p.y > 29.7 - 8) (p.x < 12 ? r.first : r.second) << p.texto;
+        return r;
+    };
+    const auto [tipos, totales] = pie(2400001);
+    for (const char* cifra : {"100,00", "200,00", "300,00", "400,00", "500,00", "600,00",    // bases
+                              "21,00", "20,00", "12,00", "84,00", "50,00", "24,00",          // VAT
+                              "20,80", "7,00", "3,00"})                                       // surcharge
+        EXPECT_TRUE(tipos.contains(QString::fromLatin1(cifra))) << cifra << " " << qPrintable(tipos.join(' '));
+    EXPECT_TRUE(totales.contains(QStringLiteral("2.100,00"))) << qPrintable(totales.join(' '));
+    EXPECT_TRUE(totales.contains(QStringLiteral("2.341,80"))) << qPrintable(totales.join(' '));
+
+    EXPECT_TRUE(pie(2400002).second.contains(QStringLiteral("0,00")));
+
+    estado().MonedaPrincipal = 1;
+    const QStringList retenido = pie(2400003).second;
+    EXPECT_TRUE(retenido.contains(QStringLiteral("185,18"))) << qPrintable(retenido.join(' '));
+    EXPECT_TRUE(retenido.contains(QStringLiteral("1.308,64"))) << qPrintable(retenido.join(' '));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -352,27 +354,47 @@ TEST_F(RibbonPrueba, CommandThatRefillsTheRibbonCompletesAndTheNewPageShows) {
     EXPECT_EQ(r.modelo().TabCount(), 3);
 }
 
-TEST_F(RibbonPrueba, AltLetterActsLikeTheClickAndCyclesAmongSharedLetters) {
+// Alt and a tab's letter selects the tab, even where a button of the shown tab has the letter,
+// and the ribbon then takes that tab's letters without Alt; Alt and a letter no tab has presses
+// the shown tab's button; a letter two buttons share moves the focus between them.
+TEST_F(RibbonPrueba, AltLetterSelectsTheTabFirstThenItsButtonsAndCyclesAmongSharedLetters) {
     VentanaConRibbon v;
+    auto* campo = new QLineEdit(&v);
+    v.layout()->addWidget(campo);
     v.show();
+    v.activateWindow();
+    QApplication::processEvents();
+    campo->setFocus();
     ACPRibbon& r = *v.ribbon;
-    QTest::keyClick(&v, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(campo, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(v.clics, QStringList{"0|&Guardar"});
-    // The tab "&Otros" and "C&ontar" share a letter: the focus goes to the tab, then the button.
-    QTest::keyClick(&v, Qt::Key_O, Qt::AltModifier);
-    EXPECT_EQ(r.boton_con_foco(), -1);
-    QTest::keyClick(&v, Qt::Key_O, Qt::AltModifier);
-    EXPECT_EQ(r.boton_con_foco(), elemento_de(r, "C&ontar"));
-    QTest::keyClick(&r, Qt::Key_Escape);
+    // "&Otros" is a tab's letter before it is "C&ontar"'s: the tab is selected.
+    QTest::keyClick(campo, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(r.pestana_seleccionada(), 2);
+    EXPECT_EQ(v.cuentas, 0);
+    // Through its tab: Alt+I, then O.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(r.pestana_seleccionada(), 0);
-    QTest::keyClick(&v, Qt::Key_P, Qt::AltModifier);   // "&Primero" and "&Posterior"
+    ASSERT_EQ(QApplication::focusWidget(), &r);
+    QTest::keyClick(&r, Qt::Key_O);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.cuentas, 1);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    // A letter of no button of the tab does nothing; Escape gives the keys back.
+    QTest::keyClick(campo, Qt::Key_I, Qt::AltModifier);
+    QTest::keyClick(&r, Qt::Key_X);
+    EXPECT_EQ(QApplication::focusWidget(), &r);
+    QTest::keyClick(&r, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(v.clics.size(), 1);
+    QTest::keyClick(campo, Qt::Key_P, Qt::AltModifier);   // "&Primero" and "&Posterior"
     EXPECT_EQ(r.boton_con_foco(), elemento_de(r, "&Primero"));
-    QTest::keyClick(&v, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(&r, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(r.boton_con_foco(), elemento_de(r, "&Posterior"));
     QTest::keyClick(&r, Qt::Key_Return);
     EXPECT_EQ(v.clics.last(), "4|&Posterior");
     EXPECT_EQ(r.boton_con_foco(), -1);
-    QTest::keyClick(&v, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(campo, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(r.pestana_seleccionada(), 1);
     // Not part of the window's Tab chain.
     EXPECT_EQ(r.focusPolicy(), Qt::NoFocus);

@@ -30,9 +30,11 @@
 #include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace tarnex;
@@ -380,6 +382,79 @@ TEST(PaginasRibbon, NoTwoButtonsOfATabShareAnAccessLetter) {
                     << en_una_linea(visto.value(clave)).toStdString() << " and "
                     << en_una_linea(b.titulo).toStdString();
                 visto.insert(clave, b.titulo);
+            }
+        }
+    }
+}
+
+// Every access letter of every page of the ribbon opens one command: Alt and a tab's letter
+// selects that tab, and the next letter opens that tab's button with it; Alt and a letter no tab
+// has opens the shown tab's button at once. A button whose letter is a tab's («F. Actualizar
+// Precios» under «Utilidades», «A. Zonas» under «Fichero») is reached through its tab, never
+// mistaken for the tab.
+TEST(PaginasRibbon, EveryAccessLetterOpensOneCommand) {
+    for (const bool serie_b : {false, true}) {
+        std::vector<PaginaRibbon> paginas = {ribbon_principal(serie_b)};
+        for (const QString& p : paginas_ribbon()) paginas.push_back(pagina_ribbon(p, serie_b));
+        for (PaginaRibbon p : paginas) {
+            SCOPED_TRACE(p.nombre.toStdString() + (serie_b ? " (serie B)" : ""));
+            // The buttons tell their caption when pressed, in place of running their command.
+            for (BotonPagina& b : p.botones) b.comando.clear();
+            QWidget ventana;
+            auto* capa = new QVBoxLayout(&ventana);
+            auto* r = new ACPRibbon(&ventana);
+            auto* campo = new QLineEdit(&ventana);
+            capa->addWidget(r);
+            capa->addWidget(campo);
+            ventana.resize(1366, 300);
+            pon_pagina(*r, p);
+            ventana.show();
+            ventana.activateWindow();
+            QApplication::processEvents();
+            QStringList pulsados;
+            QObject::connect(r, &ACPRibbon::ButtonClick, [&](const QString&, const QString& c) { pulsados << c; });
+            QHash<QChar, int> pestana_de_letra;
+            for (int t = 0; t < p.pestanas.size(); ++t) {
+                const QChar l = letra_acceso(p.pestanas[t].titulo).toUpper();
+                if (!l.isNull()) pestana_de_letra.insert(l, t);
+            }
+            const auto tecla = [](QChar l) {
+                return l.isDigit() ? Qt::Key(Qt::Key_0 + l.digitValue()) : Qt::Key(Qt::Key_A + (l.unicode() - u'A'));
+            };
+            for (int t = 0; t < p.pestanas.size(); ++t) {
+                const QChar lt = letra_acceso(p.pestanas[t].titulo).toUpper();
+                for (const BotonPagina& b : p.botones) {
+                    const auto g = std::find_if(p.grupos.begin(), p.grupos.end(),
+                                                [&](const GrupoPagina& x) { return x.id == b.grupo; });
+                    if (g == p.grupos.end() || g->pestana != p.pestanas[t].id) continue;
+                    const QChar l = letra_acceso(b.titulo).toUpper();
+                    if (l.isNull() || !(l.isDigit() || (l >= u'A' && l <= u'Z'))) continue;
+                    SCOPED_TRACE(en_una_linea(b.titulo).toStdString());
+                    // From another tab, through this tab's letter.
+                    if (!lt.isNull()) {
+                        r->TabMouse_Click(t == 0 ? p.pestanas.size() - 1 : 0);
+                        campo->setFocus();
+                        pulsados.clear();
+                        QTest::keyClick(campo, tecla(lt), Qt::AltModifier);
+                        EXPECT_EQ(r->pestana_seleccionada(), t);
+                        EXPECT_TRUE(pulsados.isEmpty()) << pulsados.join('|').toStdString();
+                        QTest::keyClick(QApplication::focusWidget(), tecla(l));
+                        EXPECT_EQ(pulsados, QStringList{b.titulo});
+                        EXPECT_EQ(QApplication::focusWidget(), campo);
+                    }
+                    // With this tab shown, Alt and the letter, unless a tab has it.
+                    r->TabMouse_Click(t);
+                    campo->setFocus();
+                    pulsados.clear();
+                    QTest::keyClick(campo, tecla(l), Qt::AltModifier);
+                    if (pestana_de_letra.contains(l)) {
+                        EXPECT_EQ(r->pestana_seleccionada(), pestana_de_letra.value(l));
+                        EXPECT_TRUE(pulsados.isEmpty()) << pulsados.join('|').toStdString();
+                        QTest::keyClick(r, Qt::Key_Escape);
+                    } else {
+                        EXPECT_EQ(pulsados, QStringList{b.titulo});
+                    }
+                }
             }
         }
     }

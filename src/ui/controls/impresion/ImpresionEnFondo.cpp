@@ -60,6 +60,7 @@ bool imprime_en_fondo(const QString& fichero, const ImpresionFondo& o,
         },
         opciones);
     if (!completo) {
+        if (o.turno) o.turno->deja();
         aviso_impresion_cancelada(fichero, o.que, o.ventana);
         return false;
     }

@@ -16,10 +16,14 @@ class QWidget;
 
 namespace tarnex {
 
+class TurnoImpresora;
+
 struct ImpresionFondo {
     QWidget* ventana = nullptr;   // the window the run belongs to
     QString texto;                // the panel's label ("Imprimiendo...")
     QString que;                  // what is printed, for the stop's message ("el listado")
+    TurnoImpresora* turno = nullptr;   // the print's turn: given back, the job thrown away, before
+                                       // the stop's message
 };
 
 // Runs `trabajo` on a worker, drawing through whatever painter it uses, and `descarta` (on the

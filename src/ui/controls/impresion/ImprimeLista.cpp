@@ -240,26 +240,29 @@ void imprime_lista(QAbstractItemView* lista, const QString& titulo, bool solo_se
         aviso_sin_impresora();
         return;
     }
+    if (!lista || !lista->model()) {
+        muestra_error(errores::ArgumentoNoValido, QStringLiteral("No hay lista que imprimir"));
+        return;
+    }
+    const DatosLista d = datos_de(lista);
+    if (d.cols.empty()) {
+        aviso_sin_campos();
+        return;
+    }
     Impresora& p = Printer();
     // Another print still on the printer keeps it; this one touches nothing of it.
-    const TurnoImpresora turno(p);
+    TurnoImpresora turno(p);
     if (!turno) {
         aviso_impresora_ocupada();
         return;
     }
     const Fuente guardada = p.Font();
     try {
-        if (!lista || !lista->model())
-            throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay lista que imprimir"));
-        const DatosLista d = datos_de(lista);
-        if (d.cols.empty()) {
-            aviso_sin_campos();
-            return;
-        }
         ImpresionFondo o;
         o.ventana = lista->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("la lista");
+        o.turno = &turno;
         p.nombra_trabajo(titulo);
         imprime_en_fondo(o, [&](Avance& a) {
             a.fija_total(d.filas);
@@ -296,9 +299,11 @@ void imprime_lista(QAbstractItemView* lista, const QString& titulo, bool solo_se
         });
         p.setFont(guardada);
     } catch (...) {
-        // Half a listing is of no use on paper: the job is thrown away before the message.
+        // Half a listing is of no use on paper: the job is thrown away before the message, and
+        // the printer is free while it shows.
         p.KillDoc();
         p.setFont(guardada);
+        turno.deja();
         muestra_error();
     }
 }

@@ -142,17 +142,24 @@ void PrinterFlex::imprime(VistaRejilla& grid, Avance& avance) {
 bool PrinterFlex::ImprimirFlexGrid(QTableView* FlexGrid) {
     Impresora& p = Printer();
     // Another print still on the printer keeps it; this one touches nothing of it.
-    const TurnoImpresora turno(p);
+    TurnoImpresora turno(p);
     if (!turno) {
         aviso_impresora_ocupada();
         return false;
     }
+    // A failure throws the job away, and the printer is free while its message shows.
+    const auto falla = [&](const QString& texto) {
+        p.KillDoc();
+        turno.deja();
+        MsgBox(texto, Botones::Aceptar, Icono::Critico, QStringLiteral("Error"));
+    };
     try {
         if (!FlexGrid)
             throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("No hay rejilla que imprimir"));
         // The grid's columns are taken here; its rows are read block by block as the pages go.
         VistaRejilla grid(FlexGrid);
         if (grid.Cols() == 0) {
+            turno.deja();
             aviso_sin_campos();
             return false;
         }
@@ -160,15 +167,13 @@ bool PrinterFlex::ImprimirFlexGrid(QTableView* FlexGrid) {
         o.ventana = FlexGrid->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("el listado");
+        o.turno = &turno;
         p.nombra_trabajo(!TextEncabezado1.isEmpty() ? TextEncabezado1 : TextEncabezado2);
         return imprime_en_fondo(o, [&](Avance& a) { imprime(grid, a); });
     } catch (const ErrorTarnex& e) {
-        p.KillDoc();
-        MsgBox(e.descripcion(), Botones::Aceptar, Icono::Critico, QStringLiteral("Error"));
+        falla(e.descripcion());
     } catch (const std::exception& e) {
-        p.KillDoc();
-        MsgBox(QString::fromLocal8Bit(e.what()), Botones::Aceptar, Icono::Critico,
-               QStringLiteral("Error"));
+        falla(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }

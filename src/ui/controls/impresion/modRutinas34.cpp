@@ -110,7 +110,7 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
     }
     Impresora& p = Printer();
     // Another print still on the printer keeps it; this one touches nothing of it.
-    const TurnoImpresora turno(p);
+    TurnoImpresora turno(p);
     if (!turno) {
         aviso_impresora_ocupada();
         return;
@@ -124,6 +124,7 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
         o.ventana = grid->window();
         o.texto = QStringLiteral("Imprimiendo...");
         o.que = QStringLiteral("la lista");
+        o.turno = &turno;
         p.nombra_trabajo(titulo);
         imprime_en_fondo(o, [&](Avance& a) {
             a.fija_total(v.Rows() - 1);
@@ -169,9 +170,11 @@ void imprime_rejilla(QTableView* grid, const QString& titulo, const QString& lin
         });
         p.setFont(guardada);
     } catch (...) {
-        // Half a list is of no use on paper: the job is thrown away.
+        // Half a list is of no use on paper: the job is thrown away, and the printer is free
+        // while the message shows.
         p.KillDoc();
         p.setFont(guardada);
+        turno.deja();
         muestra_error();
     }
 }

@@ -306,15 +306,25 @@ void frmCorreos::enviar() {
     if (!r.enviado) {
         estado_linea(QStringLiteral("Error ") + QString::number(r.numero) + QStringLiteral(": ") +
                      r.descripcion);
-        if (r.cancelado)
+        // A message that may have gone keeps the window, to be sent again only after looking.
+        if (r.quiza_enviado)
+            MsgBox(r.explicacion(), Botones::Aceptar, Icono::Exclamacion, titulo_programa());
+        else if (r.cancelado)
             MsgBox(r.descripcion, Botones::Aceptar, Icono::Informacion, titulo_programa());
         else
             MsgBox(r.explicacion(), Botones::Aceptar, Icono::Critico, titulo_programa());
         return;
     }
     renueva_clave_correo(usuario_, cuenta.clave);
-    MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar,
-           Icono::Informacion, titulo_programa());
+    // Sent to the others: sending it again would repeat it to them, so the window closes, with
+    // the refused addresses told.
+    if (!r.rechazados.isEmpty()) {
+        estado_linea(r.descripcion);
+        MsgBox(r.explicacion(), Botones::Aceptar, Icono::Exclamacion, titulo_programa());
+    } else {
+        MsgBox(QStringLiteral("Mensaje enviado satisfactoriamente"), Botones::Aceptar,
+               Icono::Informacion, titulo_programa());
+    }
     accept();
 }
 

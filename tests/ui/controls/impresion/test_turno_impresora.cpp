@@ -2,6 +2,7 @@
 // printer nor print service.
 
 #include "Herramientas.h"
+#include "ListaPrueba.h"
 #include "PruebaTarnex.h"
 
 #include "core/text/MensajesEstandar.h"
@@ -25,20 +26,6 @@
 
 namespace tarnex::pruebas {
 namespace {
-
-// A list whose second row, when a print reads it, does what the user does meanwhile (once).
-class ListaConInterrupcion : public QStandardItemModel {
-public:
-    mutable std::function<void()> al_leer;
-    QVariant data(const QModelIndex& i, int rol) const override {
-        if (rol == Qt::DisplayRole && i.row() == 1 && al_leer) {
-            const auto accion = std::move(al_leer);
-            al_leer = {};
-            accion();
-        }
-        return QStandardItemModel::data(i, rol);
-    }
-};
 
 struct OtraImpresion {
     const char* nombre;

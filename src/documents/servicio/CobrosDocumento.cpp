@@ -1,0 +1,119 @@
+#include "documents/servicio/CobrosDocumento.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+#include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CamposCalculados.h"
+#include "documents/totales/TotalesNombrados.h"
+
+#include <QStringList>
+
+namespace tarnex {
+
+namespace {
+
+bool es_nota(const ClaseDocumento& c) { return c.nombre == documentos::NotasVenta; }
+
+QString numero_texto(qint32 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+Importe CobrosDocumento::exceso() const {
+    const Importe e = total.signo() < 0 ? total - suma : suma - total;
+    return e.signo() > 0 ? e : Importe();
+}
+
+bool CobrosDocumento::falta() const {
+    const Importe p = pendiente();
+    return total.signo() < 0 ? p.signo() < 0 : p.signo() > 0;
+}
+
+const ClaseDocumento* clase_de_cobros(const QString& tabla, bool rectificativa) {
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.vencimientos == Vencimientos::Cobros && c.familia == Familia::Documentos &&
+            c.tabla_vencimientos.compare(tabla, Qt::CaseInsensitive) == 0 && c.rectificativa == rectificativa)
+            return &c;
+    return nullptr;
+}
+
+std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (!ServicioDocumentos::numero_existe(bd, clase, numero)) return std::nullopt;
+    CobrosDocumento c;
+    c.clase = &clase;
+    c.numero = numero;
+    c.total = total_documento_mostrado(calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa()));
+    const QString tabla = clase.tabla_vencimientos;
+    const QString clave = campo_clave_tabla(tabla);
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 ORDER BY "
+                                              "[Orden], %1")
+                                   .arg(cita_identificador(clave), cita_identificador(tabla),
+                                        filtro_recibos_rectificativa(bd, tabla, clase.rectificativa)),
+                               TipoRecordset::Dinamico, {numero});
+    // A rectifying invoice gives back: its dues are stored with the sign reversed.
+    const bool negado = clase.rectificativa;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant v = rs->valor(1);
+        Importe i = a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
+        if (negado) i = -i;
+        c.cobros.push_back({rs->valor(0).toInt(), i, rs->valor(2).toString()});
+        c.suma += i;
+    }
+    return c;
+}
+
+qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido) {
+    qint32 primero = 0;
+    for (const CobroGuardado& x : c.cobros) {
+        if (x.estado != QLatin1String("Pendiente")) continue;
+        if (x.numero == elegido) return x.numero;
+        if (primero == 0) primero = x.numero;
+    }
+    return primero;
+}
+
+QString texto_nada_pendiente(const CobrosDocumento& c) {
+    const bool nota = c.clase && es_nota(*c.clase);
+    const bool femenino = !c.clase || c.clase->palabras.femenino;
+    return QStringLiteral("%1 %2 no tiene nada pendiente de cobro: sus %3 suman %4 de un total de %5 y ninguno está "
+                          "«Pendiente».")
+        .arg(femenino ? QStringLiteral("Esta") : QStringLiteral("Este"), c.clase ? c.clase->palabras.singular : QString(),
+             nota ? QStringLiteral("cobros") : QStringLiteral("recibos"), texto_cobro(c.suma), texto_cobro(c.total));
+}
+
+QString texto_cobro(const Importe& importe) { return formatea(importe.a_doble(), estado().MonedaPrincipal); }
+
+QString lista_cobros(const CobrosDocumento& c) {
+    const QString nombre = c.clase && es_nota(*c.clase) ? QStringLiteral("Cobro") : QStringLiteral("Recibo");
+    QStringList l;
+    for (const CobroGuardado& x : c.cobros)
+        l << QStringLiteral("- %1 %2 (%3): %4")
+                 .arg(nombre)
+                 .arg(x.numero)
+                 .arg(texto_cobro(x.importe),
+                      x.estado.trimmed().isEmpty() ? QStringLiteral("sin estado") : QStringLiteral("«%1»").arg(x.estado));
+    return l.join(QLatin1Char('\n'));
+}
+
+void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& despues) {
+    if (despues.exceso() <= antes.exceso()) return;
+    const ClaseDocumento& clase = *despues.clase;
+    const bool nota = es_nota(clase);
+    const QString uno = nota ? QStringLiteral("cobro") : QStringLiteral("recibo");
+    const QString varios = uno + QLatin1Char('s');
+    QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su total es %7.")
+                    .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
+                         clase.palabras.singular, numero_texto(despues.numero), texto_cobro(despues.suma),
+                         texto_cobro(despues.total));
+    if (!antes.cobros.empty())
+        t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +
+             QStringLiteral("\nSi el cliente ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.");
+    throw CobrosSobreTotal(t);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,75 @@
+#pragma once
+
+// What a sales document's client dues (an invoice's or a rectifying invoice's receipts, a note's
+// collections) add up to against its total, as they are stored: what none of them covers yet, and
+// how far they go past the total. The collection of the pending amount reads it to decide what it
+// collects, and the dues writer to refuse a write that takes a document's dues past its total.
+
+#include "core/base/Importe.h"
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tarnex {
+
+class BaseDatos;
+struct ClaseDocumento;
+
+struct CobroGuardado {
+    qint32 numero = 0;
+    Importe importe;  // in the document's sign: a rectifying invoice stores its dues negated
+    QString estado;
+};
+
+struct CobrosDocumento {
+    const ClaseDocumento* clase = nullptr;
+    qint32 numero = 0;
+    Importe total;                      // the document's "Total", in its own currency
+    Importe suma;                       // its dues added up, in the total's sign
+    std::vector<CobroGuardado> cobros;  // in their order
+    // What no due covers yet.
+    Importe pendiente() const { return total - suma; }
+    // How far the dues go past the total, away from zero; 0 when they do not.
+    Importe exceso() const;
+    // The dues cover less than the total: a new due may take the rest.
+    bool falta() const;
+};
+
+// The sales kind whose dues the rows of `tabla` are (the receipts table, shared with rectifying
+// invoices, by the row's `Rectificativa` mark); nullptr for the other dues tables.
+const ClaseDocumento* clase_de_cobros(const QString& tabla, bool rectificativa);
+
+// Document `numero` of that kind as stored in `bd` (the open company), with its dues; nothing
+// when no such document is stored. A total that cannot be computed throws.
+std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+// What «Cobrar el Importe Pendiente» collects once the dues cover the total: the due chosen when
+// it is «Pendiente», else the first «Pendiente» one (collected itself: another due for the same
+// money would leave it to go to the bank); 0 when none is.
+qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido);
+// Why there is nothing to collect: the figures, and that no due is «Pendiente».
+QString texto_nada_pendiente(const CobrosDocumento& c);
+
+// Its dues, one a line: "- Recibo 3 (25,00): «Pagado»" ("Cobro" for a note's).
+QString lista_cobros(const CobrosDocumento& c);
+// An amount as the invoice window's receipts show it, in the main currency's decimals.
+QString texto_cobro(const Importe& importe);
+
+// A write of a due refused because the document's dues would go past its total: the text names
+// the document, the figures and its dues.
+class CobrosSobreTotal : public std::runtime_error {
+public:
+    explicit CobrosSobreTotal(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// Throws CobrosSobreTotal when `despues` (the document's dues once a write is made) goes further
+// past the total than `antes` did.
+void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& despues);
+
+}  // namespace tarnex

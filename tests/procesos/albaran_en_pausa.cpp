@@ -1,0 +1,74 @@
+// A second workstation invoicing one delivery note as its user does (tests/documents/
+// PuestoAlbaranes.h), that stops inside its write's own transaction until told to go on: for the
+// tests of two workstations invoicing one note. Arguments: the program folder, the company file in
+// it, what it does ("convierte", "cliente"...), the note, the number it types, and where it stops:
+// "guarda" (a save of the document service, written and not yet committed), "convierte" (a
+// conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits for a line on its
+// input. Every message shown is printed as "mensaje: <text>" (line breaks as " | ") and answered
+// with its first button, the question "Nuevo Documento" with No. Prints "fin <0|1>" at the end
+// (1: it wrote its document).
+
+#include "../documents/PuestoAlbaranes.h"
+#include "core/config/Configuracion.h"
+
+#include "SalidaHijo.h"
+
+#include <QDir>
+
+using namespace tarnex;
+using pruebas::escribe_hijo;
+
+namespace {
+
+class MensajesHijo : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString& titulo) override {
+        pruebas::escribe_mensaje_hijo(texto);
+        if (titulo == QLatin1String("Nuevo Documento")) return Respuesta::No;
+        if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
+        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
+    }
+    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos = programa.argumentos(6, "uso: albaran_en_pausa <carpeta> <empresa> <accion> <albaran> <numero> <parada|->");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
+    const QString parada = args[6];
+    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-hijo")));
+    EstadoPrograma& e = estado();
+    e.CarpetaPrograma = args[1];
+    e.FicheroEmpresa = args[2];
+    e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    pruebas::prepara_puesto_albaranes();
+    MensajesHijo mensajes;
+    fija_interfaz_mensajes(&mensajes);
+    bool parado = false;
+    ServicioDocumentos::fija_pausa_prueba([&](const QString& punto) {
+        if (parado || punto != parada) return;
+        parado = true;
+        pruebas::espera_al_test();
+    });
+    bool hecho = false;
+    try {
+        hecho = pruebas::factura_albaran({args[3], args[4].toInt(), args[5].toInt()}, {});
+    } catch (const std::exception& ex) {
+        escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
+    }
+    ServicioDocumentos::fija_pausa_prueba({});
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    fija_interfaz_mensajes(nullptr);
+    return 0;
+}
