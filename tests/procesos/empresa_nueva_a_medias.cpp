@@ -8,26 +8,18 @@
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/base/NumerosFicheros.h"
 #include "users/GuardaEmpresa.h"
 
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
+#include "SalidaHijo.h"
 
 using namespace tarnex;
 
 namespace {
 
-void escribe(const QString& linea) {
-    std::fputs(qPrintable(linea + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
 class MensajesHijo : public InterfazMensajes {
 public:
     Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        escribe(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        pruebas::escribe_mensaje_hijo(texto);
         return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::Si : Respuesta::Aceptar;
     }
     std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override { return {}; }
@@ -43,30 +35,25 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fputs("uso: empresa_nueva_a_medias <carpeta del programa> <fichero> <punto>\n", stderr);
-        return 2;
-    }
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos =
+        programa.argumentos(3, "uso: empresa_nueva_a_medias <carpeta del programa> <fichero> <punto>");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
     estado().CarpetaPrograma = args[1];
     estado().FicheroEmpresa = args[2];
     registra_programa();
     MensajesHijo mensajes;
     fija_interfaz_mensajes(&mensajes);
     const QString parada = args[3];
+    // Held there until the test writes a line, or kills it.
     pon_gancho_copia_empresa([&](const QString& punto) {
-        if (punto != parada) return;
-        escribe(QStringLiteral("parado"));
-        // Held here until the test writes a line, or kills it.
-        char linea[64];
-        if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
+        if (punto == parada) pruebas::espera_al_test();
     });
     const bool hecha =
         crea_copia_empresa({{0, QStringLiteral("7")}, {1, QStringLiteral("Nueva")}, {28, QStringLiteral("2025")}}, true);
     pon_gancho_copia_empresa({});
-    escribe(QStringLiteral("fin %1").arg(hecha ? 1 : 0));
+    pruebas::escribe_hijo(QStringLiteral("fin %1").arg(hecha ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;
 }
