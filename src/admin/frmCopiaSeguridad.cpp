@@ -11,6 +11,7 @@
 #include "core/platform/ModBrowse.h"
 #include "core/platform/ModCmnDlg.h"
 #include "core/platform/modImagenesAyuda.h"
+#include "core/services/AperturaEmpresa.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/EjecucionFondo.h"
@@ -23,6 +24,7 @@
 
 #include "ui_frmCopiaSeguridad.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -355,6 +357,10 @@ void frmCopiaSeguridad::restaurar() {
     mensajes().puntero(Puntero::Normal);
     if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + avisos_tras_restaurar(nombres));
     else if (!detenida.isEmpty()) aviso(this, detenida);
+    // The open company's file replaced: what a dead run left in it is settled as its opening does.
+    if (std::any_of(nombres.cbegin(), nombres.cend(),
+                    [&](const QString& n) { return n.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0; }))
+        asienta_restos_empresa();
 }
 
 QString frmCopiaSeguridad::avisos_tras_restaurar(const QStringList& nombres) const {

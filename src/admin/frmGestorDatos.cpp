@@ -6,6 +6,7 @@
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/services/AperturaEmpresa.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
@@ -207,6 +208,9 @@ void frmGestorDatos::reparar() {
         MsgBox(QStringLiteral("La base de datos se reparó con éxito."), Botones::Aceptar, Icono::Informacion, titulo);
     else if (!r.correcto)
         muestra_error(errores::ErrorBaseDatos, r.pasos.empty() ? QString() : r.pasos.back().resultado);
+    // The open company's file replaced: what a dead run left in it is settled as its opening does.
+    if (r.correcto && !r.cancelado && fichero.compare(estado().FicheroEmpresa, Qt::CaseInsensitive) == 0)
+        asienta_restos_empresa();
     // The log stays up when a step failed, so the user can read which one.
     if (r.correcto) ui->pilaListas->setCurrentWidget(lvEmpresas);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QWidget>
 
@@ -39,6 +40,45 @@ QString valor(const ValoresEmpresa& v, int i) {
 const QString MensajeFallo = QStringLiteral(
     "Ha ocurrido algún error al crear la empresa. Por favor, cierre el porgrama y vuelva a abrirlo "
     "y a reintentar la operación.");
+
+// What a write in the folder meets: nothing in the way, a folder that takes no new file, or a disk
+// with no room for the bytes.
+enum class Escritura { Posible, Carpeta, Disco };
+Escritura prueba_escritura(const QString& carpeta) {
+    QTemporaryFile f(QDir(carpeta).filePath(QStringLiteral("tarnex_XXXXXX")));
+    if (!f.open()) return f.error() == QFileDevice::ResourceError ? Escritura::Disco : Escritura::Carpeta;
+    const QByteArray bloque(4096, '\0');
+    return f.write(bloque) == bloque.size() && f.flush() ? Escritura::Posible : Escritura::Disco;
+}
+
+// A failure of the copy told in the program's words: a full disk and a folder that takes no new
+// file are named, and as the copy leaves nothing half-done the program need not be restarted for
+// them; anything else with the program's own text.
+QString mensaje_fallo_copia(const std::exception& e) {
+    const auto* error = dynamic_cast<const ErrorTarnex*>(&e);
+    const long numero = error ? error->numero() : 0;
+    Escritura causa = numero == errores::DiscoLleno ? Escritura::Disco : Escritura::Posible;
+    QString carpeta = ruta_programa(QString());
+    for (const QString& c : {carpeta, ruta_programa(QStringLiteral("tmp"))}) {
+        if (causa != Escritura::Posible) break;
+        causa = prueba_escritura(c);
+        if (causa != Escritura::Posible) carpeta = c;
+    }
+    // The new file refused by the folder (SQLite cannot create it).
+    if (causa == Escritura::Posible && (numero == errores::RutaNoValida || numero == errores::SoloLectura))
+        causa = Escritura::Carpeta;
+    const QString nada = QStringLiteral(" No se ha creado la empresa nueva y la empresa abierta sigue como estaba.");
+    const QString sitio = QDir::toNativeSeparators(QDir::cleanPath(carpeta));
+    if (causa == Escritura::Disco)
+        return QStringLiteral("Ha ocurrido algún error al crear la empresa: el disco de la carpeta «%1» está lleno.")
+                   .arg(sitio) +
+               nada + QStringLiteral(" Libere espacio en el disco y vuelva a guardarla.");
+    if (causa == Escritura::Carpeta)
+        return QStringLiteral("Ha ocurrido algún error al crear la empresa: no se puede escribir en la carpeta «%1».")
+                   .arg(sitio) +
+               nada + QStringLiteral(" Pida permiso de escritura en esa carpeta y vuelva a guardarla.");
+    return MensajeFallo;
+}
 
 // Columns the new row takes from the open company's row.
 const char* const ColumnasHeredadas[] = {
@@ -222,15 +262,28 @@ QString prefijo_empresa_nueva() { return ruta_programa(QStringLiteral("tmp/nueva
 
 void pon_gancho_copia_empresa(std::function<void(const QString& punto)> gancho) { gancho_copia() = std::move(gancho); }
 
+bool empresa_nueva_en_curso(const QString& fichero) { return ejecucion_viva_sobre(prefijo_empresa_nueva(), fichero); }
+
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes) {
     const QString destino = ruta_programa(fichero_de_codigo(valor(valores, 0).trimmed()));
     mensajes().puntero(Puntero::Espera);
     QString temporal;
     try {
         EjecucionCopia ejecucion;
+        BaseDatos& actual = base_datos_empresa();
+        // Named first, then the bank files looked at: one that comes to record its receipts from now
+        // on finds the copy and is refused; one on its way now keeps the copy from being made.
+        ejecucion.anota_objeto(actual.Name());
+        if (servicio_fichero_banco_en_camino(actual.Name())) {
+            mensajes().puntero(Puntero::Normal);
+            MsgBox(QStringLiteral("Se está generando un fichero del banco de esta empresa (en este puesto o en otro): "
+                                  "sus recibos no pueden pasar a la empresa nueva mientras tanto. Espere a que "
+                                  "termine y vuelva a guardar la empresa nueva.\nNo se ha creado la empresa."),
+                   Botones::Aceptar, Icono::Informacion, QStringLiteral("Crear Nueva Empresa"));
+            return false;
+        }
         temporal = ejecucion.temporal(destino);
         try {
-            BaseDatos& actual = base_datos_empresa();
             std::map<QString, QVariant> heredados;
             {
                 auto rs = actual.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
@@ -304,9 +357,9 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
             quita_temporal(temporal);
             throw;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         mensajes().puntero(Puntero::Normal);
-        MsgBox(MensajeFallo, Botones::Aceptar, Icono::Ninguno);
+        MsgBox(mensaje_fallo_copia(e), Botones::Aceptar, Icono::Ninguno);
         return false;
     }
     mensajes().puntero(Puntero::Normal);

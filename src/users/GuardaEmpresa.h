@@ -29,14 +29,20 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
 
 // The copy itself: the open company compacted into a temporary file; there, in one transaction,
 // the new row, the purges and the dues carried over (what the bank files carried and the stored
-// remittances following the client receipts); then put in place. False after a failure (the
-// failure message shown), with no file left.
+// remittances following the client receipts); then put in place. Refused, told, while a bank file
+// of the open company is on its way, and no bank file begins while it runs (empresa_nueva_en_curso).
+// False after a failure or a refusal (its message shown), with no file left; a full disk or a
+// folder that takes no file is named.
 // It runs under a lock of its own ("tmp/nueva-<id>.lock", prefijo_empresa_nueva): a copy killed
 // half-way leaves a temporary that the next start clears.
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
 
 // "tmp/nueva-" under the program folder: the start of the names of a copy's lock and record.
 QString prefijo_empresa_nueva();
+
+// Whether the new year's company is being made from the company file `fichero`, here or at
+// another workstation: its receipts go into the new company, and no bank file takes them meanwhile.
+bool empresa_nueva_en_curso(const QString& fichero);
 
 // For the tests: called at the copy's points "compactada" (the open company compacted into the
 // temporary) and "modificada" (the copy's changes made, not committed). It may stop there for good.

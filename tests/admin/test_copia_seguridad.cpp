@@ -701,6 +701,27 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
 }
 
+// The open company restored from a copy taken while one of its bank files was on its way: what
+// that run left is settled as the company's opening settles it, and the user is told.
+TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
+    const QString f = empresa_archivada();
+    pruebas::fichero_banco_a_medias(*BaseDatos::abre(f), ruta("remesa.xml"));
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    pon_marca(lista(*v, "lvFicheros"), 0, true);
+    v->restaurar();
+    const QStringList dicho = msg.textos_mostrados();
+    ASSERT_EQ(dicho.size(), 4) << dicho.join(" / ").toStdString();
+    EXPECT_EQ(dicho[2], "Restauración realizada correctamente.");
+    EXPECT_TRUE(dicho[3].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[3].toStdString();
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
+}
+
 TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     const QString f = empresa_archivada();
     const QString buena = archivo_python("buena.zip", {"01.MDB", f, "03.MDB", f});

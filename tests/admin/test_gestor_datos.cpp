@@ -8,6 +8,7 @@
 #include "admin/frmGestorDatos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -69,6 +70,23 @@ TEST_F(GestorDatos, ListsTheCompaniesWithTheOpenOneSelectedAndRepairsIt) {
     EXPECT_EQ(prueba::filas(v->lvEmpresas), 2);
     EXPECT_EQ(v->lvEmpresas->columnWidth(1), 247);
     EXPECT_EQ(prueba::texto(v->lvEmpresas, v->lvEmpresas->currentIndex().row(), 3), "01.MDB");
+}
+
+// A bank file a dead run left on its way in the open company: once the repair has written the
+// file back, it is settled as the company's opening settles it, and the user is told.
+TEST_F(GestorDatos, TheRepairOfTheOpenCompanySettlesABankFileADeadRunLeft) {
+    auto bd = pruebas::empresa_de_plantilla("01.MDB");
+    ASSERT_TRUE(bd);
+    pruebas::fichero_banco_a_medias(*bd, ruta("remesa.xml"));
+    auto v = abre();
+    v->reparar();
+    const QStringList dicho = msg.textos_mostrados();
+    ASSERT_EQ(dicho.size(), 2) << dicho.join(" / ").toStdString();
+    EXPECT_EQ(dicho[0], "La base de datos se reparó con éxito.");
+    EXPECT_TRUE(dicho[1].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[1].toStdString();
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
 }
 
 TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {

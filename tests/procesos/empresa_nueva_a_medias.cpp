@@ -1,40 +1,59 @@
-// Makes the new year's company (code 7) of a company of the program folder and stops for good at
-// a named point of the copy ("compactada", "modificada"), for the test that kills it there.
-// Arguments: the program folder, the company file and the point. Prints "parado" when it has
-// stopped; a copy that ends instead exits with 1.
+// Makes the new year's company (code 7, what is pending kept) of a company of the program folder
+// and stops at a named point of the copy ("compactada", "modificada") until a line comes on its
+// input: a second workstation for the tests that kill it there or let it go on while another run
+// meets it. Arguments: the program folder, the company file and the point. Prints "parado" when it
+// has stopped, every message as "mensaje: <text>" (answered with its first button), and at the
+// end "fin 1" when the company was made, "fin 0" when not.
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/base/NumerosFicheros.h"
+#include "core/base/Mensajes.h"
 #include "users/GuardaEmpresa.h"
 
-#include <QApplication>
-#include <cstdio>
-#include <future>
+#include "SalidaHijo.h"
 
 using namespace tarnex;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fputs("uso: empresa_nueva_a_medias <carpeta del programa> <fichero> <punto>\n", stderr);
-        return 2;
+namespace {
+
+class MensajesHijo : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
+        pruebas::escribe_mensaje_hijo(texto);
+        return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::Si : Respuesta::Aceptar;
     }
+    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override { return {}; }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos =
+        programa.argumentos(3, "uso: empresa_nueva_a_medias <carpeta del programa> <fichero> <punto>");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
     estado().CarpetaPrograma = args[1];
     estado().FicheroEmpresa = args[2];
     registra_programa();
+    MensajesHijo mensajes;
+    fija_interfaz_mensajes(&mensajes);
     const QString parada = args[3];
+    // Held there until the test writes a line, or kills it.
     pon_gancho_copia_empresa([&](const QString& punto) {
-        if (punto != parada) return;
-        std::fputs("parado\n", stdout);
-        std::fflush(stdout);
-        // Held here until the test kills it: a wait on nothing that ever comes, not on time.
-        std::promise<void> nunca;
-        nunca.get_future().wait();
+        if (punto == parada) pruebas::espera_al_test();
     });
-    crea_copia_empresa({{0, QStringLiteral("7")}, {1, QStringLiteral("Nueva")}, {28, QStringLiteral("2025")}}, true);
-    std::fputs("terminado\n", stderr);
-    return 1;
+    const bool hecha =
+        crea_copia_empresa({{0, QStringLiteral("7")}, {1, QStringLiteral("Nueva")}, {28, QStringLiteral("2025")}}, true);
+    pon_gancho_copia_empresa({});
+    pruebas::escribe_hijo(QStringLiteral("fin %1").arg(hecha ? 1 : 0));
+    fija_interfaz_mensajes(nullptr);
+    return 0;
 }

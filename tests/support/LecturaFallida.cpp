@@ -1,5 +1,6 @@
 #include "LecturaFallida.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
@@ -13,15 +14,22 @@ namespace tarnex::pruebas {
 
 namespace {
 
+// What the disk refuses: a read of one file past a point, or, in one folder, every write (a full
+// disk) or every new file (a folder that takes none).
+enum class Regla { Lectura, Escritura, Creacion };
+
 struct Estado {
     sqlite3_vfs vfs{};
     sqlite3_vfs* real = nullptr;
-    std::string fichero;
-    QRegularExpression patron;   // when the name is a pattern
+    Regla regla = Regla::Lectura;
+    std::string fichero;         // the file read, or the folder with its final separator
+    QRegularExpression patron;   // when the file read is named by a pattern
     long long desde = 0;
     std::atomic<int> fallos{0};
 };
 Estado g;
+
+bool en_carpeta(const char* nombre) { return nombre && std::string(nombre).rfind(g.fichero, 0) == 0; }
 
 // The file handle of the real system, kept after ours.
 struct Fichero {
@@ -37,13 +45,17 @@ int cierra(sqlite3_file* f) {
     return r;
 }
 int lee(sqlite3_file* f, void* b, int n, sqlite3_int64 d) {
-    if (de(f)->vigilado && d + n > g.desde) {
+    if (de(f)->vigilado && g.regla == Regla::Lectura && d + n > g.desde) {
         ++g.fallos;
         return SQLITE_IOERR_READ;
     }
     return de(f)->real()->pMethods->xRead(de(f)->real(), b, n, d);
 }
 int escribe(sqlite3_file* f, const void* b, int n, sqlite3_int64 d) {
+    if (de(f)->vigilado && g.regla == Regla::Escritura) {
+        ++g.fallos;
+        return SQLITE_FULL;
+    }
     return de(f)->real()->pMethods->xWrite(de(f)->real(), b, n, d);
 }
 int trunca(sqlite3_file* f, sqlite3_int64 t) { return de(f)->real()->pMethods->xTruncate(de(f)->real(), t); }
@@ -74,10 +86,15 @@ const sqlite3_io_methods metodos = {2,        cierra,   lee,       escribe,   tr
 int abre(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int banderas, int* salida) {
     auto* p = de(f);
     p->base.pMethods = nullptr;
-    p->vigilado = nombre && (banderas & SQLITE_OPEN_MAIN_DB) &&
-                  (g.patron.isValid() && !g.patron.pattern().isEmpty()
-                       ? g.patron.match(QString::fromUtf8(nombre)).hasMatch()
-                       : g.fichero == nombre);
+    p->vigilado = g.regla == Regla::Lectura
+                      ? nombre && (banderas & SQLITE_OPEN_MAIN_DB) &&
+                            (!g.patron.pattern().isEmpty() ? g.patron.match(QString::fromUtf8(nombre)).hasMatch()
+                                                           : g.fichero == nombre)
+                      : en_carpeta(nombre);
+    if (p->vigilado && g.regla == Regla::Creacion && (banderas & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(nombre))) {
+        ++g.fallos;
+        return SQLITE_CANTOPEN;
+    }
     std::memset(p->real(), 0, static_cast<size_t>(g.real->szOsFile));
     const int r = g.real->xOpen(g.real, nombre, p->real(), banderas, salida);
     if (p->real()->pMethods) p->base.pMethods = &metodos;
@@ -98,13 +115,13 @@ int hora64(sqlite3_vfs*, sqlite3_int64* t) { return g.real->xCurrentTimeInt64(g.
 
 }  // namespace
 
-LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
+namespace {
+
+void instala(Regla regla, const std::string& fichero, long long desde, const QRegularExpression& patron = {}) {
     g.real = sqlite3_vfs_find(nullptr);
-    g.fichero = QFileInfo(fichero).absoluteFilePath().toStdString();
-    g.patron = fichero.contains(QLatin1Char('*'))
-                   ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                         QFileInfo(fichero).absoluteFilePath()))
-                   : QRegularExpression();
+    g.regla = regla;
+    g.fichero = fichero;
+    g.patron = patron;
     g.desde = desde;
     g.fallos = 0;
     sqlite3_vfs& v = g.vfs;
@@ -112,7 +129,7 @@ LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
     v.iVersion = 2;
     v.szOsFile = static_cast<int>(sizeof(Fichero)) + g.real->szOsFile;
     v.mxPathname = g.real->mxPathname;
-    v.zName = "lectura_fallida";
+    v.zName = "disco_fallido";
     v.xOpen = abre;
     v.xDelete = borra;
     v.xAccess = acceso;
@@ -129,11 +146,31 @@ LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
     sqlite3_vfs_register(&v, 1);
 }
 
-LecturaFallida::~LecturaFallida() {
+void desinstala() {
     sqlite3_vfs_unregister(&g.vfs);
     sqlite3_vfs_register(g.real, 1);
 }
 
+}  // namespace
+
+LecturaFallida::LecturaFallida(const QString& fichero, long long desde) {
+    const QString ruta = QFileInfo(fichero).absoluteFilePath();
+    instala(Regla::Lectura, ruta.toStdString(), desde,
+            fichero.contains(QLatin1Char('*')) ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(ruta))
+                                               : QRegularExpression());
+}
+
+LecturaFallida::~LecturaFallida() { desinstala(); }
+
 int LecturaFallida::fallos() const { return g.fallos; }
+
+EscrituraFallida::EscrituraFallida(const QString& carpeta, Fallo fallo) {
+    instala(fallo == Fallo::DiscoLleno ? Regla::Escritura : Regla::Creacion,
+            QDir(carpeta).absolutePath().toStdString() + '/', 0);
+}
+
+EscrituraFallida::~EscrituraFallida() { desinstala(); }
+
+int EscrituraFallida::fallos() const { return g.fallos; }
 
 }  // namespace tarnex::pruebas

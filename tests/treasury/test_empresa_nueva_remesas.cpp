@@ -1,6 +1,7 @@
 // A new company made from the open one for the next year: the receipts it keeps are renumbered
 // and still read as the program's own, what each bank file carried follows them, and a company
-// that keeps nothing brings no history of bank files with it.
+// that keeps nothing brings no history of bank files with it. While a bank file of the open
+// company is on its way, no new company is made of it.
 
 #include "PruebaRemesasCliente.h"
 #include "SqliteDirecta.h"
@@ -15,10 +16,12 @@
 #include "documents/emision/SellosRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/EntregaFicheros.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
 #include "users/GuardaEmpresa.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -123,37 +126,71 @@ TEST_F(EmpresaNuevaRemesas, UnaEmpresaQueNoConservaNadaNoTraeLoQueLlevaronLosFic
     EXPECT_EQ(lleva_sin_validar("febrero.xml"), QStringList({"1"})) << dicho().toStdString();
 }
 
-// Made while another run's bank file is on its way, the new company follows what becomes of that
-// file: undone in the old company, it is undone in the new one at its opening, and no receipt
-// stays recorded there for a file that does not exist.
-TEST_F(EmpresaNuevaRemesas, UnFicheroDeCaminoMientrasSeHaceLaEmpresaSeDeshaceTambienEnLaNueva) {
+// On the same workstation (the disk's window is not modal), the new company made while a bank file
+// of the open company is on its way is refused at every point of that file's way, and says why;
+// made once the file has landed, it keeps the receipts recorded as carried by it.
+TEST_F(EmpresaNuevaRemesas, MientrasUnFicheroVaDeCaminoLaEmpresaNuevaNoSeHaceYLoDice) {
     recibo(1, 60.5);
     recibo(2, 40);
-    bool hecha = false;
+    QStringList rechazada;
     pon_gancho_entrega([&](const QString& punto) {
-        if (punto != QLatin1String("anotado") || hecha) return;
-        hecha = true;
-        // Recorded, not yet under its name: the copy is made now, and then the file fails.
-        EXPECT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "Razón"}, {28, "2025"}}, true)) << dicho().toStdString();
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir el fichero"));
+        if (punto == QLatin1String("comienzo")) return;
+        if (!crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {28, "2025"}}, true) &&
+            msg.ultimo().texto.contains("Se está generando un fichero del banco de esta empresa"))
+            rechazada << punto;
     });
-    procesa_y_cierra(remesa({1, 2}), "enero.xml", {Respuesta::Aceptar, Respuesta::No});
+    procesa_y_cierra(remesa({1, 2}), "enero.xml",
+                     {Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::Aceptar, Respuesta::Aceptar,
+                      Respuesta::No});
     pon_gancho_entrega({});
-    ASSERT_TRUE(hecha);
-    EXPECT_FALSE(QFile::exists(ruta("enero.xml")));
-    EXPECT_EQ(cuenta(QStringLiteral("Recibos Remesados")), 0);
+    EXPECT_EQ(rechazada, QStringList({"compuesto", "temporal", "anotado", "renombrado"}));
+    EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+    ASSERT_EQ(lleva_sin_validar("enero.xml"), QStringList({"1", "2"})) << dicho().toStdString();
 
-    // The new company opened as the program opens it.
-    cierra_base_datos_auxiliar();
-    estado().BaseDatosEmpresa.reset();
-    estado().FicheroEmpresa = QStringLiteral("07.MDB");
-    msg.limpia();
-    abre_empresa();
+    empresa_nueva(true);
     EXPECT_EQ(cuenta(QStringLiteral("Recibos de Clientes")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("Recibos Remesados")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("Ficheros Banco Pendientes")), 0);
+}
+
+// A 19-14 file a dead run left standing, its receipts recorded and never marked: a new company that
+// keeps none of them (nothing kept, or all of them collected since) keeps neither their record nor
+// the file's mark, and its opening asks nothing about that file.
+class EmpresaNuevaSinLosRecibosDeUnFichero : public EmpresaNuevaRemesas, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmpresaNuevaSinLosRecibosDeUnFichero, NoTraeLaMarcaDelFichero) {
+    const bool conservar = GetParam();
+    recibo(1, 60.5);
+    recibo(2, 40);
+    const QString fichero = ruta("Remesa1914");
+    const QByteArray bytes("03 dos recibos\r\n");
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    anota_recibos_remesados(kFormato1914, QStringLiteral("Remesa1914"), QDate(2024, 6, 10), {{1, 60.5}, {2, 40}});
+    base_datos_empresa().Execute(
+        QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], [Cerrojo], [Huella], "
+                       "[Desde], [Hasta]) VALUES (?, ?, ?, ?, ?, 0, 2)"),
+        {kFormato1914, fichero, fichero + ".muerta.tmp", ruta("tmp/banco-muerta.lock"),
+         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
+    if (conservar) cambia_estado_recibos({1, 2}, QStringLiteral("Pagado"));
+
+    empresa_nueva(conservar);
+    EXPECT_EQ(cuenta(QStringLiteral("Recibos de Clientes")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("Recibos Remesados")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("Ficheros Banco Pendientes")), 0);
-    EXPECT_TRUE(preguntado("no llegó a escribirse")) << dicho().toStdString();
+    cierra_base_datos_auxiliar();
+    estado().BaseDatosEmpresa.reset();
+    abre_empresa();
+    EXPECT_FALSE(preguntado("Remesa1914")) << dicho().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, EmpresaNuevaSinLosRecibosDeUnFichero, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "ConservaLosPendientes" : "NoConservaNada");
+                         });
 
 }  // namespace
 }  // namespace tarnex::pruebas

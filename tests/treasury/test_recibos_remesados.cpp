@@ -278,8 +278,8 @@ TEST_F(RecibosRemesados, UnReciboCobradoNoVaEnLaSiguienteRemesaSepa) {
     EXPECT_EQ(recibos_ya_remesados({2}).size(), 0u);
 }
 
-// The CSB 19 disk of a range leaves out the receipts collected or sent, naming them, and the
-// norm 19-14 writer refuses them.
+// The CSB 19 disk of a range leaves out the receipts collected or sent, naming them, and so does
+// the norm 19-14 writer whoever hands them over.
 TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
     cobra_en_ventana(2);
     cambia_estado_recibos({3}, "Remesa");
@@ -307,15 +307,25 @@ TEST_F(RecibosRemesados, ElDiscoCsb19YLaNorma1914NoLlevanUnReciboCobrado) {
     n.acreedor = {"Talleres Uno SL", cabecera_nueva().id, "000", "ES91", "2100", "0418", "45", "0200051332", false};
     n.recibos = seleccion_emision("Todos", QDate(2024, 6, 1), QDate(2024, 6, 30));
     ASSERT_EQ(n.recibos.size(), 3u);
+    // Receipt 1 went on the disk, which refuses the file as its user chose nothing about it...
     try {
         genera_norma1914(n, ahora());
-        ADD_FAILURE() << "a collected receipt was written";
+        ADD_FAILURE() << "a receipt another file carried was written";
     } catch (const RemesaRechazada& e) {
-        EXPECT_TRUE(e.texto().contains("- Recibo 2 (40,00): «Pagado»")) << e.texto().toStdString();
-        EXPECT_TRUE(e.texto().contains("- Recibo 3 (25,00): «Remesa»")) << e.texto().toStdString();
-        EXPECT_FALSE(e.texto().contains("Recibo 1 ")) << e.texto().toStdString();
+        EXPECT_TRUE(e.texto().contains("- Recibo 1 (60,50): fichero CSB 19 «CSB19_80»")) << e.texto().toStdString();
     }
     EXPECT_FALSE(QFile::exists(ruta("banco/Remesa")));
+    // ...and sent again, the file takes it alone and names the two it left out.
+    n.remesados.reenviados = {{1, recibos_ya_remesados({1}).front().id}};
+    RecibosDejados dejados;
+    genera_norma1914(n, ahora(), nullptr, &dejados);
+    const QString dicho_fuera = texto_recibos_dejados(dejados);
+    EXPECT_TRUE(dicho_fuera.contains("- Recibo 2 (40,00): «Pagado»")) << dicho_fuera.toStdString();
+    EXPECT_TRUE(dicho_fuera.contains("- Recibo 3 (25,00): «Remesa»")) << dicho_fuera.toStdString();
+    EXPECT_FALSE(dicho_fuera.contains("Recibo 1 ")) << dicho_fuera.toStdString();
+    const auto ya = recibos_ya_remesados({1, 2, 3});
+    ASSERT_EQ(ya.size(), 1u);
+    EXPECT_EQ(ya.front().formato, "19-14");
 }
 
 // Every path that collects, sends or changes a receipt refuses one changed outside the program,

@@ -1,7 +1,10 @@
 // Two workstations on one company making bank files of the same receipts: one is a real second
-// program stopped at a question (or just before its file is written) while this one makes its
-// file; what the first then writes carries no receipt the second took, and it says which. A 19-14
-// run killed at its last question leaves its receipts to be marked at the next opening.
+// program stopped at a question (or just before its file is written, or inside its file's write
+// transaction) while this one makes its file; what the later then writes carries no receipt the
+// other took, and it says which. The new year's company made at one workstation while the other
+// writes a bank file: neither waits for the other half-way, and no receipt is both carried by a file
+// and pending in the new company with nothing recorded. A 19-14 run killed at its last question
+// leaves its receipts to be marked at the next opening.
 
 #include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
@@ -13,13 +16,17 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
+#include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
+#include "users/GuardaEmpresa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +34,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <ostream>
 #include <string>
@@ -83,6 +91,15 @@ protected:
             if (!n.endsWith(".tmp")) r << QDir(ruta(c)).filePath(n);
         return r;
     }
+    // Every receipt recorded as carried, as often as it is (a 19-14 file is recorded by its name).
+    std::multiset<qint32> anotados() {
+        std::multiset<qint32> r;
+        auto rs = base_datos_empresa().OpenRecordset("SELECT [Recibo] FROM [Recibos Remesados]", TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext()) r.insert(rs->valor(0).toInt());
+        return r;
+    }
+    // Waits for the second program's end, which the run's own waits may have seen already.
+    static bool termina(QProcess& hijo) { return hijo.state() == QProcess::NotRunning || hijo.waitForFinished(60000); }
     std::set<qint32> anotados_en(const QString& carpeta_fichero) {
         std::set<qint32> r;
         auto rs = base_datos_empresa().OpenRecordset("SELECT [Fichero], [Recibo] FROM [Recibos Remesados]",
@@ -94,7 +111,14 @@ protected:
 
     // The second program, started and stopped where it was told.
     void arranca(QProcess& hijo, const QString& tipo, const QString& parada) {
-        hijo.start(TARNEX_REMESA_EN_PAUSA, {carpeta(), "01.MDB", tipo, ruta("hijo"), parada});
+        arranca_programa(hijo, TARNEX_REMESA_EN_PAUSA, {carpeta(), "01.MDB", tipo, ruta("hijo"), parada});
+    }
+    // The second workstation making the new year's company (code 7), stopped at that point of it.
+    void arranca_copia(QProcess& hijo, const QString& parada) {
+        arranca_programa(hijo, TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", parada});
+    }
+    void arranca_programa(QProcess& hijo, const QString& programa, const QStringList& argumentos) {
+        hijo.start(programa, argumentos);
         for (;;) {
             ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
             const QByteArray l = hijo.readLine().trimmed();
@@ -157,6 +181,241 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"Csb19EnLaCuentaNorma1914", "csb19", "entidad", "1914", false},
                       Caso{"SepaQueDejaFueraLoAnteriorCsb19", "sepa", "Guardar fichero", "csb19", true}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+struct Retenido {
+    const char* nombre;
+    const char* retenido;  // the second program's kind of file, held inside its write transaction
+    const char* otro;      // the kind this program writes meanwhile
+};
+void PrintTo(const Retenido& c, std::ostream* os) { *os << c.nombre; }
+
+class RemesasRetenidas : public DosPuestos, public ::testing::WithParamInterface<Retenido> {};
+
+// The second program is held inside its file's write transaction, its receipts recorded and not
+// committed. This one's file waits for the file to be free (the other is let go once it waits),
+// then finds those receipts taken: it writes nothing and names them.
+TEST_P(RemesasRetenidas, ElFicheroQueEsperaEncuentraLosRecibosTomadosYNoLosLleva) {
+    const Retenido c = GetParam();
+    QProcess hijo;
+    arranca(hijo, c.retenido, "temporal");
+    if (HasFatalFailure()) return;
+    std::atomic<int> esperas{0};
+    bool sigue = false;
+    const auto deja_seguir = [&] {
+        if (!sigue) hijo.write("sigue\n");
+        sigue = true;
+    };
+    // Told on the waiting worker; the other program is written to from here.
+    fija_aviso_espera_bloqueo([&] {
+        if (esperas++ == 0) QMetaObject::invokeMethod(&hijo, deja_seguir, Qt::QueuedConnection);
+    });
+    const bool escrito = ejecuta(c.otro, ruta("otro"), {1, 2, 3});
+    fija_aviso_espera_bloqueo({});
+    QCoreApplication::processEvents();
+    deja_seguir();
+    ASSERT_TRUE(termina(hijo));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    SCOPED_TRACE(dicho.toStdString());
+
+    EXPECT_GT(esperas.load(), 0) << "this program's file never waited for the other's";
+    EXPECT_FALSE(escrito);
+    EXPECT_TRUE(salida.contains("fin 1"));
+    // Found recorded by the other file, or marked by the 19-14 run once its file stood.
+    EXPECT_TRUE(dicho.contains("los ha llevado al banco otro fichero mientras se preparaba este") ||
+                dicho.contains("ya no están pendientes de cobro"));
+    for (qint32 n : {1, 2, 3}) EXPECT_TRUE(dicho.contains(QStringLiteral("- Recibo %1 (").arg(n))) << "receipt " << n;
+    EXPECT_EQ(ficheros("otro"), QStringList());
+    std::set<qint32> suyos;
+    for (const QString& f : ficheros("hijo"))
+        for (qint32 n : lleva(f)) suyos.insert(n);
+    EXPECT_EQ(suyos, (std::set<qint32>{1, 2, 3}));
+    EXPECT_EQ(anotados(), (std::multiset<qint32>{1, 2, 3}));
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parejas, RemesasRetenidas,
+    ::testing::Values(Retenido{"SepaRetenidoCsb19", "sepa", "csb19"}, Retenido{"Csb19RetenidoSepa", "csb19", "sepa"},
+                      Retenido{"Norma1914RetenidoSepa", "1914", "sepa"},
+                      Retenido{"SepaRetenidoNorma1914", "sepa", "1914"},
+                      Retenido{"Csb19RetenidoNorma1914", "csb19", "1914"}),
+    [](const ::testing::TestParamInfo<Retenido>& i) { return std::string(i.param.nombre); });
+
+// The two files made at once, as they come: one of them takes the receipts, the other writes
+// nothing and names them.
+TEST_F(DosPuestos, DosFicherosALaVezLlevanCadaReciboUnaVez) {
+    QProcess hijo;
+    hijo.start(TARNEX_REMESA_EN_PAUSA, {carpeta(), "01.MDB", "sepa", ruta("hijo"), "ninguna"});
+    ASSERT_TRUE(hijo.waitForStarted(60000));
+    const bool escrito = ejecuta(QStringLiteral("csb19"), ruta("otro"), {1, 2, 3});
+    ASSERT_TRUE(termina(hijo));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    SCOPED_TRACE(dicho.toStdString());
+    const bool suyo = salida.contains("fin 1");
+    EXPECT_NE(escrito, suyo);
+    // Met in the other's hold, or after it when one came late to its questions.
+    const QString tarde = escrito ? salida : dicho;
+    EXPECT_TRUE(tarde.contains("los ha llevado al banco otro fichero") || tarde.contains("ya los llevó al banco un fichero anterior"));
+    std::map<qint32, int> veces;
+    for (const char* d : {"otro", "hijo"})
+        for (const QString& f : ficheros(d))
+            for (qint32 n : lleva(f)) ++veces[n];
+    for (qint32 n : {1, 2, 3}) EXPECT_EQ(veces[n], 1) << "receipt " << n;
+}
+
+struct Cambio {
+    const char* nombre;
+    const char* tipo;
+    bool cobra;  // receipt 2 collected; otherwise receipt 3 changed to 33 euros
+};
+void PrintTo(const Cambio& c, std::ostream* os) { *os << c.nombre; }
+
+// Another workstation collects a receipt, or changes what one holds, while this one's file is
+// being made, before it is recorded: the file is made again, leaving the collected one out and
+// naming it, or debiting what the changed one holds now.
+class CambioMientrasSeHace : public DosPuestos, public ::testing::WithParamInterface<Cambio> {
+protected:
+    // The cents a flat file debits, by receipt (CSB 19 and 19-14 put the amount at the same place).
+    static std::map<qint32, qint64> importes(const QString& fichero) {
+        std::map<qint32, qint64> r;
+        QFile f(fichero);
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        for (const QString& l : QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts)) {
+            if (l.startsWith("5680")) r[l.mid(22, 6).toInt() - 40] = l.mid(88, 10).toLongLong();
+            if (l.startsWith("03")) r[l.mid(l.indexOf("FACTURA N. ") + 11).trimmed().toInt() - 2400000] = l.mid(88, 11).toLongLong();
+        }
+        return r;
+    }
+};
+
+TEST_P(CambioMientrasSeHace, ElFicheroSeHaceOtraVezConLosRecibosComoEstanAhora) {
+    const Cambio c = GetParam();
+    int hechos = 0;
+    pon_gancho_entrega([&](const QString& punto) {
+        if (punto != QLatin1String("compuesto") || hechos++ > 0) return;
+        BaseDatos& bd = base_datos_empresa();
+        if (c.cobra)
+            cambia_vencimientos(bd, QStringLiteral("Recibos de Clientes"), {2}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        else
+            cambia_vencimientos(bd, QStringLiteral("Recibos de Clientes"), {3}, {{QStringLiteral("Importe"), 33.0}});
+    });
+    const bool escrito = ejecuta(QString::fromLatin1(c.tipo), ruta("otro"), {1, 2, 3});
+    pon_gancho_entrega({});
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    SCOPED_TRACE(dicho.toStdString());
+    ASSERT_TRUE(escrito);
+    EXPECT_EQ(hechos, 2) << "made once more";
+    ASSERT_EQ(ficheros("otro").size(), 1);
+    const QString f = ficheros("otro").front();
+    const std::set<qint32> llevados = c.cobra ? std::set<qint32>{1, 3} : std::set<qint32>{1, 2, 3};
+    EXPECT_EQ(lleva(f), llevados);
+    EXPECT_EQ(anotados(), std::multiset<qint32>(llevados.begin(), llevados.end()));
+    EXPECT_EQ(dicho.contains("ya no están pendientes de cobro"), c.cobra);
+    EXPECT_EQ(dicho.contains("- Recibo 2 (20,00): «Pagado»"), c.cobra);
+    if (!c.cobra) EXPECT_EQ(importes(f), (std::map<qint32, qint64>{{1, 1000}, {2, 2000}, {3, 3300}}));
+}
+
+// The remittance's own lines say what a SEPA file debits; the flat files read the receipts.
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, CambioMientrasSeHace,
+    ::testing::Values(Cambio{"SepaCobrado", "sepa", true}, Cambio{"Csb19Cobrado", "csb19", true},
+                      Cambio{"Norma1914Cobrado", "1914", true}, Cambio{"Csb19Cambiado", "csb19", false},
+                      Cambio{"Norma1914Cambiado", "1914", false}),
+    [](const ::testing::TestParamInfo<Cambio>& i) { return std::string(i.param.nombre); });
+
+struct CopiaYFichero {
+    const char* nombre;
+    const char* tipo;    // the bank file's kind
+    const char* parada;  // where the other workstation's run is held
+};
+void PrintTo(const CopiaYFichero& c, std::ostream* os) { *os << c.nombre; }
+
+class EmpresaNuevaYFicheros : public DosPuestos, public ::testing::WithParamInterface<CopiaYFichero> {
+protected:
+    // The receipts pending in the new company with nothing recorded against them: a file of the
+    // old company that carried one of them would be sent again from the new one.
+    std::set<qint32> pendientes_sin_anotar() {
+        std::set<qint32> r;
+        auto bd = BaseDatos::abre(ruta("07.MDB"), true);
+        auto rs = bd->OpenRecordset("SELECT [Numero] FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente' AND "
+                                    "[Numero] NOT IN (SELECT [Recibo] FROM [Recibos Remesados] WHERE NOT "
+                                    "COALESCE([Devuelto], 0))",
+                                    TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext()) r.insert(rs->valor(0).toInt());
+        return r;
+    }
+    static ValoresEmpresa siete() { return {{0, "7"}, {1, "Nueva"}, {28, "2025"}}; }
+};
+
+// A bank file on its way at the other workstation, held at a point of its delivery: the new year's
+// company made here meanwhile is refused and says why. Made once that file has landed, it keeps the
+// receipts the file carried recorded as carried (its next file leaves them out), or not at all
+// when the 19-14 run marked them.
+class EmpresaNuevaConFicheroEnCamino : public EmpresaNuevaYFicheros {};
+
+TEST_P(EmpresaNuevaConFicheroEnCamino, NoSeHaceHastaQueElFicheroLlegaYLuegoLosLlevaAnotados) {
+    const CopiaYFichero c = GetParam();
+    QProcess hijo;
+    arranca(hijo, c.tipo, c.parada);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(crea_copia_empresa(siete(), true));
+    EXPECT_TRUE(msg.ultimo().texto.contains("Se está generando un fichero del banco de esta empresa"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+    hijo.write("sigue\n");
+    ASSERT_TRUE(termina(hijo));
+    EXPECT_TRUE(hijo.readAllStandardOutput().contains("fin 1"));
+
+    msg.limpia();
+    ASSERT_TRUE(crea_copia_empresa(siete(), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(pendientes_sin_anotar(), std::set<qint32>{});
+    auto bd = BaseDatos::abre(ruta("07.MDB"), true);
+    EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puntos, EmpresaNuevaConFicheroEnCamino,
+    ::testing::Values(CopiaYFichero{"SepaCompuesto", "sepa", "compuesto"},
+                      CopiaYFichero{"SepaTemporal", "sepa", "temporal"},
+                      CopiaYFichero{"SepaAnotado", "sepa", "anotado"},
+                      CopiaYFichero{"SepaRenombrado", "sepa", "renombrado"},
+                      CopiaYFichero{"Csb19Temporal", "csb19", "temporal"},
+                      CopiaYFichero{"Norma1914Temporal", "1914", "temporal"},
+                      CopiaYFichero{"Norma1914EnLaPregunta", "1914", "pagados"}),
+    [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
+
+// The new year's company being made at the other workstation, held at a point of the copy: a bank
+// file made here meanwhile is refused and says why, and the new company then holds the receipts
+// pending with nothing recorded, as no file carried them.
+class FicheroConEmpresaNuevaEnCurso : public EmpresaNuevaYFicheros {};
+
+TEST_P(FicheroConEmpresaNuevaEnCurso, NoSeGeneraYLaEmpresaNuevaSeLlevaLosRecibos) {
+    const CopiaYFichero c = GetParam();
+    QProcess copia;
+    arranca_copia(copia, c.parada);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(ejecuta(c.tipo, ruta("otro"), {1, 2, 3}));
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    EXPECT_TRUE(dicho.contains("Se está creando la empresa del nuevo año a partir de esta empresa")) << dicho.toStdString();
+    EXPECT_EQ(ficheros("otro"), QStringList());
+    EXPECT_EQ(anotados(), std::multiset<qint32>{});
+    copia.write("sigue\n");
+    ASSERT_TRUE(termina(copia));
+    EXPECT_TRUE(copia.readAllStandardOutput().contains("fin 1"));
+    EXPECT_EQ(pendientes_sin_anotar(), (std::set<qint32>{1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puntos, FicheroConEmpresaNuevaEnCurso,
+    ::testing::Values(CopiaYFichero{"SepaCompactada", "sepa", "compactada"},
+                      CopiaYFichero{"Csb19Compactada", "csb19", "compactada"},
+                      CopiaYFichero{"Norma1914Compactada", "1914", "compactada"},
+                      CopiaYFichero{"SepaModificada", "sepa", "modificada"}),
+    [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
 
 // A 19-14 run killed at «¿Desea marcar todos los registros como pagados?»: the next opening says
 // the file stands with its receipts not marked, asks the question again and leaves them as

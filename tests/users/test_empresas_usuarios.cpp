@@ -1,3 +1,4 @@
+#include "LecturaFallida.h"
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -134,6 +135,42 @@ TEST_F(Empresas, AFailingStatementLeavesNoFileAndTheOpenCompanyWorksOn) {
     EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
     EXPECT_TRUE(restos().isEmpty());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Uno");
+}
+
+// A new company on a full disk, or in a program folder that takes no new file: nothing is made,
+// the open company stays as it was, and the message says what happened where.
+TEST_F(Empresas, ANewCompanyThatCannotBeWrittenSaysWhy) {
+    const struct {
+        EscrituraFallida::Fallo fallo;
+        const char* dicho;
+    } casos[] = {
+        {EscrituraFallida::Fallo::DiscoLleno, "Ha ocurrido algún error al crear la empresa: el disco de la carpeta «%1» está lleno."},
+        {EscrituraFallida::Fallo::CarpetaSoloLectura,
+         "Ha ocurrido algún error al crear la empresa: no se puede escribir en la carpeta «%1»."},
+    };
+    empresa("01.MDB", 1, "Uno");
+    abre("01.MDB");
+    const QString sitio = QDir::toNativeSeparators(QDir::cleanPath(carpeta()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dicho);
+        estado().BaseDatosEmpresa.reset();
+        {
+            // The company opened again under the failing disk.
+            EscrituraFallida disco(carpeta(), c.fallo);
+            msg.responde(Respuesta::Si);
+            EXPECT_EQ(guarda_empresa(true, false, valores("7", "Copia"), "Datos de Empresa"),
+                      ResultadoGuardaEmpresa::Fallo);
+            EXPECT_GT(disco.fallos(), 0);
+            estado().BaseDatosEmpresa.reset();
+        }
+        const QString dicho = msg.ultimo().texto;
+        EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho).arg(sitio))) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("No se ha creado la empresa nueva y la empresa abierta sigue como estaba."))
+            << dicho.toStdString();
+        EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(" ").toStdString();
+        EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Uno");
+    }
 }
 
 class Usuarios : public PruebaUsuarios {

@@ -38,4 +38,8 @@ extern Servicio<NumerosTraspasados(BaseDatos& bd, const QString& tabla, const QS
 // the copy's own opening settles once that run has ended. Inside the caller's transaction.
 extern Servicio<int(BaseDatos& bd)> servicio_ficheros_banco_copia;
 
+// Whether a bank file of the company file `fichero` is on its way, here or at another workstation
+// (treasury): the new year's company is not made of it meanwhile.
+extern Servicio<bool(const QString& fichero)> servicio_fichero_banco_en_camino;
+
 }  // namespace tarnex

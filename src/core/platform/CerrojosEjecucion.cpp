@@ -61,6 +61,7 @@ EjecucionRegistrada::EjecucionRegistrada(const QString& prefijo)
 
 EjecucionRegistrada::~EjecucionRegistrada() {
     QFile::remove(registro_);
+    if (!objeto_.isEmpty()) QFile::remove(objeto_);
     cerrojo_->unlock();
 }
 
@@ -71,6 +72,46 @@ QString EjecucionRegistrada::temporal(const QString& destino) const {
         !r.flush())
         no_escrito(registro_);
     return t;
+}
+
+namespace {
+
+const QString kObjeto = QStringLiteral(".objeto");
+
+QString nombre_objeto(const QString& fichero) { return QFileInfo(fichero).fileName(); }
+
+}  // namespace
+
+void EjecucionRegistrada::anota_objeto(const QString& fichero) {
+    objeto_ = prefijo_ + id_ + kObjeto;
+    QFile f(objeto_);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(nombre_objeto(fichero).toUtf8()) < 0 ||
+        !f.flush())
+        no_escrito(objeto_);
+}
+
+bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
+    const QFileInfo fi(prefijo);
+    const QDir dir(fi.absolutePath());
+    const QString inicio = fi.fileName();
+    const QString buscado = nombre_objeto(fichero);
+    for (const QString& n : dir.entryList({inicio + QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+        const QString id = n.mid(inicio.size(), n.size() - inicio.size() - 5);
+        if (id.isEmpty() || id.contains(QLatin1Char('.'))) continue;
+        const QString ruta = dir.filePath(n);
+        QLockFile cerrojo(ruta);
+        sin_caducidad(cerrojo);
+        // Taken: its owner is dead, and so is the run (its files are the clean-up's).
+        if (toma_cerrojo_libre(cerrojo, ruta)) {
+            cerrojo.unlock();
+            continue;
+        }
+        QFile nota(dir.filePath(inicio + id + kObjeto));
+        if (!nota.open(QIODevice::ReadOnly)) return true;
+        const QString nombre = QString::fromUtf8(nota.readAll()).trimmed();
+        if (nombre.isEmpty() || nombre.compare(buscado, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace tarnex

@@ -31,10 +31,18 @@ public:
     // The temporary "<destino>.<id>.tmp", recorded before it is given: once the run is dead the
     // clean-up finds it.
     QString temporal(const QString& destino) const;
+    // Names the company file the run works on ("<prefijo><id>.objeto", by its name in the program
+    // folder, which every workstation shares): other runs ask ejecucion_viva_sobre.
+    void anota_objeto(const QString& fichero);
 
 private:
-    QString prefijo_, id_, registro_;
+    QString prefijo_, id_, registro_, objeto_;
     std::unique_ptr<QLockFile> cerrojo_;
 };
+
+// Whether a live run of `prefijo` (here or in another copy of the program) works on the company
+// file `fichero`: its lock is held and its note names that file, or names none yet (a run that
+// has just begun may be about to name it). Runs whose owner is dead are not.
+bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
 
 }  // namespace tarnex

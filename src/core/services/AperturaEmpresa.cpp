@@ -97,15 +97,20 @@ void abre_empresa() {
     }
     // Settled before anything is sent or shown: what a killed run left is put right first.
     if (servicio_restos_empresa) {
-        try {
-            servicio_restos_empresa();
-        } catch (const std::exception& ex) {
-            muestra_error(ex);
-        }
+        asienta_restos_empresa();
         // As the opening leaves it: the shared database is opened again on demand.
         e.BaseDatosEmpresa.reset();
     }
     if (servicio_empresa_abierta) servicio_empresa_abierta();
+}
+
+void asienta_restos_empresa() {
+    if (!servicio_restos_empresa || estado().FicheroEmpresa.isEmpty()) return;
+    try {
+        servicio_restos_empresa();
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
 }
 
 void recarga_opciones_empresa() {

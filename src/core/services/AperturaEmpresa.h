@@ -22,6 +22,11 @@ extern Servicio<void()> servicio_restos_empresa;
 // `servicio_empresa_abierta`.
 void abre_empresa();
 
+// What a dead run left half-way in the open company settled, and the user told
+// (`servicio_restos_empresa`, a failure shown), as its opening does: whenever its file is replaced
+// too (a restore over it, its repair or conversion), whichever window does it.
+void asienta_restos_empresa();
+
 class BaseDatos;
 
 // The shared tax rates from [Tipos de Impuestos]: the first four tax types in key order fill

@@ -15,27 +15,45 @@ namespace {
 const QString Recibos = QStringLiteral("Recibos de Clientes");
 constexpr std::size_t Bloque = 500;
 
-void revisa(BaseDatos& bd, const QString& resto, const QVariantList& parametros, std::vector<ReciboAlterado>& r) {
+// The receipts the rest of the query picks, each as it stands, in the query's order.
+template <typename F>
+void lee_sellos(BaseDatos& bd, const QString& resto, const QVariantList& parametros, F&& cada) {
     LecturaSellos l(bd, Recibos, resto, parametros);
-    if (!l.con_hash()) return;
     const DefTabla def = bd.definicion_tabla(Recibos);
     const int pn = def.posicion_campo(QStringLiteral("Numero"));
-    const int pf = def.posicion_campo(QStringLiteral("Fecha"));
+    const int pe = def.posicion_campo(QStringLiteral("Estado"));
     const int pi = def.posicion_campo(QStringLiteral("Importe"));
+    const int pf = def.posicion_campo(QStringLiteral("Fecha"));
+    const auto columna = [](const std::vector<QVariant>& v, int i) { return i >= 0 ? v[static_cast<std::size_t>(i)] : QVariant(); };
     while (l.siguiente()) {
-        const QString guardado = l.guardado();
-        QString veredicto;
-        if (guardado.isEmpty()) veredicto = QStringLiteral("NO Controlado");
-        else if (guardado != l.sello()) veredicto = QStringLiteral("Modificada");
-        else continue;
         const std::vector<QVariant>& v = l.valores();
-        ReciboAlterado a;
-        a.numero = v[static_cast<std::size_t>(pn)].toInt();
-        a.comprobacion = veredicto;
-        if (pf >= 0) a.fecha = v[static_cast<std::size_t>(pf)].toDate();
-        if (pi >= 0) a.importe = v[static_cast<std::size_t>(pi)].toDouble();
-        r.push_back(std::move(a));
+        SelloRecibo r;
+        r.numero = columna(v, pn).toInt();
+        r.sello = l.sello();
+        if (l.con_hash()) {
+            const QString guardado = l.guardado();
+            r.comprobacion = guardado.isEmpty()     ? QStringLiteral("NO Controlado")
+                             : guardado != r.sello ? QStringLiteral("Modificada")
+                                                   : QStringLiteral("Emitida");
+        }
+        r.estado = columna(v, pe).toString();
+        r.importe = columna(v, pi).toDouble();
+        cada(r, columna(v, pf).toDate());
     }
+}
+
+void revisa(BaseDatos& bd, const QString& resto, const QVariantList& parametros, std::vector<ReciboAlterado>& r) {
+    lee_sellos(bd, resto, parametros, [&](const SelloRecibo& s, const QDate& fecha) {
+        if (s.comprobacion.isEmpty() || s.comprobacion == QLatin1String("Emitida")) return;
+        r.push_back({s.numero, s.comprobacion, fecha, s.importe});
+    });
+}
+
+std::vector<qint32> ordenados(const std::vector<qint32>& numeros) {
+    std::vector<qint32> r(numeros);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
 }
 
 }  // namespace
@@ -57,11 +75,18 @@ std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<q
         }
         return r;
     }
-    std::vector<qint32> ordenados(*numeros);
-    std::sort(ordenados.begin(), ordenados.end());
-    ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    por_bloques(ordenados, Bloque, [&](const QString& marcas, const QVariantList& valores) {
+    por_bloques(ordenados(*numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
         revisa(bd, QStringLiteral("WHERE [Numero] IN (%1) ORDER BY [Numero]").arg(marcas), valores, r);
+    });
+    return r;
+}
+
+std::vector<SelloRecibo> sellos_recibos(BaseDatos& bd, const std::vector<qint32>& numeros) {
+    std::vector<SelloRecibo> r;
+    if (!bd.existe_tabla(Recibos)) return r;
+    por_bloques(ordenados(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
+        lee_sellos(bd, QStringLiteral("WHERE [Numero] IN (%1) ORDER BY [Numero]").arg(marcas), valores,
+                   [&](const SelloRecibo& s, const QDate&) { r.push_back(s); });
     });
     return r;
 }

@@ -28,6 +28,19 @@ std::vector<ReciboAlterado> recibos_alterados(BaseDatos& bd, const std::vector<q
 // collections and bank files refuse. One stored unsealed by another program is not among them.
 std::vector<ReciboAlterado> recibos_modificados(BaseDatos& bd, const std::vector<qint32>& numeros);
 
+// A receipt as it stands: the seal of what it holds now (whether it carries one or not), the
+// verdict on the seal it carries, its state and amount. What a bank file read of a receipt is
+// compared with where the file is recorded: any change of the receipt changes `sello`.
+struct SelloRecibo {
+    qint32 numero = 0;
+    QString sello;
+    QString comprobacion;  // "Emitida", "Modificada" or "NO Controlado"; empty where no receipt carries one
+    QString estado;
+    double importe = 0;
+};
+// Those among `numeros` that are stored, in number order.
+std::vector<SelloRecibo> sellos_recibos(BaseDatos& bd, const std::vector<qint32>& numeros);
+
 // The refusal that names each of them (receipt, amount, verdict); empty when there is none.
 QString texto_recibos_alterados(const std::vector<ReciboAlterado>& alterados);
 

@@ -116,14 +116,23 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
 }  // namespace
 
 QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento,
-                           Avance* avance, std::vector<ReciboRemesado>* dejados) {
+                           Avance* avance, RecibosDejados* dejados) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
     const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
     std::vector<std::pair<qint32, double>> llevados;
-    // The receipts are read, checked and recorded in the delivery's transaction: the disk and its
-    // record land together, and nothing changes the receipts meanwhile.
-    const auto prepara = [&] {
+    // Read and made outside the hold; checked again and recorded in the delivery's transaction:
+    // the disk and its record land together, and what changed meanwhile makes it again.
+    RecibosDejados fuera;
+    std::vector<qint32> numeros;
+    LecturaRecibos leidos;
+    PartesFicheroBanco partes;
+    partes.compone = [&] {
+        EntradaCsb19 entrada = e;
+        entrada.fuera.merge(fuera.numeros());
+        // What each receipt of the range holds, read before the receipts themselves: any change
+        // after it is seen in the hold.
+        leidos = lee_recibos_fichero(recibos_disco_csb19(entrada));
         BaseDatos& bd = base_datos_empresa();
         QString nombre, nif;
         {
@@ -134,19 +143,14 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                 nif = rs->valor(1).toString();
             }
         }
-        std::vector<ReciboCsb19> recibos = lee_recibos(e);
-        std::vector<qint32> numeros;
+        std::vector<ReciboCsb19> recibos = lee_recibos(entrada);
+        numeros.clear();
         numeros.reserve(recibos.size() + e.revisados.size());
         for (const ReciboCsb19& r : recibos) numeros.push_back(r.numero);
         // What the user was shown pending and the range no longer reads so is checked with them.
+        const std::set<qint32> leidos_ya(numeros.cbegin(), numeros.cend());
         for (qint32 n : e.revisados)
-            if (!e.fuera.count(n) && std::find(numeros.cbegin(), numeros.cend(), n) == numeros.cend())
-                numeros.push_back(n);
-        const std::vector<ReciboRemesado> fuera = exige_recibos_cobrables(numeros, e.remesados);
-        std::erase_if(recibos, [&](const ReciboCsb19& r) {
-            return std::any_of(fuera.cbegin(), fuera.cend(), [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
-        });
-        if (dejados) *dejados = fuera;
+            if (!entrada.fuera.count(n) && !leidos_ya.count(n)) numeros.push_back(n);
         if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
         qint64 suma = 0;
         for (const ReciboCsb19& r : recibos) suma += r.importe;
@@ -192,8 +196,10 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                   numerico(suma, 10) + b(6) + numerico(n, 10) + numerico(n + 4, 10));
         return f.comprobado();
     };
-    entrega_fichero_banco(kFormatoCsb19, ruta, prepara,
-                          [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); });
+    partes.comprueba = [&] { return recibos_siguen(numeros, e.remesados, &leidos, fuera); };
+    partes.anota = [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); };
+    entrega_fichero_banco(kFormatoCsb19, ruta, partes);
+    if (dejados) *dejados = fuera;
     return ruta;
 }
 
@@ -316,7 +322,7 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
     if (!cuenta) return false;
     // The file is written off the interface, under the panel's «Cancelar».
     bool completo = true;
-    std::vector<ReciboRemesado> dejados;
+    RecibosDejados dejados;
     try {
         const QDateTime momento = ahora();
         OpcionesEjecucion o;
@@ -342,10 +348,7 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
     }
     if (!dejados.empty()) {
         llevados -= std::min(llevados, dejados.size());
-        MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han "
-                              "dejado fuera:\n") +
-                   lista_recibos_remesados(dejados),
-               Botones::Aceptar, Icono::Informacion, titulo);
+        MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     // The disk changes no receipt: said plainly, with where they are marked.
     MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n") +

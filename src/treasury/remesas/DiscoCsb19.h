@@ -29,7 +29,7 @@ struct EntradaCsb19 {
     std::set<qint32> fuera;  // receipts of the range left out (an earlier file carried them)
     EleccionRemesados remesados{};  // what the user chose about receipts earlier files carried
     // The pending receipts the user was shown before the questions: one that is no longer pending
-    // when the disk is written (another run took it meanwhile) refuses the disk, named.
+    // when the disk is written (another run took it meanwhile) is left out, named.
     std::vector<qint32> revisados;
 };
 
@@ -58,11 +58,13 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // client's name has nothing left in the set, one changed outside the program, an empty charge
 // date or a record that reads wrong refuse the run (RemesaRechazada) before the file exists; any other failure throws ErrorTarnex and leaves no file. With `avance`, it moves by one
 // for each receipt written, and a stop there throws ProcesoCancelado, leaving no file.
-// Receipts another file carried are held to `entrada.remesados` in the file's transaction; those
-// left out by it go to `dejados`.
+// The disk is made outside the write hold; in the file's transaction the receipts are checked
+// again: one collected or sent meanwhile is left out, and so is one another file carried, as
+// `entrada.remesados` holds; those left out go to `dejados`. One changed meanwhile makes the disk
+// again.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento, Avance* avance = nullptr,
-                           std::vector<ReciboRemesado>* dejados = nullptr);
+                           RecibosDejados* dejados = nullptr);
 
 // Asks the four parts of the ordering account, each offering the stored setting (the company's
 // collection account when that is empty, as the emission window or the remittance history keep

@@ -8,8 +8,10 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/remesas/RecibosRemesados.h"
+#include "users/GuardaEmpresa.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -138,9 +140,12 @@ QString prefijo_ficheros_banco() { return ruta_programa(QStringLiteral("tmp/banc
 
 void pon_gancho_entrega(std::function<void(const QString&)> g) { gancho() = std::move(g); }
 
-void entrega_fichero_banco(const QString& formato, const QString& destino, const std::function<QByteArray()>& prepara,
-                           const std::function<void()>& anota, bool solo_propietario,
-                           std::unique_ptr<EntregaAbierta>* abierta) {
+bool fichero_banco_en_camino(const QString& fichero) {
+    return ejecucion_viva_sobre(prefijo_ficheros_banco(), fichero);
+}
+
+void entrega_fichero_banco(const QString& formato, const QString& destino, const PartesFicheroBanco& partes,
+                           bool solo_propietario, std::unique_ptr<EntregaAbierta>* abierta) {
     punto("comienzo");
     BaseDatos& bd = base_datos_empresa();
     // The record must be committed, not a savepoint of a caller's, before the file takes its name.
@@ -149,21 +154,46 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
                           QStringLiteral("Un fichero del banco se entrega fuera de cualquier transacción."));
     const QString final_ = QDir::cleanPath(QFileInfo(destino).absoluteFilePath());
     auto ejecucion = std::make_unique<Ejecucion>();
+    // Named before anything is read: the new year's company is not made of this one meanwhile.
+    ejecucion->anota_objeto(bd.Name());
     const QString temporal = ejecucion->temporal(final_);
     qint64 marca = 0, desde = 0, hasta = 0;
     try {
-        Transaccion t(bd);
-        const QByteArray bytes = prepara();
-        escribe_temporal(temporal, bytes, solo_propietario);
-        desde = ultimo_id(bd);
-        anota();
-        hasta = ultimo_id(bd);
-        bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
-                                  "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});
-        marca = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        punto("temporal");
-        t.confirma();
+        // The file is made outside the hold, so that the company's other writers wait only for its
+        // check and its record. Made twice over changes of others meanwhile, the third time it is
+        // made in the hold, where nothing changes under it.
+        for (int vez = 1;; ++vez) {
+            const bool en_retencion = vez > 2;
+            QByteArray bytes;
+            if (!en_retencion) {
+                bytes = partes.compone();
+                escribe_temporal(temporal, bytes, solo_propietario);
+                punto("compuesto");
+            }
+            Transaccion t(bd);
+            if (empresa_nueva_en_curso(bd.Name()))
+                throw RemesaRechazada(QStringLiteral(
+                    "Se está creando la empresa del nuevo año a partir de esta empresa (en este puesto o en otro): "
+                    "sus recibos pendientes pasan a ella. Espere a que termine y vuelva a generar el fichero.\nNo se "
+                    "ha generado el fichero."));
+            if (en_retencion) {
+                do bytes = partes.compone();
+                while (!partes.comprueba());
+                escribe_temporal(temporal, bytes, solo_propietario);
+            } else if (!partes.comprueba()) {
+                continue;
+            }
+            desde = ultimo_id(bd);
+            partes.anota();
+            hasta = ultimo_id(bd);
+            bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
+                                      "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});
+            marca = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            punto("temporal");
+            t.confirma();
+            break;
+        }
     } catch (...) {
         QFile::remove(temporal);
         throw;
@@ -262,8 +292,11 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, Po
         }
         if (quita_temporales) {
             if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
-            if (m.cerrojo.endsWith(QLatin1String(".lock")))
-                QFile::remove(m.cerrojo.left(m.cerrojo.size() - 5) + QStringLiteral(".fuera"));
+            if (m.cerrojo.endsWith(QLatin1String(".lock"))) {
+                const QString ejecucion = m.cerrojo.left(m.cerrojo.size() - 5);
+                QFile::remove(ejecucion + QStringLiteral(".fuera"));
+                QFile::remove(ejecucion + QStringLiteral(".objeto"));
+            }
         }
         ++resueltas;
     }

@@ -163,18 +163,19 @@ void paso(Avance* avance) {
     avance->avanza();
 }
 
-// The file's bytes, from the receipts as they stand: one changed outside the program or not
-// pending refuses it (RemesaRechazada), and so does one the bank cannot take.
-QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance,
-                             std::vector<std::pair<qint32, double>>& llevados, std::vector<ReciboRemesado>& fuera) {
+// The file's bytes, from the receipts as they stand but those left out: one the bank cannot take
+// refuses it (RemesaRechazada). `numeros` gets the receipts it carries and `leidos` what each held,
+// read before anything else of them.
+QByteArray compone_norma1914(const EntradaNorma1914& e, const RecibosDejados& fuera, const QDateTime& momento,
+                             Avance* avance, std::vector<std::pair<qint32, double>>& llevados,
+                             std::vector<qint32>& numeros, LecturaRecibos& leidos) {
     BaseDatos& bd = base_datos_empresa();
-    std::vector<qint32> numeros;
-    for (const ReciboEmision& r : e.recibos) numeros.push_back(r.numero);
-    fuera = exige_recibos_cobrables(numeros, e.remesados);
     std::vector<ReciboEmision> recibos = e.recibos;
-    std::erase_if(recibos, [&](const ReciboEmision& r) {
-        return std::any_of(fuera.cbegin(), fuera.cend(), [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
-    });
+    const std::set<qint32> dejados = fuera.numeros();
+    std::erase_if(recibos, [&](const ReciboEmision& r) { return dejados.count(r.numero) != 0; });
+    numeros.clear();
+    for (const ReciboEmision& r : recibos) numeros.push_back(r.numero);
+    leidos = lee_recibos_fichero(numeros);
     // The amounts as the receipts stand, each what the bank is asked for in euros.
     const std::map<qint32, ImporteBanco> importes = importes_banco(numeros);
     const auto euros = [&](const ReciboEmision& r) {
@@ -278,7 +279,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const QDateTime& momento
 }  // namespace
 
 QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Avance* avance,
-                         std::vector<ReciboRemesado>* dejados, std::unique_ptr<EntregaAbierta>* abierta) {
+                         RecibosDejados* dejados, std::unique_ptr<EntregaAbierta>* abierta) {
     if (!nombre_fichero_valido(e.nombre))
         throw RemesaRechazada(QStringLiteral("El nombre de la remesa no es un nombre de fichero válido."));
     if (e.recibos.size() > static_cast<std::size_t>(kMaximoRecibosNorma1914))
@@ -287,14 +288,19 @@ QString genera_norma1914(const EntradaNorma1914& e, const QDateTime& momento, Av
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
 
     const QString ruta = ruta_en_carpeta(e.carpeta, e.nombre.trimmed());
-    // Read, checked and recorded in the delivery's transaction: the file and the record of its
-    // receipts land together, and nothing changes the receipts meanwhile.
+    // Read and made outside the hold; checked again and recorded in the delivery's transaction:
+    // the file and the record of its receipts land together, and what changed meanwhile makes it
+    // again.
     std::vector<std::pair<qint32, double>> llevados;
-    std::vector<ReciboRemesado> fuera;
-    const auto prepara = [&] { return compone_norma1914(e, momento, avance, llevados, fuera); };
+    std::vector<qint32> numeros;
+    LecturaRecibos leidos;
+    RecibosDejados fuera;
+    PartesFicheroBanco partes;
+    partes.compone = [&] { return compone_norma1914(e, fuera, momento, avance, llevados, numeros, leidos); };
+    partes.comprueba = [&] { return recibos_siguen(numeros, e.remesados, &leidos, fuera); };
     // What the file took to the bank, for the next remittances.
-    const auto anota = [&] { anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados); };
-    entrega_fichero_banco(kFormato1914, ruta, prepara, anota, false, abierta);
+    partes.anota = [&] { anota_recibos_remesados(kFormato1914, e.nombre.trimmed(), e.cargo, llevados); };
+    entrega_fichero_banco(kFormato1914, ruta, partes, false, abierta);
     if (dejados) *dejados = fuera;
     return ruta;
 }
@@ -331,7 +337,7 @@ bool ejecuta_norma1914(EntradaNorma1914 e, const QString& titulo, QWidget* venta
         MsgBox(mensaje_cancelado(hecho), Botones::Aceptar, Icono::Informacion, titulo);
     };
     QString fichero;
-    std::vector<ReciboRemesado> dejados;
+    RecibosDejados dejados;
     std::unique_ptr<EntregaAbierta> abierta;
     OpcionesEjecucion o;
     o.texto = QStringLiteral("Generando el fichero de la remesa ...");
@@ -350,14 +356,9 @@ bool ejecuta_norma1914(EntradaNorma1914 e, const QString& titulo, QWidget* venta
         return false;
     }
     if (!dejados.empty()) {
-        std::erase_if(e.recibos, [&](const ReciboEmision& r) {
-            return std::any_of(dejados.cbegin(), dejados.cend(),
-                               [&](const ReciboRemesado& y) { return y.recibo == r.numero; });
-        });
-        MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han "
-                              "dejado fuera:\n") +
-                   lista_recibos_remesados(dejados),
-               Botones::Aceptar, Icono::Informacion, titulo);
+        const std::set<qint32> fuera = dejados.numeros();
+        std::erase_if(e.recibos, [&](const ReciboEmision& r) { return fuera.count(r.numero) != 0; });
+        MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     const bool pagados =
         MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "

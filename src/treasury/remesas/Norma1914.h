@@ -70,19 +70,20 @@ bool nombre_fichero_valido(const QString& nombre);
 // Writes the file, in euros, and records the receipts it carried with their amounts as they stand
 // (importes_banco), the two landing together
 // (EntregaFicheros); gives its path. Refuses (RemesaRechazada, naming the receipts) a name that is
-// not a plain file name, more than 999 receipts, receipts changed outside the program or not
-// pending ("Pagado", "Remesa"), receipts without a positive amount, a valid IBAN, a client or
+// not a plain file name, more than 999 receipts, receipts changed outside the program, receipts
+// without a positive amount, a valid IBAN, a client or
 // an invoice number, and a creditor or debtor whose name has nothing left in SEPA's set (every
 // text of the records is in that set, JuegoCaracteres::Sepa), before the file exists; the records
 // are read back before the file is handed over, and one that reads wrong refuses it too. Other failures throw ErrorTarnex and leave no file.
 // With `avance`, it moves by one for each receipt written, and a stop there throws
 // ProcesoCancelado, leaving no file.
-// Receipts another file carried are held to `entrada.remesados` in the file's transaction; those
-// it left out go to `dejados`. With `abierta`, the file's mark is kept for the marking of its
-// receipts (EntregaAbierta).
+// The file is made outside the write hold; in the file's transaction the receipts are checked
+// again: one collected or sent meanwhile ("Pagado", "Remesa") is left out, and so is one another
+// file carried, as `entrada.remesados` holds; those left out go to `dejados` (all of them: refused).
+// One changed meanwhile makes the file again. With `abierta`, the file's mark is kept for the
+// marking of its receipts (EntregaAbierta).
 QString genera_norma1914(const EntradaNorma1914& entrada, const QDateTime& momento, Avance* avance = nullptr,
-                         std::vector<ReciboRemesado>* dejados = nullptr,
-                         std::unique_ptr<EntregaAbierta>* abierta = nullptr);
+                         RecibosDejados* dejados = nullptr, std::unique_ptr<EntregaAbierta>* abierta = nullptr);
 
 // The written receipts become "Pagado" (or "Remesa") with the note of the remittance `nombre`
 // appended to their remarks, all in one transaction (the file recorded them already). With

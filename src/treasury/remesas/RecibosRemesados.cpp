@@ -214,33 +214,91 @@ QString lista_recibos_no_cobrables(const std::vector<ReciboNoCobrable>& recibos)
     return l.join(QLatin1Char('\n'));
 }
 
-std::vector<ReciboRemesado> exige_recibos_cobrables(const std::vector<qint32>& numeros,
-                                                    const EleccionRemesados& eleccion) {
-    const QString alterados = texto_recibos_alterados(modificados(numeros));
-    if (!alterados.isEmpty()) throw RemesaRechazada(alterados + QStringLiteral("\nNo se ha generado el fichero."));
-    const std::vector<ReciboNoCobrable> no = recibos_no_cobrables(numeros);
-    if (!no.empty())
-        throw RemesaRechazada(QStringLiteral("Estos recibos no están pendientes de cobro y un fichero no puede "
-                                             "llevarlos al banco:\n") +
-                              lista_recibos_no_cobrables(no) + QStringLiteral("\nNo se ha generado el fichero."));
+std::set<qint32> RecibosDejados::numeros() const {
+    std::set<qint32> r;
+    for (const ReciboNoCobrable& x : no_cobrables) r.insert(x.numero);
+    for (const ReciboRemesado& y : otros_ficheros) r.insert(y.recibo);
+    return r;
+}
+
+void RecibosDejados::junta(const RecibosDejados& otros) {
+    no_cobrables.insert(no_cobrables.end(), otros.no_cobrables.cbegin(), otros.no_cobrables.cend());
+    otros_ficheros.insert(otros_ficheros.end(), otros.otros_ficheros.cbegin(), otros.otros_ficheros.cend());
+}
+
+namespace {
+
+const QString DejadosNoCobrables = QStringLiteral(
+    "Estos recibos ya no están pendientes de cobro (se han cobrado o remesado mientras se preparaba este fichero) y "
+    "se han dejado fuera:\n");
+const QString DejadosOtroFichero =
+    QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han dejado fuera:\n");
+
+}  // namespace
+
+QString texto_recibos_dejados(const RecibosDejados& d) {
+    QStringList partes;
+    if (!d.no_cobrables.empty()) partes << DejadosNoCobrables + lista_recibos_no_cobrables(d.no_cobrables);
+    if (!d.otros_ficheros.empty()) partes << DejadosOtroFichero + lista_recibos_remesados(d.otros_ficheros);
+    return partes.join(QStringLiteral("\n\n"));
+}
+
+LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros) {
+    LecturaRecibos r;
+    for (const SelloRecibo& s : sellos_recibos(base_datos_empresa(), numeros)) r.emplace(s.numero, s.sello);
+    return r;
+}
+
+RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion,
+                                       const LecturaRecibos* leidos, bool* cambiados) {
+    // One read of every receipt as it stands: its seal, its state and what it holds.
+    const std::vector<SelloRecibo> actuales = sellos_recibos(base_datos_empresa(), numeros);
+    std::vector<ReciboAlterado> alterados;
+    RecibosDejados d;
+    std::vector<qint32> pendientes;
+    for (const SelloRecibo& s : actuales) {
+        if (s.comprobacion == QLatin1String("Modificada")) alterados.push_back({s.numero, s.comprobacion, {}, s.importe});
+        else if (!estado_cobrable(s.estado)) d.no_cobrables.push_back({s.numero, s.importe, s.estado});
+        else pendientes.push_back(s.numero);
+    }
+    const QString alterado = texto_recibos_alterados(alterados);
+    if (!alterado.isEmpty()) throw RemesaRechazada(alterado + QStringLiteral("\nNo se ha generado el fichero."));
     // Read with the file held: what another workstation sent meanwhile is seen here, and nothing
     // else can send them before this file is recorded.
     std::vector<ReciboRemesado> otros;
-    for (const ReciboRemesado& y : recibos_ya_remesados(numeros)) {
+    for (const ReciboRemesado& y : recibos_ya_remesados(pendientes)) {
         const auto r = eleccion.reenviados.find(y.recibo);
         if (r == eleccion.reenviados.end() || r->second != y.id) otros.push_back(y);
     }
-    if (otros.empty()) return otros;
-    if (!eleccion.deja_fuera)
+    if (!otros.empty() && !eleccion.deja_fuera)
         throw RemesaRechazada(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se "
                                              "preparaba este:\n") +
                               lista_recibos_remesados(otros) + QStringLiteral("\nNo se ha generado el fichero."));
-    if (sin_repetir(numeros).size() == otros.size())
-        throw RemesaRechazada(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se "
-                                             "preparaba este:\n") +
-                              lista_recibos_remesados(otros) +
+    d.otros_ficheros = std::move(otros);
+    if (!d.empty() && sin_repetir(numeros).size() == d.numeros().size())
+        throw RemesaRechazada(texto_recibos_dejados(d) +
                               QStringLiteral("\nNo queda ningún recibo para el fichero: no se ha generado."));
-    return otros;
+    // A receipt kept that holds other than it held, or that is gone, when the file was made of it.
+    if (leidos && cambiados) {
+        const std::set<qint32> fuera = d.numeros();
+        // `actuales` comes in number order.
+        for (qint32 n : sin_repetir(numeros)) {
+            if (fuera.count(n)) continue;
+            const auto a = std::lower_bound(actuales.cbegin(), actuales.cend(), n,
+                                            [](const SelloRecibo& s, qint32 v) { return s.numero < v; });
+            const auto l = leidos->find(n);
+            if (a == actuales.cend() || a->numero != n || l == leidos->end() || l->second != a->sello) *cambiados = true;
+        }
+    }
+    return d;
+}
+
+bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
+                    RecibosDejados& fuera) {
+    bool cambiados = false;
+    const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, eleccion, leidos, &cambiados);
+    fuera.junta(ahora_fuera);
+    return ahora_fuera.empty() && !cambiados;
 }
 
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo) {

@@ -123,13 +123,38 @@ std::optional<std::set<qint32>> revisa_recibos_fichero(const std::vector<qint32>
 // when none is.
 bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titulo);
 
+// What the writer of a bank file left out of the receipts it was to take, found where the file is
+// recorded: those no longer pending (collected or sent meanwhile), always, and those another file
+// carried meanwhile, as the user chose for the receipts earlier files carried.
+struct RecibosDejados {
+    std::vector<ReciboNoCobrable> no_cobrables;
+    std::vector<ReciboRemesado> otros_ficheros;
+    bool empty() const { return no_cobrables.empty() && otros_ficheros.empty(); }
+    std::size_t size() const { return no_cobrables.size() + otros_ficheros.size(); }
+    std::set<qint32> numeros() const;
+    void junta(const RecibosDejados& otros);
+};
+// What the user is told of them once the file stands, each receipt named; empty when none.
+QString texto_recibos_dejados(const RecibosDejados& dejados);
+
+// The seal of what each receipt held (by number) when a file was made of it, to be compared where
+// the file is recorded.
+using LecturaRecibos = std::map<qint32, QString>;
+LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros);
+
 // What the writer of a bank file checks of the receipts it takes, in its own transaction (the file
 // held for writing, so that what it finds stands until the file is recorded): one changed outside
-// the program or not pending refuses the file (RemesaRechazada naming each), whoever calls it. So
-// does one that another file carried and that was not returned, named with that file, unless the
-// user chose to send it again as it stood then, or to leave such receipts out: those are left out
-// and given back (all of them left out refuses the file).
-std::vector<ReciboRemesado> exige_recibos_cobrables(const std::vector<qint32>& numeros,
-                                                    const EleccionRemesados& eleccion = {});
+// the program refuses the file (RemesaRechazada naming each), whoever calls it. One no longer
+// pending is left out, and so is one that another file carried and that was not returned when the
+// user chose to leave such receipts out (unless chosen to send it again as it stood then, it
+// refuses the file, named with that file); those left out are given back, and all of them left out
+// refuses the file. With `leidos`, `cambiados` is set when a receipt kept holds other than it held
+// when the file was made of it (the file must be made again).
+RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion = {},
+                                       const LecturaRecibos* leidos = nullptr, bool* cambiados = nullptr);
+// The same as a file's writer asks it in its hold (PartesFicheroBanco::comprueba): those left out
+// now join `fuera`; true when the file made of `leidos` stands, false when it must be made again.
+bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
+                    RecibosDejados& fuera);
 
 }  // namespace tarnex

@@ -378,20 +378,47 @@ QString errores_acreedor(const QString& cc, const QString& id) {
     return QStringLiteral("No se ha generado el fichero.\n") + e.join(QLatin1Char('\n'));
 }
 
-QDateTime momento_fichero_sepa() {
-    const QString llave = QStringLiteral("UltimoFicheroSepa");
-    const QString forma = QStringLiteral("yyyyMMddHHmmss");
+namespace {
+
+const QString LlaveMomento = QStringLiteral("UltimoFicheroSepa");
+
+// The stamps are the clock's readings and go up: compared as readings (the hour that the clock
+// goes back reads twice).
+QDateTime como_lectura(const QDateTime& m) { return QDateTime(m.date(), m.time(), Qt::UTC); }
+
+QDateTime ultimo_momento_sepa() {
+    const QString guardado = LeerConfiguracion(QStringLiteral("remesa"), LlaveMomento, {});
+    return QDateTime(QDate::fromString(guardado.left(8), QStringLiteral("yyyyMMdd")),
+                     QTime::fromString(guardado.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
+}
+
+// The moment the next file would take: the clock, or one second after the last file's when that
+// one was not earlier. Only read.
+QDateTime propone_momento_sepa() {
     QDateTime m = ahora();
     m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
+    const QDateTime ultimo = ultimo_momento_sepa();
+    // Moved on past the last one, until it reads past it: a move across a change of the clock's
+    // hour reads an hour off.
+    while (ultimo.isValid() && como_lectura(m) <= ultimo) m = m.addSecs(como_lectura(m).secsTo(ultimo) + 1);
+    return m;
+}
+
+// Records `m` as the last file's moment, under the file's write lock; false when another file
+// took that moment or a later one meanwhile.
+bool toma_momento_sepa(const QDateTime& m) {
+    const QDateTime ultimo = ultimo_momento_sepa();
+    if (ultimo.isValid() && como_lectura(m) <= ultimo) return false;
+    GuardarConfiguracion(QStringLiteral("remesa"), LlaveMomento, m.toString(QStringLiteral("yyyyMMddHHmmss")));
+    return true;
+}
+
+}  // namespace
+
+QDateTime momento_fichero_sepa() {
     Transaccion t(base_datos_empresa());
-    // The stamps are the clock's readings and go up: compared as readings (the hour that the
-    // clock goes back reads twice), then moved on past the last one.
-    const QString guardado = LeerConfiguracion(QStringLiteral("remesa"), llave, {});
-    const QDateTime ultimo(QDate::fromString(guardado.left(8), QStringLiteral("yyyyMMdd")),
-                           QTime::fromString(guardado.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
-    const QDateTime lectura(m.date(), m.time(), Qt::UTC);
-    if (ultimo.isValid() && lectura <= ultimo) m = m.addSecs(lectura.secsTo(ultimo) + 1);
-    GuardarConfiguracion(QStringLiteral("remesa"), llave, m.toString(forma));
+    const QDateTime m = propone_momento_sepa();
+    toma_momento_sepa(m);
     t.confirma();
     return m;
 }
@@ -414,46 +441,50 @@ QString carpeta_propuesta() {
 namespace {
 
 // The file at `destino` with the record of the receipts it carries, landing together. The
-// receipts are checked again where the file is written: whatever the window held, one collected,
-// sent or changed meanwhile is not debited (RemesaRechazada), or is left out as the user chose
+// document is made outside the hold; the receipts are checked again where the file is recorded:
+// whatever the window held, one changed outside the program is not debited (RemesaRechazada), one
+// collected or sent meanwhile is left out, and so is one another file carried, as the user chose
 // for those earlier files carried; `datos` and `leido` are left with the lines the file took, and
 // those left out are given back.
-std::vector<ReciboRemesado> entrega_sepa(DatosFicheroSepa& datos, LecturaSepa& leido, const QString& destino,
-                                         Avance* avance) {
-    std::vector<qint32> numeros;
-    for (const LineaRemesa& l : datos.lineas) numeros.push_back(l.recibo.trimmed().toInt());
+RecibosDejados entrega_sepa(DatosFicheroSepa& datos, LecturaSepa& leido, const QString& destino, Avance* avance) {
+    RecibosDejados dejados;
     DatosFicheroSepa llevados_datos;
     LecturaSepa llevados_leido;
-    std::vector<ReciboRemesado> fuera;
-    std::vector<std::pair<qint32, double>> llevados;
-    entrega_fichero_banco(
-        kFormatoSepa, destino,
-        [&] {
-            fuera = exige_recibos_cobrables(numeros, datos.remesados);
-            llevados_datos = datos;
-            llevados_leido = leido;
-            if (!fuera.empty()) {
-                llevados_datos.lineas.clear();
-                llevados_leido.recibos.clear();
-                for (qsizetype i = 0; i < datos.lineas.size(); ++i) {
-                    const qint32 n = datos.lineas[i].recibo.trimmed().toInt();
-                    if (std::any_of(fuera.cbegin(), fuera.cend(), [n](const ReciboRemesado& y) { return y.recibo == n; }))
-                        continue;
-                    llevados_datos.lineas << datos.lineas[i];
-                    llevados_leido.recibos << leido.recibos[i];
-                }
-            }
-            llevados.clear();
-            for (const LineaRemesa& l : llevados_datos.lineas)
-                llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
-            QByteArray doc = compone_pain008(llevados_datos, llevados_leido, momento_fichero_sepa(), avance);
-            if (avance && avance->para()) throw ProcesoCancelado{};
-            return doc;
-        },
-        [&] { anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa); }, true);
+    std::vector<qint32> numeros;
+    QDateTime momento;
+    PartesFicheroBanco partes;
+    partes.compone = [&] {
+        llevados_datos = datos;
+        llevados_leido = leido;
+        llevados_datos.lineas.clear();
+        llevados_leido.recibos.clear();
+        numeros.clear();
+        const std::set<qint32> fuera = dejados.numeros();
+        for (qsizetype i = 0; i < datos.lineas.size(); ++i) {
+            const qint32 n = datos.lineas[i].recibo.trimmed().toInt();
+            if (fuera.count(n)) continue;
+            llevados_datos.lineas << datos.lineas[i];
+            llevados_leido.recibos << leido.recibos[i];
+            numeros.push_back(n);
+        }
+        momento = propone_momento_sepa();
+        QByteArray doc = compone_pain008(llevados_datos, llevados_leido, momento, avance);
+        if (avance && avance->para()) throw ProcesoCancelado{};
+        return doc;
+    };
+    partes.comprueba = [&] {
+        // The moment names the file: another file that took it meanwhile makes this one again.
+        return recibos_siguen(numeros, datos.remesados, nullptr, dejados) && toma_momento_sepa(momento);
+    };
+    partes.anota = [&] {
+        std::vector<std::pair<qint32, double>> llevados;
+        for (const LineaRemesa& l : llevados_datos.lineas) llevados.emplace_back(l.recibo.trimmed().toInt(), a_doble(l.importe));
+        anota_recibos_remesados(kFormatoSepa, destino, datos.fecha, llevados, datos.remesa);
+    };
+    entrega_fichero_banco(kFormatoSepa, destino, partes, true);
     datos = std::move(llevados_datos);
     leido = std::move(llevados_leido);
-    return fuera;
+    return dejados;
 }
 
 }  // namespace
@@ -533,15 +564,11 @@ QString generarSepa(const DatosFicheroSepa& dados, QWidget* ventana, QList<Linea
         // that name, if any, stays); a finished one leaves the file and its record together.
         o.texto = QStringLiteral("Generando el fichero de la remesa ...");
         o.escribe = true;
-        std::vector<ReciboRemesado> dejados;
+        RecibosDejados dejados;
         const bool completo =
             ejecuta_en_fondo(ventana, [&](Avance& a) { dejados = entrega_sepa(datos, leido, destino, &a); }, o);
         if (!completo) return cancelado();
-        if (!dejados.empty())
-            MsgBox(QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se "
-                                  "han dejado fuera:\n") +
-                       lista_recibos_remesados(dejados),
-                   Botones::Aceptar, Icono::Informacion, titulo);
+        if (!dejados.empty()) MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
         SaveSetting(QStringLiteral("Opciones"), CarpetaSepa, QFileInfo(destino).absolutePath());
         MsgBox(QStringLiteral("Se ha generado el fichero de la remesa:\n") + QDir::toNativeSeparators(destino),
                Botones::Aceptar, Icono::Informacion);

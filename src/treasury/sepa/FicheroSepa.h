@@ -69,8 +69,8 @@ QByteArray documento_pain008(const DatosFicheroSepa& datos, const QDateTime& mom
 
 // Writes the remittance's file at `destino` with no question: what «Procesar» checks and reads
 // refuses it (RemesaRechazada with the message for the user), and so does a receipt changed
-// outside the program or not pending; the file and the record of its receipts land together
-// (EntregaFicheros). With `avance`, a stop there throws ProcesoCancelado and leaves no file.
+// outside the program; one not pending is left out (all of them: refused); the file and the
+// record of its receipts land together (EntregaFicheros). With `avance`, a stop there throws ProcesoCancelado and leaves no file.
 void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino, Avance* avance = nullptr);
 
 // "&Procesar": checks the remittance, asks where to save it (proposing the title's name in the
@@ -81,9 +81,10 @@ void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino,
 // next file stays as it was. Before all that, receipts changed outside the program refuse the
 // file, those that are not pending ("Pagado", "Remesa") are left out, each named with its state,
 // and those an earlier file carried are left out unless the user sends them again
-// (revisa_recibos_fichero); the writing checks the receipts again, the file held for writing: one
-// another workstation sent meanwhile refuses the file, naming it, or is left out when the user
-// chose to leave out what earlier files carried. The file and the record of
+// (revisa_recibos_fichero); the document is made outside the write hold, and the writing checks
+// the receipts again with the file held for writing: one collected or sent meanwhile is left out
+// and named, and one another workstation's file carried meanwhile refuses the file, naming it, or
+// is left out and named when the user chose to leave out what earlier files carried. The file and the record of
 // the receipts it carried land together (EntregaFicheros); those are handed back in `escritas`.
 QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 

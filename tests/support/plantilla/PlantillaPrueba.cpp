@@ -56,4 +56,13 @@ void fija_datos_empresa(BaseDatos& bd, const QVariantMap& datos) {
     rs->Update();
 }
 
+void fichero_banco_a_medias(BaseDatos& bd, const QString& fichero) {
+    bd.Execute(QStringLiteral("INSERT INTO [Recibos Remesados] ([Recibo], [Importe], [Formato], [Fichero]) VALUES "
+                              "(1, 10, 'SEPA', ?), (2, 20, 'SEPA', ?)"),
+               {fichero, fichero});
+    bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], [Cerrojo], "
+                              "[Huella], [Desde], [Hasta]) VALUES ('SEPA', ?, ?, ?, '', 0, 2)"),
+               {fichero, fichero + QStringLiteral(".muerta.tmp"), ruta_programa(QStringLiteral("tmp/banco-muerta.lock"))});
+}
+
 }  // namespace tarnex::pruebas

@@ -27,4 +27,8 @@ std::shared_ptr<BaseDatos> empresa_de_plantilla(const QString& fichero = QString
 // Sets fields of the template's one [Datos Empresa] record (field, value).
 void fija_datos_empresa(BaseDatos& bd, const QVariantMap& datos);
 
+// A SEPA file `fichero` that a dead run left on its way in `bd`: receipts 1 and 2 recorded as
+// carried by it, and its mark, whose run's lock is gone; the file was never written.
+void fichero_banco_a_medias(BaseDatos& bd, const QString& fichero);
+
 }  // namespace tarnex::pruebas
