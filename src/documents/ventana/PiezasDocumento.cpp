@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -163,6 +164,18 @@ void pon_importe(QLabel* importe, const QString& texto) {
     if (ancho > importe->minimumWidth()) importe->setMinimumWidth(ancho);
 }
 
+QWidget* encadena_tras(QWidget* antes, QWidget* dentro) {
+    std::vector<QWidget*> paradas;
+    const QWidget* ventana = dentro->window();
+    for (QWidget* w = ventana->nextInFocusChain(); w != ventana; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && dentro->isAncestorOf(w)) paradas.push_back(w);
+    for (QWidget* w : paradas) {
+        QWidget::setTabOrder(antes, w);
+        antes = w;
+    }
+    return antes;
+}
+
 void pestanas_compactas(QTabWidget* pestanas) {
     std::vector<std::pair<QWidget*, QString>> paginas;
     while (pestanas->count() > 0) {
@@ -174,6 +187,15 @@ void pestanas_compactas(QTabWidget* pestanas) {
     // totals under the lines would.
     if (auto* e = pestanas->findChild<QLineEdit*>())
         for (int i = 0; i < pestanas->count(); ++i) pestanas->widget(i)->setMinimumHeight(2 * e->sizeHint().height() + 2);
+    // The tabs are changed by their letters and keys; as a stop of Tab they took what was typed.
+    pestanas->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from the fields above the tabs into the page shown, then on to the lines: the new
+    // pages would otherwise come last, after the totals.
+    QWidget* antes = pestanas->previousInFocusChain();
+    while (antes != pestanas->window() && (!(antes->focusPolicy() & Qt::TabFocus) || pestanas->isAncestorOf(antes)))
+        antes = antes->previousInFocusChain();
+    if (antes != pestanas->window())
+        for (int i = 0; i < pestanas->count(); ++i) antes = encadena_tras(antes, pestanas->widget(i));
     // The header, its fields and these tabs, is what gives way on a low screen, so that the lines
     // and their totals under it stay in view.
     if (auto* capa = qobject_cast<QBoxLayout*>(pestanas->parentWidget()->layout()))

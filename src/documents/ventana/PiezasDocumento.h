@@ -41,8 +41,12 @@ void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla
 void anchos_importes(const std::array<QLabel*, 14>& importes);
 // A totals label shows `texto`, widened when the figure is wider than the others.
 void pon_importe(QLabel* importe, const QString& texto);
-// The pages of the header tabs scroll instead of making every tab as tall as the tallest, and the
-// header with its tabs is the part of the window that gives way on a low screen.
+// The stops of Tab inside `dentro`, in their order, come right after `antes`; gives the last of
+// them (`antes` when there is none).
+QWidget* encadena_tras(QWidget* antes, QWidget* dentro);
+// The pages of the header tabs scroll instead of making every tab as tall as the tallest; Tab
+// goes from the header's fields into the page shown, never stopping on the tabs themselves; and
+// the header with its tabs is the part of the window that gives way on a low screen.
 void pestanas_compactas(QTabWidget* pestanas);
 
 // Paints a shown document's rows into the grid at once: their cells and marks, the rows

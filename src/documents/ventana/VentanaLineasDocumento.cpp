@@ -207,6 +207,10 @@ void VentanaLineasDocumento::pasa_pestanas(QTabWidget* origen) {
     }
 }
 
+void VentanaLineasDocumento::tab_solo_en_editables() {
+    for (QLineEdit* e : lineas_) e->setFocusPolicy(e->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
 void VentanaLineasDocumento::limpia_cabecera_y_lineas() {
     for (QLineEdit* e : lineas_) e->clear();
     for (QLabel* l : nombres_) l->clear();

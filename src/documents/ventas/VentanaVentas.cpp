@@ -82,6 +82,7 @@ void VentanaVentas::carga() {
     comAplicar->setCurrentIndex(0);
     pon_portes_y_monedas();
     configura();
+    tab_solo_en_editables();
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar(botones_propios()));
     // A window without the levy (-1) keeps its retention caption.
