@@ -11,6 +11,7 @@
 #include "documents/ventana/CursorDocumentos.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
+
+#include <cmath>
 
 namespace tarnex {
 
@@ -49,7 +53,7 @@ const QString kImporteMuestra = QStringLiteral("999.999,99");
 // The room a text takes in a cell, with the margins the item views draw on each side of it.
 int ancho_en_celda(const QTableView* rejilla, const QString& texto) {
     const int margen = rejilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rejilla) + 1;
-    return rejilla->fontMetrics().horizontalAdvance(texto) + 2 * margen + 1;
+    return static_cast<int>(std::ceil(QFontMetricsF(rejilla->font()).horizontalAdvance(texto))) + 2 * margen + 1;
 }
 
 // Keeps each column of a grid of figures as wide as its widest figure, so that no figure is ever
@@ -152,16 +156,34 @@ void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla
     bases->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 }
 
+namespace {
+
+// The width a label needs to show `texto` whole: the text, its frame and its margins.
+int ancho_de_importe(const QLabel* l, const QString& texto) {
+    const QMargins m = l->contentsMargins();
+    return static_cast<int>(std::ceil(QFontMetricsF(l->font()).horizontalAdvance(texto))) + m.left() + m.right() +
+           2 * l->margin() + 2;
+}
+
+}  // namespace
+
 void anchos_importes(const std::array<QLabel*, 14>& importes) {
     for (QLabel* l : importes)
-        if (l) l->setMinimumWidth(l->fontMetrics().horizontalAdvance(kImporteMuestra) + 2 * l->margin() + 2);
+        if (l) l->setMinimumWidth(ancho_de_importe(l, kImporteMuestra));
 }
 
 void pon_importe(QLabel* importe, const QString& texto) {
     importe->setText(texto);
     // A larger figure than the sample widens its label rather than losing its first digits.
-    const int ancho = importe->fontMetrics().horizontalAdvance(texto) + 2 * importe->margin() + 2;
-    if (ancho > importe->minimumWidth()) importe->setMinimumWidth(ancho);
+    if (const int ancho = ancho_de_importe(importe, texto); ancho > importe->minimumWidth())
+        importe->setMinimumWidth(ancho);
+}
+
+void pestanas_sin_parada(QTabWidget* pestanas) {
+    // The tabs are changed by their letters and keys; as a stop of Tab they took what was typed.
+    pestanas->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // So are the arrows that scroll a strip too long for the window.
+    for (QToolButton* flecha : pestanas->tabBar()->findChildren<QToolButton*>()) flecha->setFocusPolicy(Qt::NoFocus);
 }
 
 QWidget* encadena_tras(QWidget* antes, QWidget* dentro) {
@@ -187,8 +209,7 @@ void pestanas_compactas(QTabWidget* pestanas) {
     // totals under the lines would.
     if (auto* e = pestanas->findChild<QLineEdit*>())
         for (int i = 0; i < pestanas->count(); ++i) pestanas->widget(i)->setMinimumHeight(2 * e->sizeHint().height() + 2);
-    // The tabs are changed by their letters and keys; as a stop of Tab they took what was typed.
-    pestanas->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pestanas_sin_parada(pestanas);
     // Tab goes from the fields above the tabs into the page shown, then on to the lines: the new
     // pages would otherwise come last, after the totals.
     QWidget* antes = pestanas->previousInFocusChain();

@@ -41,6 +41,8 @@ void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla
 void anchos_importes(const std::array<QLabel*, 14>& importes);
 // A totals label shows `texto`, widened when the figure is wider than the others.
 void pon_importe(QLabel* importe, const QString& texto);
+// The strip of `pestanas` is no stop of Tab: its pages are changed by their letters and keys.
+void pestanas_sin_parada(QTabWidget* pestanas);
 // The stops of Tab inside `dentro`, in their order, come right after `antes`; gives the last of
 // them (`antes` when there is none).
 QWidget* encadena_tras(QWidget* antes, QWidget* dentro);

@@ -13,19 +13,17 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventana/PiezasDocumento.h"
 
 #include <QLineEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <memory>
 
 namespace tarnex {
 
 VentanaDocumento::VentanaDocumento(QWidget* parent) : VentanaRegistro(parent) {
     construye_pestanas();
-    // F11 and F12 change between the record and the list: as a stop of Tab the tabs took what
-    // was typed.
-    pestanas()->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // F11 and F12 change between the record and the list.
+    pestanas_sin_parada(pestanas());
 }
 
 QString VentanaDocumento::no_encontrado_en_lista() const {
