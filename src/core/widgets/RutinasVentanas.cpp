@@ -508,10 +508,13 @@ QScrollArea* desplazable(QScrollArea* area, QWidget* pagina) {
     area->viewport()->setAutoFillBackground(false);
     // No stop of its own for Tab, where typing would go nowhere: Tab goes from field to field.
     area->setFocusPolicy(Qt::NoFocus);
-    // The field that gets the focus comes into view however it got it: Tab scrolls by itself,
-    // Return and a program's setFocus do not.
+    // The field that gets the focus comes into view by the keyboard or the program as well: Tab
+    // scrolls by itself, Return and a program's setFocus do not. Never under a pressed button, or
+    // the control would move away from the click that is taking it.
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ahora) {
-        if (ahora && area->widget() && area->widget()->isAncestorOf(ahora)) area->ensureWidgetVisible(ahora);
+        if (ahora && QGuiApplication::mouseButtons() == Qt::NoButton && area->widget() &&
+            area->widget()->isAncestorOf(ahora))
+            area->ensureWidgetVisible(ahora);
     });
     return area;
 }
