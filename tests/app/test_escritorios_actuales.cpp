@@ -312,14 +312,18 @@ TEST_F(EscritoriosActuales, EveryWindowReadsUnderADarkDesktopTheme) {
 
 namespace {
 
-// This test again in a program of its own on a laptop's 1366x768 screen at `escala`, under the
-// desktop's default style or the dark one (`estilo`), once for each.
-void en_portatil(const QString& prueba, const QString& ruta_pantalla, const char* escala) {
+// In the test's own program: the test again in a program of its own on a laptop's 1366x768 screen
+// at `escala`, under the desktop's default style and then the dark one; true there. False in
+// those programs, where the test does its work.
+bool en_portatil(const QString& ruta_pantalla, const char* escala) {
+    if (qEnvironmentVariableIsSet(kHijo)) return false;
+    const ::testing::TestInfo* i = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString prueba = QStringLiteral("%1.%2").arg(QString::fromLatin1(i->test_suite_name()), QString::fromLatin1(i->name()));
     QFile f(ruta_pantalla);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
     f.close();
-    ASSERT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
+    EXPECT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
         << "the dark style is missing (scripts/install-deps.sh installs adwaita-qt6)";
     for (const char* estilo : {"", "Adwaita-Dark"}) {
         SCOPED_TRACE(std::string("style «") + estilo + "» at " + escala);
@@ -328,6 +332,7 @@ void en_portatil(const QString& prueba, const QString& ruta_pantalla, const char
                      {QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(escala)},
                      {QStringLiteral("QT_STYLE_OVERRIDE"), QString::fromLatin1(estilo)}}));
     }
+    return true;
 }
 
 // Whether the whole of `control` can be seen: inside its window, inside what every scroll area
@@ -381,11 +386,7 @@ QPointer<QWidget> abre_sobre(frmGestion* principal, const Apertura& a) {
 // keeps «TOTAL:» and its figure in view, as the print-format designer keeps its bands, under the
 // style this program runs with.
 TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Percent) {
-    if (!qEnvironmentVariableIsSet(kHijo)) {
-        en_portatil(QStringLiteral("EscritoriosActuales.DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Percent"),
-                    ruta(QStringLiteral("portatil.json")), "1.25");
-        return;
-    }
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1093, 614));
     frmGestion* principal = principal_maximizada();
     QStringList fuera;
@@ -437,13 +438,10 @@ bool cortado(const QWidget* donde, const QString& texto, int ancho) {
 }
 
 // An invoice whose lines make five- and six-figure bases at two tax rates, on a laptop at
-// 125 %: the bases grid beside the totals shows every figure whole, and so do the totals.
+// 125 % and at the window's least width: the bases grid beside the totals shows every figure
+// whole, and so do the totals.
 TEST_F(EscritoriosActuales, TheBasesGridShowsEveryFigureWholeOnALaptopAt125Percent) {
-    if (!qEnvironmentVariableIsSet(kHijo)) {
-        en_portatil(QStringLiteral("EscritoriosActuales.TheBasesGridShowsEveryFigureWholeOnALaptopAt125Percent"),
-                    ruta(QStringLiteral("portatil.json")), "1.25");
-        return;
-    }
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
     base_datos_empresa().Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (1, 'FERRETERÍA LÓPEZ SL', 'B12345674')"));
     for (const char* a : {"A1", "A2"})
         base_datos_empresa().Execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, Stock) VALUES (?, ?, 100)"),
@@ -467,6 +465,11 @@ TEST_F(EscritoriosActuales, TheBasesGridShowsEveryFigureWholeOnALaptopAt125Perce
         teclea_en_celda(l, l.fila(), col::Precio, QString::fromLatin1(precio));
         teclea_en_celda(l, l.fila(), col::IVA, QString::fromLatin1(articulo) == QLatin1String("A1") ? QStringLiteral("21") : QStringLiteral("10"));
     }
+    // At the window's least width, as under a window manager's frame or narrowed by the user;
+    // that width, with a usual frame around it, still fits the screen.
+    const int minimo = w->minimumSizeHint().width();
+    EXPECT_LE(minimo + 8, QGuiApplication::primaryScreen()->availableGeometry().width());
+    w->resize(minimo, w->height());
     asienta();
     auto* bases = w->findChild<QTableWidget*>(QStringLiteral("gridBases"));
     ASSERT_TRUE(bases);
@@ -506,11 +509,7 @@ QLineEdit* campo_llamado(const QWidget* ventana, const QString& nombre) {
 // first moment (the program no longer places it): the window grows to what its fields need and
 // still stands on the screen, its totals in view after the lines.
 TEST_F(EscritoriosActuales, ASupplierOrderStaysOnTheScreenAsItsLinesAreTyped) {
-    if (!qEnvironmentVariableIsSet(kHijo)) {
-        en_portatil(QStringLiteral("EscritoriosActuales.ASupplierOrderStaysOnTheScreenAsItsLinesAreTyped"),
-                    ruta(QStringLiteral("portatil.json")), "1");
-        return;
-    }
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1")) return;
     base_datos_empresa().Execute(
         QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (1, 'SUMINISTROS NORTE SL', 'B12345674')"));
     for (int i = 1; i <= 6; ++i)
