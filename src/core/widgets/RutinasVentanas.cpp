@@ -154,11 +154,14 @@ constexpr const char* kContenido = "_tarnex_contenido_desplazable";
 // The height the content of such a window asks for.
 constexpr const char* kAltoContenido = "_tarnex_alto_contenido";
 
-// A scroll area in `dueno` whose content takes `capa`, the layout `dueno` had, with its controls.
-QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre) {
+QScrollArea* desplazable(QScrollArea* area, QWidget* pagina);
+
+// A scroll area in `dueno` whose content takes `capa` with its controls (the layout `dueno` had,
+// or one made of some of its items); the area is `propia` when given.
+QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre, QScrollArea* propia = nullptr) {
     auto* contenido = new QWidget;
     contenido->setObjectName(nombre);
-    QScrollArea* area = pagina_desplazable(contenido);
+    QScrollArea* area = propia ? desplazable(propia, contenido) : pagina_desplazable(contenido);
     // In the owner before it takes the layout: the controls keep their window and focus order.
     area->setParent(dueno);
     contenido->setAutoFillBackground(false);
@@ -166,6 +169,7 @@ QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre) 
     return area;
 }
 
+// A vertical layout without margins or spacing, of `w` (none: to be given to a widget later).
 QVBoxLayout* capa_sin_margen(QWidget* w) {
     auto* capa = new QVBoxLayout(w);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -541,15 +545,8 @@ void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString&
 QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre) {
     QWidget* dueno = capa ? capa->parentWidget() : nullptr;
     if (!dueno) return nullptr;
-    auto* contenido = new QWidget;
-    contenido->setObjectName(nombre);
-    auto* area = new ParteQueCede;
-    desplazable(area, contenido);
-    // In the owner before it takes the items: the controls keep their window and focus order.
-    area->setParent(dueno);
-    contenido->setAutoFillBackground(false);
-    auto* propia = new QVBoxLayout(contenido);
-    propia->setContentsMargins(0, 0, 0, 0);
+    // The items keep the spacing they had between them.
+    QVBoxLayout* propia = capa_sin_margen(nullptr);
     propia->setSpacing(capa->spacing());
     for (int i = 0; i < cuantos && desde < capa->count(); ++i) {
         QLayoutItem* item = capa->takeAt(desde);
@@ -562,6 +559,7 @@ QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QStr
             propia->addItem(item);
         }
     }
+    QScrollArea* area = area_de_capa(dueno, propia, nombre, new ParteQueCede);
     capa->insertWidget(desde, area);
     return area;
 }
