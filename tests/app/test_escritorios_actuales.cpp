@@ -7,14 +7,20 @@
 #include "AperturasVentanas.h"
 #include "ProgramaPrueba.h"
 #include "RespuestaInterfaz.h"
+#include "../documents/VentanaPrueba.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
+#include "documents/lineas/RejillaLineas.h"
+#include "documents/ventana/VentanaLineasDocumento.h"
+#include "documents/ventas/frmFacVentas.h"
 #include "ui/main/ComandosPrincipal.h"
 #include "ui/main/frmGestion.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -28,6 +34,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
 
@@ -298,6 +305,244 @@ TEST_F(EscritoriosActuales, EveryWindowReadsUnderADarkDesktopTheme) {
     EXPECT_GT(medidas, 100);
     mal.removeDuplicates();
     EXPECT_TRUE(mal.isEmpty()) << mal.size() << " texts below 4.5:1:\n" << mal.join(QLatin1Char('\n')).toStdString();
+    delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// In the test's own program: the test again in a program of its own on a laptop's 1366x768 screen
+// at `escala`, under the desktop's default style and then the dark one; true there. False in
+// those programs, where the test does its work.
+bool en_portatil(const QString& ruta_pantalla, const char* escala) {
+    if (qEnvironmentVariableIsSet(kHijo)) return false;
+    const ::testing::TestInfo* i = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString prueba = QStringLiteral("%1.%2").arg(QString::fromLatin1(i->test_suite_name()), QString::fromLatin1(i->name()));
+    QFile f(ruta_pantalla);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
+    f.close();
+    EXPECT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
+        << "the dark style is missing (scripts/install-deps.sh installs adwaita-qt6)";
+    for (const char* estilo : {"", "Adwaita-Dark"}) {
+        SCOPED_TRACE(std::string("style «") + estilo + "» at " + escala);
+        comprueba_hijo(en_otro_programa(
+            prueba, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ruta_pantalla},
+                     {QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(escala)},
+                     {QStringLiteral("QT_STYLE_OVERRIDE"), QString::fromLatin1(estilo)}}));
+    }
+    return true;
+}
+
+// Whether the whole of `control` can be seen: inside its window, inside what every scroll area
+// around it shows, and inside the screen's available area.
+bool a_la_vista(const QWidget* control) {
+    if (!control || !control->isVisible()) return false;
+    const QWidget* ventana = control->window();
+    const QRect r(control->mapTo(ventana, QPoint(0, 0)), control->size());
+    if (!ventana->rect().contains(r)) return false;
+    for (const QWidget* p = control->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+            if (!QRect(area->viewport()->mapTo(ventana, QPoint(0, 0)), area->viewport()->size()).contains(r))
+                return false;
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    return zona.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
+}
+
+// The label that reads `texto` in `ventana`.
+QLabel* rotulo(const QWidget* ventana, const QString& texto) {
+    for (QLabel* l : ventana->findChildren<QLabel*>())
+        if (l->text() == texto) return l;
+    return nullptr;
+}
+
+// What a window shown a moment ago still has to do has been done: the fields it built as it was
+// shown have come up and the program has placed it for them.
+void asienta() {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(atiende_lo_pendiente());
+}
+
+// The main window shown as the program shows it, maximized.
+frmGestion* principal_maximizada() {
+    auto* principal = new frmGestion;
+    estado().FormularioPrincipal = principal;
+    principal->showMaximized();
+    QApplication::processEvents();
+    return principal;
+}
+
+// A window opened over the main window as its ribbon opens it, placed by the program: null when
+// it closed itself.
+QPointer<QWidget> abre_sobre(frmGestion* principal, const Apertura& a) {
+    QPointer<QWidget> w = crea_apertura(a, principal);
+    if (!w) return w;
+    muestra_ventana(w, false);
+    if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+// Every document window with lines, opened over the main window on the screen this program has,
+// keeps «TOTAL:» and its figure in view, as the print-format designer keeps its bands, under the
+// style this program runs with.
+TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1093, 614));
+    frmGestion* principal = principal_maximizada();
+    QStringList fuera;
+    int vistas = 0;
+    for (const QString& documento : nombres_documentos()) {
+        const ClaseDocumento* c = clase_documento(documento);
+        // The work reports' two grids and their upright captions do not fit this height yet.
+        if (!c || c->ventana.isEmpty() || !ventana_registrada(c->ventana) || c->lineas_trabajo) continue;
+        QPointer<QWidget> w = abre_sobre(principal, {c->ventana, {{"NombreDocumento", documento}}});
+        ASSERT_TRUE(w) << documento.toStdString();
+        CierraModales cierra_modales(w);
+        asienta();
+        ++vistas;
+        if (!a_la_vista(rotulo(w, QStringLiteral("TOTAL:"))) ||
+            !a_la_vista(w->findChild<QWidget*>(QStringLiteral("etiImportes(8)")))) {
+            const QWidget* total = w->findChild<QWidget*>(QStringLiteral("etiImportes(8)"));
+            fuera << QStringLiteral("%1: TOTAL at %2 in a frame %3x%4 at %5")
+                         .arg(documento)
+                         .arg(total ? total->mapToGlobal(QPoint(0, total->height())).y() : -1)
+                         .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                         .arg(w->frameGeometry().y());
+        }
+        delete w.data();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(vistas, 12);
+    EXPECT_TRUE(fuera.isEmpty()) << QApplication::style()->name().toStdString() << ":\n"
+                                 << fuera.join(QLatin1Char('\n')).toStdString();
+
+    // The designer of print formats opens fitted to the screen: its band grids in view, not under
+    // a scroll bar of the whole window.
+    QPointer<QWidget> disenador = abre_sobre(principal, {QStringLiteral("frmFormatosDocumentos"), {}});
+    ASSERT_TRUE(disenador);
+    CierraModales cierra_modales(disenador);
+    asienta();
+    EXPECT_TRUE(a_la_vista(disenador->findChild<QWidget*>(QStringLiteral("gridCabecera"))))
+        << "frame " << disenador->frameGeometry().height() << " px high";
+    delete disenador.data();
+    delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the room a text needs is more than a cell or a label gives it.
+bool cortado(const QWidget* donde, const QString& texto, int ancho) {
+    return !texto.isEmpty() && donde->fontMetrics().elidedText(texto, Qt::ElideRight, ancho) != texto;
+}
+
+// An invoice whose lines make five- and six-figure bases at two tax rates, on a laptop at
+// 125 % and at the window's least width: the bases grid beside the totals shows every figure
+// whole, and so do the totals.
+TEST_F(EscritoriosActuales, TheBasesGridShowsEveryFigureWholeOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    base_datos_empresa().Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (1, 'FERRETERÍA LÓPEZ SL', 'B12345674')"));
+    for (const char* a : {"A1", "A2"})
+        base_datos_empresa().Execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, Stock) VALUES (?, ?, 100)"),
+                                     {QString::fromLatin1(a), QStringLiteral("Máquina %1").arg(QString::fromLatin1(a))});
+    frmGestion* principal = principal_maximizada();
+    QPointer<QWidget> w = abre_sobre(principal, {QStringLiteral("frmFacVentas"), {{"NombreDocumento", "Facturas de Venta"}}});
+    ASSERT_TRUE(w);
+    CierraModales cierra_modales(w);
+    asienta();
+    auto* factura = qobject_cast<frmFacVentas*>(w.data());
+    ASSERT_TRUE(factura);
+    factura->anadir();
+    teclea_en(factura->campo(4), QStringLiteral("1"));
+    LineasDocumento& l = factura->rejilla()->lineas();
+    l.fija_cursor(1, 0);
+    const std::pair<const char*, const char*> lineas[] = {{"A1", "123456,78"}, {"A2", "12345,67"}};
+    for (const auto& [articulo, precio] : lineas) {
+        if (l.fila() > 1 || !l.texto(1, col::Articulo).isEmpty()) l.nuevo_articulo();
+        teclea_en_celda(l, l.fila(), col::Articulo, QString::fromLatin1(articulo));
+        teclea_en_celda(l, l.fila(), col::Cantidad, QStringLiteral("1"));
+        teclea_en_celda(l, l.fila(), col::Precio, QString::fromLatin1(precio));
+        teclea_en_celda(l, l.fila(), col::IVA, QString::fromLatin1(articulo) == QLatin1String("A1") ? QStringLiteral("21") : QStringLiteral("10"));
+    }
+    // At the window's least width, as under a window manager's frame or narrowed by the user;
+    // that width, with a usual frame around it, still fits the screen.
+    const int minimo = w->minimumSizeHint().width();
+    EXPECT_LE(minimo + 8, QGuiApplication::primaryScreen()->availableGeometry().width());
+    w->resize(minimo, w->height());
+    asienta();
+    auto* bases = w->findChild<QTableWidget*>(QStringLiteral("gridBases"));
+    ASSERT_TRUE(bases);
+    ASSERT_EQ(bases->item(0, 0) ? bases->item(0, 0)->text() : QString(), QStringLiteral("123.456,78"));
+    QStringList cortadas;
+    const int margen = bases->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, bases) + 1;
+    for (int f = 0; f < bases->rowCount(); ++f)
+        for (int c = 0; c < bases->columnCount(); ++c)
+            if (const QTableWidgetItem* i = bases->item(f, c); i && cortado(bases, i->text(), bases->columnWidth(c) - 2 * margen))
+                cortadas << QStringLiteral("%1 in %2 px").arg(i->text()).arg(bases->columnWidth(c));
+    // What the grid's columns take is what it shows: none runs under its edge.
+    int columnas = 0;
+    for (int c = 0; c < bases->columnCount(); ++c) columnas += bases->columnWidth(c);
+    EXPECT_LE(columnas, bases->viewport()->width());
+    for (int i = 1; i <= 8; ++i)
+        if (auto* e = w->findChild<QLabel*>(QStringLiteral("etiImportes(%1)").arg(i)); e && e->isVisible())
+            if (cortado(e, e->text(), e->contentsRect().width())) cortadas << e->objectName() + QStringLiteral(" ") + e->text();
+    EXPECT_TRUE(cortadas.isEmpty()) << QApplication::style()->name().toStdString() << ": "
+                                    << cortadas.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(a_la_vista(bases)) << "bases grid out of view";
+    delete w.data();
+    delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// The field of `ventana` that assistive technology reads as `nombre`.
+QLineEdit* campo_llamado(const QWidget* ventana, const QString& nombre) {
+    for (QLineEdit* e : ventana->findChildren<QLineEdit*>())
+        if (e->accessibleName() == nombre) return e;
+    return nullptr;
+}
+
+// A supplier order typed line by line at 100 % under either style, the user at work in it from the
+// first moment (the program no longer places it): the window grows to what its fields need and
+// still stands on the screen, its totals in view after the lines.
+TEST_F(EscritoriosActuales, ASupplierOrderStaysOnTheScreenAsItsLinesAreTyped) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1")) return;
+    base_datos_empresa().Execute(
+        QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (1, 'SUMINISTROS NORTE SL', 'B12345674')"));
+    for (int i = 1; i <= 6; ++i)
+        base_datos_empresa().Execute(
+            QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, Coste, Stock) VALUES (?, ?, ?, 100)"),
+            {QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i), 1234.5 * i});
+    frmGestion* principal = principal_maximizada();
+    QPointer<QWidget> w = abre_sobre(principal, {QStringLiteral("frmDocCompras"), {{"NombreDocumento", "Pedidos a Proveedores"}}});
+    ASSERT_TRUE(w);
+    CierraModales cierra_modales(w);
+    // The user's first key comes at once, before the fields the window built as it was shown are
+    // up: from here on the window is the user's to place.
+    QTest::keyClick(w->windowHandle(), Qt::Key_Shift);
+    auto* pedido = qobject_cast<VentanaLineasDocumento*>(w.data());
+    ASSERT_TRUE(pedido);
+    pedido->anadir();
+    teclea_en(campo_llamado(w, QStringLiteral("Proveedor")), QStringLiteral("1"));
+    LineasDocumento& l = pedido->rejilla()->lineas();
+    l.fija_cursor(1, 0);
+    for (int i = 1; i <= 6; ++i) {
+        if (i > 1) l.nuevo_articulo();
+        teclea_linea(l, QStringLiteral("A%1").arg(i), QStringLiteral("%1").arg(i));
+    }
+    asienta();
+    ASSERT_EQ(l.texto(6, col::Articulo), QStringLiteral("A6"));
+    const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(zona.contains(w->frameGeometry()))
+        << QApplication::style()->name().toStdString() << ": frame " << w->frameGeometry().y() << "+"
+        << w->frameGeometry().height() << " on a screen " << zona.height() << " high";
+    EXPECT_TRUE(a_la_vista(rotulo(w, QStringLiteral("TOTAL:"))) &&
+                a_la_vista(w->findChild<QWidget*>(QStringLiteral("etiImportes(8)"))))
+        << QApplication::style()->name().toStdString();
+    delete w.data();
     delete principal;
 }
 

@@ -697,10 +697,12 @@ TEST_F(VentanasPantalla, TheDescriptionOfTheLinesGridTakesTheRoomAndTheTaxColumn
         QPointer<QWidget> w = crea_apertura(a);
         if (!w) continue;
         pruebas::CierraModales cierra_modales(w);
-        w->resize(kPantalla - QSize(8, 34));
         w->show();
         QApplication::processEvents();
         if (!w) continue;
+        // Sized once loaded: the load fits the window to this program's own smaller screen.
+        w->resize(kPantalla - QSize(8, 34));
+        QApplication::processEvents();
         auto* g = w->findChild<QTableView*>(QStringLiteral("gridArticulos"));
         if (g && g->model() && g->model()->columnCount() > 12 && g->isVisibleTo(w)) {
             const int descripcion = g->columnWidth(1);

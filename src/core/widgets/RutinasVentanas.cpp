@@ -6,6 +6,7 @@
 #include "core/widgets/Impresora.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QMargins>
@@ -138,6 +139,9 @@ namespace {
 
 // The smallest inner size the window lets itself be given.
 QSize minimo_ventana(QWidget* ventana) {
+    // Measured as laid out now: a window that built its fields as it was shown still has their
+    // layout requests waiting, and its layouts would answer with the sizes from before.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QSize m = ventana->minimumSize();
     if (QLayout* l = ventana->layout()) {
         l->activate();
@@ -150,11 +154,14 @@ constexpr const char* kContenido = "_tarnex_contenido_desplazable";
 // The height the content of such a window asks for.
 constexpr const char* kAltoContenido = "_tarnex_alto_contenido";
 
-// A scroll area in `dueno` whose content takes `capa`, the layout `dueno` had, with its controls.
-QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre) {
+QScrollArea* desplazable(QScrollArea* area, QWidget* pagina);
+
+// A scroll area in `dueno` whose content takes `capa` with its controls (the layout `dueno` had,
+// or one made of some of its items); the area is `propia` when given.
+QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre, QScrollArea* propia = nullptr) {
     auto* contenido = new QWidget;
     contenido->setObjectName(nombre);
-    QScrollArea* area = pagina_desplazable(contenido);
+    QScrollArea* area = propia ? desplazable(propia, contenido) : pagina_desplazable(contenido);
     // In the owner before it takes the layout: the controls keep their window and focus order.
     area->setParent(dueno);
     contenido->setAutoFillBackground(false);
@@ -162,6 +169,7 @@ QScrollArea* area_de_capa(QWidget* dueno, QLayout* capa, const QString& nombre) 
     return area;
 }
 
+// A vertical layout without margins or spacing, of `w` (none: to be given to a widget later).
 QVBoxLayout* capa_sin_margen(QWidget* w) {
     auto* capa = new QVBoxLayout(w);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -197,11 +205,88 @@ bool envuelve_contenido(QWidget* ventana) {
         if (cinta) nueva->addWidget(cinta);
         nueva->addWidget(area, 1);
     }
-    // No stop of its own for Tab: it goes from field to field as before.
-    area->setFocusPolicy(Qt::NoFocus);
     ventana->setMinimumSize(0, 0);
     ventana->setProperty(kContenido, true);
     return true;
+}
+
+// A part of a window that gives way (parte_que_cede): it asks for its content's smallest height
+// less what the window took from it to fit its screen, never less than one row of its fields.
+class ParteQueCede : public QScrollArea {
+public:
+    // What the window can take: the content's smallest height down to one row.
+    int puede_ceder() const { return std::max(0, alto_contenido() - suelo()); }
+    int cedido() const { return cedido_; }
+    // True when it changed.
+    bool cede(int alto) {
+        alto = std::clamp(alto, 0, puede_ceder());
+        if (alto == cedido_) return false;
+        cedido_ = alto;
+        updateGeometry();
+        return true;
+    }
+    QSize minimumSizeHint() const override {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        QSize m = widget()->minimumSizeHint();
+        if (cedido_ > 0) {
+            m.setHeight(std::max(suelo(), m.height() - cedido_));
+            // Room for the vertical scroll bar, so that only the height scrolls.
+            m.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        }
+        return m;
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+
+private:
+    int alto_contenido() const { return widget() ? widget()->minimumSizeHint().height() : 0; }
+    // One row of its fields as the style draws them, with the margin above it.
+    int suelo() const {
+        if (!widget()) return 0;
+        int fila = 0;
+        for (const QWidget* c : widget()->findChildren<QWidget*>())
+            if (!c->isHidden() && (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c)))
+                fila = std::max(fila, c->sizeHint().height());
+        if (fila == 0) fila = 2 * fontMetrics().height();
+        const QLayout* capa = widget()->layout();
+        return fila + (capa ? capa->contentsMargins().top() : 0);
+    }
+
+    int cedido_ = 0;
+};
+
+// The window's parts that give way share what its smallest height exceeds the screen by, in
+// their order, each no more than it can give; what they gave before is counted back first, so
+// that a higher screen gets the fields back. True when any of them changed.
+bool cede_alto(QWidget* ventana, int exceso) {
+    // Not a QObject class of its own: told from the other scroll areas by its C++ type.
+    QList<ParteQueCede*> partes;
+    for (QScrollArea* a : ventana->findChildren<QScrollArea*>())
+        if (auto* p = dynamic_cast<ParteQueCede*>(a)) partes << p;
+    if (partes.isEmpty()) return false;
+    for (const ParteQueCede* p : partes)
+        if (p->isVisibleTo(ventana)) exceso += p->cedido();
+    bool cambio = false;
+    for (ParteQueCede* p : partes) {
+        const int alto = p->isVisibleTo(ventana) ? std::clamp(exceso, 0, p->puede_ceder()) : 0;
+        exceso -= alto;
+        cambio = p->cede(alto) || cambio;
+    }
+    if (cambio) {
+        // The widgets and layouts between read the parts' new minimum at once, not at their next
+        // events.
+        for (ParteQueCede* p : partes)
+            for (QWidget* w = p->parentWidget(); w && w != ventana; w = w->parentWidget()) {
+                w->updateGeometry();
+                if (w->layout()) w->layout()->invalidate();
+            }
+        if (QLayout* l = ventana->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+    }
+    return cambio;
 }
 
 // Places the window (see encaja_en_pantalla); true when it had to be moved or sized.
@@ -209,8 +294,12 @@ bool coloca(QWidget* ventana) {
     if (!ventana || !ventana->isWindow()) return false;
     const QMargins bordes = bordes_ventana(ventana);
     QSize minimo = minimo_ventana(ventana).grownBy(bordes);
-    QRect zona = zona_bajo_cinta(ventana, zona_disponible(ventana), minimo.height());
-    if (!zona.isValid()) return false;
+    const QRect pantalla = zona_disponible(ventana);
+    if (!pantalla.isValid()) return false;
+    // The parts that give way do so for the whole height of the screen: a window that still
+    // cannot stand under the ribbon then goes over it (zona_bajo_cinta).
+    if (cede_alto(ventana, minimo.height() - pantalla.height())) minimo = minimo_ventana(ventana).grownBy(bordes);
+    QRect zona = zona_bajo_cinta(ventana, pantalla, minimo.height());
     // A window whose content cannot be made smaller than the screen scrolls it.
     if ((minimo.width() > zona.width() || minimo.height() > zona.height()) && envuelve_contenido(ventana)) {
         const QSize contenido = minimo.shrunkBy(bordes);
@@ -284,6 +373,14 @@ protected:
             case QEvent::WindowStateChange:
                 if (objeto == ventana_) pide_colocar();
                 break;
+            case QEvent::LayoutRequest:
+                // The content changed its size: fields the window built as it was shown appear
+                // a moment later, a page grows. Placed again while the guard stands; after it,
+                // only a window whose smallest size no longer fits its screen.
+                if (objeto != ventana_) break;
+                if (activa_) pide_colocar();
+                else pide_colocar_si_no_cabe();
+                break;
             case QEvent::WinIdChange:
                 if (objeto == ventana_) engancha_superficie();
                 break;
@@ -325,6 +422,26 @@ private:
         superficie_ = s;
         s->installEventFilter(this);
         QObject::connect(s, &QWindow::screenChanged, this, [this] { pide_colocar(); });
+    }
+
+    void pide_colocar_si_no_cabe() {
+        if (pendiente_) return;
+        pendiente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pendiente_ = false;
+                if (!ventana_->isVisible() || ventana_->isMinimized()) return;
+                if (ventana_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+                const QMargins bordes = bordes_ventana(ventana_);
+                const QRect zona = zona_disponible(ventana_);
+                const QSize minimo = minimo_ventana(ventana_).grownBy(bordes);
+                const QRect marco = ventana_->geometry().marginsAdded(bordes);
+                // The user's own placing is kept while the window still could stand on the screen.
+                if (minimo.height() > zona.height() || (marco.bottom() > zona.bottom() && marco.height() <= minimo.height()))
+                    coloca(ventana_);
+            },
+            Qt::QueuedConnection);
     }
 
     void pide_colocar() {
@@ -393,6 +510,16 @@ QScrollArea* desplazable(QScrollArea* area, QWidget* pagina) {
     area->setWidget(pagina);
     // The page's own background shows through, not the scroll area's.
     area->viewport()->setAutoFillBackground(false);
+    // No stop of its own for Tab, where typing would go nowhere: Tab goes from field to field.
+    area->setFocusPolicy(Qt::NoFocus);
+    // The field that gets the focus comes into view by the keyboard or the program as well: Tab
+    // scrolls by itself, Return and a program's setFocus do not. Never under a pressed button, or
+    // the control would move away from the click that is taking it.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* ahora) {
+        if (ahora && QGuiApplication::mouseButtons() == Qt::NoButton && area->widget() &&
+            area->widget()->isAncestorOf(ahora))
+            area->ensureWidgetVisible(ahora);
+    });
     return area;
 }
 
@@ -406,7 +533,6 @@ void desplaza_contenido_pagina(QWidget* pagina) {
     QLayout* capa = pagina ? pagina->layout() : nullptr;
     if (!capa) return;
     QScrollArea* area = area_de_capa(pagina, capa, pagina->objectName() + QStringLiteral("Contenido"));
-    area->setFocusPolicy(Qt::NoFocus);
     const int barra = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     area->setMinimumWidth(area->widget()->minimumSizeHint().width() + barra);
     capa_sin_margen(pagina)->addWidget(area);
@@ -414,6 +540,28 @@ void desplaza_contenido_pagina(QWidget* pagina) {
 
 void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString& titulo) {
     pestanas->addTab(desplazable(pestanas->count() > 0 ? new PaginaSinAlto : new QScrollArea, pagina), titulo);
+}
+
+QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre) {
+    QWidget* dueno = capa ? capa->parentWidget() : nullptr;
+    if (!dueno) return nullptr;
+    // The items keep the spacing they had between them.
+    QVBoxLayout* propia = capa_sin_margen(nullptr);
+    propia->setSpacing(capa->spacing());
+    for (int i = 0; i < cuantos && desde < capa->count(); ++i) {
+        QLayoutItem* item = capa->takeAt(desde);
+        if (QWidget* w = item->widget()) {
+            propia->addWidget(w);
+            delete item;
+        } else if (QLayout* l = item->layout()) {
+            propia->addLayout(l);
+        } else {
+            propia->addItem(item);
+        }
+    }
+    QScrollArea* area = area_de_capa(dueno, propia, nombre, new ParteQueCede);
+    capa->insertWidget(desde, area);
+    return area;
 }
 
 void muestra_filas(QTableView* rejilla, int filas) {

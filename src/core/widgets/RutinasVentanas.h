@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QString>
 
+class QBoxLayout;
 class QKeyEvent;
 class QRect;
 class QSize;
@@ -33,17 +34,27 @@ QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado);
 // A window about to be shown fits its screen's available area (see marco_en_pantalla) and, when
 // it opens over the main window, lies below the main window's ribbon (fija_zona_trabajo) where it
 // fits there. A window that was never placed is centred in that area; with no main window shown,
-// it keeps the position its window manager gives it when it already fits. A window whose content
-// cannot be made as small as the area gets that content in a scroll area, so that the window
-// fits and every field can still be reached. The window stays so placed through whatever its
-// window manager does to it, however late, until the user first works in it.
+// it keeps the position its window manager gives it when it already fits. A window too tall for
+// the area first has its parts that give way (parte_que_cede) give up what it lacks; one whose
+// content still cannot be made as small as the area gets that content in a scroll area, so that
+// the window fits and every field can still be reached. The window stays so placed through
+// whatever its window manager does to it, however late, until the user first works in it.
 void encaja_en_pantalla(QWidget* ventana);
 // The main window's area under its ribbon: the top of the area where its windows open.
 void fija_zona_trabajo(QWidget* area);
 
 // A record page that may be taller or wider than the window: inside a frameless scroll area
-// whose contents stretch with it, so that every field can be reached.
+// whose contents stretch with it, so that every field can be reached. The area takes no focus of
+// its own and keeps the field that gets the focus in view, by Tab, Return or a click.
 QScrollArea* pagina_desplazable(QWidget* pagina);
+
+// `cuantos` items of `capa` from `desde` on (fields, rows of fields, tabs) go, in their place and
+// focus order, into a frameless scroll area: a part of the window that gives way on a low screen.
+// It asks for its whole height while the window fits its screen; when the window's smallest size
+// would not, encaja_en_pantalla takes from it what the window lacks, measured in the style's own
+// field heights, down to one row of its fields, which then scroll. What stands outside it (a
+// document's lines and totals) keeps its place in view. Named `nombre`.
+QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre);
 
 // The fields of a page already in its tabs go into a frameless scroll area filling the page: the
 // tabs no longer ask for the page's whole height, and a page lower than its fields scrolls them.

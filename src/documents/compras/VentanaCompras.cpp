@@ -127,6 +127,7 @@ void VentanaCompras::carga() {
     etiqueta_campo(indice_compras(Campo::SuNumero))->setText(palabras_.rotulo_su_numero);
     campo(Campo::SuNumero)->setAccessibleName(QString(palabras_.rotulo_su_numero).remove(QLatin1Char(':')));
     configura();
+    tab_solo_en_editables();
     ajusta_formulario();
     if (!carga_inicial(tabla_cabecera())) return;
     // Purchase windows keep the record windows' F10 (cancel) and F8 (exit): their fields have no

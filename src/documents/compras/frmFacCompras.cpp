@@ -18,6 +18,7 @@
 #include "documents/compras/PagosCompras.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "ui_frmFacCompras.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ void frmFacCompras::construye() {
     RejillaLineas::muestra_recibos(lvPagos, pagos_, {}, true);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
+    // The payments come after the totals they are made from: paying is the user's next step.
+    encadena_tras(campo(Campo::EntregaCuenta), ui_->tabPagos);
     connect(lvPagos, &QTreeView::doubleClicked, this, [this] { abre_pago(); });
     connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
 }

@@ -10,10 +10,12 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
 class QKeyEvent;
+class QLabel;
 class QLayout;
 class QPushButton;
 class QTabWidget;
@@ -28,13 +30,25 @@ class RejillaLineas;
 struct PerfilLineas;
 
 // The line grid of a record page: laid out from the settings ("chkAvisosCantidad" and the widths),
-// never fewer than eight rows shown, put in `capa`; the search button follows its column.
+// never fewer than three rows shown, put in `capa`; the search button follows its column.
 RejillaLineas* crea_rejilla_documento(const PerfilLineas& perfil, HostLineas& host, QWidget* pagina, QLayout* capa,
                                       QPushButton* buscar);
-// The tax-bases grid: five columns of the grid's captions, read-only, every caption whole, as
-// high as the totals beside it.
+// The tax-bases grid: five columns of the grid's captions, read-only, every figure whole (each
+// column as wide as the style draws its widest figure) and the captions whole where the room
+// allows, as high as the totals beside it.
 void configura_bases_documento(QTableWidget* bases, const RejillaLineas& rejilla);
-// The pages of the header tabs scroll instead of making every tab as tall as the tallest.
+// The totals labels as narrow as a document's figures let them be, measured in their own font.
+void anchos_importes(const std::array<QLabel*, 14>& importes);
+// A totals label shows `texto`, widened when the figure is wider than the others.
+void pon_importe(QLabel* importe, const QString& texto);
+// The strip of `pestanas` is no stop of Tab: its pages are changed by their letters and keys.
+void pestanas_sin_parada(QTabWidget* pestanas);
+// The stops of Tab inside `dentro`, in their order, come right after `antes`; gives the last of
+// them (`antes` when there is none).
+QWidget* encadena_tras(QWidget* antes, QWidget* dentro);
+// The pages of the header tabs scroll instead of making every tab as tall as the tallest; Tab
+// goes from the header's fields into the page shown, never stopping on the tabs themselves; and
+// the header with its tabs is the part of the window that gives way on a low screen.
 void pestanas_compactas(QTabWidget* pestanas);
 
 // Paints a shown document's rows into the grid at once: their cells and marks, the rows

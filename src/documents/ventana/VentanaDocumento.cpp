@@ -13,6 +13,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventana/PiezasDocumento.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -21,6 +22,8 @@ namespace tarnex {
 
 VentanaDocumento::VentanaDocumento(QWidget* parent) : VentanaRegistro(parent) {
     construye_pestanas();
+    // F11 and F12 change between the record and the list.
+    pestanas_sin_parada(pestanas());
 }
 
 QString VentanaDocumento::no_encontrado_en_lista() const {

@@ -154,6 +154,7 @@ void VentanaLineasDocumento::toma_controles(QWidget* p) {
     for (const auto& [i, l] : controles_indexados<QLabel>(p, QStringLiteral("etiNombre"))) nombres_.push_back(l);
     for (std::size_t i = 0; i < importes_.size(); ++i)
         importes_[i] = control_indexado<QLabel>(p, "etiImportes", static_cast<int>(i));
+    anchos_importes(importes_);
     // The series field has its own caption ("/"): it is named for what it holds.
     constexpr int kSerie = IndiceSerie;
     for (std::size_t f = 0; f < filas_de_tabla_; ++f) {
@@ -206,6 +207,10 @@ void VentanaLineasDocumento::pasa_pestanas(QTabWidget* origen) {
     }
 }
 
+void VentanaLineasDocumento::tab_solo_en_editables() {
+    for (QLineEdit* e : lineas_) e->setFocusPolicy(e->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
 void VentanaLineasDocumento::limpia_cabecera_y_lineas() {
     for (QLineEdit* e : lineas_) e->clear();
     for (QLabel* l : nombres_) l->clear();
@@ -228,7 +233,7 @@ void VentanaLineasDocumento::habilita_cabecera_y_lineas(bool activo) {
 
 void VentanaLineasDocumento::muestra_importes(const TotalesPantalla& t, std::size_t primero) {
     for (std::size_t i = primero; i < importes_.size(); ++i)
-        if (importes_[i] && (i <= 8 || i == 13)) importes_[i]->setText(t.etiqueta(static_cast<int>(i)));
+        if (importes_[i] && (i <= 8 || i == 13)) pon_importe(importes_[i], t.etiqueta(static_cast<int>(i)));
     if (gridBases) gridArticulos->muestra_bases(gridBases);
 }
 

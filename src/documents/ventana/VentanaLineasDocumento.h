@@ -155,6 +155,9 @@ protected:
     }
     // Moves the pages of the kind's form to the header tabs.
     void pasa_pestanas(QTabWidget* origen);
+    // Tab passes the header fields the user cannot change (an issued number), where typing would
+    // go nowhere; a click still takes them, to copy their text. Run once the kind set them up.
+    void tab_solo_en_editables();
     // The carriage choices and the currency words of the settings.
     void pon_portes_y_monedas();
     // What the header and lines of both sides clear alike: the boxes, their names, the carriage,

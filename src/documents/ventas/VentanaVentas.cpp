@@ -81,6 +81,7 @@ void VentanaVentas::carga() {
     comAplicar->setCurrentIndex(0);
     pon_portes_y_monedas();
     configura();
+    tab_solo_en_editables();
     if (!carga_inicial(tabla_cabecera())) return;
     construye_ribbon(botones_estandar(botones_propios()));
     // A window without the levy (-1) keeps its retention caption.
@@ -114,8 +115,6 @@ void VentanaVentas::termina_ficha(QWidget* propios, QWidget* pie) {
     pestanas_compactas(tabFichero);
     gridBases = p->findChild<QTableWidget*>(QStringLiteral("gridBases"));
     configura_bases_documento(gridBases, *gridArticulos);
-    // The sales band holds more totals beside the bases: narrower, so it fits a 1093 px screen.
-    gridBases->setMinimumWidth(196);
     // The tax captions are the company's.
     p->findChild<QLabel*>(QStringLiteral("Label8"))
         ->setText(GetSetting(kOpciones, QStringLiteral("TextoImpuesto1") + perfil_lineas().sufijo_textos_impuesto,

@@ -26,6 +26,7 @@
 #include "ui_FichaVentas.h"
 #include "ui_frmFacVentas.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/ventana/PiezasDocumento.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/ActualizacionRecibos.h"
@@ -33,6 +34,7 @@
 #include "ui/controls/ModeloTextos.h"
 #include "schema/AjustesTbai.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -152,11 +154,18 @@ void frmFacVentas::construye() {
     QWidget::setTabOrder(campo_de(Campo::Poblacion), cmdMandarTbai);
     QWidget::setTabOrder(cmdMandarTbai, cmdFacEle);
     QWidget::setTabOrder(comPortes, chkInversionSujetoPasivo);
+    // The issue's series picker comes right after the issue button, before the rest of the page.
+    encadena_tras(cmdMandarTbai, FrmSerie);
+    // The receipts come after the totals they are made from: collecting is the user's next step.
+    encadena_tras(campo_de(Campo::EntregaCuenta), ui_->tabRecibos);
     connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
     connect(chkInversionSujetoPasivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(cmdMandarTbai, &QPushButton::clicked, this, [this] { mandar_tbai(); });
     connect(btnSeleccionar, &QPushButton::clicked, this, [this] { seleccionar_serie(); });
-    connect(btnCancelar, &QPushButton::clicked, FrmSerie, &QWidget::hide);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        FrmSerie->hide();
+        cmdMandarTbai->setFocus();
+    });
     connect(cmdFacEle, &QPushButton::clicked, this, [this] { factura_electronica(); });
     connect(btnCobrarPendiente, &QPushButton::clicked, this, [this] { cobrar_pendiente(); });
     connect(btnImprimirRecibo, &QPushButton::clicked, this, [this] { imprimir_recibos(); });
@@ -497,6 +506,8 @@ void frmFacVentas::mandar_tbai() {
                     if (cmbSerie->itemText(i).section(QLatin1Char('-'), 0, 0).trimmed() == r) propuesta = i;
         cmbSerie->setCurrentIndex(propuesta);
         FrmSerie->show();
+        // The series is what the user chooses next.
+        cmbSerie->setFocus();
         // The picker stands under the page's last row: scrolled into sight once laid out.
         if (auto* area = qobject_cast<QScrollArea*>(tabFichero->widget(0)))
             QTimer::singleShot(0, area, [area, serie = FrmSerie] { area->ensureWidgetVisible(serie); });
@@ -528,6 +539,8 @@ bool frmFacVentas::abre_historico_tbai(qint32 numero) {
 }
 
 void frmFacVentas::seleccionar_serie() {
+    // The focus goes back to the issue button, not on to the next field, as the picker goes.
+    if (FrmSerie->isAncestorOf(QApplication::focusWidget())) cmdMandarTbai->setFocus();
     FrmSerie->hide();
     const QString texto = cmbSerie->currentText();
     emitir_factura(texto.section(QLatin1Char('-'), 0, 0).trimmed());

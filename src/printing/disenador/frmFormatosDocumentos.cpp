@@ -74,6 +74,8 @@ frmFormatosDocumentos::~frmFormatosDocumentos() = default;
 void frmFormatosDocumentos::construye_ficha(QWidget* ficha) {
     Ui::FichaFormatosDocumentos ui;
     ui.setupUi(ficha);
+    // The format's fields give way on a low screen, so that the bands stay in view under them.
+    parte_que_cede(ui.capa1, 0, ui.capa1->indexOf(ui.tabFichero), QStringLiteral("cabeceraFormato"));
     QStringList tipos;
     for (const TipoDocumento& t : tipos_documento()) tipos << t.nombre;
     registra_ficha(ficha, tipos);

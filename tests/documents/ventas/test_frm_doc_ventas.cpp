@@ -115,10 +115,9 @@ TEST_F(VentanaDocVentas, TabReachesTheFooterAndTheWindowFitsTheScreen) {
     }
     for (Campo c : {Campo::DescuentoPP, Campo::Gastos, Campo::Portes, Campo::Retencion, Campo::EntregaCuenta})
         EXPECT_TRUE(vistos.contains(campo(c))) << campo(c)->objectName().toStdString();
-    bool envio = false;
-    for (QWidget* v : vistos)
-        if (v && (v->objectName() == "tabFichero" || qobject_cast<QTabBar*>(v))) envio = true;
-    EXPECT_TRUE(envio) << "the tabs with «1. Datos de Envío» are never reached";
+    // The page «1. Datos de Envío» shows its fields to Tab, never its strip.
+    EXPECT_TRUE(vistos.contains(campo(Campo::RazonSocial))) << "the fields of «1. Datos de Envío» are never reached";
+    for (QWidget* v : vistos) EXPECT_FALSE(qobject_cast<QTabBar*>(v)) << "Tab stops on a tab strip";
 }
 
 // «Albaranes de Venta» shown by the program's routine goes back inside the screen at every late

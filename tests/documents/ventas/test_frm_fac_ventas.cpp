@@ -30,6 +30,9 @@
 #include "BaseDatosPrueba.h"
 #include "SqliteDirecta.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -1097,6 +1100,117 @@ TEST_F(VentanaFacVentas, TheDiscountColumnShowsItsFigureWhole) {
     const int ancho = g.columnWidth(g.lineas().perfil().celdas.de(col::Descuento)) - 2 * margen;
     EXPECT_EQ(g.fontMetrics().elidedText(texto, Qt::ElideRight, ancho), texto) << ancho;
     EXPECT_EQ(g.fontMetrics().elidedText("100,00", Qt::ElideRight, ancho), "100,00") << ancho;
+}
+
+// The stops of Tab from `desde` round to it again (never more than a hundred).
+std::vector<QWidget*> paradas_tab(QWidget* desde) {
+    std::vector<QWidget*> r;
+    desde->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f == desde) break;
+        r.push_back(f);
+    }
+    return r;
+}
+
+std::ptrdiff_t posicion(const std::vector<QWidget*>& paradas, const QWidget* w) {
+    const auto i = std::find(paradas.begin(), paradas.end(), w);
+    return i == paradas.end() ? -1 : i - paradas.begin();
+}
+
+// What is wrong with a stop of Tab: no name for assistive technology, a kind of control that
+// takes no key (a scroll area, a tab bar), or a field or grid that lets a typed character go.
+QString falla_parada(QWidget* w, LineasDocumento& lineas) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    const QString nombre = i ? i->text(QAccessible::Name).remove(u'&').trimmed() : QString();
+    if (w->objectName().isEmpty() || nombre.isEmpty())
+        return QStringLiteral("unnamed %1 '%2'").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString antes = e->text();
+        QTest::keyClick(e, Qt::Key_7);
+        const bool tomado = e->text().contains(u'7');
+        e->setText(antes);
+        return tomado ? QString() : nombre + QStringLiteral(": the typed 7 went nowhere");
+    }
+    if (w->inherits("tarnex::RejillaLineas")) {
+        // The typed letter starts the cell: in its editor, or in the cell once the editor closed.
+        QTest::keyClick(w, Qt::Key_A);
+        const auto es_a = [](const QString& t) { return t.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0; };
+        const bool tomado = (lineas.editor().visible && es_a(lineas.editor().texto)) ||
+                            es_a(lineas.texto(lineas.fila(), col::Articulo));
+        if (lineas.editor().visible) lineas.tecla_editor(Qt::Key_Escape);
+        return tomado ? QString() : nombre + QStringLiteral(": the typed A opened no cell");
+    }
+    // Commands are pressed, lists and read-only grids are read: they take no text.
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
+        return QString();
+    return nombre + QStringLiteral(": a ") + QString::fromLatin1(w->metaObject()->className()) +
+           QStringLiteral(" takes no key");
+}
+
+// Tab and Return through the invoice as the user fills it: every stop a named control that
+// takes what it is for, the header's page between the header and the lines, the series
+// picker right after «Emitir Factura», and «Cobrar el Importe Pendiente» two stops after the totals.
+TEST_F(VentanaFacVentas, TabAndReturnGoFromFieldToFieldThroughTheInvoice) {
+    bd().Execute("DELETE FROM [SeriesFacturacion]");
+    fila("SeriesFacturacion", {{"SerieE", "F26"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},
+                               {"Predeterminada", true}});
+    documento("Facturas de Venta", 2600001, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}}, {{"A", 1, 10, 0, 21}});
+    abre();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto* pestanas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero"));
+    ASSERT_TRUE(pestanas);
+    pestanas->setCurrentIndex(0);
+    w->anadir();
+    const std::vector<QWidget*> paradas = paradas_tab(serie());
+    QStringList fallos;
+    for (QWidget* p : paradas)
+        if (const QString f = falla_parada(p, w->rejilla()->lineas()); !f.isEmpty()) fallos << f;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(QStringLiteral("\n")).toStdString();
+    const auto en = [&](QWidget* x) { return posicion(paradas, x); };
+    EXPECT_EQ(en(campo(Campo::RazonSocial)), en(campo(Campo::Observaciones)) + 1);
+    EXPECT_EQ(en(w->rejilla()), en(campo(Campo::Telefono)) + 1);
+    EXPECT_LT(en(w->rejilla()), en(campo(Campo::EntregaCuenta)));
+    // Return walks the same road to the lines, passing the command buttons.
+    std::vector<QWidget*> con_intro;
+    serie()->setFocus();
+    for (int i = 0; i < 40 && QApplication::focusWidget() != w->rejilla(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        con_intro.push_back(QApplication::focusWidget());
+    }
+    std::vector<QWidget*> campos;
+    for (QWidget* p : paradas) {
+        if (!qobject_cast<QAbstractButton*>(p)) campos.push_back(p);
+        if (p == w->rejilla()) break;
+    }
+    EXPECT_EQ(con_intro, campos);
+    w->cancelar();
+
+    // Issuing: the series is what the user chooses next, then accepts or cancels.
+    w->mostrar_publico();
+    w->mandar_tbai();
+    ASSERT_FALSE(w->marco_serie()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), w->series());
+    const std::vector<QWidget*> con_serie = paradas_tab(w->boton_emitir());
+    ASSERT_GE(con_serie.size(), 4u);
+    QStringList tras_emitir;
+    for (int i = 0; i < 4; ++i) tras_emitir << con_serie[static_cast<std::size_t>(i)]->objectName();
+    EXPECT_EQ(tras_emitir.join(u' ').toStdString(), "cmbSerie btnSeleccionar btnCancelar cmdFacEle");
+    QTest::keyClick(con_serie[2], Qt::Key_Space);
+    EXPECT_TRUE(w->marco_serie()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), w->boton_emitir());
+
+    // On the receipts page collecting comes right after the totals and the receipts shown.
+    pestanas->setCurrentIndex(3);
+    const std::vector<QWidget*> tras_totales = paradas_tab(campo(Campo::EntregaCuenta));
+    const std::ptrdiff_t cobrar = posicion(tras_totales, w->findChild<QWidget*>(QStringLiteral("btnCobrarPendiente")));
+    EXPECT_GE(cobrar, 0);
+    EXPECT_LE(cobrar, 1);
 }
 
 }  // namespace
