@@ -428,6 +428,28 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Pe
     delete principal;
 }
 
+// The shortcuts panel over the main window on a laptop at 125 %: it lays its tiles out wider
+// rather than run past the work area below the ribbon, where the desktop pushed it up over the
+// ribbon's first buttons.
+TEST_F(EscritoriosActuales, TheShortcutsPanelStaysBelowTheRibbonOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    frmGestion* principal = principal_maximizada();
+    const QWidget* fondo = principal->findChild<QWidget*>(QStringLiteral("imgFondo"));
+    ASSERT_TRUE(fondo);
+    const QRect area(fondo->mapToGlobal(QPoint(0, 0)), fondo->size());
+    QPointer<QWidget> panel = abre_sobre(principal, {QStringLiteral("frmAccesosDirectos"), {}});
+    ASSERT_TRUE(panel);
+    asienta();
+    const QRect marco = panel->frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << "work area from " << area.y() << ", " << area.height() << " px high; panel from "
+                                      << marco.y() << ", " << marco.height() << " px high";
+    for (const QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(panel->rect().contains(b->geometry())) << b->objectName().toStdString();
+    EXPECT_TRUE(panel->rect().contains(panel->findChild<QWidget*>(QStringLiteral("CmdControlPresencia"))->geometry()));
+    delete panel.data();
+    delete principal;
+}
+
 }  // namespace
 
 namespace {

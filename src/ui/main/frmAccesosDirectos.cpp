@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -100,7 +101,6 @@ frmAccesosDirectos::frmAccesosDirectos(QWidget* parent)
         b->setIconSize(QSize(65, 56));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, texto] { pulsa(texto); });
-        capa->addWidget(b, i / 2, i % 2);
         botones_ << b;
         ++i;
     }
@@ -110,7 +110,7 @@ frmAccesosDirectos::frmAccesosDirectos(QWidget* parent)
     CmdControlPresencia->setBackColor(0x74701C);   // RGB (28, 112, 116)
     CmdControlPresencia->setForeColor(0xFFFFFF);
     CmdControlPresencia->setMinimumHeight(51);
-    capa->addWidget(CmdControlPresencia, 7, 0, 1, 2);
+    coloca_baldosas(2);
     connect(CmdControlPresencia, &TamletButton::Click, this,
             [] { ejecuta_en_principal(u"mnuControlPresencia_Click"_s); });
     // Two tiles across were narrower than the caption: the title bar showed "Ac...os".
@@ -136,9 +136,32 @@ void frmAccesosDirectos::showEvent(QShowEvent* e) {
     QRect area = principal->geometry();
     if (auto* fondo = principal->findChild<QWidget*>(u"imgFondo"_s))
         area = QRect(fondo->mapToGlobal(QPoint(0, 0)), fondo->size());
-    const int d = area.height() - frameGeometry().height();
+    // Two tiles across, or as many more as it takes for the panel to stay below the ribbon on a
+    // short screen (a laptop at 125 %): taller than the work area, it was pushed up over the
+    // ribbon's first buttons.
+    // Before the desktop has framed it, its title bar is taken at the style's height.
+    const int marco = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    for (int columnas = 2; columnas <= 7; ++columnas) {
+        coloca_baldosas(columnas);
+        if (sizeHint().height() + marco <= area.height()) break;
+    }
+    resize(sizeHint());
+    const int d = area.height() - (height() + marco);
     const int arriba = d > 0 ? std::max(d / 2 - 67, 0) : 0;   // 1000 twips above the middle
     move(area.left(), area.top() + arriba);
+}
+
+void frmAccesosDirectos::coloca_baldosas(int columnas) {
+    auto* capa = static_cast<QGridLayout*>(layout());
+    if (columnas_ == columnas) return;
+    columnas_ = columnas;
+    for (QToolButton* b : botones_) capa->removeWidget(b);
+    capa->removeWidget(CmdControlPresencia);
+    for (int i = 0; i < botones_.size(); ++i) capa->addWidget(botones_[i], i / columnas, i % columnas);
+    const int filas = (static_cast<int>(botones_.size()) + columnas - 1) / columnas;
+    capa->addWidget(CmdControlPresencia, filas, 0, 1, columnas);
+    capa->invalidate();
+    capa->activate();
 }
 
 void frmAccesosDirectos::pulsa(const QString& tag) {

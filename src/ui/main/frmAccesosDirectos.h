@@ -27,7 +27,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Lays the tiles out `columnas` across, the time-clock button under them.
+    void coloca_baldosas(int columnas);
+
     QList<QToolButton*> botones_;
+    int columnas_ = 0;
 };
 
 // The width a tool window needs for its title bar to show `titulo` whole: the caption in bold
