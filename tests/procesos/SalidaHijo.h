@@ -3,6 +3,7 @@
 // What the tests' second programs share: their start, the lines the test reads as they come, and
 // the stop where a program waits for the test's word to go on.
 
+#include "core/base/Mensajes.h"
 #include "core/base/NumerosFicheros.h"
 
 #include <QApplication>
@@ -50,6 +51,34 @@ inline void escribe_hijo(const QString& linea) {
 inline void escribe_mensaje_hijo(const QString& texto) {
     escribe_hijo(QStringLiteral("mensaje: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
 }
+
+// The messages of a second program: each one written for the test to read and answered as the
+// program's `responde` says (by default Aceptar where it is offered, else Sí); prompts get nothing
+// and there is no wait window. A program overrides what it answers otherwise.
+class MensajesHijo : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString& titulo) override {
+        escribe_mensaje_hijo(texto);
+        return responde(botones, titulo);
+    }
+    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+
+protected:
+    virtual Respuesta responde(Botones botones, const QString&) {
+        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
+    }
+};
 
 // Prints "parado" and waits for a line from the test; without a test to answer, the program ends.
 inline void espera_al_test() {

@@ -20,23 +20,13 @@ using pruebas::escribe_hijo;
 
 namespace {
 
-class MensajesHijo : public InterfazMensajes {
-public:
-    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString& titulo) override {
-        pruebas::escribe_mensaje_hijo(texto);
+class MensajesAlbaran : public pruebas::MensajesHijo {
+protected:
+    Respuesta responde(Botones botones, const QString& titulo) override {
         if (titulo == QLatin1String("Nuevo Documento")) return Respuesta::No;
         if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
-        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
+        return MensajesHijo::responde(botones, titulo);
     }
-    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void muestra_espera(const QString&) override {}
-    void oculta_espera() override {}
-    void puntero(Puntero) override {}
 };
 
 }  // namespace
@@ -53,7 +43,7 @@ int main(int argc, char** argv) {
     e.FicheroEmpresa = args[2];
     e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
     pruebas::prepara_puesto_albaranes();
-    MensajesHijo mensajes;
+    MensajesAlbaran mensajes;
     fija_interfaz_mensajes(&mensajes);
     bool parado = false;
     ServicioDocumentos::fija_pausa_prueba([&](const QString& punto) {

@@ -23,24 +23,11 @@ using pruebas::escribe_hijo;
 
 namespace {
 
-class MensajesHijo : public InterfazMensajes {
+class MensajesCobro : public pruebas::MensajesHijo {
 public:
-    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        pruebas::escribe_mensaje_hijo(texto);
-        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
-    }
     std::optional<QString> pide_texto(const QString&, const QString&, const QString& defecto, bool) override {
         return defecto;
     }
-    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void muestra_espera(const QString&) override {}
-    void oculta_espera() override {}
-    void puntero(Puntero) override {}
 };
 
 void procesa() {
@@ -66,7 +53,7 @@ int main(int argc, char** argv) {
     e.UsuarioActual = QStringLiteral("PEPE");
     // The other workstation's write is waited for however long the test holds it.
     fija_espera_bloqueo(120000);
-    MensajesHijo mensajes;
+    MensajesCobro mensajes;
     fija_interfaz_mensajes(&mensajes);
     registra_programa();
     bool hecho = false;

@@ -16,20 +16,11 @@ using namespace tarnex;
 
 namespace {
 
-class MensajesHijo : public InterfazMensajes {
-public:
-    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        pruebas::escribe_mensaje_hijo(texto);
+class MensajesCopia : public pruebas::MensajesHijo {
+protected:
+    Respuesta responde(Botones botones, const QString&) override {
         return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::Si : Respuesta::Aceptar;
     }
-    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override { return {}; }
-    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override { return {}; }
-    void muestra_espera(const QString&) override {}
-    void oculta_espera() override {}
-    void puntero(Puntero) override {}
 };
 
 }  // namespace
@@ -43,7 +34,7 @@ int main(int argc, char** argv) {
     estado().CarpetaPrograma = args[1];
     estado().FicheroEmpresa = args[2];
     registra_programa();
-    MensajesHijo mensajes;
+    MensajesCopia mensajes;
     fija_interfaz_mensajes(&mensajes);
     const QString parada = args[3];
     // Held there until the test writes a line, or kills it.

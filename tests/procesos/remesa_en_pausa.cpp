@@ -37,14 +37,12 @@ void para_si(const QString& donde) {
     pruebas::espera_al_test();
 }
 
-class MensajesHijo : public InterfazMensajes {
+class MensajesRemesa : public pruebas::MensajesHijo {
 public:
-    explicit MensajesHijo(QString destino) : destino_(std::move(destino)) {}
-    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
+    explicit MensajesRemesa(QString destino) : destino_(std::move(destino)) {}
+    Respuesta mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo) override {
         para_si(texto);
-        pruebas::escribe_mensaje_hijo(texto);
-        if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
-        return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
+        return MensajesHijo::mensaje(texto, botones, icono, titulo);
     }
     std::optional<QString> pide_texto(const QString& pregunta, const QString&, const QString& defecto, bool) override {
         para_si(pregunta);
@@ -55,16 +53,16 @@ public:
         if (pregunta.contains(QLatin1String("control"))) return QStringLiteral("45");
         return QStringLiteral("0200051332");
     }
-    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
     std::optional<QString> pide_fichero_guardar(const QString& titulo, const QString&, const QString&) override {
         para_si(titulo);
         return QDir(destino_).filePath(QStringLiteral("remesa.xml"));
     }
-    void muestra_espera(const QString&) override {}
-    void oculta_espera() override {}
-    void puntero(Puntero) override {}
+
+protected:
+    Respuesta responde(Botones botones, const QString& titulo) override {
+        if (botones == Botones::ReintentarCancelar) return Respuesta::Cancelar;
+        return MensajesHijo::responde(botones, titulo);
+    }
 
 private:
     QString destino_;
@@ -84,7 +82,7 @@ int main(int argc, char** argv) {
     e.EmpNIF = QStringLiteral("B46123451");
     e.EmpRazonSocial = QStringLiteral("Talleres Uno SL");
     e.EmpDomicilio = QStringLiteral("C/ Mayor 1");
-    MensajesHijo mensajes(destino);
+    MensajesRemesa mensajes(destino);
     fija_interfaz_mensajes(&mensajes);
     pon_gancho_entrega([](const QString& punto) { para_si(punto); });
     bool hecho = false;
