@@ -6,7 +6,6 @@
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "treasury/remesas/DiscoCsb19.h"
@@ -15,7 +14,6 @@
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,13 +138,4 @@ BENCHMARK(BM_DiscoCsb1950000)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    if (!medida::abre_empresa_plantilla()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return medida::ejecuta_sobre_plantilla(argc, argv); }

@@ -4,13 +4,11 @@
 
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
@@ -115,13 +113,4 @@ BENCHMARK(BM_GuardaRemesaDe10000Lineas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    tarnex::numeros_de_ficheros_en_c();
-    if (!medida::abre_empresa_plantilla()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return medida::ejecuta_sobre_plantilla(argc, argv); }

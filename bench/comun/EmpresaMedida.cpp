@@ -31,6 +31,17 @@ std::shared_ptr<BaseDatos> abre_empresa_plantilla() {
     return bd;
 }
 
+int ejecuta_sobre_plantilla(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    numeros_de_ficheros_en_c();
+    if (!abre_empresa_plantilla()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}
+
 void inserta_facturas_cinco_lineas(BaseDatos& bd, int n) {
     const double tasas[] = {21, 10, 4};
     qint32 id = 0;

@@ -17,6 +17,11 @@ QTemporaryDir& carpeta();
 // file as the current company; null when the template could not be written.
 std::shared_ptr<BaseDatos> abre_empresa_plantilla();
 
+// The whole run of a benchmark program over abre_empresa_plantilla(): the application object,
+// numbers written as the files write them, every benchmark run, the company closed. 1 when the
+// template could not be written.
+int ejecuta_sobre_plantilla(int argc, char** argv);
+
 // A users database in carpeta() with `usuario` holding the rights `derechos`, made the current user.
 void usuario_con_derechos(const QString& usuario, std::initializer_list<const char*> derechos);
 
