@@ -241,9 +241,7 @@ FacturacionAlbaranes::Resultado rechazado(const ResultadoDocumento& g) {
 
 }  // namespace
 
-FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
-    BaseDatos& bd = base_datos_empresa();
+Documento FacturacionAlbaranes::documento_factura(const FacturaDeAlbaranes& f) const {
     Documento d = f.documento;
     d.clase = &clase();
     // The notes' withholding, expenses and carriage go on the invoice, which totals them there.
@@ -257,6 +255,48 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     for (qint32 a : f.albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
     d.vencimientos.clear();
     d.partes.clear();
+    return d;
+}
+
+TotalesSeleccion FacturacionAlbaranes::totales_factura(const FacturaDeAlbaranes& f) const {
+    TotalesSeleccion t = f.totales;
+    if (f.albaranes.empty()) return t;
+    const Documento d = documento_factura(f);
+    // The header as it is stored (a new document in the main currency when it names none), and
+    // the reference lines: the same sums as the written invoice's.
+    NotaEnMano factura;
+    CabeceraTotales& c = factura.cabecera;
+    c.tipo = clase().nombre;
+    c.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    c.descuento_pp = d.descuento_pp;
+    c.gastos = d.gastos;
+    c.portes = d.portes;
+    c.retencion = d.retencion;
+    c.comision = d.comision;
+    c.aplicar_comision = d.aplicar_comision;
+    factura.lineas.reserve(d.lineas.size());
+    for (const LineaDocumento& l : d.lineas) {
+        LineaTotales x;
+        x.articulo = l.articulo;
+        factura.lineas.push_back(x);
+    }
+    const ImportesLista x = importes_lista(calcula_totales_documento(clase().nombre, factura, f.notas));
+    const int dec = decimales_formato(estado().MonedaPrincipal);
+    const auto en = [dec](const std::optional<Importe>& v) { return v.value_or(Importe()).redondeado(dec).a_doble(); };
+    t.suma_neto = en(x.suma_neto);
+    t.base = en(x.base);
+    t.iva = en(x.iva);
+    t.re = en(x.re);
+    t.gastos = en(x.gastos);
+    t.portes = en(x.portes);
+    t.total = x.total.a_doble();
+    return t;
+}
+
+FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
+    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
+    BaseDatos& bd = base_datos_empresa();
+    Documento d = documento_factura(f);
 
     FacturaDeNotas notas;
     notas.marca = marca_albaran(serie_de(d.numero) + contador_de(d.numero));
@@ -805,6 +845,14 @@ NotasEnMano PendientesPaseo::en_mano() {
             vale = valido_;
         }
         if (!vale) return nullptr;
+        const EnMano* m = en_mano(albaran);
+        return m ? &m->nota : nullptr;
+    };
+}
+
+NotasEnMano PendientesPaseo::leidas() {
+    return [this](qint32 albaran) -> const NotaEnMano* {
+        if (!valido_) return nullptr;
         const EnMano* m = en_mano(albaran);
         return m ? &m->nota : nullptr;
     };
