@@ -61,23 +61,10 @@ std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor) 
     return r;
 }
 
-std::optional<SumasAlbaranes> sumas_factura(const Documento& d) {
+std::optional<FigurasLista> sumas_factura(const Documento& d) {
     if (std::none_of(d.lineas.begin(), d.lineas.end(), [](const LineaDocumento& l) { return l.es_albaran(); }))
         return std::nullopt;
-    const ImportesLista x = importes_lista(calcula_totales_documento(d));
-    const int decimales = decimales_formato(estado().MonedaPrincipal);
-    const auto en = [decimales](const std::optional<Importe>& v) {
-        return v.value_or(Importe()).redondeado(decimales).a_doble();
-    };
-    SumasAlbaranes e;
-    e.neto = en(x.suma_neto);
-    e.base = en(x.base);
-    e.iva = en(x.iva);
-    e.re = en(x.re);
-    e.gastos = en(x.gastos);
-    e.portes = en(x.portes);
-    e.total = x.total.a_doble();
-    return e;
+    return figuras_lista(calcula_totales_documento(d), decimales_formato(estado().MonedaPrincipal));
 }
 
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {

@@ -7,6 +7,7 @@
 
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QString>
 #include <array>
@@ -29,10 +30,7 @@ std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor);
 // summed bases (their own totals added up may be a cent away) and carries none of their
 // expenses or carriage. Nothing for an invoice without notes; a note that cannot be totalled
 // throws.
-struct SumasAlbaranes {
-    double neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
-};
-std::optional<SumasAlbaranes> sumas_factura(const Documento& d);
+std::optional<FigurasLista> sumas_factura(const Documento& d);
 // "Suma:" of the available list: the sum of its "Importe" texts.
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas);
 

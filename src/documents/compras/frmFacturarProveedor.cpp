@@ -609,10 +609,10 @@ void frmFacturarProveedor::calcula_totales() {
     }
     const int moneda = estado().MonedaPrincipal;
     // In the order of `importes_`.
-    constexpr double SumasAlbaranes::*valores[] = {&SumasAlbaranes::neto,   &SumasAlbaranes::base,
-                                                   &SumasAlbaranes::iva,    &SumasAlbaranes::re,
-                                                   &SumasAlbaranes::gastos, &SumasAlbaranes::portes,
-                                                   &SumasAlbaranes::total};
+    constexpr double FigurasLista::*valores[] = {&FigurasLista::suma_neto, &FigurasLista::base,
+                                                 &FigurasLista::iva,       &FigurasLista::re,
+                                                 &FigurasLista::gastos,    &FigurasLista::portes,
+                                                 &FigurasLista::total};
     for (std::size_t i = 0; i < importes_.size(); ++i)
         importes_[i]->setText(sumas_ ? formatea((*sumas_).*valores[i], moneda) : QString());
     calcula_pagos();

@@ -128,7 +128,7 @@ private:
     ModeloTextos* modelo_pagos_ = nullptr;  // the planned payments, as lvPagos shows them
     QComboBox* comPortes_ = nullptr;
 
-    std::optional<SumasAlbaranes> sumas_;
+    std::optional<FigurasLista> sumas_;
     std::vector<Vencimiento> pagos_;
     QString texto_moneda_;
     bool creando_ = false;

@@ -60,15 +60,7 @@ namespace {
 
 // What the lists and the totals take of a note's totals.
 void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
-    const ImportesLista x = importes_lista(t);
-    const auto doble = [](const std::optional<Importe>& v) { return v.value_or(Importe()).a_doble(); };
-    a.suma_neto = doble(x.suma_neto);
-    a.base = doble(x.base);
-    a.iva = doble(x.iva);
-    a.re = doble(x.re);
-    a.gastos = doble(x.gastos);
-    a.portes = doble(x.portes);
-    a.total = x.total.a_doble();
+    static_cast<FigurasLista&>(a) = figuras_lista(t);
     // The note's column shows its own total in its own currency; the sums take `total`.
     if (moneda == formato::Pesetas || moneda == formato::Euros)
         a.importe = formatea(total_documento_mostrado(t), moneda);
@@ -280,16 +272,8 @@ TotalesSeleccion FacturacionAlbaranes::totales_factura(const FacturaDeAlbaranes&
         x.articulo = l.articulo;
         factura.lineas.push_back(x);
     }
-    const ImportesLista x = importes_lista(calcula_totales_documento(clase().nombre, factura, f.notas));
-    const int dec = decimales_formato(estado().MonedaPrincipal);
-    const auto en = [dec](const std::optional<Importe>& v) { return v.value_or(Importe()).redondeado(dec).a_doble(); };
-    t.suma_neto = en(x.suma_neto);
-    t.base = en(x.base);
-    t.iva = en(x.iva);
-    t.re = en(x.re);
-    t.gastos = en(x.gastos);
-    t.portes = en(x.portes);
-    t.total = x.total.a_doble();
+    static_cast<FigurasLista&>(t) = figuras_lista(calcula_totales_documento(clase().nombre, factura, f.notas),
+                                                  decimales_formato(estado().MonedaPrincipal));
     return t;
 }
 

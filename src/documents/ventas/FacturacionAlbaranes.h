@@ -8,6 +8,7 @@
 
 #include "documents/modelo/Documento.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
@@ -28,15 +29,14 @@ namespace tarnex {
 class Avance;
 class BaseDatos;
 
-// A pending delivery note as the invoicing lists show it, with the amounts its totals give.
-struct AlbaranPendiente {
+// A pending delivery note as the invoicing lists show it, with the amounts its totals give (in
+// the main currency).
+struct AlbaranPendiente : FigurasLista {
     qint32 numero = 0;
     QString texto_numero;  // seven digits, zero-padded
     QString fecha;
     QString obra;
     QString importe;       // the note's total in its own currency's format
-    // In the main currency.
-    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
     bool pagado = false;
     double entrega_cuenta = 0;
     double retencion = 0;
@@ -49,8 +49,7 @@ struct AlbaranPendiente {
 std::vector<AlbaranPendiente> albaranes_pendientes(qint32 cliente, bool por_fecha);
 
 // The totals of the selected notes.
-struct TotalesSeleccion {
-    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+struct TotalesSeleccion : FigurasLista {
     double cobrado = 0;    // totals of the paid notes and advances of the others
     double entregas = 0;   // advances of the notes not paid
     double retencion = 0;  // the notes' common withholding

@@ -440,7 +440,7 @@ TEST_F(RegistroAlbaranes, ANoteInPesetasCountsInEurosInTheTotals) {
     documento("Albaranes de Compra", 2400010, V{{"Proveedor", 7}, {"Moneda", 1}}, {{"A1", 1, 16638.6, 0, 21, 0}});
     const auto e = sumas_factura(factura_de_albaranes(2400030, {2400003, 2400010}));
     ASSERT_TRUE(e);
-    EXPECT_DOUBLE_EQ(e->neto, 200);
+    EXPECT_DOUBLE_EQ(e->suma_neto, 200);
     EXPECT_DOUBLE_EQ(e->total, 242);
     EXPECT_FALSE(sumas_factura(factura_de_albaranes(2400030, {})));
 }
