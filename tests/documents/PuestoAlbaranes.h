@@ -178,8 +178,7 @@ inline bool factura_albaran(const PuestoAlbaran& p, const std::function<void()>&
         d.fecha = hoy();
         d.tercero = p.tercero;
         d.forma_pago = 2;
-        TotalesAlbaranes totales;
-        d.vencimientos = plan_pagos_registro(d, sumas_albaranes({p.albaran}, totales)->total);
+        d.vencimientos = plan_pagos_registro(d, sumas_factura(d)->total);
         d.planificar_vencimientos = false;
         if (confirma) confirma();
         const ResultadoRegistro r = registra_albaranes(d);

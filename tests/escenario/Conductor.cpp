@@ -508,8 +508,7 @@ qint32 Conductor::registra_albaranes_compra(qint32 proveedor, const QString& for
         d.tercero = proveedor;
         d.su_numero = QStringLiteral("P%1-%2").arg(proveedor).arg(contador);
         d.forma_pago = forma_pago.toInt();
-        TotalesAlbaranes totales;
-        const auto sumas = sumas_albaranes(numeros, totales);
+        const auto sumas = sumas_factura(d);
         d.vencimientos = plan_pagos_registro(d, sumas ? sumas->total : 0);
         const ResultadoRegistro res = registra_albaranes(d);
         if (res.tipo != ResultadoRegistro::Hecho) {

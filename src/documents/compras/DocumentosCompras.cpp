@@ -224,6 +224,7 @@ std::optional<DocCompraLeido> DocumentosCompras::lee(BaseDatos& bd, qint32 numer
             f.albaran = albaran;
             f.moneda = moneda_alb;
             f.linea.cantidad = -1;
+            f.descuento_pp = dto_pp;
             if (!ambito) ambito = std::make_unique<AmbitoEmpresa>();
             const QString tipo = QStringLiteral("Albaranes de Compra");
             f.texto = QStringLiteral("Dto. PP: ") + formatea(dto_pp, formato::Descuento) + QStringLiteral("% s/ ") +

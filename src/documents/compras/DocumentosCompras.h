@@ -84,6 +84,7 @@ struct FilaCompraMostrada {
     QString precio;
     qint32 albaran = 0;   // the note this row comes from (0: the document's own line)
     qint16 moneda = 2;    // the currency of the row's document (1 pesetas, 2 euros)
+    double descuento_pp = 0;  // a discount row: the note's own percentage
 };
 
 // The lines a shown document stores: its own lines, and for each delivery note opened out its one

@@ -50,9 +50,10 @@ PalabrasCompra palabras_compra(const QString& tipo) {
     return {t.rotulo_su_numero(), t.columna_su_numero(), t.tabla_pagos(), t.palabra_pago()};
 }
 
-std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
+FilasCompra filas_compra(const DocCompraLeido& d) {
     using Clase = FilaCompraMostrada::Clase;
-    std::vector<FilaMostrada> filas;
+    FilasCompra r;
+    std::vector<FilaMostrada>& filas = r.filas;
     filas.reserve(d.filas.size());
     // Each note's title row carries its stored reference line, once.
     const std::vector<LineaCompra>& lineas = d.documento.lineas;
@@ -66,41 +67,40 @@ std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d) {
             }
         return QStringLiteral("ALBARAN%1").arg(albaran, 7, 10, QLatin1Char('0'));
     };
-    for (const FilaCompraMostrada& r : d.filas) {
+    int nota = 0;  // the place of the note whose rows come
+    for (const FilaCompraMostrada& x : d.filas) {
         FilaMostrada f;
-        switch (r.clase) {
+        switch (x.clase) {
             case Clase::Linea:
-                f.celdas = celdas_de_linea(r.linea, r.moneda);
-                if (r.albaran != 0) f.marca = marca_expansion();
-                else f.negrita = r.linea.descripcion == texto_total_partida();
+                f.celdas = celdas_de_linea(x.linea, x.moneda);
+                if (x.albaran != 0) f.marca = marca_expansion(nota);
+                else f.negrita = x.linea.descripcion == texto_total_partida();
                 break;
             case Clase::TituloAlbaran:
+                ++nota;
                 f.celdas = celdas_vacias();
-                f.celdas[col::Descripcion] = r.texto;
+                f.celdas[col::Descripcion] = x.texto;
                 f.cabecera_albaran = true;
-                f.marca = referencia(r.albaran);
+                f.marca = referencia(x.albaran);
                 break;
             case Clase::DescuentoPP:
+                // No rates of its own: the note's discount comes off each of the note's rates.
                 f.celdas = celdas_vacias();
-                f.celdas[col::Descripcion] = r.texto;
+                f.celdas[col::Descripcion] = x.texto;
                 f.celdas[col::Cantidad] = QStringLiteral("-1");
-                f.celdas[col::Precio] = r.precio;
-                // The rates of the note's last line.
-                if (!filas.empty()) {
-                    f.celdas[col::IVA] = filas.back().celdas.value(col::IVA);
-                    f.celdas[col::RE] = filas.back().celdas.value(col::RE);
-                }
-                f.marca = marca_expansion();
+                f.celdas[col::Precio] = x.precio;
+                f.marca = marca_expansion(nota);
+                r.pronto_pago[f.marca] = x.descuento_pp;
                 break;
             case Clase::AlbaranVacio:
                 f.celdas = celdas_vacias();
                 f.vacia = true;
-                f.marca = referencia(r.albaran);
+                f.marca = referencia(x.albaran);
                 break;
         }
         filas.push_back(std::move(f));
     }
-    return filas;
+    return r;
 }
 
 std::optional<LineaCompra> linea_de_celdas(const QStringList& c) {
@@ -126,7 +126,7 @@ std::optional<LineaCompra> linea_de_celdas(const QStringList& c) {
 std::vector<LineaCompra> lineas_de_filas(const std::vector<std::pair<QStringList, QString>>& filas) {
     std::vector<LineaCompra> r;
     for (const auto& [celdas, marca] : filas) {
-        if (marca == marca_expansion()) continue;
+        if (es_marca_expansion(marca)) continue;
         if (!marca.isEmpty()) {
             LineaCompra referencia;
             referencia.articulo = marca;

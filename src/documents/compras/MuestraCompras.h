@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace tarnex {
@@ -29,15 +30,25 @@ struct PalabrasCompra {
 PalabrasCompra palabras_compra(const QString& tipo);
 
 // Row marks of a shown document (`ModeloLineas::marca`): a delivery note's title row carries the
-// stored reference line ("ALBARAN..."), the note's other rows `marca_expansion()`; the document's
-// own lines carry nothing.
-inline QString marca_expansion() {
-    return QStringLiteral("+");
+// stored reference line ("ALBARAN..."), the note's other rows `marca_expansion(n)`, n its place
+// among the document's notes, so that the totals tell one note's rows from another's; the
+// document's own lines carry nothing.
+inline QString marca_expansion(int nota) {
+    return QStringLiteral("+") + QString::number(nota);
+}
+inline bool es_marca_expansion(const QString& marca) {
+    return marca.startsWith(QLatin1Char('+'));
 }
 
 // The grid rows of a document as read: cells by `col::` / `col_compras::`, amounts in the
-// currency of the document each row comes from; the amount cell is the totals pass's.
-std::vector<FilaMostrada> filas_compra(const DocCompraLeido& d);
+// currency of the document each row comes from; the amount cell is the totals pass's. Each note
+// with a prompt-payment discount is in `pronto_pago` by its rows' mark with its own percentage:
+// the totals take it off that note's own rates, as the stored invoice does.
+struct FilasCompra {
+    std::vector<FilaMostrada> filas;
+    std::map<QString, double> pronto_pago;
+};
+FilasCompra filas_compra(const DocCompraLeido& d);
 
 // A grid row back as the line it stores; nothing for an empty row.
 std::optional<LineaCompra> linea_de_celdas(const QStringList& celdas);

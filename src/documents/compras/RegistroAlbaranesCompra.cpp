@@ -10,12 +10,14 @@
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QVariantList>
+#include <algorithm>
 
 namespace tarnex {
 
@@ -59,38 +61,10 @@ std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor) 
     return r;
 }
 
-const TotalesDocumento& TotalesAlbaranes::de(qint32 albaran) {
-    auto it = cache_.find(albaran);
-    if (it == cache_.end()) it = cache_.insert(albaran, calcula_totales_documento(albaran, TipoAlbaranes));
-    return *it;
-}
-
-std::optional<SumasAlbaranes> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales) {
-    if (albaranes.empty()) return std::nullopt;
-    const int moneda = estado().MonedaPrincipal;
-    const int decimales = moneda == formato::Pesetas ? estado().DecPesetas : estado().DecEuros;
-    SumasAlbaranes e;
-    for (const qint32 n : albaranes) {
-        const TotalesDocumento& t = totales.de(n);
-        double iva = 0, re = 0;
-        for (int s = 1; s <= 5 && t.TiposIVA[s] != 0 && t.TiposIVA[s] != MarcaTipoVacio; ++s) iva += t.CuotasIVA[s];
-        for (int s = 1; s <= 5 && t.TiposRE[s] != 0 && t.TiposRE[s] != MarcaTipoVacio; ++s) re += t.CuotasRE[s];
-        // A note in the other currency counts in the main one.
-        auto principal = [&](double v) {
-            double r = v;
-            return a_moneda_principal(v, t.MonedaDocumento, r) ? r : v;
-        };
-        // Each step adds to the sum as its label shows it, as the sums were always kept.
-        const auto suma = [&](double& a, double v) { a = redondea(a + principal(v), decimales); };
-        suma(e.neto, t.SumaNeto);
-        suma(e.base, t.BaseImponible);
-        suma(e.iva, iva);
-        suma(e.re, re);
-        suma(e.gastos, t.ImporteGastos);
-        suma(e.portes, t.ImportePortes);
-        suma(e.total, t.Total);
-    }
-    return e;
+std::optional<FigurasLista> sumas_factura(const Documento& d) {
+    if (std::none_of(d.lineas.begin(), d.lineas.end(), [](const LineaDocumento& l) { return l.es_albaran(); }))
+        return std::nullopt;
+    return figuras_lista(calcula_totales_documento(d), decimales_formato(estado().MonedaPrincipal));
 }
 
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
@@ -140,8 +114,8 @@ ResultadoRegistro registra_albaranes(const Documento& d) {
         });
 
     Documento factura = d;
-    // The plan shown came from the notes' totals, each rounded on its own; the invoice totals its
-    // notes' lines together, which may differ by a cent: the last payment takes the difference.
+    // The plan shown came from the invoice's own total; a note changed since by another
+    // workstation moves it, and the last payment then takes the difference.
     factura.planificar_vencimientos = false;
     OpcionesGuardado o;
     o.ajusta_vencimientos = true;

@@ -7,8 +7,8 @@
 
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -24,29 +24,18 @@ using FilaAlbaranCompra = std::array<QString, 5>;
 // The supplier's notes with `Facturado` not set, in number order.
 std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor);
 
-// The totals of the notes, each computed once and kept until `olvida`.
-class TotalesAlbaranes {
-public:
-    const TotalesDocumento& de(qint32 albaran);
-    void olvida() { cache_.clear(); }
-
-private:
-    QHash<qint32, TotalesDocumento> cache_;
-};
-
-// The sums of a choice of notes in the main currency, for the labels under the selected list
-// ("Suma Neto:" ... "TOTAL:"). Each grows note by note, rounded at every step to the main
-// currency's decimals, as its label shows it.
-struct SumasAlbaranes {
-    double neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
-};
-// Nothing for no notes.
-std::optional<SumasAlbaranes> sumas_albaranes(const std::vector<qint32>& albaranes, TotalesAlbaranes& totales);
+// The figures of the invoice `d` (a register's header and its reference lines) as it will be
+// stored, in the main currency, for the labels under the selected list ("Suma Neto:" ...
+// "TOTAL:"): the engine's breakdown of that invoice, which works its taxes out on its notes'
+// summed bases (their own totals added up may be a cent away) and carries none of their
+// expenses or carriage. Nothing for an invoice without notes; a note that cannot be totalled
+// throws.
+std::optional<FigurasLista> sumas_factura(const Documento& d);
 // "Suma:" of the available list: the sum of its "Importe" texts.
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas);
 
-// The payments of invoice `d` planned from its payment method, date and supplier and the total
-// `total` of its notes; none without a method, a date or a total.
+// The payments of invoice `d` planned from its payment method, date and supplier and its total
+// `total` (sumas_factura's); none without a method, a date or a total.
 std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total);
 
 // The purchase invoice of a register: a new "Facturas de Compra" of number `numero`, with one

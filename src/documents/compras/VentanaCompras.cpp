@@ -295,8 +295,8 @@ std::optional<DocumentoCompraMostrado> VentanaCompras::lee_documento(qint32 nume
     std::optional<DocCompraLeido> leido =
         compras_->lee(cursor().bd(), numero, cursor().en_otra_base() ? FicheroMDB : QString());
     if (!leido) return std::nullopt;
-    std::vector<FilaMostrada> filas = filas_compra(*leido);
-    return DocumentoCompraMostrado{std::move(leido->documento), std::move(filas)};
+    FilasCompra filas = filas_compra(*leido);
+    return DocumentoCompraMostrado{std::move(leido->documento), std::move(filas.filas), std::move(filas.pronto_pago)};
 }
 
 QString VentanaCompras::texto_mostrado(const Documento& d, const CampoTabla& f) const {
@@ -345,6 +345,7 @@ void VentanaCompras::mostrar() {
         // A supplier that cannot be read keeps the terms set so far; the document still shows.
     }
 
+    pronto_pago_ = doc->pronto_pago;
     pinta_filas_documento(*gridArticulos, doc->filas, color_alterno(this));
     tras_mostrar_lineas(*doc);
     fin_mostrar();

@@ -41,6 +41,7 @@ class RejillaLineas;
 struct DocumentoCompraMostrado {
     Documento documento;
     std::vector<FilaMostrada> filas;
+    std::map<QString, double> pronto_pago{};  // `FilasCompra::pronto_pago`
 };
 
 // A header field of a purchase window: index, label index, caption (the kind's own) and marks.
@@ -123,6 +124,7 @@ public:
     void marca_edicion() override;
     void tras_totales(const TotalesPantalla& t) override;
     void foco_descuento_pp() override;
+    const std::map<QString, double>* pronto_pago_albaranes() const override { return &pronto_pago_; }
 
 protected:
     // What a kind's window adds.
@@ -228,6 +230,8 @@ private:
     PalabrasCompra palabras_;
     // The stored document on screen, as loaded: what the form does not show is saved as it was.
     Documento mostrado_;
+    // Its notes' own prompt-payment percentages, by their rows' mark.
+    std::map<QString, double> pronto_pago_;
 };
 
 }  // namespace tarnex

@@ -246,7 +246,6 @@ void frmFacturarProveedor::limpia_documento() {
     pagos_.clear();
     for (QLabel* l : {suma_disponibles_, suma_pagos_, pendiente_pago_}) l->clear();
     for (QLabel* l : importes_) l->clear();
-    totales_.olvida();
     sumas_.reset();
     rellenando_ = false;
 }
@@ -319,9 +318,14 @@ std::vector<qint32> frmFacturarProveedor::seleccionados() const {
     return r;
 }
 
-Documento frmFacturarProveedor::documento() const {
+Documento frmFacturarProveedor::factura() const {
     Documento d = cabecera();
     for (const qint32 a : seleccionados()) d.lineas.push_back(LineaDocumento::de_albaran(a));
+    return d;
+}
+
+Documento frmFacturarProveedor::documento() const {
+    Documento d = factura();
     // The invoice keeps the plan the user saw.
     d.vencimientos = pagos_;
     d.planificar_vencimientos = false;
@@ -499,7 +503,6 @@ void frmFacturarProveedor::sale_de_tercero() {
             campo(Campo::FormaPago)->setText(forma);
             nombre(Campo::FormaPago)->setText(descripcion_codigo(QStringLiteral("Formas de Pago"), a_largo(forma),
                                                                  QStringLiteral("Nombre"), false, true));
-            totales_.olvida();
             ModeloLista* lista = modelo(disponibles_);
             for (const FilaAlbaranCompra& f : albaranes_pendientes_proveedor(a_largo(codigo))) {
                 // Each note keeps the colour of the row it came in on, wherever it moves.
@@ -596,13 +599,20 @@ void frmFacturarProveedor::refresca() {
 }
 
 void frmFacturarProveedor::calcula_totales() {
-    sumas_ = sumas_albaranes(seleccionados(), totales_);
+    // The invoice as it will be written: the figures shown and the payments planned are its own.
+    try {
+        sumas_ = sumas_factura(factura());
+    } catch (const std::exception& e) {
+        // No figure in place of one that cannot be worked out: registering will refuse as well.
+        sumas_.reset();
+        muestra_error(e);
+    }
     const int moneda = estado().MonedaPrincipal;
     // In the order of `importes_`.
-    constexpr double SumasAlbaranes::*valores[] = {&SumasAlbaranes::neto,   &SumasAlbaranes::base,
-                                                   &SumasAlbaranes::iva,    &SumasAlbaranes::re,
-                                                   &SumasAlbaranes::gastos, &SumasAlbaranes::portes,
-                                                   &SumasAlbaranes::total};
+    constexpr double FigurasLista::*valores[] = {&FigurasLista::suma_neto, &FigurasLista::base,
+                                                 &FigurasLista::iva,       &FigurasLista::re,
+                                                 &FigurasLista::gastos,    &FigurasLista::portes,
+                                                 &FigurasLista::total};
     for (std::size_t i = 0; i < importes_.size(); ++i)
         importes_[i]->setText(sumas_ ? formatea((*sumas_).*valores[i], moneda) : QString());
     calcula_pagos();

@@ -97,6 +97,8 @@ private:
     void muestra_numero_tomado(const ResultadoDocumento& r);
     // The header fields as the model reads them (number, header, carriage), without lines or plan.
     Documento cabecera() const;
+    // That header with one reference line per selected note: the invoice registering writes.
+    Documento factura() const;
     std::vector<qint32> seleccionados() const;
     // The controls of a model field, placed by the kind's field table; null where the form has none.
     QLineEdit* campo(Campo c) const;
@@ -126,8 +128,7 @@ private:
     ModeloTextos* modelo_pagos_ = nullptr;  // the planned payments, as lvPagos shows them
     QComboBox* comPortes_ = nullptr;
 
-    TotalesAlbaranes totales_;
-    std::optional<SumasAlbaranes> sumas_;
+    std::optional<FigurasLista> sumas_;
     std::vector<Vencimiento> pagos_;
     QString texto_moneda_;
     bool creando_ = false;

@@ -364,6 +364,15 @@ ImportesLista importes_lista(const TotalesDocumento& t) {
     return r;
 }
 
+FigurasLista figuras_lista(const TotalesDocumento& t, std::optional<int> decimales) {
+    const ImportesLista x = importes_lista(t);
+    const auto en = [&](const std::optional<Importe>& v) {
+        const Importe i = v.value_or(Importe());
+        return (decimales ? i.redondeado(*decimales) : i).a_doble();
+    };
+    return {en(x.suma_neto), en(x.base), en(x.iva), en(x.re), en(x.gastos), en(x.portes), x.total.a_doble()};
+}
+
 std::optional<Importe> importe_documento(qint32 numero, const QString& tipo, const AmbitoEmpresa& ambito,
                                          const QString& nombre, bool redondeado) {
     return importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), nombre, redondeado);

@@ -56,6 +56,12 @@ struct ImportesLista {
     Importe total;
 };
 ImportesLista importes_lista(const TotalesDocumento& t);
+// The same as the figures a list or a totals band keeps: each amount rounded to `decimales` when
+// given (a name with no figure 0), the total as shown.
+struct FigurasLista {
+    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+};
+FigurasLista figuras_lista(const TotalesDocumento& t, std::optional<int> decimales = std::nullopt);
 // The same named totals in the document's own currency (`Moneda`), unconverted, as its paper, its
 // receipts and its window state them.
 QString total_nombrado_documento(const TotalesDocumento& t, const QString& nombre, bool formateado);

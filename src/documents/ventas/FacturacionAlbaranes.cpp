@@ -60,15 +60,7 @@ namespace {
 
 // What the lists and the totals take of a note's totals.
 void con_totales(AlbaranPendiente& a, const TotalesDocumento& t, int moneda) {
-    const ImportesLista x = importes_lista(t);
-    const auto doble = [](const std::optional<Importe>& v) { return v.value_or(Importe()).a_doble(); };
-    a.suma_neto = doble(x.suma_neto);
-    a.base = doble(x.base);
-    a.iva = doble(x.iva);
-    a.re = doble(x.re);
-    a.gastos = doble(x.gastos);
-    a.portes = doble(x.portes);
-    a.total = x.total.a_doble();
+    static_cast<FigurasLista&>(a) = figuras_lista(t);
     // The note's column shows its own total in its own currency; the sums take `total`.
     if (moneda == formato::Pesetas || moneda == formato::Euros)
         a.importe = formatea(total_documento_mostrado(t), moneda);
@@ -241,9 +233,7 @@ FacturacionAlbaranes::Resultado rechazado(const ResultadoDocumento& g) {
 
 }  // namespace
 
-FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
-    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
-    BaseDatos& bd = base_datos_empresa();
+Documento FacturacionAlbaranes::documento_factura(const FacturaDeAlbaranes& f) const {
     Documento d = f.documento;
     d.clase = &clase();
     // The notes' withholding, expenses and carriage go on the invoice, which totals them there.
@@ -257,6 +247,40 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     for (qint32 a : f.albaranes) d.lineas.push_back(LineaDocumento::de_albaran(a));
     d.vencimientos.clear();
     d.partes.clear();
+    return d;
+}
+
+TotalesSeleccion FacturacionAlbaranes::totales_factura(const FacturaDeAlbaranes& f) const {
+    TotalesSeleccion t = f.totales;
+    if (f.albaranes.empty()) return t;
+    const Documento d = documento_factura(f);
+    // The header as it is stored (a new document in the main currency when it names none), and
+    // the reference lines: the same sums as the written invoice's.
+    NotaEnMano factura;
+    CabeceraTotales& c = factura.cabecera;
+    c.tipo = clase().nombre;
+    c.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    c.descuento_pp = d.descuento_pp;
+    c.gastos = d.gastos;
+    c.portes = d.portes;
+    c.retencion = d.retencion;
+    c.comision = d.comision;
+    c.aplicar_comision = d.aplicar_comision;
+    factura.lineas.reserve(d.lineas.size());
+    for (const LineaDocumento& l : d.lineas) {
+        LineaTotales x;
+        x.articulo = l.articulo;
+        factura.lineas.push_back(x);
+    }
+    static_cast<FigurasLista&>(t) = figuras_lista(calcula_totales_documento(clase().nombre, factura, f.notas),
+                                                  decimales_formato(estado().MonedaPrincipal));
+    return t;
+}
+
+FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const FacturaDeAlbaranes& f) const {
+    if (QString fecha = rechazo_fecha(f.documento, f.hoy); !fecha.isEmpty()) return rechazado(fecha);
+    BaseDatos& bd = base_datos_empresa();
+    Documento d = documento_factura(f);
 
     FacturaDeNotas notas;
     notas.marca = marca_albaran(serie_de(d.numero) + contador_de(d.numero));
@@ -805,6 +829,14 @@ NotasEnMano PendientesPaseo::en_mano() {
             vale = valido_;
         }
         if (!vale) return nullptr;
+        const EnMano* m = en_mano(albaran);
+        return m ? &m->nota : nullptr;
+    };
+}
+
+NotasEnMano PendientesPaseo::leidas() {
+    return [this](qint32 albaran) -> const NotaEnMano* {
+        if (!valido_) return nullptr;
         const EnMano* m = en_mano(albaran);
         return m ? &m->nota : nullptr;
     };

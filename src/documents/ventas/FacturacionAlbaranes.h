@@ -8,6 +8,7 @@
 
 #include "documents/modelo/Documento.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
@@ -28,15 +29,14 @@ namespace tarnex {
 class Avance;
 class BaseDatos;
 
-// A pending delivery note as the invoicing lists show it, with the amounts its totals give.
-struct AlbaranPendiente {
+// A pending delivery note as the invoicing lists show it, with the amounts its totals give (in
+// the main currency).
+struct AlbaranPendiente : FigurasLista {
     qint32 numero = 0;
     QString texto_numero;  // seven digits, zero-padded
     QString fecha;
     QString obra;
     QString importe;       // the note's total in its own currency's format
-    // In the main currency.
-    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
     bool pagado = false;
     double entrega_cuenta = 0;
     double retencion = 0;
@@ -49,8 +49,7 @@ struct AlbaranPendiente {
 std::vector<AlbaranPendiente> albaranes_pendientes(qint32 cliente, bool por_fecha);
 
 // The totals of the selected notes.
-struct TotalesSeleccion {
-    double suma_neto = 0, base = 0, iva = 0, re = 0, gastos = 0, portes = 0, total = 0;
+struct TotalesSeleccion : FigurasLista {
     double cobrado = 0;    // totals of the paid notes and advances of the others
     double entregas = 0;   // advances of the notes not paid
     double retencion = 0;  // the notes' common withholding
@@ -109,6 +108,16 @@ public:
     // written total. A taken number or a note no longer pending refuses the whole; errors throw,
     // nothing written.
     Resultado genera_factura(const FacturaDeAlbaranes& f) const;
+    // The invoice genera_factura writes of `f`: the header as typed with the notes' withholding,
+    // expenses and carriage (`f.totales`) and no prompt-payment discount of its own, one
+    // reference line per note.
+    Documento documento_factura(const FacturaDeAlbaranes& f) const;
+    // `f.totales` with the figures of that invoice as written: net, base, taxes, expenses,
+    // carriage and total from the engine's breakdown of it, in the main currency (its notes from
+    // `f.notas` where it holds them, else as stored); what the notes collected and their
+    // withholding as the notes give them. The taxes of an invoice are worked out on its summed
+    // bases: the notes' own totals added up may be a cent away from its total. No notes: as given.
+    TotalesSeleccion totales_factura(const FacturaDeAlbaranes& f) const;
     // One transaction: one document per article code of the selected notes' lines (numbers from
     // the first free one of the series), a heading line and the lines copied, receipts rounded
     // from each document's total; the notes marked "FACTURADO". With `avance`, a step per
@@ -186,6 +195,10 @@ public:
     // file (looked at with the first note asked for). Used within that invoice's transaction,
     // while this object lives.
     NotasEnMano en_mano();
+    // The same trusting the last look, for the preview of the invoice of the client shown, whose
+    // notes that look gave: none once it found the file changed. Used while the walk's thread
+    // rests, and while this object lives.
+    NotasEnMano leidas();
 
 private:
     bool vigente(bool mira);

@@ -595,19 +595,42 @@ void frmFacturarAlbaranes::muestra_listas() {
 void frmFacturarAlbaranes::calcula_totales() {
     const qint16 m = estado().MonedaPrincipal;
     totales_ = totaliza_seleccion(seleccionados_);
+    bool calculados = true;
+    if (!seleccionados_.empty() && logica_) {
+        // The figures of the invoice these notes make, as the run will write it: its taxes are
+        // worked out on its summed bases, which the notes' own totals added up need not give.
+        // The walk's notes as it read them, for the client it shows.
+        try {
+            FacturaDeAlbaranes f = factura(0);
+            if (general_ && pendientes_) f.notas = pendientes_->leidas();
+            totales_ = logica_->totales_factura(f);
+        } catch (const std::exception& e) {
+            calculados = false;
+            muestra_error(e);
+        }
+    }
+    if (!calculados) {
+        // No figure, and no plan, in place of those that cannot be worked out: the run will
+        // refuse the invoice as well.
+        for (QLabel* l : importes_) l->clear();
+        for (QLabel* l : {comision_, suma_recibos_, pendiente_recibos_}) l->clear();
+        if (!general_)
+            for (QLineEdit* e : {cobrado_, pendiente_}) e->clear();
+        modelo_recibos_->quita_filas();
+        recibos_.clear();
+        return;
+    }
     const TotalesSeleccion& t = totales_;
     if (seleccionados_.empty()) {
         for (QLabel* l : importes_) l->clear();
     } else {
-        // In the order of `importes_`; the one-client window shows the net sum as a plain number.
+        // In the order of `importes_`.
         const std::pair<double, int> valores[] = {{t.suma_neto, m}, {t.base, m},   {t.iva, m},
                                                   {t.re, m},        {t.gastos, m}, {t.portes, m},
                                                   {t.total, formato::TotalDocumento}};
         static_assert(std::size(valores) == std::tuple_size_v<decltype(importes_)>);
-        for (std::size_t i = 0; i < importes_.size(); ++i) {
-            if (i == 0 && !general_) importes_[i]->setText(formatea(t.suma_neto, std::nullopt, 0, false));
-            else pon_importe(importes_[i], mostrados_[i], valores[i].first, valores[i].second);
-        }
+        for (std::size_t i = 0; i < importes_.size(); ++i)
+            pon_importe(importes_[i], mostrados_[i], valores[i].first, valores[i].second);
     }
     // The collected and pending amounts belong to the one-client window: the all-clients window
     // has neither (the form's two fields stay hidden and empty there).

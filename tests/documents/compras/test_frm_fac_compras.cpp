@@ -17,6 +17,8 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/compras/frmFacCompras.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/TotalesNombrados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +31,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeView>
+#include <map>
+#include <tuple>
 
 namespace tarnex::pruebas {
 namespace {
@@ -416,6 +419,59 @@ TEST_F(VentanaFacCompras, InvoiceShownWithItsDeliveryNoteAndWhatAChangeStores) {
     for (; !rs->Eof(); rs->MoveNext()) lineas << rs->valor(0).toString() + " " + QString::number(rs->valor(1).toDouble());
     EXPECT_EQ(lineas, QStringList({"ALBARAN1300045 0", "A1 3"}));
     EXPECT_EQ(celda(1, col::Descripcion), "Albarán nº 13/00045 del 02-05-2013");
+}
+
+// Two notes at their own discounts beside the invoice's own line show what the invoice stores:
+// each note's discount off each of its own rates, the invoice's line undiscounted. 100 at 21 %
+// and 33,33 at 10 % less 2,5 %, 20 at 21 % less 10 %, and 10 at 21 % of its own: bases 125,50
+// and 32,50, VAT 26,36 and 3,25, TOTAL 187,61 (one percentage worked back from the notes' 5,33
+// and taken off every line showed 125,42 and 32,58).
+TEST_F(VentanaFacCompras, NotesAtTheirOwnDiscountsShowWhatTheInvoiceStores) {
+    const auto nota = [&](qint32 numero, double dto, std::vector<std::pair<double, double>> lineas) {
+        fila("Cabecera Albaranes de Compra", {{"Numero", numero}, {"Fecha", "2013-05-02"}, {"Proveedor", 7},
+                                              {"Moneda", 2}, {"Descuento PP", dto}});
+        for (std::size_t i = 0; i < lineas.size(); ++i)
+            fila("Lineas Albaranes de Compra",
+                 {{"Numero", numero}, {"Linea", static_cast<int>(i) + 1}, {"Articulo", "A1"}, {"Descripcion", "Del albarán"},
+                  {"Cantidad", 1.0}, {"Precio", lineas[i].first}, {"IVA", lineas[i].second}, {"RE", 0.0}});
+    };
+    nota(1300046, 2.5, {{100, 21}, {33.33, 10}});
+    nota(1300047, 10, {{20, 21}});
+    fila("Cabecera Facturas de Compra", {{"Numero", 1300002}, {"Fecha", "2013-05-10"}, {"Proveedor", 7}, {"Moneda", 2},
+                                         {"Forma de Pago", 3}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300002}, {"Linea", 1}, {"Articulo", "ALBARAN1300046"}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300002}, {"Linea", 2}, {"Articulo", "ALBARAN1300047"}});
+    fila("Lineas Facturas de Compra", {{"Numero", 1300002}, {"Linea", 3}, {"Articulo", "A1"}, {"Descripcion", "Suelta"},
+                                       {"Cantidad", 1.0}, {"Precio", 10.0}, {"IVA", 21.0}});
+    abre();
+    const TotalesDocumento guardado = calcula_totales_documento(1300002, "Facturas de Compra");
+    ASSERT_EQ(guardado.tramos.size(), 2u);
+    EXPECT_EQ(guardado.tramos[0].base_impresa.unidades(2), 12550);
+    EXPECT_EQ(guardado.tramos[1].base_impresa.unidades(2), 3250);
+    EXPECT_EQ(guardado.total.unidades(2), 18761);
+
+    // Each note's discount row shows that note's own discount, with no rate of its own.
+    for (const auto& [fila_pp, texto, importe_pp] : {std::tuple{4, "Dto. PP: 2,50% s/ 133,33", "3,33"},
+                                                     std::tuple{7, "Dto. PP: 10,00% s/ 20,00", "2,00"}}) {
+        EXPECT_TRUE(celda(fila_pp, col::Descripcion).startsWith(texto)) << celda(fila_pp, col::Descripcion).toStdString();
+        EXPECT_EQ(celda(fila_pp, col::Precio), importe_pp);
+        EXPECT_EQ(celda(fila_pp, col::IVA), "");
+    }
+    const TotalesPantalla& t = w->rejilla()->lineas().totales();
+    const std::map<int, QString> etiquetas = {{1, "163,33"}, {3, "5,33"},  {4, "158,00"},
+                                              {5, "158,00"}, {6, "29,61"}, {8, "187,61"}};
+    for (const auto& [i, texto] : etiquetas) {
+        EXPECT_EQ(t.etiqueta(i).toStdString(), texto.toStdString()) << "label " << i;
+        EXPECT_EQ(importe(i).toStdString(), texto.toStdString()) << "label " << i;
+    }
+    EXPECT_EQ(t.total, total_documento_mostrado(guardado));
+    QStringList bases;
+    for (int f = 0; f < w->bases()->rowCount(); ++f) {
+        QStringList fila;
+        for (int k = 0; k < 3; ++k) fila << (w->bases()->item(f, k) ? w->bases()->item(f, k)->text() : QString());
+        bases << fila.join(" | ");
+    }
+    EXPECT_EQ(bases, QStringList({"125,50 | 21 | 26,36", "32,50 | 10 | 3,25"}));
 }
 
 TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {

@@ -202,24 +202,30 @@ TEST_F(RegistroAlbaranes, AnInvoiceThatMakesNoPaymentSaysSo) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra] WHERE [Numero] = 2400012").toInt(), 1);
 }
 
-// Two notes of 0,16 each make an invoice of 0,31 (its lines are taxed together): the payments
-// planned from the notes' 0,32 are brought to the invoice's own total.
-TEST_F(RegistroAlbaranes, PaymentsAddUpToTheInvoiceWhenTheNotesRoundApart) {
+// Two notes of 0,16 each make an invoice of 0,31 (its lines are taxed together): the window
+// shows 0,31 and plans its payments from it, and the invoice stores that plan as shown.
+TEST_F(RegistroAlbaranes, TheInvoiceOfNotesThatRoundApartShowsAndPaysItsOwnTotal) {
     fila("Proveedores", {{"Codigo", 9}, {"Razon Social", "Céntimos"}, {"Forma de Pago", 5}});
     for (qint32 n : {2400021, 2400022})
         documento("Albaranes de Compra", n, V{{"Proveedor", 9}, {"Fecha", QDate(2024, 3, 1)}}, {{"A1", 1, 0.125, 0, 21, 0}});
-    Documento d = factura_de_albaranes(2400030, {2400021, 2400022});
-    d.fecha = QDate(2024, 3, 15);
-    d.tercero = 9;
-    d.forma_pago = 5;
-    TotalesAlbaranes totales;
-    const auto sumas = sumas_albaranes({2400021, 2400022}, totales);
-    ASSERT_TRUE(sumas);
-    EXPECT_DOUBLE_EQ(sumas->total, 0.32);
-    d.vencimientos = plan_pagos_registro(d, sumas->total);
-    ASSERT_EQ(registra_albaranes(d).tipo, ResultadoRegistro::Hecho);
-    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toDouble(), 0.31, 1e-6);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400030").toInt(), 3);
+    abre();
+    w->anadir();
+    escribe(Campo::Tercero, "9");
+    w->agregar_todos();
+    EXPECT_EQ(etiqueta(3), "0,26");
+    EXPECT_EQ(etiqueta(4), "0,05");
+    EXPECT_EQ(etiqueta(8), "0,31");
+    const auto pagos = [&] {
+        auto* lista = w->findChild<QTreeView*>("lvPagos");
+        QStringList r;
+        for (int i = 0; i < lista->model()->rowCount(); ++i) r << lista->model()->index(i, 2).data().toString();
+        return r;
+    };
+    EXPECT_EQ(pagos(), QStringList({"0,10", "0,10", "0,11"}));
+    EXPECT_EQ(etiqueta(10), "0,00");
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(filas("SELECT printf('%.2f', [Importe]) FROM [Pagos a Proveedores] WHERE [Factura] = 2400012 ORDER BY [Orden]"),
+              QStringList({"0.10", "0.10", "0.11"}));
 }
 
 // The checks before anything is written, one table: the message shown and that no invoice
@@ -432,12 +438,11 @@ TEST_F(RegistroAlbaranes, LeavingTheSupplierFillsTheHeaderAndWarnsEveryTime) {
 
 TEST_F(RegistroAlbaranes, ANoteInPesetasCountsInEurosInTheTotals) {
     documento("Albaranes de Compra", 2400010, V{{"Proveedor", 7}, {"Moneda", 1}}, {{"A1", 1, 16638.6, 0, 21, 0}});
-    TotalesAlbaranes totales;
-    const auto e = sumas_albaranes({2400003, 2400010}, totales);
+    const auto e = sumas_factura(factura_de_albaranes(2400030, {2400003, 2400010}));
     ASSERT_TRUE(e);
-    EXPECT_DOUBLE_EQ(e->neto, 200);
+    EXPECT_DOUBLE_EQ(e->suma_neto, 200);
     EXPECT_DOUBLE_EQ(e->total, 242);
-    EXPECT_FALSE(sumas_albaranes({}, totales));
+    EXPECT_FALSE(sumas_factura(factura_de_albaranes(2400030, {})));
 }
 
 TEST_F(RegistroAlbaranes, MovingNotesKeepsOrderAndButtonsFollowTheLists) {

@@ -398,6 +398,71 @@ TEST_F(FacturacionAlbaranesTest, ReceiptsSplitTheWrittenTotal) {
     EXPECT_TRUE(impresas.empty());
 }
 
+// Both windows show, and plan their receipts from, the invoice the notes make, which works its
+// taxes out on their summed bases: two notes of 10,02 at 21 % (VAT 2,10 each) make 20,04 and
+// 4,21, TOTAL 24,25 where the notes' own totals add up to 24,24; two of 1.000,10 less 5 % (each
+// 950,10 and 199,52) make 1.900,19 and 399,04, 2.299,23 against 2.299,24. The run then writes
+// that TOTAL and those receipts.
+TEST_F(FacturacionAlbaranesTest, TheWindowsShowTheTotalOfTheInvoiceTheNotesMake) {
+    struct Caso {
+        const char* que;
+        double precio, descuento_pp;
+        QStringList importes;  // labels 2 to 8
+        QStringList recibos;
+    } casos[] = {
+        {"VAT of each note rounded down, of their sum up", 10.02, 0,
+         {"20,04", "20,04", "4,21", "0,00", "0,00", "0,00", "24,25"}, {"16,98", "7,27"}},
+        {"notes less 5 %, each base rounded up", 1000.10, 5,
+         {"1.900,19", "1.900,19", "399,04", "0,00", "0,00", "0,00", "2.299,23"}, {"1.609,46", "689,77"}},
+    };
+    for (const Caso& c : casos)
+        for (bool general : {false, true}) {
+            SCOPED_TRACE(std::string(c.que) + (general ? ", all clients" : ", one client"));
+            for (const char* t : {"Cabecera Albaranes de Venta", "Lineas Albaranes de Venta", "Cabecera Facturas de Venta",
+                                  "Lineas Facturas de Venta", "Recibos de Clientes"})
+                bd().Execute(QString("DELETE FROM [%1]").arg(t));
+            for (qint32 n : {2600007, 2600008})
+                albaran(n, 30, {{"A1", 1, c.precio, 0, 21, 0}}, V{{"Descuento PP", c.descuento_pp}});
+            abre(general);
+            empieza("30");
+            if (!general) w->agregar_todos();
+            QStringList importes;
+            for (int i = 2; i <= 8; ++i) importes << importe(i);
+            EXPECT_EQ(importes, c.importes);
+            w->findChild<QTabWidget*>("tabFichero")->setCurrentWidget(w->findChild<QWidget*>("pagRecibos"));
+            EXPECT_EQ(columna_recibos(2), c.recibos);
+            EXPECT_EQ(importe(9), c.importes.last());
+            EXPECT_EQ(importe(10), "0,00");
+
+            msg.responde(Respuesta::No);
+            ASSERT_TRUE(w->generar());
+            const qint32 factura = valor("SELECT [Numero] FROM [Cabecera Facturas de Venta]").toInt();
+            EXPECT_EQ(total_documento(factura, "Facturas de Venta", AmbitoEmpresa(), "Total", true), c.importes.last());
+            QStringList guardados;
+            for (const QString& r : filas("SELECT [Importe] FROM [Recibos de Clientes] ORDER BY [Orden]"))
+                guardados << formatea(a_doble(r), formato::Euros);
+            EXPECT_EQ(guardados, c.recibos);
+        }
+}
+
+// A note whose lines cannot be totalled any more (a row damaged since the list was read) leaves
+// the invoice without figures and without a plan, told, rather than with the others' sum.
+TEST_F(FacturacionAlbaranesTest, ANoteThatCannotBeTotalledLeavesNoFigures) {
+    albaran(2600007, 30, {{"A1", 1, 100, 0, 21, 0}});
+    albaran(2600008, 30, {{"A1", 1, 50, 0, 21, 0}});
+    abre(false);
+    empieza("30");
+    bd().Execute("UPDATE [Lineas Albaranes de Venta] SET [Cantidad] = 'doce' WHERE [Numero] = 2600008");
+    msg.limpia();
+    w->agregar_todos();
+    EXPECT_FALSE(msg.textos_mostrados().empty());
+    for (int i = 2; i <= 10; ++i) EXPECT_EQ(importe(i), "") << i;
+    EXPECT_EQ(columna_recibos(2), QStringList());
+    msg.limpia();
+    EXPECT_FALSE(w->generar());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
+}
+
 // What was collected on the notes comes off the planned receipts and stands as a paid row.
 // On a laptop screen at 125 % (1366x768 is 1093x614 logical pixels, less a title bar and a
 // border) the receipts' page shows its tab, its list and both sums inside the window, in either

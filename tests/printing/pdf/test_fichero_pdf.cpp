@@ -218,6 +218,42 @@ TEST_F(FicheroPdf, TheComputedPromptPaymentRateIsRoundedOnce) {
     EXPECT_TRUE(t.contains(QRegularExpression("Importe:\\s+10,12\\b"))) << qPrintable(t);
 }
 
+// A purchase invoice of two notes at their own prompt-payment discounts beside a line of its own
+// prints the breakdown it stores, as its window shows it: 100 at 21 % and 33,33 at 10 % less
+// 2,5 %, 20 at 21 % less 10 %, and 10 at 21 %, make bases 125,50 and 32,50, VAT 26,36 and 3,25,
+// TOTAL 187,61.
+TEST_F(FicheroPdf, APurchaseInvoiceOfNotesPrintsEachNotesDiscountOffItsOwnRates) {
+    const auto nota = [&](qint32 numero, double dto, std::vector<std::pair<double, double>> lineas) {
+        inserta("Cabecera Albaranes de Compra",
+                {{"Numero", numero}, {"Moneda", 2}, {"Fecha", QDate(2024, 3, 1)}, {"Descuento PP", dto}});
+        int n = 0;
+        for (const auto& [precio, iva] : lineas)
+            linea("Albaranes de Compra", numero, ++n,
+                  {{"Descripcion", "Pieza"}, {"Cantidad", 1.0}, {"Precio", precio}, {"IVA", iva}});
+    };
+    nota(2400046, 2.5, {{100, 21}, {33.33, 10}});
+    nota(2400047, 10, {{20, 21}});
+    inserta("Cabecera Facturas de Compra", {{"Numero", 2400002}, {"Moneda", 2}, {"Fecha", QDate(2024, 3, 5)}});
+    linea("Facturas de Compra", 2400002, 1, {{"Articulo", "ALBARAN2400046"}});
+    linea("Facturas de Compra", 2400002, 2, {{"Articulo", "ALBARAN2400047"}});
+    linea("Facturas de Compra", 2400002, 3,
+          {{"Articulo", "A1"}, {"Descripcion", "Suelta"}, {"Cantidad", 1.0}, {"Precio", 10.0}, {"IVA", 21.0}});
+    auto f = formato_de(5, "Facturas de Compra");
+    const char* const campos[] = {"Base Imponible 1", "Importe IVA 1", "Base Imponible 2", "Importe IVA 2", "Total"};
+    for (int i = 0; i < 5; ++i) {
+        pon(f, Banda::Pie, item("Texto Fijo", 2, i + 1, 10, {{"Texto", QString("C%1:").arg(i)}}));
+        pon(f, Banda::Pie, item(campos[i], 6, i + 1));
+    }
+    guarda(f);
+    const QString pdf = ruta("tmp/compra_albaranes.pdf");
+    ASSERT_TRUE(impresion::escribe_documentos_pdf(5, lista({{2400002, true}}), pdf).escrito());
+    const QString t = ejecuta("pdftotext", {"-layout", pdf, "-"});
+    const char* const cifras[] = {"125,50", "26,36", "32,50", "3,25", "187,61"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(t.contains(QRegularExpression(QString("C%1:\\s+%2\\b").arg(i).arg(cifras[i])))) << cifras[i] << "\n"
+                                                                                               << qPrintable(t);
+}
+
 // The default invoice format on real files read back by poppler, its footer words by where they
 // stand (the footer is the page's last 8 cm; the rates' box left of 12 cm, the totals' right of it).
 // An invoice of six pairs of VAT and surcharge rates prints six rows, a sixth included, so that
