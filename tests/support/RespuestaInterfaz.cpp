@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -151,6 +153,17 @@ bool atiende_lo_pendiente(int guarda_ms) {
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
                        const std::function<QProgressBar*()>& barra) {
     int visto = -1;
+    // With no bar to wait for, the runs are held at their start until the press, so that it
+    // always comes while the run goes, however quickly this machine would end it. The guard
+    // only keeps a run that never shows the button from hanging the test.
+    auto pulsado = std::make_shared<std::promise<void>>();
+    std::shared_future<void> pulsado_visto = pulsado->get_future().share();
+    std::function<void(bool)> anterior;
+    if (!barra)
+        anterior = fija_vigia_ejecuciones([pulsado_visto, &anterior](bool fuera) {
+            if (anterior) anterior(fuera);
+            if (fuera) pulsado_visto.wait_for(std::chrono::seconds(60));
+        });
     QTimer cancela;
     QObject::connect(&cancela, &QTimer::timeout, [&] {
         QPushButton* b = boton();
@@ -160,10 +173,12 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
         visto = p ? p->value() : 0;
         cancela.stop();
         b->click();
+        pulsado->set_value();
     });
     cancela.start(1);
     accion();
     cancela.stop();
+    if (!barra) fija_vigia_ejecuciones(anterior);
     return visto;
 }
 

@@ -92,9 +92,10 @@ bool ejecucion_en_curso() {
     return g_en_curso > 0;
 }
 
-void fija_vigia_ejecuciones(std::function<void(bool)> v) {
+std::function<void(bool)> fija_vigia_ejecuciones(std::function<void(bool)> v) {
     std::lock_guard<std::mutex> b(cerrojo_vigia());
-    vigia() = std::move(v);
+    std::swap(vigia(), v);
+    return v;
 }
 
 namespace {

@@ -44,8 +44,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
 bool ejecucion_en_curso();
 
 // For the tests: told, on the thread that does the work, at the start of every run, whether that
-// thread is not the interface thread. Empty to stop being told.
-void fija_vigia_ejecuciones(std::function<void(bool fuera_de_interfaz)> vigia);
+// thread is not the interface thread. Empty to stop being told. Gives the watcher it replaces.
+std::function<void(bool)> fija_vigia_ejecuciones(std::function<void(bool fuera_de_interfaz)> vigia);
 // A run that keeps a worker of its own across its steps tells the watcher the same, on that
 // worker, at the start of each step.
 void avisa_vigia_ejecucion();

@@ -3,15 +3,11 @@
 #include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "core/widgets/EjecucionFondo.h"
 #include "ui/main/SalidaPrograma.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTimer>
-
-#include <future>
 
 using namespace tarnex;
 
@@ -49,27 +45,16 @@ TEST_F(SalidaCopia, TheExitBackupRunsOffTheInterfaceAndCanBeStopped) {
     EXPECT_EQ(QDir(ruta("COPIAS")).entryList({"*.7z"}).size(), 1);
 
     // «Cancelar» of its panel: no archive of this run stays, and the user is told.
-    // The run is held at its start until the button is pressed, so that the press always
-    // comes while it goes, however quickly this machine makes the archive.
     QDir(ruta("COPIAS")).removeRecursively();
-    std::promise<void> pulsado;
-    std::shared_future<void> pulsado_visto = pulsado.get_future().share();
-    fija_vigia_ejecuciones([pulsado_visto](bool fuera) {
-        if (fuera) pulsado_visto.wait();
-    });
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && w->isVisible()) {
-                cancela.stop();
-                b->click();
-                pulsado.set_value();
-                return;
-            }
-    });
-    cancela.start(1);
-    copia_automatica();
-    fija_vigia_ejecuciones(nullptr);
+    EXPECT_EQ(pruebas::cancela_al_avanzar([] { copia_automatica(); },
+                                          [] {
+                                              for (QWidget* w : QApplication::topLevelWidgets())
+                                                  if (auto* b = w->findChild<QPushButton*>("cmdCancelar");
+                                                      b && w->isVisible())
+                                                      return b;
+                                              return static_cast<QPushButton*>(nullptr);
+                                          }),
+              0);
     EXPECT_EQ(msg.textos_mostrados(), QStringList{"Proceso cancelado. No se ha hecho la copia de seguridad automática."});
     EXPECT_TRUE(QDir(ruta("COPIAS")).entryList({"*.7z"}).isEmpty());
 }
