@@ -34,6 +34,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
@@ -425,6 +427,31 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Pe
     EXPECT_TRUE(a_la_vista(disenador->findChild<QWidget*>(QStringLiteral("gridCabecera"))))
         << "frame " << disenador->frameGeometry().height() << " px high";
     delete disenador.data();
+    delete principal;
+}
+
+// The designer of label formats on a laptop at 125 %, under either style: the sheet and label
+// measures give way, not the whole window, so that the items' grid stays in view with a few rows
+// to work on.
+TEST_F(EscritoriosActuales, TheLabelDesignerKeepsItsItemsInViewOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1093, 614));
+    frmGestion* principal = principal_maximizada();
+    QPointer<QWidget> w = abre_sobre(principal, {QStringLiteral("frmFormatosEtiquetas"), {}});
+    ASSERT_TRUE(w);
+    CierraModales cierra_modales(w);
+    asienta();
+    const QString estilo = QApplication::style()->name();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()))
+        << estilo.toStdString() << ": frame " << w->frameGeometry().height() << " px high";
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("gridFormato"));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(a_la_vista(grid)) << estilo.toStdString() << ": frame " << w->frameGeometry().height() << " px high";
+    EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize()) << estilo.toStdString();
+    // Its line buttons and the measures' first fields too.
+    for (const char* nombre : {"btnForNuevo", "bdCampo0"})
+        EXPECT_TRUE(a_la_vista(w->findChild<QWidget*>(QString::fromLatin1(nombre)))) << estilo.toStdString() << " " << nombre;
+    delete w.data();
     delete principal;
 }
 
