@@ -10,6 +10,7 @@
 #include "../documents/VentanaPrueba.h"
 
 #include "core/base/CatalogoDocumentos.h"
+#include "core/config/Configuracion.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -34,6 +35,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
@@ -428,6 +431,31 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Pe
     delete principal;
 }
 
+// The designer of label formats on a laptop at 125 %, under either style: the sheet and label
+// measures give way, not the whole window, so that the items' grid stays in view with a few rows
+// to work on.
+TEST_F(EscritoriosActuales, TheLabelDesignerKeepsItsItemsInViewOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1093, 614));
+    frmGestion* principal = principal_maximizada();
+    QPointer<QWidget> w = abre_sobre(principal, {QStringLiteral("frmFormatosEtiquetas"), {}});
+    ASSERT_TRUE(w);
+    CierraModales cierra_modales(w);
+    asienta();
+    const QString estilo = QApplication::style()->name();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()))
+        << estilo.toStdString() << ": frame " << w->frameGeometry().height() << " px high";
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("gridFormato"));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(a_la_vista(grid)) << estilo.toStdString() << ": frame " << w->frameGeometry().height() << " px high";
+    EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize()) << estilo.toStdString();
+    // Its line buttons and the measures' first fields too.
+    for (const char* nombre : {"btnForNuevo", "bdCampo0"})
+        EXPECT_TRUE(a_la_vista(w->findChild<QWidget*>(QString::fromLatin1(nombre)))) << estilo.toStdString() << " " << nombre;
+    delete w.data();
+    delete principal;
+}
+
 // The shortcuts panel over the main window on a laptop at 125 %: it lays its tiles out wider
 // rather than run past the work area below the ribbon, where the desktop pushed it up over the
 // ribbon's first buttons.
@@ -565,6 +593,86 @@ TEST_F(EscritoriosActuales, ASupplierOrderStaysOnTheScreenAsItsLinesAreTyped) {
                 a_la_vista(w->findChild<QWidget*>(QStringLiteral("etiImportes(8)"))))
         << QApplication::style()->name().toStdString();
     delete w.data();
+    delete principal;
+}
+
+}  // namespace
+
+namespace {
+
+// The figures of a row of the lines grid (its first line is row 0) that do not show whole in their cells, in the font each
+// cell is drawn in (the line amount is bold), each with its column's width.
+QStringList cifras_cortadas(const QTableView* g, int fila) {
+    QStringList r;
+    const int margen = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+        const QModelIndex i = g->model()->index(fila, c);
+        // A column out of use is a sliver of no pixels, as hidden.
+        if (g->isColumnHidden(c) || g->columnWidth(c) == 0 || !(i.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight)) continue;
+        const QString texto = i.data().toString();
+        const QFont fuente = i.data(Qt::FontRole).value<QFont>().resolve(g->font());
+        if (!texto.isEmpty() && QFontMetrics(fuente).elidedText(texto, Qt::ElideRight, g->columnWidth(c) - 2 * margen) != texto)
+            r << QStringLiteral("%1 in %2 px").arg(texto).arg(g->columnWidth(c));
+    }
+    return r;
+}
+
+// Every document window with lines on a laptop at 125 %, under either style: a line of a
+// six-figure price shows its price and its amount whole at the grid's own widths; a width the user
+// stored for a column is kept, whatever it cuts.
+TEST_F(EscritoriosActuales, TheLinesGridShowsSixFigureAmountsWholeOnALaptopAt125Percent) {
+    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
+    base_datos_empresa().Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (1, 'FERRETERÍA LÓPEZ SL', 'B12345674')"));
+    base_datos_empresa().Execute(
+        QStringLiteral("INSERT INTO Proveedores (Codigo, [Razon Social], NIF) VALUES (1, 'SUMINISTROS NORTE SL', 'B12345674')"));
+    base_datos_empresa().Execute(
+        QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, Stock, [Tipo Impuesto]) VALUES ('A1', 'Máquina', 100, 1)"));
+    frmGestion* principal = principal_maximizada();
+    QStringList cortadas;
+    int vistas = 0;
+    // The user's own width for the invoices' price column, once the invoice has been seen.
+    const auto abre = [&](const QString& documento, const QString& ventana) -> QTableView* {
+        QPointer<QWidget> w = abre_sobre(principal, {ventana, {{"NombreDocumento", documento}}});
+        if (!w) return nullptr;
+        auto* v = qobject_cast<VentanaLineasDocumento*>(w.data());
+        if (!v) return nullptr;
+        asienta();
+        v->anadir();
+        for (const QString& parte : {QStringLiteral("Cliente"), QStringLiteral("Proveedor")})
+            if (QLineEdit* e = campo_llamado(w, parte); e && e->isEnabled()) teclea_en(e, QStringLiteral("1"));
+        LineasDocumento& l = v->rejilla()->lineas();
+        l.fija_cursor(1, 0);
+        teclea_linea(l, QStringLiteral("A1"), QStringLiteral("1"));
+        teclea_en_celda(l, 1, l.perfil().celdas.de(col::Precio), QStringLiteral("123456,78"));
+        asienta();
+        return v->rejilla();
+    };
+    for (const QString& documento : nombres_documentos()) {
+        const ClaseDocumento* c = clase_documento(documento);
+        if (!c || c->ventana.isEmpty() || !ventana_registrada(c->ventana) || c->lineas_trabajo) continue;
+        QTableView* g = abre(documento, c->ventana);
+        if (!g) continue;
+        QWidget* w = g->window();
+        CierraModales cierra_modales(w);
+        ++vistas;
+        const int importe = qobject_cast<RejillaLineas*>(g)->lineas().perfil().celdas.de(col::Importe);
+        EXPECT_EQ(g->model()->index(0, importe).data().toString(), QStringLiteral("123.456,78")) << documento.toStdString();
+        for (const QString& m : cifras_cortadas(g, 0)) cortadas << documento + QStringLiteral(": ") + m;
+        delete w;
+        QApplication::processEvents();
+    }
+    EXPECT_GE(vistas, 12);
+    EXPECT_TRUE(cortadas.isEmpty()) << QApplication::style()->name().toStdString() << ":\n"
+                                    << cortadas.join(QLatin1Char('\n')).toStdString();
+
+    // A price column the user narrowed to 40 pixels stays so.
+    SaveSetting(QStringLiteral("Opciones"), QStringLiteral("AnchoCol7FacVentas"), QStringLiteral("600"));
+    SaveSetting(QStringLiteral("Opciones"), QStringLiteral("PrimeraVez34FacVentas"), QStringLiteral("No"));
+    QTableView* g = abre(QStringLiteral("Facturas de Venta"), QStringLiteral("frmFacVentas"));
+    ASSERT_TRUE(g);
+    CierraModales cierra_modales(g->window());
+    EXPECT_EQ(g->columnWidth(col::Precio), std::max(40, g->horizontalHeader()->sectionSizeHint(col::Precio)));
+    delete g->window();
     delete principal;
 }
 

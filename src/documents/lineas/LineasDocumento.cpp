@@ -75,6 +75,7 @@ LineasDocumento::LineasDocumento(PerfilLineas perfil, HostLineas& host, QObject*
     avisos_cantidad_ = ajuste_si(QStringLiteral("chkAvisosCantidad"));
     modelo_.fija_columnas(static_cast<int>(perfil_.columnas.size()));
     anchos_.assign(perfil_.columnas.size(), 0);
+    elegidos_.assign(perfil_.columnas.size(), false);
 }
 
 LineasDocumento::~LineasDocumento() = default;
@@ -108,6 +109,7 @@ void LineasDocumento::configura() {
     for (std::size_t n = 0; n < perfil_.columnas.size(); ++n) {
         const ColumnaLineas& c = perfil_.columnas[n];
         const bool usada = en_uso(c.uso);
+        elegidos_[n] = false;
         modelo_.fija_alineacion(static_cast<int>(n), c.derecha ? derecha : izquierda);
         switch (c.rotulo) {
             case ColumnaLineas::Rotulo::Impuesto1: titulos << texto_impuesto1_; break;
@@ -138,6 +140,7 @@ void LineasDocumento::configura() {
             if (ancho < perfil_.ancho_minimo) ancho = c.ancho;
         }
         anchos_[n] = ancho;
+        elegidos_[n] = ancho != c.ancho;
     }
     modelo_.fija_fila(0, titulos);
 }
@@ -145,6 +148,10 @@ void LineasDocumento::configura() {
 bool LineasDocumento::ancho_guardado(int columna) const {
     return columna >= 0 && columna < static_cast<int>(perfil_.columnas.size()) &&
            perfil_.columnas[static_cast<std::size_t>(columna)].clave_primera_vez >= 0;
+}
+
+bool LineasDocumento::ancho_elegido(int columna) const {
+    return ancho_guardado(columna) && elegidos_[static_cast<std::size_t>(columna)];
 }
 
 void LineasDocumento::guarda_anchos(const std::vector<int>& anchos) {

@@ -44,6 +44,9 @@ public:
     int ancho(int columna) const { return anchos_.at(static_cast<std::size_t>(columna)); }
     // The column keeps its width in the settings.
     bool ancho_guardado(int columna) const;
+    // The width of the column is one the user gave it: a stored width other than its default
+    // (an unchanged column is stored back with its default).
+    bool ancho_elegido(int columna) const;
     // Writes the widths (twips, one a column) of the columns that keep theirs and ends the first
     // run.
     void guarda_anchos(const std::vector<int>& anchos);
@@ -175,6 +178,7 @@ private:
     HostLineas& host_;
     ModeloLineas modelo_;
     std::vector<int> anchos_;
+    std::vector<bool> elegidos_;
     bool residuos_ = false;
     bool avisos_cantidad_ = false;
     QString texto_impuesto1_, texto_impuesto2_;

@@ -22,6 +22,11 @@ namespace tarnex {
 namespace {
 // The editor's frame height (270 twips).
 constexpr int AltoMarco = 270;
+
+// The cell shows an amount: a price, the line amount or the levy's price.
+bool celda_importe(const CeldasTotales& k, int celda) {
+    return celda >= 0 && (celda == k.de(col::Precio) || celda == k.de(col::Importe) || celda == k.de(col::Residuo));
+}
 }  // namespace
 
 void RejillaLineas::colorea_titulos(QHeaderView* titulos) {
@@ -118,6 +123,11 @@ void RejillaLineas::configura_rejilla() {
         // Nor is the discount narrower than its widest figure, so that it never shows cut.
         if (twips > 2 && c == lineas_->perfil().celdas.de(col::Descuento))
             px = std::max(px, ancho_cifra(formatea(100.0, formato::Descuento)));
+        // Nor an amount's narrower than a six-figure amount, unless the user chose its width;
+        // the line amount is written in bold.
+        const CeldasTotales& k = lineas_->perfil().celdas;
+        if (twips > 2 && celda_importe(k, c) && !lineas_->ancho_elegido(c))
+            px = std::max(px, ancho_cifra(ImporteMuestra, c == k.de(col::Importe)));
         setColumnWidth(c, px);
         pixeles_leidos_[static_cast<std::size_t>(c)] = columnWidth(c);
     }
@@ -151,10 +161,12 @@ void RejillaLineas::resizeEvent(QResizeEvent* e) {
     rellena_descripcion();
 }
 
-int RejillaLineas::ancho_cifra(const QString& cifra) const {
+int RejillaLineas::ancho_cifra(const QString& cifra, bool negrita) const {
     // The cell's text margins, as the view's style leaves them on both sides.
     const int margen = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(cifra) + 2 * margen + 2;
+    QFont f = font();
+    f.setBold(negrita);
+    return QFontMetrics(f).horizontalAdvance(cifra) + 2 * margen + 2;
 }
 
 void RejillaLineas::guarda_anchos() {

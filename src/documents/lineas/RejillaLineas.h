@@ -22,6 +22,9 @@ namespace tarnex {
 class CajaCelda;
 class ModeloTextos;
 
+// The figure an amount's column or label is never narrower than: a document of a small firm.
+inline const QString ImporteMuestra = QStringLiteral("999.999,99");
+
 class RejillaLineas : public QTableView {
     Q_OBJECT
 
@@ -72,8 +75,8 @@ protected:
 
 private:
     void sigue_cursor(int fila, int columna);
-    // The width in pixels that shows the figure whole in a cell.
-    int ancho_cifra(const QString& cifra) const;
+    // The width in pixels that shows the figure whole in a cell, in the grid's font or its bold.
+    int ancho_cifra(const QString& cifra, bool negrita = false) const;
     void muestra_editor();
     void oculta_editor();
     // The description takes the room the other columns leave, never less than its own width.

@@ -47,9 +47,6 @@ RejillaLineas* crea_rejilla_documento(const PerfilLineas& perfil, HostLineas& ho
 
 namespace {
 
-// The figure a totals label is never narrower than: a document of a small firm.
-const QString kImporteMuestra = QStringLiteral("999.999,99");
-
 // The room a text takes in a cell, with the margins the item views draw on each side of it.
 int ancho_en_celda(const QTableView* rejilla, const QString& texto) {
     const int margen = rejilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rejilla) + 1;
@@ -169,7 +166,7 @@ int ancho_de_importe(const QLabel* l, const QString& texto) {
 
 void anchos_importes(const std::array<QLabel*, 14>& importes) {
     for (QLabel* l : importes)
-        if (l) l->setMinimumWidth(ancho_de_importe(l, kImporteMuestra));
+        if (l) l->setMinimumWidth(ancho_de_importe(l, ImporteMuestra));
 }
 
 void pon_importe(QLabel* importe, const QString& texto) {

@@ -66,13 +66,25 @@ QImage carga_imagen(const QString& guardada) {
     return lector.read();
 }
 
-double ancho_en_fuente(const QString& texto, const FuenteLienzo& fuente) {
+namespace {
+
+QFont qfuente(const FuenteLienzo& fuente) {
     QFont f(fuente.nombre);
     if (fuente.tamano > 0) f.setPointSizeF(fuente.tamano);
     f.setBold(fuente.negrita);
     f.setItalic(fuente.cursiva);
     f.setUnderline(fuente.subrayado);
-    return ancho_impreso(texto, f) / TwipsPorCm;
+    return f;
+}
+
+}  // namespace
+
+double ancho_en_fuente(const QString& texto, const FuenteLienzo& fuente) {
+    return ancho_impreso(texto, qfuente(fuente)) / TwipsPorCm;
+}
+
+double alto_en_fuente(const FuenteLienzo& fuente) {
+    return alto_linea_impresa(qfuente(fuente)) / TwipsPorCm;
 }
 
 FuenteLienzo fuente_elemento(const ElementoFormato& e, const FuenteLienzo& previa) {

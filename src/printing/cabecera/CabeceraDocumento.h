@@ -25,6 +25,8 @@ QImage carga_imagen(const QString& guardada);
 
 // The width of a text in the font of an item, in centimetres, as the printer prints it.
 double ancho_en_fuente(const QString& texto, const FuenteLienzo& fuente);
+// The height of one line in that font, in centimetres, as the printer prints it.
+double alto_en_fuente(const FuenteLienzo& fuente);
 // The font of an item.
 FuenteLienzo fuente_elemento(const formatos::ElementoFormato& e, const FuenteLienzo& previa);
 

@@ -6,6 +6,7 @@
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "core/widgets/RutinasVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "printing/etiquetas/MotorEtiquetas.h"
 #include "printing/fichas/FichaHtml.h"
@@ -59,6 +60,9 @@ void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
     if (etiquetas_) {
         Ui::FichaFormatosEtiquetas ui;
         ui.setupUi(ficha);
+        // The sheet and label measures give way on a low screen, so that the items' grid stays
+        // in view under them.
+        parte_que_cede(ui.capa1, 0, ui.capa1->indexOf(ui.paginaFormato), QStringLiteral("cabeceraFormato"));
     } else {
         Ui::FichaFormatosFicheros ui;
         ui.setupUi(ficha);
@@ -80,6 +84,8 @@ void frmFormatosFicheros::construye_cabecera(QWidget* ficha) {
         });
     }
     gridFormato = ficha->findChild<QTableWidget*>(QStringLiteral("gridFormato"));
+    // What the measures give up goes to the items: a few of them always in view to work on.
+    if (etiquetas_) muestra_filas(gridFormato, 4);
     btnForNuevo = ficha->findChild<QPushButton*>(QStringLiteral("btnForNuevo"));
     btnForEliminar = ficha->findChild<QPushButton*>(QStringLiteral("btnForEliminar"));
     registra_rejilla(gridFormato, btnForNuevo, btnForEliminar);

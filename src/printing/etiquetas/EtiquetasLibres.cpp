@@ -100,10 +100,10 @@ LineasEtiqueta coloca_lineas(int fila, int columna, double tamano) {
     r.sitio = (ancho - eti_izquierda - twips("EtiMargenEtiDerecho")) / TwipsPorCentimetro;
     double y = pag_arriba + (fila - 1) * alto + eti_arriba;
     const double limite = pag_arriba + (fila - 1) * alto + alto - eti_abajo;
-    r.lineas.emplace_back(0, y);
-    for (int i = 1; i < 4; ++i) {
-        const double h = tamano * 20;
-        y += h + std::floor(h / 5);
+    const double h = tamano * 20;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) y += h + std::floor(h / 5);
+        // The first line too: none is printed over the label below.
         if (y + h >= limite) break;
         r.lineas.emplace_back(i, y);
     }
@@ -130,9 +130,12 @@ QStringList avisos_etiquetas_libres(const QStringList& lineas) {
     QStringList r;
     const FuenteLienzo f = fuente_etiquetas(FuenteLienzo{});
     const LineasEtiqueta l = coloca_lineas(1, 1, f.tamano);
-    for (const auto& [i, y] : l.lineas) {
+    for (int i = 0; i < 4; ++i) {
         const QString t = lineas.value(i);
-        if (parte_que_cabe(t, l.sitio, false, [&f](const QString& p) { return ancho_en_fuente(p, f); }) != t)
+        if (t.isEmpty()) continue;
+        // Too long for the label's width, or below the room of its height.
+        const bool puesta = std::ranges::any_of(l.lineas, [i](const auto& linea) { return linea.first == i; });
+        if (!puesta || parte_que_cabe(t, l.sitio, false, [&f](const QString& p) { return ancho_en_fuente(p, f); }) != t)
             r << QStringLiteral("La línea %1 no cabe en la etiqueta.").arg(i + 1);
     }
     return r;

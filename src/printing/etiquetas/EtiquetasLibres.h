@@ -16,10 +16,10 @@ qint16 columnas_etiquetas_libres();
 qint16 filas_etiquetas_libres();
 
 // Draws one label at a row and a column (from 1) on the canvas's current page, in the settings'
-// font. The first line always prints; a later one only when it ends above the label's bottom
-// margin. A line is cut where it would pass the label's right margin.
+// font. A line prints only when it ends above the label's bottom margin, and is cut where it
+// would pass the label's right margin.
 void imprime_etiqueta_libre(Lienzo& lienzo, const QStringList& lineas, int fila, int columna);
-// The lines of those that print that will be cut so, one text each ("La línea 2 no cabe en la
+// The typed lines that will be cut so or left out, one text each ("La línea 2 no cabe en la
 // etiqueta."), told before the print.
 QStringList avisos_etiquetas_libres(const QStringList& lineas);
 

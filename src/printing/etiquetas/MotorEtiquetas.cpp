@@ -100,6 +100,54 @@ double sitio_item(const Llamada& ll, const ElementoFormato& e) {
     return es_derecha(e) ? x - izquierda : derecha - x;
 }
 
+// The label's bottom edge inside its bottom margin, cm down the page (a sheet's page offset left
+// out, as the label's origin leaves it).
+double bajo_etiqueta(const Llamada& ll) {
+    const FormatoFicha& f = ll.formato;
+    return ll.origen.arriba - f.numero(QStringLiteral("Margen Etiqueta Superior")) +
+           f.numero(QStringLiteral("Tamaño Etiqueta Alto")) - f.numero(QStringLiteral("Margen Etiqueta Inferior"));
+}
+
+// An item's text in the lines it prints in: its own lines, and a memo's wrapped at the line limit.
+QStringList lineas_texto(const QString& texto, bool largo, int limite) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList r;
+    for (const QString& linea : t.split(QLatin1Char('\n'))) {
+        if (largo) r << trozos_texto(linea, limite);
+        else r << linea;
+    }
+    return r;
+}
+
+// What of an item's lines prints within its label, each line `paso` below the one before and
+// `alto` high: every line cut at the label's edge across, and from the first line that would run
+// past the label's bottom on, none (a line is never printed over the label below). `cortado`
+// when any text was left out so.
+struct LineasEnEtiqueta {
+    QStringList lineas;
+    bool cortado = false;
+};
+
+LineasEnEtiqueta en_etiqueta(const Llamada& ll, const ElementoFormato& e, const QStringList& lineas, double paso,
+                             double alto, const std::function<double(const QString&)>& ancho) {
+    LineasEnEtiqueta r;
+    const double sitio = sitio_item(ll, e);
+    const bool derecha = es_derecha(e);
+    const double arriba = ll.origen.arriba + num(e, Col::Vertical);
+    const double bajo = bajo_etiqueta(ll);
+    for (qsizetype k = 0; k < lineas.size(); ++k) {
+        if (arriba + k * paso + alto > bajo + 1e-9) {
+            r.cortado = std::any_of(lineas.begin() + k, lineas.end(), [](const QString& t) { return !t.isEmpty(); });
+            break;
+        }
+        r.lineas << parte_que_cabe(lineas[k], sitio, derecha, ancho);
+        if (r.lineas.back() != lineas[k]) r.cortado = true;
+    }
+    return r;
+}
+
 // A bar code drawn within its room: the item's own module, or a narrower one down to one pixel
 // of 96 dots per inch (0,26 mm, still wide for a scanner) when it does not fit; never cut.
 struct SimboloDibujado {
@@ -153,12 +201,16 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
     if (!e.valor(Col::Color).isNull()) l.ForeColor = color_de_nombre(e.texto(Col::Color));
     const QString campo = e.texto(Col::Campo);
     const bool derecha = es_derecha(e);
-    // Measured as it is drawn, in the item's font on this page.
-    const auto cabe = [&, sitio = sitio_item(ll, e)](const QString& t) {
-        return parte_que_cabe(t, sitio, derecha, [&l](const QString& p) { return l.ancho_texto(p); });
+    // Measured as it is drawn, in the item's font on this page: what passes its label's edges is
+    // left out.
+    const auto escribe = [&](const QString& texto, bool largo) {
+        const double paso = alto_fila(l.Fuente.tamano);
+        const LineasEnEtiqueta r = en_etiqueta(ll, e, lineas_texto(texto, largo, ll.limite), paso, l.alto_linea(),
+                                               [&l](const QString& p) { return l.ancho_texto(p); });
+        for (qsizetype k = 0; k < r.lineas.size(); ++k) escribe_linea(l, r.lineas[k], x, y + k * paso, derecha);
     };
     if (campo == formatos::TextoFijo) {
-        escribe_linea(l, cabe(formatea(e.valor(Col::Texto))), x, y, derecha);
+        escribe(formatea(e.valor(Col::Texto)), false);
     } else if (campo == formatos::Linea) {
         l.Line(x, y, x2, y2, l.ForeColor);
     } else if (campo == formatos::Cuadro) {
@@ -182,13 +234,7 @@ void elemento_impresora(Lienzo& l, Llamada& ll, const ElementoFormato& e) {
             if (!d.imagen.isNull()) imprime_simbolo(l, d.imagen, derecha);
             return;
         }
-        if (v.largo) {
-            const QStringList trozos = trozos_texto(v.texto, ll.limite);
-            for (qsizetype k = 0; k < trozos.size(); ++k)
-                escribe_linea(l, cabe(trozos[k]), x, y + k * alto_fila(l.Fuente.tamano), derecha);
-            return;
-        }
-        escribe_linea(l, cabe(v.texto), x, y, derecha);
+        escribe(v.texto, v.largo);
     }
 }
 
@@ -242,13 +288,21 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
     const QString campo = e.texto(Col::Campo);
     const bool derecha = es_derecha(e);
     // "Derecha" moves a text by 1.1 times its width in the item's font; markup stays in place.
-    // As on paper, a text is cut at its label's edge.
-    const auto texto = [&, sitio = sitio_item(ll, e)](const QString& entero, double arriba_linea) {
-        const QString t = parte_que_cabe(entero, sitio, derecha, [&e](const QString& p) { return ancho_html(p, e); });
-        const double x = derecha ? izquierda - 1.1 * ancho_html(t, e) : izquierda;
-        bloque(h, e, fuente, x, arriba_linea, escapa_html(t, false));
+    // As on paper, what passes its label's edges is left out.
+    const auto texto = [&](const QString& entero, bool largo) {
+        const FuenteLienzo f = fuente_elemento(e, FuenteLienzo{});
+        const double paso = alto_fila(f.tamano);
+        const LineasEnEtiqueta r = en_etiqueta(ll, e, lineas_texto(entero, largo, ll.limite), paso, alto_en_fuente(f),
+                                               [&e](const QString& p) { return ancho_html(p, e); });
+        // A text that shows nothing still has its block, as an empty one has.
+        if (r.lineas.isEmpty() && !largo) return bloque(h, e, fuente, izquierda, arriba, QString());
+        for (qsizetype k = 0; k < r.lineas.size(); ++k) {
+            const QString& t = r.lineas[k];
+            const double x = derecha ? izquierda - 1.1 * ancho_html(t, e) : izquierda;
+            bloque(h, e, fuente, x, arriba + k * paso, escapa_html(t, false));
+        }
     };
-    if (campo == formatos::TextoFijo) return texto(formatea(e.valor(Col::Texto)), arriba);
+    if (campo == formatos::TextoFijo) return texto(formatea(e.valor(Col::Texto)), false);
     if (campo == formatos::Linea || campo == formatos::Cuadro ||
         campo == formatos::CuadroSombreado)
         return bloque(h, e, fuente, izquierda, arriba, dibujo_html(e, campo));
@@ -282,13 +336,7 @@ void elemento_html(Hoja& h, Llamada& ll, const ElementoFormato& e) {
                               escapa_html(v.texto) + QStringLiteral("'>"));
         }
     }
-    if (v.largo) {
-        const QStringList trozos = trozos_texto(v.texto, ll.limite);
-        const double paso = alto_fila(num(e, Col::Tamano));
-        for (qsizetype k = 0; k < trozos.size(); ++k) texto(trozos[k], arriba + k * paso);
-        return;
-    }
-    texto(v.texto, arriba);
+    texto(v.texto, v.largo);
 }
 
 void contorno(Hoja& h, const Llamada& ll) {
@@ -438,11 +486,10 @@ QStringList avisos_textos_etiqueta(qint32 formato, const QStringList& claves, bo
                       [&](Llamada& ll, const QString& clave, const ElementoFormato& e, const FuenteLienzo& fuente,
                           const ValorEtiqueta& v) {
         if (v.imagen || v.simbolo || v.texto.isEmpty()) return;
-        const double sitio = sitio_item(ll, e);
-        const bool derecha = es_derecha(e);
-        const auto ancho = [&fuente](const QString& t) { return ancho_en_fuente(t, fuente); };
-        const QStringList lineas = v.largo ? trozos_texto(v.texto, ll.limite) : QStringList{v.texto};
-        if (std::ranges::all_of(lineas, [&](const QString& t) { return parte_que_cabe(t, sitio, derecha, ancho) == t; }))
+        // As the paper measures it: across and down, in the item's font.
+        if (!en_etiqueta(ll, e, lineas_texto(v.texto, v.largo, ll.limite), alto_fila(fuente.tamano),
+                         alto_en_fuente(fuente), [&fuente](const QString& t) { return ancho_en_fuente(t, fuente); })
+                 .cortado)
             return;
         const QString campo = e.texto(Col::Campo);
         if (campo == formatos::TextoFijo)

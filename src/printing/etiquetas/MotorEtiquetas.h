@@ -17,7 +17,9 @@ class Lienzo;
 // Draws the label on the page the canvas is on; never starts a page or ends the job. With
 // `Pagina Predeterminada` false the job gets the format's page size, which a job already
 // begun keeps as it is. False when nothing was drawn: no such format, or no printer (after
-// "No existe ninguna impresora instalada en este equipo.").
+// "No existe ninguna impresora instalada en este equipo."). A text is printed in its lines (a
+// memo wrapped), each cut at the label's right edge; a line that would run below the label's
+// bottom margin is left out, never printed over the label below.
 bool imprime_etiqueta(Lienzo& lienzo, qint32 formato, const QString& clave, int fila,
                       int columna, bool prueba, const QString& talla = {},
                       const QString& color = {});
@@ -36,9 +38,10 @@ QString etiqueta_html(qint32 formato, const QString& clave_fichero, int fila, in
 // (hacen falta 12 cifras, o 13 con su dígito
 // de control)."). With `prueba`, for the format's test pattern (the designer).
 QStringList avisos_codigos_barras(qint32 formato, const QStringList& claves, bool prueba = false);
-// The texts (fixed texts and fields) of labels of that format that run past their label's edge,
-// where they will be cut: one for each record and item ("El campo Descripcion del artículo TOR8
-// no cabe en la etiqueta."). With `prueba`, for the format's test pattern.
+// The texts (fixed texts and fields) of labels of that format that run past their label's edge
+// or, in lines, below its bottom, where they will be cut: one for each record and item ("El campo
+// Descripcion del artículo TOR8 no cabe en la etiqueta."). With `prueba`, for the format's test
+// pattern.
 QStringList avisos_textos_etiqueta(qint32 formato, const QStringList& claves, bool prueba = false);
 // The message that tells them: of each list the first ten, how many more, and what the labels
 // will lack.

@@ -87,16 +87,26 @@ TEST_F(EtiquetasLibres, LinesStepDownTheLabelUntilItsBottomMargin) {
     EXPECT_EQ(t[0]->fuente.tamano, 10);
     EXPECT_FALSE(t[0]->fuente.negrita);
 
+    // A line that would end below the label's bottom margin is left out and told, the first one
+    // too under a font taller than the label; an empty one is not told.
     const struct {
-        const char* alto;
+        const char *alto, *tamano;
         std::size_t lineas;
-    } altos[] = {{"12", 2}, {"8", 1}};
+        QStringList avisos;
+    } altos[] = {{"12", "", 2, {"La línea 3 no cabe en la etiqueta."}},
+                 {"8", "", 1, {"La línea 2 no cabe en la etiqueta.", "La línea 3 no cabe en la etiqueta."}},
+                 {"8", "40", 0,
+                  {"La línea 1 no cabe en la etiqueta.", "La línea 2 no cabe en la etiqueta.",
+                   "La línea 3 no cabe en la etiqueta."}}};
     for (const auto& a : altos) {
         ajusta("EtiTamañoEtiAlto", a.alto);
+        ajusta("EtiTamañoFuente", a.tamano);
         LienzoGrabacion m;
-        imprime_etiqueta_libre(m, {"a", "b", "c", "d"}, 1, 1);
-        EXPECT_EQ(textos(m).size(), a.lineas) << a.alto;
+        imprime_etiqueta_libre(m, {"a", "b", "c", ""}, 1, 1);
+        EXPECT_EQ(textos(m).size(), a.lineas) << a.alto << " " << a.tamano;
+        EXPECT_EQ(avisos_etiquetas_libres({"a", "b", "c", ""}), a.avisos) << a.alto << " " << a.tamano;
     }
+    ajusta("EtiTamañoFuente", "");
 
     // Only the exact word switches a style on.
     ajusta("EtiNegritaFuente", "si");

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
@@ -163,7 +164,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
     item(7, 4, "Cuadro Sombreado", 1, 1, {{"FinHorizontal", 2.0}, {"FinVertical", 2.0}, {"Color", QVariant()}});
     item(7, 5, "Razon Social", 0, 1, {{"Fuente", "Courier New"}, {"Tamaño", 12}});
     item(7, 6, "Campo Mal Escrito", 0, 2);
-    item(7, 7, "Observaciones", 4, 2, {{"Alineacion", "Derecha"}});
+    item(7, 7, "Observaciones", 4, 1.5, {{"Alineacion", "Derecha"}});
 
     LienzoGrabacion l;
     l.fija_medidas([](const QString&, const impresion::FuenteLienzo&) { return 2.0; },
@@ -201,7 +202,7 @@ TEST_F(MotorEtiquetas, LaImpresoraDibujaEnLaPaginaQueLeDan) {
         const Trazo* t = l.busca(trozos[k]);
         ASSERT_TRUE(t) << trozos[k];
         EXPECT_NEAR(t->x, 14.8 + 4 - 2.2, 1e-9);
-        EXPECT_NEAR(t->y, 4.7 + 2 + k * 10 * 28.0 / 567, 1e-9);
+        EXPECT_NEAR(t->y, 4.7 + 1.5 + k * 10 * 28.0 / 567, 1e-9);
     }
 
     // A missing format draws and says nothing; no printer: the message, nothing drawn.
@@ -333,6 +334,65 @@ TEST_F(MotorEtiquetas, UnTextoQueNoCabeSeCortaEnElBordeDeSuEtiquetaYSeAvisa) {
     const QString hoja = lineas("tmp/" + impresion::nombre_etiquetas("Articulos", 6, "LARGO", false)).join('\n');
     EXPECT_TRUE(hoja.contains("Tornillería")) << hoja.toStdString();
     EXPECT_FALSE(hoja.contains(larga)) << hoja.toStdString();
+}
+
+// A memo wrapped in more lines than its label has room for stops at the label's bottom edge, on
+// paper and in the preview, and the user is told before the print; the label below keeps its own
+// text. A line break of the memo starts a line of its own.
+TEST_F(MotorEtiquetas, UnTextoEnVariasLineasNoBajaALaEtiquetaDeDebajoYSeAvisa) {
+    SaveSetting("Opciones", "ImprimirCaracteresLinea", "30");
+    formato_etiqueta(8, "Articulos", {{"Margen Etiqueta Inferior", 0.2}});
+    item(8, 1, "Referencia", 0.2, 0.2);
+    item(8, 2, "Observaciones", 0.2, 1.5);
+    inserta("Articulos", {{"Referencia", "LARGA"},
+                          {"Observaciones", "Motor de doble potencia con ruedas reforzadas\r\nGarantía de cinco "
+                                            "años\r\nMontaje incluido en obra sin cargo alguno"}});
+    inserta("Articulos", {{"Referencia", "CORTA"}, {"Observaciones", "Tuerca M8"}});
+    const QStringList avisos = impresion::avisos_textos_etiqueta(8, {"LARGA", "CORTA"});
+    EXPECT_EQ(impresion::texto_avisos_etiquetas({}, avisos),
+              "El campo Observaciones del artículo LARGA no cabe en la etiqueta.\n\nEsos textos saldrán cortados en "
+              "el borde de la etiqueta.");
+    // What the label has room for: three lines from 1,5 cm down a label that ends 3,1 cm below its
+    // origin (the label 1,2 cm down the page, 3,5 cm high less its margins).
+    const QStringList caben = {"Motor de doble potencia con ", "ruedas reforzadas", "Garantía de cinco años"};
+
+    // One label under the other on a PDF printer: the first ends 4,3 cm down the page, the second
+    // starts at 4,5 cm.
+    const QString pdf = ruta("etiquetas.pdf");
+    {
+        auto q = impresora_pdf(pdf);
+        impresion::LienzoPintor l(*q);
+        ASSERT_TRUE(imprime_etiqueta(l, 8, "LARGA", 1, 1, false));
+        ASSERT_TRUE(imprime_etiqueta(l, 8, "CORTA", 2, 1, false));
+        ASSERT_TRUE(l.EndDoc());
+    }
+    QStringList primera, segunda;
+    QSet<int> renglones;
+    for (const Palabra& p : palabras(pdf)) {
+        if (p.y >= 4.5) {
+            segunda << p.texto;
+            continue;
+        }
+        EXPECT_LE(p.y_fin, 4.3 + 0.02) << p.texto.toStdString();
+        if (p.texto == "LARGA") continue;
+        primera << p.texto;
+        renglones.insert(qRound(p.y * 100));
+    }
+    EXPECT_EQ(primera.join(QLatin1Char(' ')), caben.join(QLatin1Char(' ')).simplified());
+    EXPECT_EQ(renglones.size(), 3);
+    EXPECT_EQ(segunda, QStringList({"CORTA", "Tuerca", "M8"}));
+
+    // The preview stops where the paper does.
+    ASSERT_FALSE(etiqueta_html(8, "LARGA", 1, 1, false, 1, true).isEmpty());
+    const auto b = bloques(lineas("tmp/" + impresion::nombre_etiquetas("Articulos", 8, "LARGA", false)));
+    QStringList vistas;
+    const double alto = impresion::alto_en_fuente(impresion::FuenteLienzo{});
+    for (const Bloque& x : b) {
+        if (x.contenido == "LARGA" || x.contenido.startsWith('<')) continue;
+        vistas << x.contenido;
+        EXPECT_LE(x.arriba + alto, 4.3 + 1e-9) << x.contenido.toStdString();
+    }
+    EXPECT_EQ(vistas, caben);
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ std::vector<Palabra> palabras(const QString& pdf) {
     std::vector<Palabra> r;
     int pagina = 0;
     static const QRegularExpression re(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0).startsWith("<page")) {
@@ -205,7 +205,7 @@ std::vector<Palabra> palabras(const QString& pdf) {
             continue;
         }
         r.push_back({pagina, m.captured(1).toDouble() / 72 * 2.54, m.captured(2).toDouble() / 72 * 2.54,
-                     m.captured(4), m.captured(3).toDouble() / 72 * 2.54});
+                     m.captured(5), m.captured(3).toDouble() / 72 * 2.54, m.captured(4).toDouble() / 72 * 2.54});
     }
     return r;
 }

@@ -69,8 +69,10 @@ struct Palabra {
     double x, y;   // centimetres
     QString texto;
     double x_fin = 0;   // the right end, centimetres
+    double y_fin = 0;   // the bottom, centimetres
 };
-// The words of a PDF with their page, top left corner and right end, as poppler reads them.
+// The words of a PDF with their page, top left corner, right end and bottom, as poppler reads
+// them.
 std::vector<Palabra> palabras(const QString& pdf);
 
 // Positions compare to a hundredth of a millimetre.
