@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
@@ -473,19 +472,9 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     marca(lista(*v, "lvFicheros"), "01.MDB", 0);
 
     // Stopped while it extracts: no company is touched.
-    bool visto = false;
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = v->findChild<QPushButton*>("cmdCancelar");
-        if (!b || !b->isVisible()) return;
-        visto = true;
-        cancela.stop();
-        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(b, &k);
-    });
-    cancela.start(1);
-    v->restaurar();
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(pruebas::cancela_al_avanzar([&] { v->restaurar(); },
+                                          [&] { return v->findChild<QPushButton*>("cmdCancelar"); }),
+              0);
     EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
     EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
-#include <QTimer>
 
 #include <QLineEdit>
 #include <QTreeView>
@@ -111,15 +110,9 @@ TEST_F(GestorDatos, TheRepairRunsOffTheInterfaceAndAStopLeavesTheFileAsItWas) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray antes = bytes();
-    QTimer cancela;
-    QObject::connect(&cancela, &QTimer::timeout, [&] {
-        auto* b = v->findChild<QPushButton*>("cmdCancelar");
-        if (!b) return;
-        cancela.stop();
-        b->click();
-    });
-    cancela.start(1);
-    v->reparar();
+    EXPECT_EQ(pruebas::cancela_al_avanzar([&] { v->reparar(); },
+                                          [&] { return v->findChild<QPushButton*>("cmdCancelar"); }),
+              0);
     EXPECT_EQ(msg.ultimo().texto, "Proceso cancelado. No se ha reparado la base de datos.");
     EXPECT_EQ(bytes(), antes);
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 30000);
