@@ -26,6 +26,20 @@ using impresion::imprime_etiqueta;
 
 class MotorEtiquetas : public PruebaEtiquetas {};
 
+// Where one label of a record goes on the sheet.
+struct EtiquetaEn {
+    QString referencia;
+    int fila, columna;
+};
+
+// Two labels of a format printed on a PDF printer, as one job.
+bool imprime_dos(const QString& pdf, int formato, const EtiquetaEn& a, const EtiquetaEn& b) {
+    auto q = impresora_pdf(pdf);
+    impresion::LienzoPintor l(*q);
+    return imprime_etiqueta(l, formato, a.referencia, a.fila, a.columna, false) &&
+           imprime_etiqueta(l, formato, b.referencia, b.fila, b.columna, false) && l.EndDoc();
+}
+
 TEST_F(MotorEtiquetas, LaHojaColocaCadaEtiquetaPorFilaColumnaYPagina) {
     formato_etiqueta(5, "Clientes");
     item(5, 1, "Texto Fijo", 1, 0.5, {{"Texto", "Hola"}});
@@ -309,13 +323,7 @@ TEST_F(MotorEtiquetas, UnTextoQueNoCabeSeCortaEnElBordeDeSuEtiquetaYSeAvisa) {
 
     // Two labels side by side on a PDF printer: the first ends 0,2 cm inside its 7,5 cm edge.
     const QString pdf = ruta("etiquetas.pdf");
-    {
-        auto q = impresora_pdf(pdf);
-        impresion::LienzoPintor l(*q);
-        ASSERT_TRUE(imprime_etiqueta(l, 6, "LARGO", 1, 1, false));
-        ASSERT_TRUE(imprime_etiqueta(l, 6, "CORTO", 1, 2, false));
-        ASSERT_TRUE(l.EndDoc());
-    }
+    ASSERT_TRUE(imprime_dos(pdf, 6, {"LARGO", 1, 1}, {"CORTO", 1, 2}));
     QStringList primera;
     for (const Palabra& p : palabras(pdf)) {
         if (p.x >= 7.5) continue;
@@ -359,13 +367,7 @@ TEST_F(MotorEtiquetas, UnTextoEnVariasLineasNoBajaALaEtiquetaDeDebajoYSeAvisa) {
     // One label under the other on a PDF printer: the first ends 4,3 cm down the page, the second
     // starts at 4,5 cm.
     const QString pdf = ruta("etiquetas.pdf");
-    {
-        auto q = impresora_pdf(pdf);
-        impresion::LienzoPintor l(*q);
-        ASSERT_TRUE(imprime_etiqueta(l, 8, "LARGA", 1, 1, false));
-        ASSERT_TRUE(imprime_etiqueta(l, 8, "CORTA", 2, 1, false));
-        ASSERT_TRUE(l.EndDoc());
-    }
+    ASSERT_TRUE(imprime_dos(pdf, 8, {"LARGA", 1, 1}, {"CORTA", 2, 1}));
     QStringList primera, segunda;
     QSet<int> renglones;
     for (const Palabra& p : palabras(pdf)) {
