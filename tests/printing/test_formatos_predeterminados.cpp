@@ -8,6 +8,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/text/FormatoDecimal.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/fichas/FichaHtml.h"
@@ -349,6 +350,29 @@ QString ejecuta(const QString& programa, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The document `numero` of header table `tabla` printed to PDF through the print selection with
+// the format it proposes (`formato` when given, checked), read back with pdftotext; empty when
+// no one file was made.
+QString texto_pdf(const QString& tabla, qint32 numero, const QString& formato = {}) {
+    QStringList abiertos;
+    fija_apertura_escritorio([&abiertos](const QUrl& u) {
+        abiertos << u.toLocalFile();
+        return true;
+    });
+    seleccion::frmImprimirDocumentos w;
+    w.setTabla(tabla);
+    w.setCodigoRegistro(QString::number(numero));
+    w.show();
+    if (!formato.isEmpty()) EXPECT_EQ(w.comFormato->currentText(), formato);
+    w.crear_pdf();
+    fija_apertura_escritorio({});
+    if (abiertos.size() != 1) {
+        ADD_FAILURE() << abiertos.size() << " files were made";
+        return {};
+    }
+    return ejecuta("pdftotext", {"-layout", abiertos.front(), "-"});
+}
+
 // The road of a new company's first invoice: two lines at the general rate, printed to PDF
 // through the print selection with the format the template brought.
 TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
@@ -422,6 +446,52 @@ TEST_F(FormatosNuevaEmpresa, FirstInvoicePrintsWithItsDefaultFormat) {
               "QR-Code:" + ContenidoQr);
 }
 
+// An invoice kept in the company's other currency prints, as its window shows them, its lines
+// and its TOTAL in that currency: 2,5 × 1.235 pesetas less 10 % is 2.779 (2.778,75 rounded as
+// euros), 3,3 × 12,34 euros less 10 % is 36,65 (37 rounded as pesetas).
+TEST_F(FormatosNuevaEmpresa, AnInvoiceInTheOtherCurrencyPrintsItsOwnFigures) {
+    escribe_plantillas_si_faltan();
+    empresa();
+    const struct Caso {
+        const char* nombre;
+        int principal, moneda;
+        double cantidad, precio;
+        const char* importe;  // the line's amount, as the window shows it
+    } casos[] = {{"pesetas in a euro company", 2, 1, 2.5, 1235, "2.779"},
+                 {"euros in a peseta company", 1, 2, 3.3, 12.34, "36,65"}};
+    qint32 numero = 2600000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd->Execute("UPDATE [Datos Empresa] SET [Moneda Principal] = ?", {c.principal});
+        abre_empresa();
+        ASSERT_EQ(estado().MonedaPrincipal, c.principal);
+        servicio_total_documento.instala(&total_documento_por_clausula);
+        servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
+        if (numero == 2600000)
+            inserta(*bd, "Clientes", {{"Codigo", 1}, {"Razon Social", "Talleres Norte SL"}, {"NIF", "B87654321"}});
+        inserta(*bd, "Cabecera Facturas de Venta",
+                {{"Numero", ++numero}, {"Fecha", QDate(2026, 6, 15)}, {"Cliente", 1}, {"Moneda", c.moneda},
+                 {"Gastos", 10.5}});
+        inserta(*bd, "Lineas Facturas de Venta",
+                {{"Numero", numero}, {"Linea", 1}, {"Articulo", "TOR-M6"}, {"Descripcion", "Tornillo hexagonal M6"},
+                 {"Cantidad", c.cantidad}, {"Precio", c.precio}, {"Descuento", 10}, {"IVA", 21}, {"RE", 0}});
+        const TotalesDocumento t = calcula_totales_documento(numero, "Facturas de Venta");
+        const QString total = total_nombrado_documento(t, "Total", true);
+
+        const QString texto = texto_pdf("Cabecera Facturas de Venta", numero);
+        ASSERT_FALSE(texto.isEmpty()) << msg.textos_mostrados().join('\n').toStdString();
+        const QRegularExpression linea(QStringLiteral("Tornillo hexagonal M6\\s.*\\s%1\\s*$")
+                                           .arg(QRegularExpression::escape(QString::fromUtf8(c.importe))),
+                                       QRegularExpression::MultilineOption);
+        EXPECT_TRUE(linea.match(texto).hasMatch()) << texto.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("TOTAL\\s+%1").arg(QRegularExpression::escape(total)))
+                        .match(texto)
+                        .hasMatch())
+            << total.toStdString() << "\n"
+            << texto.toStdString();
+    }
+}
+
 // A rectifying invoice prints with the format the template brought for it: its title, the invoice
 // it rectifies, its own total and its own receipt, not that of the invoice of the same number.
 TEST_F(FormatosNuevaEmpresa, ARectifyingInvoicePrintsWithItsDefaultFormat) {
@@ -446,19 +516,8 @@ TEST_F(FormatosNuevaEmpresa, ARectifyingInvoicePrintsWithItsDefaultFormat) {
                                          {"Importe", 90.0}, {"Moneda", 2}});
     inserta(*bd, "Recibos de Clientes", {{"Numero", 2}, {"Factura", 2600001}, {"Vencimiento", QDate(2026, 7, 31)},
                                          {"Importe", -60.5}, {"Moneda", 2}, {"Rectificativa", true}});
-    QStringList abiertos;
-    fija_apertura_escritorio([&abiertos](const QUrl& u) {
-        abiertos << u.toLocalFile();
-        return true;
-    });
-    seleccion::frmImprimirDocumentos w;
-    w.setTabla("Cabecera Facturas Rectificativas de Venta");
-    w.setCodigoRegistro("2600001");
-    w.show();
-    EXPECT_EQ(w.comFormato->currentText(), "8 - Factura rectificativa A4");
-    w.crear_pdf();
-    ASSERT_EQ(abiertos.size(), 1) << msg.textos_mostrados().join('\n').toStdString();
-    const QString texto = ejecuta("pdftotext", {"-layout", abiertos.front(), "-"});
+    const QString texto = texto_pdf("Cabecera Facturas Rectificativas de Venta", 2600001, "8 - Factura rectificativa A4");
+    ASSERT_FALSE(texto.isEmpty()) << msg.textos_mostrados().join('\n').toStdString();
     for (const char* t : {"FACTURA RECTIFICATIVA", "Rectifica a", "F26 - 7", "R26 - 1", "Talleres Norte SL",
                           "Tornillo devuelto", "31-07-2026"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();

@@ -48,11 +48,11 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 }
 
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const Importe& total, const QString& tabla_pagos) {
+                                           const Importe& total, const QString& tabla_pagos, qint16 moneda) {
     std::vector<Vencimiento> r;
     if (forma_pago == 0) return r;
     for (const FilaRecibo& f : plan_recibos(QString::number(forma_pago), formatea(fecha), TerceroRecibos::Proveedor,
-                                            QString::number(proveedor), total, tabla_pagos))
+                                            QString::number(proveedor), total, tabla_pagos, moneda))
         r.push_back(vencimiento_de(f));
     return r;
 }

@@ -27,9 +27,10 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 // The plan of a purchase document: one instalment per instalment of the payment method (at most
 // 12), due dates moved to the supplier's pay days, the supplier's bank, the last instalment taking
 // what rounding and the percentages leave over. Numbers follow the highest of `tabla_pagos`.
-// `total` is the document's total as it is shown (rounded to the currency's decimals).
+// `total` is the document's total as it is shown, split in the document's currency `moneda` (0 the
+// main one).
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const Importe& total, const QString& tabla_pagos);
+                                           const Importe& total, const QString& tabla_pagos, qint16 moneda = 0);
 
 // "Pago su " + "Factura" or "Nota" + " nº " + the supplier's own number.
 QString descripcion_pago_compra(const QString& palabra, const QString& su_numero);

@@ -102,7 +102,8 @@ void frmFacCompras::suma_pagos() {
         for (int c = 0; c < 11; ++c) textos << pagos_->texto(i, c);
         filas.push_back(recibo_de_textos(textos));
     }
-    const auto [suma, pendiente] = suma_recibos(filas, gridArticulos->lineas().totales().total);
+    const auto [suma, pendiente] = suma_recibos(filas, gridArticulos->lineas().totales().total,
+                                                 static_cast<qint16>(gridArticulos->lineas().moneda()));
     importe(9)->setText(suma);
     importe(10)->setText(pendiente);
 }
@@ -110,13 +111,15 @@ void frmFacCompras::suma_pagos() {
 void frmFacCompras::calcula_pagos() {
     if (!preparada() || mostrando_) return;
     try {
+        // In the document's currency, as its total is.
+        const int moneda = gridArticulos->lineas().moneda();
         muestra_pagos(filas_pagos(plan_pagos_compra(a_largo(campo(Campo::FormaPago)->text()),
                                                     a_fecha(campo(Campo::Fecha)->text()),
                                                     a_largo(campo(Campo::Tercero)->text()),
                                                     gridArticulos->lineas().totales().total,
-                                                    logica().tipo().tabla_pagos()),
-                                  estado().MonedaPrincipal),
-                      estado().MonedaPrincipal);
+                                                    logica().tipo().tabla_pagos(), static_cast<qint16>(moneda)),
+                                  moneda),
+                      moneda);
         pagos_guardados_ = false;
     } catch (const std::exception&) {
         // The plan is a preview: one that cannot be read leaves the list as it was; the save

@@ -414,7 +414,7 @@ void LineasDocumento::escribe_editor(int f, int c, bool) {
         r = formatea(a_simple(t), formato::Cantidades);
         break;
     case col::Precio:
-        r = formatea(a_doble(t), estado().MonedaPrincipal);
+        r = formatea(a_doble(t), moneda());
         break;
     case col::Descuento:
         r = formatea(a_simple(t), formato::Descuento);
@@ -757,8 +757,7 @@ void LineasDocumento::pide_importe() {
         const double q = a_simple(modelo_.texto(fila_, celda(col::Cantidad)));
         if (q != 0) {
             const float precio = static_cast<float>(a_simple(*r) / q);
-            modelo_.fija_texto(fila_, celda(col::Precio),
-                               formatea(static_cast<double>(precio), estado().MonedaPrincipal));
+            modelo_.fija_texto(fila_, celda(col::Precio), formatea(static_cast<double>(precio), moneda()));
             calcula_totales();
         }
         fija_cursor(fila_, celda(col::Importe));
@@ -945,7 +944,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
         });
     // A purchase line takes the supplier's terms and prices instead of the client's.
     std::optional<ArticuloCompra> compra;
-    if (host_.es_compra()) paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor()); });
+    if (host_.es_compra())
+        paso([&] { compra = carga_articulo_compra(codigo, host_.condiciones_proveedor(), moneda()); });
     const double cantidad = avisos_cantidad_ ? 0
                             : articulo_.minimo_vender != 0 ? articulo_.minimo_vender
                                                            : 1.0;
@@ -973,8 +973,7 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     }
     paso([&] {
         modelo_.fija_texto(fila_, celda(col::Precio),
-                           compra ? compra->precio
-                                  : precio_linea(a, cantidad, condiciones, fecha, host_.moneda_documento()));
+                           compra ? compra->precio : precio_linea(a, cantidad, condiciones, fecha, moneda()));
     });
     paso([&] {
         modelo_.fija_texto(fila_, celda(col::Residuo),
@@ -1096,8 +1095,7 @@ void LineasDocumento::busca_stock(const QString& texto_cantidad) {
                 const double c2 = lineas::numero(*o, QStringLiteral("Cantidad 2"));
                 if (c1 != 0 && c2 != 0 && q >= c1)
                     modelo_.fija_texto(fila_, celda(col::Precio),
-                                       formatea(precio_tarifa(*a, host_.tarifa_cliente()) * c2 / c1,
-                                                estado().MonedaPrincipal));
+                                       formatea(precio_tarifa(*a, host_.tarifa_cliente()) * c2 / c1, moneda()));
             });
             if (articulo_.avisar_stock) {
                 const double resto = articulo_.stock - a_doble(formatea(q, formato::Cantidades));
@@ -1155,6 +1153,7 @@ void LineasDocumento::calcula_totales() {
     e.columna = columna_;
     e.mostrando = host_.mostrando();
     e.avisos_cantidad = avisos_cantidad_;
+    e.moneda = moneda();
     e.comision = host_.campo_cabecera(cabecera::Comision);
     e.descuento_pp = host_.campo_cabecera(cabecera::DescuentoPP);
     e.gastos = host_.campo_cabecera(cabecera::Gastos);
@@ -1171,6 +1170,11 @@ void LineasDocumento::calcula_totales() {
     totales_ = std::move(r.pantalla);
     emit totales_calculados();
     host_.tras_totales(totales_);
+}
+
+int LineasDocumento::moneda() const {
+    const qint16 m = host_.moneda_documento();
+    return m == formato::Pesetas || m == formato::Euros ? m : estado().MonedaPrincipal;
 }
 
 // A new commission or withholding is a new closing of the breakdown (the withholding moves the

@@ -129,6 +129,9 @@ public:
     void calcula_comision();
     void calcula_retencion();
     const TotalesPantalla& totales() const { return totales_; }
+    // The format kind of the document's amounts: its own currency (1 or 2), else the main one.
+    // A price goes into the grid at its decimals, as the stored document shows it again.
+    int moneda() const;
     // "chkAvisosCantidad", read at the window's load.
     bool avisos_cantidad() const { return avisos_cantidad_; }
     void fija_avisos_cantidad(bool si) { avisos_cantidad_ = si; }

@@ -89,7 +89,7 @@ QString precio_linea(const Recordset& articulo, double cantidad, const Condicion
     if (compuesto != 0) p = a_doble(formatea(compuesto, moneda_documento));
     const double especial = precio_cliente(codigo, c.cliente, QStringLiteral("precio"));
     if (especial != 0) p = especial;
-    return formatea(p, estado().MonedaPrincipal);
+    return formatea(p, moneda_documento);
 }
 
 QString celda_descuentos(qint32 fila, qint32 columna) {
@@ -266,7 +266,7 @@ TiposLinea tipos_linea_compra(const QVariant& tipo_impuesto, const QString& regi
     return tipos_linea(tipo_impuesto, propio ? regimen : QStringLiteral("I"));
 }
 
-ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c) {
+ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c, int moneda_documento) {
     ArticuloCompra r;
     if (codigo.isEmpty()) return r;
     std::unique_ptr<Recordset> rs;
@@ -284,7 +284,7 @@ ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesPro
     r.descripcion = lineas::texto(*rs, QStringLiteral("Descripcion"));
     r.coste = formatea(precio_base_compra(*rs, usa_pd1), moneda);
     r.cantidad = formatea(cantidad_linea_compra(r.minimo_comprar, opcion_si("chkAvisosCantidad")), formato::Cantidades);
-    r.precio = formatea(precio_linea_compra(*rs, c, usa_pd1), moneda);
+    r.precio = formatea(precio_linea_compra(*rs, c, usa_pd1), moneda_documento);
     r.descuento = formatea(descuento_linea_compra(*rs, c), formato::Descuento);
     const bool reciclaje = opcion_si("chkReciclaje") && c.proveedor == 0;
     const QVariant tipo = rs->valor(QStringLiteral("Tipo Impuesto"));

@@ -36,7 +36,7 @@ double precio_tarifa(const Recordset& articulo, qint16 tarifa);
 double precio_cliente(const QString& articulo, const QString& cliente, const QString& que);
 
 // Column 7 of a new line for the article (the record at its row), for the proposed quantity:
-// tariff, offer, composite price (in the document's currency decimals), client price; as text.
+// tariff, offer, composite price, client price; as text at the decimals of the document's currency.
 QString precio_linea(const Recordset& articulo, double cantidad, const CondicionesCliente& c,
                      const QDate& fecha, qint16 moneda_documento);
 // The discount of the matrix cell "C" + `fila` + `columna` with the discount decimals; "0" at
@@ -94,8 +94,9 @@ struct ArticuloCompra {
     double minimo_comprar = 0;
     QString descripcion, coste, cantidad, precio, descuento, iva, re;
 };
-// Reads the settings it needs ("chkUsasPd1", "chkReciclaje", "chkAvisosCantidad") each time.
-ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c);
+// Reads the settings it needs ("chkUsasPd1", "chkReciclaje", "chkAvisosCantidad") each time; the
+// price at the decimals of the document's currency `moneda_documento` (its format kind, 1 or 2).
+ArticuloCompra carga_articulo_compra(const QString& codigo, const CondicionesProveedor& c, int moneda_documento);
 // "El artículo con referencia X99 no existe." LF "¿Desea darlo de alta?"
 QString pregunta_alta_articulo(const QString& codigo);
 

@@ -342,9 +342,11 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         return c < 0 ? vacio : m.texto(f, c);
     };
 
-    const int moneda = estado().MonedaPrincipal;
+    // The document's own currency: a document kept in the other one is stored, printed and
+    // totalled in it, and so shown.
+    const int moneda = e.moneda == formato::Pesetas || e.moneda == formato::Euros ? e.moneda : estado().MonedaPrincipal;
     const int decimales_moneda = decimales_formato(moneda);
-    // A line's amount as its text in the main currency reads back (`como_se_muestra`), with the
+    // A line's amount as its text in that currency reads back (`como_se_muestra`), with the
     // currency's decimals taken once for the pass.
     const RedondeoFijo en_moneda(decimales_moneda);
     // The decimals a line's exact figures round with, as `importes_linea` takes them.
@@ -555,9 +557,11 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     const double neto_lineas = bruto - dtos;
     QString pct = e.descuento_pp;
     if (pronto != 0 && neto_lineas != 0) {
-        // Without a net to take it from, the percentage stays as it was.
-        pct = lineas::texto_plano(pronto * 100 / neto_lineas);
-        r.descuento_pp = pct;
+        // Without a net to take it from, the percentage stays as it was. The field shows it at
+        // the discount decimals, as a typed one; the header keeps what the field shows.
+        const double porcentaje = pronto * 100 / neto_lineas;
+        pct = lineas::texto_plano(porcentaje);
+        r.descuento_pp = formatea(porcentaje, formato::Descuento);
     }
 
     // The document as it would be stored, closed by the engine: the window shows the figures the
@@ -580,6 +584,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     por_tipos.cierra();
     for (const auto& [marca, nota] : notas) lineas_documento.descuenta_nota(nota.tasa, nota.netos, nota.neto);
     const TotalesDocumento d = lineas_documento.totales(cab, e.sigaus);
+    // The notes' own discounts came off their own rates and the header's percentage is not
+    // applied: the field shows the one the breakdown works back from their exact amounts, as
+    // the paper prints it.
+    if (r.descuento_pp && d.dto_pp_de_albaranes) r.descuento_pp = formatea(d.tasa_dto_pp.a_doble(), formato::Descuento);
 
     // Each figure shown as the named totals show it: rounded to its kind's decimals.
     MemoriaTotales& textos = memoria_totales();

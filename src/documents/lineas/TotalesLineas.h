@@ -23,6 +23,9 @@ struct EntradaTotales {
     int fila = 0, columna = 0;  // the grid's current cell (PVP entry)
     bool mostrando = false;     // no PVP entry while a stored document is shown
     bool avisos_cantidad = false;  // "chkAvisosCantidad": zero quantities in red
+    // The document's currency (`Moneda`: 1 or 2); any other value, the main one. Its amounts are
+    // rounded and closed in it, as the stored document is.
+    int moneda = 0;
     // Header fields as shown: commission %, prompt-payment %, expenses, carriage, withholding
     // (the SIGAUS levy when it is on).
     QString comision, descuento_pp, gastos, portes, retencion;

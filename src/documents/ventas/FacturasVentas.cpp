@@ -369,10 +369,11 @@ void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total) {
     filas.back().importe += total - s;
 }
 
-std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total) {
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total, qint16 moneda) {
     Importe s;
     for (const FilaRecibo& f : filas) s += f.importe;
-    const qint16 k = estado().MonedaPrincipal;
+    // As the dues themselves show, in the document's currency.
+    const int k = formato_vencimiento(kind_moneda(moneda != 0 ? moneda : estado().MonedaPrincipal));
     return {formatea(s, k), formatea(total - s, k)};
 }
 

@@ -109,8 +109,10 @@ private:
 };
 // Brings the amounts in line with the total (the last row takes the difference).
 void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total);
-// "Suma Recibos:" and "Pendiente Cobro:" texts, in the main currency.
-std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total);
+// "Suma Recibos:" and "Pendiente Cobro:" texts, as the dues of a document in currency `moneda`
+// (1 or 2; 0 the main one) show.
+std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, const Importe& total,
+                                         qint16 moneda = 0);
 
 // A document's grid: its lines, each delivery-note reference line opened out into the note's
 // title, lines and prompt-payment row, all carrying the mark of the stored line they stand for.

@@ -535,7 +535,7 @@ void VentanaVentas::incluye_parte(const QString& numero) {
     }
     l.fija_texto(l.fila(), col::Descripcion, texto);
     l.fija_texto(fila, col::Cantidad, formatea(rs->valor(QStringLiteral("Horas")).toDouble(), formato::Cantidades));
-    l.fija_texto(fila, col::Precio, formatea(rs->valor(QStringLiteral("Precio")).toDouble(), estado().MonedaPrincipal));
+    l.fija_texto(fila, col::Precio, formatea(rs->valor(QStringLiteral("Precio")).toDouble(), l.moneda()));
     QVariant iva;
     try {
         iva = bd.valor_consulta(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo] = 1"));

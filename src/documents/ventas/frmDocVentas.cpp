@@ -281,7 +281,7 @@ void frmDocVentas::aplica_tarifa() {
         const auto precios = logica_->precios_tarifa(codigos, n);
         for (std::size_t i = 0; i < precios.size(); ++i)
             if (precios[i]) {
-                l.fija_texto(static_cast<int>(i) + 1, col::Precio, formatea(*precios[i], estado().MonedaPrincipal));
+                l.fija_texto(static_cast<int>(i) + 1, col::Precio, formatea(*precios[i], l.moneda()));
                 alguno = true;
             }
     } catch (...) {

@@ -249,7 +249,8 @@ int frmFacVentas::recibo_elegido() const {
 }
 
 void frmFacVentas::suma_recibos() {
-    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), gridArticulos->lineas().totales().total);
+    const auto [suma, pendiente] = tarnex::suma_recibos(filas_recibos(), gridArticulos->lineas().totales().total,
+                                                           static_cast<qint16>(gridArticulos->lineas().moneda()));
     importe(9)->setText(suma);
     importe(10)->setText(pendiente);
 }
@@ -265,9 +266,11 @@ void frmFacVentas::calcula_recibos() {
         return;
     }
     try {
+        // In the document's currency, as its total and its stored dues are.
+        const qint16 moneda = static_cast<qint16>(gridArticulos->lineas().moneda());
         muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(),
-                                     gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos()),
-                        estado().MonedaPrincipal);
+                                     gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos(), moneda),
+                        moneda_recibos(moneda));
     } catch (const std::exception&) {
         // The receipts shown are a preview: a plan that cannot be read leaves them as they were
         // and the entry goes on; the save works them out again.

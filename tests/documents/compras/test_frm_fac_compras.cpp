@@ -472,6 +472,16 @@ TEST_F(VentanaFacCompras, NotesAtTheirOwnDiscountsShowWhatTheInvoiceStores) {
         bases << fila.join(" | ");
     }
     EXPECT_EQ(bases, QStringList({"125,50 | 21 | 26,36", "32,50 | 10 | 3,25"}));
+    // The percentage field shows the notes' discount over the lines' net at the discount
+    // decimals, as the paper works it back from the exact amounts; saved, the header keeps that
+    // and the figures stay the notes' own.
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "3,27");
+    teclea(Campo::Observaciones, "Revisada");
+    ASSERT_TRUE(w->guardar()) << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_FLOAT_EQ(bd().valor_consulta("SELECT [Descuento PP] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 1300002")
+                        .toFloat(),
+                    3.27f);
+    EXPECT_EQ(calcula_totales_documento(1300002, "Facturas de Compra").total, guardado.total);
 }
 
 TEST_F(VentanaFacCompras, AnotherCompanysInvoiceIsOnlyRead) {

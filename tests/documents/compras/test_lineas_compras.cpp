@@ -5,6 +5,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
+#include "core/text/Formato.h"
 #include "documents/lineas/PreciosLinea.h"
 
 namespace tarnex::pruebas {
@@ -65,7 +66,7 @@ TEST_F(LineasCompras, ArticleEntry) {
         {"A", "", "4,00", "1,00", "6,00", "21", "0"},
     };
     for (const Caso& c : casos) {
-        const ArticuloCompra a = carga_articulo_compra(c.codigo, de(c.proveedor));
+        const ArticuloCompra a = carga_articulo_compra(c.codigo, de(c.proveedor), formato::Euros);
         const std::string caso = std::string(c.codigo) + "/" + c.proveedor;
         ASSERT_TRUE(a.existe) << caso;
         EXPECT_EQ(a.precio.toStdString(), c.precio) << caso;
@@ -75,18 +76,18 @@ TEST_F(LineasCompras, ArticleEntry) {
         EXPECT_EQ(a.re.toStdString(), c.re) << caso;
         EXPECT_EQ(a.coste, "4,00") << caso;
     }
-    EXPECT_EQ(carga_articulo_compra("A", de("7")).descripcion, "Tornillo");
-    EXPECT_FALSE(carga_articulo_compra("X99", de("7")).existe);
+    EXPECT_EQ(carga_articulo_compra("A", de("7"), formato::Euros).descripcion, "Tornillo");
+    EXPECT_FALSE(carga_articulo_compra("X99", de("7"), formato::Euros).existe);
     EXPECT_EQ(pregunta_alta_articulo("X99"), "El artículo con referencia X99 no existe.\n¿Desea darlo de alta?");
 
     // The settings of the entry.
     opcion("chkUsasPd1", "Si");
-    EXPECT_EQ(carga_articulo_compra("A", de("8")).coste, "6,00");
+    EXPECT_EQ(carga_articulo_compra("A", de("8"), formato::Euros).coste, "6,00");
     opcion("chkAvisosCantidad", "Si");
-    EXPECT_EQ(carga_articulo_compra("A", de("7")).cantidad, "0,00");
+    EXPECT_EQ(carga_articulo_compra("A", de("7"), formato::Euros).cantidad, "0,00");
     opcion("chkReciclaje", "Si");
-    EXPECT_EQ(carga_articulo_compra("A", de("")).iva, "0");
-    EXPECT_EQ(carga_articulo_compra("A", de("7")).iva, "21");
+    EXPECT_EQ(carga_articulo_compra("A", de(""), formato::Euros).iva, "0");
+    EXPECT_EQ(carga_articulo_compra("A", de("7"), formato::Euros).iva, "21");
 }
 
 TEST_F(LineasCompras, GridLayoutAndWidths) {

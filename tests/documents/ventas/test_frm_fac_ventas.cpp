@@ -183,6 +183,7 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         QStringList numeros, vencimientos, importes;
         QString suma, pendiente;
         qint16 moneda = formato::Euros;  // the document's
+        qint16 principal = formato::Euros;
     } casos[] = {
         {"worked example", "1", "15-03-2023", "8", "1.000,00", 119, {"120", "121", "122"},
          {"14-04-2023", "14-05-2023", "13-06-2023"}, {"333,30", "333,30", "333,40"}, "1.000,00", "0,00"},
@@ -201,9 +202,14 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         {"thirds in pesetas", "1", "15-03-2023", "8", "2.336.739,90", 0, {"1", "2", "3"},
          {"14-04-2023", "14-05-2023", "13-06-2023"}, {"778.835,00", "778.835,00", "779.069,90"}, "2.336.739,90",
          "0,00", formato::Pesetas},
+        // A euro document of a peseta company: its dues and their sums with its cents.
+        {"thirds in euros of a peseta company", "1", "15-03-2023", "8", "100,00", 0, {"1", "2", "3"},
+         {"14-04-2023", "14-05-2023", "13-06-2023"}, {"33,33", "33,33", "33,34"}, "100,00", "0,00", formato::Euros,
+         formato::Pesetas},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
+        estado().MonedaPrincipal = c.principal;
         bd().Execute("DELETE FROM [Recibos de Clientes]");
         if (c.ultimo) fila("Recibos de Clientes", {{"Numero", c.ultimo}, {"Factura", 1}});
         const Importe total = *lee_importe(QString(c.total));
@@ -220,7 +226,7 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
         EXPECT_EQ(n, c.numeros);
         EXPECT_EQ(v, c.vencimientos);
         EXPECT_EQ(i, c.importes);
-        const auto [suma, pendiente] = suma_recibos(filas, total);
+        const auto [suma, pendiente] = suma_recibos(filas, total, c.moneda);
         EXPECT_EQ(suma, c.suma);
         EXPECT_EQ(pendiente, c.pendiente);
         // Only a known client gives the state and its bank.
@@ -770,6 +776,16 @@ TEST_F(VentanaFacVentas, NotesAtTheirOwnDiscountsShowTheStoredFigures) {
     ASSERT_EQ(t.bases.size(), 2u);
     EXPECT_EQ(t.bases[0].base, "3.420,00");
     EXPECT_EQ(t.bases[1].base, "97,00");
+    // The percentage field shows the notes' 83,00 over the lines' 3.600,00 at the discount
+    // decimals; saved, the header keeps that and the figures stay the notes' own.
+    EXPECT_EQ(campo(Campo::DescuentoPP)->text(), "2,31");
+    teclea(Campo::Observaciones, "Revisada");
+    w->guardar();
+    EXPECT_FLOAT_EQ(bd().valor_consulta("SELECT [Descuento PP] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600001")
+                        .toFloat(),
+                    2.31f)
+        << msg.textos_mostrados().join('|').toStdString();
+    EXPECT_EQ(calcula_totales_documento(2600001, "Facturas de Venta").total, guardado.total);
 }
 
 // --- Risk -----------------------------------------------------------------------------------------
