@@ -279,16 +279,18 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
                                     : opciones_.descripcion_vencimientos;
             datos.forma_pago = d.forma_pago;
             datos.rectificativa = tipo_.es_rectificativa();
+            // Its dues are in the document's own currency, as its total is.
+            datos.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
             // Planned on the total just written, as the window plans it on the total it shows.
             const bool planifica = d.vencimientos.empty() && d.planificar_vencimientos;
             const auto total = [&] {
-                return total_mostrado(calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa()));
+                return total_documento_mostrado(calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa()));
             };
             std::vector<Vencimiento> plan =
-                planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos())
+                planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos(), datos.moneda)
                           : d.vencimientos;
             if (!planifica && opciones_.ajusta_vencimientos && !plan.empty()) {
-                std::vector<FilaPago> filas = filas_pagos(plan, estado().MonedaPrincipal);
+                std::vector<FilaPago> filas = filas_pagos(plan, datos.moneda);
                 ajusta_recibos(filas, total());
                 plan.clear();
                 for (const FilaPago& f : filas) plan.push_back(pago_de_fila(f));

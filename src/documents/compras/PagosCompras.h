@@ -43,11 +43,12 @@ struct DatosPagosCompra {
     QString descripcion;      // `descripcion_pago_compra`
     qint32 forma_pago = 0;
     bool rectificativa = false;
+    qint16 moneda = 0;        // the document's currency (`Moneda`: 1 or 2), in which the plan is; 0 the main one
 };
 
 // Writes one row per planned payment into `tabla_pagos`, numbered after the table's highest
 // number at the time of writing, `Orden` 1, 2, ..., with the company's payments box and town and
-// the main currency.
+// the document's currency.
 void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const DatosPagosCompra& d,
                           const std::vector<Vencimiento>& plan);
 

@@ -182,6 +182,37 @@ TEST_F(Compras, AStoredDocumentKeepsItsCurrency) {
     EXPECT_EQ(valor("SELECT [Moneda] FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2500002").toInt(), 1);
 }
 
+// A new document kept in the other currency (one made from an order kept in it) plans and stores
+// its payments in that currency, marked so, as its receipts would be: 1.000 pts and 21 % make
+// 1.210 pts, paid 605 and 605, never its 7,27 € marked as euros; the same way round in a peseta
+// company.
+TEST_F(Compras, ANewDocumentInTheOtherCurrencyPlansAndStoresItsPaymentsInIt) {
+    struct Caso {
+        qint16 principal, moneda;
+        double precio;
+        QString pagos;
+    };
+    for (const Caso& c : {Caso{2, 1, 1000, "605|605"}, Caso{1, 2, 10.01, "6.06|6.05"}}) {
+        SCOPED_TRACE(c.pagos.toStdString());
+        bd().Execute("DELETE FROM [Pagos a Proveedores]");
+        bd().Execute("DELETE FROM [Lineas Facturas de Compra]");
+        bd().Execute("DELETE FROM [Cabecera Facturas de Compra]");
+        EstadoPrograma& e = estado();
+        e.MonedaPrincipal = c.principal;
+        e.DecPesetas = 0;
+        e.DecEuros = 2;
+        Documento p = compra(25, 1, {linea("A1", 1, c.precio, 0)});
+        p.moneda = c.moneda;
+        p.planificar_vencimientos = true;
+        ASSERT_EQ(DocumentosCompras(documentos::FacturasCompra).guarda(p, true, false), R::Hecho);
+        EXPECT_EQ(valor("SELECT group_concat(printf('%g', [Importe]), '|') FROM (SELECT [Importe] FROM "
+                        "[Pagos a Proveedores] WHERE [Factura] = 2500001 ORDER BY [Orden])")
+                      .toString(),
+                  c.pagos);
+        EXPECT_EQ(valor("SELECT group_concat(DISTINCT [Moneda]) FROM [Pagos a Proveedores]").toInt(), c.moneda);
+    }
+}
+
 TEST_F(Compras, DeleteUndoesTheSave) {
     articulo("B", 10, 5, {{"Ultimo Precio Compra", 5.0}});
     const DocumentosCompras d(documentos::FacturasCompra);
