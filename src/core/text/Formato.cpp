@@ -18,6 +18,10 @@
 
 namespace tarnex {
 
+int moneda_o_principal(int moneda) {
+    return moneda == formato::Pesetas || moneda == formato::Euros ? moneda : estado().MonedaPrincipal;
+}
+
 namespace {
 
 constexpr std::array<std::uint64_t, 16> potencias10 = {

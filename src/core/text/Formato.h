@@ -36,6 +36,9 @@ QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt, 
 int texto_real_breve(double v, char* destino);
 // The decimals a real number of format kind `tipo` is shown with (0 for a kind outside the list).
 int decimales_de_formato(int tipo);
+// The format kind of a document's currency: its own (`Moneda` 1 or 2), any other value the
+// company's main one.
+int moneda_o_principal(int moneda);
 // A postal code as the printed company data show it: a whole number as five digits ("08001" for
 // 8001), a text as it is stored; an empty code, which the company keeps as 0 or Null, prints as
 // nothing rather than "00000".

@@ -114,9 +114,7 @@ void crea_vencimientos(Contexto& c) {
     const AmbitoEmpresa ambito;
     const TotalesDocumento totales = calcula_totales_documento(c.numero_origen, c.origen, false, ambito);
     const Importe total = total_documento_mostrado(totales);
-    const int moneda = totales.MonedaDocumento == formato::Pesetas || totales.MonedaDocumento == formato::Euros
-                           ? totales.MonedaDocumento
-                           : e.MonedaPrincipal;
+    const int moneda = moneda_o_principal(totales.MonedaDocumento);
     const qint32 primero = a_largo(siguiente_numero(tabla, 0, 99));
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);

@@ -1173,8 +1173,7 @@ void LineasDocumento::calcula_totales() {
 }
 
 int LineasDocumento::moneda() const {
-    const qint16 m = host_.moneda_documento();
-    return m == formato::Pesetas || m == formato::Euros ? m : estado().MonedaPrincipal;
+    return moneda_o_principal(host_.moneda_documento());
 }
 
 // A new commission or withholding is a new closing of the breakdown (the withholding moves the

@@ -344,7 +344,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
 
     // The document's own currency: a document kept in the other one is stored, printed and
     // totalled in it, and so shown.
-    const int moneda = e.moneda == formato::Pesetas || e.moneda == formato::Euros ? e.moneda : estado().MonedaPrincipal;
+    const int moneda = moneda_o_principal(e.moneda);
     const int decimales_moneda = decimales_formato(moneda);
     // A line's amount as its text in that currency reads back (`como_se_muestra`), with the
     // currency's decimals taken once for the pass.

@@ -1,24 +1,15 @@
 #include "documents/totales/RepartoVencimientos.h"
 
-#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
 
 namespace tarnex {
 
-namespace {
-
-int moneda_de(qint16 moneda) {
-    return moneda == formato::Pesetas || moneda == formato::Euros ? moneda : estado().MonedaPrincipal;
-}
-
-}  // namespace
-
 std::vector<Importe> reparte_total(const Importe& total, const std::vector<Tasa>& porcentajes, qint16 moneda) {
     std::vector<Importe> r;
     if (porcentajes.empty()) return r;
     r.reserve(porcentajes.size());
-    const int decimales = decimales_formato(moneda_de(moneda));
+    const int decimales = decimales_formato(moneda_o_principal(moneda));
     Importe suma;
     for (const Tasa& p : porcentajes) {
         r.push_back(total.porcentaje(p, decimales));

@@ -102,7 +102,7 @@ std::optional<Importe> importe_total(ContextoDocumento& ctx, const QString& nomb
 // The format kind of the document's currency (1 or 2; the main one when the header has none).
 int moneda_documento(ContextoDocumento& ctx) {
     const int m = ctx.encontrado() ? tipo_moneda(ctx.cab(QStringLiteral("Moneda"))) : 0;
-    return m == formato::Pesetas || m == formato::Euros ? m : estado().MonedaPrincipal;
+    return moneda_o_principal(m);
 }
 
 std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& campo) {
