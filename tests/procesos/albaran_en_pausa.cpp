@@ -11,6 +11,7 @@
 #include "../documents/PuestoAlbaranes.h"
 #include "core/config/Configuracion.h"
 
+#include "PuestoPrueba.h"
 #include "SalidaHijo.h"
 
 #include <QDir>
@@ -37,11 +38,8 @@ int main(int argc, char** argv) {
     if (!argumentos) return 2;
     const QStringList& args = *argumentos;
     const QString parada = args[6];
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion-hijo")));
-    EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
-    e.FicheroEmpresa = args[2];
-    e.FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-hijo"));
+    estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
     pruebas::prepara_puesto_albaranes();
     MensajesAlbaran mensajes;
     fija_interfaz_mensajes(&mensajes);

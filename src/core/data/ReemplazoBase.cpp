@@ -63,13 +63,21 @@ void sin_codigo_del_fichero(sqlite3* h) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-// Whether every byte of the open database's file reads from its disk.
-bool se_lee_entero(sqlite3* h) {
+// The open database's file as SQLite reads it, and its size; null when it cannot be had.
+sqlite3_file* fichero_de(sqlite3* h, sqlite3_int64& total) {
     sqlite3_file* f = nullptr;
-    sqlite3_int64 total = 0;
+    total = 0;
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
         f->pMethods->xFileSize(f, &total) != SQLITE_OK)
-        return false;
+        return nullptr;
+    return f;
+}
+
+// Whether every byte of the open database's file reads from its disk.
+bool se_lee_entero(sqlite3* h) {
+    sqlite3_int64 total = 0;
+    sqlite3_file* f = fichero_de(h, total);
+    if (!f) return false;
     QByteArray bloque(1 << 16, Qt::Uninitialized);
     for (sqlite3_int64 hecho = 0; hecho < total;) {
         const int n = static_cast<int>(std::min<sqlite3_int64>(total - hecho, bloque.size()));
@@ -332,11 +340,9 @@ bool copia_exacta_fichero(const QString& origen, const QString& destino, const S
     Lectura lectura(de.h);
     // Any other failure is a file that is no sound database: nobody writes it through SQLite.
     if ((lectura.r & 0xff) == SQLITE_BUSY || (lectura.r & 0xff) == SQLITE_LOCKED) falla(lectura.r, de.h, origen);
-    sqlite3_file* f = nullptr;
     sqlite3_int64 total = 0;
-    if (sqlite3_file_control(de.h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
-        f->pMethods->xFileSize(f, &total) != SQLITE_OK)
-        throw e_s();
+    sqlite3_file* f = fichero_de(de.h, total);
+    if (!f) throw e_s();
 
     const QString temporal = destino + QStringLiteral(".") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");

@@ -257,18 +257,20 @@ bool EstablecerImpresoraPredeterminada(const QString& nombre) {
     return false;
 }
 
-void llena_lista_impresoras(QComboBox* lista) {
+bool llena_lista_impresoras(QComboBox* lista) {
     lista->clear();
+    const QStringList nombres = impresoras_instaladas();
+    if (nombres.isEmpty()) return false;
     const QString actual = Printer().DeviceName();
     int elegida = 0;
-    const QStringList nombres = impresoras_instaladas();
     for (int i = 0; i < nombres.size(); ++i) {
         // Qt knows no port: the printer's location stands in its place.
         lista->addItem(nombres[i] + QStringLiteral(" en ") + QPrinterInfo::printerInfo(nombres[i]).location(),
                        nombres[i]);
         if (nombres[i] == actual) elegida = i;
     }
-    if (lista->count() > 0) lista->setCurrentIndex(elegida);
+    lista->setCurrentIndex(elegida);
+    return true;
 }
 
 void muestra_impresora_actual(QComboBox* lista) {

@@ -68,8 +68,9 @@ void SincronizarImpresora();
 bool EstablecerImpresoraPredeterminada(const QString& nombre);
 
 // A window's printer box: one entry per installed printer ("name en place", its name as the
-// entry's data), the current printer's shown (the first when it is none of them).
-void llena_lista_impresoras(QComboBox* lista);
+// entry's data), the current printer's shown (the first when it is none of them). False, the box
+// empty, when no printer is installed.
+bool llena_lista_impresoras(QComboBox* lista);
 // The box shows the current printer (after its print dialog chose another, say).
 void muestra_impresora_actual(QComboBox* lista);
 // The printer of the box's entry becomes the current printer (EstablecerImpresoraPredeterminada);

@@ -280,7 +280,7 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
             datos.forma_pago = d.forma_pago;
             datos.rectificativa = tipo_.es_rectificativa();
             // Its dues are in the document's own currency, as its total is.
-            datos.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+            datos.moneda = static_cast<qint16>(moneda_o_principal(d.moneda));
             // Planned on the total just written, as the window plans it on the total it shows.
             const bool planifica = d.vencimientos.empty() && d.planificar_vencimientos;
             const auto total = [&] {

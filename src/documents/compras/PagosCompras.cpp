@@ -120,7 +120,7 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
             {QStringLiteral("IBAN"), f.iban},
             {QStringLiteral("Forma de Pago"), d.forma_pago},
             {QStringLiteral("Rectificativa"), d.rectificativa},
-            {QStringLiteral("Moneda"), d.moneda != 0 ? d.moneda : e.MonedaPrincipal},
+            {QStringLiteral("Moneda"), moneda_o_principal(d.moneda)},
         };
         QStringList nombres, marcas;
         QVariantList valores;

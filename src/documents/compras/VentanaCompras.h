@@ -124,7 +124,6 @@ public:
     void marca_edicion() override;
     void tras_totales(const TotalesPantalla& t) override;
     void foco_descuento_pp() override;
-    const std::map<QString, double>* pronto_pago_albaranes() const override { return &pronto_pago_; }
 
 protected:
     // What a kind's window adds.
@@ -230,8 +229,6 @@ private:
     PalabrasCompra palabras_;
     // The stored document on screen, as loaded: what the form does not show is saved as it was.
     Documento mostrado_;
-    // Its notes' own prompt-payment percentages, by their rows' mark.
-    std::map<QString, double> pronto_pago_;
 };
 
 }  // namespace tarnex

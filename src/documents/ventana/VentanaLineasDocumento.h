@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     void omitir_serie() override { ignorar_serie_ = true; }
     void alta_desde_linea() override { alta_articulo_pendiente_ = true; }
     void foco_nuevo_articulo() override;
+    const std::map<QString, double>* pronto_pago_albaranes() const override { return &pronto_pago_; }
 
 protected:
     // The side's field table (index, label index, caption, marks with an `Ultimo` mark).
@@ -185,6 +187,8 @@ protected:
     bool cargada_ = false;
     bool ignorar_serie_ = false;
     bool alta_articulo_pendiente_ = false;
+    // The shown document's notes' own prompt-payment percentages, by their rows' mark.
+    std::map<QString, double> pronto_pago_;
 
     // The header's line edits, name labels and look-up buttons in the form's order, those the
     // field table leaves out too (a kind hides what it lacks), for what they all take alike.

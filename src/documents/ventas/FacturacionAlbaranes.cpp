@@ -259,7 +259,7 @@ TotalesSeleccion FacturacionAlbaranes::totales_factura(const FacturaDeAlbaranes&
     NotaEnMano factura;
     CabeceraTotales& c = factura.cabecera;
     c.tipo = clase().nombre;
-    c.moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    c.moneda = moneda_o_principal(d.moneda);
     c.descuento_pp = d.descuento_pp;
     c.gastos = d.gastos;
     c.portes = d.portes;

@@ -373,7 +373,7 @@ std::pair<QString, QString> suma_recibos(const std::vector<FilaRecibo>& filas, c
     Importe s;
     for (const FilaRecibo& f : filas) s += f.importe;
     // As the dues themselves show, in the document's currency.
-    const int k = formato_vencimiento(kind_moneda(moneda != 0 ? moneda : estado().MonedaPrincipal));
+    const int k = formato_vencimiento(moneda_o_principal(moneda));
     return {formatea(s, k), formatea(total - s, k)};
 }
 

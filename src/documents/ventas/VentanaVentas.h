@@ -81,7 +81,6 @@ public:
     void marca_edicion() override;
     void tras_totales(const TotalesPantalla& t) override;
     void foco_descuento_pp() override;
-    const std::map<QString, double>* pronto_pago_albaranes() const override { return &pronto_pago_; }
 
 protected:
     // What a kind's window adds.
@@ -182,7 +181,6 @@ protected:
     std::vector<qint32> partes_;
     // The stored delivery-note reference lines of the document shown, by the mark of their rows.
     LineasReferencia referencias_;
-    std::map<QString, double> pronto_pago_;
     // The window shows no name for a code 0 (no work, no agent).
     bool sin_nombre_codigo_cero_ = false;
     qint16 tarifa_cliente_ = 1;

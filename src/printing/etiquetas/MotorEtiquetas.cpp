@@ -517,10 +517,6 @@ QString texto_avisos_etiquetas(const QStringList& barras, const QStringList& tex
     return partes.join(QStringLiteral("\n\n"));
 }
 
-QString texto_avisos_barras(const QStringList& avisos) {
-    return texto_avisos_etiquetas(avisos, {});
-}
-
 QString nombre_etiquetas(const QString& fichero, qint32 formato, const QString& clave_fichero,
                          bool prueba) {
     // The table's name comes from a file: the sheet never leaves "tmp".

@@ -46,7 +46,6 @@ QStringList avisos_textos_etiqueta(qint32 formato, const QStringList& claves, bo
 // The message that tells them: of each list the first ten, how many more, and what the labels
 // will lack.
 QString texto_avisos_etiquetas(const QStringList& barras, const QStringList& textos);
-QString texto_avisos_barras(const QStringList& avisos);
 
 // The sheet's file name: after the format in a test ("formato_etiqueta3.htm"), else after the
 // table and the key of the sheet's first label ("cliente27.htm").

@@ -229,11 +229,7 @@ void frmEtiquetas::construye_libres() {
 }
 
 void frmEtiquetas::carga_impresoras() {
-    comImpresora->clear();
-    btnPropiedades->setEnabled(false);
-    if (!hay_impresoras()) return;
-    llena_lista_impresoras(comImpresora);
-    btnPropiedades->setEnabled(true);
+    btnPropiedades->setEnabled(llena_lista_impresoras(comImpresora));
 }
 
 void frmEtiquetas::propiedades_impresora() {

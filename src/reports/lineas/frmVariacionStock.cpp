@@ -125,12 +125,7 @@ bool frmVariacionStock::prepara() {
     for (const char* n : {"txtDesde(1)", "txtHasta(1)"}) findChild<QLineEdit*>(QString::fromLatin1(n))->setMaxLength(13);
     for (const char* n : {"txtDesde(2)", "txtHasta(2)"}) findChild<QLineEdit*>(QString::fromLatin1(n))->setMaxLength(10);
     findChild<QLineEdit*>(QStringLiteral("bdCampo(0)"))->setText(QStringLiteral("1"));
-    ui->comImpresora->clear();
-    ui->btnPropiedades->setEnabled(false);
-    if (hay_impresoras()) {
-        llena_lista_impresoras(ui->comImpresora);
-        ui->btnPropiedades->setEnabled(true);
-    }
+    ui->btnPropiedades->setEnabled(llena_lista_impresoras(ui->comImpresora));
     QString p = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
     if (p.isEmpty()) p = QStringLiteral("Euros");
     QString s = GetSetting(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));

@@ -82,8 +82,9 @@ std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice)
 }
 
 // A collection that another workstation overtook: told once its transaction is rolled back.
-struct CobroRechazado {
-    QString texto;
+class CobroRechazado : public Rechazo {
+public:
+    using Rechazo::Rechazo;
 };
 
 const QString Pagado = QStringLiteral("Pagado");
@@ -414,7 +415,7 @@ bool frmRecibosPagos::escribe(bool nuevo) {
         Transaccion t(base_datos_empresa());
         // Judged with the file held for this write: what another workstation did meanwhile shows.
         if (!nuevo)
-            if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado{tomado};
+            if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado(tomado);
         // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
         // the bank again; the write itself (and its seal) is the dues writer's.
         if (tipo_.es_recibo() && !nuevo)
@@ -424,11 +425,9 @@ bool frmRecibosPagos::escribe(bool nuevo) {
     } catch (const RecibosAlterados& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return false;
-    } catch (const CobrosSobreTotal& r) {
+    } catch (const Rechazo& r) {
+        // Past the document's total, or overtaken by another workstation.
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
-        return false;
-    } catch (const CobroRechazado& r) {
-        MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return false;
     } catch (...) {
         muestra_error();

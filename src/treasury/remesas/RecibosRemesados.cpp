@@ -249,6 +249,16 @@ LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros) {
     return r;
 }
 
+namespace {
+
+// What the writer of a bank file checks of the receipts it takes, in its own transaction (the file
+// held for writing, so that what it finds stands until the file is recorded): one changed outside
+// the program refuses the file (RemesaRechazada naming each), whoever calls it. One no longer
+// pending is left out, and so is one that another file carried and that was not returned when the
+// user chose to leave such receipts out (unless chosen to send it again as it stood then, it
+// refuses the file, named with that file); those left out are given back, and all of them left out
+// refuses the file. With `leidos`, `cambiados` is set when a receipt kept holds other than it held
+// when the file was made of it (the file must be made again).
 RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion,
                                        const LecturaRecibos* leidos, bool* cambiados) {
     // One read of every receipt as it stands: its seal, its state and what it holds.
@@ -292,6 +302,8 @@ RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const
     }
     return d;
 }
+
+}  // namespace
 
 bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
                     RecibosDejados& fuera) {

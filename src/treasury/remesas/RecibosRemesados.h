@@ -143,17 +143,12 @@ using LecturaRecibos = std::map<qint32, QString>;
 LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros);
 
 // What the writer of a bank file checks of the receipts it takes, in its own transaction (the file
-// held for writing, so that what it finds stands until the file is recorded): one changed outside
-// the program refuses the file (RemesaRechazada naming each), whoever calls it. One no longer
-// pending is left out, and so is one that another file carried and that was not returned when the
-// user chose to leave such receipts out (unless chosen to send it again as it stood then, it
-// refuses the file, named with that file); those left out are given back, and all of them left out
-// refuses the file. With `leidos`, `cambiados` is set when a receipt kept holds other than it held
-// when the file was made of it (the file must be made again).
-RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion = {},
-                                       const LecturaRecibos* leidos = nullptr, bool* cambiados = nullptr);
-// The same as a file's writer asks it in its hold (PartesFicheroBanco::comprueba): those left out
-// now join `fuera`; true when the file made of `leidos` stands, false when it must be made again.
+// held for writing, so that what it finds stands until the file is recorded), as it asks it in its
+// hold (PartesFicheroBanco::comprueba): one changed outside the program refuses the file
+// (RemesaRechazada naming each); one no longer pending, or carried by another file not returned
+// when the user chose to leave such receipts out, is left out and joins `fuera`, and all of them
+// left out refuses the file. True when the file made of `leidos` stands, false when a receipt
+// kept holds other than it held then and the file must be made again.
 bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
                     RecibosDejados& fuera);
 

@@ -150,7 +150,7 @@ void ACPRibbon::Reset() {
     modelo_.Reset();
     diseno_ = {};
     seleccionada_ = resalte_pestana_ = resalte_categoria_ = resalte_boton_ = pulsado_ = -1;
-    foco_boton_ = foco_pestana_ = -1;
+    foco_boton_ = -1;
     resalte_lanzador_ = false;
     pulsacion_ = {};
     update();
@@ -194,7 +194,7 @@ void ACPRibbon::BuildTabs() {
             break;
         }
     }
-    resalte_pestana_ = foco_pestana_ = -1;
+    resalte_pestana_ = -1;
     update();
 }
 
@@ -340,7 +340,7 @@ void ACPRibbon::paintEvent(QPaintEvent*) {
             pinta(p, pieza(127), t.izquierda);
             pinta(p, pieza(128), t.centro);
             pinta(p, pieza(129), t.derecha);
-        } else if (i == resalte_pestana_ || i == foco_pestana_) {
+        } else if (i == resalte_pestana_) {
             pinta(p, pieza(130), t.izquierda);
             pinta(p, pieza(131), t.centro);
             pinta(p, pieza(132), t.derecha);
@@ -676,7 +676,7 @@ bool ACPRibbon::tecla_acceso(QChar letra) {
         if (f != this) foco_anterior_ = f;
     }
     TabMouse_Click(elegida);
-    foco_boton_ = foco_pestana_ = -1;
+    foco_boton_ = -1;
     setFocus(Qt::ShortcutFocusReason);
     teclas_de_pestana_ = true;
     update();
@@ -702,7 +702,6 @@ bool ACPRibbon::tecla_de_boton(QChar l) {
         if (f != this) foco_anterior_ = f;
         setFocus(Qt::ShortcutFocusReason);
     }
-    foco_pestana_ = -1;
     foco_boton_ = sig;
     asegura_visible(foco_boton_);
     update();
@@ -710,7 +709,7 @@ bool ACPRibbon::tecla_de_boton(QChar l) {
 }
 
 void ACPRibbon::devuelve_foco() {
-    foco_boton_ = foco_pestana_ = -1;
+    foco_boton_ = -1;
     teclas_de_pestana_ = false;
     if (foco_anterior_)
         foco_anterior_->setFocus(Qt::OtherFocusReason);
@@ -725,12 +724,9 @@ void ACPRibbon::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space: {
-            const int boton = foco_boton_, pestana = foco_pestana_;
+            const int boton = foco_boton_;
             devuelve_foco();
-            if (pestana >= 0)
-                TabMouse_Click(pestana);
-            else if (boton >= 0)
-                pulsa_boton(boton);
+            if (boton >= 0) pulsa_boton(boton);
             return;
         }
         case Qt::Key_Escape:
@@ -753,7 +749,7 @@ void ACPRibbon::keyPressEvent(QKeyEvent* e) {
 }
 
 void ACPRibbon::focusOutEvent(QFocusEvent* e) {
-    foco_boton_ = foco_pestana_ = -1;
+    foco_boton_ = -1;
     teclas_de_pestana_ = false;
     update();
     QWidget::focusOutEvent(e);

@@ -168,9 +168,8 @@ private:
     int pulsado_ = -1;
     Impacto pulsacion_;
     bool pulsacion_primaria_ = false;
-    // Keyboard: the element that has the ribbon's focus after an access letter that several share.
+    // Keyboard: the button that has the ribbon's focus after an access letter that several share.
     int foco_boton_ = -1;
-    int foco_pestana_ = -1;
     // A tab was just selected by its letter: the ribbon has the keys for that tab's buttons.
     bool teclas_de_pestana_ = false;
     QPointer<QWidget> foco_anterior_;
