@@ -154,6 +154,39 @@ TEST_F(CobroFactura, ElReciboSaleRellenoYLaFacturaQuedaSinPendiente) {
     EXPECT_EQ(f->importe(9)->text(), "151,25");
 }
 
+// An invoice kept in the company's other currency is collected in that currency: the receipt opens
+// with what it owes at its dues' decimals and is stored marked in its currency, either way round.
+TEST_F(CobroFactura, UnaFacturaEnLaOtraMonedaSeCobraEnSuMoneda) {
+    for (const qint16 principal : {qint16(2), qint16(1)}) {
+        SCOPED_TRACE(principal);
+        const qint16 otra = principal == 1 ? 2 : 1;
+        EstadoPrograma& e = estado();
+        e.MonedaPrincipal = 2;
+        e.DecPesetas = 0;
+        e.DecEuros = 2;
+        std::unique_ptr<frmFacVentas> f;
+        abre_documento(f, QStringLiteral("Facturas de Venta"), true);
+        const qint32 numero = nuevo(*f, "45", "A");
+        ASSERT_TRUE(ServicioDocumentos::emite(base_datos_empresa(), ServicioDocumentos::clase("Facturas de Venta"), numero)
+                        .ok());
+        base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET [Moneda] = ? WHERE [Numero] = ?",
+                                     {otra, numero});
+        e.MonedaPrincipal = principal;
+        f->actualizar();
+        cobra(*f);
+        QPointer<QWidget> r = ventana_abierta("frmRecibosPagos");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(texto(r, 1), "151,25");
+        auto* estado_recibo = r->findChild<QComboBox*>(QStringLiteral("comEstado"));
+        estado_recibo->setCurrentIndex(estado_recibo->findText(QStringLiteral("Pagado")));
+        ASSERT_TRUE(qobject_cast<frmRecibosPagos*>(r.data())->guardar()) << msg.textos_mostrados().join('|').toStdString();
+        const QVariantMap recibo = fila(QStringLiteral("Recibos de Clientes"), QStringLiteral("Factura"), numero);
+        EXPECT_DOUBLE_EQ(recibo.value("Importe").toDouble(), 151.25);
+        EXPECT_EQ(recibo.value("Moneda").toInt(), otra);
+        vuelve(r, *f);
+    }
+}
+
 // The receipt the payment method planned for the bank is the one collected at the counter: the tab
 // shows it whatever works the totals out again, the collection marks it paid instead of adding
 // another, and nothing more is then offered or accepted for the invoice.

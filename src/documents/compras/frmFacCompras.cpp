@@ -160,7 +160,9 @@ void frmFacCompras::pagar_pendiente() {
         v.tabla_tercero = QStringLiteral("Proveedores");
         v.tercero = campo(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaPagos);
+        // What is pending, in the document's currency, as its payments are.
         v.importe = importe(10)->text();
+        v.moneda = static_cast<qint16>(gridArticulos->lineas().moneda());
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
         v.orden = QString::number(pagos_->rowCount() + 1);

@@ -10,6 +10,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QStringList>
@@ -47,7 +48,9 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
     CobrosDocumento c;
     c.clase = &clase;
     c.numero = numero;
-    c.total = total_documento_mostrado(calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa()));
+    const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
+    c.total = total_documento_mostrado(t);
+    c.moneda = moneda_o_principal(t.MonedaDocumento);
     const QString tabla = clase.tabla_vencimientos;
     const QString clave = campo_clave_tabla(tabla);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 ORDER BY "
@@ -83,10 +86,12 @@ QString texto_nada_pendiente(const CobrosDocumento& c) {
     return QStringLiteral("%1 %2 no tiene nada pendiente de cobro: sus %3 suman %4 de un total de %5 y ninguno está "
                           "«Pendiente».")
         .arg(femenino ? QStringLiteral("Esta") : QStringLiteral("Este"), c.clase ? c.clase->palabras.singular : QString(),
-             nota ? QStringLiteral("cobros") : QStringLiteral("recibos"), texto_cobro(c.suma), texto_cobro(c.total));
+             nota ? QStringLiteral("cobros") : QStringLiteral("recibos"), texto_cobro(c.suma, c.moneda), texto_cobro(c.total, c.moneda));
 }
 
-QString texto_cobro(const Importe& importe) { return formatea(importe.a_doble(), estado().MonedaPrincipal); }
+QString texto_cobro(const Importe& importe, int moneda) {
+    return formatea(importe.a_doble(), formato_vencimiento(moneda_o_principal(moneda)));
+}
 
 QString lista_cobros(const CobrosDocumento& c) {
     const QString nombre = c.clase && es_nota(*c.clase) ? QStringLiteral("Cobro") : QStringLiteral("Recibo");
@@ -95,7 +100,7 @@ QString lista_cobros(const CobrosDocumento& c) {
         l << QStringLiteral("- %1 %2 (%3): %4")
                  .arg(nombre)
                  .arg(x.numero)
-                 .arg(texto_cobro(x.importe),
+                 .arg(texto_cobro(x.importe, c.moneda),
                       x.estado.trimmed().isEmpty() ? QStringLiteral("sin estado") : QStringLiteral("«%1»").arg(x.estado));
     return l.join(QLatin1Char('\n'));
 }
@@ -108,8 +113,8 @@ void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& 
     const QString varios = uno + QLatin1Char('s');
     QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su total es %7.")
                     .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
-                         clase.palabras.singular, numero_texto(despues.numero), texto_cobro(despues.suma),
-                         texto_cobro(despues.total));
+                         clase.palabras.singular, numero_texto(despues.numero), texto_cobro(despues.suma, despues.moneda),
+                         texto_cobro(despues.total, despues.moneda));
     if (!antes.cobros.empty())
         t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +
              QStringLiteral("\nSi el cliente ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.");

@@ -27,6 +27,7 @@ struct CobrosDocumento {
     const ClaseDocumento* clase = nullptr;
     qint32 numero = 0;
     Importe total;                      // the document's "Total", in its own currency
+    int moneda = 0;                     // that currency's format kind (1 or 2); 0 the main one
     Importe suma;                       // its dues added up, in the total's sign
     std::vector<CobroGuardado> cobros;  // in their order
     // What no due covers yet.
@@ -54,8 +55,9 @@ QString texto_nada_pendiente(const CobrosDocumento& c);
 
 // Its dues, one a line: "- Recibo 3 (25,00): «Pagado»" ("Cobro" for a note's).
 QString lista_cobros(const CobrosDocumento& c);
-// An amount as the invoice window's receipts show it, in the main currency's decimals.
-QString texto_cobro(const Importe& importe);
+// An amount as the invoice window's receipts show it, in the decimals of its dues in currency
+// `moneda` (1 or 2; 0 the main one).
+QString texto_cobro(const Importe& importe, int moneda = 0);
 
 // A write of a due refused because the document's dues would go past its total: the text names
 // the document, the figures and its dues.

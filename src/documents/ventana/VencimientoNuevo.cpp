@@ -29,6 +29,9 @@ bool abre_vencimiento_nuevo(const VencimientoNuevo& v) {
     fija_propiedad(w, QStringLiteral("NombreDocumento"), v.tabla);
     fija_propiedad(w, QStringLiteral("AltaRapida"), v.alta_rapida);
     if (v.rectificativa) fija_propiedad(w, QStringLiteral("Rectificativa"), true);
+    // Only a due in the company's other currency says which: the window's own is the main one.
+    if (moneda_o_principal(v.moneda) != estado().MonedaPrincipal)
+        fija_propiedad(w, QStringLiteral("Moneda"), static_cast<int>(v.moneda));
     QPointer<QWidget> ventana = w;
     muestra_ventana(w, false);
     // The window acts on its new-record request once it is shown, clearing its fields: the

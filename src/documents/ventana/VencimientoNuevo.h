@@ -22,6 +22,8 @@ struct VencimientoNuevo {
     QString descripcion;
     // A rectifying invoice's receipt carries its mark.
     bool rectificativa = false;
+    // The document's currency (1 or 2), which the due is in; 0 the main one.
+    qint16 moneda = 0;
     // Further fields of the kind, by index.
     std::vector<std::pair<int, QString>> otros;
 };

@@ -667,7 +667,8 @@ void frmFacVentas::cobrar_pendiente() {
         v.tercero = campo_de(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaRecibos);
         // A rectifying invoice's receipt gives the money back: stored negated, as its plan's are.
-        v.importe = texto_cobro(tipo.es_rectificativa() ? -c->pendiente() : c->pendiente());
+        v.importe = texto_cobro(tipo.es_rectificativa() ? -c->pendiente() : c->pendiente(), c->moneda);
+        v.moneda = static_cast<qint16>(c->moneda);
         v.rectificativa = tipo.es_rectificativa();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();

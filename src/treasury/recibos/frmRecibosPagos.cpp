@@ -352,8 +352,8 @@ void frmRecibosPagos::sale_tercero() {
 }
 
 QVariantMap frmRecibosPagos::lee_campos() const {
-    // A new due is in the company's currency; a stored one keeps its own.
-    const qint16 moneda = Creando ? estado().MonedaPrincipal : moneda_;
+    // A new due is in its document's currency, else the company's; a stored one keeps its own.
+    const qint16 moneda = Creando ? static_cast<qint16>(moneda_o_principal(Moneda)) : moneda_;
     QVariantMap v = valores_de_textos(tipo_, clave_, textos(), comEstado->currentText(),
                                       chkContabilizado->isChecked(), chkNegociado->isChecked(), moneda);
     if (Creando && Rectificativa) v[QStringLiteral("Rectificativa")] = true;
@@ -366,7 +366,7 @@ QVariantMap frmRecibosPagos::lee_campos() const {
 }
 
 void frmRecibosPagos::valores_nuevos() {
-    nombres_[caja_vencimiento::Importe]->setText(estado().MonedaPrincipal == 1 ? texto_secundaria_ : texto_principal_);
+    nombres_[caja_vencimiento::Importe]->setText(moneda_o_principal(Moneda) == 1 ? texto_secundaria_ : texto_principal_);
     const QString dia = formatea(hoy());
     campos_[caja_vencimiento::FechaLibramiento]->setText(dia);
     campos_[caja_vencimiento::Vencimiento]->setText(dia);

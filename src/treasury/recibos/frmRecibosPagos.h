@@ -27,6 +27,7 @@ class frmRecibosPagos : public VentanaMaestro {
     Q_PROPERTY(QString NombreDocumento READ NombreDocumento WRITE setNombreDocumento)
     Q_PROPERTY(QString FicheroMDB MEMBER FicheroMDB)
     Q_PROPERTY(bool Rectificativa MEMBER Rectificativa)
+    Q_PROPERTY(int Moneda MEMBER Moneda)
 
 public:
     explicit frmRecibosPagos(QWidget* parent = nullptr);
@@ -38,6 +39,8 @@ public:
     QString FicheroMDB;
     // A new due entered from a rectifying invoice carries the mark.
     bool Rectificativa = false;
+    // The currency (1 or 2) a new due is in, its document's; 0 the company's main one.
+    int Moneda = 0;
 
     // Fills a field of the record by its index, as typing would.
     Q_INVOKABLE void rellenaCampo(int indice, const QString& texto);
