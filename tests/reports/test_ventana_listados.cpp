@@ -370,20 +370,23 @@ TEST_F(VentanaListados, ElListadoLargoDejaLaVentanaVivaYMuestraLasPrimerasFilasP
     auto* lista = v.findChild<QListWidget*>("listaCampos");
     int con_filas = 0, barra_previa = -1, retrocesos = 0;
     bool bloqueada = true;
-    SondaRespuesta sonda([&] {
-        if (!v.en_marcha()) return;
-        if (v.rejilla()->rowCount() > 0) ++con_filas;
-        if (barra->value() < barra_previa) ++retrocesos;
-        barra_previa = barra->value();
-        bloqueada = bloqueada && cancelar->isVisible() && cancelar->isEnabled() && !lista->isEnabled();
-    });
+    // A tick at every turn of the event loop: a quick run turns it fewer times, never none.
+    SondaRespuesta sonda(
+        [&] {
+            if (!v.en_marcha()) return;
+            if (v.rejilla()->rowCount() > 0) ++con_filas;
+            if (barra->value() < barra_previa) ++retrocesos;
+            barra_previa = barra->value();
+            bloqueada = bloqueada && cancelar->isVisible() && cancelar->isEnabled() && !lista->isEnabled();
+        },
+        0);
     const int antes = sonda.tics();
     const qint64 desde = sonda.ms();
     v.muestra_listado();
     // The run is under way with the window handed back, not done in the call.
     EXPECT_TRUE(v.en_marcha());
     espera(v);
-    // The event loop kept turning all along the run, some ticks with rows already on screen.
+    // The event loop kept turning all along the run, some turns with rows already on screen.
     EXPECT_TRUE(atendio(sonda.tics() - antes, sonda.ms() - desde, 2));
     EXPECT_GT(con_filas, 0);
     EXPECT_EQ(retrocesos, 0);

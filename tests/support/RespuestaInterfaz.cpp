@@ -153,16 +153,24 @@ bool atiende_lo_pendiente(int guarda_ms) {
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
                        const std::function<QProgressBar*()>& barra) {
     int visto = -1;
-    // With no bar to wait for, the runs are held at their start until the press, so that it
-    // always comes while the run goes, however quickly this machine would end it. The guard
-    // only keeps a run that never shows the button from hanging the test.
+    // The press always comes while the run goes, however quickly this machine would end it: with
+    // no bar to wait for, the runs are held at their start until the press; with one, a worker is
+    // held at its first whole step after it has gone one percent (what the bar shows first) until
+    // then. The guard only keeps a run that never shows the button from hanging the test.
     auto pulsado = std::make_shared<std::promise<void>>();
     std::shared_future<void> pulsado_visto = pulsado->get_future().share();
+    const auto espera_pulsacion = [pulsado_visto] { pulsado_visto.wait_for(std::chrono::seconds(60)); };
     std::function<void(bool)> anterior;
+    std::function<void(const Avance&)> anterior_pasos;
     if (!barra)
-        anterior = fija_vigia_ejecuciones([pulsado_visto, &anterior](bool fuera) {
+        anterior = fija_vigia_ejecuciones([espera_pulsacion, &anterior](bool fuera) {
             if (anterior) anterior(fuera);
-            if (fuera) pulsado_visto.wait_for(std::chrono::seconds(60));
+            if (fuera) espera_pulsacion();
+        });
+    else
+        anterior_pasos = fija_vigia_pasos([espera_pulsacion, &anterior_pasos](const Avance& a) {
+            if (anterior_pasos) anterior_pasos(a);
+            if (QThread::currentThread() != qApp->thread() && a.porcentaje() >= 1) espera_pulsacion();
         });
     QTimer cancela;
     QObject::connect(&cancela, &QTimer::timeout, [&] {
@@ -179,6 +187,7 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
     accion();
     cancela.stop();
     if (!barra) fija_vigia_ejecuciones(anterior);
+    else fija_vigia_pasos(anterior_pasos);
     return visto;
 }
 

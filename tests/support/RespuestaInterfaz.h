@@ -22,9 +22,10 @@ namespace tarnex::pruebas {
 // The probe's timer, for a test that looks at the window while the run goes.
 class SondaRespuesta {
 public:
-    // `en_tic` runs at every tick (to look at the window mid-run).
-    explicit SondaRespuesta(std::function<void()> en_tic = {}) : en_tic_(std::move(en_tic)) {
-        tic_.setInterval(10);
+    // `en_tic` runs at every tick (to look at the window mid-run). An interval of 0 ticks at every
+    // turn of the event loop, however quick the turns.
+    explicit SondaRespuesta(std::function<void()> en_tic = {}, int intervalo_ms = 10) : en_tic_(std::move(en_tic)) {
+        tic_.setInterval(intervalo_ms);
         tic_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tic_, &QTimer::timeout, [this] {
             ++tics_;
@@ -81,8 +82,8 @@ bool espera_a_que(const std::function<bool()>& condicion, int guarda_ms = 60000)
 bool atiende_lo_pendiente(int guarda_ms = 60000);
 
 // Runs `accion` and presses the «Cancelar» that `boton` gives as soon as it shows and, with a
-// `barra`, once that bar shows a step done. Gives the bar's value when it pressed (0 with no bar),
-// -1 when it never pressed.
+// `barra`, once that bar shows a step done; the run is held until then, so that the press comes
+// while it goes. Gives the bar's value when it pressed (0 with no bar), -1 when it never pressed.
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
                        const std::function<QProgressBar*()>& barra = {});
 

@@ -4,6 +4,38 @@
 
 namespace tarnex {
 
+namespace {
+std::atomic<bool> hay_vigia_pasos{false};
+std::mutex& cerrojo_vigia_pasos() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(const Avance&)>& vigia_pasos() {
+    static std::function<void(const Avance&)> v;
+    return v;
+}
+}  // namespace
+
+std::function<void(const Avance&)> fija_vigia_pasos(std::function<void(const Avance&)> v) {
+    std::lock_guard<std::mutex> b(cerrojo_vigia_pasos());
+    std::swap(vigia_pasos(), v);
+    hay_vigia_pasos = static_cast<bool>(vigia_pasos());
+    return v;
+}
+
+bool Avance::para() {
+    if (hay_vigia_pasos.load(std::memory_order_relaxed)) {
+        std::function<void(const Avance&)> v;
+        {
+            std::lock_guard<std::mutex> b(cerrojo_vigia_pasos());
+            v = vigia_pasos();
+        }
+        if (v) v(*this);
+    }
+    if (cancelada_) detenida_ = true;
+    return detenida_;
+}
+
 void Avance::fija_texto(const QString& texto) {
     std::lock_guard<std::mutex> b(cerrojo_);
     texto_ = texto;

@@ -30,10 +30,7 @@ public:
     bool cancelada() const { return cancelada_; }
     // For the work, between whole steps: true when the user asked for the stop, and then the run
     // counts as stopped.
-    bool para() {
-        if (cancelada_) detenida_ = true;
-        return detenida_;
-    }
+    bool para();
     bool detenida() const { return detenida_; }
 
 private:
@@ -53,6 +50,11 @@ struct ProcesoCancelado {};
 // A percent callback (0 to 100) for routines that tell their progress that way: it moves `avance`
 // and, called at each whole step, throws ProcesoCancelado once the user stopped the run.
 std::function<void(int)> progreso_porcentaje(Avance& avance);
+
+// For the tests: told at every whole step's check (`Avance::para`), on the thread that makes it,
+// with the run's Avance, before the stop is looked at. Empty to stop being told. Gives the watcher
+// it replaces.
+std::function<void(const Avance&)> fija_vigia_pasos(std::function<void(const Avance&)> vigia);
 
 // The end message of a run stopped by the user: what it did before the stop.
 QString mensaje_cancelado(const QString& hecho);

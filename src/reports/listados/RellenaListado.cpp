@@ -10,6 +10,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/MedidaTexto.h"
 #include "reports/listados/CalculadosListado.h"
 #include "documents/totales/AmbitoEmpresa.h"
@@ -1088,6 +1089,7 @@ void LecturaListado::claves_en_fondo() {
     fondo_ = std::make_unique<Fondo>();
     Fondo* f = fondo_.get();
     f->ids = std::async(std::launch::async, [f, fichero = bd_.Name(), sql = sql_claves_, valores = valores_] {
+        avisa_vigia_ejecucion();
         std::vector<qint64> ids;
         try {
             // The worker's own connection, closed when it ends on this thread.
@@ -1176,7 +1178,15 @@ void LecturaListado::lee(int n, const std::function<void(const ValoresRegistro&)
     if (!pagina_) {
         pagina_ = true;
         if (!sql_primeras_.isEmpty()) {
-            lee_pagina(sql_primeras_ + QString::number(std::max(1, n)), valores_, registro);
+            try {
+                lee_pagina(sql_primeras_ + QString::number(std::max(1, n)), valores_, registro);
+            } catch (...) {
+                // Its first record not handed (its calculated fields wait for a read on a worker),
+                // the page is read again next time: with no record of it in hand, the listing
+                // could only go on by waiting here for the ids.
+                if (primeras_.empty()) pagina_ = false;
+                throw;
+            }
             return;
         }
     }
