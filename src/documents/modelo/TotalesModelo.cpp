@@ -2,8 +2,7 @@
 
 namespace tarnex {
 
-TotalesDocumento calcula_totales_documento(const Documento& d,
-                                           const std::function<bool(const LineaDocumento&)>& trabajo) {
+CabeceraTotales cabecera_totales(const Documento& d) {
     CabeceraTotales cab;
     if (d.clase) cab.tipo = d.clase->nombre;
     cab.moneda = d.moneda;
@@ -13,6 +12,12 @@ TotalesDocumento calcula_totales_documento(const Documento& d,
     cab.retencion = d.retencion;
     cab.comision = d.comision;
     cab.aplicar_comision = d.aplicar_comision;
+    return cab;
+}
+
+TotalesDocumento calcula_totales_documento(const Documento& d,
+                                           const std::function<bool(const LineaDocumento&)>& trabajo) {
+    const CabeceraTotales cab = cabecera_totales(d);
     if (!trabajo) {
         // Every line is work: the lines are read in place.
         if (d.lineas.empty()) return calcula_totales_documento(cab, std::vector<LineaTotales>{});

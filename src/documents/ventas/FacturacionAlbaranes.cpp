@@ -15,6 +15,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/modelo/TotalesModelo.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -258,14 +259,9 @@ TotalesSeleccion FacturacionAlbaranes::totales_factura(const FacturaDeAlbaranes&
     // the reference lines: the same sums as the written invoice's.
     NotaEnMano factura;
     CabeceraTotales& c = factura.cabecera;
+    c = cabecera_totales(d);
     c.tipo = clase().nombre;
     c.moneda = moneda_o_principal(d.moneda);
-    c.descuento_pp = d.descuento_pp;
-    c.gastos = d.gastos;
-    c.portes = d.portes;
-    c.retencion = d.retencion;
-    c.comision = d.comision;
-    c.aplicar_comision = d.aplicar_comision;
     factura.lineas.reserve(d.lineas.size());
     for (const LineaDocumento& l : d.lineas) {
         LineaTotales x;
