@@ -57,6 +57,14 @@ planta reports/Cobros.cpp 1 'const QString s = QStringLiteral("DELETE FROM [%1] 
 planta users/Lista.cpp 3 'void f() {
   for (const QString& t : {QStringLiteral("Recibos de Clientes"), QStringLiteral("Pagos a Proveedores")})
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Estado] = ?").arg(cita_identificador(t)), {p}); }'
+# A printf-style format whose table is filled in.
+planta reports/Formato.cpp 1 'void f(const QString& t) { bd.Execute(QString::asprintf("UPDATE [%s] SET [Estado] = ?", qPrintable(t)), {e}); }'
+planta reports/FormatoSinCorchetes.cpp 1 'const QString s = QString::asprintf("DELETE FROM %ls WHERE x = %d", t.utf16(), n);'
+# The one-field writer on a document or dues table, or on a table it is handed.
+planta masters/Campo.cpp 1 'void f() { actualiza_campo(QStringLiteral("Recibos de Clientes"), n, QStringLiteral("Estado"), 1); }'
+planta masters/CampoDado.cpp 2 'void f(const QString& tabla) {
+  actualiza_campo(tabla, n, QStringLiteral("Facturado"), true); }'
+pasa masters/CampoArticulo.cpp 'void f() { actualiza_campo(QStringLiteral("Articulos"), ref, QStringLiteral("Stock"), s); }'
 # A recordset opened on a document or dues table, by its name, a constant or a query, and written.
 planta reports/Edita.cpp 1 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Albaranes de Venta"), TipoRecordset::Tabla);
   rs->Edit(); rs->fija("Observaciones", 1); rs->Update(); }'
