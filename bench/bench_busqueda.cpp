@@ -1,7 +1,7 @@
 // The search dialog's first page over many articles of a template company, for every searchable
-// text column (the short texts and the notes), "Contiene" and "Empieza por", with three texts: one
-// that about 1 % of the rows hold (`comun`), one that a handful of rows hold (`raro`, ten at 1M)
-// and one that none holds (`ninguno`). Beside each, the yardstick: the bare statement
+// text column (the short texts and the notes), "Contiene" and "Empieza por", with four texts: one
+// that about 1 % of the rows hold (`comun`), one that a handful of rows hold (`raro`, ten at 1M),
+// one that most rows hold (`mayoria`, a start they share) and one that none holds (`ninguno`). Beside each, the yardstick: the bare statement
 // `SELECT <the same columns> FROM Articulos WHERE <column> LIKE <the same pattern> LIMIT <page>`
 // on its own connection to the same file, timed in alternating rounds in the same process
 // (comun/Alternadas.h); `razon` is the program's time for the page of the list over it (aim 1;
@@ -252,6 +252,9 @@ void registra() {
     const Texto textos[] = {
         {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), 1},
         {"raro", QStringLiteral("qvrk"), inicio_clave(10), 1},
+        // A start that most rows share ("Art", every key's "A0"): the first page is found at once
+        // and the work is what the list does beside the statement.
+        {"mayoria", QStringLiteral("Art"), QStringLiteral("A0"), 1},
         // A text that no row holds is answered from the search index alone, where the bare
         // statement reads the whole table; a start of an indexed column it answers from that
         // index as well, and the aim there is as for any text.
