@@ -260,10 +260,11 @@ TEST_F(Composer, EachWaitIsEndedByTheBoundOfItsStepAndTheMessageNamesIt) {
 
 // A slow server that answers every step, each within its bound, is waited for however long the
 // whole connection takes: greeting, EHLO, STARTTLS, EHLO again and the login together last longer
-// than any one bound.
+// than any one bound. Each reply comes well inside its bound, so that a busy machine does not
+// take a step past it.
 TEST_F(Composer, ASlowServerThatAnswersEveryStepInTimeGetsTheMessage) {
-    fija_esperas(3);
-    const QString lento = arranca(otro_, "lento", true, {"--responde-tarde", "1"});
+    fija_esperas(6);
+    const QString lento = arranca(otro_, "lento", true, {"--responde-tarde", "2"});
     ASSERT_FALSE(lento.isEmpty());
     frmCorreos w;
     w.txtTo->setText("cli@x.test");
