@@ -179,7 +179,8 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
     int pulsado = -1;
     const auto r = pruebas::mide_respuesta([&] {
         pulsado = pruebas::cancela_al_avanzar([&] { w.enviar(); },
-                                              [&] { return w.findChild<QPushButton*>("cmdCancelar"); });
+                                              [&] { return w.findChild<QPushButton*>("cmdCancelar"); }, {},
+                                              [&] { otro_.kill(); });
     });
     EXPECT_EQ(pulsado, 0);
     EXPECT_EQ(r.ejecuciones, 1);
@@ -192,7 +193,10 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
 
 // Presses the run panel's «Cancelar» of `w` once `cuando` holds while `accion` runs. Gives
 // whether it pressed.
-bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion) {
+// `desatasca` ends from outside a send that goes on after the press (GuardaCancelacion).
+bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion,
+                    const std::function<void()>& desatasca = {}) {
+    pruebas::GuardaCancelacion guarda(desatasca);
     bool pulsado = false;
     QTimer mira;
     QObject::connect(&mira, &QTimer::timeout, [&] {
@@ -201,6 +205,7 @@ bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::
         mira.stop();
         pulsado = true;
         b->click();
+        guarda.pulsado();
     });
     mira.start(5);
     accion();
@@ -305,7 +310,8 @@ TEST_F(Composer, ALateConfirmationIsAwaitedAndACancelWhileAwaitingItSaysTheMessa
     w.txtBCC->clear();
     w.TXTPORT->setText(puerto);
     // Pressed once the server holds the message and is still to confirm it.
-    EXPECT_TRUE(cancela_cuando(w, [&] { return QFile::exists(ruta("muy_tarde/mensaje1.txt")); }, [&] { w.enviar(); }));
+    EXPECT_TRUE(cancela_cuando(w, [&] { return QFile::exists(ruta("muy_tarde/mensaje1.txt")); }, [&] { w.enviar(); },
+                               [&] { muy_tarde.kill(); }));
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"Envío cancelado cuando el mensaje ya había salido: el servidor de correo puede haberlo "
                           "entregado ya.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire la carpeta de "
