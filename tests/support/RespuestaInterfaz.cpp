@@ -212,6 +212,24 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
     return visto;
 }
 
+bool cancela_cuando(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                    const std::function<bool()>& cuando, const std::function<void()>& desatasca) {
+    GuardaCancelacion guarda(desatasca);
+    bool pulsado = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        QPushButton* b = boton();
+        if (!b || !b->isVisible() || !cuando()) return;
+        mira.stop();
+        pulsado = true;
+        b->click();
+        guarda.pulsado();
+    });
+    mira.start(5);
+    accion();
+    return pulsado;
+}
+
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,
                               const std::function<QWidget*()>& control) {
     std::vector<int> valores;

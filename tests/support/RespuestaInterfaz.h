@@ -94,6 +94,11 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
 
 inline constexpr int GuardaTrasCancelarMs = 30000;
 
+// Runs `accion` and presses the «Cancelar» that `boton` gives once it shows and `cuando` holds (the
+// peer holds the request, say); `desatasca` as for `cancela_al_avanzar`. Gives whether it pressed.
+bool cancela_cuando(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                    const std::function<bool()>& cuando, const std::function<void()>& desatasca = {});
+
 // Arms, once «Cancelar» has been pressed, the guard of `cancela_al_avanzar`: while it lives, a run
 // still going GuardaTrasCancelarMs after `pulsado()` is ended by `desatasca`, and the test fails
 // when it goes.

@@ -196,20 +196,8 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
 // `desatasca` ends from outside a send that goes on after the press (GuardaCancelacion).
 bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion,
                     const std::function<void()>& desatasca = {}) {
-    pruebas::GuardaCancelacion guarda(desatasca);
-    bool pulsado = false;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        auto* b = w.findChild<QPushButton*>("cmdCancelar");
-        if (!b || !b->isVisible() || !cuando()) return;
-        mira.stop();
-        pulsado = true;
-        b->click();
-        guarda.pulsado();
-    });
-    mira.start(5);
-    accion();
-    return pulsado;
+    return pruebas::cancela_cuando(accion, [&w] { return w.findChild<QPushButton*>("cmdCancelar"); }, cuando,
+                                   desatasca);
 }
 
 // Every wait is bounded by its own step, set in the options: the server goes silent at one step,
