@@ -2,8 +2,9 @@
 """Local HTTP server for the tests (an SMS gateway, a download site): answers each path with the file of the same name in the
 folder (the query ignored), with the status in the file "estado" (200 when absent), and writes
 every requested path, query included, to "peticiones.txt" as it arrives. A path can be slow or
-drop: "<path>.retraso" holds the seconds it waits before answering, "<path>.corta" makes it close
-the connection without an answer. Prints its port."""
+drop: "<path>.retraso" holds the seconds it waits before answering ("espera": until the test
+removes that file), "<path>.corta" makes it close the connection without an answer. Prints its
+port."""
 import http.server
 import os
 import sys
@@ -18,7 +19,12 @@ class Manejador(http.server.BaseHTTPRequestHandler):
             f.write(self.path + "\n")
         ruta = os.path.join(carpeta, self.path.split("?")[0].lstrip("/"))
         if os.path.isfile(ruta + ".retraso"):
-            time.sleep(float(open(ruta + ".retraso").read()))
+            retraso = open(ruta + ".retraso").read().strip()
+            if retraso == "espera":
+                while os.path.exists(ruta + ".retraso"):
+                    time.sleep(0.05)
+            else:
+                time.sleep(float(retraso))
         if os.path.exists(ruta + ".corta"):
             self.close_connection = True
             return
