@@ -158,6 +158,8 @@ set(FUENTES_core_services
     src/core/services/IniciaCurl.h
     src/core/services/ModuloTbaiInicio.cpp
     src/core/services/ModuloTbaiInicio.h
+    src/core/services/PeticionHttp.cpp
+    src/core/services/PeticionHttp.h
     src/core/services/Mysql.cpp
     src/core/services/Mysql.h
 )

@@ -1,5 +1,6 @@
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "admin/escritorio/PasarelaSms.h"
 #include "admin/escritorio/frmUtiSMS.h"
@@ -54,7 +55,7 @@ TEST(RutasSms, ValuesAreEncodedAndEmptyRowsLeftOut) {
     EXPECT_EQ(solo_digitos("+34 (600) 11-22-33"), "34600112233");
 }
 
-// The local gateway of servidor_sms.py over a folder of replies.
+// The local gateway of servidor_http.py over a folder of replies.
 class Sms : public PruebaTarnex {
 protected:
     void SetUp() override {
@@ -64,7 +65,7 @@ protected:
         QDir().mkpath(ruta("web/APIv2"));
         servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                        {QString(TARNEX_PRUEBAS_ADMIN) + "/servidor_sms.py", ruta("web")});
+                        {QString(TARNEX_SOPORTE) + "/servidor_http.py", ruta("web")});
         ASSERT_TRUE(servidor_.waitForReadyRead(60000));
         base_ = "http://127.0.0.1:" + QString::fromLatin1(servidor_.readLine()).trimmed();
         SaveSetting("Instalación", DireccionPasarelaSMSXML, base_);
@@ -98,14 +99,19 @@ protected:
     QString base_;
 };
 
+using FinSms = ResultadoSms::Fin;
+
 TEST_F(Sms, TheXmlGatewayTakesTheMessageOnlyWithCodeZero) {
     const PeticionSms p{"a@b.es", "p", "Tarnex", "Hola", {"600111222"}};
     respuesta("get/send.php", "<response><code>0</code></response>");
-    EXPECT_TRUE(envia_sms(p, true));
+    EXPECT_EQ(envia_sms(p, true).fin, FinSms::Enviado);
     respuesta("get/send.php", "<response><code>5</code></response>");
-    EXPECT_THROW(envia_sms(p, true), ErrorTarnex);
+    const ResultadoSms r = envia_sms(p, true);
+    EXPECT_EQ(r.fin, FinSms::NoEnviado);
+    EXPECT_EQ(r.descripcion, "La pasarela de SMS ha rechazado el mensaje (código 5): no se ha enviado.");
+    // An answer that does not say: the gateway had the request, and may have sent it.
     respuesta("get/send.php", "no es xml");
-    EXPECT_THROW(envia_sms(p, true), ErrorTarnex);
+    EXPECT_EQ(envia_sms(p, true).fin, FinSms::QuizaEnviado);
     respuesta("get/balance.php", "<response><messages>250</messages></response>");
     EXPECT_EQ(consulta_saldo_sms("a@b.es", "p", true), QString("250"));
     EXPECT_EQ(peticiones().last(), "/get/balance.php?username=a%40b.es&password=p");
@@ -113,9 +119,9 @@ TEST_F(Sms, TheXmlGatewayTakesTheMessageOnlyWithCodeZero) {
 
 TEST_F(Sms, TheTextGatewayNeedsASuccessStatusAndAFourthField) {
     const PeticionSms p{"cliente1", "p", "Tarnex", "Hola", {"600111222"}};
-    EXPECT_TRUE(envia_sms(p, false));
+    EXPECT_EQ(envia_sms(p, false).fin, FinSms::Enviado);
     estado_http(500);
-    EXPECT_THROW(envia_sms(p, false), ErrorTarnex);
+    EXPECT_EQ(envia_sms(p, false).descripcion, "La pasarela de SMS ha rechazado el mensaje (estado 500): no se ha enviado.");
     QFile::remove(ruta("web/estado"));
     respuesta("APIv2/quotesms.php", "OK|a|b|37|x");
     EXPECT_EQ(consulta_saldo_sms("cliente1", "p", false), QString("37"));
@@ -124,12 +130,15 @@ TEST_F(Sms, TheTextGatewayNeedsASuccessStatusAndAFourthField) {
 
     servidor_.kill();
     servidor_.waitForFinished(5000);
-    EXPECT_THROW(envia_sms(p, false), ErrorTarnex);
+    const ResultadoSms r = envia_sms(p, false);
+    EXPECT_EQ(r.fin, FinSms::NoEnviado);
+    EXPECT_EQ(r.descripcion, "No se puede conectar con la pasarela de SMS: el mensaje no se ha enviado.");
+    EXPECT_THROW(consulta_saldo_sms("cliente1", "p", false), ErrorTarnex);
 }
 
 TEST_F(Sms, WithoutAGatewayAddressNothingIsSent) {
     SaveSetting("Instalación", DireccionPasarelaSMSTexto, "");
-    EXPECT_FALSE(envia_sms({"cliente1", "p", "T", "Hola", {"600"}}, false));
+    EXPECT_EQ(envia_sms({"cliente1", "p", "T", "Hola", {"600"}}, false).fin, FinSms::SinPasarela);
     EXPECT_FALSE(consulta_saldo_sms("cliente1", "p", false));
     EXPECT_TRUE(peticiones().isEmpty());
 }
@@ -144,7 +153,8 @@ TEST_F(Sms, TheWindowCountsSendsAndShowsTheBalance) {
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.destinatarios(), QStringList{"600111222"});
-    EXPECT_EQ(w.etiCampo[11]->text(), "Saldo SMS: 250");
+    // Asked off the interface thread; the label takes the answer when it comes.
+    EXPECT_TRUE(espera_a_que([&] { return w.etiCampo[11]->text() == "Saldo SMS: 250"; }));
     w.txtTexto->setPlainText(QString(161, 'x'));
     const QStringList esperado{"2 mensajes SMS", "1 caracteres SMS", "152 caracteres SMS restantes",
                                "161 caracteres totales", "839 caracteres totales restantes"};
@@ -164,7 +174,90 @@ TEST_F(Sms, TheWindowCountsSendsAndShowsTheBalance) {
 
     respuesta("get/send.php", "<response><code>5</code></response>");
     w.enviar();
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error"));
+    EXPECT_EQ(msg.ultimo().texto, "La pasarela de SMS ha rechazado el mensaje (código 5): no se ha enviado.");
+    EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+}
+
+// The send runs off the interface thread under the run's panel, each wait bounded by its step:
+// a gateway that answers late is waited for; one later than the bound, or one that drops the
+// connection once it has the request, may have sent the message, and the user is told to look
+// before sending it again (every client would get, and the firm pay for, a second one).
+TEST_F(Sms, ALateOrLostAnswerOfTheGatewayIsToldAsAMessageThatMayHaveGone) {
+    cuenta("a@b.es");
+    respuesta("get/send.php", "<response><code>0</code></response>");
+    const QString mirar = "\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire los mensajes enviados en su "
+                          "cuenta del servicio de SMS o pregunte al destinatario.";
+    struct Caso {
+        const char* fichero;
+        QByteArray contenido;
+        const char* espera;   // "EsperaSmsRespuesta", when set
+        QString mensaje;
+        Icono icono;
+    };
+    const Caso casos[] = {
+        {"get/send.php.retraso", "2", nullptr, "Mensaje Enviado", Icono::Informacion},
+        {"get/send.php.retraso", "600", "1", "La pasarela de SMS no ha contestado en 1 segundo: puede haberse enviado." + mirar,
+         Icono::Exclamacion},
+        {"get/send.php.corta", "", nullptr,
+         "Se ha cortado la conexión con la pasarela de SMS antes de que contestara: puede haberse enviado." + mirar,
+         Icono::Exclamacion},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero + std::string(" ") + c.contenido.toStdString());
+        respuesta(c.fichero, c.contenido);
+        if (c.espera) SaveSetting("Opciones", "EsperaSmsRespuesta", c.espera);
+        QFile::remove(ruta("web/peticiones.txt"));
+        msg.limpia();
+        frmUtiSMS w;
+        w.setDestinatarioInicio("600111222");
+        w.show();
+        w.txtTexto->setPlainText("Hola");
+        const RespuestaInterfaz r = mide_respuesta([&] { w.enviar(); });
+        EXPECT_EQ(r.ejecuciones, 1);
+        EXPECT_TRUE(interfaz_viva(r));
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje});
+        EXPECT_EQ(msg.ultimo().icono, c.icono);
+        EXPECT_EQ(peticiones().filter("/get/send.php").size(), 1);
+        QFile::remove(ruta(QString("web/") + c.fichero));
+        DeleteSetting("Opciones", "EsperaSmsRespuesta");
+    }
+}
+
+// «Cancelar» ends the wait for a gateway that stalls: pressed before the request went, nothing is
+// sent, then or later; pressed once the gateway holds it, the message may have gone.
+TEST_F(Sms, CancelarEndsAStalledSendAndSaysWhetherTheGatewayHadTheMessage) {
+    cuenta("a@b.es");
+    respuesta("get/send.php", "<response><code>0</code></response>");
+    respuesta("get/send.php.retraso", "600");
+    QWidget* ventana = nullptr;
+    const auto boton = [&ventana] { return ventana->findChild<QPushButton*>("cmdCancelar"); };
+    {
+        frmUtiSMS w;
+        ventana = &w;
+        w.show();
+        w.txtTexto->setPlainText("Hola");
+        w.gridDestinatarios->item(0, 0)->setText("600111222");
+        EXPECT_EQ(cancela_al_avanzar([&] { w.enviar(); }, boton, {}, [&] { servidor_.kill(); }), 0);
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{"Envío cancelado: el mensaje no se ha enviado."});
+    }
+    msg.limpia();
+    frmUtiSMS w;
+    ventana = &w;
+    w.show();
+    w.txtTexto->setPlainText("Hola");
+    w.gridDestinatarios->item(0, 0)->setText("600111222");
+    EXPECT_TRUE(cancela_cuando([&] { w.enviar(); }, boton,
+                               [&] { return !peticiones().filter("/get/send.php").isEmpty(); },
+                               [&] { servidor_.kill(); }));
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"Envío cancelado cuando el mensaje ya había salido: la pasarela de SMS puede haberlo "
+                          "enviado ya.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire los mensajes "
+                          "enviados en su cuenta del servicio de SMS o pregunte al destinatario."});
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    // Only the second press found the request at the gateway.
+    servidor_.kill();
+    servidor_.waitForFinished(5000);
+    EXPECT_EQ(peticiones().filter("/get/send.php").size(), 1);
 }
 
 // A password stored clear by an earlier version goes back encrypted once the gateway has taken

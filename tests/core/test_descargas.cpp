@@ -1,4 +1,5 @@
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
@@ -8,7 +9,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -46,6 +49,40 @@ private:
     QProcess p_;
     quint16 puerto_ = 0;
 };
+
+// The tests' own HTTP server over a folder, which can make a file wait (servidor_http.py).
+class ServidorLento {
+public:
+    explicit ServidorLento(const QString& carpeta) : carpeta_(carpeta) {
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                 {QString(TARNEX_SOPORTE) + "/servidor_http.py", carpeta});
+        if (p_.waitForReadyRead(60000)) puerto_ = QString::fromLatin1(p_.readLine()).trimmed();
+    }
+    ~ServidorLento() { para(); }
+    void para() {
+        p_.kill();
+        p_.waitForFinished(5000);
+    }
+    QString url() const { return "http://127.0.0.1:" + puerto_ + "/"; }
+    // Whether the server has been asked for `camino`.
+    bool pedido(const QString& camino) const {
+        QFile f(carpeta_ + "/peticiones.txt");
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains("/" + camino);
+    }
+
+private:
+    QProcess p_;
+    QString carpeta_, puerto_;
+};
+
+// The run's own panel (no window) and its «Cancelar».
+QPushButton* cancelar_del_panel() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible())
+            return t->findChild<QPushButton*>("cmdCancelar");
+    return nullptr;
+}
 
 void escribe(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
@@ -175,4 +212,53 @@ TEST_F(Descargas, RemoteAssistanceRunsOnlyAProgramThatMatchesItsPinnedDigest) {
                 QCryptographicHash::hash(windows, QCryptographicHash::Sha256).toHex());
     AsistenciaRemota();
     EXPECT_EQ(msg.textos_mostrados(), QStringList({no_disponible}));
+}
+
+// A download site that stalls once it has the request: the wait runs off the interface thread
+// under the run's panel, «Cancelar» ends it and nothing is kept or started; a site silent for
+// longer than the step's bound ends the wait by itself.
+TEST_F(Descargas, AStalledDownloadLeavesTheProgramAliveAndCancelarOrTheBoundEndsItKeepingNothing) {
+    const QByteArray instalador = "instalador", remoto = "#!/bin/sh\ntouch \"$(dirname \"$0\")/arrancado\"\n";
+    escribe(ruta("web/multi.exe"), instalador);
+    escribe(ruta("web/multi.exe.retraso"), "espera");
+    escribe(ruta("web/remoto"), remoto);
+    escribe(ruta("web/remoto.retraso"), "espera");
+    ServidorLento web(ruta("web"));
+    SaveSetting("Instalación", "DireccionMultipuesto", web.url() + "multi.exe");
+    SaveSetting("Instalación", "HuellaMultipuesto", QCryptographicHash::hash(instalador, QCryptographicHash::Sha256).toHex());
+    SaveSetting("Instalación", "DireccionAsistenciaRemota", web.url() + "remoto");
+    SaveSetting("Instalación", "HuellaAsistenciaRemota", QCryptographicHash::hash(remoto, QCryptographicHash::Sha256).toHex());
+    struct Caso {
+        std::function<void()> accion;
+        QString camino, fichero, mensaje;
+    };
+    const Caso casos[] = {
+        {[] { DescargarMultipuesto(); }, "multi.exe", fichero_multipuesto(),
+         "Descarga cancelada: el fichero no se ha guardado."},
+        {[] { AsistenciaRemota(); }, "remoto", fichero_asistencia_remota(),
+         "Descarga cancelada: el programa de asistencia remota no se ha descargado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.camino.toStdString());
+        msg.limpia();
+        bool pulsado = false;
+        const auto r = pruebas::mide_respuesta([&] {
+            pulsado = pruebas::cancela_cuando(c.accion, cancelar_del_panel, [&] { return web.pedido(c.camino); },
+                                              [&] { web.para(); });
+        });
+        EXPECT_TRUE(pulsado);
+        EXPECT_EQ(r.ejecuciones, 1);
+        EXPECT_TRUE(pruebas::interfaz_viva(r));
+        EXPECT_EQ(msg.textos_mostrados().value(msg.textos_mostrados().size() - 1), c.mensaje);
+        EXPECT_FALSE(QFile::exists(ruta(c.fichero)));
+        EXPECT_TRUE(QDir(carpeta()).entryList({"*.descarga"}).isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(ruta("arrancado")));
+
+    // No «Cancelar»: the site's silence outlasts the bound of the wait for the file's data.
+    msg.limpia();
+    SaveSetting("Opciones", "EsperaDescargaDatos", "1");
+    DescargarMultipuesto();
+    EXPECT_EQ(msg.textos_mostrados().value(1), "No se ha podido descargar el fichero.");
+    EXPECT_FALSE(QFile::exists(ruta(fichero_multipuesto())));
 }

@@ -150,8 +150,28 @@ bool atiende_lo_pendiente(int guarda_ms) {
     return espera_a_que([hecho] { return *hecho; }, guarda_ms);
 }
 
+GuardaCancelacion::GuardaCancelacion(std::function<void()> desatasca) : desatasca_(std::move(desatasca)) {
+    guarda_.setSingleShot(true);
+    guarda_.setInterval(GuardaTrasCancelarMs);
+    QObject::connect(&guarda_, &QTimer::timeout, [this] {
+        atascada_ = true;
+        if (desatasca_) desatasca_();
+    });
+}
+
+GuardaCancelacion::~GuardaCancelacion() {
+    if (atascada_)
+        ADD_FAILURE() << "the run went on after «Cancelar» was pressed, until the test stopped what it was "
+                         "waiting for";
+}
+
+void GuardaCancelacion::pulsado() {
+    if (desatasca_) guarda_.start();
+}
+
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
-                       const std::function<QProgressBar*()>& barra) {
+                       const std::function<QProgressBar*()>& barra, const std::function<void()>& desatasca) {
+    GuardaCancelacion guarda(desatasca);
     int visto = -1;
     // The press always comes while the run goes, however quickly this machine would end it: with
     // no bar to wait for, the runs are held at their start until the press; with one, a worker is
@@ -181,6 +201,7 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
         visto = p ? p->value() : 0;
         cancela.stop();
         b->click();
+        guarda.pulsado();
         pulsado->set_value();
     });
     cancela.start(1);
@@ -189,6 +210,24 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
     if (!barra) fija_vigia_ejecuciones(anterior);
     else fija_vigia_pasos(anterior_pasos);
     return visto;
+}
+
+bool cancela_cuando(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                    const std::function<bool()>& cuando, const std::function<void()>& desatasca) {
+    GuardaCancelacion guarda(desatasca);
+    bool pulsado = false;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        QPushButton* b = boton();
+        if (!b || !b->isVisible() || !cuando()) return;
+        mira.stop();
+        pulsado = true;
+        b->click();
+        guarda.pulsado();
+    });
+    mira.start(5);
+    accion();
+    return pulsado;
 }
 
 void comprueba_ejecucion_viva(const std::function<void()>& accion, const std::function<QProgressBar*()>& barra,

@@ -84,8 +84,35 @@ bool atiende_lo_pendiente(int guarda_ms = 60000);
 // Runs `accion` and presses the «Cancelar» that `boton` gives as soon as it shows and, with a
 // `barra`, once that bar shows a step done; the run is held until then, so that the press comes
 // while it goes. Gives the bar's value when it pressed (0 with no bar), -1 when it never pressed.
+// `desatasca`, for a run that waits on a peer (a network server), ends that wait from outside
+// (it stops the peer) when the run is still going long after the press (GuardaTrasCancelarMs,
+// a guard against a hang only): the test then fails saying so, rather than wait for the run's
+// own bound or the test runner's limit.
 int cancela_al_avanzar(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
-                       const std::function<QProgressBar*()>& barra = {});
+                       const std::function<QProgressBar*()>& barra = {},
+                       const std::function<void()>& desatasca = {});
+
+inline constexpr int GuardaTrasCancelarMs = 30000;
+
+// Runs `accion` and presses the «Cancelar» that `boton` gives once it shows and `cuando` holds (the
+// peer holds the request, say); `desatasca` as for `cancela_al_avanzar`. Gives whether it pressed.
+bool cancela_cuando(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
+                    const std::function<bool()>& cuando, const std::function<void()>& desatasca = {});
+
+// Arms, once «Cancelar» has been pressed, the guard of `cancela_al_avanzar`: while it lives, a run
+// still going GuardaTrasCancelarMs after `pulsado()` is ended by `desatasca`, and the test fails
+// when it goes.
+class GuardaCancelacion {
+public:
+    explicit GuardaCancelacion(std::function<void()> desatasca);
+    ~GuardaCancelacion();
+    void pulsado();
+
+private:
+    QTimer guarda_;
+    std::function<void()> desatasca_;
+    bool atascada_ = false;
+};
 
 // Runs `accion` watched as the user would watch it, and checks that it started one run, the
 // window alive all along (`interfaz_viva`), the bar that `barra` gives (looked up at every look,

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Local FTP server for the upload tests: one account whose root is the given folder, TLS required
-on the control and data connections with the test's certificate (unless --sin-tls). Prints the port
-it listens on and runs until its standard input is closed."""
+on the control and data connections with the test's certificate (unless --sin-tls). With
+--calla-stor it takes an upload's command and never answers it, as a stalled server does. Prints
+the port it listens on and runs until its standard input is closed."""
 import argparse
 import os
 import sys
@@ -29,6 +30,7 @@ def main():
     p.add_argument("--cert")
     p.add_argument("--key")
     p.add_argument("--sin-tls", action="store_true")
+    p.add_argument("--calla-stor", action="store_true")
     a = p.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -43,6 +45,9 @@ def main():
         manejador.tls_control_required = True
         manejador.tls_data_required = True
         manejador.dtp_handler = DatosTls
+    if a.calla_stor:
+        # No reply ever: the client waits for one.
+        manejador = type("Mudo", (manejador,), {"ftp_STOR": lambda self, fichero, mode="w": None})
     manejador.authorizer = autorizador
     servidor = FTPServer(("127.0.0.1", 0), manejador)
     print(servidor.address[1], flush=True)

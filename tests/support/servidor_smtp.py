@@ -2,7 +2,10 @@
 """Local SMTP server for the mail tests: one account, STARTTLS or implicit TLS with the test's
 certificate, each message written to a file of the output folder. Prints the port it listens on.
 It can also be slow: every reply late (--responde-tarde), or the message stored when its end
-arrives and confirmed late (--confirma-tarde), as a provider that scans attachments does."""
+arrives and confirmed late (--confirma-tarde), as a provider that scans attachments does. It can
+drop the connection once it has stored a message, never confirming it (--corta-tras-datos, after
+that many seconds), or end a connection silent for longer than its own idle limit
+(--limite-inactividad), as servers do while a slow check of the message holds its reply."""
 import argparse
 import asyncio
 import email
@@ -23,11 +26,12 @@ def puerto_libre():
 
 
 class Guarda:
-    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0):
+    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0, corta_tras_datos=None):
         self.carpeta = carpeta
         self.n = 0
         self.rechaza = set(rechaza)
         self.confirma_tarde = confirma_tarde
+        self.corta_tras_datos = corta_tras_datos
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.rechaza:
@@ -52,6 +56,10 @@ class Guarda:
                 with open(os.path.join(self.carpeta, nombre), "wb") as a:
                     a.write(parte.get_payload(decode=True))
                 f.write("ADJUNTO:" + nombre + "\n")
+        if self.corta_tras_datos is not None:
+            await asyncio.sleep(self.corta_tras_datos)
+            server.transport.close()
+            await asyncio.Event().wait()   # the connection's end cancels this: no reply ever goes
         if self.confirma_tarde:
             await asyncio.sleep(self.confirma_tarde)
         return "250 OK"
@@ -95,6 +103,10 @@ def main():
     p.add_argument("--rechaza", action="append", default=[], help="a recipient refused with 550")
     p.add_argument("--responde-tarde", type=float, default=0.0, help="seconds before every reply")
     p.add_argument("--confirma-tarde", type=float, default=0.0, help="seconds before the message's 250")
+    p.add_argument("--corta-tras-datos", type=float, default=None,
+                   help="seconds after storing the message before the connection is dropped unconfirmed")
+    p.add_argument("--limite-inactividad", type=float, default=None,
+                   help="the server's own limit on a silent connection, in seconds")
     a = p.parse_args()
     Lento.retraso = a.responde_tarde
 
@@ -111,7 +123,9 @@ def main():
     # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
                     auth_require_tls=not a.implicito, auth_required=a.exige_auth)
-    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde)
+    if a.limite_inactividad is not None:
+        opciones["timeout"] = a.limite_inactividad
+    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde, a.corta_tras_datos)
     if a.implicito:
         c = Servidor(guarda, ssl_context=contexto, **opciones)
     else:

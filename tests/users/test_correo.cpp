@@ -141,7 +141,8 @@ TEST_F(Correo, TheTestMessageToASilentServerLeavesTheWindowAliveAndCancelarEndsI
     int pulsado = -1;
     const auto r = mide_respuesta([&] {
         pulsado = cancela_al_avanzar([&] { w.cmdProbarCorreo_Click(); },
-                                     [&] { return w.findChild<QPushButton*>("cmdCancelar"); });
+                                     [&] { return w.findChild<QPushButton*>("cmdCancelar"); }, {},
+                                     [&] { mudo.kill(); });
     });
     EXPECT_EQ(pulsado, 0);
     EXPECT_EQ(r.ejecuciones, 1);

@@ -179,7 +179,8 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
     int pulsado = -1;
     const auto r = pruebas::mide_respuesta([&] {
         pulsado = pruebas::cancela_al_avanzar([&] { w.enviar(); },
-                                              [&] { return w.findChild<QPushButton*>("cmdCancelar"); });
+                                              [&] { return w.findChild<QPushButton*>("cmdCancelar"); }, {},
+                                              [&] { otro_.kill(); });
     });
     EXPECT_EQ(pulsado, 0);
     EXPECT_EQ(r.ejecuciones, 1);
@@ -192,19 +193,11 @@ TEST_F(Composer, ASilentServerLeavesTheWindowAliveAndCancelarEndsTheSend) {
 
 // Presses the run panel's «Cancelar» of `w` once `cuando` holds while `accion` runs. Gives
 // whether it pressed.
-bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion) {
-    bool pulsado = false;
-    QTimer mira;
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        auto* b = w.findChild<QPushButton*>("cmdCancelar");
-        if (!b || !b->isVisible() || !cuando()) return;
-        mira.stop();
-        pulsado = true;
-        b->click();
-    });
-    mira.start(5);
-    accion();
-    return pulsado;
+// `desatasca` ends from outside a send that goes on after the press (GuardaCancelacion).
+bool cancela_cuando(QWidget& w, const std::function<bool()>& cuando, const std::function<void()>& accion,
+                    const std::function<void()>& desatasca = {}) {
+    return pruebas::cancela_cuando(accion, [&w] { return w.findChild<QPushButton*>("cmdCancelar"); }, cuando,
+                                   desatasca);
 }
 
 // Every wait is bounded by its own step, set in the options: the server goes silent at one step,
@@ -306,7 +299,8 @@ TEST_F(Composer, ALateConfirmationIsAwaitedAndACancelWhileAwaitingItSaysTheMessa
     w.txtBCC->clear();
     w.TXTPORT->setText(puerto);
     // Pressed once the server holds the message and is still to confirm it.
-    EXPECT_TRUE(cancela_cuando(w, [&] { return QFile::exists(ruta("muy_tarde/mensaje1.txt")); }, [&] { w.enviar(); }));
+    EXPECT_TRUE(cancela_cuando(w, [&] { return QFile::exists(ruta("muy_tarde/mensaje1.txt")); }, [&] { w.enviar(); },
+                               [&] { muy_tarde.kill(); }));
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"Envío cancelado cuando el mensaje ya había salido: el servidor de correo puede haberlo "
                           "entregado ya.\n\nAntes de enviarlo otra vez, compruebe si ha llegado: mire la carpeta de "
@@ -317,6 +311,40 @@ TEST_F(Composer, ALateConfirmationIsAwaitedAndACancelWhileAwaitingItSaysTheMessa
     EXPECT_TRUE(w.cmdSend->isEnabled());
     muy_tarde.kill();
     muy_tarde.waitForFinished(5000);
+}
+
+// A server that stores the message and then drops the connection without confirming it, at once,
+// a moment later, or by its own idle limit while it checks the message: libcurl's farewell on the
+// dead connection is no new step, and the user is told the message may have gone, not that it failed.
+TEST_F(Composer, AConnectionDroppedAfterTheDataIsToldAsAMessageThatMayHaveGone) {
+    const QStringList modos[] = {{"--corta-tras-datos", "0"},
+                                 {"--corta-tras-datos", "1"},
+                                 {"--confirma-tarde", "600", "--limite-inactividad", "1"}};
+    int n = 0;
+    for (const QStringList& modo : modos) {
+        SCOPED_TRACE(modo.join(' ').toStdString());
+        QProcess cae;
+        const QString buzon = QString("cae%1").arg(++n);
+        const QString puerto = arranca(cae, buzon, false, modo);
+        ASSERT_FALSE(puerto.isEmpty());
+        msg.limpia();
+        frmCorreos w;
+        w.txtTo->setText("cli@x.test");
+        w.txtBCC->clear();
+        w.TXTPORT->setText(puerto);
+        w.enviar();
+        EXPECT_EQ(msg.textos_mostrados(),
+                  QStringList{"Se ha cortado la conexión con el servidor de correo antes de que confirmara el "
+                              "mensaje: puede haberse enviado.\n\nAntes de enviarlo otra vez, compruebe si ha "
+                              "llegado: mire la carpeta de enviados de su cuenta de correo o pregunte al "
+                              "destinatario."})
+            << w.txtStatus->toPlainText().toStdString();
+        EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(recibido(buzon + "/mensaje1.txt").value(1), "TO:cli@x.test");
+        cae.kill();
+        cae.waitForFinished(5000);
+    }
 }
 
 // A recipient the server refuses is told by its address, whether the others got the message (the
@@ -365,7 +393,7 @@ TEST_F(Composer, RefusedRecipientsAreToldByAddressWhetherOrNotTheOthersGotIt) {
 // The server's refusals are told in a message box in the program's words, with the server's own
 // reply after them, and nothing of libcurl's English reaches the window.
 TEST_F(Composer, RefusalsOfTheServerAreToldInTheProgramsWords) {
-    // One server that refuses a recipient, one that refuses the login (STARTTLS).
+    // One server that refuses a recipient, one that refuses the login or wants one (STARTTLS).
     QProcess rechazo;
     const QString rechaza = arranca(rechazo, "buzon3", false, {"--rechaza", "nadie@x.test"});
     const QString otro = arranca(otro_, "buzon2", true);
@@ -378,6 +406,11 @@ TEST_F(Composer, RefusalsOfTheServerAreToldInTheProgramsWords) {
         {"nadie@x.test", rechaza, "", "El servidor de correo ha rechazado el destinatario nadie@x.test.", "550"},
         {"cli@x.test", otro, "mala", "El servidor de correo ha rechazado el usuario o la contraseña de la cuenta.",
          "535"},
+        // No password: no login, and the server wants one before it takes mail from anybody.
+        {"cli@x.test", otro, "",
+         "El servidor de correo exige autenticación: marque el tipo de autenticación de la cuenta y escriba su "
+         "usuario y contraseña.",
+         "530"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje.toStdString());

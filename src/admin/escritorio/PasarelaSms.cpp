@@ -6,7 +6,6 @@
 
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <curl/curl.h>
 
 namespace tarnex {
 
@@ -39,11 +38,19 @@ std::optional<QString> de_respuesta(const QByteArray& respuesta, const QString& 
     return std::nullopt;
 }
 
-size_t escribe(char* datos, size_t tam, size_t n, void* destino) {
-    auto* b = static_cast<QByteArray*>(destino);
-    if (b->size() + static_cast<qsizetype>(tam * n) > TopeRespuesta) return 0;
-    b->append(datos, static_cast<qsizetype>(tam * n));
-    return tam * n;
+// The body of an answer, up to the cap.
+RecibeHttp en_memoria(QByteArray& cuerpo) {
+    return [&cuerpo](const char* datos, size_t tam) {
+        if (cuerpo.size() + static_cast<qsizetype>(tam) > TopeRespuesta) return false;
+        cuerpo.append(datos, static_cast<qsizetype>(tam));
+        return true;
+    };
+}
+
+// What the user can do about a message that may have gone: look before sending it again.
+QString comprueba_llegada() {
+    return QStringLiteral("Antes de enviarlo otra vez, compruebe si ha llegado: mire los mensajes enviados en su "
+                          "cuenta del servicio de SMS o pregunte al destinatario.");
 }
 
 QString base(bool xml) {
@@ -111,49 +118,119 @@ std::optional<QString> saldo_texto(const QByteArray& respuesta) {
     return partes[PosicionSaldo];
 }
 
-QByteArray obtiene_url(const QString& direccion) {
-    CURL* c = curl_easy_init();
-    if (!c) throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede iniciar la conexión"));
+EsperasHttp esperas_sms() {
+    EsperasHttp e;
+    const auto lee = [](const char* clave, int& valor) {
+        bool ok = false;
+        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
+        if (ok && v > 0) valor = v;
+    };
+    lee("EsperaSmsConexion", e.conexion);
+    lee("EsperaSmsRespuesta", e.respuesta);
+    return e;
+}
+
+QByteArray obtiene_url(const QString& direccion, const std::function<bool()>& parar) {
+    using Fin = ResultadoHttp::Fin;
     QByteArray cuerpo;
-    const QByteArray u = direccion.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, escribe);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
-    const CURLcode r = curl_easy_perform(c);
-    long estado = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-    curl_easy_cleanup(c);
+    const ResultadoHttp r = pide_http(direccion, esperas_sms(), en_memoria(cuerpo), parar);
     // The address carries the account's password: it never goes into the message.
-    if (r != CURLE_OK)
-        throw ErrorTarnex(static_cast<long>(r), QString::fromUtf8(curl_easy_strerror(r)));
-    if (estado < 200 || estado > 299)
-        throw ErrorTarnex(estado, QStringLiteral("La pasarela de SMS respondió con el estado %1").arg(estado));
-    return cuerpo;
+    switch (r.fin) {
+    case Fin::Respondida:
+        if (r.estado < 200 || r.estado > 299)
+            throw ErrorTarnex(r.estado, QStringLiteral("La pasarela de SMS respondió con el estado %1").arg(r.estado));
+        return cuerpo;
+    case Fin::NoConecta:
+        throw ErrorTarnex(r.numero, QStringLiteral("No se puede conectar con la pasarela de SMS"));
+    case Fin::Vencida:
+        throw ErrorTarnex(r.numero, QStringLiteral("La pasarela de SMS no ha contestado en %1").arg(duracion_texto(r.limite)));
+    case Fin::Cancelada:
+        throw ErrorTarnex(r.numero, QStringLiteral("Consulta cancelada"));
+    case Fin::Cortada:
+        throw ErrorTarnex(r.numero, QStringLiteral("Se ha cortado la conexión con la pasarela de SMS"));
+    case Fin::Fallida:
+        break;
+    }
+    throw ErrorTarnex(r.numero, QStringLiteral("No se ha podido consultar la pasarela de SMS"));
 }
 
-bool envia_sms(const PeticionSms& p, bool xml) {
+ResultadoSms envia_sms(const PeticionSms& p, bool xml, const std::function<bool()>& parar) {
+    using Fin = ResultadoHttp::Fin;
+    ResultadoSms s;
     const QString b = base(xml);
-    if (b.isEmpty()) return false;
-    const QByteArray r = obtiene_url(b + ruta_envio_sms(xml, p));
-    if (!xml) return true;
-    const auto codigo = codigo_envio_xml(r);
-    if (codigo && *codigo == 0) return true;
-    throw ErrorTarnex(codigo.value_or(-1),
-                      codigo ? QStringLiteral("La pasarela de SMS rechazó el mensaje (código %1)").arg(*codigo)
-                             : QStringLiteral("La pasarela de SMS dio una respuesta que no se entiende"));
+    if (b.isEmpty()) {
+        s.fin = ResultadoSms::Fin::SinPasarela;
+        return s;
+    }
+    QByteArray cuerpo;
+    const ResultadoHttp r = pide_http(b + ruta_envio_sms(xml, p), esperas_sms(), en_memoria(cuerpo), parar);
+    s.numero = r.numero;
+    const auto quiza = [&](const QString& que) {
+        s.fin = ResultadoSms::Fin::QuizaEnviado;
+        s.descripcion = que + QStringLiteral("\n\n") + comprueba_llegada();
+        return s;
+    };
+    const auto no_enviado = [&](const QString& que) {
+        s.fin = ResultadoSms::Fin::NoEnviado;
+        s.descripcion = que;
+        return s;
+    };
+    if (r.fin == Fin::Respondida) {
+        s.numero = r.estado;
+        if (r.estado < 200 || r.estado > 299)
+            return no_enviado(
+                QStringLiteral("La pasarela de SMS ha rechazado el mensaje (estado %1): no se ha enviado.").arg(r.estado));
+        if (!xml) {
+            s.fin = ResultadoSms::Fin::Enviado;
+            return s;
+        }
+        const auto codigo = codigo_envio_xml(cuerpo);
+        if (codigo && *codigo == 0) {
+            s.fin = ResultadoSms::Fin::Enviado;
+            return s;
+        }
+        if (codigo) {
+            s.numero = *codigo;
+            return no_enviado(
+                QStringLiteral("La pasarela de SMS ha rechazado el mensaje (código %1): no se ha enviado.").arg(*codigo));
+        }
+        return quiza(QStringLiteral("La pasarela de SMS ha dado una respuesta que no dice si ha enviado el mensaje: "
+                                    "puede haberse enviado."));
+    }
+    if (r.peticion_ida) {
+        switch (r.fin) {
+        case Fin::Cancelada:
+            return quiza(QStringLiteral("Envío cancelado cuando el mensaje ya había salido: la pasarela de SMS puede "
+                                        "haberlo enviado ya."));
+        case Fin::Vencida:
+            return quiza(QStringLiteral("La pasarela de SMS no ha contestado en %1: puede haberse enviado.")
+                             .arg(duracion_texto(r.limite)));
+        default:
+            return quiza(QStringLiteral("Se ha cortado la conexión con la pasarela de SMS antes de que contestara: "
+                                        "puede haberse enviado."));
+        }
+    }
+    switch (r.fin) {
+    case Fin::Cancelada:
+        s.fin = ResultadoSms::Fin::Cancelado;
+        s.descripcion = QStringLiteral("Envío cancelado: el mensaje no se ha enviado.");
+        return s;
+    case Fin::Vencida:
+        return no_enviado(QStringLiteral("La pasarela de SMS no responde: no se ha podido conectar en %1. El mensaje "
+                                         "no se ha enviado.")
+                              .arg(duracion_texto(r.limite)));
+    case Fin::Fallida:
+        return no_enviado(QStringLiteral("La dirección de la pasarela de SMS no es válida: el mensaje no se ha enviado."));
+    default:
+        return no_enviado(QStringLiteral("No se puede conectar con la pasarela de SMS: el mensaje no se ha enviado."));
+    }
 }
 
-std::optional<QString> consulta_saldo_sms(const QString& usuario, const QString& contrasena, bool xml) {
+std::optional<QString> consulta_saldo_sms(const QString& usuario, const QString& contrasena, bool xml,
+                                          const std::function<bool()>& parar) {
     const QString b = base(xml);
     if (b.isEmpty()) return std::nullopt;
-    const QByteArray r = obtiene_url(b + ruta_saldo_sms(xml, usuario, contrasena));
+    const QByteArray r = obtiene_url(b + ruta_saldo_sms(xml, usuario, contrasena), parar);
     return xml ? saldo_xml(r) : saldo_texto(r);
 }
 

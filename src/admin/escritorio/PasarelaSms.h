@@ -4,9 +4,11 @@
 // two gateways' requests and replies, templates and subscribed clients.
 
 #include "core/data/BaseDatos.h"
+#include "core/services/PeticionHttp.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tarnex {
@@ -43,17 +45,38 @@ std::optional<int> codigo_envio_xml(const QByteArray& respuesta);
 std::optional<QString> saldo_xml(const QByteArray& respuesta);
 std::optional<QString> saldo_texto(const QByteArray& respuesta);
 
-// One GET into memory (http/https only, certificates verified, time-outs, capped). Throws
-// ErrorTarnex on any failure, an HTTP error status included; the address is never in the text.
-QByteArray obtiene_url(const QString& direccion);
+// How long each wait of the gateway may last, in seconds: to connect and send the request, and
+// for its answer ("EsperaSmsConexion", "EsperaSmsRespuesta" of "Opciones" when set).
+EsperasHttp esperas_sms();
 
-// Sends through the configured gateway (`xml`: the one the window chose when it opened). True only when the gateway said it took the message
-// (code 0, or an HTTP 2xx from the text gateway). Throws ErrorTarnex when it cannot be reached or
-// refuses; false when no gateway address is configured (nothing is sent).
-bool envia_sms(const PeticionSms& p, bool xml);
+// One GET into memory (http/https only, certificates verified, each wait bounded, capped), ended
+// within a tenth of a second when `parar` answers true. Throws ErrorTarnex, in the program's words,
+// on any failure, an HTTP error status included; the address is never in the text.
+QByteArray obtiene_url(const QString& direccion, const std::function<bool()>& parar = {});
+
+struct ResultadoSms {
+    enum class Fin {
+        Enviado,       // the gateway said it took the message
+        NoEnviado,     // it never reached the gateway, or the gateway refused it
+        QuizaEnviado,  // the request reached the gateway and no answer said what it did
+        Cancelado,     // stopped before the request went
+        SinPasarela,   // no gateway address configured: nothing was sent
+    };
+    Fin fin = Fin::NoEnviado;
+    long numero = 0;
+    QString descripcion;   // what happened, in the program's words (empty when sent)
+};
+
+// Sends through the configured gateway (`xml`: the one the window chose when it opened). Sent only
+// when the gateway said it took the message (code 0, or an HTTP 2xx from the text gateway). Once
+// the request has reached the gateway, an end without its answer (a stop, a wait over its bound,
+// a dropped connection, an answer that does not say) is one that may have sent the message. Runs
+// on whatever thread calls it; windows call it off the interface thread. Never throws.
+ResultadoSms envia_sms(const PeticionSms& p, bool xml, const std::function<bool()>& parar = {});
 // The balance; nothing when there is no gateway address or the reply does not say. Throws on a
 // failed request.
-std::optional<QString> consulta_saldo_sms(const QString& usuario, const QString& contrasena, bool xml);
+std::optional<QString> consulta_saldo_sms(const QString& usuario, const QString& contrasena, bool xml,
+                                          const std::function<bool()>& parar = {});
 
 // Only the digits of a telephone.
 QString solo_digitos(const QString& telefono);

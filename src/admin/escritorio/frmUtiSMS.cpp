@@ -12,6 +12,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/ColoresFondo.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "ui/controls/ACPRibbon.h"
@@ -22,15 +23,18 @@
 #include "ui/controls/NombresIndexados.h"
 #include "ui_frmUtiSMS.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QThread>
 #include <memory>
 
 namespace tarnex {
@@ -123,7 +127,10 @@ frmUtiSMS::frmUtiSMS(QWidget* padre) : QWidget(padre), ui_(std::make_unique<Ui::
     }
 }
 
-frmUtiSMS::~frmUtiSMS() = default;
+frmUtiSMS::~frmUtiSMS() {
+    parar_saldo_->store(true);
+    if (hilo_saldo_) hilo_saldo_->wait();
+}
 
 void frmUtiSMS::cuenta() {
     if (txtTexto->toPlainText().size() > LargoTextoSms) {
@@ -205,34 +212,72 @@ void frmUtiSMS::enviar() {
     p.remitente = txtRemitente->text();
     p.texto = txtTexto->toPlainText();
     p.destinos = destinatarios();
-    mensajes().puntero(Puntero::Espera);
+    // Off the interface thread, under the run's panel: a gateway that is slow to answer leaves the
+    // window alive, and «Cancelar» ends the wait.
+    const bool xml = pasarela_xml_;
+    ResultadoSms r;
+    OpcionesEjecucion o;
+    o.texto = QStringLiteral("Enviando el mensaje SMS ...");
+    QPointer<frmUtiSMS> yo(this);
     try {
-        const bool enviado = envia_sms(p, pasarela_xml_);
-        mensajes().puntero(Puntero::Normal);
-        if (enviado) {
-            opciones::renueva_contrasena_sms(p.contrasena);
-            MsgBox(QStringLiteral("Mensaje Enviado"), Botones::Aceptar, Icono::Informacion, titulo_programa());
-        }
+        ejecuta_en_fondo(this, [&](Avance& a) { r = envia_sms(p, xml, [&a] { return a.para(); }); }, o);
     } catch (const std::exception& e) {
-        mensajes().puntero(Puntero::Normal);
         error_de(e);
+        return;
     }
+    if (!yo) return;
+    switch (r.fin) {
+    case ResultadoSms::Fin::Enviado:
+        opciones::renueva_contrasena_sms(p.contrasena);
+        MsgBox(QStringLiteral("Mensaje Enviado"), Botones::Aceptar, Icono::Informacion, titulo_programa());
+        break;
+    case ResultadoSms::Fin::QuizaEnviado:
+        // Sending it again could send it twice: the user looks first.
+        MsgBox(r.descripcion, Botones::Aceptar, Icono::Exclamacion, titulo_programa());
+        break;
+    case ResultadoSms::Fin::Cancelado:
+        MsgBox(r.descripcion, Botones::Aceptar, Icono::Informacion, titulo_programa());
+        break;
+    case ResultadoSms::Fin::NoEnviado:
+        MsgBox(r.descripcion, Botones::Aceptar, Icono::Critico, titulo_programa());
+        break;
+    case ResultadoSms::Fin::SinPasarela:
+        break;
+    }
+    if (!yo) return;
     ultimo_saldo_ = {};
     actualiza_saldo();
 }
 
 void frmUtiSMS::actualiza_saldo() {
-    // Activations come often; an unreachable gateway must not hold the window each time.
+    // Activations come often; an unreachable gateway is asked once a minute at most, and off the
+    // interface thread, the label taking the answer when it comes.
     if (ultimo_saldo_.isValid() && ultimo_saldo_.secsTo(ahora()) < 60) return;
+    if (hilo_saldo_ && !hilo_saldo_->isFinished()) return;
+    if (hilo_saldo_) hilo_saldo_->wait();
     ultimo_saldo_ = ahora();
-    try {
-        if (const auto s = consulta_saldo_sms(txtUsuario->text(), txtContrasena->text(), pasarela_xml_)) {
-            etiCampo[EtiSaldo]->setText(QStringLiteral("Saldo SMS: ") + *s);
-            opciones::renueva_contrasena_sms(txtContrasena->text());
+    QPointer<frmUtiSMS> yo(this);
+    const QString usuario = txtUsuario->text(), contrasena = txtContrasena->text();
+    const bool xml = pasarela_xml_;
+    const auto parar = parar_saldo_;
+    hilo_saldo_.reset(QThread::create([yo, usuario, contrasena, xml, parar] {
+        std::optional<QString> saldo;
+        try {
+            saldo = consulta_saldo_sms(usuario, contrasena, xml, [parar] { return parar->load(); });
+        } catch (const std::exception&) {
+            // The label keeps the last balance read.
         }
-    } catch (const std::exception&) {
-        // The label keeps the last balance read.
-    }
+        if (!saldo) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [yo, saldo, contrasena] {
+                if (!yo) return;
+                yo->etiCampo[EtiSaldo]->setText(QStringLiteral("Saldo SMS: ") + *saldo);
+                opciones::renueva_contrasena_sms(contrasena);
+            },
+            Qt::QueuedConnection);
+    }));
+    hilo_saldo_->start();
 }
 
 void frmUtiSMS::showEvent(QShowEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 class QComboBox;
@@ -10,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QThread;
 
 namespace Ui {
 class frmUtiSMS;
@@ -78,6 +80,9 @@ private:
     QString destinatario_;
     bool pasarela_xml_ = false;
     QDateTime ultimo_saldo_;
+    // The balance is asked off the interface thread; the window's end stops the question.
+    std::unique_ptr<QThread> hilo_saldo_;
+    std::shared_ptr<std::atomic<bool>> parar_saldo_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace tarnex

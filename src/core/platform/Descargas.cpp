@@ -5,7 +5,9 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/platform/modImagenesAyuda.h"
+#include "core/services/PeticionHttp.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 
 #include <QCryptographicHash>
@@ -17,7 +19,6 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <curl/curl.h>
 
 namespace tarnex {
 
@@ -25,10 +26,17 @@ namespace {
 
 const QString kInstalacion = QStringLiteral("Instalación");
 
-size_t escribe(char* datos, size_t tam, size_t n, void* destino) {
-    auto* f = static_cast<QSaveFile*>(destino);
-    const qint64 total = static_cast<qint64>(tam * n);
-    return f->write(datos, total) == total ? tam * n : 0;
+EsperasHttp esperas_descarga() {
+    EsperasHttp e;
+    e.respuesta = 60;
+    const auto lee = [](const char* clave, int& valor) {
+        bool ok = false;
+        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
+        if (ok && v > 0) valor = v;
+    };
+    lee("EsperaDescargaConexion", e.conexion);
+    lee("EsperaDescargaDatos", e.respuesta);
+    return e;
 }
 
 }  // namespace
@@ -51,7 +59,7 @@ bool coincide_huella(const QString& fichero, const QString& huella) {
 }
 
 bool descarga_fichero(const QString& direccion, const QString& destino,
-                      const std::function<bool(const QString&)>& acepta) {
+                      const std::function<bool(const QString&)>& acepta, const std::function<bool()>& parar) {
     const QUrl url(direccion);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return false;
@@ -61,23 +69,14 @@ bool descarga_fichero(const QString& direccion, const QString& destino,
     {
         QSaveFile f(temporal);
         if (!f.open(QIODevice::WriteOnly)) return false;
-        CURL* c = curl_easy_init();
-        if (!c) return false;
-        const QByteArray u = url.toEncoded();
-        curl_easy_setopt(c, CURLOPT_URL, u.constData());
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, escribe);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &f);
-        const CURLcode r = curl_easy_perform(c);
-        curl_easy_cleanup(c);
-        if (r != CURLE_OK || !f.commit()) {
+        const ResultadoHttp r = pide_http(
+            url.toString(QUrl::FullyEncoded), esperas_descarga(),
+            [&f](const char* datos, size_t tam) {
+                return f.write(datos, static_cast<qint64>(tam)) == static_cast<qint64>(tam);
+            },
+            parar, true);
+        if (!r.fin_respondida() || r.estado < 200 || r.estado > 299 || !f.commit()) {
+            f.cancelWriting();
             QFile::remove(temporal);
             return false;
         }
@@ -94,41 +93,52 @@ bool descarga_fichero(const QString& direccion, const QString& destino,
     return true;
 }
 
-void DescargarFondo() {
+bool DescargarFondo(const std::function<bool()>& parar) {
     try {
         const QString nombre = estado().ImagenFondo;
         // The name comes from the program; it still may not lead out of the program folder.
-        if (nombre.isEmpty() || QFileInfo(nombre).fileName() != nombre) return;
-        if (!hay_conexion_internet()) return;
+        if (nombre.isEmpty() || QFileInfo(nombre).fileName() != nombre) return false;
+        if (!hay_conexion_internet()) return false;
         const QString destino = ruta_programa(nombre);
-        if (QFileInfo::exists(destino) && hoy().day() != 1) return;
+        if (QFileInfo::exists(destino) && hoy().day() != 1) return false;
         QString base = GetSetting(kInstalacion, QStringLiteral("DireccionFondos")).trimmed();
-        if (base.isEmpty()) return;
+        if (base.isEmpty()) return false;
         if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-        descarga_fichero(base + QString::fromLatin1(QUrl::toPercentEncoding(nombre)), destino,
-                         [](const QString& f) {
-                             QImageReader r(f);
-                             return r.canRead() && !r.read().isNull();
-                         });
+        return descarga_fichero(base + QString::fromLatin1(QUrl::toPercentEncoding(nombre)), destino,
+                                [](const QString& f) {
+                                    QImageReader r(f);
+                                    return r.canRead() && !r.read().isNull();
+                                },
+                                parar);
     } catch (const std::exception&) {
         // The background is a decoration: without a new one the main window shows what it has.
+        return false;
     }
 }
 
-void DescargarAsistenciaRemota() {
+void DescargarAsistenciaRemota(const std::function<bool()>& parar) {
     try {
         const QString direccion = GetSetting(kInstalacion, QStringLiteral("DireccionAsistenciaRemota"));
         const QString huella = GetSetting(kInstalacion, QStringLiteral("HuellaAsistenciaRemota"));
         descarga_fichero(direccion, ruta_programa(fichero_asistencia_remota()),
-                         [&](const QString& f) { return coincide_huella(f, huella); });
+                         [&](const QString& f) { return coincide_huella(f, huella); }, parar);
     } catch (const std::exception&) {
         // No program is put in place; the caller finds it missing and tells the user.
     }
 }
 
-void AsistenciaRemota() {
+void AsistenciaRemota(QWidget* ventana) {
     const QString programa = ruta_programa(fichero_asistencia_remota());
-    if (!QFileInfo::exists(programa)) DescargarAsistenciaRemota();
+    if (!QFileInfo::exists(programa)) {
+        OpcionesEjecucion o;
+        o.titulo = QStringLiteral("Asistencia Remota");
+        o.texto = QStringLiteral("Descargando el programa de asistencia remota ...");
+        if (!ejecuta_en_fondo(ventana, [](Avance& a) { DescargarAsistenciaRemota([&a] { return a.para(); }); }, o)) {
+            MsgBox(QStringLiteral("Descarga cancelada: el programa de asistencia remota no se ha descargado."),
+                   Botones::Aceptar, Icono::Informacion);
+            return;
+        }
+    }
     if (!QFileInfo::exists(programa)) {
         muestra_ventana_no_disponible();
         return;
@@ -144,15 +154,27 @@ void AsistenciaRemota() {
         muestra_ventana_no_disponible();
 }
 
-void DescargarMultipuesto() {
+void DescargarMultipuesto(QWidget* ventana) {
     const QString destino = ruta_programa(fichero_multipuesto());
     if (!QFileInfo::exists(destino)) {
         MsgBox(QStringLiteral("El fichero Comenzará a descargarse cuando pulse aceptar,\r\n espere a que finalice "));
         const QString direccion = GetSetting(kInstalacion, QStringLiteral("DireccionMultipuesto"));
         const QString huella = GetSetting(kInstalacion, QStringLiteral("HuellaMultipuesto"));
-        mensajes().puntero(Puntero::Espera);
-        descarga_fichero(direccion, destino, [&](const QString& f) { return coincide_huella(f, huella); });
-        mensajes().puntero(Puntero::Normal);
+        OpcionesEjecucion o;
+        o.titulo = QStringLiteral("Descargar Multipuesto");
+        o.texto = QStringLiteral("Descargando el fichero ...");
+        const bool completa = ejecuta_en_fondo(
+            ventana,
+            [&](Avance& a) {
+                descarga_fichero(direccion, destino, [&](const QString& f) { return coincide_huella(f, huella); },
+                                 [&a] { return a.para(); });
+            },
+            o);
+        if (!completa) {
+            MsgBox(QStringLiteral("Descarga cancelada: el fichero no se ha guardado."), Botones::Aceptar,
+                   Icono::Informacion);
+            return;
+        }
     }
     if (QFileInfo::exists(destino))
         MsgBox(QStringLiteral("Fichero Descargado"));

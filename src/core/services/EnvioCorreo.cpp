@@ -150,6 +150,9 @@ private:
         desde_.restart();
         if (saliente) {
             if (en_auth_) return;   // the login's own lines stay under "AUTH"
+            // Once the message's data has gone the send awaits its confirmation alone: what libcurl
+            // still sends (its farewell on a connection that died) starts no step of its own.
+            if (paso_ == Paso::Bloque || paso_ == Paso::FinDatos) return;
             const QByteArray verbo = texto.left(texto.indexOf(' ') < 0 ? texto.size() : texto.indexOf(' ')).toUpper();
             if (verbo == "MAIL") orden_ = QStringLiteral("MAIL FROM");
             else if (verbo == "RCPT") orden_ = QStringLiteral("RCPT TO");
@@ -220,6 +223,10 @@ QString explica(CURLcode c, const Conversacion& conv, const CuentaCorreo& cuenta
     case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("Envío cancelado: el mensaje no se ha enviado.");
     case CURLE_SEND_ERROR:
+        // 530: the server takes mail only from an account that has logged in (RFC 4954).
+        if (conv.respuesta().startsWith(QLatin1String("530")))
+            return QStringLiteral("El servidor de correo exige autenticación: marque el tipo de autenticación de la "
+                                  "cuenta y escriba su usuario y contraseña.");
         if (comando.startsWith(QLatin1String("RCPT")))
             return QStringLiteral("El servidor de correo ha rechazado el destinatario %1.").arg(direccion_de(conv.comando()));
         if (comando.startsWith(QLatin1String("MAIL")))

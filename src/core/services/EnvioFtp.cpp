@@ -18,7 +18,9 @@ QString& autoridades() {
 
 struct Transferencia {
     const std::function<void(int, const QString&)>* aviso = nullptr;
+    const std::function<bool()>* parar = nullptr;
     QFile* fichero = nullptr;
+    bool todo_subido = false;   // every byte of the file has gone
     bool conectando = false, conectado = false;
     QString respuesta;   // the server's last reply line
 
@@ -56,6 +58,13 @@ size_t lee(char* destino, size_t tamano, size_t n, void* propio) {
     return leidos < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(leidos);
 }
 
+// Asked by libcurl at least once a second in every wait: the caller's stop ends the transfer.
+int avance(void* propio, curl_off_t, curl_off_t, curl_off_t total, curl_off_t subido) {
+    auto* t = static_cast<Transferencia*>(propio);
+    if (total > 0 && subido >= total) t->todo_subido = true;
+    return *t->parar && (*t->parar)() ? 1 : 0;
+}
+
 // Only a host with an optional port: a user, a path or a query typed into the box would change
 // what is sent where.
 bool servidor_valido(const QString& s) {
@@ -91,10 +100,12 @@ QString motivo(CURLcode c, const QString& respuesta) {
 void fija_autoridades_ftp(const QString& fichero_pem) { autoridades() = fichero_pem; }
 
 ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero, const QString& nombre,
-                              const std::function<void(int, const QString&)>& aviso) {
+                              const std::function<void(int, const QString&)>& aviso,
+                              const std::function<bool()>& parar) {
     ResultadoFtp r;
     Transferencia t;
     t.aviso = &aviso;
+    t.parar = &parar;
     auto falla = [&](long numero, const QString& descripcion) {
         r.numero = numero;
         r.descripcion = descripcion;
@@ -141,6 +152,9 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     curl_easy_setopt(curl, CURLOPT_READDATA, &t);
     curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, al_abrir);
     curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, avance);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, depura);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &t);
@@ -150,6 +164,12 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     r.enviado = c == CURLE_OK;
     if (r.enviado) {
         t.avisa(FtpRespuesta, t.respuesta);
+    } else if (c == CURLE_ABORTED_BY_CALLBACK) {
+        r.cancelado = true;
+        falla(static_cast<long>(c),
+              t.todo_subido ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
+                                             "servidor")
+                            : QStringLiteral("Envío cancelado: el fichero no se ha enviado"));
     } else {
         // Only replies that answer the server's own failures: the one to the greeting or the
         // login is no news once the connection failed.

@@ -32,15 +32,19 @@ enum EstadoFtp : int {
 
 struct ResultadoFtp {
     bool enviado = false;
+    bool cancelado = false;  // stopped by the caller
     long numero = 0;        // libcurl's code when not sent
     QString descripcion;    // why not sent; never holds the password
 };
 
 // Uploads the local file `fichero` as "/" + `nombre` in the root folder of the account. `aviso`
 // receives each state with its text: the server's last reply for FtpRespuesta, the reason for
-// FtpError, empty otherwise. It is called on the calling thread.
+// FtpError, empty otherwise. It is called on the calling thread. `parar`, asked at least once a
+// second in every wait, ends the upload when it answers true; a stop once the whole file has gone
+// says the file may have arrived.
 ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero, const QString& nombre,
-                              const std::function<void(int estado, const QString& texto)>& aviso = {});
+                              const std::function<void(int estado, const QString& texto)>& aviso = {},
+                              const std::function<bool()>& parar = {});
 
 // Certificate authorities to trust in place of the system's (a PEM file), for a private server;
 // empty: the system's. Tests point it at their own authority.

@@ -17,11 +17,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QThread>
 
 namespace tarnex::informes {
 
@@ -167,28 +165,30 @@ void FrmInformeMahou::CargarConsulta() {
         const DestinoFtp destino{ui->txtFtp->text().trimmed(), ui->txtUsuario->text(), ui->txtClave->text(),
                                  uve_permite_sin_cifrar()};
         permite_cierre(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         // The lines reach the window through an object of this frame, which outlives the worker:
-        // the window itself may go with the main window while the upload runs.
+        // the window itself may go with the main window while the upload runs. Off the interface
+        // thread, under the run's panel: «Cancelar» ends the upload and sends nothing after it.
         QObject receptor;
         bool enviado = false;
-        QThread* hilo = QThread::create([&receptor, &enviado, yo, destino, f] {
-            enviado = sube_informe_uve(destino, f, [&receptor, yo](const QString& l, bool es_estado) {
-                QMetaObject::invokeMethod(
-                    &receptor,
-                    [yo, l, es_estado] {
-                        if (yo) es_estado ? yo->agrega_estado(l) : yo->agrega(l);
-                    },
-                    Qt::QueuedConnection);
-            });
-        });
-        QEventLoop espera;
-        connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
-        hilo->start();
-        espera.exec();
-        hilo->wait();
-        delete hilo;
-        QApplication::restoreOverrideCursor();
+        OpcionesEjecucion envio;
+        envio.texto = QStringLiteral("Enviando los informes ...");
+        try {
+            ejecuta_en_fondo(this, [&](Avance& a) {
+                enviado = sube_informe_uve(destino, f, [&receptor, yo](const QString& l, bool es_estado) {
+                    QMetaObject::invokeMethod(
+                        &receptor,
+                        [yo, l, es_estado] {
+                            if (yo) es_estado ? yo->agrega_estado(l) : yo->agrega(l);
+                        },
+                        Qt::QueuedConnection);
+                }, [&a] { return a.para(); });
+            }, envio);
+        } catch (const std::exception& e) {
+            enviado = false;
+            if (yo) agrega(QStringLiteral(" Error: ") + QString::fromUtf8(e.what()));
+        }
+        // The last lines the worker told are shown before the run's end is.
+        QCoreApplication::sendPostedEvents(&receptor, QEvent::MetaCall);
         if (enviado) renueva_clave_uve(destino.clave);
         if (!yo) return;
         permite_cierre(true);

@@ -71,7 +71,7 @@ std::optional<QString> linea_estado_uve(int estado, const QString& texto, const 
 }
 
 bool sube_informe_uve(const DestinoFtp& destino, const FicherosCervecera& ficheros,
-                      const std::function<void(const QString&, bool)>& linea) {
+                      const std::function<void(const QString&, bool)>& linea, const std::function<bool()>& parar) {
     if (ficheros.ruta_ventas.isEmpty() || !ficheros.error.isEmpty()) return false;
     const std::pair<QString, QString> envios[] = {{ficheros.ruta_ventas, ficheros.nombre_ventas},
                                                   {ficheros.ruta_puntos, ficheros.nombre_puntos}};
@@ -80,7 +80,7 @@ bool sube_informe_uve(const DestinoFtp& destino, const FicherosCervecera& ficher
         linea(QStringLiteral(" Subiendo archivo: ") + rotulos[i], false);
         const auto r = sube_fichero_ftp(destino, envios[i].first, envios[i].second, [&](int estado, const QString& t) {
             if (auto l = linea_estado_uve(estado, t, destino.servidor)) linea(*l, true);
-        });
+        }, parar);
         if (!r.enviado) return false;
     }
     return true;

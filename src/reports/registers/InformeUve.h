@@ -54,7 +54,9 @@ std::optional<QString> linea_estado_uve(int estado, const QString& texto, const 
 // `linea` gets the run's lines (`estado` false) and the transfer's state lines (`estado` true) in
 // order. Nothing is sent when no file was written or the files stopped with an error; the
 // points-of-sale file is not sent when the sales lines one failed. True when both arrived.
+// `parar` ends the upload under way (sube_fichero_ftp) and sends nothing after it.
 bool sube_informe_uve(const DestinoFtp& destino, const FicherosCervecera& ficheros,
-                      const std::function<void(const QString& linea, bool estado)>& linea);
+                      const std::function<void(const QString& linea, bool estado)>& linea,
+                      const std::function<bool()>& parar = {});
 
 }  // namespace tarnex::informes

@@ -61,7 +61,7 @@ FrmPuestoRed::FrmPuestoRed(QWidget* parent) : QWidget(parent) {
         const QString video = GetSetting(u"Instalación"_s, u"DireccionVideoPuestoRed"_s);
         if (!video.isEmpty()) abre_asociado(video, u"open"_s);
     });
-    connect(cmdDescargarMultipuesto, &TamletButton::Click, this, [] { DescargarMultipuesto(); });
+    connect(cmdDescargarMultipuesto, &TamletButton::Click, this, [this] { DescargarMultipuesto(this); });
     connect(btnRegistrar, &TamletButton::Click, this, &QWidget::close);
     connect(btnSalir, &TamletButton::Click, this, &QWidget::close);
     adjustSize();

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
@@ -128,9 +129,9 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     sin_errores([this] { inicia_aplicacion(this); });
     // The template company and the default formats it imports, when missing or older.
     sin_errores([] { escribe_plantillas_si_faltan(); });
-    sin_errores([] {
+    sin_errores([this] {
         estado().ImagenFondo = u"fondo1024.jpg"_s;
-        DescargarFondo();
+        descarga_fondo();
     });
     sin_errores([this] { pon_fondo(); });
     cargando_ = false;
@@ -142,7 +143,27 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     });
 }
 
-frmGestion::~frmGestion() = default;
+frmGestion::~frmGestion() {
+    parar_fondo_->store(true);
+    if (hilo_fondo_) hilo_fondo_->wait();
+}
+
+// The picture the window shows now stays until a new one has come: the load never waits on the
+// network, and the new picture takes its place when it is there.
+void frmGestion::descarga_fondo() {
+    QPointer<frmGestion> yo(this);
+    const auto parar = parar_fondo_;
+    hilo_fondo_.reset(QThread::create([yo, parar] {
+        if (!DescargarFondo([parar] { return parar->load(); })) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [yo] {
+                if (yo) yo->pon_fondo();
+            },
+            Qt::QueuedConnection);
+    }));
+    hilo_fondo_->start();
+}
 
 void frmGestion::pon_fondo() {
     QPixmap imagen;
@@ -378,7 +399,7 @@ void frmGestion::mnuAyuContenido_Click() {
     }
 }
 
-void frmGestion::mnuAyuConexion_Click() { AsistenciaRemota(); }
+void frmGestion::mnuAyuConexion_Click() { AsistenciaRemota(this); }
 
 void frmGestion::mnuLisPersonalizados_Click() {
     if (!comprueba_derecho("C101")) return;

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class QLabel;
+class QThread;
 
 namespace tarnex {
 
@@ -305,6 +308,7 @@ private:
     void regresa(int pestana);
     void ribbon_reducido();
     void pon_fondo();
+    void descarga_fondo();
     void abre(const QString& ventana, const std::vector<PropiedadComando>& propiedades, int ayuda,
               bool reloj, bool modal, bool compartida);
     // Unloads every loaded window but this one and, unless `todas`, the shortcuts panel.
@@ -323,6 +327,9 @@ private:
     bool cerrando_ = false;
     QHash<QString, QPointer<QWidget>> compartidas_;
     QPointer<QWidget> ventana_activa_;   // the window that called a detail option
+    // The background picture is fetched on a worker; the window's end stops it.
+    std::unique_ptr<QThread> hilo_fondo_;
+    std::shared_ptr<std::atomic<bool>> parar_fondo_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace tarnex

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 namespace tarnex::pruebas {
@@ -26,17 +27,22 @@ namespace {
 // The local FTP server of tests/support, serving `raiz` to one account.
 class ServidorFtp {
 public:
-    ServidorFtp(const QString& raiz, const QString& cert, const QString& clave, bool tls) {
+    ServidorFtp(const QString& raiz, const QString& cert, const QString& clave, bool tls, const QStringList& mas = {}) {
         servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // Debian's Python carries pyftpdlib
         QStringList a{QString(TARNEX_SOPORTE) + "/servidor_ftp.py", "--carpeta", raiz, "--usuario", "cuenta",
                       "--clave", "s3creta", "--cert", cert, "--key", clave};
         if (!tls) a << "--sin-tls";
+        a << mas;
         servidor_.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", a);
         if (servidor_.waitForReadyRead(60000)) puerto = QString::fromLatin1(servidor_.readLine()).trimmed();
     }
     ~ServidorFtp() {
         servidor_.closeWriteChannel();
         if (!servidor_.waitForFinished(5000)) servidor_.kill();
+    }
+    void para() {
+        servidor_.kill();
+        servidor_.waitForFinished(5000);
     }
     QString puerto;
 
@@ -65,8 +71,8 @@ protected:
         SaveSetting(informes::SeccionUve, "txtUsuario", "cuenta");
         guarda_secreto(informes::SeccionUve, "txtClave", "s3creta");
     }
-    std::unique_ptr<ServidorFtp> servidor(bool tls = true) {
-        auto s = std::make_unique<ServidorFtp>(raiz_, cert_, clave_, tls);
+    std::unique_ptr<ServidorFtp> servidor(bool tls = true, const QStringList& mas = {}) {
+        auto s = std::make_unique<ServidorFtp>(raiz_, cert_, clave_, tls, mas);
         SaveSetting(informes::SeccionUve, "txtFtp", "127.0.0.1:" + s->puerto);
         return s;
     }
@@ -93,12 +99,14 @@ protected:
     QString cert_, clave_, raiz_;
 };
 
+// While the files go the window has no close box and a second press does nothing (a close asked
+// all the same stops the upload as «Cancelar» does: AStalledUploadLeavesTheWindowAliveAndCancelarEndsIt).
 TEST_F(Uve, BothFilesArriveWhileTheWindowRefusesASecondRunAndClosing) {
     const auto s = servidor();
     ASSERT_FALSE(s->puerto.isEmpty());
     auto w = abre();
     struct {
-        bool visto = false, procesar = true, salir = true, cerrada = true, caja = true;
+        bool visto = false, procesar = true, salir = true, caja = true;
     } durante;
     QObject::connect(hijo<QListWidget>(w, "List1")->model(), &QAbstractItemModel::rowsInserted, w.data(), [&] {
         if (durante.visto || !lineas(w).contains(" Subiendo archivo: Ventas")) return;
@@ -106,7 +114,6 @@ TEST_F(Uve, BothFilesArriveWhileTheWindowRefusesASecondRunAndClosing) {
         durante.procesar = hijo<TamletButton>(w, "cmdProcesar")->isEnabled();
         durante.salir = hijo<TamletButton>(w, "cmdSalir")->isEnabled();
         durante.caja = w->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-        durante.cerrada = w->close();
         w->CargarConsulta();   // a second press does nothing
     });
     w->CargarConsulta();
@@ -117,7 +124,6 @@ TEST_F(Uve, BothFilesArriveWhileTheWindowRefusesASecondRunAndClosing) {
     EXPECT_FALSE(durante.procesar);
     EXPECT_FALSE(durante.salir);
     EXPECT_FALSE(durante.caja);
-    EXPECT_FALSE(durante.cerrada);
     EXPECT_EQ(l.count(" Subiendo archivo: Ventas"), 1) << l.join('|').toStdString();
     EXPECT_LT(l.indexOf(" Subiendo archivo: Ventas"), l.indexOf(" Subiendo archivo: TPV"));
     EXPECT_TRUE(l.contains(".. Conectado a 127.0.0.1:" + s->puerto));
@@ -128,6 +134,50 @@ TEST_F(Uve, BothFilesArriveWhileTheWindowRefusesASecondRunAndClosing) {
         EXPECT_EQ(lee(raiz_ + "/" + n), lee(carpeta() + "/uve/" + n)) << n.toStdString();
     EXPECT_TRUE(hijo<TamletButton>(w, "cmdProcesar")->isEnabled());
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w->close());
+}
+
+// A server that takes the upload's command and never answers: the upload waits off the interface
+// thread under the run's panel, «Cancelar» ends it in the program's words, and nothing more is sent.
+TEST_F(Uve, AStalledUploadLeavesTheWindowAliveAndCancelarEndsIt) {
+    const auto s = servidor(true, {"--calla-stor"});
+    ASSERT_FALSE(s->puerto.isEmpty());
+    auto w = abre();
+    bool pulsado = false;
+    const auto r = mide_respuesta([&] {
+        pulsado = cancela_cuando([&] { w->CargarConsulta(); }, [&] { return w->findChild<QPushButton*>("cmdCancelar"); },
+                                 [&] { return lineas(w).contains(" Subiendo archivo: Ventas"); }, [&] { s->para(); });
+    });
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(r.ejecuciones, 2);   // the files made, then sent
+    EXPECT_TRUE(interfaz_viva(r));
+    const QStringList l = lineas(w);
+    EXPECT_TRUE(l.contains(" Error: Envío cancelado: el fichero no se ha enviado")) << l.join('|').toStdString();
+    EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
+    EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
+    EXPECT_TRUE(subidos().isEmpty());
+    EXPECT_TRUE(hijo<TamletButton>(w, "cmdProcesar")->isEnabled());
+    EXPECT_TRUE(w->close());
+}
+
+// Closing the window while the upload stalls stops it as «Cancelar» does; the window stays till then.
+TEST_F(Uve, ClosingTheWindowDuringAStalledUploadStopsItAndKeepsTheWindow) {
+    const auto s = servidor(true, {"--calla-stor"});
+    ASSERT_FALSE(s->puerto.isEmpty());
+    auto w = abre();
+    bool cerrada = true;
+    GuardaCancelacion guarda([&] { s->para(); });
+    QObject::connect(hijo<QListWidget>(w, "List1")->model(), &QAbstractItemModel::rowsInserted, w.data(), [&] {
+        if (!cerrada || !lineas(w).contains(" Subiendo archivo: Ventas")) return;
+        cerrada = w->close();
+        guarda.pulsado();
+    });
+    w->CargarConsulta();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(cerrada);
+    EXPECT_TRUE(lineas(w).contains(" Error: Envío cancelado: el fichero no se ha enviado")) << lineas(w).join('|').toStdString();
+    EXPECT_TRUE(subidos().isEmpty());
     EXPECT_TRUE(w->close());
 }
 

@@ -2,6 +2,7 @@
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 #include "VentanaGrabadora.h"
 
 #include "admin/RestosEjecuciones.h"
@@ -30,6 +31,8 @@
 #include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QTest>
@@ -789,5 +792,40 @@ TEST_F(Principal, AConfirmedExitWithACompanyMakesTheAutomaticBackup) {
     principal().setSalirRegistro(true);
     principal().close();
     EXPECT_FALSE(QDir(ruta("COPIAS")).exists());
+}
+
+
+
+// The background picture comes from a site that holds it: the main window is built before it
+// comes, and the picture is put in place when it is there.
+TEST_F(Principal, TheBackgroundPictureIsFetchedWithoutHoldingTheMainWindow) {
+    fija_comprobacion_conexion([] { return true; });
+    QDir().mkpath(ruta("web"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(ruta("web/fondo1024.jpg"), "JPG"));
+    {
+        QFile f(ruta("web/fondo1024.jpg.retraso"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("espera");
+    }
+    QProcess web;
+    web.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    web.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+              {QString(TARNEX_SOPORTE) + "/servidor_http.py", ruta("web")});
+    ASSERT_TRUE(web.waitForReadyRead(60000));
+    SaveSetting("Instalación", "DireccionFondos", "http://127.0.0.1:" + QString::fromLatin1(web.readLine()).trimmed());
+    const auto pedido = [this] {
+        QFile f(ruta("web/peticiones.txt"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("/fondo1024.jpg");
+    };
+
+    principal();
+    EXPECT_TRUE(espera_a_que(pedido));
+    EXPECT_FALSE(QFile::exists(ruta("fondo1024.jpg")));   // the site still holds it
+    QFile::remove(ruta("web/fondo1024.jpg.retraso"));
+    EXPECT_TRUE(espera_a_que([this] { return QFile::exists(ruta("fondo1024.jpg")); }));
+    web.kill();
+    web.waitForFinished(5000);
 }
 

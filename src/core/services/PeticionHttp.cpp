@@ -1,0 +1,133 @@
+#include "core/services/PeticionHttp.h"
+
+#include "core/services/IniciaCurl.h"
+
+#include <QElapsedTimer>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace tarnex {
+
+namespace {
+
+// What the transfer's callbacks follow: whether the request has gone, and the last sign of life.
+struct Marcha {
+    QElapsedTimer desde;
+    bool ida = false;
+    const RecibeHttp* recibe = nullptr;
+};
+
+size_t escribe(char* datos, size_t tam, size_t n, void* propio) {
+    auto* m = static_cast<Marcha*>(propio);
+    m->desde.restart();
+    if (*m->recibe && !(*m->recibe)(datos, tam * n)) return 0;
+    return tam * n;
+}
+
+int depura(CURL*, curl_infotype tipo, char*, size_t, void* propio) {
+    auto* m = static_cast<Marcha*>(propio);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        // From here on the peer holds the request.
+        m->ida = true;
+        m->desde.restart();
+    } else if (tipo == CURLINFO_HEADER_IN || tipo == CURLINFO_DATA_IN) {
+        m->desde.restart();
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString duracion_texto(int segundos) {
+    if (segundos % 60 == 0) {
+        const int m = segundos / 60;
+        return m == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(m);
+    }
+    return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
+}
+
+ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,
+                        const std::function<bool()>& parar, bool redirige) {
+    using Fin = ResultadoHttp::Fin;
+    ResultadoHttp r;
+    const QUrl url(direccion);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        r.numero = CURLE_URL_MALFORMAT;
+        return r;
+    }
+    inicia_curl();
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.numero = CURLE_FAILED_INIT;
+        return r;
+    }
+    Marcha marcha;
+    marcha.recibe = &recibe;
+    const QByteArray u = url.toEncoded();
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, redirige ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The bounds are the steps' own, here; libcurl's would cut a slow but living answer.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 24L * 3600L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, escribe);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &marcha);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, depura);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &marcha);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+
+    CURLcode res = CURLE_FAILED_INIT;
+    bool cancelada = false, vencida = false;
+    CURLM* multi = curl_multi_init();
+    marcha.desde.start();
+    if (multi && curl_multi_add_handle(multi, c) == CURLM_OK) {
+        int vivas = 1;
+        while (vivas > 0) {
+            // Asked before each turn: a stop made before the first one sends nothing.
+            if (parar && parar()) {
+                cancelada = true;
+                break;
+            }
+            if (curl_multi_perform(multi, &vivas) != CURLM_OK || vivas == 0) break;
+            const int limite = marcha.ida ? esperas.respuesta : esperas.conexion;
+            if (marcha.desde.elapsed() > 1000LL * limite) {
+                vencida = true;
+                r.limite = limite;
+                break;
+            }
+            if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) break;
+        }
+        int quedan = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &quedan))
+            if (m->msg == CURLMSG_DONE && m->easy_handle == c) res = m->data.result;
+        // Taken out unfinished, the transfer ends and its connection closes.
+        curl_multi_remove_handle(multi, c);
+    }
+    if (multi) curl_multi_cleanup(multi);
+    r.peticion_ida = marcha.ida;
+    if (cancelada) {
+        r.fin = Fin::Cancelada;
+        r.numero = CURLE_ABORTED_BY_CALLBACK;
+    } else if (vencida) {
+        r.fin = Fin::Vencida;
+        r.numero = CURLE_OPERATION_TIMEDOUT;
+    } else if (res == CURLE_OK) {
+        r.fin = Fin::Respondida;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.estado);
+    } else {
+        r.numero = static_cast<long>(res);
+        if (res == CURLE_WRITE_ERROR || res == CURLE_URL_MALFORMAT || res == CURLE_UNSUPPORTED_PROTOCOL ||
+            res == CURLE_FAILED_INIT || res == CURLE_OUT_OF_MEMORY)
+            r.fin = Fin::Fallida;
+        else
+            r.fin = marcha.ida ? Fin::Cortada : Fin::NoConecta;
+    }
+    curl_easy_cleanup(c);
+    return r;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,50 @@
+#pragma once
+
+// One HTTP(S) request that a window waits for off the interface thread (libcurl): every wait is
+// bounded by its step, the caller's stop ends it within a tenth of a second, and the result says
+// whether the request had gone whole, so that a peer that acts on it (an SMS gateway) may have
+// done so though no answer came. Certificates are verified; only http and https are followed.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace tarnex {
+
+// Seconds each wait may last: to connect (the TLS handshake too) and send the request, and then
+// between two signs of life of the answer (its first byte, and each block after it).
+struct EsperasHttp {
+    int conexion = 30;
+    int respuesta = 120;
+};
+
+struct ResultadoHttp {
+    enum class Fin {
+        Respondida,  // the whole answer came (`estado` says which)
+        NoConecta,   // no connection: nothing went
+        Cortada,     // the connection ended before the whole answer
+        Vencida,     // a wait outlasted its bound
+        Cancelada,   // the caller stopped it
+        Fallida,     // anything else (a bad address, an answer over the cap, a write refused)
+    };
+    Fin fin = Fin::Fallida;
+    bool peticion_ida = false;   // the request went whole: the peer may have acted on it
+    long estado = 0;             // the HTTP status of the answer
+    long numero = 0;             // libcurl's code when not Respondida
+    int limite = 0;              // the bound, in seconds, of the wait that ran out
+    bool fin_respondida() const { return fin == Fin::Respondida; }
+};
+
+// What `pide_http` does with the answer's body: it gets every block; false ends the transfer
+// (Fallida).
+using RecibeHttp = std::function<bool(const char* datos, size_t tamano)>;
+
+// GET `direccion`. `parar` is asked at least every tenth of a second on the calling thread.
+// `redirige`: follow https redirections. Never throws.
+ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,
+                        const std::function<bool()>& parar = {}, bool redirige = false);
+
+// A length of time as the messages say it ("5 minutos", "1 segundo").
+QString duracion_texto(int segundos);
+
+}  // namespace tarnex
