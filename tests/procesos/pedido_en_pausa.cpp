@@ -1,9 +1,10 @@
 // A second workstation on one company file, for the tests of two workstations taking the same
 // thing: it serves a customer order or receives a supplier order whole (what is pending, as its
-// window proposes it), or saves a client while the test runs a long run. Arguments: the program
+// window proposes it), makes a whole rectifying invoice of an invoice ("rectifica"), or saves a
+// client while the test runs a long run. Arguments: the program
 // folder, the company file in it, what it does ("sirve", "recibe", "guarda"), the order (or the
 // client's code), the number it types, and where it stops: "guarda" (a save of the document
-// service, written and not yet committed) or "-" (nowhere). Stopped, it prints "parado" and waits
+// service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
 // for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
 // Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
 // wrote).
@@ -57,6 +58,15 @@ bool recibe(qint32 pedido, qint32 numero) {
     return hecha == ResultadoRecepcion::Hecha;
 }
 
+// «Crear Rectificativa» of the whole invoice `factura`, numbered `numero`.
+bool rectifica(qint32 factura, qint32 numero) {
+    const ResultadoDocumento r = ServicioDocumentos::convierte(
+        base_datos_empresa(), ServicioDocumentos::clase(documentos::FacturasVenta), factura,
+        ServicioDocumentos::clase(documentos::RectificativasVenta), numero);
+    if (!r.texto.isEmpty()) pruebas::escribe_mensaje_hijo(r.texto);
+    return r.ok();
+}
+
 // A colleague's save, once the test says: one client, in its own transaction.
 bool guarda(qint32 codigo) {
     escribe_hijo(QStringLiteral("listo"));
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
         if (accion == QLatin1String("sirve")) hecho = sirve(pedido, numero);
         else if (accion == QLatin1String("recibe")) hecho = recibe(pedido, numero);
         else if (accion == QLatin1String("guarda")) hecho = guarda(pedido);
+        else if (accion == QLatin1String("rectifica")) hecho = rectifica(pedido, numero);
         else escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
     } catch (const std::exception& ex) {
         escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));

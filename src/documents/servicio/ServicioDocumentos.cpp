@@ -439,6 +439,21 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     if (conversion_factura_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
             return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
+    // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
+    // invoice credits already (made meanwhile at another workstation too) would be credited twice.
+    if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
+        bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
+        const QVariant otra = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE [facOriginal] = ?")
+                                                    .arg(cita_identificador(destino.tabla_cabecera())),
+                                                {numero});
+        if (!otra.isNull())
+            return con_estado(Estado::Rechazado, numero,
+                              QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
+                                             "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
+                                             "ningún documento.")
+                                  .arg(numero)
+                                  .arg(otra.toInt()));
+    }
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;

@@ -10,6 +10,7 @@
 #include "BaseDatosPrueba.h"
 #include "core/data/BaseDatos.h"
 #include "documents/compras/RecepcionPedidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ServirPedidos.h"
 
 #include <QProcess>
@@ -207,6 +208,34 @@ TEST_F(DosPuestosPedido, SinLoMostradoNadaPasaDeLoPendiente) {
         EXPECT_TRUE(rechazo.contains("la línea 1 (A) quedan 0,00 pendientes y se iban a")) << rechazo.toStdString();
         EXPECT_EQ(documentos_de(numero, compra), 1);
     }
+}
+
+// «Crear Rectificativa» of one whole invoice at two workstations: the second, held until the
+// first commits, is refused inside its own transaction, the rectifying invoice named.
+TEST_F(DosPuestosPedido, UnaSegundaRectificativaCompletaDeLaFacturaEsRechazada) {
+    constexpr qint32 Factura = 2600050;
+    documento("Facturas de Venta", Factura, {{"Fecha", QDate(2026, 6, 1)}, {"Cliente", 7}, {"Forma de Pago", 2}},
+              {{"A", 2, 50, 0, 21}});
+    QProcess hijo;
+    arranca(hijo, "rectifica", Factura, 1300001, "convierte");
+    if (HasFatalFailure()) return;
+    hijo.write("sigue\n");
+    hijo.waitForBytesWritten(60000);
+    const ResultadoDocumento r = ServicioDocumentos::convierte(
+        bd(), ServicioDocumentos::clase("Facturas de Venta"), Factura,
+        ServicioDocumentos::clase("Facturas Rectificativas de Venta"), 1300002);
+    const QString salida = termina(hijo);
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_TRUE(r.texto.startsWith("La factura nº 2600050 ya está rectificada por la factura rectificativa nº 1300001"))
+        << r.texto.toStdString();
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Venta] "
+                                  "WHERE [facOriginal] = ?",
+                                  {Factura})
+                  .toInt(),
+              1);
+    EXPECT_EQ(stock(), 102);
 }
 
 }  // namespace
