@@ -249,6 +249,8 @@ bool ServicioDocumentos::marca_nombra(const QString& marca, const ClaseDocumento
     if (texto.contains(QStringLiteral("Rectificativ"), Qt::CaseInsensitive)) return clase.rectificativa;
     if (clase.rectificativa || clase.familia == Familia::Plantillas) return false;
     const bool nota = clase.nombre == documentos::NotasVenta || clase.nombre == documentos::NotasCompra;
+    // «Facturación General» words its mark «En Factura nº …» for the notes of sales it makes too.
+    if (nota && texto.trimmed().compare(QStringLiteral("En Factura nº"), Qt::CaseInsensitive) == 0) return true;
     return texto.contains(nota ? QStringLiteral("Nota") : QStringLiteral("Factura"), Qt::CaseInsensitive);
 }
 
@@ -381,8 +383,11 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    const std::set<qint32> antes = factura_albaranes(clase) ? albaranes_guardados(bd, clase, numero) : std::set<qint32>();
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
+    // The notes it billed are released whichever wording of the mark names it.
+    (void)ajusta_albaranes(bd, clase, numero, antes, {}, false);
     tr.confirma();
     return r;
 }

@@ -139,9 +139,9 @@ TEST_F(AlbaranEnCopias, NingunaCopiaVuelveAFacturarElAlbaran) {
     EXPECT_EQ(marca(2400006), "0/");
 }
 
-// The bulk runs mark «En Factura nº …», «En Factura de Venta nº …»; the windows and conversions
-// «En Facturas de Venta nº …», with or without the zeros: every path that takes a note out of the
-// invoice reads them all as the invoice's own and releases it.
+// The bulk runs mark «En Factura nº …» (for notes of sales too), «En Factura de Venta nº …»; the
+// windows and conversions «En Facturas de Venta nº …», with or without the zeros: every path that
+// takes a note out of the invoice reads them all as the invoice's own and releases it.
 TEST_F(AlbaranEnCopias, CadaCaminoQueSacaElAlbaranDeLaFacturaLoLibera) {
     const ClaseDocumento& facturas = ServicioDocumentos::clase("Facturas de Venta");
     SaveSetting("Opciones", "ModificarFacturasAlbaranes", "Si");
@@ -161,14 +161,20 @@ TEST_F(AlbaranEnCopias, CadaCaminoQueSacaElAlbaranDeLaFacturaLoLibera) {
          }},
         {"factura borrada", "En Factura nº %1",
          [&](qint32 f, qint32) { ASSERT_TRUE(ServicioDocumentos::elimina(bd(), facturas, f).ok()); }},
+        {"nota de venta borrada", "En Factura nº %1",
+         [&](qint32 f, qint32) {
+             ASSERT_TRUE(ServicioDocumentos::elimina(bd(), ServicioDocumentos::clase("Notas de Venta"), f).ok());
+         }},
     };
     qint32 factura = 2400010, albaran = 2400020;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ++factura;
         ++albaran;
-        nota(albaran, true, QString::fromLatin1(c.marca).arg(factura));
-        documento("Facturas de Venta", factura, V{{"Cliente", 7}, {"Fecha", QDate(2026, 3, 10)}},
+        nota(albaran, true, QString::fromUtf8(c.marca).arg(factura));
+        const bool de_nota = QString::fromLatin1(c.nombre).startsWith("nota");
+        documento(de_nota ? "Notas de Venta" : "Facturas de Venta", factura,
+                  V{{"Cliente", 7}, {"Fecha", QDate(2026, 3, 10)}},
                   {{"A", 1, 50, 0, 21}, {QStringLiteral("ALBARA%1").arg(albaran), 0, 0, 0, 0, 0}});
         c.saca(factura, albaran);
         EXPECT_EQ(marca(albaran), "0/");
