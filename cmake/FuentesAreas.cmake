@@ -96,6 +96,7 @@ set(FUENTES_core_data
     src/core/data/ConexionSentencias.cpp
     src/core/data/ConexionSqlite.h
     src/core/data/ConexionTransacciones.cpp
+    src/core/data/ConexionTurnos.cpp
     src/core/data/ConexionValores.cpp
     src/core/data/DefinicionCompartida.h
     src/core/data/Definiciones.h

@@ -1,5 +1,6 @@
 // Workbooks read and imported into the masters through a column mapping.
 
+#include "OtroPrograma.h"
 #include "PruebaImportacion.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -270,6 +271,37 @@ TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
     w.btnCerrar_Click();
     EXPECT_FALSE(t->isVisible());
     EXPECT_TRUE(w.isVisible());
+}
+
+// The question about an existing code comes before the company is held for writing: while the
+// user reads it another workstation saves at once; the answers are kept as given.
+TEST_F(ImportacionExterna, TheOverwriteQuestionLeavesTheFileFreeForTheOthers) {
+    destino->Execute("INSERT INTO Clientes ([Codigo], [Razon Social]) VALUES (12, 'Antes'), (13, 'Antes')");
+    struct Pregunta : pruebas::MensajesGuionizados {
+        QString fichero;
+        QStringList otro;
+        Respuesta mensaje(const QString& texto, Botones b, Icono i, const QString& titulo) override {
+            const Respuesta r = MensajesGuionizados::mensaje(texto, b, i, titulo);
+            if (!texto.contains("ya existe")) return r;
+            otro << QString::fromLatin1(pruebas::otro_programa_escribe(fichero));
+            return texto.contains("12") ? Respuesta::Si : Respuesta::No;
+        }
+    } mensajes;
+    mensajes.fichero = ruta("01.MDB");
+    mensajes.responde(Respuesta::Si);  // «¿Confirma el inicio del proceso?»
+    fija_interfaz_mensajes(&mensajes);
+    auto p = peticion("Clientes", {{"Codigo", "Nombre"}, {"12", "Nuevo"}, {"13", "Nuevo"}, {"14", "Nuevo"}},
+                      {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}});
+    p.modo = Sobreescribir::Preguntar;
+    const ResultadoExterna r = importa_externos(p);
+    fija_interfaz_mensajes(&msg);
+    EXPECT_TRUE(r.hecho);
+    ASSERT_EQ(mensajes.otro.size(), 2);
+    for (const QString& o : mensajes.otro) EXPECT_TRUE(o.contains("escribe") && !o.contains("espera")) << o.toStdString();
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT([Codigo] || ' ' || [Razon Social], ', ') FROM "
+                    "(SELECT * FROM Clientes WHERE [Codigo] BETWEEN 12 AND 14 ORDER BY [Codigo])")
+                  .toString(),
+              "12 Nuevo, 13 Antes, 14 Nuevo");
 }
 
 // Escape while the run asks about an existing code: the import stops at the next row, nothing

@@ -45,11 +45,16 @@ TEST_F(ServiciosTbai, RectifyingInvoiceCopiesNoFiscalColumn) {
         EXPECT_TRUE(valor(QString("SELECT COALESCE(%1, '') FROM ").arg(c) + cab + " WHERE Numero = ?", {n})
                         .toString().remove('0').isEmpty()) << c;
     EXPECT_EQ(valor("SELECT count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE Numero = ?", {n}).toInt(), 2);
+    // A second whole rectification of the invoice would credit it twice: refused, named, in any series.
     GuardarConfiguracion("Opciones", "SerieRectificativa", "14");
-    EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 1400001);
+    msg.limpia();
+    EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 0);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"La factura nº 2600001 ya está rectificada por la factura rectificativa nº 1300001: otra "
+                          "rectificativa completa la abonaría dos veces.\nNo se ha generado ningún documento."});
     // A missing invoice: told, nothing written.
     EXPECT_EQ(CrearRectificativaDesdeFactura(2699999), 0);
-    EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 2);
+    EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 1);
 }
 
 TEST_F(ServiciosTbai, RectifyingInvoiceIsDatedTheDayItIsMadeAndNumberedInItsSeries) {

@@ -199,6 +199,7 @@ void Sentencia::enlaza_libres(const QVariantList& valores) {
 
 bool Sentencia::paso() {
     const int rc = sqlite3_step(st_);
+    c_.deja_turno();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     const QString mensaje = QString::fromUtf8(sqlite3_errmsg(c_.h()));

@@ -254,6 +254,16 @@ public:
     static void fija_diferir(bool si);
     static bool diferir();
 
+    // Turns between workstations (ConexionTurnos.cpp): while it waits for a file another
+    // connection holds, this one leaves its name beside the file (`pide_turno`, from the busy
+    // handler) and takes it away once its statement has run (`deja_turno`); before it takes the
+    // file for a new write transaction it lets those waiting go first (`cede_turno`).
+    void pide_turno();
+    void deja_turno() {
+        if (!turno_.isEmpty()) deja_turno_fichero();
+    }
+    void cede_turno();
+
     // Transactions (nested as savepoints).
     void comienza();
     void confirma();
@@ -298,6 +308,9 @@ private:
     std::thread::id hilo_;
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
+    QString turno_;                  // the name this connection left while it waits
+    std::set<QString> ignorados_;    // names it gave their turn and that did not take it
+    void deja_turno_fichero();
     int nivel_ = 0;
     std::uint64_t deshechas_ = 0;
     using EnCache = SentenciaEnCache;

@@ -63,8 +63,12 @@ void Conexion::comprueba_transaccion() const {
 void Conexion::comienza() {
     SinVaciados sv(*this);
     // A writer takes the file at once; a read-only file cannot be taken for writing.
-    if (nivel_ == 0)
+    if (nivel_ == 0) {
+        // Those waiting for the file go first: a run that writes one transaction after another
+        // never shuts the other workstations out.
+        if (!solo_lectura_) cede_turno();
         ejecuta(solo_lectura_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    }
     else
         ejecuta(QStringLiteral("SAVEPOINT tarnex_%1").arg(nivel_));
     ++nivel_;

@@ -1,6 +1,8 @@
 #include "documents/compras/EscritorCompras.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 
@@ -94,6 +96,44 @@ public:
 const EscritorDocumentos& escritor_compras() {
     static const EscritorCompras e;
     return e;
+}
+
+namespace {
+
+class EscritorPedidoRecibido final : public EscritorDocumentos {
+public:
+    explicit EscritorPedidoRecibido(PedidoRecibido p) : p_(std::move(p)) {}
+
+    bool admite(const ClaseDocumento& c) const override { return escritor_compras().admite(c); }
+
+    ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
+                               const std::function<void()>& fallo_prueba) const override {
+        // Another workstation may have received the order since this one's window read it.
+        if (const auto cambio = pedido_recepcion_cambiado(bd, p_.pedido, p_.mostrado, d.lineas))
+            return con_estado(Estado::Rechazado, d.numero, *cambio);
+        ResultadoDocumento r = escritor_compras().escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
+        if (!r.ok()) return r;
+        EscrituraSellada(documentos::PedidosProveedores, p_.pedido, [&] {
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos a Proveedores] SET [Facturado] = ?, [Documento] = ? "
+                                      "WHERE [Numero] = ?"),
+                       {true, p_.marca, p_.pedido});
+        });
+        return r;
+    }
+
+    ResultadoDocumento borra(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, bool borrar_vencimientos,
+                             const std::function<void()>& fallo_prueba) const override {
+        return escritor_compras().borra(bd, c, numero, borrar_vencimientos, fallo_prueba);
+    }
+
+private:
+    PedidoRecibido p_;
+};
+
+}  // namespace
+
+std::unique_ptr<EscritorDocumentos> escritor_pedido_recibido(PedidoRecibido p) {
+    return std::make_unique<EscritorPedidoRecibido>(std::move(p));
 }
 
 }  // namespace tarnex

@@ -15,6 +15,7 @@
 namespace tarnex {
 
 struct ResultadoDocumento;
+struct LineaDocumento;
 
 class BaseDatos;
 
@@ -40,6 +41,14 @@ struct PedidoRecepcion {
 // `Pedido Recibido` names the order, and shared over that article's lines in `Linea` order
 // (each takes up to what it ordered, the last takes any excess).
 std::optional<PedidoRecepcion> lee_pedido_recepcion(qint32 numero);
+// The same read from `bd` in the caller's transaction (the receipt's own, with the file held).
+std::optional<PedidoRecepcion> lee_pedido_recepcion(BaseDatos& bd, qint32 numero);
+// What changed in the stored order since its lines were shown as `mostrado` (another workstation
+// received some of it, or its lines are others): the text that names the order and the line, or
+// nothing. With nothing shown, `a_recibir` may bring no article past what is pending of it now.
+std::optional<QString> pedido_recepcion_cambiado(BaseDatos& bd, qint32 pedido,
+                                                 const std::vector<LineaPedidoRecepcion>& mostrado,
+                                                 const std::vector<LineaDocumento>& a_recibir);
 
 // The seven-digit number of an order from the series and counter texts ("5", "12" -> 0500012).
 QString numero_pedido_texto(const QString& serie, const QString& contador);
@@ -66,9 +75,13 @@ struct Recepcion {
     QString numero_texto;  // the new document's number as confirmed (series + counter)
     QString descuento_pp, gastos, portes;
     std::vector<LineaRecepcion> lineas;
+    // The order's lines as the window loaded them (`lee_pedido_recepcion`), with what was received.
+    std::vector<LineaPedidoRecepcion> mostrado;
 };
 
-// Rechazada: the target's save refused the document (more tax rates than the totals hold).
+// Rechazada: the target's save refused the document (more tax rates than the totals hold), or
+// the order was received at another workstation since it was shown (read again with the file
+// held; the text names the order and line).
 enum class ResultadoRecepcion { Hecha, SinPedido, NumeroExiste, Rechazada };
 
 // Writes the received document in one transaction, through the document service: the header from

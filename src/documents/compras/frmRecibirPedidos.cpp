@@ -355,6 +355,7 @@ void frmRecibirPedidos::limpia_todo() {
     for (QLabel* l : importes_) l->clear();
     ui_->btnArtBuscar->setEnabled(false);
     proveedor_ = 0;
+    mostrado_.clear();
 }
 
 void frmRecibirPedidos::carga_pedido(const QString& numero) {
@@ -370,6 +371,7 @@ void frmRecibirPedidos::carga_pedido(const QString& numero) {
     }
     cargando_ = false;
     if (!p) return;
+    mostrado_ = p->lineas;
     moneda_ = p->moneda;
     proveedor_ = a_largo(descripcion_codigo(TablaPedidos, p->numero, QStringLiteral("Proveedor")));
     descuento_pp_->setText(p->descuento_pp);
@@ -482,6 +484,7 @@ void frmRecibirPedidos::btnRecibir_Click() {
             if (l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty()) continue;
             r.lineas.push_back(l);
         }
+        r.mostrado = mostrado_;
         ResultadoDocumento rechazo;
         switch (recibir_pedido(r, &rechazo)) {
         case ResultadoRecepcion::SinPedido:

@@ -5,12 +5,14 @@
 // totals; "&Recibir Pedido" writes them as the document chosen in "Recibir en:"
 // (RecepcionPedidos.h). The window itself stores nothing.
 
+#include "documents/compras/RecepcionPedidos.h"
 #include "documents/lineas/HostLineas.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -109,6 +111,7 @@ private:
     bool ascendente_ = true;  // the orders' table had rows when the window opened
     qint16 moneda_ = 2;
     qint32 proveedor_ = 0;  // the supplier of the order shown
+    std::vector<LineaPedidoRecepcion> mostrado_;  // its lines as loaded, with what was received
 };
 
 void registra_ventana_recibir_pedidos();

@@ -16,11 +16,15 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ImportaTabla.h"
 
+#include <QRegularExpression>
+
 #include <map>
+#include <set>
 #include <memory>
 
 namespace tarnex {
@@ -128,6 +132,84 @@ void pausa(const char* punto) {
     if (pausa_prueba()) pausa_prueba()(QString::fromLatin1(punto));
 }
 
+// Whether a document of the kind bills the delivery notes its reference lines stand for: the
+// invoices and notes of either side (a rectifying invoice credits notes its invoice billed, and a
+// template bills nothing until it issues an invoice).
+bool factura_albaranes(const ClaseDocumento& c) {
+    return c.factura && !c.rectificativa && c.familia != Familia::Plantillas;
+}
+
+const ClaseDocumento& clase_albaranes(const ClaseDocumento& c) {
+    return ServicioDocumentos::clase(c.es_compra() ? documentos::AlbaranesCompra : documentos::AlbaranesVenta);
+}
+
+// The notes that the reference lines stored under the document stand for.
+std::set<qint32> albaranes_guardados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    std::set<qint32> r;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Articulo] FROM %1 WHERE [Numero] = ? AND "
+                                              "substr(upper([Articulo]), 1, 6) = 'ALBARA'")
+                                   .arg(cita_identificador(clase.tabla_lineas())),
+                               TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (es_linea_albaran(rs->valor(0))) r.insert(numero_de_linea_albaran(rs->valor(0).toString()));
+    return r;
+}
+
+std::set<qint32> albaranes_de(const Documento& d) {
+    std::set<qint32> r;
+    for (const LineaDocumento& l : d.lineas)
+        if (l.es_albaran()) r.insert(l.albaran());
+    return r;
+}
+
+// What the document just written may bill of the notes its reference lines stand for, read with
+// the file held: a note it took now must be marked invoiced by it (a copy of an invoice, a
+// template's issue or a line typed by hand would bill a note that another document billed, or one
+// still pending that a run would bill again); a note whose line it no longer holds is released
+// when its mark names it. Gives the refusal's text, or nothing.
+std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                        const std::set<qint32>& antes, const std::set<qint32>& ahora, bool nuevo) {
+    if (!factura_albaranes(clase) || (antes.empty() && ahora.empty())) return std::nullopt;
+    const ClaseDocumento& notas = clase_albaranes(clase);
+    const QString cabecera = cita_identificador(notas.tabla_cabecera());
+    const bool compra = clase.es_compra();
+    const QString pie = nuevo ? QStringLiteral("\nNo se ha generado ningún documento.")
+                              : QStringLiteral("\nNo se ha guardado el documento.");
+    for (const qint32 n : ahora) {
+        if (antes.count(n)) continue;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
+                                                  "WHERE [Numero] = ?")
+                                       .arg(cabecera),
+                                   TipoRecordset::Dinamico, {n});
+        const QString nota = (compra ? QStringLiteral("El albarán de compra nº %1") : QStringLiteral("El albarán nº %1"))
+                                 .arg(n, 7, 10, QLatin1Char('0'));
+        if (rs->Eof()) return nota + QStringLiteral(" no existe.") + pie;
+        const bool facturado = rs->valor(0).toBool();
+        const QString marca = rs->valor(1).toString().trimmed();
+        if (facturado && ServicioDocumentos::marca_nombra(marca, clase, numero)) continue;
+        if (facturado)
+            return nota + (compra ? QStringLiteral(" ya está registrado") : QStringLiteral(" ya está facturado")) +
+                   (marca.isEmpty() ? QString() : QStringLiteral(" (") + marca + QLatin1Char(')')) +
+                   QStringLiteral(": este documento lo facturaría otra vez.") + pie;
+        return nota + QStringLiteral(" está pendiente y este documento no lo ha tomado: se factura desde el propio "
+                                     "albarán o con la facturación de albaranes, nunca en la copia de otro documento.") +
+               pie;
+    }
+    for (const qint32 n : antes) {
+        if (ahora.count(n)) continue;
+        const QVariant marca = bd.valor_consulta(
+            QStringLiteral("SELECT COALESCE([Documento], '') FROM %1 WHERE [Numero] = ? AND COALESCE([Facturado], 0) <> 0")
+                .arg(cabecera),
+            {n});
+        if (marca.isNull() || !ServicioDocumentos::marca_nombra(marca.toString(), clase, numero)) continue;
+        EscrituraSellada(notas.nombre, n, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(cabecera),
+                       {false, QString(), n});
+        });
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ServicioDocumentos::fija_pausa_prueba(std::function<void(const QString&)> f) {
@@ -153,6 +235,23 @@ std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, cons
                         .arg(numero, 7, 10, QLatin1Char('0'));
     if (!documento.isEmpty()) texto += QStringLiteral(" (") + documento + QLatin1Char(')');
     return texto + QLatin1Char('.');
+}
+
+bool ServicioDocumentos::marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero) {
+    // The windows, runs and conversions word it differently ("En Factura nº 2400002", "En Facturas
+    // de Venta nº 2400002", "En Factura Compra nº 2400002"...): each ends with the number.
+    static const QRegularExpression cifras(QStringLiteral("(\\d+)\\D*$"));
+    const QString m = marca.trimmed();
+    const QRegularExpressionMatch c = cifras.match(m);
+    if (!c.hasMatch() || c.captured(1).toLongLong() != numero) return false;
+    const QString texto = m.left(c.capturedStart(1));
+    if (texto.contains(QStringLiteral("Periodica"), Qt::CaseInsensitive)) return clase.familia == Familia::Plantillas;
+    if (texto.contains(QStringLiteral("Rectificativ"), Qt::CaseInsensitive)) return clase.rectificativa;
+    if (clase.rectificativa || clase.familia == Familia::Plantillas) return false;
+    const bool nota = clase.nombre == documentos::NotasVenta || clase.nombre == documentos::NotasCompra;
+    // «Facturación General» words its mark «En Factura nº …» for the notes of sales it makes too.
+    if (nota && texto.trimmed().compare(QStringLiteral("En Factura nº"), Qt::CaseInsensitive) == 0) return true;
+    return texto.contains(nota ? QStringLiteral("Nota") : QStringLiteral("Factura"), Qt::CaseInsensitive);
 }
 
 ResultadoDocumento EscritorDocumentos::escribe_con(BaseDatos& bd, Documento& d, bool nuevo,
@@ -243,8 +342,13 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
         if (existe(bd, clase, d.numero)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
     }
+    const bool lineas = !opciones.solo_cabecera && factura_albaranes(clase);
+    const std::set<qint32> antes = lineas && !nuevo ? albaranes_guardados(bd, clase, d.numero) : std::set<qint32>();
     ResultadoDocumento r = escritor.escribe_con(bd, d, nuevo, opciones);
     if (!r.ok()) return r;
+    if (lineas)
+        if (const auto no = ajusta_albaranes(bd, clase, d.numero, antes, albaranes_de(d), nuevo))
+            return con_estado(Estado::Rechazado, d.numero, *no);
     pausa("guarda");
     tr.confirma();
     return r;
@@ -279,8 +383,11 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    const std::set<qint32> antes = factura_albaranes(clase) ? albaranes_guardados(bd, clase, numero) : std::set<qint32>();
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
+    // The notes it billed are released whichever wording of the mark names it.
+    (void)ajusta_albaranes(bd, clase, numero, antes, {}, false);
     tr.confirma();
     return r;
 }
@@ -337,6 +444,21 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     if (conversion_factura_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
             return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
+    // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
+    // invoice credits already (made meanwhile at another workstation too) would be credited twice.
+    if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
+        bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
+        const QVariant otra = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE [facOriginal] = ?")
+                                                    .arg(cita_identificador(destino.tabla_cabecera())),
+                                                {numero});
+        if (!otra.isNull())
+            return con_estado(Estado::Rechazado, numero,
+                              QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
+                                             "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
+                                             "ningún documento.")
+                                  .arg(numero)
+                                  .arg(otra.toInt()));
+    }
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;
@@ -344,6 +466,8 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         case ResultadoConversion::SinOrigen: return con_estado(Estado::NoEncontrado, numero);
         case ResultadoConversion::Fallido: return con_estado(Estado::Rechazado, numero);
     }
+    if (const auto no = ajusta_albaranes(bd, destino, c.numero, {}, albaranes_guardados(bd, destino, c.numero), true))
+        return con_estado(Estado::Rechazado, numero, *no);
     pausa("convierte");
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero);

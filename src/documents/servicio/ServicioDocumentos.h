@@ -133,7 +133,11 @@ public:
     // form checks as the user leaves its number field.
     static std::optional<ResultadoDocumento> rechaza_numero(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
-    // Stores `d` through the writer of its family. A new document with a counter of 0 takes the
+    // Stores `d` through the writer of its family. An invoice or note that bills delivery notes
+    // through its reference lines (either side) holds only notes marked invoiced by itself: a line
+    // of a note that another document billed, or of a note still pending, is refused (Rechazado),
+    // named, with nothing written, so that no copy bills a note again; a note whose line it no
+    // longer holds is released when its mark names it. A conversion is held to the same rule. A new document with a counter of 0 takes the
     // next free number of its series; a taken one is refused. `solo_cabecera` writes the header
     // alone. `fallo_prueba` runs inside the transaction after the lines (tests force a failure
     // there).
@@ -218,6 +222,9 @@ public:
     // pending, when it is missing or for another kind. Read inside the write's own transaction,
     // which is then refused whole.
     static std::optional<QString> albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // Whether a delivery note's `Documento` names the document of that kind and number, in any of
+    // the wordings the windows, runs and conversions have stored.
+    static bool marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero);
 
     // Tests: runs inside the transaction of every save ("guarda") and conversion ("convierte")
     // once it is written, just before it is committed, so that a second program can be held

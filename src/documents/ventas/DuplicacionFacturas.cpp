@@ -93,6 +93,8 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
     // It takes the table's next number, as any new document of the kind.
     copia.numero = ServicioDocumentos::numero_nuevo(bd, clase, 99);
     const ResultadoDocumento r = ServicioDocumentos::guarda(bd, copia, true);
+    // A source that bills delivery notes: the copy would bill them again (the service says which).
+    if (r.estado == ResultadoDocumento::Estado::Rechazado && !r.texto.isEmpty()) throw Rechazo(r.texto);
     if (!r.ok()) throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     tr.confirma();
     return copia.numero;
@@ -193,6 +195,9 @@ int ejecuta_duplicacion(const DuplicacionFacturas& d, QWidget* ventana) {
                                          .arg(hechas.size())
                                          .arg(clientes.size())),
                    Botones::Aceptar, Icono::Informacion, d.titulo);
+    } catch (const Rechazo& e) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(e.texto(), Botones::Aceptar, Icono::Informacion, d.titulo);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

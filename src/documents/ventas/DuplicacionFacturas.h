@@ -28,7 +28,9 @@ struct DuplicacionFacturas {
 inline QString derecho_duplicar_facturas() { return QStringLiteral("C72"); }
 
 // One copy of invoice `origen` for client `cliente`, in one transaction (header, lines, stock
-// movements, version and seal, or nothing). Gives the new number. Errors reach the caller.
+// movements, version and seal, or nothing). Gives the new number. Errors reach the caller; a source
+// whose reference lines bill delivery notes is refused (Rechazo, the note named): a copy never
+// bills a note again.
 qint32 duplica_factura(qint32 origen, qint32 cliente);
 
 // "Factura nº " + N + LF + "para el cliente " + code + " - " + name + LF + "creada correctamente."

@@ -15,6 +15,7 @@
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/ServirPedidos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -614,6 +615,10 @@ public:
     ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                const std::function<void()>& fallo_prueba) const override {
         d.planificar_vencimientos = false;
+        // What is pending is read again now that the file is held: another workstation may have
+        // served the order since this one's window read it.
+        if (const auto cambio = pedido_cambiado(CargaPedido(bd, p_.pedido), p_.mostrado, d.lineas))
+            return con_estado(Estado::Rechazado, d.numero, *cambio);
         ResultadoDocumento r = escritor_ventas().escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
         if (!r.ok()) return r;
         const ClaseDocumento& clase = *d.clase;
@@ -692,16 +697,12 @@ public:
             return con_estado(Estado::NoEncontrado, factura);
         if (TieneSerieEmitida(factura, clase.nombre)) return con_estado(Estado::Emitido, factura, kEmitido);
         const QString marca = a_.marcas.value(0);
-        QStringList huecos;
-        for (int i = 0; i < a_.marcas.size(); ++i) huecos << QStringLiteral("?");
+        // Every wording of this invoice's mark is its own: the bulk runs' «En Factura nº …» too.
         const auto nuestro = [&](qint32 n) {
-            QVariantList v{n};
-            for (const QString& m : a_.marcas) v << m;
-            return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Cabecera Albaranes de Venta] "
-                                                     "WHERE [Numero] = ? AND [Documento] IN (%1)")
-                                          .arg(huecos.join(QStringLiteral(", "))),
-                                      v)
-                        .isNull();
+            const QVariant m = bd.valor_consulta(QStringLiteral("SELECT COALESCE([Documento], '') FROM "
+                                                                "[Cabecera Albaranes de Venta] WHERE [Numero] = ?"),
+                                                 {n});
+            return !m.isNull() && ServicioDocumentos::marca_nombra(m.toString(), clase, factura);
         };
         // A note taken is pending or this invoice's already (its reference line or its mark): one
         // that another workstation invoiced since the window read its lists refuses the whole.

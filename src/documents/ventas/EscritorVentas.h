@@ -11,6 +11,7 @@
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/DocumentosVentas.h"
 #include "documents/ventas/FacturasVentas.h"
+#include "documents/ventas/ServirPedidos.h"
 
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ struct PedidoServido {
     int moneda = 0;             // the order's `Moneda`
     QString realizado_por;      // the order's author
     bool recibos = false;       // an invoice: receipts from the written total
+    // The order's lines as shown, with what was served of each: read again with the file held, a
+    // serve made since at another workstation refuses this one (Rechazado), order and line named.
+    std::vector<LineaPedidoServir> mostrado;
 };
 std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p);
 

@@ -224,23 +224,17 @@ EmisionPeriodica::Informe EmisionPeriodica::procesa(const std::vector<FilaEmisio
                 informe.fallos << nombre + QStringLiteral("ya no está pendiente de emitir.");
                 return;
             }
-            // A template that stands for delivery notes would invoice them every period.
-            if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Lineas Facturas de Venta Periodicas] "
-                                                  "WHERE [Numero] = ? AND (substr([Articulo], 1, 6) = 'Albara' "
-                                                  "OR substr([Articulo], 1, 6) = 'ALBARA') LIMIT 1"),
-                                   {f.numero})
-                     .isNull()) {
-                informe.fallos << nombre + QStringLiteral("tiene líneas de albaranes.");
-                return;
-            }
             // Numbered in the template's series, made by the service's conversion (nested in the
             // row's transaction, so the moved date and the invoice land together).
             const qint32 factura = ServicioDocumentos::numero_nuevo(bd, facturas, f.numero / 100000);
             const ResultadoDocumento c = ServicioDocumentos::convierte(bd, plantillas, f.numero, facturas, factura);
+            // A template that stands for delivery notes would bill them every period: the
+            // service refuses the invoice, the notes named.
             if (!c.ok()) {
                 informe.fallos << nombre + (c.estado == ResultadoDocumento::Estado::NumeroExiste
                                                 ? QStringLiteral("el número %1 ya existe.").arg(factura)
-                                                : QStringLiteral("no tiene líneas."));
+                                            : !c.texto.isEmpty() ? QString(c.texto).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                                                 : QStringLiteral("no tiene líneas."));
                 return;
             }
             if (fallo_prueba_) fallo_prueba_(f.numero);

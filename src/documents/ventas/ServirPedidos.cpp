@@ -67,10 +67,14 @@ const DestinoServir* destino_servir(const QString& texto) {
 }
 
 PedidoServir CargaPedido(qint32 numero) {
-    PedidoServir p;
-    p.numero = numero;
     BaseDatos& bd = base_datos_empresa();
     TransaccionLectura lectura(bd);
+    return CargaPedido(bd, numero);
+}
+
+PedidoServir CargaPedido(BaseDatos& bd, qint32 numero) {
+    PedidoServir p;
+    p.numero = numero;
     auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kPedidos),
                                 TipoRecordset::Dinamico, {numero});
     if (cab->Eof()) return p;
@@ -112,6 +116,52 @@ PedidoServir CargaPedido(qint32 numero) {
     return p;
 }
 
+std::optional<QString> pedido_cambiado(const PedidoServir& ahora, const std::vector<LineaPedidoServir>& mostrado,
+                                       const std::vector<LineaDocVentas>& a_servir) {
+    const QString pedido = QStringLiteral("El pedido nº %1").arg(ahora.numero, 7, 10, QLatin1Char('0'));
+    const QString pie = QStringLiteral("\nNo se ha generado ningún documento: cargue el pedido de nuevo para ver lo "
+                                       "que queda pendiente.");
+    if (mostrado.empty()) {
+        // Nothing shown to compare with: no article goes past what is pending of it now.
+        QHash<QString, double> pide;
+        for (const LineaDocVentas& l : a_servir)
+            if (!l.articulo.isEmpty()) pide[l.articulo.toLower()] += l.cantidad;
+        QHash<QString, double> queda;
+        for (const LineaPedidoServir& l : ahora.lineas) queda[l.linea.articulo.toLower()] += l.pendiente();
+        for (std::size_t i = 0; i < ahora.lineas.size(); ++i) {
+            const QString clave = ahora.lineas[i].linea.articulo.toLower();
+            if (clave.isEmpty() || !pide.contains(clave)) continue;
+            const double q = redondea_cantidad(pide.take(clave)), p = std::max(0.0, redondea_cantidad(queda.value(clave)));
+            if (q <= p) continue;
+            return pedido + QStringLiteral(": de la línea %1 (%2) quedan %3 pendientes y se iban a servir %4; otro "
+                                           "puesto la ha servido mientras tanto.")
+                                .arg(i + 1)
+                                .arg(ahora.lineas[i].linea.articulo, formatea(p, formato::Cantidades),
+                                     formatea(q, formato::Cantidades)) +
+                   pie;
+        }
+        return std::nullopt;
+    }
+    if (ahora.lineas.size() != mostrado.size())
+        return pedido + QStringLiteral(" ha cambiado en otro puesto desde que se mostró.") + pie;
+    for (std::size_t i = 0; i < mostrado.size(); ++i) {
+        const LineaPedidoServir& a = ahora.lineas[i];
+        const LineaPedidoServir& m = mostrado[i];
+        const QString linea = QStringLiteral("la línea %1").arg(i + 1) +
+                              (a.linea.articulo.isEmpty() ? QString() : QStringLiteral(" (") + a.linea.articulo + QLatin1Char(')'));
+        if (a.linea.articulo.compare(m.linea.articulo, Qt::CaseInsensitive) != 0 ||
+            redondea_cantidad(a.linea.cantidad) != redondea_cantidad(m.linea.cantidad))
+            return pedido + QStringLiteral(": otro puesto ha cambiado ") + linea + QStringLiteral(" desde que se mostró.") + pie;
+        if (redondea_cantidad(a.servido) != redondea_cantidad(m.servido))
+            return pedido + QStringLiteral(": otro puesto ha servido ") + linea +
+                   QStringLiteral(" desde que se mostró; de %1 pedidas quedan %2 pendientes.")
+                       .arg(formatea(a.linea.cantidad, formato::Cantidades),
+                            formatea(redondea_cantidad(a.pendiente()), formato::Cantidades)) +
+                   pie;
+    }
+    return std::nullopt;
+}
+
 double cantidad_propuesta(const LineaPedidoServir& l) {
     return std::max(0.0, redondea_cantidad(l.pendiente()));
 }
@@ -140,7 +190,7 @@ std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& f
     return r;
 }
 
-ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance, QString* rechazo) {
     const DestinoServir* d = destino_servir(p.destino);
     if (!d) return ResultadoServir::SinLineas;
     const std::vector<LineaDocVentas> lineas = lineas_a_servir(p.lineas);
@@ -182,12 +232,16 @@ ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
         servido.realizado_por = rs->valor(1).toString();
     }
     servido.recibos = d->recibos;
+    servido.mostrado = p.mostrado;
     const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *escritor_pedido_servido(servido), doc, true, false,
                                                             fallo_prueba);
     switch (r.estado) {
         case ResultadoDocumento::Estado::Hecho: break;
         case ResultadoDocumento::Estado::NumeroExiste: return ResultadoServir::NumeroExiste;
         case ResultadoDocumento::Estado::NoEncontrado: return ResultadoServir::PedidoNoExiste;
+        case ResultadoDocumento::Estado::Rechazado:
+            if (rechazo) *rechazo = r.texto;
+            return ResultadoServir::Cambiado;
         default: throw ErrorTarnex(errores::ArgumentoNoValido, r.texto);
     }
     tr.confirma();

@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
 
 class Avance;
+class BaseDatos;
 
 // A kind an order can be served into, as "Servir en:" lists it.
 struct DestinoServir {
@@ -50,6 +52,14 @@ struct PedidoServir {
 // each up to what it ordered; the last of its lines takes what is left over. Rectifying invoices
 // do not count. Lines without article serve nothing.
 PedidoServir CargaPedido(qint32 numero);
+// The same read from `bd` in the caller's transaction (the serve's own, with the file held).
+PedidoServir CargaPedido(BaseDatos& bd, qint32 numero);
+// What changed in the stored order `ahora` since its lines were shown as `mostrado` (another
+// workstation served some of it, or its lines are others): the text that names the order and the
+// line, or nothing. With nothing shown, serving `a_servir` may take no article past what is
+// pending of it now.
+std::optional<QString> pedido_cambiado(const PedidoServir& ahora, const std::vector<LineaPedidoServir>& mostrado,
+                                       const std::vector<LineaDocVentas>& a_servir);
 
 // The quantity the serve grid proposes for a line: what is pending, never below 0.
 double cantidad_propuesta(const LineaPedidoServir& l);
@@ -64,6 +74,8 @@ struct PeticionServir {
     qint32 numero = 0;                  // the new document's number
     QString descuento_pp, gastos, portes;  // fields 20, 21, 22 as shown
     std::vector<LineaDocVentas> lineas;    // the lines to serve, in grid order
+    // The order's lines with what was served of each, as the window loaded them (`CargaPedido`).
+    std::vector<LineaPedidoServir> mostrado;
 };
 
 enum class ResultadoServir {
@@ -72,6 +84,7 @@ enum class ResultadoServir {
     NumeroExiste,     // the new number is taken in the target's table
     SinLineas,        // no line with an article and a quantity
     Detenido,         // stopped by the user before the write: nothing written
+    Cambiado,         // served (or changed) at another workstation since it was shown: nothing written
 };
 
 // The lines worth writing: text lines and article lines with a quantity; a row with neither
@@ -85,7 +98,11 @@ std::vector<LineaDocVentas> lineas_a_servir(const std::vector<LineaDocVentas>& f
 // own total by the order's payment method, and the order marked `Facturado` with `Documento`
 // "En <target> nº <number>". Errors throw with nothing written. With `avance`, a stop asked
 // before the write leaves everything as it was.
-ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance = nullptr);
+// The order is read again with the file held: when what was served of it is no longer what
+// `mostrado` says (another workstation served it meanwhile), or with nothing shown the lines take
+// more of an article than is pending now, nothing is written and the text that names the order
+// and line goes to `rechazo` (Cambiado).
+ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance = nullptr, QString* rechazo = nullptr);
 
 // Tests: runs inside the transaction after the lines and their stock.
 void fija_fallo_servir_prueba(std::function<void()> f);

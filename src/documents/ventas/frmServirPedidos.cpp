@@ -274,6 +274,7 @@ void frmServirPedidos::limpia_pantalla() {
     for (QLabel* l : importes_) l->clear();
     pedido_ = 0;
     cliente_ = 0;
+    mostrado_.clear();
     modificado_ = false;
     cargando_ = antes;
 }
@@ -308,6 +309,7 @@ void frmServirPedidos::carga_pedido(const QString& numero) {
     campo(cabecera::Portes)->setText(formatea(p.portes, kind));
     pedido_ = n;
     cliente_ = p.cliente;
+    mostrado_ = p.lineas;
     if (p.lineas.empty()) {
         cargando_ = false;
         return;
@@ -625,8 +627,10 @@ void frmServirPedidos::servir() {
     const ModeloLineas& m = gridArticulos->modelo();
     for (int f = 1; f < m.filas(); ++f)
         if (!fila_sin_datos(m.fila(f))) p.lineas.push_back(linea_de_textos(m.fila(f)));
+    p.mostrado = mostrado_;
 
     ResultadoServir r = ResultadoServir::Hecho;
+    QString rechazo;
     try {
         // Written off the interface, on the run's own connection; «Cancelar» (or Escape) before
         // the write leaves the order as it was.
@@ -634,7 +638,7 @@ void frmServirPedidos::servir() {
         o.escribe = true;
         ejecuta_en_fondo(this, [&](Avance& avance) {
             avance.fija_total(1);
-            r = ServirPedido(p, &avance);
+            r = ServirPedido(p, &avance, &rechazo);
         }, o);
     } catch (...) {
         muestra_error();
@@ -654,6 +658,11 @@ void frmServirPedidos::servir() {
             return;
         case ResultadoServir::Detenido:
             MsgBox(mensaje_cancelado({}), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
+        case ResultadoServir::Cambiado:
+            // What another workstation served is shown: the order again, as it stands now.
+            MsgBox(rechazo, Botones::Aceptar, Icono::Informacion, windowTitle());
+            carga_pedido(QString::number(pedido_));
             return;
         case ResultadoServir::Hecho: break;
     }

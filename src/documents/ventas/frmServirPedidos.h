@@ -7,11 +7,13 @@
 
 #include "documents/lineas/HostLineas.h"
 #include "documents/lineas/PerfilLineas.h"
+#include "documents/ventas/ServirPedidos.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -128,6 +130,7 @@ private:
     bool cerrando_ = false;
     qint32 pedido_ = 0;      // the order on screen (0: none)
     qint32 cliente_ = 0;     // its client
+    std::vector<LineaPedidoServir> mostrado_;  // its lines as loaded, with what was served of each
     qint16 moneda_ = 2;
     int columna_ordenada_ = -1;
     bool orden_descendente_ = false;

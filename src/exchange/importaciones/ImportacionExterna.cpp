@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace tarnex {
 
@@ -127,6 +129,38 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
     if (!p.asignacion.empty()) std::tie(ultimo_campo, ultima_columna) = p.asignacion.back();
     int ultima_origen = static_cast<int>(titulos.indexOf(ultima_columna));
 
+    // The codes the company holds already are asked about before the company is held for
+    // writing: no other workstation waits on the file while the user reads a question. A row the
+    // user was not asked about (its code came meanwhile) is left as it is.
+    std::set<long> sobreescribir;
+    if (p.modo == Sobreescribir::Preguntar) {
+        std::vector<std::pair<long, QString>> existentes;
+        try {
+            auto rs = bd->OpenRecordset(def.Nombre, TipoRecordset::Tabla);
+            std::set<QString> anteriores;  // codes earlier rows of the sheet add
+            for (long i = 1; i < static_cast<long>(p.filas.size()); ++i) {
+                const QString texto_clave = p.filas[static_cast<std::size_t>(i)].value(col_clave);
+                if (texto_clave.isEmpty()) continue;
+                rs->Seek(QStringLiteral("="), QVariant(texto_clave));
+                if (!rs->NoMatch())
+                    existentes.emplace_back(i, formatea(rs->valor(0)));
+                else if (!anteriores.insert(texto_clave.toLower()).second)
+                    existentes.emplace_back(i, texto_clave);
+            }
+            rs->Close();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return r;
+        }
+        for (const auto& [i, codigo] : existentes)
+            if (MsgBox(QStringLiteral("El registro con código ") + codigo +
+                           QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
+                       Botones::SiNo, Icono::Pregunta, p.titulo) == Respuesta::Si)
+                sobreescribir.insert(i);
+        // A stop asked for while a question was on screen is taken here, before anything is written.
+        if (p.progreso) p.progreso(0);
+    }
+
     mensajes().puntero(Puntero::Espera);
     Lista errores;
     long cuenta = 0, rechazadas = 0;
@@ -145,11 +179,7 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
             bool alta = !existe;
             if (existe) {
                 if (p.modo == Sobreescribir::No) continue;
-                if (p.modo == Sobreescribir::Preguntar &&
-                    MsgBox(QStringLiteral("El registro con código ") + formatea(rs->valor(0)) +
-                               QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
-                           Botones::SiNo, Icono::Pregunta, p.titulo) != Respuesta::Si)
-                    continue;
+                if (p.modo == Sobreescribir::Preguntar && !sobreescribir.count(i)) continue;
             }
             if (barras) alta = true;  // a further bar code of the article
             if (solo_precios && alta) {

@@ -898,9 +898,15 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
         const qint32 nuevo = ServicioDocumentos::numero_nuevo(*bd, rectificativas, a_largo(serie));
         // Made as the window makes it without TicketBAI, so the goods come back into stock and
         // the receipts are written; the original's issued identity, chain and seal stay its own.
-        if (!ServicioDocumentos::convierte(*bd, ServicioDocumentos::clase(documentos::FacturasVenta), numero,
-                                           rectificativas, nuevo)
-                 .ok())
+        const ResultadoDocumento hecha = ServicioDocumentos::convierte(
+            *bd, ServicioDocumentos::clase(documentos::FacturasVenta), numero, rectificativas, nuevo);
+        // Refused with the file held (rectified already, at this workstation or another): told as
+        // the service words it, nothing written.
+        if (hecha.estado == ResultadoDocumento::Estado::Rechazado && !hecha.texto.isEmpty()) {
+            MsgBox(hecha.texto, Botones::Aceptar, Icono::Informacion);
+            return 0;
+        }
+        if (!hecha.ok())
             throw ErrorTarnex(errores::SinRegistroActual,
                               QStringLiteral("La factura ") + QString::number(numero) + QStringLiteral(" no tiene líneas"));
         t.confirma();

@@ -61,10 +61,7 @@ protected:
                     V{{"Lote", "L1"}, {"Caducidad", QDate(2027, 1, 31)}, {"pResiduos", 0.25},
                       {"Descripcion", "Tornillo"}}},
                    {"A2", 1, 30, 0, 21, 0},
-                   {"", 0, 0, 0, 0, 0, V{{"Descripcion", "Texto libre"}}},
-                   {"ALBARA0000003", 0, 0, 0, 0, 0}});
-        // The delivery note its reference line names (empty: it adds nothing to the totals).
-        documento("Albaranes de Venta", 3, V{{"Cliente", 9}}, {});
+                   {"", 0, 0, 0, 0, 0, V{{"Descripcion", "Texto libre"}}}});
         documento("Facturas de Venta", 2500007, V{{"Cliente", 1}}, {});
         fila("Recibos de Clientes", {{"Numero", 1}, {"Factura", 2400001}, {"Importe", 10}});
         auto usuarios = crea_usuarios();
@@ -117,11 +114,9 @@ TEST_F(DuplicarFacturas, EachClientGetsTheNextNumberItsAddressAndTheStockMoves) 
         // A copy is not issued; it is sealed as it is made, so that issuing it keeps the seal.
         EXPECT_TRUE(cab->valor("SerieE").toString().isEmpty());
         EXPECT_EQ(SelloHashDocumento("Facturas de Venta", c.numero, false).toStdString(), "Emitida");
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {c.numero}).toInt(), 4);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?", {c.numero}).toInt(), 3);
         EXPECT_DOUBLE_EQ(valor("SELECT [pResiduos] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1",
                                {c.numero}).toDouble(), 0.25);
-        EXPECT_EQ(valor("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 4",
-                        {c.numero}).toString(), "ALBARA0000003");
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE [Cliente] = 9").toInt(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 1);

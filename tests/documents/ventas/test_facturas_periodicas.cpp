@@ -225,7 +225,7 @@ TEST_F(Periodicas, AFailingTemplateIsRolledBackAndReportedWhileTheOthersAreIssue
     // 2400003 failed after its invoice was written: the invoice went with it, its number too.
     EXPECT_EQ(r.facturas, std::vector<qint32>{2400042});
     EXPECT_EQ(r.fallos, (QStringList{"Factura periódica 2400003: Fallo forzado",
-                                     "Factura periódica 2400005: tiene líneas de albaranes."}));
+                                     "Factura periódica 2400005: No se encuentra el albarán nº 2400007"}));
     EXPECT_EQ(siguiente(2400003), QDate(2025, 1, 31));
     EXPECT_EQ(siguiente(2400004), QDate(2025, 2, 28));
     EXPECT_EQ(siguiente(2400005), QDate(2025, 1, 31));

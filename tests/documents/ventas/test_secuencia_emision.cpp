@@ -232,7 +232,6 @@ TEST_F(SecuenciaEmision, InvoicesMadeOutsideTheWindowAreSealedAndStaySealedWhenI
     }
     ASSERT_TRUE(convierte_documento("Albaranes de Venta", 2600003, "Facturas de Venta", 2600020, false).ok());
     hechas.emplace_back("conversión", 2600020);
-    hechas.emplace_back("duplicado", duplica_factura(2600020, 31));
     documento("Facturas de Venta Periodicas", 2600050,
               V{{"Fecha", QDate(2026, 2, 15)}, {"Cliente", 32}, {"Forma de Pago", 2}, {"Periocidad", 1},
                 {"Frecuencia", 1}, {"FechaSiguiente", QDate(2026, 3, 15)}, {"activo", "1"}},
@@ -240,6 +239,7 @@ TEST_F(SecuenciaEmision, InvoicesMadeOutsideTheWindowAreSealedAndStaySealedWhenI
     const auto informe = EmisionPeriodica().procesa(EmisionPeriodica().listado(QDate(2026, 3, 1), QDate(2026, 3, 31)));
     ASSERT_EQ(informe.facturas.size(), 1u) << informe.fallos.join("; ").toStdString();
     hechas.emplace_back("emisión periódica", informe.facturas[0]);
+    hechas.emplace_back("duplicado", duplica_factura(informe.facturas[0], 31));
     documento("Pedidos de Clientes", 2600060, V{{"Cliente", 30}, {"Fecha", QDate(2026, 3, 12)}, {"Forma de Pago", 2}},
               {{"A", 3, 40, 0, 21, 0}});
     PeticionServir p;

@@ -452,3 +452,27 @@ TEST_F(ServirPedidos, TheWindowOpensByNameFromACustomerOrderOnScreen) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// What another workstation served since the window loaded the order refuses the serve: the user
+// is told which line, nothing is written, and the window shows the order as it stands now.
+TEST_F(ServirPedidos, AServeMadeElsewhereSinceTheOrderWasShownIsToldAndTheOrderShownAgain) {
+    abre(QString::number(kPedido));
+    ASSERT_EQ(fila_pedido(0), "10,00 | 6,00 | 4,00");
+    documento("Albaranes de Venta", 2400002, {{"Cliente", 30}, {"Pedido Servido", kPedido}}, {{"A1", 4, 5}});
+    const QString antes = huella();
+    msg.limpia();
+    sirve("Albaran de Venta", "2400017");
+    EXPECT_EQ(msg.textos_mostrados().filter("otro puesto").value(0),
+              "El pedido nº 2400015: otro puesto ha servido la línea 1 (A1) desde que se mostró; de 10,00 pedidas "
+              "quedan 0,00 pendientes.\nNo se ha generado ningún documento: cargue el pedido de nuevo para ver lo que "
+              "queda pendiente.");
+    for (const QString& m : msg.textos_mostrados()) EXPECT_FALSE(m.contains("éxito")) << m.toStdString();
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(fila_pedido(0), "10,00 | 10,00 | 0,00");
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

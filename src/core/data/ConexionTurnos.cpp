@@ -1,0 +1,98 @@
+#include "core/data/ConexionSqlite.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+#include <atomic>
+
+// Turns between workstations on one file. SQLite lets a connection that finds the file held nap
+// and try again; a writer that takes the file again the moment it commits (a long run, one
+// transaction after another) wins every time, and the others wait for the whole run or give up.
+// So a connection that finds the file held leaves its name, while it waits, in a folder beside the
+// file that every workstation reaches; a connection about to take the file for a new write
+// transaction first lets those named go (the wait of one nap), then takes its turn.
+
+namespace tarnex {
+namespace detalle {
+
+namespace {
+
+// What a writer gives those waiting at most before it takes its turn anyway: more than the
+// longest nap of a waiting connection, so that each finds the file free at least once.
+constexpr int CesionMaxima = 500;
+// A name older than this was left by a program that ended while it waited.
+constexpr qint64 NombreAbandonado = 10 * 60;
+
+std::atomic<quint64> g_esperas{0};
+
+QString carpeta_turnos(const QString& ruta) {
+    return ruta + QStringLiteral(".turnos");
+}
+
+const QString& nombre_programa() {
+    static const QString n = QSysInfo::machineHostName() + QLatin1Char('-') +
+                             QString::number(QCoreApplication::applicationPid());
+    return n;
+}
+
+}  // namespace
+
+void Conexion::pide_turno() {
+    if (!turno_.isEmpty() || ruta_.isEmpty()) return;
+    const QString carpeta = carpeta_turnos(ruta_);
+    const QString fichero = carpeta + QLatin1Char('/') + nombre_programa() + QLatin1Char('-') +
+                            QString::number(++g_esperas);
+    // Another waiter may take the empty folder away between the two steps.
+    for (int i = 0; i < 3; ++i) {
+        QDir().mkpath(carpeta);
+        QFile f(fichero);
+        if (f.open(QIODevice::WriteOnly)) {
+            turno_ = fichero;
+            return;
+        }
+    }
+}
+
+void Conexion::deja_turno_fichero() {
+    QFile::remove(turno_);
+    turno_.clear();
+    // Gone only when no one else waits.
+    QDir().rmdir(carpeta_turnos(ruta_));
+}
+
+void Conexion::cede_turno() {
+    if (solo_lectura_ || ruta_.isEmpty() || !h_ || !sqlite3_get_autocommit(h_)) return;
+    const QString carpeta = carpeta_turnos(ruta_);
+    if (!QFileInfo::exists(carpeta)) return;
+    // A statement of this connection still stepping holds a read lock, which the waiting
+    // writer's commit would wait for in turn.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(h_, nullptr); s; s = sqlite3_next_stmt(h_, s))
+        if (sqlite3_stmt_busy(s)) return;
+    const QDir d(carpeta);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        QStringList esperan = d.entryList(QDir::Files);
+        esperan.removeIf([&](const QString& n) { return ignorados_.count(n) > 0; });
+        if (esperan.isEmpty()) return;
+        if (reloj.elapsed() >= CesionMaxima) {
+            // Still waiting: for someone else's transaction, or left by a program that ended.
+            const QDateTime ahora = QDateTime::currentDateTimeUtc();
+            for (const QString& n : esperan) {
+                ignorados_.insert(n);
+                const QFileInfo f(d.filePath(n));
+                if (f.lastModified().toUTC().secsTo(ahora) > NombreAbandonado) QFile::remove(f.filePath());
+            }
+            return;
+        }
+        QThread::msleep(2);
+    }
+}
+
+}  // namespace detalle
+}  // namespace tarnex

@@ -1,0 +1,71 @@
+// A long run that writes one transaction after another (the periodic invoices' issue) gives the
+// other workstations their turn between its documents: a colleague's save at another program,
+// started once the run is under way, lands while the run still has templates to issue, and is
+// never refused for waiting.
+
+#include "../EmpresaDocumentos.h"
+#include "../PuestoAlbaranes.h"
+
+#include "BaseDatosPrueba.h"
+#include "documents/ventas/FacturasPeriodicas.h"
+
+#include <QProcess>
+
+namespace tarnex::pruebas {
+namespace {
+
+using V = QVariantMap;
+
+class TurnoEnTiradas : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        prepara_puesto_albaranes();
+        auto u = crea_usuarios();
+        inserta_usuario(*u, "ana", derechos_usuario());
+        maestros_servicio(bd());
+    }
+};
+
+TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas) {
+    constexpr int Plantillas = 150;
+    constexpr int Cliente = 4242;
+    for (int i = 1; i <= Plantillas; ++i)
+        documento("Facturas de Venta Periodicas", 2600000 + i,
+                  V{{"Fecha", QDate(2026, 5, 15)}, {"Cliente", 7}, {"Forma de Pago", 2}, {"Periocidad", 1},
+                    {"Frecuencia", 1}, {"FechaSiguiente", QDate(2026, 6, 15)}, {"activo", "1"}},
+                  {{"A", 1, 40, 0, 21, 0}});
+    QProcess hijo;
+    hijo.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta(), "01.MDB", "guarda", QString::number(Cliente), "0", "-"});
+    ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+    ASSERT_EQ(hijo.readLine().trimmed(), "listo");
+
+    // The colleague saves once the first invoice is written; each later one looks whether the
+    // save has landed.
+    EmisionPeriodica run;
+    int hechas = 0, vista = 0;
+    run.fija_fallo_prueba([&](qint32) {
+        ++hechas;
+        if (hechas == 1) {
+            hijo.write("sigue\n");
+            hijo.waitForBytesWritten(60000);
+        } else if (vista == 0 &&
+                   !bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull()) {
+            vista = hechas;
+        }
+    });
+    const auto informe = run.procesa(run.listado(QDate(2026, 6, 1), QDate(2026, 6, 30)));
+    EXPECT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+
+    EXPECT_EQ(informe.facturas.size(), static_cast<std::size_t>(Plantillas)) << informe.fallos.join("; ").toStdString();
+    EXPECT_TRUE(salida.contains("guardado"));
+    EXPECT_TRUE(salida.contains("fin 1"));
+    // Landed during the run, with invoices still to come.
+    EXPECT_GT(vista, 0);
+    EXPECT_LT(vista, Plantillas);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

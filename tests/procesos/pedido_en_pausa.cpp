@@ -1,0 +1,120 @@
+// A second workstation on one company file, for the tests of two workstations taking the same
+// thing: it serves a customer order or receives a supplier order whole (what is pending, as its
+// window proposes it), makes a whole rectifying invoice of an invoice ("rectifica"), or saves a
+// client while the test runs a long run. Arguments: the program
+// folder, the company file in it, what it does ("sirve", "recibe", "guarda"), the order (or the
+// client's code), the number it types, and where it stops: "guarda" (a save of the document
+// service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
+// for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
+// Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
+// wrote).
+
+#include "../documents/PuestoAlbaranes.h"
+#include "documents/compras/RecepcionPedidos.h"
+#include "documents/ventas/ServirPedidos.h"
+
+#include "PuestoPrueba.h"
+#include "SalidaHijo.h"
+
+using namespace tarnex;
+using pruebas::escribe_hijo;
+
+namespace {
+
+bool sirve(qint32 pedido, qint32 numero) {
+    const PedidoServir mostrado = CargaPedido(pedido);
+    PeticionServir p;
+    p.pedido = pedido;
+    p.destino = QStringLiteral("Albaran de Venta");
+    p.numero = numero;
+    p.gastos = p.portes = p.descuento_pp = QStringLiteral("0");
+    for (const LineaPedidoServir& l : mostrado.lineas) {
+        LineaDocVentas d = l.linea;
+        d.cantidad = cantidad_propuesta(l);
+        p.lineas.push_back(d);
+    }
+    p.mostrado = mostrado.lineas;
+    QString rechazo;
+    const ResultadoServir r = ServirPedido(p, nullptr, &rechazo);
+    if (!rechazo.isEmpty()) pruebas::escribe_mensaje_hijo(rechazo);
+    return r == ResultadoServir::Hecho;
+}
+
+bool recibe(qint32 pedido, qint32 numero) {
+    const std::optional<PedidoRecepcion> mostrado = lee_pedido_recepcion(pedido);
+    if (!mostrado) return false;
+    Recepcion r;
+    r.pedido = pedido;
+    r.entrada = QStringLiteral("Albaran de Compra");
+    r.numero_texto = QString::number(numero);
+    r.gastos = r.portes = r.descuento_pp = QStringLiteral("0");
+    for (const LineaPedidoRecepcion& l : mostrado->lineas)
+        r.lineas.push_back({l.articulo, l.descripcion, l.coste, l.lote, l.caducidad, formatea(l.a_recibir, 3), l.precio,
+                            l.descuento, l.iva, l.re, l.obra});
+    r.mostrado = mostrado->lineas;
+    ResultadoDocumento rechazo;
+    const ResultadoRecepcion hecha = recibir_pedido(r, &rechazo);
+    if (!rechazo.texto.isEmpty()) pruebas::escribe_mensaje_hijo(rechazo.texto);
+    return hecha == ResultadoRecepcion::Hecha;
+}
+
+// «Crear Rectificativa» of the whole invoice `factura`, numbered `numero`.
+bool rectifica(qint32 factura, qint32 numero) {
+    const ResultadoDocumento r = ServicioDocumentos::convierte(
+        base_datos_empresa(), ServicioDocumentos::clase(documentos::FacturasVenta), factura,
+        ServicioDocumentos::clase(documentos::RectificativasVenta), numero);
+    if (!r.texto.isEmpty()) pruebas::escribe_mensaje_hijo(r.texto);
+    return r.ok();
+}
+
+// A colleague's save, once the test says: one client, in its own transaction.
+bool guarda(qint32 codigo) {
+    escribe_hijo(QStringLiteral("listo"));
+    char linea[64];
+    if (!std::fgets(linea, sizeof linea, stdin)) return false;
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    bd.Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social]) VALUES (?, ?)"),
+               {codigo, QStringLiteral("Cliente de otro puesto")});
+    tr.confirma();
+    escribe_hijo(QStringLiteral("guardado"));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const pruebas::ProgramaHijo programa(argc, argv);
+    const std::optional<QStringList> argumentos =
+        programa.argumentos(6, "uso: pedido_en_pausa <carpeta> <empresa> <accion> <pedido> <numero> <parada|->");
+    if (!argumentos) return 2;
+    const QStringList& args = *argumentos;
+    const QString parada = args[6];
+    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-hijo"));
+    estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+    pruebas::prepara_puesto_albaranes();
+    pruebas::MensajesHijo mensajes;
+    fija_interfaz_mensajes(&mensajes);
+    bool parado = false;
+    ServicioDocumentos::fija_pausa_prueba([&](const QString& punto) {
+        if (parado || punto != parada) return;
+        parado = true;
+        pruebas::espera_al_test();
+    });
+    bool hecho = false;
+    try {
+        const QString& accion = args[3];
+        const qint32 pedido = args[4].toInt(), numero = args[5].toInt();
+        if (accion == QLatin1String("sirve")) hecho = sirve(pedido, numero);
+        else if (accion == QLatin1String("recibe")) hecho = recibe(pedido, numero);
+        else if (accion == QLatin1String("guarda")) hecho = guarda(pedido);
+        else if (accion == QLatin1String("rectifica")) hecho = rectifica(pedido, numero);
+        else escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
+    } catch (const std::exception& ex) {
+        escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
+    }
+    ServicioDocumentos::fija_pausa_prueba({});
+    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+    fija_interfaz_mensajes(nullptr);
+    return 0;
+}
