@@ -186,6 +186,7 @@ QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus, int s
             return r;
         };
         d.lineas = lineas_de(c.lineas);
+        std::vector<qint32> notas;
         for (const AlbaranCorpus& a : c.albaranes) {
             Documento nota = d;
             nota.clase = &ServicioDocumentos::clase(documentos::AlbaranesVenta);
@@ -195,11 +196,22 @@ QString guarda_corpus(BaseDatos& bd, std::vector<DocumentoCorpus>& corpus, int s
             nota.lineas = lineas_de(a.lineas);
             const ResultadoDocumento g = ServicioDocumentos::guarda(bd, escritor_ventas(), nota, true);
             if (!g.ok()) return QStringLiteral("albarán %1: %2").arg(static_cast<int>(g.estado)).arg(g.texto);
-            d.lineas.push_back(LineaDocumento::de_albaran(nota.numero));
+            notas.push_back(nota.numero);
         }
         const ResultadoDocumento g = ServicioDocumentos::guarda(bd, escritor_ventas(), d, true);
         if (!g.ok()) return QStringLiteral("guardado %1: %2").arg(static_cast<int>(g.estado)).arg(g.texto);
         c.numero = d.numero;
+        if (!notas.empty()) {
+            // The notes go into the saved invoice as the user takes them, marked invoiced by it.
+            Documento con_notas(clase);
+            con_notas.numero = c.numero;
+            for (const qint32 n : notas) con_notas.lineas.push_back(LineaDocumento::de_albaran(n));
+            AlbaranesDeFactura a;
+            a.marcas = {QStringLiteral("En Facturas de Venta nº %1").arg(c.numero, 7, 10, QLatin1Char('0'))};
+            const ResultadoDocumento t =
+                ServicioDocumentos::guarda(bd, *escritor_albaranes_factura(std::move(a)), con_notas, false);
+            if (!t.ok()) return QStringLiteral("albaranes de %1: %2").arg(c.numero).arg(t.texto);
+        }
         const ResultadoDocumento e = ServicioDocumentos::emite(bd, escritor_ventas(), clase, c.numero,
                                                                c.rectificativa() ? rectificadas : emitida);
         if (!e.ok()) return QStringLiteral("emisión de %1: %2").arg(c.numero).arg(e.texto);
