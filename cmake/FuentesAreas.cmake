@@ -862,6 +862,8 @@ set(FUENTES_documents
     src/documents/ventas/CabeceraVentas.h
     src/documents/ventas/ClientesPaseo.cpp
     src/documents/ventas/ClientesPaseo.h
+    src/documents/ventas/CobradoOrigen.cpp
+    src/documents/ventas/CobradoOrigen.h
     src/documents/ventas/DocumentosVentas.cpp
     src/documents/ventas/DocumentosVentas.h
     src/documents/ventas/DuplicacionFacturas.cpp

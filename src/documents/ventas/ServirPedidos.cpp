@@ -182,6 +182,8 @@ ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance) {
         servido.realizado_por = rs->valor(1).toString();
     }
     servido.recibos = d->recibos;
+    // The order's advance goes with a note or an invoice served from it.
+    servido.entrega = d->recibos || d->tipo == QLatin1String("Albaranes de Venta");
     const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *escritor_pedido_servido(servido), doc, true, false,
                                                             fallo_prueba);
     switch (r.estado) {
