@@ -11,6 +11,7 @@
 
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
@@ -214,6 +215,18 @@ TEST_F(CuadreOrigenes, NotesPaidOrLeftOnAccountAreNeverDebitedAgain) {
              return run.genera_por_articulo(factura(run, {2700001, 2700002}));
          },
          2},
+        // The list was read before another workstation took the payment at the counter: the
+        // run reads what was paid as the file stands when it writes.
+        {"Facturar un cliente, a note paid after it was listed",
+         [this] {
+             FacturacionAlbaranes run(documentos::FacturasVenta, false);
+             bd().Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 0 WHERE [Numero] = 2700001"));
+             const FacturaDeAlbaranes f = factura(run, {2700001, 2700002});
+             SqliteDirecta(ruta(QStringLiteral("01.MDB")), true)
+                 .ejecuta(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 2700001"));
+             return run.genera_factura(f);
+         },
+         1},
     };
     for (const Camino& c : caminos) {
         SCOPED_TRACE(c.nombre);
