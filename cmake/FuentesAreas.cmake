@@ -830,6 +830,8 @@ set(FUENTES_documents
     src/documents/totales/CalculoTotales.h
     src/documents/totales/CamposCalculados.cpp
     src/documents/totales/CamposCalculados.h
+    src/documents/totales/CobradoOrigen.cpp
+    src/documents/totales/CobradoOrigen.h
     src/documents/totales/LineasAlbaran.cpp
     src/documents/totales/LineasAlbaran.h
     src/documents/totales/MemoriaCalculos.cpp
@@ -862,8 +864,6 @@ set(FUENTES_documents
     src/documents/ventas/CabeceraVentas.h
     src/documents/ventas/ClientesPaseo.cpp
     src/documents/ventas/ClientesPaseo.h
-    src/documents/ventas/CobradoOrigen.cpp
-    src/documents/ventas/CobradoOrigen.h
     src/documents/ventas/DocumentosVentas.cpp
     src/documents/ventas/DocumentosVentas.h
     src/documents/ventas/DuplicacionFacturas.cpp
@@ -883,6 +883,8 @@ set(FUENTES_documents
     src/documents/ventas/LogicaVentas.h
     src/documents/ventas/ModeloAlbaranesPendientes.cpp
     src/documents/ventas/ModeloAlbaranesPendientes.h
+    src/documents/ventas/PlanCobrado.cpp
+    src/documents/ventas/PlanCobrado.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

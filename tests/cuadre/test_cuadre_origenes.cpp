@@ -19,6 +19,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
@@ -375,37 +376,72 @@ TEST_F(CuadreOrigenes, OneInvoicePerArticleComesToTheNotesInItsOwnCurrencyAndAtT
 }
 
 // A supplier note of 500 € + VAT with 15 € of expenses, 10 € of carriage and 100 € left on
-// account: the invoice registered from it comes to 630,00 and owes 530,00, 100,00 paid.
+// account, stored as such or received from an order that was paid that much: the invoice
+// registered from it comes to 630,00 and owes 530,00, 100,00 paid.
 TEST_F(CuadreOrigenes, ASupplierInvoiceFromNotesCarriesTheirChargesAndAdvances) {
-    documento(documentos::AlbaranesCompra, 2700040,
-              {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 2}, {QStringLiteral("Gastos"), 15.0},
-               {QStringLiteral("Portes"), 10.0}, {QStringLiteral("EntregaCuenta"), 100.0},
-               {QStringLiteral("Facturado"), false}},
-              {{"A", 1, 500, 21}});
-    Documento d = factura_de_albaranes(Documento::compone(27, 9), {2700040});
-    d.fecha = QDate(2026, 6, 15);
-    d.tercero = Proveedor;
-    d.forma_pago = 1;
-    const std::optional<FigurasLista> sumas = sumas_factura(d);
-    ASSERT_TRUE(sumas);
-    EXPECT_EQ(centimos(sumas->total), 63000);
-    d.vencimientos = plan_pagos_registro(d, sumas->total);
-    double planeado = 0;
-    for (const Vencimiento& v : d.vencimientos) planeado += v.importe;
-    EXPECT_EQ(centimos(planeado), 63000);
-    ASSERT_EQ(registra_albaranes(d).tipo, ResultadoRegistro::Hecho);
+    const struct Camino {
+        const char* nombre;
+        std::function<void()> albaran;
+    } caminos[] = {
+        {"the note stored",
+         [this] {
+             documento(documentos::AlbaranesCompra, 2700040,
+                       {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 2},
+                        {QStringLiteral("Gastos"), 15.0}, {QStringLiteral("Portes"), 10.0},
+                        {QStringLiteral("EntregaCuenta"), 100.0}, {QStringLiteral("Facturado"), false}},
+                       {{"A", 1, 500, 21}});
+         }},
+        {"the note received from an order",
+         [this] {
+             documento(QStringLiteral("Pedidos a Proveedores"), 2700041,
+                       {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 2},
+                        {QStringLiteral("EntregaCuenta"), 100.0}, {QStringLiteral("Facturado"), false}},
+                       {{"A", 1, 500, 21}});
+             Recepcion r;
+             r.pedido = 2700041;
+             r.entrada = QStringLiteral("Albaran de Compra");
+             r.numero_texto = QStringLiteral("2700040");
+             r.descuento_pp = QStringLiteral("0");
+             r.gastos = QStringLiteral("15");
+             r.portes = QStringLiteral("10");
+             r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {},
+                          QStringLiteral("1"), QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("21"),
+                          QStringLiteral("0"), QStringLiteral("0")}};
+             ASSERT_EQ(recibir_pedido(r), ResultadoRecepcion::Hecha);
+         }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"Cabecera Facturas de Compra", "Lineas Facturas de Compra", "Pagos a Proveedores",
+                              "Cabecera Albaranes de Compra", "Lineas Albaranes de Compra"})
+            bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        ASSERT_NO_FATAL_FAILURE(c.albaran());
+        Documento d = factura_de_albaranes(Documento::compone(27, 9), {2700040});
+        d.fecha = QDate(2026, 6, 15);
+        d.tercero = Proveedor;
+        d.forma_pago = 1;
+        const std::optional<FigurasLista> sumas = sumas_factura(d);
+        ASSERT_TRUE(sumas);
+        EXPECT_EQ(centimos(sumas->total), 63000);
+        d.vencimientos = plan_pagos_registro(d, sumas->total);
+        double planeado = 0;
+        for (const Vencimiento& v : d.vencimientos) planeado += v.importe;
+        EXPECT_EQ(centimos(planeado), 63000);
+        ASSERT_EQ(registra_albaranes(d).tipo, ResultadoRegistro::Hecho);
 
-    const Cuadre c = cuadre_de(d.numero, documentos::FacturasCompra);
-    EXPECT_EQ(c.total, 63000) << texto(c).toStdString();
-    EXPECT_EQ(c.gastos, 1500);
-    EXPECT_EQ(c.portes, 1000);
-    qint64 pendiente = 0, pagado = 0;
-    auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Importe], [Estado] FROM [Pagos a Proveedores] WHERE [Factura] = ?"),
-                                 TipoRecordset::Dinamico, {d.numero});
-    for (; !rs->Eof(); rs->MoveNext())
-        (rs->valor(1).toString() == QLatin1String("Pagado") ? pagado : pendiente) += centimos(rs->valor(0).toDouble());
-    EXPECT_EQ(pendiente, 53000);
-    EXPECT_EQ(pagado, 10000);
+        const Cuadre cf = cuadre_de(d.numero, documentos::FacturasCompra);
+        EXPECT_EQ(cf.total, 63000) << texto(cf).toStdString();
+        EXPECT_EQ(cf.gastos, 1500);
+        EXPECT_EQ(cf.portes, 1000);
+        qint64 pendiente = 0, pagado = 0;
+        auto rs = bd().OpenRecordset(
+            QStringLiteral("SELECT [Importe], [Estado] FROM [Pagos a Proveedores] WHERE [Factura] = ?"),
+            TipoRecordset::Dinamico, {d.numero});
+        for (; !rs->Eof(); rs->MoveNext())
+            (rs->valor(1).toString() == QLatin1String("Pagado") ? pagado : pendiente) += centimos(rs->valor(0).toDouble());
+        EXPECT_EQ(pendiente, 53000);
+        EXPECT_EQ(pagado, 10000);
+    }
 }
 
 }  // namespace

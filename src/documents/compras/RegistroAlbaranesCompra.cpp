@@ -13,7 +13,7 @@
 #include "documents/modelo/TotalesModelo.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "documents/ventas/CobradoOrigen.h"
+#include "documents/ventas/PlanCobrado.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/totales/TotalesNombrados.h"

@@ -9,8 +9,8 @@
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/totales/CobradoOrigen.h"
 #include "documents/totales/VencimientosDiasPago.h"
-#include "documents/ventas/CobradoOrigen.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "documents/ventas/EscritorVentas.h"
-#include "documents/ventas/CobradoOrigen.h"
+#include "documents/ventas/PlanCobrado.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"

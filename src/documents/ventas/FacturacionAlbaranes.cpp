@@ -19,7 +19,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
-#include "documents/ventas/CobradoOrigen.h"
+#include "documents/ventas/PlanCobrado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
@@ -398,28 +398,28 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         }
     }
     // Each note's expenses and carriage go on the first document of its lines (a note without
-    // lines: on the run's first).
-    for (Hecho& h : documentos)
-        for (qint32 n : h.notas) {
+    // lines: on the run's first), added up in exact money.
+    {
+        std::vector<Importe> gastos(documentos.size()), portes(documentos.size());
+        const auto pon = [&](qint32 n, std::size_t i) {
             NotaPorArticulo& nota = cabeceras[n];
-            if (nota.cargos_puestos) continue;
+            if (nota.cargos_puestos) return;
             nota.cargos_puestos = true;
-            nota.cargos_en = static_cast<std::size_t>(&h - documentos.data());
-            h.d.gastos += nota.gastos.a_doble();
-            h.d.portes += nota.portes.a_doble();
+            nota.cargos_en = i;
+            gastos[i] += nota.gastos;
+            portes[i] += nota.portes;
+            std::vector<qint32>& suyas = documentos[i].notas;
+            if (std::find(suyas.begin(), suyas.end(), n) == suyas.end()) suyas.push_back(n);
+        };
+        for (std::size_t i = 0; i < documentos.size(); ++i)
+            for (std::size_t k = 0; k < documentos[i].notas.size(); ++k) pon(documentos[i].notas[k], i);
+        if (!documentos.empty())
+            for (qint32 n : f.albaranes) pon(n, 0);
+        for (std::size_t i = 0; i < documentos.size(); ++i) {
+            documentos[i].d.gastos = gastos[i].a_doble();
+            documentos[i].d.portes = portes[i].a_doble();
         }
-    if (!documentos.empty())
-        for (qint32 n : f.albaranes) {
-            NotaPorArticulo& nota = cabeceras[n];
-            if (nota.cargos_puestos) continue;
-            nota.cargos_puestos = true;
-            nota.cargos_en = 0;
-            documentos.front().d.gastos += nota.gastos.a_doble();
-            documentos.front().d.portes += nota.portes.a_doble();
-            if (std::find(documentos.front().notas.begin(), documentos.front().notas.end(), n) ==
-                documentos.front().notas.end())
-                documentos.front().notas.push_back(n);
-        }
+    }
     // What each note was paid goes to the documents of its lines in proportion to what they come
     // to of it, the last taking what the rounding leaves; a document is never paid past its total,
     // what would go past it goes to another with something still owed.
