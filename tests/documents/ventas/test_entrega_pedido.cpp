@@ -52,10 +52,15 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce
         if (l == "parado") break;
         ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
     }
-    // This workstation serves the other unit as the other one is let go: its write waits for the
-    // file while the other commits.
-    hijo.write("sigue\n");
-    hijo.waitForBytesWritten(60000);
+    // This workstation serves the other unit: once its write waits for the file, the other one
+    // is let go and commits.
+    bool soltado = false;
+    fija_aviso_espera_bloqueo([&] {
+        if (soltado) return;
+        soltado = true;
+        hijo.write("sigue\n");
+        hijo.waitForBytesWritten(60000);
+    });
     PeticionServir p;
     p.pedido = Pedido;
     p.destino = QStringLiteral("Factura de Venta");
@@ -69,6 +74,8 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce
     l.iva = 21;
     p.lineas = {l};
     const ResultadoServir nuestro = ServirPedido(p);
+    fija_aviso_espera_bloqueo({});
+    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
     ASSERT_TRUE(hijo.waitForFinished(120000));
     const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
     SCOPED_TRACE(salida.toStdString());
