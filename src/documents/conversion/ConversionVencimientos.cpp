@@ -7,9 +7,9 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CobradoOrigen.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
-#include "documents/totales/CobradoOrigen.h"
 #include "documents/totales/VencimientosDiasPago.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
 #include "documents/ventas/EscritorVentas.h"
-#include "documents/ventas/PlanCobrado.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -16,6 +15,7 @@
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/PlanCobrado.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,10 +19,10 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
-#include "documents/ventas/PlanCobrado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/PlanCobrado.h"
 
 #include <algorithm>
 #include <cmath>
