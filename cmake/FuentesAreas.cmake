@@ -833,6 +833,8 @@ set(FUENTES_documents
     src/documents/totales/CalculoTotales.h
     src/documents/totales/CamposCalculados.cpp
     src/documents/totales/CamposCalculados.h
+    src/documents/totales/CobradoOrigen.cpp
+    src/documents/totales/CobradoOrigen.h
     src/documents/totales/LineasAlbaran.cpp
     src/documents/totales/LineasAlbaran.h
     src/documents/totales/MemoriaCalculos.cpp
@@ -884,6 +886,8 @@ set(FUENTES_documents
     src/documents/ventas/LogicaVentas.h
     src/documents/ventas/ModeloAlbaranesPendientes.cpp
     src/documents/ventas/ModeloAlbaranesPendientes.h
+    src/documents/ventas/PlanCobrado.cpp
+    src/documents/ventas/PlanCobrado.h
     src/documents/ventas/ServirPedidos.cpp
     src/documents/ventas/ServirPedidos.h
     src/documents/ventas/VentanaVentas.cpp

@@ -3,7 +3,8 @@
 // window proposes it), makes a whole rectifying invoice of an invoice ("rectifica"), or saves a
 // client while the test runs a long run. Arguments: the program
 // folder, the company file in it, what it does ("sirve", "recibe", "guarda"), the order (or the
-// client's code), the number it types, and where it stops: "guarda" (a save of the document
+// client's code), the number it types, and where it stops; "sirve-factura=<cantidad>" serves that
+// quantity of article "A" of the order into an invoice (an order paid on account served in parts): "guarda" (a save of the document
 // service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
 // for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
 // Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
@@ -58,6 +59,23 @@ bool recibe(qint32 pedido, qint32 numero) {
     return hecha == ResultadoRecepcion::Hecha;
 }
 
+// Part of the order, `cantidad` of article "A" at 100 + 21 % VAT, served into invoice `numero`.
+bool sirve_factura(qint32 pedido, qint32 numero, double cantidad) {
+    PeticionServir p;
+    p.pedido = pedido;
+    p.destino = QStringLiteral("Factura de Venta");
+    p.numero = numero;
+    p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+    LineaDocVentas l;
+    l.articulo = QStringLiteral("A");
+    l.descripcion = QStringLiteral("Artículo A");
+    l.cantidad = cantidad;
+    l.precio = 100;
+    l.iva = 21;
+    p.lineas = {l};
+    return ServirPedido(p) == ResultadoServir::Hecho;
+}
+
 // «Crear Rectificativa» of the whole invoice `factura`, numbered `numero`.
 bool rectifica(qint32 factura, qint32 numero) {
     const ResultadoDocumento r = ServicioDocumentos::convierte(
@@ -109,6 +127,8 @@ int main(int argc, char** argv) {
         else if (accion == QLatin1String("recibe")) hecho = recibe(pedido, numero);
         else if (accion == QLatin1String("guarda")) hecho = guarda(pedido);
         else if (accion == QLatin1String("rectifica")) hecho = rectifica(pedido, numero);
+        else if (accion.startsWith(QLatin1String("sirve-factura=")))
+            hecho = sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
         else escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
     } catch (const std::exception& ex) {
         escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));

@@ -247,6 +247,10 @@ ResultadoRecepcion recibir_pedido(const Recepcion& r, ResultadoDocumento* rechaz
     doc.gastos = a_simple(r.gastos);
     doc.portes = a_simple(r.portes);
     doc.moneda = del_pedido(QStringLiteral("Moneda")).toInt();
+    // The order's advance goes with the note or invoice received: the payments of the invoice
+    // are planned less it.
+    if (d->tipo != QLatin1String("Facturas Rectificativas de Compra"))
+        doc.entrega_cuenta = del_pedido(QStringLiteral("EntregaCuenta")).toDouble();
     doc.pedido_recibido = r.pedido;
     doc.planificar_vencimientos = false;
     pedido.reset();

@@ -13,6 +13,8 @@
 #include "documents/modelo/TotalesModelo.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/ventas/PlanCobrado.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -61,10 +63,55 @@ std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor) 
     return r;
 }
 
+namespace {
+
+std::vector<qint32> albaranes_de(const Documento& d) {
+    std::vector<qint32> r;
+    for (const LineaDocumento& l : d.lineas)
+        if (l.es_albaran()) r.push_back(l.albaran());
+    return r;
+}
+
+// The invoice with its notes' expenses and carriage, as they are stored, in its own currency:
+// what the supplier bills them for, as an invoice of sales notes carries them.
+Documento con_cargos(const Documento& d) {
+    Documento r = d;
+    const std::vector<qint32> notas = albaranes_de(d);
+    if (notas.empty()) return r;
+    BaseDatos& bd = base_datos_empresa();
+    const qint16 moneda = static_cast<qint16>(moneda_o_principal(d.moneda));
+    const int decimales = decimales_formato(moneda);
+    QStringList marcas;
+    QVariantList valores;
+    for (qint32 n : notas) {
+        marcas << QStringLiteral("?");
+        valores << n;
+    }
+    Importe gastos, portes;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Moneda], [Gastos], [Portes] FROM [Cabecera Albaranes de Compra] "
+                                              "WHERE [Numero] IN (%1)")
+                                   .arg(marcas.join(QStringLiteral(", "))),
+                               TipoRecordset::Dinamico, valores);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const qint16 suya = static_cast<qint16>(moneda_o_principal(rs->valor(0).isNull() ? 0 : rs->valor(0).toInt()));
+        const auto en_la_factura = [&](const QVariant& v) {
+            const Importe x = a_importe(v.isNull() ? 0.0 : v.toDouble(), decimales_formato(suya));
+            return en_moneda_de(x, suya, moneda).redondeado(decimales);
+        };
+        gastos += en_la_factura(rs->valor(1));
+        portes += en_la_factura(rs->valor(2));
+    }
+    r.gastos = gastos.a_doble();
+    r.portes = portes.a_doble();
+    return r;
+}
+
+}  // namespace
+
 std::optional<FigurasLista> sumas_factura(const Documento& d) {
     if (std::none_of(d.lineas.begin(), d.lineas.end(), [](const LineaDocumento& l) { return l.es_albaran(); }))
         return std::nullopt;
-    return figuras_lista(calcula_totales_documento(d), decimales_formato(estado().MonedaPrincipal));
+    return figuras_lista(calcula_totales_documento(con_cargos(d)), decimales_formato(estado().MonedaPrincipal));
 }
 
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
@@ -74,10 +121,21 @@ QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas) {
 }
 
 std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total) {
-    if (d.forma_pago == 0 || total == 0 || !d.fecha.isValid()) return {};
-    return plan_pagos_compra(d.forma_pago, d.fecha, d.tercero,
-                             a_importe(total, decimales_de_formato(estado().MonedaPrincipal)),
-                             QStringLiteral("Pagos a Proveedores"));
+    if (total == 0 || !d.fecha.isValid()) return {};
+    // What was left on account of the notes is paid: one payment «Pagado», the instalments
+    // sharing the rest.
+    const qint16 moneda = static_cast<qint16>(moneda_o_principal(d.moneda));
+    const Importe cobrado =
+        suma_cobrado(cobrado_de_origenes(base_datos_empresa(), TipoAlbaranes, albaranes_de(d), moneda));
+    if (d.forma_pago == 0 && cobrado.es_cero()) return {};
+    std::vector<Vencimiento> r;
+    for (const FilaRecibo& f :
+         plan_con_cobrado(d.forma_pago == 0 ? QString() : QString::number(d.forma_pago), d.fecha,
+                          TerceroRecibos::Proveedor, d.tercero,
+                          a_importe(total, decimales_de_formato(estado().MonedaPrincipal)), cobrado,
+                          QStringLiteral("Pagos a Proveedores"), moneda))
+        r.push_back(vencimiento_de(f));
+    return r;
 }
 
 Documento factura_de_albaranes(qint32 numero, const std::vector<qint32>& albaranes) {
@@ -113,12 +171,14 @@ ResultadoRegistro registra_albaranes(const Documento& d) {
                        {true, documento, a});
         });
 
-    Documento factura = d;
-    // The plan shown came from the invoice's own total; a note changed since by another
-    // workstation moves it, and the last payment then takes the difference.
+    // The invoice carries its notes' expenses and carriage, and its payments are planned again
+    // from its own total and what its notes were paid, as they stand now that the file is held:
+    // a note changed meanwhile by another workstation moves them as it moves the total.
+    Documento factura = con_cargos(d);
+    factura.vencimientos = plan_pagos_registro(
+        factura, total_documento_mostrado(calcula_totales_documento(factura)).a_doble());
     factura.planificar_vencimientos = false;
     OpcionesGuardado o;
-    o.ajusta_vencimientos = true;
     o.descripcion_vencimientos = QStringLiteral("Pago Factura Compra nº ") + texto_serie(d) + QLatin1Char('/') +
                                  texto_contador(d) + QStringLiteral(" del ") + formatea(QVariant(d.fecha));
     o.fallo_prueba = fallo_prueba();

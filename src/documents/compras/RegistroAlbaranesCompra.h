@@ -27,15 +27,16 @@ std::vector<FilaAlbaranCompra> albaranes_pendientes_proveedor(qint32 proveedor);
 // The figures of the invoice `d` (a register's header and its reference lines) as it will be
 // stored, in the main currency, for the labels under the selected list ("Suma Neto:" ...
 // "TOTAL:"): the engine's breakdown of that invoice, which works its taxes out on its notes'
-// summed bases (their own totals added up may be a cent away) and carries none of their
-// expenses or carriage. Nothing for an invoice without notes; a note that cannot be totalled
+// summed bases (their own totals added up may be a cent away) and carries their expenses and
+// carriage as stored. Nothing for an invoice without notes; a note that cannot be totalled
 // throws.
 std::optional<FigurasLista> sumas_factura(const Documento& d);
 // "Suma:" of the available list: the sum of its "Importe" texts.
 QString suma_disponibles(const std::vector<FilaAlbaranCompra>& filas);
 
 // The payments of invoice `d` planned from its payment method, date and supplier and its total
-// `total` (sumas_factura's); none without a method, a date or a total.
+// `total` (sumas_factura's), less what was left on account of its notes, which is one payment
+// «Pagado»; none without a date or a total, nor without a method when nothing was paid.
 std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total);
 
 // The purchase invoice of a register: a new "Facturas de Compra" of number `numero`, with one
@@ -50,9 +51,9 @@ struct ResultadoRegistro {
 };
 
 // One transaction: refuses a taken number or a note invoiced meanwhile (nothing written);
-// otherwise the header, the reference lines of `d`, the notes' `Facturado` and `Documento`, and
-// the payments of `d.vencimientos` (the plan shown, brought to the invoice's own total) numbered
-// after the highest stored. An error rolls back and reaches the caller.
+// otherwise the header with the notes' expenses and carriage, the reference lines of `d`, the
+// notes' `Facturado` and `Documento`, and the payments planned again as plan_pagos_registro plans
+// them from the notes as they stand in the transaction, numbered after the highest stored. An error rolls back and reaches the caller.
 ResultadoRegistro registra_albaranes(const Documento& d);
 
 // Tests: runs inside the transaction after the notes were marked.

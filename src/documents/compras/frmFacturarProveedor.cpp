@@ -620,7 +620,7 @@ void frmFacturarProveedor::calcula_totales() {
 
 void frmFacturarProveedor::calcula_pagos() {
     const double total = sumas_ ? sumas_->total : 0;
-    pagos_ = plan_pagos_registro(cabecera(), total);
+    pagos_ = plan_pagos_registro(factura(), total);
     const int moneda = estado().MonedaPrincipal;
     std::vector<QStringList> filas;
     for (const FilaPago& p : filas_pagos(pagos_, moneda)) filas.push_back(textos_recibo(p, moneda));

@@ -7,6 +7,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CobradoOrigen.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/VencimientosDiasPago.h"
@@ -128,10 +129,24 @@ void crea_vencimientos(Contexto& c) {
         const QVariant pct = valor_fp(QStringLiteral("Porcentaje Pago %1").arg(i));
         porcentajes.push_back(a_tasa(pct.isNull() ? 0.0 : pct.toDouble()));
     }
-    const std::vector<Importe> importes = reparte_total(total, porcentajes, static_cast<qint16>(moneda));
+    // What the source was paid (a note paid at the counter, an order's advance) is one «Pagado»
+    // due after the instalments, which share only the rest: the bank never asks for it again.
+    const Importe cobrado =
+        t->rectificativa ? Importe()
+                         : cobrado_de_origenes(bd, c.origen, {c.numero_origen}, static_cast<qint16>(moneda)).front();
+    const Importe resto = total - cobrado;
+    // Paid whole: no instalment of 0,00 beside the paid due.
+    const int plazos = resto.es_cero() && !cobrado.es_cero() ? 0 : n;
+    std::vector<Importe> importes = reparte_total(resto, porcentajes, static_cast<qint16>(moneda));
+    importes.resize(static_cast<std::size_t>(plazos));
+    if (!cobrado.es_cero()) importes.push_back(cobrado);
+    const int cuantas = static_cast<int>(importes.size());
 
     std::vector<FilaNueva> filas;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= cuantas; ++i) {
+        const bool pagada = i > plazos;
+        // The paid due falls due as the last instalment, not moved to the party's pay days.
+        const int plazo = std::min(i, n);
         FilaNueva& f = filas.emplace_back(campos);
         f.pon(clave, primero + i - 1);
         f.pon(QStringLiteral("Factura"), c.numero_nuevo);
@@ -143,14 +158,15 @@ void crea_vencimientos(Contexto& c) {
         f.pon(QStringLiteral("Fecha Libramiento"), c.hoy);
         f.pon(QStringLiteral("Descripcion"), descripcion);
         f.pon(QStringLiteral("Clausulas"), QStringLiteral(" "));
-        f.pon(QStringLiteral("Estado"), e.EstadoInicialRecibos);
+        f.pon(QStringLiteral("Estado"), pagada ? QStringLiteral("Pagado") : e.EstadoInicialRecibos);
+        if (pagada) f.pon(QStringLiteral("Fecha Pago"), c.hoy);
         if (t->rectificativa) f.pon(QStringLiteral("Rectificativa"), true);
         if (t->forma_pago) f.pon(QStringLiteral("Forma de Pago"), forma);
 
         QDate vence = c.hoy;
         if (con_parte) {
-            vence = c.hoy.addDays(largo(valor_fp(QStringLiteral("Dias Pago %1").arg(i))));
-            if (dia1 != 0 || dia2 != 0) vence = ajusta_vencimiento_dias_pago(vence, dia1, dia2);
+            vence = c.hoy.addDays(largo(valor_fp(QStringLiteral("Dias Pago %1").arg(plazo))));
+            if (!pagada && (dia1 != 0 || dia2 != 0)) vence = ajusta_vencimiento_dias_pago(vence, dia1, dia2);
             for (const char* b : campos_banco) f.copia(banco, QString::fromLatin1(b));
         } else {
             // Without the party the dues fall due today, with no bank.
@@ -164,7 +180,7 @@ void crea_vencimientos(Contexto& c) {
         f.pon(QStringLiteral("Moneda"), moneda);
     }
     FilaNueva::inserta(bd, filas);
-    for (int i = 0; i < n; ++i) SellaReciboNuevo(tabla, primero + i);
+    for (int i = 0; i < cuantas; ++i) SellaReciboNuevo(tabla, primero + i);
 }
 
 }  // namespace tarnex::conversion

@@ -16,6 +16,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
+#include "documents/ventas/PlanCobrado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,28 +378,31 @@ private:
     // expenses and carriage.
     // `escrita`: the header and lines just written, as stored (none: read them).
     void escribe_vencimientos(BaseDatos& bd, Documento& d, const NotaEnMano* escrita) const {
-        const EstadoPrograma& e = estado();
-        const QString tabla = d.clase->tabla_vencimientos;
         // The notes in hand, and the rows just written, give the same total as reading them again.
         const auto en_mano = [&] {
             return escrita ? calcula_totales_documento(d.clase->nombre, *escrita, f_.notas)
                            : calcula_totales_documento(d.numero, d.clase->nombre, AmbitoEmpresa(), f_.notas);
         };
         const Importe total = f_.notas ? total_documento_mostrado(en_mano()) : total_escrito(d);
-        const QString forma_pago = QString::number(d.forma_pago), fecha = formatea(d.fecha),
-                      cliente = QString::number(d.tercero);
-        std::vector<FilaRecibo> filas;
-        const Importe cobrado = a_importe(f_.cobrado, e.DecTotalDocumento);
+        // What the notes were paid, as they stand now that the file is held: a note paid at the
+        // counter or an advance is never asked of the bank again.
+        Importe cobrado;
+        if (f_.cobrado) {
+            cobrado = *f_.cobrado;
+        } else {
+            std::vector<qint32> notas = f_.albaranes;
+            if (notas.empty())
+                for (const LineaDocumento& l : d.lineas)
+                    if (l.es_albaran()) notas.push_back(l.albaran());
+            cobrado = suma_cobrado(
+                cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, static_cast<qint16>(d.moneda)));
+        }
         // Every plan balances on its last instalment: the invoice's dues add up to its total, in
         // its own currency (a run of one document per article included, whose rounded shares
-        // once fell short of it).
-        if (cobrado.es_cero()) {
-            // The preview's plan with nothing collected; its numbers are given as the receipts
-            // are stored.
-            filas = plan_recibos_sin_numeros(forma_pago, fecha, cliente, total, d.moneda);
-        } else {
-            filas = plan_recibos_albaranes(forma_pago, fecha, cliente, total, a_importe(f_.cobrado), tabla, d.moneda);
-        }
+        // once fell short of it). Numbered as the receipts are stored.
+        const std::vector<FilaRecibo> filas = plan_con_cobrado(QString::number(d.forma_pago), d.fecha,
+                                                               TerceroRecibos::Cliente, d.tercero, total, cobrado,
+                                                               QString(), static_cast<qint16>(d.moneda));
         d.vencimientos = plan_de_filas(filas);
         facturas_de(d.clase->nombre).escribe_recibos(bd, d.numero, d);
     }
@@ -641,7 +645,8 @@ public:
                                .arg(cabecera, asignaciones.join(QStringLiteral(", "))),
                            valores);
             });
-        if (p_.recibos) escribe_recibos(bd, d);
+        const Importe entrega = p_.entrega ? lleva_entrega(bd, d) : Importe();
+        if (p_.recibos) escribe_recibos(bd, d, entrega);
         const long marcado = bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos de Clientes] SET [Facturado] = ?, "
                                                        "[Documento] = ? WHERE [Numero] = ?"),
                                         {true, p_.marca, p_.pedido});
@@ -655,11 +660,34 @@ public:
     }
 
 private:
-    // The receipts split what this invoice comes to, not the whole order.
-    void escribe_recibos(BaseDatos& bd, Documento& d) const {
-        std::vector<FilaRecibo> filas = plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
-                                                     QString::number(d.tercero), total_escrito(d),
-                                                     d.clase->tabla_vencimientos, d.moneda);
+    // The order's advance, as it stands with the file held, moved onto the document served: as
+    // much of it as the document comes to, in the order's currency (the document's). What it
+    // took is written on its header and taken off the order's.
+    Importe lleva_entrega(BaseDatos& bd, const Documento& d) const {
+        const QVariant v = bd.valor_consulta(
+            QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE [Numero] = ?"), {p_.pedido});
+        const double entrega = v.isNull() ? 0.0 : v.toDouble();
+        if (entrega == 0) return {};
+        const int decimales = decimales_formato(moneda_o_principal(p_.moneda));
+        const Importe lleva = cobrado_de_origen(false, a_importe(entrega, decimales), total_escrito(d));
+        if (lleva.es_cero()) return {};
+        const ClaseDocumento& clase = *d.clase;
+        EscrituraSellada(clase.nombre, d.numero, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?")
+                           .arg(cita_identificador(clase.tabla_cabecera())),
+                       {lleva.a_doble(), d.numero});
+        });
+        bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos de Clientes] SET [EntregaCuenta] = ? WHERE [Numero] = ?"),
+                   {(a_importe(entrega, decimales) - lleva).a_doble(), p_.pedido});
+        return lleva;
+    }
+
+    // The receipts split what this invoice comes to, not the whole order, less the advance it
+    // took, which is one receipt «Pagado».
+    void escribe_recibos(BaseDatos& bd, Documento& d, const Importe& entrega) const {
+        std::vector<FilaRecibo> filas =
+            plan_con_cobrado(QString::number(d.forma_pago), d.fecha, TerceroRecibos::Cliente, d.tercero,
+                             total_escrito(d), entrega, d.clase->tabla_vencimientos, static_cast<qint16>(p_.moneda));
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
         for (FilaRecibo& f : filas)

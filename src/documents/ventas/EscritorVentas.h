@@ -33,12 +33,15 @@ std::vector<FilaRecibo> filas_recibos(const std::vector<Vencimiento>& plan);
 // reference lines, `LineaDocumento::de_albaran`, or lines copied from the notes), then what an
 // invoice of notes adds: each reference line's note marked invoiced with `marca` (one no longer
 // pending refuses the whole), the dues planned from the written total less what the notes
-// already collected (then one "Pagado" due for that), the last instalment balancing, and the
+// were already paid (then one "Pagado" due for that), the last instalment balancing, and the
 // seal. No stock, version or work reports: the notes moved the stock.
 struct FacturaDeNotas {
     QString marca;                  // empty: the run marks the notes itself
     bool entrega_cuenta = true;     // the header keeps the notes' advances (`entrega_cuenta`)
-    double cobrado = 0;
+    // What the notes were paid, when the caller shares it among several documents; none: what
+    // the notes the lines refer to were paid, read as they are stored in the write's transaction
+    // (paid ones whole, the others' advances).
+    std::optional<Importe> cobrado;
     QString realizado_por;          // over the current user when given
     NotasEnMano notas;              // the notes in hand for the written total (none: read)
     // The notes the lines refer to, in their order, when the caller made the lines from them
@@ -82,6 +85,9 @@ struct PedidoServido {
     // The order's lines as shown, with what was served of each: read again with the file held, a
     // serve made since at another workstation refuses this one (Rechazado), order and line named.
     std::vector<LineaPedidoServir> mostrado;
+    // A delivery note or an invoice: the order's advance goes with it, up to what it comes to
+    // (the order keeps the rest); an invoice's receipts then take it as paid.
+    bool entrega = false;
 };
 std::unique_ptr<EscritorDocumentos> escritor_pedido_servido(PedidoServido p);
 

@@ -22,6 +22,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/PlanCobrado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,24 +161,10 @@ QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran) {
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
                                                const QString& tabla_recibos, qint16 moneda) {
-    // What was collected is one row, at the decimals of document totals, and the instalments
-    // split the rest: together they are the total.
-    const Importe pagado = cobrado.redondeado(estado().DecTotalDocumento);
-    std::vector<FilaRecibo> filas = plan_recibos(forma_pago, fecha, cliente, total - pagado, tabla_recibos, moneda);
-    if (pagado.es_cero()) return filas;
-    FilaRecibo f;
-    f.numero = filas.empty() ? siguiente_numero_recibo(tabla_recibos) : filas.back().numero + 1;
-    int dias = 0;
-    const qint32 fp = a_largo(forma_pago);
-    const int pagos = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Numero Pagos")));
-    if (pagos > 0 && pagos <= 12)
-        dias = a_entero(descripcion_codigo(QStringLiteral("Formas de Pago"), fp, QStringLiteral("Dias Pago %1").arg(pagos)));
-    const QDate d = a_fecha(fecha);
-    if (d.isValid()) f.fecha = d.addDays(dias);
-    f.importe = pagado;
-    f.estado = QStringLiteral("Pagado");
-    filas.push_back(std::move(f));
-    return filas;
+    // What was collected is one row and the instalments split the rest: together they are the
+    // total.
+    return plan_con_cobrado(forma_pago, a_fecha(fecha), TerceroRecibos::Cliente, a_largo(cliente), total, cobrado,
+                            tabla_recibos, moneda);
 }
 
 // --- Runs --------------------------------------------------------------------------------------------
@@ -281,7 +268,6 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     FacturaDeNotas notas;
     notas.marca = marca_albaran(serie_de(d.numero) + contador_de(d.numero));
     notas.entrega_cuenta = !general_;
-    notas.cobrado = general_ ? 0.0 : f.totales.cobrado;
     notas.realizado_por = f.realizado_por;
     notas.notas = f.notas;
     notas.albaranes = f.albaranes;
@@ -290,6 +276,26 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_factura(const Factu
     if (!r.ok()) return rechazado(r);
     return Resultado{{d.numero}, {}};
 }
+
+namespace {
+
+// A selected note's header as the run takes it into the documents of its lines.
+struct NotaPorArticulo {
+    qint16 moneda = 0;
+    double descuento_pp = 0;
+    Importe gastos, portes;  // in the documents' currency
+    Importe cobrado;         // what it was paid, in that currency
+    bool cargos_puestos = false;
+    std::size_t cargos_en = 0;  // the document that took them
+};
+
+// A price of a note in the documents' currency, at the decimals a price is stored with.
+double precio_en(double v, qint16 de, qint16 a) {
+    if (moneda_o_principal(de) == moneda_o_principal(a)) return v;
+    return en_moneda_de(a_importe(v), de, a).redondeado(4).a_doble();
+}
+
+}  // namespace
 
 FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const FacturaDeAlbaranes& f,
                                                                          Avance* avance) const {
@@ -304,6 +310,29 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
             return rechazado(texto_ya_no_pendiente(bd, a));
         }
+    // The documents are in the invoice's currency; each note's figures come into it, and each
+    // keeps its own prompt-payment discount, expenses, carriage and what it was paid.
+    const qint16 moneda = static_cast<qint16>(moneda_o_principal(f.documento.moneda));
+    const int decimales = decimales_formato(moneda);
+    std::map<qint32, NotaPorArticulo> cabeceras;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Moneda], [Descuento PP], [Gastos], [Portes] "
+                                                  "FROM [Cabecera Albaranes de Venta] WHERE [Numero] IN (%1)")
+                                       .arg(marcas(f.albaranes.size())),
+                                   TipoRecordset::Dinamico, notas);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            NotaPorArticulo& n = cabeceras[rs->valor(0).toInt()];
+            n.moneda = static_cast<qint16>(moneda_o_principal(static_cast<int>(numero_de(rs->valor(1)))));
+            n.descuento_pp = numero_de(rs->valor(2));
+            const int suyos = decimales_formato(n.moneda);
+            n.gastos = en_moneda_de(a_importe(numero_de(rs->valor(3)), suyos), n.moneda, moneda).redondeado(decimales);
+            n.portes = en_moneda_de(a_importe(numero_de(rs->valor(4)), suyos), n.moneda, moneda).redondeado(decimales);
+        }
+    }
+    {
+        const std::vector<Importe> cobrados = cobrado_de_origenes(bd, TipoAlbaran, f.albaranes, moneda);
+        for (std::size_t i = 0; i < f.albaranes.size(); ++i) cabeceras[f.albaranes[i]].cobrado = cobrados[i];
+    }
     // Only the selected notes' lines: a note left out keeps its lines and stays pending.
     QStringList articulos;
     {
@@ -314,47 +343,147 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
                                    TipoRecordset::Dinamico, notas);
         for (; !rs->Eof(); rs->MoveNext()) articulos << rs->valor(0).toString();
     }
-    FacturaDeNotas opciones;
-    opciones.entrega_cuenta = false;
-    opciones.realizado_por = f.realizado_por;
-    const auto escritor = escritor_factura_albaranes(opciones);
-    if (avance) avance->fija_total(articulos.size());
+    // One document per article; the lines of notes of different prompt-payment discounts go into
+    // one document per discount, each carrying its notes' own.
+    struct Hecho {
+        Documento d;
+        std::vector<qint32> notas;  // whose lines it holds, in their order
+    };
+    std::vector<Hecho> documentos;
     for (const QString& articulo : articulos) {
-        if (avance && avance->para()) {
-            r.documentos.clear();
-            r.detenida = true;
-            return r;
-        }
-        Documento d = f.documento;
-        d.clase = &clase();
-        // The first free number of the series, given by the service.
-        d.numero = Documento::compone(f.documento.serie(), 0);
-        d.retencion = d.descuento_pp = d.gastos = d.portes = d.entrega_cuenta = 0;
-        d.vencimientos.clear();
-        d.partes.clear();
-        d.lineas.assign(1, LineaDocumento{});
-        d.lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
         QVariantList v = notas;
         v << articulo;
         auto ls = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] IN (%1) "
                                                   "AND COALESCE([Articulo], '') = ? ORDER BY [Numero], [Linea]")
                                        .arg(marcas(f.albaranes.size())),
                                    TipoRecordset::Dinamico, v);
+        const std::size_t primero = documentos.size();
         for (; !ls->Eof(); ls->MoveNext()) {
+            const qint32 numero = ls->valor(QStringLiteral("Numero")).toInt();
+            const NotaPorArticulo& nota = cabeceras[numero];
+            Hecho* h = nullptr;
+            for (std::size_t i = primero; i < documentos.size() && !h; ++i)
+                if (documentos[i].d.descuento_pp == nota.descuento_pp) h = &documentos[i];
+            if (!h) {
+                Hecho& nuevo = documentos.emplace_back();
+                Documento& d = nuevo.d;
+                d = f.documento;
+                d.clase = &clase();
+                // The first free number of the series, given by the service.
+                d.numero = Documento::compone(f.documento.serie(), 0);
+                d.moneda = moneda;
+                // The notes' common withholding, as the invoice of reference lines keeps it.
+                d.retencion = f.totales.retencion;
+                d.descuento_pp = nota.descuento_pp;
+                d.gastos = d.portes = d.entrega_cuenta = 0;
+                d.vencimientos.clear();
+                d.partes.clear();
+                d.lineas.assign(1, LineaDocumento{});
+                d.lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
+                h = &nuevo;
+            }
             const LineaDocumento origen = linea_de_fila(*ls);
             LineaDocumento l;
-            l.articulo = QStringLiteral("Alb. ") + QString::number(ls->valor(QStringLiteral("Numero")).toInt());
+            l.articulo = QStringLiteral("Alb. ") + QString::number(numero);
             l.descripcion = origen.descripcion;
-            l.coste = origen.coste;
+            l.coste = precio_en(origen.coste, nota.moneda, moneda);
             l.cantidad = origen.cantidad;
-            l.precio = origen.precio;
+            l.precio = precio_en(origen.precio, nota.moneda, moneda);
+            l.residuo = precio_en(origen.residuo, nota.moneda, moneda);
             l.descuento = origen.descuento;
             l.iva = origen.iva;
             l.re = origen.re;
-            d.lineas.push_back(std::move(l));
+            h->d.lineas.push_back(std::move(l));
+            if (std::find(h->notas.begin(), h->notas.end(), numero) == h->notas.end()) h->notas.push_back(numero);
         }
-        ls.reset();
-        const ResultadoDocumento g = ServicioDocumentos::guarda(bd, *escritor, d, true, false, fallo_prueba_);
+    }
+    // Each note's expenses and carriage go on the first document of its lines (a note without
+    // lines: on the run's first), added up in exact money.
+    {
+        std::vector<Importe> gastos(documentos.size()), portes(documentos.size());
+        const auto pon = [&](qint32 n, std::size_t i) {
+            NotaPorArticulo& nota = cabeceras[n];
+            if (nota.cargos_puestos) return;
+            nota.cargos_puestos = true;
+            nota.cargos_en = i;
+            gastos[i] += nota.gastos;
+            portes[i] += nota.portes;
+            std::vector<qint32>& suyas = documentos[i].notas;
+            if (std::find(suyas.begin(), suyas.end(), n) == suyas.end()) suyas.push_back(n);
+        };
+        for (std::size_t i = 0; i < documentos.size(); ++i)
+            for (std::size_t k = 0; k < documentos[i].notas.size(); ++k) pon(documentos[i].notas[k], i);
+        if (!documentos.empty())
+            for (qint32 n : f.albaranes) pon(n, 0);
+        for (std::size_t i = 0; i < documentos.size(); ++i) {
+            documentos[i].d.gastos = gastos[i].a_doble();
+            documentos[i].d.portes = portes[i].a_doble();
+        }
+    }
+    // What each note was paid goes to the documents of its lines in proportion to what they come
+    // to of it, the last taking what the rounding leaves; a document is never paid past its total,
+    // what would go past it goes to another with something still owed.
+    const Importe::Entero escala = detalle::potencias_enteras[Importe::Decimales - decimales];
+    std::vector<Importe> totales(documentos.size()), cobrados(documentos.size());
+    for (std::size_t i = 0; i < documentos.size(); ++i)
+        totales[i] = total_documento_mostrado(calcula_totales_documento(documentos[i].d));
+    for (qint32 n : f.albaranes) {
+        const NotaPorArticulo& nota = cabeceras[n];
+        if (nota.cobrado.es_cero()) continue;
+        std::vector<std::pair<std::size_t, Importe::Entero>> partes;
+        Importe::Entero suma = 0;
+        for (std::size_t i = 0; i < documentos.size(); ++i) {
+            if (std::find(documentos[i].notas.begin(), documentos[i].notas.end(), n) == documentos[i].notas.end())
+                continue;
+            Documento parte = documentos[i].d;
+            parte.lineas.clear();
+            for (const LineaDocumento& l : documentos[i].d.lineas)
+                if (l.articulo == QStringLiteral("Alb. ") + QString::number(n)) parte.lineas.push_back(l);
+            // Its own expenses and carriage where they went.
+            parte.gastos = nota.cargos_en == i ? nota.gastos.a_doble() : 0.0;
+            parte.portes = nota.cargos_en == i ? nota.portes.a_doble() : 0.0;
+            const Importe::Entero c = total_documento_mostrado(calcula_totales_documento(parte)).cuenta() / escala;
+            partes.emplace_back(i, c);
+            suma += c;
+        }
+        if (partes.empty()) continue;
+        const Importe::Entero cobrado = nota.cobrado.cuenta() / escala;
+        Importe::Entero dado = 0;
+        for (std::size_t k = 0; k < partes.size(); ++k) {
+            const Importe::Entero x = k + 1 == partes.size() ? cobrado - dado
+                                      : suma > 0             ? detalle::divide_redondeando(cobrado * partes[k].second, suma)
+                                                             : 0;
+            dado += x;
+            cobrados[partes[k].first] += Importe::de_cuenta(x * escala);
+        }
+    }
+    Importe sobra;
+    for (std::size_t i = 0; i < documentos.size(); ++i)
+        if (totales[i] >= Importe() && cobrados[i] > totales[i]) {
+            sobra += cobrados[i] - totales[i];
+            cobrados[i] = totales[i];
+        }
+    for (std::size_t i = 0; i < documentos.size() && sobra > Importe(); ++i)
+        if (cobrados[i] < totales[i]) {
+            const Importe x = std::min(sobra, totales[i] - cobrados[i]);
+            cobrados[i] += x;
+            sobra -= x;
+        }
+
+    if (avance) avance->fija_total(static_cast<qint64>(documentos.size()));
+    for (std::size_t i = 0; i < documentos.size(); ++i) {
+        if (avance && avance->para()) {
+            r.documentos.clear();
+            r.detenida = true;
+            return r;
+        }
+        FacturaDeNotas opciones;
+        opciones.entrega_cuenta = false;
+        opciones.realizado_por = f.realizado_por;
+        opciones.cobrado = cobrados[i];
+        Documento& d = documentos[i].d;
+        const ResultadoDocumento g =
+            ServicioDocumentos::guarda(bd, *escritor_factura_albaranes(opciones), d, true, false, fallo_prueba_);
         if (!g.ok()) return rechazado(g);
         r.documentos.push_back(d.numero);
         if (avance) avance->avanza();

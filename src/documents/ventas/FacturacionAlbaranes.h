@@ -66,7 +66,7 @@ QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran);
 
 // The receipts preview: the payment method's instalments, each its percentage of the total less
 // what the notes collected, the last row balancing; then, when something was collected, one row
-// "Pagado" with that amount, due the date plus the last instalment's days.
+// "Pagado" with that amount, due the date plus the last instalment's days (plan_con_cobrado).
 std::vector<FilaRecibo> plan_recibos_albaranes(const QString& forma_pago, const QString& fecha,
                                                const QString& cliente, const Importe& total, const Importe& cobrado,
                                                const QString& tabla_recibos, qint16 moneda = 0);
@@ -105,7 +105,7 @@ public:
     };
     // One transaction: the header (the notes' expenses and carriage, their withholding and
     // advances), one reference line per note, the notes marked, the receipts split from the
-    // written total. A taken number or a note no longer pending refuses the whole; errors throw,
+    // written total less what the notes were paid, as stored, which is one receipt «Pagado». A taken number or a note no longer pending refuses the whole; errors throw,
     // nothing written.
     Resultado genera_factura(const FacturaDeAlbaranes& f) const;
     // The invoice genera_factura writes of `f`: the header as typed with the notes' withholding,
@@ -119,9 +119,12 @@ public:
     // bases: the notes' own totals added up may be a cent away from its total. No notes: as given.
     TotalesSeleccion totales_factura(const FacturaDeAlbaranes& f) const;
     // One transaction: one document per article code of the selected notes' lines (numbers from
-    // the first free one of the series), a heading line and the lines copied, receipts rounded
-    // from each document's total; the notes marked "FACTURADO". With `avance`, a step per
-    // document, and a stop between two of them rolls the whole run back.
+    // the first free one of the series; lines of notes of different prompt-payment discounts in
+    // one document per discount, which it carries), a heading line and the lines copied with
+    // their prices in the document's currency, each note's expenses and carriage on the first
+    // document of its lines, what each note was paid shared among the documents of its lines as
+    // paid, receipts from each document's total; the notes marked "FACTURADO". With `avance`, a
+    // step per document, and a stop between two of them rolls the whole run back.
     Resultado genera_por_articulo(const FacturaDeAlbaranes& f, Avance* avance = nullptr) const;
 
     // The mark written on an invoiced note.

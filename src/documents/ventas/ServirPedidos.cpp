@@ -233,6 +233,8 @@ ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance, QString* r
     }
     servido.recibos = d->recibos;
     servido.mostrado = p.mostrado;
+    // The order's advance goes with a note or an invoice served from it.
+    servido.entrega = d->recibos || d->tipo == QLatin1String("Albaranes de Venta");
     const ResultadoDocumento r = ServicioDocumentos::guarda(bd, *escritor_pedido_servido(servido), doc, true, false,
                                                             fallo_prueba);
     switch (r.estado) {

@@ -670,7 +670,7 @@ void frmFacturarAlbaranes::planifica_recibos() {
     try {
         recibos_ = plan_recibos_albaranes(campo(Campo::FormaPago)->text(), campo(Campo::Fecha)->text(),
                                           campo(Campo::Tercero)->text(), a_importe(totales_.total),
-                                          a_importe(general_ ? 0.0 : totales_.cobrado), logica_->tipo().tabla_recibos());
+                                          a_importe(totales_.cobrado), logica_->tipo().tabla_recibos());
     } catch (const std::exception& e) {
         muestra_error(e);
         recibos_.clear();

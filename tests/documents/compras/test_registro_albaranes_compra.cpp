@@ -504,5 +504,31 @@ TEST_F(RegistroAlbaranes, TwoCopiesRegisteringOneNoteMakeOneInvoiceReferToIt) {
     delete otra.data();
 }
 
+// A note's expenses, carriage and advance as the window shows them: the invoice's figures carry
+// the charges, and the plan shares what is left after the advance, which is one payment «Pagado».
+TEST_F(RegistroAlbaranes, TheWindowShowsTheNotesChargesAndPlansLessTheirAdvance) {
+    documento("Albaranes de Compra", 2400020,
+              V{{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 1)}, {"Gastos", 15.0}, {"Portes", 10.0},
+                {"EntregaCuenta", 100.0}},
+              {{"A1", 1, 500, 0, 21, 0}});
+    abre();
+    prepara();
+    elige("2400020");
+    EXPECT_EQ(etiqueta(6), "15,00");
+    EXPECT_EQ(etiqueta(7), "10,00");
+    EXPECT_EQ(etiqueta(8), "630,00");
+    auto* pagos = w->findChild<QTreeView*>("lvPagos");
+    QStringList plan;
+    for (int i = 0; i < pagos->model()->rowCount(); ++i)
+        plan << pagos->model()->index(i, 2).data().toString() + " " + pagos->model()->index(i, 3).data().toString();
+    EXPECT_EQ(plan, QStringList({"176,65 ", "176,65 ", "176,70 ", "100,00 Pagado"}));
+    EXPECT_EQ(etiqueta(9), "630,00");
+    EXPECT_EQ(etiqueta(10), "0,00");
+    ASSERT_TRUE(w->registrar());
+    EXPECT_EQ(filas("SELECT printf('%.2f', [Importe]) || ' ' || COALESCE([Estado], '') FROM [Pagos a Proveedores] "
+                    "WHERE [Factura] = 2400012 ORDER BY [Orden]"),
+              QStringList({"176.65 ", "176.65 ", "176.70 ", "100.00 Pagado"}));
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

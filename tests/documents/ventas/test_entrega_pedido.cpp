@@ -1,0 +1,101 @@
+// Two workstations serving parts of one customer order paid 100,00 on account: a real second
+// program is held inside its serve's own transaction (its invoice written, the advance taken,
+// nothing committed) while this one serves the rest. The advance goes once: into the first
+// invoice as paid, and the second finds the order holding nothing more.
+
+#include "../EmpresaDocumentos.h"
+#include "../PuestoAlbaranes.h"
+
+#include "core/data/BaseDatos.h"
+#include "documents/ventas/ServirPedidos.h"
+
+#include <QProcess>
+
+namespace tarnex::pruebas {
+namespace {
+
+constexpr qint32 Pedido = 2600010;
+constexpr qint32 Suya = 2600101;     // the invoice the other workstation serves
+constexpr qint32 Nuestra = 2600102;  // this one's
+
+class EntregaEnDosPuestos : public PruebaDocumentos {
+protected:
+    void SetUp() override {
+        PruebaDocumentos::SetUp();
+        prepara_puesto_albaranes();
+        maestros_servicio(bd());
+        documento("Pedidos de Clientes", Pedido,
+                  {{"Fecha", QDate(2026, 6, 1)}, {"Cliente", 7}, {"Forma de Pago", 2}, {"Moneda", 2},
+                   {"EntregaCuenta", 100.0}, {"Facturado", false}},
+                  {{"A", 2, 100, 0, 21}});
+    }
+    // What the receipts of an invoice come to, by state, in cents.
+    std::pair<qint64, qint64> pendiente_y_pagado(qint32 factura) {
+        qint64 pendiente = 0, pagado = 0;
+        auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE "
+                                                    "[Factura] = ?"),
+                                     TipoRecordset::Dinamico, {factura});
+        for (; !rs->Eof(); rs->MoveNext())
+            (rs->valor(1).toString() == QLatin1String("Pagado") ? pagado : pendiente) +=
+                std::llround(rs->valor(0).toDouble() * 100);
+        return {pendiente, pagado};
+    }
+};
+
+TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce) {
+    QProcess hijo;
+    hijo.start(TARNEX_PEDIDO_EN_PAUSA,
+               {carpeta(), "01.MDB", "sirve-factura=1", QString::number(Pedido), QString::number(Suya), "guarda"});
+    for (;;) {
+        ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
+        const QByteArray l = hijo.readLine().trimmed();
+        if (l == "parado") break;
+        ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
+    }
+    // This workstation serves the other unit: once its write waits for the file, the other one
+    // is let go and commits.
+    bool soltado = false;
+    fija_aviso_espera_bloqueo([&] {
+        if (soltado) return;
+        soltado = true;
+        hijo.write("sigue\n");
+        hijo.waitForBytesWritten(60000);
+    });
+    PeticionServir p;
+    p.pedido = Pedido;
+    p.destino = QStringLiteral("Factura de Venta");
+    p.numero = Nuestra;
+    p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+    LineaDocVentas l;
+    l.articulo = QStringLiteral("A");
+    l.descripcion = QStringLiteral("Artículo A");
+    l.cantidad = 1;
+    l.precio = 100;
+    l.iva = 21;
+    p.lineas = {l};
+    const ResultadoServir nuestro = ServirPedido(p);
+    fija_aviso_espera_bloqueo({});
+    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_EQ(nuestro, ResultadoServir::Hecho);
+
+    // 121,00 each: the other's holds the 100,00 paid, this one owes the whole of its own.
+    EXPECT_EQ(pendiente_y_pagado(Suya), std::make_pair(qint64(2100), qint64(10000)));
+    EXPECT_EQ(pendiente_y_pagado(Nuestra), std::make_pair(qint64(12100), qint64(0)));
+    EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Facturas de Venta] WHERE "
+                                                 "[Numero] = ?"),
+                                  {Suya})
+                  .toDouble(),
+              100.0);
+    EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE "
+                                                 "[Numero] = ?"),
+                                  {Pedido})
+                  .toDouble(),
+              0.0);
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
