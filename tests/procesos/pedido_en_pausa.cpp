@@ -17,6 +17,8 @@
 #include "PuestoPrueba.h"
 #include "SalidaHijo.h"
 
+#include <algorithm>
+
 using namespace tarnex;
 using pruebas::escribe_hijo;
 
@@ -35,6 +37,11 @@ bool sirve(qint32 pedido, qint32 numero) {
         p.lineas.push_back(d);
     }
     p.mostrado = mostrado.lineas;
+    // As a user would: an order shown with nothing pending is not served at all.
+    if (std::all_of(p.lineas.begin(), p.lineas.end(), [](const LineaDocVentas& d) { return d.cantidad <= 0; })) {
+        pruebas::escribe_mensaje_hijo(QStringLiteral("nada pendiente"));
+        return false;
+    }
     QString rechazo;
     const ResultadoServir r = ServirPedido(p, nullptr, &rechazo);
     if (!rechazo.isEmpty()) pruebas::escribe_mensaje_hijo(rechazo);
@@ -53,6 +60,11 @@ bool recibe(qint32 pedido, qint32 numero) {
         r.lineas.push_back({l.articulo, l.descripcion, l.coste, l.lote, l.caducidad, formatea(l.a_recibir, 3), l.precio,
                             l.descuento, l.iva, l.re, l.obra});
     r.mostrado = mostrado->lineas;
+    if (std::all_of(mostrado->lineas.begin(), mostrado->lineas.end(),
+                    [](const LineaPedidoRecepcion& l) { return l.a_recibir <= 0; })) {
+        pruebas::escribe_mensaje_hijo(QStringLiteral("nada pendiente"));
+        return false;
+    }
     ResultadoDocumento rechazo;
     const ResultadoRecepcion hecha = recibir_pedido(r, &rechazo);
     if (!rechazo.texto.isEmpty()) pruebas::escribe_mensaje_hijo(rechazo.texto);
