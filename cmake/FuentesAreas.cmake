@@ -364,6 +364,8 @@ set(FUENTES_schema
     src/schema/PasoEstadoRecibos.h
     src/schema/PasoRecibosRemesados.cpp
     src/schema/PasoRecibosRemesados.h
+    src/schema/PasoNumeracionVencimientos.cpp
+    src/schema/PasoNumeracionVencimientos.h
     src/schema/PasoSerieRectificativas.cpp
     src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
@@ -822,6 +824,8 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
+    src/documents/servicio/NumeracionVencimientos.cpp
+    src/documents/servicio/NumeracionVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp
     src/documents/servicio/ServicioDocumentos.h
     src/documents/totales/AmbitoEmpresa.cpp

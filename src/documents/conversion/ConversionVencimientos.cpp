@@ -1,10 +1,10 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
-#include "core/data/NumeracionDocumentos.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/NumeracionVencimientos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"
@@ -115,7 +115,8 @@ void crea_vencimientos(Contexto& c) {
     const TotalesDocumento totales = calcula_totales_documento(c.numero_origen, c.origen, false, ambito);
     const Importe total = total_documento_mostrado(totales);
     const int moneda = moneda_o_principal(totales.MonedaDocumento);
-    const qint32 primero = a_largo(siguiente_numero(tabla, 0, 99));
+    // After every number given: a deleted due's number is not given again.
+    const qint32 primero = numero_vencimiento_siguiente(bd, tabla);
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);
 
@@ -131,7 +132,11 @@ void crea_vencimientos(Contexto& c) {
     const std::vector<Importe> importes = reparte_total(total, porcentajes, static_cast<qint16>(moneda));
 
     std::vector<FilaNueva> filas;
-    for (int i = 1; i <= n; ++i) {
+    int hechas = 0;
+    for (int k = 1; k <= n; ++k) {
+        // What owes nothing has no due: a document of TOTAL 0,00 none, an instalment of 0,00 none.
+        if (importes[static_cast<std::size_t>(k - 1)].es_cero()) continue;
+        const int i = ++hechas;
         FilaNueva& f = filas.emplace_back(campos);
         f.pon(clave, primero + i - 1);
         f.pon(QStringLiteral("Factura"), c.numero_nuevo);
@@ -149,7 +154,7 @@ void crea_vencimientos(Contexto& c) {
 
         QDate vence = c.hoy;
         if (con_parte) {
-            vence = c.hoy.addDays(largo(valor_fp(QStringLiteral("Dias Pago %1").arg(i))));
+            vence = c.hoy.addDays(largo(valor_fp(QStringLiteral("Dias Pago %1").arg(k))));
             if (dia1 != 0 || dia2 != 0) vence = ajusta_vencimiento_dias_pago(vence, dia1, dia2);
             for (const char* b : campos_banco) f.copia(banco, QString::fromLatin1(b));
         } else {
@@ -159,12 +164,14 @@ void crea_vencimientos(Contexto& c) {
         }
         f.pon(QStringLiteral("Vencimiento"), vence);
         // A sales rectifying invoice gives money back: its receipts carry the reversed sign.
-        const Importe importe = importes[static_cast<std::size_t>(i - 1)];
+        const Importe importe = importes[static_cast<std::size_t>(k - 1)];
         f.pon(QStringLiteral("Importe"), (t->rectificativa && !t->proveedor ? -importe : importe).a_doble());
         f.pon(QStringLiteral("Moneda"), moneda);
     }
+    if (filas.empty()) return;
     FilaNueva::inserta(bd, filas);
-    for (int i = 0; i < n; ++i) SellaReciboNuevo(tabla, primero + i);
+    anota_numeros_vencimiento(bd, tabla, primero + hechas - 1);
+    for (int i = 0; i < hechas; ++i) SellaReciboNuevo(tabla, primero + i);
 }
 
 }  // namespace tarnex::conversion
