@@ -117,6 +117,8 @@ set(FUENTES_core_data
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
     src/core/data/NumeracionDocumentos.h
+    src/core/data/NumeracionVencimientos.cpp
+    src/core/data/NumeracionVencimientos.h
     src/core/data/OpcionesFichero.cpp
     src/core/data/OpcionesFichero.h
     src/core/data/PermisosUsuario.cpp
@@ -824,8 +826,6 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
-    src/documents/servicio/NumeracionVencimientos.cpp
-    src/documents/servicio/NumeracionVencimientos.h
     src/documents/servicio/ServicioDocumentos.cpp
     src/documents/servicio/ServicioDocumentos.h
     src/documents/totales/AmbitoEmpresa.cpp

@@ -14,7 +14,7 @@
 #include "documents/compras/frmFacCompras.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"

@@ -9,8 +9,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "treasury/recibos/frmRecibosPagos.h"
@@ -175,6 +176,45 @@ TEST_F(NumeracionVencimientos, UnDocumentoQueNoDebeNadaNoTieneVencimientos) {
         if (HasFatalFailure()) return;
         EXPECT_TRUE(numeros(QString::fromUtf8(c.tabla), numero).isEmpty());
     }
+    // A plan handed to the save with an instalment of 0,00 (as a window shows it) writes the
+    // others only.
+    for (const char* tipo : {"Facturas de Venta", "Facturas de Compra"}) {
+        SCOPED_TRACE(tipo);
+        const bool compra = QString::fromUtf8(tipo) == documentos::FacturasCompra;
+        Documento d = documento(QString::fromUtf8(tipo), n, 100);
+        Vencimiento cero, todo;
+        cero.fecha = QDate(2024, 7, 5);
+        cero.estado = todo.estado = QStringLiteral("Pendiente");
+        todo.fecha = QDate(2024, 8, 5);
+        todo.importe = 121;
+        d.vencimientos = {cero, todo};
+        d.planificar_vencimientos = false;
+        ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), d, true).ok());
+        const QString tabla = compra ? QStringLiteral("Pagos a Proveedores") : QStringLiteral("Recibos de Clientes");
+        const QList<qint32> hechos = numeros(tabla, n);
+        ASSERT_EQ(hechos.size(), 1);
+        EXPECT_DOUBLE_EQ(fila(tabla, QStringLiteral("Numero"), hechos.front()).value("Importe").toDouble(), 121);
+        ++n;
+    }
+
+    // A receipt of 0,00 an earlier version stored is there to see, and in nobody's way: nothing is
+    // collected on it, the invoice is saved again, and a receipt past its TOTAL is still refused.
+    BaseDatos& bd = base_datos_empresa();
+    inserta(QStringLiteral("Recibos de Clientes"), {{"Numero", 90}, {"Factura", 2400001}, {"Cliente", 45}, {"Importe", 0.0},
+                                                    {"Estado", "Pendiente"}, {"Moneda", 2}});
+    const auto c = cobros_documento(bd, ServicioDocumentos::clase(documentos::FacturasVenta), 2400001);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(cobro_a_cobrar(*c, 90), 0);
+    Documento otra = documento(documentos::FacturasVenta, 2400001, 0);
+    otra.lineas.front().descripcion = QStringLiteral("Material sin cargo");
+    EXPECT_TRUE(ServicioDocumentos::guarda(bd, otra, false).ok());
+    EXPECT_THROW(guarda_vencimiento(bd, QStringLiteral("Recibos de Clientes"),
+                                    {{"Numero", 91}, {"Factura", 2400001}, {"Cliente", 45}, {"Importe", 10.0},
+                                     {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 7, 5)}, {"Moneda", 2}},
+                                    true),
+                 CobrosSobreTotal);
+    EXPECT_EQ(numeros(QStringLiteral("Recibos de Clientes"), 2400001), QList<qint32>{90});
+
     EXPECT_TRUE(plan_recibos(QStringLiteral("7"), QStringLiteral("05-06-2024"), QStringLiteral("45"), Importe(),
                              QStringLiteral("Recibos de Clientes"), 2)
                     .empty());

@@ -7,7 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 

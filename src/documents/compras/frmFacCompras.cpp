@@ -16,7 +16,7 @@
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/servicio/CobrosDocumento.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
 #include "documents/ventana/PiezasDocumento.h"

@@ -4,7 +4,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/emision/RegistrosEmitidos.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"

@@ -92,7 +92,8 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
 qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido) {
     qint32 primero = 0;
     for (const CobroGuardado& x : c.cobros) {
-        if (x.estado != QLatin1String("Pendiente")) continue;
+        // A due of 0,00 kept from earlier versions owes nothing: nothing to collect on it.
+        if (x.estado != QLatin1String("Pendiente") || x.importe.es_cero()) continue;
         if (x.numero == elegido) return x.numero;
         if (primero == 0) primero = x.numero;
     }

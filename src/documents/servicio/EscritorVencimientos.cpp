@@ -10,7 +10,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/text/FormatoImporte.h"
 #include "schema/ImportaTabla.h"
 

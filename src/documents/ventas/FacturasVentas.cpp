@@ -15,7 +15,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/modelo/CamposDocumento.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"

@@ -23,7 +23,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "ui/controls/ACPRibbon.h"

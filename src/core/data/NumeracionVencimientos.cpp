@@ -1,4 +1,4 @@
-#include "documents/servicio/NumeracionVencimientos.h"
+#include "core/data/NumeracionVencimientos.h"
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
