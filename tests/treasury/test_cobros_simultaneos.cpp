@@ -155,6 +155,8 @@ const QString Pagos = QStringLiteral("Pagos a Proveedores");
 constexpr qint32 ConPlan = 2400005;     // 305,02, one payment planned by its payment method
 constexpr qint32 SinPlan = 2400006;     // 74,42, no payment method: no payment planned
 constexpr qint32 DeVenta = 2400009;     // a sales invoice of 151,25, its agent 3
+constexpr qint32 Nota = 2400007;        // a purchase note of 74,42, no payment planned
+const QString PagosNotas = QStringLiteral("Pagos de Notas de Compra");
 
 enum class PrimerPago { PagarPendiente, NuevoPago, Marcado, NuevoRecibo };
 struct CasoPago {
@@ -188,6 +190,7 @@ protected:
         inserta("Empleados", {{"Codigo", 4}, {"Nombre", "LUIS EMPLEADO"}});
         compra(ConPlan, 7, 252.08);
         compra(SinPlan, 0, 61.50);
+        compra(Nota, 0, 61.50, documentos::NotasCompra);
         Documento d(ServicioDocumentos::clase(documentos::FacturasVenta));
         d.numero = DeVenta;
         d.fecha = QDate(2024, 6, 5);
@@ -221,8 +224,8 @@ protected:
         l.iva = 21;
         return l;
     }
-    void compra(qint32 numero, qint32 forma_pago, double precio) {
-        Documento d(ServicioDocumentos::clase(documentos::FacturasCompra));
+    void compra(qint32 numero, qint32 forma_pago, double precio, const QString& tipo = documentos::FacturasCompra) {
+        Documento d(ServicioDocumentos::clase(tipo));
         d.numero = numero;
         d.fecha = QDate(2024, 6, 5);
         d.tercero = 7;
@@ -233,9 +236,9 @@ protected:
     }
     // This workstation's «Pagar el Importe Pendiente» on the invoice: the payments window it
     // opened, the payment proposed as paid.
-    frmRecibosPagos* pagar_pendiente(qint32 numero) {
+    frmRecibosPagos* pagar_pendiente(qint32 numero, const QString& tabla) {
         documento_ = std::make_unique<frmFacCompras>();
-        documento_->NombreDocumento = documentos::FacturasCompra;
+        documento_->NombreDocumento = tabla == PagosNotas ? documentos::NotasCompra : documentos::FacturasCompra;
         documento_->setCodigoBusqueda(QString::number(numero));
         documento_->show();
         procesa();
@@ -287,7 +290,7 @@ TEST_P(PagosSimultaneos, ElPagoDelOtroPuestoEsperaYSeRechazaNombrandoLoHecho) {
         Transaccion t(bd);
         switch (c.primero) {
             case PrimerPago::PagarPendiente: {
-                frmRecibosPagos* r = pagar_pendiente(c.documento);
+                frmRecibosPagos* r = pagar_pendiente(c.documento, c.tabla);
                 ASSERT_TRUE(r) << msg.textos_mostrados().join('|').toStdString();
                 numero_propio = r->campo(0)->text().toInt();
                 ASSERT_TRUE(r->guardar()) << msg.textos_mostrados().join('|').toStdString();
@@ -332,8 +335,8 @@ TEST_P(PagosSimultaneos, ElPagoDelOtroPuestoEsperaYSeRechazaNombrandoLoHecho) {
                 EXPECT_EQ(fila(Pagos, "Numero", planeado).value("Estado").toString(), "Pagado");
                 EXPECT_DOUBLE_EQ(suma(Pagos, ConPlan), 305.02);
             } else {
-                EXPECT_EQ(cuantos(Pagos, c.documento), 1);
-                EXPECT_DOUBLE_EQ(suma(Pagos, c.documento), 74.42);
+                EXPECT_EQ(cuantos(c.tabla, c.documento), 1);
+                EXPECT_DOUBLE_EQ(suma(c.tabla, c.documento), 74.42);
             }
             break;
         case PrimerPago::NuevoPago:
@@ -366,6 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "No se ha guardado el pago: los pagos de la Factura de Compra nº 2400006 sumarían 148,84 y su "
                  "total es 74,42. | Ya tiene estos: | - Pago 2 (74,42): «Pagado» | Si ya ha pagado uno de ellos, "
                  "márquelo «Pagado» en lugar de añadir otro."},
+        CasoPago{"DosPagarPendienteEnUnaNotaDeCompra", PrimerPago::PagarPendiente, PagosNotas, Nota,
+                 {"pendiente", documentos::NotasCompra, QString::number(Nota)},
+                 "No se ha guardado el pago: los pagos de la Nota de Compra nº 2400007 sumarían 148,84 y su total "
+                 "es 74,42."},
         CasoPago{"PagosAProveedoresJuntoAPagarPendiente", PrimerPago::PagarPendiente, Pagos, SinPlan,
                  {"nuevo", "9", QString::number(SinPlan), "74,42", Pagos},
                  "No se ha guardado el pago: los pagos de la Factura de Compra nº 2400006 sumarían 148,84"},
