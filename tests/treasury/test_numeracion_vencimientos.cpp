@@ -146,6 +146,22 @@ TEST_F(NumeracionVencimientos, LaVentanaDeRecibosNoDaElNumeroDeUnReciboEliminado
     EXPECT_DOUBLE_EQ(fila(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero"), 3).value("Importe").toDouble(), 12);
 }
 
+// The new year's company numbers the dues it keeps 1, 2...: its next number follows them, not the
+// old company's count.
+TEST_F(NumeracionVencimientos, LaEmpresaNuevaNumeraTrasLosVencimientosQueConserva) {
+    BaseDatos& bd = base_datos_empresa();
+    for (int i = 1; i <= 5; ++i)
+        guarda_vencimiento(bd, QStringLiteral("Recibos de Clientes"),
+                           {{"Numero", i}, {"Cliente", 45}, {"Importe", 10.0},
+                            {"Estado", i % 2 == 0 ? "Pagado" : "Pendiente"}, {"Vencimiento", QDate(2024, 7, 5)},
+                            {"Moneda", 2}},
+                           true);
+    elimina_vencimiento(bd, QStringLiteral("Recibos de Clientes"), 5);
+    traspasa_vencimientos(bd, QStringLiteral("Recibos de Clientes"), QStringLiteral("[Estado] = ?"), {QStringLiteral("Pagado")});
+    EXPECT_EQ(bd.valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 2);
+    EXPECT_EQ(numero_vencimiento_siguiente(bd, QStringLiteral("Recibos de Clientes")), 3);
+}
+
 // A document of TOTAL 0,00 owes nothing: no receipt, collection or payment, on every path that
 // plans its dues, and the plan the windows show is empty too.
 TEST_F(NumeracionVencimientos, UnDocumentoQueNoDebeNadaNoTieneVencimientos) {
