@@ -4,10 +4,10 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "core/data/NumeracionVencimientos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
 

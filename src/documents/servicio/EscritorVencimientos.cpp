@@ -5,13 +5,13 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
-#include "core/data/NumeracionVencimientos.h"
-#include "core/text/FormatoImporte.h"
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
@@ -139,7 +139,7 @@ void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clav
 // another workstation paid meanwhile is told as such, not as a number taken.
 void exige_nuevo_en_total(const std::vector<CobrosDocumento>& antes, const QVariantMap& valores) {
     const QVariant v = valor_de(valores, QStringLiteral("Importe"));
-    Importe importe = a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
+    const Importe importe = a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
     for (const CobrosDocumento& a : antes) {
         CobrosDocumento despues = a;
         const Importe i = a.negados ? -importe : importe;
