@@ -7,7 +7,9 @@
 // when one is open). A client receipt is written as the program's own writes seal it: its seal is
 // checked first and the row sealed again only when it held (one the write creates is sealed), and
 // a write that collects, sends or changes it is refused when it was changed outside the program
-// (RecibosAlterados, naming it). The other dues tables carry no seal and are only written.
+// (RecibosAlterados, naming it). The other dues tables carry no seal. For every kind the writer
+// keeps a document's dues within its total, a due marked paid as it was shown, and each number
+// given once (core/data/NumeracionVencimientos).
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/DepuracionDocumentos.h"
