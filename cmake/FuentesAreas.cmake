@@ -118,6 +118,8 @@ set(FUENTES_core_data
     src/core/data/ModBasedatos.h
     src/core/data/NumeracionDocumentos.cpp
     src/core/data/NumeracionDocumentos.h
+    src/core/data/NumeracionVencimientos.cpp
+    src/core/data/NumeracionVencimientos.h
     src/core/data/OpcionesFichero.cpp
     src/core/data/OpcionesFichero.h
     src/core/data/PermisosUsuario.cpp
@@ -367,6 +369,8 @@ set(FUENTES_schema
     src/schema/PasoEstadoRecibos.h
     src/schema/PasoRecibosRemesados.cpp
     src/schema/PasoRecibosRemesados.h
+    src/schema/PasoNumeracionVencimientos.cpp
+    src/schema/PasoNumeracionVencimientos.h
     src/schema/PasoSerieRectificativas.cpp
     src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp

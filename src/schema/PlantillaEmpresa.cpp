@@ -7,6 +7,7 @@
 #include "schema/PasoDocumentosVenta.h"
 #include "schema/PasosConversion.h"
 #include "schema/PasoIndicesContador.h"
+#include "schema/PasoNumeracionVencimientos.h"
 #include "schema/PasoIndiceControlPersonal.h"
 #include "schema/PasoIndicesTerceros.h"
 #include "schema/PasoSeriesEmitidas.h"
@@ -263,6 +264,7 @@ void registra_esquema() {
     registra_paso(paso_recibos_remesados());
     registra_paso(paso_indices_terceros());
     registra_paso(paso_ficheros_banco_pendientes());
+    registra_paso(paso_numeracion_vencimientos());
     registra_paso(paso_indices_inicio());
 }
 

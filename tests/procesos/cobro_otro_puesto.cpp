@@ -1,20 +1,26 @@
-// A second workstation collecting at the counter through the receipts window, for the tests of a
-// collection made while another write holds the company file: the stored receipt `recibo` marked
-// «Pagado» ("pagado"), or a new receipt `recibo` of invoice `factura` for `importe` ("nuevo").
-// Arguments: the program folder, the company file in it, the mode, the receipt and, for a new
-// one, the invoice and the amount. With the receipt on screen it saves it, and prints "esperando"
-// once that save waits for a lock another program holds; every message shown is printed as
-// "mensaje: <text>" (line breaks as " | ") and answered with its first button; "fin <0|1>" at the
-// end (1: saved).
+// A second workstation collecting or paying at the counter, for the tests of a collection or a
+// payment made while another write holds the company file. Modes:
+//   pagado <due> [table]                    the stored due marked «Pagado» in the receipts window
+//   nuevo <due> <document> <amount> [table] a new due of that document for that amount
+//   alta <table> <party> <amount>           a new due under the number the window proposes
+//   pendiente <kind> <document>             «Pagar el Importe Pendiente» in the purchase invoice
+//                                           window, and the receipts window it opens saved
+// The table is "Recibos de Clientes" unless named. Arguments: the program folder, the company file
+// in it, then the mode's. With the due on screen it saves it, and prints "esperando" once that save
+// waits for a lock another program holds; every message shown is printed as "mensaje: <text>"
+// (line breaks as " | ") and answered with its first button; "fin <0|1>" at the end (1: saved).
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "documents/compras/frmFacCompras.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 
 #include "PuestoPrueba.h"
 #include "SalidaHijo.h"
+
+#include <QPointer>
 
 #include <utility>
 
@@ -34,15 +40,28 @@ void procesa() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// The receipts window a command of another window opened.
+frmRecibosPagos* abierta() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<frmRecibosPagos*>(w); r && r->isVisible()) return r;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const pruebas::ProgramaHijo programa(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const bool nuevo = args.size() == 7 && args[3] == QLatin1String("nuevo");
-    if (!nuevo && !(args.size() == 5 && args[3] == QLatin1String("pagado"))) {
-        std::fputs("uso: cobro_otro_puesto <carpeta> <empresa> pagado <recibo>\n"
-                   "     cobro_otro_puesto <carpeta> <empresa> nuevo <recibo> <factura> <importe>\n",
+    const QString modo = args.value(3);
+    const bool valido = (modo == QLatin1String("pagado") && (args.size() == 5 || args.size() == 6)) ||
+                        (modo == QLatin1String("nuevo") && (args.size() == 7 || args.size() == 8)) ||
+                        (modo == QLatin1String("alta") && args.size() == 7) ||
+                        (modo == QLatin1String("pendiente") && args.size() == 6);
+    if (!valido) {
+        std::fputs("uso: cobro_otro_puesto <carpeta> <empresa> pagado <recibo> [tabla]\n"
+                   "     cobro_otro_puesto <carpeta> <empresa> nuevo <recibo> <factura> <importe> [tabla]\n"
+                   "     cobro_otro_puesto <carpeta> <empresa> alta <tabla> <tercero> <importe>\n"
+                   "     cobro_otro_puesto <carpeta> <empresa> pendiente <tipo> <documento>\n",
                    stderr);
         return 2;
     }
@@ -58,27 +77,54 @@ int main(int argc, char** argv) {
     registra_programa();
     bool hecho = false;
     {
-        frmRecibosPagos v;
-        v.setNombreDocumento(QStringLiteral("Recibos de Clientes"));
-        if (nuevo) v.setAltaRapida(args[4]);
-        else v.setCodigoBusqueda(args[4]);
-        v.show();
-        procesa();
-        if (nuevo) {
-            const qint32 factura = args[5].toInt();
-            v.rellenaCampo(24, QStringLiteral("%1").arg(factura / 100000, 2, 10, QLatin1Char('0')));
-            v.rellenaCampo(8, QStringLiteral("%1").arg(factura % 100000, 5, 10, QLatin1Char('0')));
-            v.rellenaCampo(1, args[6]);
+        std::unique_ptr<frmFacCompras> documento;
+        std::unique_ptr<frmRecibosPagos> propia;
+        QPointer<frmRecibosPagos> v;
+        if (modo == QLatin1String("pendiente")) {
+            documento = std::make_unique<frmFacCompras>();
+            documento->NombreDocumento = args[4];
+            documento->setCodigoBusqueda(args[5]);
+            documento->show();
+            procesa();
+            documento->pagar_pendiente();
+            procesa();
+            v = abierta();
         } else {
-            v.propone_cobro();
+            propia = std::make_unique<frmRecibosPagos>();
+            v = propia.get();
+            const QString tabla = modo == QLatin1String("alta") ? args[4]
+                                  : modo == QLatin1String("nuevo") ? args.value(7, QStringLiteral("Recibos de Clientes"))
+                                                                   : args.value(5, QStringLiteral("Recibos de Clientes"));
+            v->setNombreDocumento(tabla);
+            if (modo == QLatin1String("nuevo")) v->setAltaRapida(args[4]);
+            else if (modo == QLatin1String("pagado")) v->setCodigoBusqueda(args[4]);
+            v->show();
+            procesa();
+            if (modo == QLatin1String("nuevo")) {
+                const qint32 factura = args[5].toInt();
+                v->rellenaCampo(24, QStringLiteral("%1").arg(factura / 100000, 2, 10, QLatin1Char('0')));
+                v->rellenaCampo(8, QStringLiteral("%1").arg(factura % 100000, 5, 10, QLatin1Char('0')));
+                v->rellenaCampo(1, args[6]);
+            } else if (modo == QLatin1String("alta")) {
+                v->anadir();
+                procesa();
+                escribe_hijo(QStringLiteral("propuesto %1").arg(v->campo(0)->text()));
+                v->rellenaCampo(3, args[5]);
+                v->rellenaCampo(1, args[6]);
+            } else {
+                v->propone_cobro();
+            }
         }
-        // Once its save waits for the file, the test lets its own write go.
-        bool dicho = false;
-        fija_aviso_espera_bloqueo([&dicho] {
-            if (!std::exchange(dicho, true)) escribe_hijo(QStringLiteral("esperando"));
-        });
-        hecho = v.guardar();
-        fija_aviso_espera_bloqueo({});
+        if (v) {
+            // Once its save waits for the file, the test lets its own write go.
+            bool dicho = false;
+            fija_aviso_espera_bloqueo([&dicho] {
+                if (!std::exchange(dicho, true)) escribe_hijo(QStringLiteral("esperando"));
+            });
+            hecho = v->guardar();
+            fija_aviso_espera_bloqueo({});
+            if (!propia) delete v.data();
+        }
     }
     escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);

@@ -460,5 +460,27 @@ TEST_F(PasosPosteriores, RecordedKeyShowsNothingAndNoFileDoesNothing) {
     EXPECT_TRUE(msg.registro().empty());
 }
 
+// A company of an earlier version counts the dues numbers it gave from the highest each table
+// stores: a receipt deleted afterwards leaves its number behind.
+TEST_F(PasosPosteriores, LaNumeracionDeVencimientosEmpiezaTrasElMayorNumeroGuardado) {
+    act340_de_prueba();
+    crea_empresa_antigua();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos());
+    {
+        // The file as the version before this step left it, with dues stored.
+        auto bd = abre();
+        bd->borra_tabla("Numeracion Vencimientos");
+        bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'NumeracionVencimientos'");
+        bd->Execute("INSERT INTO [Recibos de Clientes] ([Numero], [Importe]) VALUES (7, 1), (12, 1)");
+        bd->Execute("INSERT INTO [Pagos a Empleados] ([Numero Pago], [Importe]) VALUES (3, 1)");
+    }
+    EXPECT_EQ(paso("comprueba_NumeracionVencimientos"), ResultadoPaso::Aplicado);
+    const QStringList f = filas("Numeracion Vencimientos");
+    EXPECT_TRUE(f.contains("Recibos de Clientes|12")) << f.join(' ').toStdString();
+    EXPECT_TRUE(f.contains("Pagos a Empleados|3")) << f.join(' ').toStdString();
+    EXPECT_TRUE(f.contains("Pagos a Proveedores|0")) << f.join(' ').toStdString();
+    EXPECT_EQ(f.size(), 6);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

@@ -87,6 +87,25 @@ TEST_F(RecibosPagos, LosSeisTiposAbrenSinAvisos) {
     EXPECT_EQ(fila("Pagos a Empleados", "Numero Pago", 1).value("Importe").toDouble(), 5);
 }
 
+// A payment whose amount another workstation changed while it was on screen is not marked paid:
+// what is paid is what was seen. Told with both figures; the stored one stays as it is.
+TEST_F(RecibosPagos, UnPagoCambiadoMientrasSeMostrabaNoSeMarcaPagado) {
+    inserta("Pagos a Proveedores", {{"Numero", 8}, {"Importe", 100.0}, {"Estado", "Pendiente"},
+                                    {"Vencimiento", QDate(2024, 3, 10)}, {"Moneda", 2}});
+    abre("Pagos a Proveedores", {{"CodigoBusqueda", "8"}});
+    ASSERT_EQ(campo(0)->text(), "8");
+    base_datos_empresa().Execute("UPDATE [Pagos a Proveedores] SET [Importe] = 80 WHERE [Numero] = 8");
+    ventana->propone_cobro();
+    msg.limpia();
+    EXPECT_FALSE(ventana->guardar());
+    EXPECT_EQ(msg.ultimo().texto.toStdString(),
+              "Otro puesto ha cambiado este pago mientras estaba en pantalla: ahora es de 80,00 (se mostraba de "
+              "100,00). No se ha guardado; pulse «Actualizar» para verlo como está.");
+    const QVariantMap f = fila("Pagos a Proveedores", "Numero", 8);
+    EXPECT_EQ(f.value("Estado").toString(), "Pendiente");
+    EXPECT_DOUBLE_EQ(f.value("Importe").toDouble(), 80);
+}
+
 TEST_F(RecibosPagos, AltaRapidaDeUnaRectificativaSeRellenaPorIndiceYCierra) {
     abre("Pagos a Proveedores", {{"AltaRapida", "4"}, {"Rectificativa", true}});
     ASSERT_TRUE(ventana->creando());

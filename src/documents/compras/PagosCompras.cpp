@@ -4,6 +4,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
@@ -84,12 +85,13 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
     }
     pr.reset();
     const DefTabla def = bd.definicion_tabla(tabla_pagos);
-    qint32 siguiente =
-        bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(cita_identificador(clave), tabla))
-            .toInt();
+    // After every number given: a deleted payment's number is not given again.
+    qint32 siguiente = numero_vencimiento_siguiente(bd, tabla_pagos);
     const QVariant fecha = d.fecha.isValid() ? QVariant(d.fecha) : QVariant();
     int orden = 0;
     for (const Vencimiento& f : plan) {
+        // A due of 0,00 owes nothing: no payment.
+        if (sin_importe(f)) continue;
         ++orden;
         const QDate& vence = f.fecha;
         const std::pair<QString, QVariant> v[] = {
@@ -134,6 +136,7 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
                        .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                    valores);
     }
+    anota_numeros_vencimiento(bd, tabla_pagos, siguiente - 1);
 }
 
 std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,
@@ -169,6 +172,8 @@ void avisa_compra_sin_pagos(BaseDatos& bd, const QString& tabla_pagos, const Doc
 }
 
 void borra_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, qint32 numero, bool rectificativa) {
+    // Their numbers stay given.
+    recuerda_numeros_vencimiento(bd, tabla_pagos);
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(cita_identificador(tabla_pagos), de_documento(bd, tabla_pagos)),
                {numero, rectificativa ? 1 : 0});
 }

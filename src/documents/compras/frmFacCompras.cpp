@@ -5,7 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/data/NumeracionDocumentos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -16,6 +16,7 @@
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -153,20 +154,43 @@ void frmFacCompras::pagar_pendiente() {
     if (SoloLectura || !preparada()) return;
     if (pregunta_guardar()) return;
     try {
-        const QString tabla = logica().tipo().tabla_pagos();
+        const TipoCompras& tipo = logica().tipo();
+        // What is stored decides what is owed, not the screen: a payment saved at another
+        // workstation, or the one the payment method planned, counts.
+        const std::optional<CobrosDocumento> c =
+            Creando ? std::nullopt : cobros_documento(base_datos_empresa(), *tipo.clase, numero_en_pantalla());
+        if (!c) {
+            MsgBox(tipo.mensaje_no_activa(), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
+        }
+        const QString tabla = tipo.tabla_pagos();
+        if (!c->falta()) {
+            // The planned payment is the one paid, not another beside it.
+            const QModelIndex elegido = lvPagos->currentIndex();
+            const qint32 numero =
+                cobro_a_cobrar(*c, pagos_guardados_ && elegido.isValid() ? pagos_->texto(elegido.row(), 0).toInt() : 0);
+            if (numero == 0) {
+                MsgBox(texto_nada_pendiente(*c), Botones::Aceptar, Icono::Informacion, windowTitle());
+                return;
+            }
+            // The payment saved there shows here at the next activation.
+            if (abre_vencimiento_a_cobrar(tabla, numero)) refrescar_ = true;
+            return;
+        }
         VencimientoNuevo v;
         v.tabla = tabla;
-        v.alta_rapida = siguiente_numero(tabla, 0, 99);
+        v.alta_rapida = QString::number(numero_vencimiento_siguiente(base_datos_empresa(), tabla));
         v.tabla_tercero = QStringLiteral("Proveedores");
         v.tercero = campo(Campo::Tercero)->text();
         v.caja = QString::number(estado().CajaPagos);
-        // What is pending, in the document's currency, as its payments are.
-        v.importe = importe(10)->text();
-        v.moneda = static_cast<qint16>(gridArticulos->lineas().moneda());
+        // What the stored payments leave, in the document's currency, as its payments are.
+        v.importe = texto_cobro(c->pendiente(), c->moneda);
+        v.moneda = static_cast<qint16>(c->moneda);
+        v.rectificativa = tipo.es_rectificativa();
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
-        v.orden = QString::number(pagos_->rowCount() + 1);
-        v.descripcion = QStringLiteral("Pago ") + logica().tipo().palabra_pago() + QStringLiteral(" nº ") +
+        v.orden = QString::number(c->cobros.size() + 1);
+        v.descripcion = QStringLiteral("Pago ") + tipo.palabra_pago() + QStringLiteral(" nº ") +
                         codigo_en_pantalla() + QStringLiteral(" del ") + campo(Campo::Fecha)->text();
         // The payment saved there shows here at the next activation.
         if (abre_vencimiento_nuevo(v)) refrescar_ = true;

@@ -1,6 +1,6 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
-#include "core/data/NumeracionDocumentos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/conversion/ConversionInterna.h"
@@ -116,7 +116,8 @@ void crea_vencimientos(Contexto& c) {
     const TotalesDocumento totales = calcula_totales_documento(c.numero_origen, c.origen, false, ambito);
     const Importe total = total_documento_mostrado(totales);
     const int moneda = moneda_o_principal(totales.MonedaDocumento);
-    const qint32 primero = a_largo(siguiente_numero(tabla, 0, 99));
+    // After every number given: a deleted due's number is not given again.
+    const qint32 primero = numero_vencimiento_siguiente(bd, tabla);
     const QString descripcion = QString::fromUtf8(t->texto) + QString::number(c.numero_nuevo) +
                                 QStringLiteral(" del ") + formatea(c.hoy);
 
@@ -143,10 +144,14 @@ void crea_vencimientos(Contexto& c) {
     const int cuantas = static_cast<int>(importes.size());
 
     std::vector<FilaNueva> filas;
-    for (int i = 1; i <= cuantas; ++i) {
-        const bool pagada = i > plazos;
+    int hechas = 0;
+    for (int k = 1; k <= cuantas; ++k) {
+        // What owes nothing has no due: a document of TOTAL 0,00 none, an instalment of 0,00 none.
+        if (importes[static_cast<std::size_t>(k - 1)].es_cero()) continue;
+        const int i = ++hechas;
+        const bool pagada = k > plazos;
         // The paid due falls due as the last instalment, not moved to the party's pay days.
-        const int plazo = std::min(i, n);
+        const int plazo = std::min(k, n);
         FilaNueva& f = filas.emplace_back(campos);
         f.pon(clave, primero + i - 1);
         f.pon(QStringLiteral("Factura"), c.numero_nuevo);
@@ -175,12 +180,14 @@ void crea_vencimientos(Contexto& c) {
         }
         f.pon(QStringLiteral("Vencimiento"), vence);
         // A sales rectifying invoice gives money back: its receipts carry the reversed sign.
-        const Importe importe = importes[static_cast<std::size_t>(i - 1)];
+        const Importe importe = importes[static_cast<std::size_t>(k - 1)];
         f.pon(QStringLiteral("Importe"), (t->rectificativa && !t->proveedor ? -importe : importe).a_doble());
         f.pon(QStringLiteral("Moneda"), moneda);
     }
+    if (filas.empty()) return;
     FilaNueva::inserta(bd, filas);
-    for (int i = 0; i < cuantas; ++i) SellaReciboNuevo(tabla, primero + i);
+    anota_numeros_vencimiento(bd, tabla, primero + hechas - 1);
+    for (int i = 0; i < hechas; ++i) SellaReciboNuevo(tabla, primero + i);
 }
 
 }  // namespace tarnex::conversion

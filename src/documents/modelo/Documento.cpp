@@ -1,6 +1,7 @@
 #include "documents/modelo/Documento.h"
 
 #include "core/data/Recordset.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/totales/LineasAlbaran.h"
 
@@ -99,6 +100,8 @@ void Documento::fija(Campo c, const QVariant& v) {
         case Campo::FechaSiguiente: fecha_siguiente = tarnex::fecha(v); break;
     }
 }
+
+bool sin_importe(const Vencimiento& v) { return a_importe(v.importe, 4).es_cero(); }
 
 QDate fecha_de(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();

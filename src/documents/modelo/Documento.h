@@ -114,6 +114,9 @@ struct Vencimiento {
     bool operator==(const Vencimiento&) const = default;
 };
 
+// A due of 0,00 (to four decimals): it owes nothing, and no receipt or payment is written for it.
+bool sin_importe(const Vencimiento& v);
+
 // A stored date column as a date, whether the driver gives it as a date or a date and time.
 QDate fecha_de(const QVariant& v);
 

@@ -21,6 +21,14 @@ namespace {
 
 bool es_nota(const ClaseDocumento& c) { return c.nombre == documentos::NotasVenta; }
 
+const QString PagosRepresentantes = QStringLiteral("Pagos a Representantes");
+
+// "Recibo", "Cobro" (a sales note's) or "Pago".
+QString palabra(const CobrosDocumento& c) {
+    if (son_pagos(c)) return QStringLiteral("Pago");
+    return c.clase && es_nota(*c.clase) ? QStringLiteral("Cobro") : QStringLiteral("Recibo");
+}
+
 QString numero_texto(qint32 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -36,30 +44,41 @@ bool CobrosDocumento::falta() const {
 }
 
 const ClaseDocumento* clase_de_cobros(const QString& tabla, bool rectificativa) {
+    // An agent's payments name the sales invoice they come of: never more than it comes to.
+    if (tabla.compare(PagosRepresentantes, Qt::CaseInsensitive) == 0) return clase_documento(documentos::FacturasVenta);
     for (const ClaseDocumento& c : catalogo_documentos())
-        if (c.vencimientos == Vencimientos::Cobros && c.familia == Familia::Documentos &&
+        if (c.vencimientos != Vencimientos::Ninguno && c.familia == Familia::Documentos &&
             c.tabla_vencimientos.compare(tabla, Qt::CaseInsensitive) == 0 && c.rectificativa == rectificativa)
             return &c;
     return nullptr;
 }
 
-std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+bool son_pagos(const CobrosDocumento& c) {
+    return (c.clase && c.clase->vencimientos == Vencimientos::Pagos) ||
+           c.tabla.compare(PagosRepresentantes, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                                const QString& dues) {
     if (!ServicioDocumentos::numero_existe(bd, clase, numero)) return std::nullopt;
     CobrosDocumento c;
     c.clase = &clase;
     c.numero = numero;
+    c.tabla = dues.isEmpty() ? clase.tabla_vencimientos : dues;
     const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     c.total = total_documento_mostrado(t);
     c.moneda = moneda_o_principal(t.MonedaDocumento);
-    const QString tabla = clase.tabla_vencimientos;
+    const QString tabla = c.tabla;
     const QString clave = campo_clave_tabla(tabla);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 ORDER BY "
                                               "[Orden], %1")
                                    .arg(cita_identificador(clave), cita_identificador(tabla),
                                         filtro_recibos_rectificativa(bd, tabla, clase.rectificativa)),
                                TipoRecordset::Dinamico, {numero});
-    // A rectifying invoice gives back: its dues are stored with the sign reversed.
-    const bool negado = clase.rectificativa;
+    // A sales rectifying invoice gives back: its receipts are stored with the sign reversed.
+    const bool negado = clase.rectificativa && clase.vencimientos == Vencimientos::Cobros &&
+                        tabla.compare(clase.tabla_vencimientos, Qt::CaseInsensitive) == 0;
+    c.negados = negado;
     for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant v = rs->valor(1);
         Importe i = a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
@@ -73,7 +92,8 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
 qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido) {
     qint32 primero = 0;
     for (const CobroGuardado& x : c.cobros) {
-        if (x.estado != QLatin1String("Pendiente")) continue;
+        // A due of 0,00 kept from earlier versions owes nothing: nothing to collect on it.
+        if (x.estado != QLatin1String("Pendiente") || x.importe.es_cero()) continue;
         if (x.numero == elegido) return x.numero;
         if (primero == 0) primero = x.numero;
     }
@@ -81,12 +101,12 @@ qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido) {
 }
 
 QString texto_nada_pendiente(const CobrosDocumento& c) {
-    const bool nota = c.clase && es_nota(*c.clase);
     const bool femenino = !c.clase || c.clase->palabras.femenino;
-    return QStringLiteral("%1 %2 no tiene nada pendiente de cobro: sus %3 suman %4 de un total de %5 y ninguno está "
+    return QStringLiteral("%1 %2 no tiene nada pendiente de %3: sus %4s suman %5 de un total de %6 y ninguno está "
                           "«Pendiente».")
         .arg(femenino ? QStringLiteral("Esta") : QStringLiteral("Este"), c.clase ? c.clase->palabras.singular : QString(),
-             nota ? QStringLiteral("cobros") : QStringLiteral("recibos"), texto_cobro(c.suma, c.moneda), texto_cobro(c.total, c.moneda));
+             son_pagos(c) ? QStringLiteral("pago") : QStringLiteral("cobro"), palabra(c).toLower(),
+             texto_cobro(c.suma, c.moneda), texto_cobro(c.total, c.moneda));
 }
 
 QString texto_cobro(const Importe& importe, int moneda) {
@@ -94,7 +114,7 @@ QString texto_cobro(const Importe& importe, int moneda) {
 }
 
 QString lista_cobros(const CobrosDocumento& c) {
-    const QString nombre = c.clase && es_nota(*c.clase) ? QStringLiteral("Cobro") : QStringLiteral("Recibo");
+    const QString nombre = palabra(c);
     QStringList l;
     for (const CobroGuardado& x : c.cobros)
         l << QStringLiteral("- %1 %2 (%3): %4")
@@ -108,8 +128,8 @@ QString lista_cobros(const CobrosDocumento& c) {
 void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& despues) {
     if (despues.exceso() <= antes.exceso()) return;
     const ClaseDocumento& clase = *despues.clase;
-    const bool nota = es_nota(clase);
-    const QString uno = nota ? QStringLiteral("cobro") : QStringLiteral("recibo");
+    const bool pagos = son_pagos(despues);
+    const QString uno = palabra(despues).toLower();
     const QString varios = uno + QLatin1Char('s');
     QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su total es %7.")
                     .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
@@ -117,7 +137,8 @@ void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& 
                          texto_cobro(despues.total, despues.moneda));
     if (!antes.cobros.empty())
         t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +
-             QStringLiteral("\nSi el cliente ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.");
+             (pagos ? QStringLiteral("\nSi ya ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.")
+                    : QStringLiteral("\nSi el cliente ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro."));
     throw CobrosSobreTotal(t);
 }
 

@@ -5,8 +5,10 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
@@ -52,9 +54,10 @@ QString columna_de(const DefTabla& def, const QString& columna) {
     return def.Campos[static_cast<std::size_t>(i)].Nombre;
 }
 
-// The sales documents whose client dues a write of this row changes, as they stand before it: the
-// one the row names and, for a stored row, the one it named until now. Another dues table, or a
-// row of no stored document, has none.
+// The documents whose dues a write of this row changes (receipts, collections, payments of every
+// kind whose rows name a document with a total), as they stand before it: the one the row names
+// and, for a stored row, the one it named until now. The employees' payments, or a row of no
+// stored document, have none.
 std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, const QString& clave,
                                            const QVariantMap& valores, bool nuevo) {
     std::vector<CobrosDocumento> r;
@@ -67,7 +70,7 @@ std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, 
         if (n == 0 || !c) return;
         for (const CobrosDocumento& x : r)
             if (x.clase == c && x.numero == n) return;
-        if (auto d = cobros_documento(bd, *c, n)) r.push_back(std::move(*d));
+        if (auto d = cobros_documento(bd, *c, n, def.Nombre)) r.push_back(std::move(*d));
     };
     QVariant factura, marca;
     if (!nuevo) {
@@ -89,6 +92,63 @@ std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, 
     return r;
 }
 
+// "recibo", "cobro" (a sales note's) or "pago": what a due of the table is called.
+QString palabra_de(const QString& tabla) {
+    if (es_recibo(tabla)) return QStringLiteral("recibo");
+    if (tabla.compare(QLatin1String("Cobros de Notas de Venta"), Qt::CaseInsensitive) == 0) return QStringLiteral("cobro");
+    return QStringLiteral("pago");
+}
+
+QVariant valor_de(const QVariantMap& valores, const QString& columna) {
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+        if (i.key().compare(columna, Qt::CaseInsensitive) == 0) return i.value();
+    return {};
+}
+
+// A stored due marked «Pagado» by this write must stand as it was shown: another workstation may
+// have paid it, or changed what it is for, meanwhile. Read with the file held for this write.
+void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clave, const QVariantMap& valores,
+                         const VencimientoMostrado& mostrado) {
+    const QString pagado = QStringLiteral("Pagado");
+    if (valor_de(valores, QStringLiteral("Estado")).toString() != pagado || mostrado.estado == pagado) return;
+    const bool con_moneda = def.posicion_campo(QStringLiteral("Moneda")) >= 0;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Estado], [Importe]%1 FROM %2 WHERE %3 = ?")
+                                   .arg(con_moneda ? QStringLiteral(", [Moneda]") : QString(),
+                                        cita_identificador(def.Nombre), cita_identificador(clave)),
+                               TipoRecordset::Dinamico, {valor_de(valores, clave)});
+    // Not stored: the write itself says so.
+    if (rs->Eof()) return;
+    const QString ahora = rs->valor(0).toString();
+    QString como;
+    if (ahora != mostrado.estado) {
+        como = ahora.trimmed().isEmpty() ? QStringLiteral("no tiene estado") : QStringLiteral("está «%1»").arg(ahora);
+    } else if (mostrado.importe.isValid()) {
+        const Importe antes = a_importe(mostrado.importe.isNull() ? 0.0 : mostrado.importe.toDouble(), 4);
+        const Importe ya = a_importe(rs->valor(1).isNull() ? 0.0 : rs->valor(1).toDouble(), 4);
+        const int moneda = con_moneda ? rs->valor(2).toInt() : 0;
+        if (antes != ya)
+            como = QStringLiteral("es de %1 (se mostraba de %2)").arg(texto_cobro(ya, moneda), texto_cobro(antes, moneda));
+    }
+    if (como.isEmpty()) return;
+    throw VencimientoCambiado(QStringLiteral("Otro puesto ha cambiado este %1 mientras estaba en pantalla: ahora %2. No "
+                                             "se ha guardado; pulse «Actualizar» para verlo como está.")
+                                  .arg(palabra_de(def.Nombre), como));
+}
+
+// A new row judged against its document's total before its number: a second payment of what
+// another workstation paid meanwhile is told as such, not as a number taken.
+void exige_nuevo_en_total(const std::vector<CobrosDocumento>& antes, const QVariantMap& valores) {
+    const QVariant v = valor_de(valores, QStringLiteral("Importe"));
+    const Importe importe = a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
+    for (const CobrosDocumento& a : antes) {
+        CobrosDocumento despues = a;
+        const Importe i = a.negados ? -importe : importe;
+        despues.cobros.push_back({0, i, valor_de(valores, QStringLiteral("Estado")).toString()});
+        despues.suma += i;
+        exige_cobros_en_total(a, despues);
+    }
+}
+
 // A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
 struct FilaTraspasada {
     qint64 rowid = 0;
@@ -98,14 +158,22 @@ struct FilaTraspasada {
 
 }  // namespace
 
-void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo) {
+void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
+                        const std::optional<VencimientoMostrado>& mostrado) {
     const DefTabla def = bd.definicion_tabla(tabla);
     const QString clave = clave_de(def);
     const QVariant numero = valores.value(clave);
     Transaccion tr(bd);
     if (!nuevo && es_recibo(tabla)) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    if (!nuevo && mostrado) exige_como_mostrado(bd, def, clave, valores, *mostrado);
     // Read with the file held for this write: what another workstation collected meanwhile counts.
     const std::vector<CobrosDocumento> antes = cobros_tocados(bd, def, clave, valores, nuevo);
+    if (nuevo) {
+        exige_nuevo_en_total(antes, valores);
+        // A new due's number is given once: not one another workstation took meanwhile, nor a
+        // deleted one's.
+        if (numero.toInt() > 0) toma_numero_vencimiento(bd, def.Nombre, numero.toInt());
+    }
     sellada(bd, tabla, numero.toInt(), [&] {
         // Through a table's recordset: every value converted to its field's type, as the windows'
         // cursors store them.
@@ -124,7 +192,7 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
         rs->Update();
     });
     for (const CobrosDocumento& a : antes)
-        if (const auto despues = cobros_documento(bd, *a.clase, a.numero)) exige_cobros_en_total(a, *despues);
+        if (const auto despues = cobros_documento(bd, *a.clase, a.numero, a.tabla)) exige_cobros_en_total(a, *despues);
     tr.confirma();
 }
 
@@ -133,6 +201,7 @@ void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& nu
     Transaccion tr(bd);
     // A receipt changed outside the program is not deleted either: what it holds is to be seen.
     if (es_recibo(tabla) && !numero.isNull()) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    recuerda_numeros_vencimiento(bd, def.Nombre);
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave_de(def))),
                {numero});
     tr.confirma();
@@ -217,6 +286,8 @@ void copia_vencimientos(BaseDatos& origen, BaseDatos& destino, const QString& ta
         auto leida = destino.OpenRecordset(leer, TipoRecordset::Dinamico, {fila});
         destino.Execute(sellar_sql, {sello_fila(*leida), fila});
     }
+    // The numbers copied are given here too.
+    recuerda_numeros_vencimiento(destino, def_d.Nombre);
     tr.confirma();
 }
 
@@ -262,6 +333,8 @@ NumerosTraspasados traspasa_vencimientos(BaseDatos& bd, const QString& tabla, co
         else
             bd.Execute(numera, {nuevo, f.rowid});
     }
+    // The copy's numbers go on after the dues it keeps.
+    reinicia_numeros_vencimiento(bd, def.Nombre, static_cast<qint32>(filas.size()));
     tr.confirma();
     return r;
 }

@@ -7,8 +7,11 @@
 // when one is open). A client receipt is written as the program's own writes seal it: its seal is
 // checked first and the row sealed again only when it held (one the write creates is sealed), and
 // a write that collects, sends or changes it is refused when it was changed outside the program
-// (RecibosAlterados, naming it). The other dues tables carry no seal and are only written.
+// (RecibosAlterados, naming it). The other dues tables carry no seal. For every kind the writer
+// keeps a document's dues within its total, a due marked paid as it was shown, and each number
+// given once (core/data/NumeracionVencimientos).
 
+#include "core/base/ErrorTarnex.h"
 #include "core/data/DepuracionDocumentos.h"
 
 #include <QString>
@@ -16,21 +19,39 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarnex {
 
 class BaseDatos;
 
-// A whole row of a dues table as a window gives it (column -> value; the columns the table lacks
-// are passed over): a new row when `nuevo`, else the stored row of the same key changed. A key
-// taken or a row not stored is refused with the data layer's error. A write that takes a sales
-// document's client dues further past its total (a second collection of what was collected) is
-// refused (CobrosSobreTotal, naming them), judged in the write's transaction.
-void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo);
+// What a window showed of a stored due: its state and amount as they were read.
+struct VencimientoMostrado {
+    QString estado;
+    QVariant importe;
+};
 
-// The row of that key, gone (nothing when it is not stored); a client receipt changed outside the
-// program is refused (RecibosAlterados).
+// A due marked «Pagado» over one another workstation changed since it was shown: the text says
+// what it is now.
+class VencimientoCambiado : public Rechazo {
+public:
+    using Rechazo::Rechazo;
+};
+
+// A whole row of a dues table as a window gives it (column -> value; the columns the table lacks
+// are passed over): a new row when `nuevo`, else the stored row of the same key changed. A row not
+// stored is refused with the data layer's error; a new row's number stored meanwhile, or given
+// before to a due since deleted, is refused (NumeroVencimientoTomado, naming it). A write that
+// takes a document's dues further past its total (a second collection or payment of what was
+// collected or paid) is refused (CobrosSobreTotal, naming them); one that marks a stored due
+// «Pagado» when it no longer stands as `mostrado` says is refused (VencimientoCambiado). All is
+// judged in the write's transaction, with the file held for writing.
+void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
+                        const std::optional<VencimientoMostrado>& mostrado = std::nullopt);
+
+// The row of that key, gone (nothing when it is not stored; its number is not given again); a
+// client receipt changed outside the program is refused (RecibosAlterados).
 void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero);
 
 // One column changed on stored rows: its value, or the value appended to the text it holds.

@@ -7,6 +7,7 @@
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/data/modLog.h"
 #include "core/text/Formato.h"
@@ -52,9 +53,9 @@ QString clave_de_recibos(const QString& tabla) {
     return c.isEmpty() ? QStringLiteral("Numero") : c;
 }
 
-qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& clave) {
-    // Both names come from the kind's own words.
-    return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([%1]), 0) + 1 FROM [%2]").arg(clave, tabla)).toInt();
+// After every number the table ever gave: a deleted receipt's number is not given again.
+qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& /*clave*/) {
+    return numero_vencimiento_siguiente(bd, tabla);
 }
 
 QString filtro_recibos(BaseDatos& bd, const TipoFacVentas& tipo) {
@@ -298,6 +299,10 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
             }
             const std::vector<Importe> importes = reparte_total(total, porcentajes, moneda);
             for (std::size_t i = 0; i < filas.size(); ++i) filas[i].importe = importes[i];
+            // What owes nothing has no due: a document of TOTAL 0,00 none, an instalment of 0,00 none.
+            std::erase_if(filas, [](const FilaRecibo& f) { return f.importe.es_cero(); });
+            if (!tabla_recibos.isEmpty())
+                for (std::size_t i = 0; i < filas.size(); ++i) filas[i].numero = primero + static_cast<qint32>(i);
         }
     }
     return filas;
@@ -525,8 +530,8 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
                                 QStringLiteral(" nº ") + r.texto_numero + QStringLiteral(" del ") + r.texto_fecha;
     const QString tabla = tipo_.tabla_recibos();
     const QString clave = clave_de_recibos(tabla);
-    // One more than the highest number stored: where the last document's receipts left it, when
-    // they were written in the scope just before this one and the file is as that one left it.
+    // After every number given: where the last document's receipts left it, when they were written
+    // in the scope just before this one and the file is as that one left it.
     const LecturasEntreDocumentos::Continuidad continuidad = LecturasEntreDocumentos::continuidad(bd);
     thread_local struct {
         std::uint64_t ambito = 0;
@@ -589,6 +594,8 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         v_ultimo = rectificativa ? QVariant(true) : QVariant(r.forma_pago);
     int orden = 0;
     for (const Vencimiento& f : plan) {
+        // A due of 0,00 owes nothing: no receipt (the bank would be asked for nothing).
+        if (sin_importe(f)) continue;
         ++orden;
         // In the order of the names above.
         QVariant v[N] = {
@@ -627,6 +634,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         filas.escribe(bd, filas.sello());
         if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
     }
+    anota_numeros_vencimiento(bd, tabla, siguiente - 1);
     if (continuidad.ambito != 0) {
         dejados.ambito = continuidad.ambito;
         dejados.tabla = tabla;
@@ -721,9 +729,11 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     }
     mueve_stock(bd, lineas,
                 QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
-    if (borrar_recibos)
+    if (borrar_recibos) {
+        // Their numbers stay given.
+        recuerda_numeros_vencimiento(bd, tipo_.tabla_recibos());
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
-    else
+    } else
         // Kept dues point at no document: a later one of this number must not inherit them.
         EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
             bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),

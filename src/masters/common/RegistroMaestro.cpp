@@ -123,6 +123,7 @@ bool RegistroMaestro::existe(const QVariant& codigo) const {
 }
 
 QString RegistroMaestro::siguiente_codigo() const {
+    if (escritor_.siguiente) return escritor_.siguiente(bd());
     return siguiente_numero(entidad_.tabla(), 0, 99);
 }
 

@@ -23,6 +23,8 @@ class Recordset;
 struct EscritorFilasMaestro {
     std::function<void(BaseDatos& bd, const QVariantMap& valores, bool nuevo)> guarda;
     std::function<void(BaseDatos& bd, const QVariant& codigo)> elimina;
+    // The code proposed for a new row, when the writer numbers them itself (empty: the table's next).
+    std::function<QString(BaseDatos& bd)> siguiente;
 };
 
 class RegistroMaestro {

@@ -9,6 +9,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
@@ -117,11 +118,16 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
     // Dues rows are the dues writer's: it seals a client receipt and refuses one changed outside
     // the program.
     registro().fija_escritor({[this](BaseDatos& bd, const QVariantMap& v, bool nuevo) {
-                                  guarda_vencimiento(bd, tipo_.tabla, v, nuevo);
+                                  // A stored due marked «Pagado» must stand as it was shown.
+                                  std::optional<VencimientoMostrado> mostrado;
+                                  if (!nuevo) mostrado = VencimientoMostrado{estado_mostrado_, importe_mostrado_};
+                                  guarda_vencimiento(bd, tipo_.tabla, v, nuevo, mostrado);
                               },
                               [this](BaseDatos& bd, const QVariant& numero) {
                                   elimina_vencimiento(bd, tipo_.tabla, numero);
-                              }});
+                              },
+                              // After every number given, a deleted due's included.
+                              [this](BaseDatos& bd) { return QString::number(numero_vencimiento_siguiente(bd, tipo_.tabla)); }});
     construye();
     if (!t) {
         muestra_error(ErrorTarnex(3078, QStringLiteral("No se encuentra la tabla '%1'.").arg(nombre)));
@@ -292,6 +298,7 @@ void frmRecibosPagos::muestra_campos(const QVariantMap& fila) {
     for (QLineEdit* e : std::as_const(campos_)) e->setModified(false);
     const QString estado = fila.value(QStringLiteral("Estado")).toString();
     estado_mostrado_ = estado;
+    importe_mostrado_ = fila.value(QStringLiteral("Importe"));
     remesa_vista_ = 0;
     if (tipo_.es_recibo() && !otra_) {
         try {
@@ -389,18 +396,7 @@ bool frmRecibosPagos::comprueba_obligatorios(bool) {
 QString frmRecibosPagos::cobro_tomado(const QVariantMap& valores) const {
     if (valores.value(QStringLiteral("Estado")).toString() != Pagado || estado_mostrado_ == Pagado) return {};
     const qint32 numero = valores.value(clave_).toInt();
-    const QString ahora =
-        base_datos_empresa()
-            .valor_consulta(QStringLiteral("SELECT [Estado] FROM %1 WHERE %2 = ?")
-                                .arg(cita_identificador(tipo_.tabla), cita_identificador(clave_)),
-                            {numero})
-            .toString();
-    if (ahora != estado_mostrado_)
-        return QStringLiteral("Otro puesto ha cambiado este ") + tipo_.nombre +
-               QStringLiteral("mientras estaba en pantalla: ahora %1. No se ha guardado; pulse «Actualizar» para verlo "
-                              "como está.")
-                   .arg(ahora.trimmed().isEmpty() ? QStringLiteral("no tiene estado")
-                                                  : QStringLiteral("está «%1»").arg(ahora));
+    // A state or amount changed since it was shown is the dues writer's to refuse.
     if (!tipo_.es_recibo()) return {};
     const std::vector<ReciboRemesado> y = recibos_ya_remesados({numero});
     if (y.empty() || y.front().id == remesa_vista_) return {};
@@ -424,6 +420,11 @@ bool frmRecibosPagos::escribe(bool nuevo) {
         t.confirma();
     } catch (const RecibosAlterados& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        return false;
+    } catch (const NumeroVencimientoTomado& r) {
+        MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
+        // The number it proposes is on screen, the rest as typed.
+        campos_[caja_vencimiento::Numero]->setText(QString::number(r.propuesto()));
         return false;
     } catch (const Rechazo& r) {
         // Past the document's total, or overtaken by another workstation.

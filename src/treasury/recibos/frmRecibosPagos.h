@@ -97,6 +97,7 @@ private:
     qint16 moneda_ = 0;       // the shown due's currency
     QVariant pagado_el_;      // the shown due's stored payment date
     QString estado_mostrado_; // the shown due's stored state
+    QVariant importe_mostrado_; // and amount
     qint64 remesa_vista_ = 0; // the bank file's record that carried it when shown, 0 for none
     QString tercero_mostrado_;
     std::shared_ptr<BaseDatos> otra_;  // another company's file, read-only

@@ -124,9 +124,20 @@ TEST_F(Compras, PaymentPlanFromTheSuppliersPayDays) {
     // Numbers follow the table's highest; a method of more than twelve instalments gives twelve.
     fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 1}});
     bd().Execute("UPDATE [Formas de Pago] SET [Numero Pagos] = 13 WHERE [Codigo] = 4");
+    for (int i = 1; i <= 12; ++i)
+        bd().Execute(QStringLiteral("UPDATE [Formas de Pago] SET [Dias Pago %1] = ?, [Porcentaje Pago %1] = 8.33 WHERE "
+                                    "[Codigo] = 4")
+                         .arg(i),
+                     {30 * i});
     plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores");
     ASSERT_EQ(plan.size(), 12u);
     EXPECT_EQ(plan[0].numero, 58);
+    // An instalment of 0,00 owes nothing: none is planned, and the others are numbered on.
+    bd().Execute("UPDATE [Formas de Pago] SET [Porcentaje Pago 2] = 0 WHERE [Codigo] = 4");
+    plan = plan_pagos_compra(4, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores");
+    ASSERT_EQ(plan.size(), 11u);
+    EXPECT_EQ(plan[1].numero, 59);
+    EXPECT_DOUBLE_EQ(plan[1].importe, 8.33);
     EXPECT_TRUE(plan_pagos_compra(0, QDate(2024, 1, 10), 8, *lee_importe(u"100,00"), "Pagos a Proveedores").empty());
 }
 

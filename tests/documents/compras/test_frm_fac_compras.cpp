@@ -612,6 +612,16 @@ TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
     EXPECT_EQ(p->campo(14), "00000");
     EXPECT_EQ(p->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
     delete p;
+
+    // Paid meanwhile at another workstation: what is stored decides, not what the screen still shows.
+    fila("Pagos a Proveedores", {{"Numero", 59}, {"Factura", 2500004}, {"Orden", 2}, {"Importe", 28.4},
+                                 {"Vencimiento", "2025-02-09"}, {"Estado", "Pagado"}, {"Moneda", 2}});
+    EXPECT_EQ(importe(10), "28,40");
+    msg.limpia();
+    w->pagar_pendiente();
+    EXPECT_EQ(PagosFalsa::ultima(), nullptr);
+    EXPECT_EQ(msg.ultimo().texto, "Esta Factura de Compra no tiene nada pendiente de pago: sus pagos suman 48,40 de un "
+                                  "total de 48,40 y ninguno está «Pendiente».");
 }
 
 TEST_F(VentanaFacCompras, ListTabAndNotesWords) {

@@ -151,7 +151,8 @@ TEST_F(Conversiones, InstalmentsRoundToTheCurrencyAndTheLastOneTakesTheRest) {
         {{{30, 33.33}, {60, 33.33}, {90, 33.33}}, 100.00, {33.33, 33.33, 33.34}},
         {{{30, 50}, {60, 30}}, 200.00, {100.00, 100.00}},
         {{{30, 50}, {60, 50}}, 100.01, {50.01, 50.00}},
-        {{{30, 100}}, 0, {0}},
+        // A TOTAL of 0,00 owes nothing: no receipt.
+        {{{30, 100}}, 0, {}},
     };
     int n = 10;
     for (const auto& caso : casos) {
@@ -172,8 +173,8 @@ TEST_F(Conversiones, InstalmentsRoundToTheCurrencyAndTheLastOneTakesTheRest) {
             EXPECT_DOUBLE_EQ(vistos[i], caso.esperados[i]) << caso.precio << " " << i;
     }
     // Each run numbers after the receipts already stored.
-    EXPECT_EQ(columna("SELECT [Orden] FROM [Recibos de Clientes] ORDER BY 1").size(), 8);
-    EXPECT_EQ(valor("SELECT MAX([Factura]) FROM [Recibos de Clientes]").toInt(), 2400014);
+    EXPECT_EQ(columna("SELECT [Orden] FROM [Recibos de Clientes] ORDER BY 1").size(), 7);
+    EXPECT_EQ(valor("SELECT MAX([Factura]) FROM [Recibos de Clientes]").toInt(), 2400013);
 }
 
 // A document kept in pesetas owes its dues in pesetas, adding up to its own TOTAL: an order, a

@@ -247,7 +247,8 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     teclea(Campo::Tercero, "7");
     EXPECT_EQ(campo(Campo::Domicilio)->text(), "Calle Mayor 1");
     EXPECT_EQ(campo(Campo::FormaPago)->text(), "3");
-    EXPECT_EQ(columna_recibos(1), QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
+    // Nothing owed yet: no receipt is planned until the lines make a total.
+    EXPECT_EQ(columna_recibos(1), QStringList());
     // Prompt-payment discount, expenses, carriage, withholding and a commission on the total.
     teclea(Campo::DescuentoPP, "2");
     teclea(Campo::Gastos, "12,30");
@@ -282,6 +283,7 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     EXPECT_EQ(etiqueta(8), "248,18");
     EXPECT_EQ(etiqueta(0), "12,41");
     EXPECT_EQ(columna_recibos(2), QStringList({"82,72", "82,72", "82,74"}));
+    EXPECT_EQ(columna_recibos(1), QStringList({"20-02-2026", "20-03-2026", "20-04-2026"}));
     // What a line stores (the residue and price with tax are shown as a stored line shows them).
     const auto guardado = [&](int r) {
         QStringList c = w->rejilla()->modelo().fila(r);
