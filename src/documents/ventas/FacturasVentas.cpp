@@ -20,6 +20,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/VencimientosDiasPago.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
@@ -721,9 +722,19 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     }
     mueve_stock(bd, lineas,
                 QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
-    if (borrar_recibos)
+    if (borrar_recibos) {
+        // The bank collects what a file asked it for, whether or not the receipt stays.
+        if (tipo_.es_factura() || tipo_.es_rectificativa()) {
+            std::vector<qint32> suyos;
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
+                                       TipoRecordset::Dinamico, {numero});
+            for (; !rs->Eof(); rs->MoveNext()) suyos.push_back(rs->valor(0).toInt());
+            rs.reset();
+            exige_recibos_fuera_del_banco(bd, suyos,
+                                          QStringLiteral("Si se borran con la factura, el banco los cobrará igualmente."));
+        }
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
-    else
+    } else
         // Kept dues point at no document: a later one of this number must not inherit them.
         EscrituraSelladaRecibos(tipo_.tabla_recibos(), QStringLiteral("[Factura] = ?") + filtro, {numero}, [&] {
             bd.Execute(QStringLiteral("UPDATE [%1] SET [Factura] = 0 WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
