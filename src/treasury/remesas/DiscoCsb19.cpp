@@ -168,7 +168,8 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
         for (qint32 n : por_leer)
             if (std::none_of(sin_importe.cbegin(), sin_importe.cend(), [n](const ReciboNoCobrable& x) { return x.numero == n; }))
                 numeros.push_back(n);
-        if (recibos.empty() && numeros.empty())
+        // Nothing left of what was chosen (an empty range still makes its empty disk).
+        if (recibos.empty() && numeros.empty() && !fuera.empty())
             throw RemesaRechazada((fuera.empty() ? QString() : texto_recibos_dejados(fuera) + QLatin1Char('\n')) +
                                   QStringLiteral("No queda ningún recibo para el fichero: no se ha generado."));
         if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));

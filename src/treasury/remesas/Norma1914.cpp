@@ -200,7 +200,7 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const RecibosDejados& fu
     QStringList malos;
     for (const ReciboEmision& r : recibos) {
         QString por_que;
-        if (!importes.count(r.numero)) por_que = QStringLiteral("no existe (se ha borrado)");
+        if (!importes.count(r.numero)) por_que = QStringLiteral("no existe");
         else if (importe_fichero(euros(r)) == 0) por_que = QStringLiteral("su importe es 0,00: no hay nada que cobrar");
         else if (importe_fichero(euros(r)) < 0) por_que = QStringLiteral("su importe es negativo");
         else if (!iban_valido(r.iban_completo())) por_que = QStringLiteral("no tiene una cuenta (IBAN) correcta");

@@ -81,7 +81,6 @@ struct DatosRecibo {
     QString cliente;
     QDate firma;
     std::optional<Importe> euros;  // kept in the other currency: what the bank is asked for
-    Importe guardado;              // its amount as stored
 };
 
 // The client and mandate date of each receipt number, read in one query.
@@ -101,8 +100,7 @@ QHash<qint32, DatosRecibo> lee_recibos(BaseDatos& bd, const QList<LineaRemesa>& 
                                TipoRecordset::Dinamico, {QLatin1Char('[') + numeros.join(QLatin1Char(',')) + QLatin1Char(']')});
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 n = rs->valor(0).toInt();
-        r.insert(n, {true, rs->valor(1).toString(), rs->valor(2).toDate(), std::nullopt,
-                     a_importe(rs->valor(3).isNull() ? 0.0 : rs->valor(3).toDouble(), 4)});
+        r.insert(n, {true, rs->valor(1).toString(), rs->valor(2).toDate(), std::nullopt});
         if (recibo_en_pesetas(rs->valor(4))) pesetas.push_back({n, rs->valor(3), rs->valor(4)});
     }
     rs.reset();
@@ -226,7 +224,7 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
         const qint64 linea = centimos(l.importe);
         // Each named with why: the bank refuses the whole file for one.
         if (!x.existe)
-            malos << nombre + QStringLiteral("no existe (se ha borrado)");
+            malos << nombre + QStringLiteral("no existe");
         else if (linea == 0)
             malos << nombre + QStringLiteral("su importe es 0,00: no hay nada que cobrar");
         else if (linea < 0)
@@ -240,12 +238,6 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
             otra_moneda << QStringLiteral("- Recibo %1: la línea lleva %2 y el recibo son %3 euros")
                                .arg(l.recibo.trimmed(), formatea(a_doble(l.importe), formato::Euros),
                                     formatea(*x.euros, formato::Euros));
-        // Changed since the remittance was made: the bank would be asked for what it held then.
-        else if (!x.euros && linea != x.guardado.redondeado(2).unidades(2))
-            malos << nombre +
-                         QStringLiteral("la remesa lleva %1 y el recibo es ahora de %2 (se ha cambiado después de "
-                                        "añadirlo: quítelo de la remesa y vuelva a añadirlo)")
-                             .arg(formatea(a_doble(l.importe), formato::Euros), formatea(x.guardado, formato::Euros));
         r.recibos << x;
     }
     if (!malos.isEmpty()) {
