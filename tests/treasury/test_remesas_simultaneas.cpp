@@ -18,6 +18,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
@@ -465,6 +466,8 @@ protected:
             QVariantMap v = fila(Recibos, "Numero", 1);
             v[QStringLiteral("Importe")] = 12.0;
             guarda_vencimiento(bd, Recibos, v, false);
+        } else if (que == QLatin1String("factura_borrada")) {
+            ServicioDocumentos::elimina(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001, true);
         } else {
             reparte_diferencia_recibos(2400001, QStringLiteral("Facturas de Venta"));
         }
@@ -479,7 +482,7 @@ protected:
 TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunta) {
     const EnElBanco c = GetParam();
     const QString que = QString::fromLatin1(c.que);
-    if (que == QLatin1String("factura")) factura_corregida();
+    if (que.startsWith(QLatin1String("factura"))) factura_corregida();
     QProcess hijo;
     arranca(hijo, c.tipo, "temporal");
     if (HasFatalFailure()) return;
@@ -519,7 +522,7 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
         AceptaRecibosEnBanco acepta(en_banco);
         escribe(que);
     }
-    if (que == QLatin1String("borra")) {
+    if (que == QLatin1String("borra") || que == QLatin1String("factura_borrada")) {
         EXPECT_TRUE(fila(Recibos, "Numero", 1).isEmpty());
     } else if (que == QLatin1String("importe")) {
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 12.0);
@@ -541,7 +544,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EnElBanco{"SepaBorrado", "sepa", "borra"}, EnElBanco{"Csb19Borrado", "csb19", "borra"},
                       EnElBanco{"SepaImporte", "sepa", "importe"}, EnElBanco{"Csb19Importe", "csb19", "importe"},
                       EnElBanco{"SepaFacturaCorregida", "sepa", "factura"},
-                      EnElBanco{"Csb19FacturaCorregida", "csb19", "factura"}),
+                      EnElBanco{"Csb19FacturaCorregida", "csb19", "factura"},
+                      EnElBanco{"SepaFacturaBorrada", "sepa", "factura_borrada"}),
     [](const ::testing::TestParamInfo<EnElBanco>& i) { return std::string(i.param.nombre); });
 
 struct CopiaYFichero {
