@@ -3,7 +3,16 @@
 // (`espera_ms`), beside the whole run. Another program's connection (the sqlite3 C API) takes the
 // write lock every 2 ms and lets it go; a run that kept the file held while it made its whole
 // document kept that save waiting for most of the run.
+// Each file starts from the company as it was made: the record of the files before it is taken
+// away (kept, it would grow the hold's reads from file to file). The yardstick, in alternating
+// rounds (comun/Alternadas.h), does the same statements bare on the sqlite3 C API, with the same
+// other workstation saving: the receipts read (every column, then what the file needs), a flat
+// text of the records written to a temporary, and in one write transaction the receipts read
+// again, the earlier files' record of them, one row a receipt into [Recibos Remesados] and the
+// delivery's mark; the temporary then takes its name and the mark goes.
 
+#include "comun/Alternadas.h"
+#include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -18,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,22 +100,104 @@ private:
     std::thread hilo_;
 };
 
-// Runs `fichero` at each iteration while the other workstation saves; its longest wait. A file
-// carries a receipt once: the bank returns them before the next one takes them again.
-void mide(benchmark::State& s, const std::function<void()>& fichero) {
-    qint64 espera = 0;
-    for (auto _ : s) {
-        {
-            OtroPuesto otro;
-            fichero();
-            espera = std::max(espera, otro.termina());
-        }
-        s.PauseTiming();
-        base_datos_empresa().Execute(QStringLiteral("UPDATE [Recibos Remesados] SET [Devuelto] = 1"));
-        s.ResumeTiming();
-    }
-    s.counters["espera_ms"] = static_cast<double>(espera);
+// The company as made: no file carried any receipt.
+void empresa_limpia() {
+    base_datos_empresa().Execute(QStringLiteral("DELETE FROM [Recibos Remesados]"));
+    base_datos_empresa().Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes]"));
 }
+
+// The bare delivery: `lectura` reads what the file needs of the receipts (number first), after
+// every column of them was read (what the program reads for their seals); the file is one text
+// line a receipt.
+void entrega_desnuda(medida::Desnuda& d, const QString& donde, const QString& lectura, const QString& destino) {
+    const auto lee_todo = [&](const QString& sql) {
+        sqlite3_stmt* st = d.prepara(sql);
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) n += sqlite3_column_bytes(st, c);
+        sqlite3_reset(st);
+        return n;
+    };
+    lee_todo(QStringLiteral("SELECT * FROM [Recibos de Clientes] r WHERE ") + donde);
+    std::vector<qint32> numeros;
+    QByteArray bytes;
+    {
+        sqlite3_stmt* st = d.prepara(lectura);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            numeros.push_back(sqlite3_column_int(st, 0));
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                bytes += reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                bytes += ';';
+            }
+            bytes += "\r\n";
+        }
+        sqlite3_reset(st);
+    }
+    const QString temporal = destino + QStringLiteral(".desnudo.tmp");
+    {
+        QFile f(temporal);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    }
+    d.ejecuta("BEGIN IMMEDIATE");
+    lee_todo(QStringLiteral("SELECT * FROM [Recibos de Clientes] r WHERE ") + donde);
+    lee_todo(QStringLiteral("SELECT [Recibo], [ID] FROM [Recibos Remesados] WHERE NOT COALESCE([Devuelto], 0) AND "
+                            "[Recibo] IN (SELECT r.[Numero] FROM [Recibos de Clientes] r WHERE ") +
+             donde + QLatin1Char(')'));
+    sqlite3_stmt* anota = d.prepara(QStringLiteral(
+        "INSERT INTO [Recibos Remesados] ([Recibo], [Importe], [Formato], [Fichero], [Fecha], [Cargo], [Remesa], "
+        "[Devuelto]) VALUES (?, 10.5, 'SEPA', ?, '2024-06-05 10:00:00', '2024-06-10', 0, 0)"));
+    const QByteArray fichero = destino.toUtf8();
+    for (qint32 n : numeros) {
+        sqlite3_bind_int(anota, 1, n);
+        sqlite3_bind_text(anota, 2, fichero.constData(), static_cast<int>(fichero.size()), SQLITE_STATIC);
+        d.paso(anota);
+    }
+    d.ejecuta("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], [Cerrojo], [Huella], [Desde], "
+              "[Hasta], [Fecha]) VALUES ('SEPA', 'f', 't', 'c', 'h', 0, 0, '2024-06-05 10:00:00')");
+    d.ejecuta("COMMIT");
+    std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()), std::filesystem::path(destino.toStdU16String()));
+    d.ejecuta("DELETE FROM [Ficheros Banco Pendientes]");
+}
+
+// The program's file and the bare one in alternating rounds, each from the company as made and
+// with the other workstation saving; the longest waits of that workstation beside each.
+void mide(benchmark::State& s, const std::function<void()>& fichero, const QString& donde, const QString& lectura) {
+    medida::Desnuda d(ruta_programa(QStringLiteral("01.MDB")));
+    const QString destino = QDir(medida::carpeta().path()).filePath(QStringLiteral("desnudo.txt"));
+    qint64 espera = 0, espera_desnuda = 0;
+    std::vector<double> razones_espera;
+    medida::Alternadas a;
+    for (auto _ : s) {
+        qint64 ronda_programa = 0;
+        a = medida::alterna(
+            3, 1,
+            [&](int) {
+                OtroPuesto otro;
+                fichero();
+                ronda_programa = otro.termina();
+                espera = std::max(espera, ronda_programa);
+                return true;
+            },
+            [&](int) {
+                OtroPuesto otro;
+                entrega_desnuda(d, donde, lectura, destino);
+                const qint64 e = otro.termina();
+                espera_desnuda = std::max(espera_desnuda, e);
+                if (e > 0 && ronda_programa > 0) razones_espera.push_back(double(ronda_programa) / double(e));
+                return true;
+            },
+            [&](int) { empresa_limpia(); });
+    }
+    medida::anota(s, a, 3);
+    s.counters["espera_ms"] = static_cast<double>(espera);
+    s.counters["espera_desnuda_ms"] = static_cast<double>(espera_desnuda);
+    s.counters["objetivo_espera_ms"] = 1000;
+    s.counters["razon_espera"] = medida::mediana_de(razones_espera);
+    s.counters["objetivo_razon_espera"] = 3;
+}
+
+const QString TodosLosRecibos = QStringLiteral("r.[Numero] BETWEEN 1 AND %1").arg(Recibos);
 
 void BM_FicheroSepa50000(benchmark::State& s) {
     empresa();
@@ -120,9 +212,12 @@ void BM_FicheroSepa50000(benchmark::State& s) {
                                 QStringLiteral("ES7000491500010512345678"), QStringLiteral("10,5"),
                                 QStringLiteral("Pendiente"), false};
     const QString destino = QDir(medida::carpeta().path()).filePath(QStringLiteral("remesa.xml"));
-    mide(s, [&] { escribe_fichero_sepa(d, destino); });
+    mide(s, [&] { escribe_fichero_sepa(d, destino); }, TodosLosRecibos,
+         QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma], r.[Importe], r.[Moneda] FROM [Recibos de "
+                        "Clientes] r LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] WHERE ") +
+             TodosLosRecibos);
 }
-BENCHMARK(BM_FicheroSepa50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FicheroSepa50000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_DiscoCsb1950000(benchmark::State& s) {
     empresa();
@@ -132,9 +227,14 @@ void BM_DiscoCsb1950000(benchmark::State& s) {
     e.estado = QStringLiteral("Todos");
     e.cargo = QDate(2024, 6, 10);
     e.carpeta = medida::carpeta().path();
-    mide(s, [&] { genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime()); });
+    mide(s, [&] { genera_disco_csb19(e, {"2100", "0418", "45", "0200051332"}, QDateTime::currentDateTime()); },
+         TodosLosRecibos,
+         QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[Razon Social], r.[Entidad], r.[Sucursal], r.[DC], "
+                        "r.[Cuenta], r.[Importe], r.[Factura], r.[Estado], r.[Moneda] FROM [Recibos de Clientes] r "
+                        "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] WHERE ") +
+             TodosLosRecibos + QStringLiteral(" ORDER BY r.[Numero]"));
 }
-BENCHMARK(BM_DiscoCsb1950000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DiscoCsb1950000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

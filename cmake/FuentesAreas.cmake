@@ -829,6 +829,8 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
+    src/documents/servicio/RecibosEnBanco.cpp
+    src/documents/servicio/RecibosEnBanco.h
     src/documents/servicio/ServicioDocumentos.cpp
     src/documents/servicio/ServicioDocumentos.h
     src/documents/totales/AmbitoEmpresa.cpp

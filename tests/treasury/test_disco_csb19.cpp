@@ -167,6 +167,31 @@ TEST_F(DiscoCsb19, RegistrosLargosEnEurosDeUnaEmpresaEnPesetasYRangoVacio) {
     EXPECT_EQ(l[3].mid(104, 20), "00000000000000000004");
 }
 
+// A stored receipt of 0,00 has nothing to collect: the disk leaves it out and says so, carries
+// the others and tells the count it wrote; with nothing else in the range, no disk.
+TEST_F(DiscoCsb19, UnReciboDeCeroSeDejaFueraYSeDicePorQue) {
+    recibo(7, 0);
+    recibo(8, 10);
+    responde_cuenta();
+    procesa_disco("7", "8");
+    const QStringList l = lineas();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[2].mid(88, 10), "0000001000");
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    EXPECT_TRUE(dicho.contains("Estos recibos son de 0,00: no hay nada que cobrar y se han dejado fuera del fichero:\n"
+                               "- Recibo 7 (0,00): «Pendiente»"))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("El recibo del disco sigue en su estado")) << dicho.toStdString();
+
+    QFile::remove(QDir(destino).filePath("CSB19_80"));
+    msg.limpia();
+    responde_cuenta();
+    procesa_disco("7", "7");
+    EXPECT_FALSE(QFile::exists(QDir(destino).filePath("CSB19_80")));
+    EXPECT_TRUE(msg.textos_mostrados().join(" / ").contains("No queda ningún recibo para el fichero"))
+        << msg.textos_mostrados().join(" / ").toStdString();
+}
+
 TEST_F(DiscoCsb19, PreguntasDeLaCuentaYCarpeta) {
     recibo(7, 10);
     procesa_disco("1", "9", true, "");

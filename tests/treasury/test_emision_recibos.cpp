@@ -161,7 +161,9 @@ TEST_F(EmisionRecibos, RecibosNoValidosRechazanElFicheroSinTocarNada) {
     EXPECT_EQ(emision->txtNumeroMarcados->text(), "3");
     msg.responde_texto(QStringLiteral("Remesa"));
     emision->cmdProcesar_Click();
-    EXPECT_TRUE(msg.ultimo().texto.contains("8, 9")) << msg.ultimo().texto.toStdString();
+    // Each named with why.
+    EXPECT_TRUE(msg.ultimo().texto.contains("- Recibo 8: no tiene número de factura\n- Recibo 9: no tiene una cuenta (IBAN) correcta"))
+        << msg.ultimo().texto.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(destino).filePath("Remesa")));
     for (int n : {7, 8, 9})
         EXPECT_EQ(fila("Recibos de Clientes", "Numero", n).value("Estado").toString(), "Pendiente");

@@ -293,8 +293,7 @@ TEST_F(NombresFicherosBanco, UnFicheroQueElBancoLeeriaMalNoSeEntregaNiMarcaNada)
              numeros.push_back(199);
              return ejecuta_norma1914(norma1914(), QStringLiteral("Remesa"));
          },
-         "El recibo 199 no tiene importe positivo, IBAN válido, cliente o número de factura: no se ha generado el "
-         "fichero."},
+         "No se ha generado el fichero. Revise estos recibos:\n- Recibo 199: no tiene una cuenta (IBAN) correcta"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);

@@ -225,6 +225,40 @@ TEST_F(RecibosPagos, EliminarPreguntaConNumeroEImporteYAnotaElNumeroSolo) {
     EXPECT_EQ(ventana->lista_lateral()->model()->rowCount(), 1);
 }
 
+// A receipt a bank file carried and the bank did not return: «Pagado» and the deletion each tell
+// the user what the bank holds first, and the answer decides.
+TEST_F(RecibosPagos, UnReciboQueLlevaElBancoAvisaAntesDePagadoYDeBorrar) {
+    recibo(5, 25);
+    inserta("Recibos Remesados", {{"Recibo", 5}, {"Importe", 25.0}, {"Formato", "SEPA"}, {"Fichero", "/r/junio.xml"},
+                                  {"Fecha", QDateTime(QDate(2024, 6, 5), QTime(10, 0))}, {"Devuelto", false}});
+    abre(Recibos);
+    ASSERT_EQ(campo(0)->text(), "5");
+    const QString banco = QStringLiteral("- Recibo 5 (25,00): fichero SEPA «junio.xml» del 05/06/2024");
+    for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+        msg.limpia();
+        msg.responde(r);
+        ventana->propone_cobro();
+        ASSERT_EQ(msg.registro().size(), 1u);
+        EXPECT_TRUE(msg.ultimo().texto.startsWith("Este recibo ya lo llevó al banco un fichero")) << msg.ultimo().texto.toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.contains(banco));
+        EXPECT_TRUE(msg.ultimo().texto.contains("¿Desea marcarlo «Pagado» igualmente?"));
+        EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
+        EXPECT_EQ(ventana->estado_combo()->currentText(), r == Respuesta::Si ? "Pagado" : "Pendiente");
+    }
+    ventana.reset();
+    abre(Recibos);
+    for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+        msg.limpia();
+        msg.responde(Respuesta::Si);
+        msg.responde(r);
+        ventana->eliminar();
+        ASSERT_EQ(msg.registro().size(), 2u);
+        EXPECT_TRUE(msg.ultimo().texto.contains(banco)) << msg.ultimo().texto.toStdString();
+        EXPECT_TRUE(msg.ultimo().texto.contains("Si se borra, el banco lo cobrará igualmente.\n¿Desea continuar?"));
+        EXPECT_EQ(fila(Recibos, "Numero", 5).isEmpty(), r == Respuesta::Si);
+    }
+}
+
 TEST_F(RecibosPagos, BusquedaSinReciboLoDice) {
     recibo(1, 10);
     abre(Recibos, {{"CodigoBusqueda", "99"}});

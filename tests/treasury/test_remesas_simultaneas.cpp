@@ -17,6 +17,9 @@
 #include "core/data/Recordset.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ActualizacionRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -277,7 +280,7 @@ void PrintTo(const Cambio& c, std::ostream* os) { *os << c.nombre; }
 // Another workstation collects a receipt, or changes what one holds, while this one's file is
 // being made, before it is recorded: the file is made again, leaving the collected one out and
 // naming it, or debiting what the changed one holds now.
-class CambioMientrasSeHace : public DosPuestos, public ::testing::WithParamInterface<Cambio> {
+class FicherosPlanos : public DosPuestos {
 protected:
     // The cents a flat file debits, by receipt (CSB 19 and 19-14 put the amount at the same place).
     static std::map<qint32, qint64> importes(const QString& fichero) {
@@ -291,6 +294,119 @@ protected:
         return r;
     }
 };
+
+class CambioMientrasSeHace : public FicherosPlanos, public ::testing::WithParamInterface<Cambio> {};
+
+// Changed at both pauses outside the hold: the third time the file is made in the hold, where
+// nothing changes under it, and it debits what the receipt holds then.
+TEST_F(FicherosPlanos, CambiadoDosVecesElFicheroSeHaceEnLaRetencion) {
+    for (const char* tipo : {"csb19", "1914"}) {
+        SCOPED_TRACE(tipo);
+        int fuera = 0, dentro = 0;
+        pon_gancho_entrega([&](const QString& punto) {
+            if (punto == QLatin1String("retenido")) ++dentro;
+            if (punto != QLatin1String("compuesto")) return;
+            // A delivery that kept making its file outside the hold would never end: stopped.
+            if (++fuera > 3) throw ErrorTarnex(5, QStringLiteral("hecho fuera de la retención"));
+            if (fuera <= 2)
+                cambia_vencimientos(base_datos_empresa(), Recibos, {3}, {{QStringLiteral("Importe"), 30.0 + fuera}});
+        });
+        const QString destino = ruta(tipo);
+        QDir().mkpath(destino);
+        const bool escrito = ejecuta(QString::fromLatin1(tipo), destino, {1, 2, 3});
+        pon_gancho_entrega({});
+        SCOPED_TRACE(msg.textos_mostrados().join(" / ").toStdString());
+        ASSERT_TRUE(escrito);
+        EXPECT_EQ(fuera, 2);
+        EXPECT_EQ(dentro, 1);
+        ASSERT_EQ(QDir(destino).entryList(QDir::Files).size(), 1);
+        EXPECT_EQ(importes(QDir(destino).filePath(QDir(destino).entryList(QDir::Files).front())),
+                  (std::map<qint32, qint64>{{1, 1000}, {2, 2000}, {3, 3200}}));
+        // The next kind starts from receipts no file carried.
+        base_datos_empresa().Execute("DELETE FROM [Recibos Remesados]");
+        for (qint32 n : {1, 2, 3})
+            cambia_vencimientos(base_datos_empresa(), Recibos, {n},
+                                {{QStringLiteral("Estado"), QStringLiteral("Pendiente")}, {QStringLiteral("Importe"), 10.0 * n}});
+        msg.limpia();
+    }
+}
+
+// Deleted, or (for a SEPA file, which debits what its remittance's lines say) changed, after the
+// file read it: the receipt is left out and named, and the file carries the others; a file never
+// waits in its hold for a receipt that is gone.
+struct Quitado {
+    const char* nombre;
+    const char* tipo;
+    bool borra;       // receipt 3 deleted; otherwise its amount changed to 33
+    const char* dicho;
+};
+void PrintTo(const Quitado& c, std::ostream* os) { *os << c.nombre; }
+
+class QuitadoMientrasSeHace : public FicherosPlanos, public ::testing::WithParamInterface<Quitado> {};
+
+TEST_P(QuitadoMientrasSeHace, ElReciboSeDejaFueraYSeDice) {
+    const Quitado c = GetParam();
+    int hechos = 0, dentro = 0;
+    pon_gancho_entrega([&](const QString& punto) {
+        if (punto == QLatin1String("retenido") && ++dentro > 3)
+            throw ErrorTarnex(5, QStringLiteral("la retención no acaba"));
+        if (punto != QLatin1String("compuesto") || hechos++ > 0) return;
+        if (c.borra)
+            elimina_vencimiento(base_datos_empresa(), Recibos, 3);
+        else
+            cambia_vencimientos(base_datos_empresa(), Recibos, {3}, {{QStringLiteral("Importe"), 33.0}});
+    });
+    const bool escrito = ejecuta(QString::fromLatin1(c.tipo), ruta("otro"), {1, 2, 3});
+    pon_gancho_entrega({});
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    SCOPED_TRACE(dicho.toStdString());
+    ASSERT_TRUE(escrito);
+    EXPECT_EQ(dentro, 0);
+    ASSERT_EQ(ficheros("otro").size(), 1);
+    EXPECT_EQ(lleva(ficheros("otro").front()), (std::set<qint32>{1, 2}));
+    EXPECT_EQ(anotados(), (std::multiset<qint32>{1, 2}));
+    EXPECT_TRUE(dicho.contains("se han borrado o cambiado mientras se preparaba este fichero y se han dejado fuera"));
+    EXPECT_TRUE(dicho.contains(QString::fromUtf8(c.dicho)));
+    // The count told is the count written.
+    if (c.tipo == std::string("csb19")) EXPECT_TRUE(dicho.contains("Los 2 recibos del disco"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, QuitadoMientrasSeHace,
+    ::testing::Values(Quitado{"SepaBorrado", "sepa", true, "- Recibo 3: se ha borrado"},
+                      Quitado{"Csb19Borrado", "csb19", true, "- Recibo 3: se ha borrado"},
+                      Quitado{"Norma1914Borrado", "1914", true, "- Recibo 3: se ha borrado"},
+                      Quitado{"SepaCambiado", "sepa", false, "- Recibo 3: ahora es de 33,00"}),
+    [](const ::testing::TestParamInfo<Quitado>& i) { return std::string(i.param.nombre); });
+
+// A receipt a colleague adds to the disk's range after its user reviewed it is not carried: the
+// disk takes what was reviewed, and says how many it wrote.
+TEST_F(FicherosPlanos, UnReciboNuevoDelRangoNoEntraEnElDisco) {
+    int hechos = 0;
+    pon_gancho_entrega([&](const QString& punto) {
+        if (punto != QLatin1String("compuesto") || hechos++ > 0) return;
+        inserta_cliente(44, QStringLiteral("CLIENTE 4"));
+        EscrituraSellada(Recibos, 4, [&] {
+            inserta(Recibos, {{"Numero", 4}, {"Cliente", 44}, {"Importe", 40.0}, {"Factura", 2400004},
+                              {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2},
+                              {"IBAN", "ES70"}, {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"},
+                              {"Cuenta", "0512345678"}});
+        });
+        // Receipt 3 changed makes the disk again, over the same receipts.
+        cambia_vencimientos(base_datos_empresa(), Recibos, {3}, {{QStringLiteral("Importe"), 33.0}});
+    });
+    for (const char* r : {"2100", "0418", "45", "0200051332"}) msg.responde_texto(QString::fromLatin1(r));
+    const bool escrito = ejecuta_disco_csb19(entrada_csb19_remesa(ruta("otro"), 1, 9), QStringLiteral("Remesa"));
+    pon_gancho_entrega({});
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    SCOPED_TRACE(dicho.toStdString());
+    ASSERT_TRUE(escrito);
+    EXPECT_EQ(hechos, 2);
+    ASSERT_EQ(ficheros("otro").size(), 1);
+    EXPECT_EQ(importes(ficheros("otro").front()), (std::map<qint32, qint64>{{1, 1000}, {2, 2000}, {3, 3300}}));
+    EXPECT_EQ(anotados(), (std::multiset<qint32>{1, 2, 3}));
+    EXPECT_TRUE(dicho.contains("Los 3 recibos del disco"));
+}
 
 TEST_P(CambioMientrasSeHace, ElFicheroSeHaceOtraVezConLosRecibosComoEstanAhora) {
     const Cambio c = GetParam();
@@ -326,6 +442,111 @@ INSTANTIATE_TEST_SUITE_P(
                       Cambio{"Norma1914Cobrado", "1914", true}, Cambio{"Csb19Cambiado", "csb19", false},
                       Cambio{"Norma1914Cambiado", "1914", false}),
     [](const ::testing::TestParamInfo<Cambio>& i) { return std::string(i.param.nombre); });
+
+struct EnElBanco {
+    const char* nombre;
+    const char* tipo;  // the second program's kind of file, held inside its write transaction
+    const char* que;   // what this workstation writes of receipt 1 meanwhile
+};
+void PrintTo(const EnElBanco& c, std::ostream* os) { *os << c.nombre; }
+
+class CambioConFicheroRetenido : public DosPuestos, public ::testing::WithParamInterface<EnElBanco> {
+protected:
+    // Invoice 2400001 of receipt 1, its total corrected to 12,00 (the receipt says 10,00).
+    void factura_corregida() {
+        inserta(QStringLiteral("Cabecera Facturas de Venta"), {{"Numero", 2400001}, {"Cliente", 41}, {"Moneda", 2}});
+        inserta(QStringLiteral("Lineas Facturas de Venta"),
+                {{"Numero", 2400001}, {"Linea", 1}, {"Articulo", "X"}, {"Cantidad", 1.0}, {"Precio", 12.0},
+                 {"Descuento", 0.0}, {"IVA", 0.0}, {"RE", 0.0}});
+    }
+    void escribe(const QString& que) {
+        BaseDatos& bd = base_datos_empresa();
+        if (que == QLatin1String("borra")) elimina_vencimiento(bd, Recibos, 1);
+        else if (que == QLatin1String("importe")) {
+            QVariantMap v = fila(Recibos, "Numero", 1);
+            v[QStringLiteral("Importe")] = 12.0;
+            guarda_vencimiento(bd, Recibos, v, false);
+        } else if (que == QLatin1String("factura_borrada")) {
+            ServicioDocumentos::elimina(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001, true);
+        } else {
+            reparte_diferencia_recibos(2400001, QStringLiteral("Facturas de Venta"));
+        }
+    }
+};
+
+// The other workstation's file holds receipt 1 inside its write transaction; this one deletes it,
+// changes its amount or spreads its invoice's new total over it meanwhile. The write waits for the
+// file, then finds the receipt at the bank: it is refused, naming the file and what the bank was
+// asked for, and nothing changes. Told and accepted, it goes, and a new total leaves the receipt
+// as the bank was asked for, the difference in a receipt of its own.
+TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunta) {
+    const EnElBanco c = GetParam();
+    const QString que = QString::fromLatin1(c.que);
+    if (que.startsWith(QLatin1String("factura"))) factura_corregida();
+    QProcess hijo;
+    arranca(hijo, c.tipo, "temporal");
+    if (HasFatalFailure()) return;
+    int esperas = 0;
+    bool sigue = false;
+    const auto deja_seguir = [&] {
+        if (sigue) return;
+        sigue = true;
+        hijo.write("sigue\n");
+        hijo.waitForBytesWritten(10000);
+    };
+    // Told on this thread, inside the write's wait for the file.
+    fija_aviso_espera_bloqueo([&] {
+        if (esperas++ == 0) deja_seguir();
+    });
+    std::vector<ReciboEnBanco> en_banco;
+    try {
+        escribe(que);
+        ADD_FAILURE() << "written with no word of the bank";
+    } catch (const RecibosEnBanco& r) {
+        en_banco = r.recibos();
+        EXPECT_TRUE(r.texto().contains(QStringLiteral("- Recibo 1 (10,00): fichero ") +
+                                       (c.tipo == std::string("sepa") ? "SEPA" : "CSB 19")))
+            << r.texto().toStdString();
+        EXPECT_TRUE(r.texto().contains("el banco los cobrará por lo que se le pidió")) << r.texto().toStdString();
+    }
+    fija_aviso_espera_bloqueo({});
+    deja_seguir();
+    ASSERT_TRUE(termina(hijo));
+    EXPECT_TRUE(hijo.readAllStandardOutput().contains("fin 1"));
+    EXPECT_GT(esperas, 0) << "the write never waited for the file";
+    ASSERT_EQ(en_banco.size(), 1u);
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 3);
+
+    {
+        AceptaRecibosEnBanco acepta(en_banco);
+        escribe(que);
+    }
+    if (que == QLatin1String("borra") || que == QLatin1String("factura_borrada")) {
+        EXPECT_TRUE(fila(Recibos, "Numero", 1).isEmpty());
+    } else if (que == QLatin1String("importe")) {
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 12.0);
+    } else {
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
+        const QVariantMap nuevo = fila(Recibos, "Numero", 4);
+        EXPECT_EQ(nuevo.value("Importe").toDouble(), 2.0);
+        EXPECT_EQ(nuevo.value("Estado").toString(), "Pendiente");
+        EXPECT_EQ(nuevo.value("Factura").toInt(), 2400001);
+        EXPECT_EQ(nuevo.value("Cliente").toInt(), 41);
+        EXPECT_EQ(SelloHashDocumento(Recibos, 4, false), "Emitida");
+        // Nothing of the bank's receipt: the next file may take it.
+        EXPECT_TRUE(recibos_ya_remesados({4}).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escrituras, CambioConFicheroRetenido,
+    ::testing::Values(EnElBanco{"SepaBorrado", "sepa", "borra"}, EnElBanco{"Csb19Borrado", "csb19", "borra"},
+                      EnElBanco{"SepaImporte", "sepa", "importe"}, EnElBanco{"Csb19Importe", "csb19", "importe"},
+                      EnElBanco{"SepaFacturaCorregida", "sepa", "factura"},
+                      EnElBanco{"Csb19FacturaCorregida", "csb19", "factura"},
+                      EnElBanco{"SepaFacturaBorrada", "sepa", "factura_borrada"}),
+    [](const ::testing::TestParamInfo<EnElBanco>& i) { return std::string(i.param.nombre); });
 
 struct CopiaYFichero {
     const char* nombre;

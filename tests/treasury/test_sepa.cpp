@@ -350,14 +350,21 @@ TEST_F(Sepa, UnaRemesaQueElBancoRechazariaNoDejaFichero) {
         std::function<void(DatosFicheroSepa&)> cambia;
         QString mensaje;
     };
-    const QString revise = QStringLiteral("No se ha generado el fichero. Revise los recibos: ");
+    // Each receipt named with why: the bank would refuse the whole file for one.
+    const QString revise = QStringLiteral("No se ha generado el fichero. Revise estos recibos:\n");
+    const QString borrado = QStringLiteral("\n- Recibo 124: no existe");
     const Remesa r = remesa_del_dia();
     base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes] WHERE Numero = 124");
     const std::vector<Caso> casos{
         {"sin lineas", [](DatosFicheroSepa& d) { d.lineas.clear(); }, "No hay ningún recibo que remesar"},
-        {"iban agrupado", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES91 2100 0418 4502 0005 1332"; }, revise + "123, 124"},
-        {"digitos malos", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES9221000418450200051332"; }, revise + "123, 124"},
-        {"importe cero", [](DatosFicheroSepa& d) { d.lineas[0].importe = "0"; }, revise + "123, 124"},
+        {"iban agrupado", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES91 2100 0418 4502 0005 1332"; },
+         revise + "- Recibo 123: la cuenta «ES91 2100 0418 4502 0005 1332» no es un IBAN correcto" + borrado},
+        {"digitos malos", [](DatosFicheroSepa& d) { d.lineas[0].cc = "ES9221000418450200051332"; },
+         revise + "- Recibo 123: la cuenta «ES9221000418450200051332» no es un IBAN correcto" + borrado},
+        {"importe cero", [](DatosFicheroSepa& d) { d.lineas[0].importe = "0"; },
+         revise + "- Recibo 123: su importe es 0,00: no hay nada que cobrar" + borrado},
+        {"importe negativo", [](DatosFicheroSepa& d) { d.lineas[0].importe = "-5"; },
+         revise + "- Recibo 123: su importe es negativo (-5,00)" + borrado},
         {"identificador malo", [](DatosFicheroSepa& d) { d.id = "ES12001X1234567"; }, {}},
         {"titulo ..", [](DatosFicheroSepa& d) { d.titulo = ".."; }, {}},
         {"titulo /", [](DatosFicheroSepa& d) { d.titulo = "/"; }, {}},

@@ -12,6 +12,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
@@ -149,6 +150,21 @@ void exige_nuevo_en_total(const std::vector<CobrosDocumento>& antes, const QVari
     }
 }
 
+const QString CambioEnBanco = QStringLiteral("Si se cambia su importe, el banco cobrará igualmente lo que se le pidió.");
+
+// Whether the write of a stored receipt changes its amount: one the bank holds is asked about.
+bool cambia_importe(BaseDatos& bd, const DefTabla& def, const QString& clave, const QVariantMap& valores) {
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        if (i.key().compare(QLatin1String("Importe"), Qt::CaseInsensitive) != 0) continue;
+        const QVariant guardado = bd.valor_consulta(
+            QStringLiteral("SELECT [Importe] FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave)),
+            {valores.value(clave)});
+        if (guardado.isNull() != i.value().isNull()) return true;
+        return a_importe(guardado.toDouble(), 4) != a_importe(i.value().toDouble(), 4);
+    }
+    return false;
+}
+
 // A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
 struct FilaTraspasada {
     qint64 rowid = 0;
@@ -164,7 +180,11 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     const QString clave = clave_de(def);
     const QVariant numero = valores.value(clave);
     Transaccion tr(bd);
-    if (!nuevo && es_recibo(tabla)) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    if (!nuevo && es_recibo(tabla)) {
+        exige_recibos_sin_alterar(bd, {numero.toInt()});
+        // What the bank was asked for stands at the bank: a new amount is the user's choice.
+        if (cambia_importe(bd, def, clave, valores)) exige_recibos_fuera_del_banco(bd, {numero.toInt()}, CambioEnBanco);
+    }
     if (!nuevo && mostrado) exige_como_mostrado(bd, def, clave, valores, *mostrado);
     // Read with the file held for this write: what another workstation collected meanwhile counts.
     const std::vector<CobrosDocumento> antes = cobros_tocados(bd, def, clave, valores, nuevo);
@@ -200,7 +220,10 @@ void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& nu
     const DefTabla def = bd.definicion_tabla(tabla);
     Transaccion tr(bd);
     // A receipt changed outside the program is not deleted either: what it holds is to be seen.
-    if (es_recibo(tabla) && !numero.isNull()) exige_recibos_sin_alterar(bd, {numero.toInt()});
+    if (es_recibo(tabla) && !numero.isNull()) {
+        exige_recibos_sin_alterar(bd, {numero.toInt()});
+        exige_recibos_fuera_del_banco(bd, {numero.toInt()}, kBorraReciboEnBanco);
+    }
     recuerda_numeros_vencimiento(bd, def.Nombre);
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave_de(def))),
                {numero});
@@ -224,7 +247,14 @@ void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<
                                    cita_identificador(clave_de(def)));
     Transaccion tr(bd);
     // A receipt changed outside the program is neither collected, sent nor changed.
-    if (es_recibo(tabla)) exige_recibos_sin_alterar(bd, numeros);
+    if (es_recibo(tabla)) {
+        exige_recibos_sin_alterar(bd, numeros);
+        for (const CambioVencimiento& c : cambios)
+            if (c.columna.compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0) {
+                exige_recibos_fuera_del_banco(bd, numeros, CambioEnBanco);
+                break;
+            }
+    }
     for (qint32 n : numeros) {
         if (paso) paso();
         sellada(bd, tabla, n, [&] { bd.Execute(orden, QVariantList(valores) << n); });

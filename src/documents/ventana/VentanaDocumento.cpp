@@ -12,6 +12,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventana/PiezasDocumento.h"
 
@@ -212,7 +213,9 @@ bool VentanaDocumento::guarda(bool avisos) {
             }
             if (!permitido(permisos_.modificacion)) return false;
         }
-        r = escribe(nuevo, numero, avisos);
+        // A receipt the bank holds that the save would change: the user is told and decides.
+        if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] { r = escribe(nuevo, numero, avisos); }))
+            return false;
     } catch (const RecibosAlterados& a) {
         // A receipt changed outside the program that the save would rewrite: named, nothing saved.
         MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());

@@ -5,13 +5,20 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturasVentas.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <map>
 
 #include <utility>
 #include <vector>
@@ -32,6 +39,51 @@ TablaCobros tabla_cobros(const QString& tipo) {
         return {QStringLiteral("Cobros de Notas de Venta"), {}};
     throw ErrorTarnex(errores::ArgumentoNoValido,
                       QStringLiteral("El documento ") + tipo + QStringLiteral(" no tiene recibos"));
+}
+
+// A receipt of `diferencia` beside `modelo` (a receipt of the document the bank holds), as it
+// stands but for its number, amount and what the bank or a collection marked on it; sealed.
+void recibo_de_la_diferencia(BaseDatos& bd, const TablaCobros& t, qint32 numero, const QString& propios, qint32 modelo,
+                             const Importe& diferencia) {
+    const DefTabla def = bd.definicion_tabla(t.tabla);
+    const qint32 nuevo = toma_numeros_vencimiento(bd, t.tabla, 1);
+    const QVariant orden = bd.valor_consulta(
+        QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ?%2")
+            .arg(cita_identificador(t.tabla), propios),
+        {numero});
+    // The columns set anew, by name; the others come from the model.
+    const std::map<QString, QVariant> propios_nuevos{
+        {QStringLiteral("importe"), diferencia.a_doble()},
+        {QStringLiteral("estado"), QStringLiteral("Pendiente")},
+        {QStringLiteral("orden"), orden},
+        {QStringLiteral("fecha cobro"), QVariant()},
+        {QStringLiteral("observaciones"), QVariant()},
+        {QStringLiteral("negociado"), false},
+        {QStringLiteral("fecha negociacion"), QVariant()},
+        {QStringLiteral("importe descontado"), QVariant()},
+        {QStringLiteral("contabilidado"), false}};
+    QStringList columnas, valores;
+    QVariantList parametros;
+    for (const DefCampo& c : def.Campos) {
+        const QString nombre = c.Nombre.toLower();
+        if (nombre == QLatin1String("hash")) continue;
+        columnas << cita_identificador(c.Nombre);
+        if (c.Nombre.compare(t.clave, Qt::CaseInsensitive) == 0) {
+            valores << QStringLiteral("?");
+            parametros << nuevo;
+        } else if (const auto i = propios_nuevos.find(nombre); i != propios_nuevos.end()) {
+            valores << QStringLiteral("?");
+            parametros << i->second;
+        } else {
+            valores << cita_identificador(c.Nombre);
+        }
+    }
+    parametros << modelo;
+    bd.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                   .arg(cita_identificador(t.tabla), columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
+                        cita_identificador(t.clave)),
+               parametros);
+    SelloHashDocumento(bd, t.tabla, nuevo, true);
 }
 
 }  // namespace
@@ -77,6 +129,53 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     const Importe diferencia = (total - cobros).redondeado(dec);
     if (diferencia.es_cero()) return ResultadoRecibos::SinDiferencia;
     if (pendientes.empty()) return ResultadoRecibos::NoActualizados;
+
+    // A pending receipt a bank file carried keeps what the bank was asked for: the bank collects
+    // that. The difference goes to the other pending receipts, or to a receipt of its own; the
+    // user is told first and decides.
+    std::vector<qint32> numeros;
+    for (const auto& p : pendientes) numeros.push_back(p.first);
+    std::vector<std::pair<qint32, Importe>> libres;
+    // Only client receipts go to the bank; a note's collections are numbered apart.
+    const bool al_banco = t.tabla == QLatin1String("Recibos de Clientes");
+    if (const std::vector<ReciboEnBanco> banco = al_banco ? recibos_en_banco(bd, numeros) : std::vector<ReciboEnBanco>{};
+        !banco.empty()) {
+        const auto en_banco = [&](qint32 n) {
+            return std::any_of(banco.cbegin(), banco.cend(), [n](const ReciboEnBanco& b) { return b.numero == n; });
+        };
+        QStringList otros;
+        for (const auto& p : pendientes)
+            if (!en_banco(p.first)) {
+                libres.push_back(p);
+                otros << QString::number(p.first);
+            }
+        const QString cifra = formatea(diferencia.a_doble(), formato::Euros);
+        QString consecuencia;
+        if (!libres.empty())
+            consecuencia = QStringLiteral("Se quedan como están, y la diferencia de %1 con el total del documento pasa a "
+                                          "los demás recibos pendientes (%2).")
+                               .arg(cifra, otros.join(QStringLiteral(", ")));
+        else if (diferencia.signo() > 0)
+            consecuencia = QStringLiteral("Se quedan como están, y la diferencia de %1 con el total del documento va en "
+                                          "un recibo nuevo.")
+                               .arg(cifra);
+        else
+            consecuencia = QStringLiteral("Se quedan como están: la diferencia de %1 con el total del documento no se "
+                                          "puede quitar de ellos, y los recibos no se actualizan.")
+                               .arg(cifra);
+        exige_recibos_fuera_del_banco(bd, numeros, consecuencia);
+        if (libres.empty()) {
+            if (diferencia.signo() < 0) {
+                tr.confirma();
+                return ResultadoRecibos::NoActualizados;
+            }
+            exige_recibos_sin_alterar(bd, t.tabla, QStringLiteral("[Factura] = ?") + propios, {numero});
+            recibo_de_la_diferencia(bd, t, numero, propios, banco.back().numero, diferencia);
+            tr.confirma();
+            return ResultadoRecibos::Actualizados;
+        }
+        pendientes = std::move(libres);
+    }
 
     // Equal parts at the document-total decimals, the last one what makes them the difference.
     const auto n = static_cast<qint64>(pendientes.size());

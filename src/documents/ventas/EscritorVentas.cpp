@@ -10,6 +10,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
@@ -53,6 +54,34 @@ bool es_factura(const ClaseDocumento& c) {
     return c.es_venta() && c.vencimientos != Vencimientos::Ninguno && c.nombre != documentos::Periodicas;
 }
 
+// A stored invoice or note of sales that holds no due at all (saved first when it owed nothing,
+// then given lines or notes) has its dues planned from its payment method once it owes something,
+// what its notes were paid as a «Pagado» due: otherwise what it comes to would never be asked for.
+// True when it planned them.
+bool planifica_si_sin_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    std::optional<Documento> d = ServicioDocumentos::carga(bd, clase, numero);
+    if (!d || d->forma_pago == 0) return false;
+    const Importe total = total_escrito(*d);
+    if (total.es_cero()) return false;
+    std::vector<qint32> notas;
+    for (const LineaDocumento& l : d->lineas)
+        if (l.es_albaran()) notas.push_back(l.albaran());
+    const qint16 moneda = static_cast<qint16>(d->moneda);
+    const Importe cobrado =
+        notas.empty() ? Importe() : suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, moneda));
+    d->vencimientos.clear();
+    for (FilaRecibo f : plan_con_cobrado(QString::number(d->forma_pago), d->fecha, TerceroRecibos::Cliente, d->tercero,
+                                         total, cobrado, clase.tabla_vencimientos, moneda)) {
+        if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
+        Vencimiento v = vencimiento_de(f);
+        v.numero = 0;
+        d->vencimientos.push_back(std::move(v));
+    }
+    if (d->vencimientos.empty()) return false;
+    FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d);
+    return true;
+}
+
 ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                          const std::function<void()>& fallo_prueba) {
     FacturasVentas logica(d.clase->nombre);
@@ -71,6 +100,7 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
             d.vencimientos.push_back(vencimiento_de(f));
         logica.escribe_recibos(bd, d.numero, d);
     }
+    if (!nuevo && !solo_cabecera && g.sin_recibos) planifica_si_sin_vencimientos(bd, *d.clase, d.numero);
     ResultadoDocumento r = con_estado(Estado::Hecho, d.numero);
     r.vencimientos_no_actualizados = g.recibos_no_actualizados;
     return r;
@@ -793,7 +823,9 @@ public:
                                {factura, ++nueva, l.articulo});
         });
         if (fallo_prueba) fallo_prueba();
-        const ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
+        ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
+        if (recibos == ResultadoRecibos::SinRecibos && planifica_si_sin_vencimientos(bd, clase, factura))
+            recibos = ResultadoRecibos::Actualizados;
         if (a_.recibos) *a_.recibos = recibos;
         ResultadoDocumento r = con_estado(Estado::Hecho, factura);
         r.vencimientos_no_actualizados = recibos == ResultadoRecibos::NoActualizados;

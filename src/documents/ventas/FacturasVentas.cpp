@@ -21,6 +21,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/VencimientosDiasPago.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
@@ -676,6 +677,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
             // A rectifying invoice's dues stay as they were made.
             const ResultadoRecibos r = reparte_diferencia_recibos(numero, tipo_.nombre);
             g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
+            g.sin_recibos = r == ResultadoRecibos::SinRecibos;
         }
     }
     marca_partes(bd, p);
@@ -732,6 +734,16 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     if (borrar_recibos) {
         // Their numbers stay given.
         recuerda_numeros_vencimiento(bd, tipo_.tabla_recibos());
+        // The bank collects what a file asked it for, whether or not the receipt stays.
+        if (tipo_.es_factura() || tipo_.es_rectificativa()) {
+            std::vector<qint32> suyos;
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro),
+                                       TipoRecordset::Dinamico, {numero});
+            for (; !rs->Eof(); rs->MoveNext()) suyos.push_back(rs->valor(0).toInt());
+            rs.reset();
+            exige_recibos_fuera_del_banco(bd, suyos,
+                                          QStringLiteral("Si se borran con la factura, el banco los cobrará igualmente."));
+        }
         bd.Execute(QStringLiteral("DELETE FROM [%1] WHERE [Factura] = ?%2").arg(tipo_.tabla_recibos(), filtro), {numero});
     } else
         // Kept dues point at no document: a later one of this number must not inherit them.

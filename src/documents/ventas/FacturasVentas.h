@@ -144,6 +144,8 @@ public:
         Resultado resultado = Resultado::Hecho;
         // The spreading of a changed total could not be made.
         bool recibos_no_actualizados = false;
+        // The stored document holds no due at all.
+        bool sin_recibos = false;
     };
     // One transaction: header; unless `solo_cabecera`, the stored lines' stock given back, lines
     // replaced and their stock taken, the plan stored as dues (new) or the total's change spread

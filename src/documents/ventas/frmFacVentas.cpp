@@ -29,6 +29,7 @@
 #include "documents/ventana/PiezasDocumento.h"
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "ui/controls/ModeloTextos.h"
@@ -399,9 +400,13 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     ? QStringLiteral("¿Desea eliminar también los recibos de la factura?")
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    if (ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado !=
-        ResultadoDocumento::Estado::Emitido)
-        return true;
+    ResultadoDocumento::Estado hecho = ResultadoDocumento::Estado::Hecho;
+    // Receipts the bank holds that would go with it: the user is told and decides.
+    if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] {
+            hecho = ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado;
+        }))
+        return false;
+    if (hecho != ResultadoDocumento::Estado::Emitido) return true;
     avisa_enviada();
     return false;
 }
@@ -714,7 +719,7 @@ void frmFacVentas::abre_recibo() {
 void frmFacVentas::ActualizarRecibos(qint32 numero) {
     if (SoloLectura || !logica_) return;
     try {
-        tarnex::ActualizarRecibos(numero, NombreDocumento);
+        escribe_aceptando_recibos_en_banco(windowTitle(), [&] { tarnex::ActualizarRecibos(numero, NombreDocumento); });
     } catch (const RecibosAlterados& a) {
         MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "core/widgets/Impresora.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/ventas/GestionAlbaranes.h"
 #include "ui_frmGestionAlbaran.h"
 
@@ -198,7 +199,11 @@ void frmGestionAlbaran::aceptar() {
     try {
         // Rights or the invoice may have changed since the window opened.
         if (!puede_cambiar()) return;
-        recibos = acepta_albaranes(factura_, numeros(disponibles_), numeros(seleccionados_));
+        // A receipt the bank holds that the new total would change: the user is told and decides.
+        if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] {
+                recibos = acepta_albaranes(factura_, numeros(disponibles_), numeros(seleccionados_));
+            }))
+            return;
     } catch (const RecibosAlterados& a) {
         MsgBox(a.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return;

@@ -24,6 +24,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "ui/controls/ACPRibbon.h"
@@ -124,6 +125,8 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
                                   guarda_vencimiento(bd, tipo_.tabla, v, nuevo, mostrado);
                               },
                               [this](BaseDatos& bd, const QVariant& numero) {
+                                  // As the user was told of it before the deletion.
+                                  AceptaRecibosEnBanco acepta(en_banco_aceptados_);
                                   elimina_vencimiento(bd, tipo_.tabla, numero);
                               },
                               // After every number given, a deleted due's included.
@@ -408,16 +411,9 @@ QString frmRecibosPagos::cobro_tomado(const QVariantMap& valores) const {
 bool frmRecibosPagos::escribe(bool nuevo) {
     const QVariantMap valores = lee_campos();
     try {
-        Transaccion t(base_datos_empresa());
-        // Judged with the file held for this write: what another workstation did meanwhile shows.
-        if (!nuevo)
-            if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado(tomado);
-        // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
-        // the bank again; the write itself (and its seal) is the dues writer's.
-        if (tipo_.es_recibo() && !nuevo)
-            anota_devoluciones({valores.value(clave_).toInt()}, valores.value(QStringLiteral("Estado")).toString());
-        registro().guarda(valores, nuevo, std::nullopt);
-        t.confirma();
+        // A new amount on a receipt the bank holds: the user is told and decides.
+        if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] { escribe_en_transaccion(valores, nuevo); }))
+            return false;
     } catch (const RecibosAlterados& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return false;
@@ -438,11 +434,43 @@ bool frmRecibosPagos::escribe(bool nuevo) {
     return true;
 }
 
+void frmRecibosPagos::escribe_en_transaccion(const QVariantMap& valores, bool nuevo) {
+    Transaccion t(base_datos_empresa());
+    // Judged with the file held for this write: what another workstation did meanwhile shows.
+    if (!nuevo)
+        if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado(tomado);
+    // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
+    // the bank again; the write itself (and its seal) is the dues writer's.
+    if (tipo_.es_recibo() && !nuevo)
+        anota_devoluciones({valores.value(clave_).toInt()}, valores.value(QStringLiteral("Estado")).toString());
+    registro().guarda(valores, nuevo, std::nullopt);
+    t.confirma();
+}
+
+bool frmRecibosPagos::confirma_eliminacion_adicional(const QString& codigo) {
+    en_banco_aceptados_.clear();
+    if (!tipo_.es_recibo()) return true;
+    // Asked before the deletion's hold; its writer judges again what the bank holds then.
+    try {
+        exige_recibos_fuera_del_banco(base_datos_empresa(), {codigo.toInt()}, kBorraReciboEnBanco);
+    } catch (const RecibosEnBanco& r) {
+        if (MsgBox(pregunta_recibos_en_banco(r), Botones::SiNo, Icono::Pregunta, windowTitle()) != Respuesta::Si)
+            return false;
+        en_banco_aceptados_ = r.recibos();
+    }
+    return true;
+}
+
 bool frmRecibosPagos::borra() {
     try {
         return VentanaMaestro::borra();
     } catch (const RecibosAlterados& r) {
         // Changed outside the program: it stays, and says what it holds.
+        MsgBox(r.texto() + QStringLiteral("\nNo se ha eliminado el recibo."), Botones::Aceptar, Icono::Exclamacion,
+               windowTitle());
+        return false;
+    } catch (const RecibosEnBanco& r) {
+        // Carried by another workstation's file since the question.
         MsgBox(r.texto() + QStringLiteral("\nNo se ha eliminado el recibo."), Botones::Aceptar, Icono::Exclamacion,
                windowTitle());
         return false;

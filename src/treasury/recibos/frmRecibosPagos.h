@@ -4,6 +4,7 @@
 // `NombreDocumento` before it is shown. Field indexes are part of its interface: the invoice
 // windows fill a new due by index (`rellenaCampo`) after a quick creation.
 
+#include "documents/servicio/RecibosEnBanco.h"
 #include "masters/common/VentanaMaestro.h"
 #include "treasury/recibos/LogicaVencimientos.h"
 #include "treasury/recibos/TiposVencimiento.h"
@@ -65,6 +66,7 @@ protected:
     bool comprueba_obligatorios(bool duplicando) override;
     bool escribe(bool nuevo) override;
     bool borra() override;
+    bool confirma_eliminacion_adicional(const QString& codigo) override;
     void limpia_todo() override;
     void habilita_todo(bool activo) override;
     QLineEdit* campo_codigo() const override { return campos_.value(caja_vencimiento::Numero); }
@@ -98,6 +100,9 @@ private:
     QVariant pagado_el_;      // the shown due's stored payment date
     QString estado_mostrado_; // the shown due's stored state
     QVariant importe_mostrado_; // and amount
+    // The receipts the bank holds that the user chose to delete all the same.
+    std::vector<ReciboEnBanco> en_banco_aceptados_;
+    void escribe_en_transaccion(const QVariantMap& valores, bool nuevo);
     qint64 remesa_vista_ = 0; // the bank file's record that carried it when shown, 0 for none
     QString tercero_mostrado_;
     std::shared_ptr<BaseDatos> otra_;  // another company's file, read-only

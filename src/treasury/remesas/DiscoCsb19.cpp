@@ -56,7 +56,10 @@ QString nombre_disco(const QString& nombre) {
     return texto_en_juego(nombre, JuegoCaracteres::Csb19);
 }
 
-std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
+// The receipts of `elegidos` (those the user reviewed) the range still reads pending, but those
+// left out; a receipt of 0,00 joins `sin_importe` instead: there is nothing to collect.
+std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e, const std::set<qint32>& elegidos,
+                                     std::vector<ReciboNoCobrable>& sin_importe) {
     BaseDatos& bd = base_datos_empresa();
     const QString tabla = QStringLiteral("Recibos de Clientes");
     const QString clave = campo_clave_tabla(tabla);
@@ -79,7 +82,7 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
     for (; !rs->Eof(); rs->MoveNext()) {
         ReciboCsb19 x;
         x.numero = rs->valor(0).toInt();
-        if (e.fuera.count(x.numero)) continue;
+        if (e.fuera.count(x.numero) || !elegidos.count(x.numero)) continue;
         // Collected or sent already: the disk would charge the client again.
         if (!estado_cobrable(rs->valor(9).toString())) continue;
         x.cliente = rs->valor(1).toInt();
@@ -95,6 +98,10 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
         if (!std::isfinite(importe) || importe < 0)
             throw RemesaRechazada(QStringLiteral("El recibo %1 tiene un importe negativo: no se puede "
                                                  "incluir en el fichero.").arg(x.numero));
+        if (a_importe(importe, 4).redondeado(2).es_cero()) {
+            sin_importe.push_back({x.numero, importe, rs->valor(9).toString()});
+            continue;
+        }
         x.factura = rs->valor(8).isNull() ? QString() : QString::number(rs->valor(8).toLongLong());
         leidos.push_back({x.numero, importe, rs->valor(10)});
         r.push_back(std::move(x));
@@ -116,9 +123,16 @@ std::vector<ReciboCsb19> lee_recibos(const EntradaCsb19& e) {
 }  // namespace
 
 QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, const QDateTime& momento,
-                           Avance* avance, RecibosDejados* dejados) {
+                           Avance* avance, RecibosDejados* dejados, std::size_t* escritos) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
+    // The receipts the disk may carry, fixed once: those the user reviewed, else the range as it
+    // reads now. A receipt added to the range meanwhile was never reviewed.
+    std::vector<qint32> elegidos = e.revisados;
+    if (elegidos.empty())
+        for (qint32 n : recibos_disco_csb19(e))
+            if (!e.fuera.count(n)) elegidos.push_back(n);
+    const std::set<qint32> elegidos_set(elegidos.cbegin(), elegidos.cend());
     const QString ruta = ruta_en_carpeta(e.carpeta, kNombreCsb19);
     std::vector<std::pair<qint32, double>> llevados;
     // Read and made outside the hold; checked again and recorded in the delivery's transaction:
@@ -130,9 +144,12 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
     partes.compone = [&] {
         EntradaCsb19 entrada = e;
         entrada.fuera.merge(fuera.numeros());
-        // What each receipt of the range holds, read before the receipts themselves: any change
-        // after it is seen in the hold.
-        leidos = lee_recibos_fichero(recibos_disco_csb19(entrada));
+        // What each receipt holds, read before the receipts themselves: any change after it is
+        // seen in the hold.
+        std::vector<qint32> por_leer;
+        for (qint32 n : elegidos)
+            if (!entrada.fuera.count(n)) por_leer.push_back(n);
+        leidos = lee_recibos_fichero(por_leer);
         BaseDatos& bd = base_datos_empresa();
         QString nombre, nif;
         {
@@ -143,14 +160,18 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                 nif = rs->valor(1).toString();
             }
         }
-        std::vector<ReciboCsb19> recibos = lee_recibos(entrada);
+        std::vector<ReciboNoCobrable> sin_importe;
+        std::vector<ReciboCsb19> recibos = lee_recibos(entrada, elegidos_set, sin_importe);
+        fuera.sin_importe.insert(fuera.sin_importe.end(), sin_importe.cbegin(), sin_importe.cend());
+        // Every receipt chosen is checked in the hold, those the range no longer reads pending too.
         numeros.clear();
-        numeros.reserve(recibos.size() + e.revisados.size());
-        for (const ReciboCsb19& r : recibos) numeros.push_back(r.numero);
-        // What the user was shown pending and the range no longer reads so is checked with them.
-        const std::set<qint32> leidos_ya(numeros.cbegin(), numeros.cend());
-        for (qint32 n : e.revisados)
-            if (!entrada.fuera.count(n) && !leidos_ya.count(n)) numeros.push_back(n);
+        for (qint32 n : por_leer)
+            if (std::none_of(sin_importe.cbegin(), sin_importe.cend(), [n](const ReciboNoCobrable& x) { return x.numero == n; }))
+                numeros.push_back(n);
+        // Nothing left of what was chosen (an empty range still makes its empty disk).
+        if (recibos.empty() && numeros.empty() && !fuera.empty())
+            throw RemesaRechazada((fuera.empty() ? QString() : texto_recibos_dejados(fuera) + QLatin1Char('\n')) +
+                                  QStringLiteral("No queda ningún recibo para el fichero: no se ha generado."));
         if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
         qint64 suma = 0;
         for (const ReciboCsb19& r : recibos) suma += r.importe;
@@ -200,6 +221,7 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
     partes.anota = [&] { anota_recibos_remesados(kFormatoCsb19, ruta, e.cargo, llevados); };
     entrega_fichero_banco(kFormatoCsb19, ruta, partes);
     if (dejados) *dejados = fuera;
+    if (escritos) *escritos = llevados.size();
     return ruta;
 }
 
@@ -303,7 +325,6 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         return false;
     }
     EntradaCsb19 entrada = e;
-    std::size_t llevados = 0;
     try {
         const std::vector<qint32> numeros = recibos_disco_csb19(e);
         const auto fuera = revisa_recibos_fichero(numeros, titulo, &entrada.remesados);
@@ -313,7 +334,6 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         for (qint32 n : numeros)
             if (std::none_of(no.cbegin(), no.cend(), [n](const ReciboNoCobrable& x) { return x.numero == n; }))
                 entrada.revisados.push_back(n);
-        llevados = numeros.size() - fuera->size();
     } catch (...) {
         muestra_error();
         return false;
@@ -323,6 +343,7 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
     // The file is written off the interface, under the panel's «Cancelar».
     bool completo = true;
     RecibosDejados dejados;
+    std::size_t llevados = 0;
     try {
         const QDateTime momento = ahora();
         OpcionesEjecucion o;
@@ -330,7 +351,7 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         o.texto = QStringLiteral("Generando el fichero ...");
         o.escribe = true;
         completo = ejecuta_en_fondo(
-            ventana, [&](Avance& a) { genera_disco_csb19(entrada, *cuenta, momento, &a, &dejados); }, o);
+            ventana, [&](Avance& a) { genera_disco_csb19(entrada, *cuenta, momento, &a, &dejados, &llevados); }, o);
     } catch (const RemesaRechazada& r) {
         mensajes().puntero(Puntero::Normal);
         MsgBox(r.texto(), Botones::Aceptar, Icono::Informacion, titulo);
@@ -347,7 +368,6 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         return false;
     }
     if (!dejados.empty()) {
-        llevados -= std::min(llevados, dejados.size());
         MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     // The disk changes no receipt: said plainly, with where they are marked.

@@ -62,9 +62,13 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // again: one collected or sent meanwhile is left out, and so is one another file carried, as
 // `entrada.remesados` holds; those left out go to `dejados`. One changed meanwhile makes the disk
 // again.
+// The disk carries the receipts the user reviewed (`entrada.revisados`; without them, the range as
+// it reads when the run starts), never one added meanwhile; one deleted meanwhile is left out, and
+// so is one of 0,00 (nothing to collect), each named in `dejados`. `escritos` gets how many
+// receipts the disk carries.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,
                            const QDateTime& momento, Avance* avance = nullptr,
-                           RecibosDejados* dejados = nullptr);
+                           RecibosDejados* dejados = nullptr, std::size_t* escritos = nullptr);
 
 // Asks the four parts of the ordering account, each offering the stored setting (the company's
 // collection account when that is empty, as the emission window or the remittance history keep

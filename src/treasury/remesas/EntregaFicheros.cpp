@@ -177,8 +177,10 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
                     "sus recibos pendientes pasan a ella. Espere a que termine y vuelva a generar el fichero.\nNo se "
                     "ha generado el fichero."));
             if (en_retencion) {
-                do bytes = partes.compone();
-                while (!partes.comprueba());
+                do {
+                    bytes = partes.compone();
+                    punto("retenido");
+                } while (!partes.comprueba());
                 escribe_temporal(temporal, bytes, solo_propietario);
             } else if (!partes.comprueba()) {
                 continue;

@@ -85,7 +85,8 @@ int resuelve_ficheros_banco_copia(BaseDatos& copia);
 
 // For the tests: called on the thread of a delivery at each of its points: "comienzo" (before its
 // run, what the window checked already), "compuesto" (the file made and its temporary written,
-// outside the hold; each time it is made there), "temporal" (the temporary written and the record
+// outside the hold; each time it is made there), "retenido" (made again in the hold, each time),
+// "temporal" (the temporary written and the record
 // made in the hold, not committed), "anotado" (committed, the temporary not
 // renamed yet) and "renombrado" (under its final name, the mark not cleared yet). It may stop
 // there for good, or throw. Empty: nothing is called.

@@ -196,20 +196,21 @@ QByteArray compone_norma1914(const EntradaNorma1914& e, const RecibosDejados& fu
                                texto(rs->valor(3)), texto(rs->valor(4)), texto(rs->valor(5)),
                                rs->valor(6).toDate()};
     }
+    // Each named with why: the bank refuses the whole file for one.
     QStringList malos;
     for (const ReciboEmision& r : recibos) {
-        const bool ok = importes.count(r.numero) && importe_fichero(euros(r)) > 0 &&
-                        iban_valido(r.iban_completo()) && clientes.count(r.cliente) &&
-                        !r.factura.isNull() && r.factura.toLongLong() > 0;
-        if (!ok) malos << QString::number(r.numero);
+        QString por_que;
+        if (!importes.count(r.numero)) por_que = QStringLiteral("no existe");
+        else if (importe_fichero(euros(r)) == 0) por_que = QStringLiteral("su importe es 0,00: no hay nada que cobrar");
+        else if (importe_fichero(euros(r)) < 0) por_que = QStringLiteral("su importe es negativo");
+        else if (!iban_valido(r.iban_completo())) por_que = QStringLiteral("no tiene una cuenta (IBAN) correcta");
+        else if (!clientes.count(r.cliente)) por_que = QStringLiteral("su cliente %1 no existe").arg(r.cliente);
+        else if (r.factura.isNull() || r.factura.toLongLong() <= 0) por_que = QStringLiteral("no tiene número de factura");
+        if (!por_que.isEmpty()) malos << QStringLiteral("- Recibo %1: ").arg(r.numero) + por_que;
     }
     if (!malos.isEmpty())
-        throw RemesaRechazada((malos.size() == 1 ? QStringLiteral("El recibo %1 no tiene importe positivo, IBAN "
-                                                                  "válido, cliente o número de factura")
-                                                 : QStringLiteral("Los recibos %1 no tienen importe positivo, IBAN "
-                                                                  "válido, cliente o número de factura"))
-                                  .arg(malos.join(QStringLiteral(", "))) +
-                              QStringLiteral(": no se ha generado el fichero."));
+        throw RemesaRechazada(QStringLiteral("No se ha generado el fichero. Revise estos recibos:\n") +
+                              malos.join(QLatin1Char('\n')));
     exige_nombres_sepa(e, recibos, clientes);
 
     QString nif_empresa, domicilio, postal_empresa, poblacion, provincia;

@@ -218,12 +218,16 @@ std::set<qint32> RecibosDejados::numeros() const {
     std::set<qint32> r;
     for (const ReciboNoCobrable& x : no_cobrables) r.insert(x.numero);
     for (const ReciboRemesado& y : otros_ficheros) r.insert(y.recibo);
+    for (const ReciboCambiado& c : cambiados) r.insert(c.numero);
+    for (const ReciboNoCobrable& x : sin_importe) r.insert(x.numero);
     return r;
 }
 
 void RecibosDejados::junta(const RecibosDejados& otros) {
     no_cobrables.insert(no_cobrables.end(), otros.no_cobrables.cbegin(), otros.no_cobrables.cend());
     otros_ficheros.insert(otros_ficheros.end(), otros.otros_ficheros.cbegin(), otros.otros_ficheros.cend());
+    cambiados.insert(cambiados.end(), otros.cambiados.cbegin(), otros.cambiados.cend());
+    sin_importe.insert(sin_importe.end(), otros.sin_importe.cbegin(), otros.sin_importe.cend());
 }
 
 namespace {
@@ -234,12 +238,28 @@ const QString DejadosNoCobrables = QStringLiteral(
 const QString DejadosOtroFichero =
     QStringLiteral("Estos recibos los ha llevado al banco otro fichero mientras se preparaba este y se han dejado fuera:\n");
 
+const QString DejadosCambiados = QStringLiteral(
+    "Estos recibos se han borrado o cambiado mientras se preparaba este fichero y se han dejado fuera (si siguen "
+    "pendientes, llévelos en otro fichero):\n");
+const QString DejadosSinImporte =
+    QStringLiteral("Estos recibos son de 0,00: no hay nada que cobrar y se han dejado fuera del fichero:\n");
+
+QString lista_cambiados(const std::vector<ReciboCambiado>& cambiados) {
+    QStringList l;
+    for (const ReciboCambiado& c : cambiados)
+        l << (c.borrado ? QStringLiteral("- Recibo %1: se ha borrado").arg(c.numero)
+                        : QStringLiteral("- Recibo %1: ahora es de %2").arg(c.numero).arg(importe(c.importe)));
+    return l.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 QString texto_recibos_dejados(const RecibosDejados& d) {
     QStringList partes;
+    if (!d.sin_importe.empty()) partes << DejadosSinImporte + lista_recibos_no_cobrables(d.sin_importe);
     if (!d.no_cobrables.empty()) partes << DejadosNoCobrables + lista_recibos_no_cobrables(d.no_cobrables);
     if (!d.otros_ficheros.empty()) partes << DejadosOtroFichero + lista_recibos_remesados(d.otros_ficheros);
+    if (!d.cambiados.empty()) partes << DejadosCambiados + lista_cambiados(d.cambiados);
     return partes.join(QStringLiteral("\n\n"));
 }
 
@@ -260,7 +280,7 @@ namespace {
 // refuses the file. With `leidos`, `cambiados` is set when a receipt kept holds other than it held
 // when the file was made of it (the file must be made again).
 RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion,
-                                       const LecturaRecibos* leidos, bool* cambiados) {
+                                       const LecturaRecibos* leidos, bool* cambiados, bool cambiados_fuera) {
     // One read of every receipt as it stands: its seal, its state and what it holds.
     const std::vector<SelloRecibo> actuales = sellos_recibos(base_datos_empresa(), numeros);
     std::vector<ReciboAlterado> alterados;
@@ -285,10 +305,8 @@ RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const
                                              "preparaba este:\n") +
                               lista_recibos_remesados(otros) + QStringLiteral("\nNo se ha generado el fichero."));
     d.otros_ficheros = std::move(otros);
-    if (!d.empty() && sin_repetir(numeros).size() == d.numeros().size())
-        throw RemesaRechazada(texto_recibos_dejados(d) +
-                              QStringLiteral("\nNo queda ningún recibo para el fichero: no se ha generado."));
-    // A receipt kept that holds other than it held, or that is gone, when the file was made of it.
+    // A receipt kept that holds other than it held, or that is gone, when the file was made of it:
+    // one gone is left out (made again, the file would wait for it for ever).
     if (leidos && cambiados) {
         const std::set<qint32> fuera = d.numeros();
         // `actuales` comes in number order.
@@ -297,18 +315,25 @@ RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const
             const auto a = std::lower_bound(actuales.cbegin(), actuales.cend(), n,
                                             [](const SelloRecibo& s, qint32 v) { return s.numero < v; });
             const auto l = leidos->find(n);
-            if (a == actuales.cend() || a->numero != n || l == leidos->end() || l->second != a->sello) *cambiados = true;
+            if (a == actuales.cend() || a->numero != n) d.cambiados.push_back({n, true, 0});
+            else if (l == leidos->end() || l->second != a->sello) {
+                if (cambiados_fuera) d.cambiados.push_back({n, false, a->importe});
+                else *cambiados = true;
+            }
         }
     }
+    if (!d.empty() && sin_repetir(numeros).size() == d.numeros().size())
+        throw RemesaRechazada(texto_recibos_dejados(d) +
+                              QStringLiteral("\nNo queda ningún recibo para el fichero: no se ha generado."));
     return d;
 }
 
 }  // namespace
 
 bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
-                    RecibosDejados& fuera) {
+                    RecibosDejados& fuera, bool cambiados_fuera) {
     bool cambiados = false;
-    const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, eleccion, leidos, &cambiados);
+    const RecibosDejados ahora_fuera = exige_recibos_cobrables(numeros, eleccion, leidos, &cambiados, cambiados_fuera);
     fuera.junta(ahora_fuera);
     return ahora_fuera.empty() && !cambiados;
 }

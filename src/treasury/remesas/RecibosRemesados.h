@@ -126,11 +126,19 @@ bool recibos_sin_alterar(const std::vector<qint32>& numeros, const QString& titu
 // What the writer of a bank file left out of the receipts it was to take, found where the file is
 // recorded: those no longer pending (collected or sent meanwhile), always, and those another file
 // carried meanwhile, as the user chose for the receipts earlier files carried.
+// A receipt that holds other than the file read of it, or that is gone (`borrado`): what it holds now.
+struct ReciboCambiado {
+    qint32 numero = 0;
+    bool borrado = false;
+    double importe = 0;
+};
 struct RecibosDejados {
     std::vector<ReciboNoCobrable> no_cobrables;
     std::vector<ReciboRemesado> otros_ficheros;
-    bool empty() const { return no_cobrables.empty() && otros_ficheros.empty(); }
-    std::size_t size() const { return no_cobrables.size() + otros_ficheros.size(); }
+    std::vector<ReciboCambiado> cambiados;        // deleted, or changed where the file keeps what it read
+    std::vector<ReciboNoCobrable> sin_importe;    // of 0,00: nothing to collect
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return no_cobrables.size() + otros_ficheros.size() + cambiados.size() + sin_importe.size(); }
     std::set<qint32> numeros() const;
     void junta(const RecibosDejados& otros);
 };
@@ -148,8 +156,10 @@ LecturaRecibos lee_recibos_fichero(const std::vector<qint32>& numeros);
 // (RemesaRechazada naming each); one no longer pending, or carried by another file not returned
 // when the user chose to leave such receipts out, is left out and joins `fuera`, and all of them
 // left out refuses the file. True when the file made of `leidos` stands, false when a receipt
-// kept holds other than it held then and the file must be made again.
+// kept holds other than it held then and the file must be made again. A receipt of `leidos` that
+// is gone is left out (`cambiados`); so is one changed with `cambiados_fuera` (a file that keeps
+// the amounts it was given, which the receipt no longer holds), instead of making it again.
 bool recibos_siguen(const std::vector<qint32>& numeros, const EleccionRemesados& eleccion, const LecturaRecibos* leidos,
-                    RecibosDejados& fuera);
+                    RecibosDejados& fuera, bool cambiados_fuera = false);
 
 }  // namespace tarnex

@@ -162,6 +162,7 @@ namespace {
 // What the file takes from the company, read and checked before anything is written.
 struct LecturaSepa {
     QList<DatosRecibo> recibos;      // one per line
+    LecturaRecibos sellos;           // what each receipt held when it was read
     QHash<QString, QString> bics;    // by bank code
     bool rellenar = true;
     QString nif, domicilio;
@@ -203,6 +204,15 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
     }
     BaseDatos& bd = base_datos_empresa();
     if (avance) avance->fija_total(2 * d.lineas.size());
+    // What each receipt holds, read before the receipts themselves: a change after it is seen
+    // where the file is recorded.
+    std::vector<qint32> numeros;
+    for (const LineaRemesa& l : d.lineas) {
+        bool ok = false;
+        const qint32 n = l.recibo.trimmed().toInt(&ok);
+        if (ok) numeros.push_back(n);
+    }
+    r.sellos = lee_recibos_fichero(numeros);
     const QHash<qint32, DatosRecibo> leidos = lee_recibos(bd, d.lineas);
     QStringList malos, otra_moneda;
     for (const LineaRemesa& l : d.lineas) {
@@ -210,17 +220,28 @@ LecturaSepa lee_sepa(const DatosFicheroSepa& d, QString& error, Avance* avance) 
         bool ok = false;
         const qint32 numero = l.recibo.trimmed().toInt(&ok);
         const DatosRecibo x = ok ? leidos.value(numero) : DatosRecibo{};
-        if (!x.existe || centimos(l.importe) <= 0 || !iban_valido(l.cc)) malos << l.recibo.trimmed();
+        const QString nombre = QStringLiteral("- Recibo %1: ").arg(l.recibo.trimmed());
+        const qint64 linea = centimos(l.importe);
+        // Each named with why: the bank refuses the whole file for one.
+        if (!x.existe)
+            malos << nombre + QStringLiteral("no existe");
+        else if (linea == 0)
+            malos << nombre + QStringLiteral("su importe es 0,00: no hay nada que cobrar");
+        else if (linea < 0)
+            malos << nombre + QStringLiteral("su importe es negativo (%1)").arg(formatea(a_doble(l.importe), formato::Euros));
+        else if (!iban_valido(l.cc))
+            malos << nombre + (l.cc.trimmed().isEmpty() ? QStringLiteral("no tiene cuenta (IBAN)")
+                                                        : QStringLiteral("la cuenta «%1» no es un IBAN correcto").arg(l.cc));
         // A line of a receipt kept in the other currency asks the bank for its euros: one added
         // with another figure would debit that figure as euros.
-        else if (x.euros && centimos(l.importe) != x.euros->unidades(2))
+        else if (x.euros && linea != x.euros->unidades(2))
             otra_moneda << QStringLiteral("- Recibo %1: la línea lleva %2 y el recibo son %3 euros")
                                .arg(l.recibo.trimmed(), formatea(a_doble(l.importe), formato::Euros),
                                     formatea(*x.euros, formato::Euros));
         r.recibos << x;
     }
     if (!malos.isEmpty()) {
-        error = QStringLiteral("No se ha generado el fichero. Revise los recibos: ") + malos.join(QStringLiteral(", "));
+        error = QStringLiteral("No se ha generado el fichero. Revise estos recibos:\n") + malos.join(QLatin1Char('\n'));
         return r;
     }
     if (!otra_moneda.isEmpty()) {
@@ -474,7 +495,8 @@ RecibosDejados entrega_sepa(DatosFicheroSepa& datos, LecturaSepa& leido, const Q
     };
     partes.comprueba = [&] {
         // The moment names the file: another file that took it meanwhile makes this one again.
-        return recibos_siguen(numeros, datos.remesados, nullptr, dejados) && toma_momento_sepa(momento);
+        // A receipt changed or deleted since it was read is left out: the lines keep what it held.
+        return recibos_siguen(numeros, datos.remesados, &leido.sellos, dejados, true) && toma_momento_sepa(momento);
     };
     partes.anota = [&] {
         std::vector<std::pair<qint32, double>> llevados;

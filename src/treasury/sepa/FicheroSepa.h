@@ -84,7 +84,10 @@ void escribe_fichero_sepa(const DatosFicheroSepa& datos, const QString& destino,
 // (revisa_recibos_fichero); the document is made outside the write hold, and the writing checks
 // the receipts again with the file held for writing: one collected or sent meanwhile is left out
 // and named, and one another workstation's file carried meanwhile refuses the file, naming it, or
-// is left out and named when the user chose to leave out what earlier files carried. The file and the record of
+// is left out and named when the user chose to leave out what earlier files carried; one deleted or
+// changed since it was read (the lines would debit what it held then) is left out and named. A
+// line the bank would refuse (no receipt, 0,00 or less, no valid IBAN) refuses the file, each
+// receipt named with why. The file and the record of
 // the receipts it carried land together (EntregaFicheros); those are handed back in `escritas`.
 QString generarSepa(const DatosFicheroSepa& datos, QWidget* ventana = nullptr, QList<LineaRemesa>* escritas = nullptr);
 

@@ -401,6 +401,52 @@ TEST_F(VentanaFacVentas, ChangedTotalSpreadsOverPendingReceipts) {
     for (int n : {200, 201, 202}) EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", n, false), "Emitida") << n;
 }
 
+// The invoice corrected after a bank file carried its receipt (124,03 asked of the bank, the new
+// total 148,23): the save tells what the bank holds and asks. No keeps what was typed and writes
+// nothing; Sí keeps the receipt as the bank was asked for and puts the 24,20 in a receipt of its
+// own. Deleting the invoice with its receipts asks the same.
+TEST_F(VentanaFacVentas, ACorrectedInvoiceWhoseReceiptTheBankHoldsAsksAndKeepsIt) {
+    documento("Facturas de Venta", 2600005, {{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}}, {{"", 1, 124.03, 0, 0}});
+    EscrituraSellada("Recibos de Clientes", 200, [&] {
+        fila("Recibos de Clientes", {{"Numero", 200}, {"Factura", 2600005}, {"Orden", 1}, {"Cliente", 7},
+                                     {"Importe", 124.03}, {"Estado", "Pendiente"}, {"Moneda", 2}});
+    });
+    fila("Recibos Remesados", {{"Recibo", 200}, {"Importe", 124.03}, {"Formato", "SEPA"}, {"Fichero", "/r/enero.xml"},
+                               {"Fecha", QDateTime(QDate(2026, 1, 5), QTime(9, 0))}, {"Devuelto", false}});
+    const auto recibos = [&] {
+        return bd().valor_consulta("SELECT group_concat([Numero] || ':' || [Importe] || ':' || [Estado]) FROM (SELECT * "
+                                   "FROM [Recibos de Clientes] WHERE [Numero] >= 200 ORDER BY [Numero])").toString();
+    };
+    const QString pregunta = "- Recibo 200 (124,03): fichero SEPA «enero.xml» del 05/01/2026";
+    for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+        abre();
+        msg.limpia();
+        LineasDocumento& l = w->rejilla()->lineas();
+        l.fija_cursor(1, col::Precio);
+        l.tecla_rejilla('1');
+        l.texto_editor("148,23");
+        l.tecla_editor(Qt::Key_Return);
+        msg.responde(r);
+        w->guardar();
+        const QString dicho = msg.textos_mostrados().join("|");
+        EXPECT_TRUE(dicho.contains(pregunta)) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("la diferencia de 24,20 con el total del documento va en un recibo nuevo.\n¿Desea continuar?"))
+            << dicho.toStdString();
+        EXPECT_EQ(w->modificado(), r == Respuesta::No);
+        EXPECT_EQ(recibos(), r == Respuesta::No ? "200:124.03:Pendiente" : "200:124.03:Pendiente,201:24.2:Pendiente");
+    }
+    abre();
+    msg.limpia();
+    msg.responde(Respuesta::Si);   // delete it
+    msg.responde(Respuesta::Si);   // with its receipts
+    msg.responde(Respuesta::No);   // not while the bank holds one
+    w->eliminar();
+    EXPECT_TRUE(msg.ultimo().texto.contains(pregunta)) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Si se borran con la factura, el banco los cobrará igualmente."));
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2600005").toInt(), 1);
+    EXPECT_EQ(recibos(), "200:124.03:Pendiente,201:24.2:Pendiente");
+}
+
 // A receipt changed outside the program is not covered by a save or a deletion that would rewrite
 // or delete it: the change of total spread over the dues, the dues moved to another client, the
 // invoice deleted with its receipts or without them. Each is refused naming the receipt, nothing
