@@ -5,6 +5,8 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "core/text/ImporteLetra.h"
 #include "printing/formatos/FormatosDocumentos.h"
@@ -275,13 +277,14 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
         if (prueba) return texto(QStringLiteral("99999999"));
         if (!hallado) return texto({});
         QString t = formatea(importe, moneda);
-        const double x = a_doble(t);
-        const double rel = static_cast<float>(e.RelacionMonedas);
-        if (rel != 0) {
+        if (e.RelacionMonedas > 0) {
             // An amount says its own currency; only one that does not is taken as the main one.
             const int desde =
                 r.euros_desde_moneda && (moneda == 1 || moneda == 2) ? moneda : e.MonedaPrincipal;
-            t = desde == 1 ? formatea(x / rel, formato::Euros) : formatea(x * rel, formato::Pesetas);
+            // The amount as printed, converted exactly (not at the rate in single precision).
+            const Importe x = lee_importe(t).value_or(Importe());
+            t = desde == 1 ? formatea(importe_en_moneda(x, formato::Pesetas, formato::Euros), formato::Euros)
+                           : formatea(importe_en_moneda(x, formato::Euros, formato::Pesetas), formato::Pesetas);
         }
         return texto(t);
     }
