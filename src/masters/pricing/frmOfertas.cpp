@@ -134,7 +134,7 @@ void frmOfertas::muestra_campos(const QVariantMap& fila) {
     const QVariant dto = fila.value(QStringLiteral("Descuento"));
     const QVariant c1 = fila.value(QStringLiteral("Cantidad 1"));
     auto simple = [](const QVariant& v) { return QVariant::fromValue(static_cast<float>(v.toDouble())); };
-    pon_texto(Campo::Importe, es_cero(importe) ? QString() : formatea(simple(importe), estado().MonedaPrincipal));
+    pon_texto(Campo::Importe, es_cero(importe) ? QString() : formatea(importe.toDouble(), estado().MonedaPrincipal));
     if (!es_cero(importe)) optImporte->setChecked(true);
     pon_texto(Campo::Descuento, es_cero(dto) ? QString() : formatea(simple(dto)));
     if (!es_cero(dto)) optDto->setChecked(true);

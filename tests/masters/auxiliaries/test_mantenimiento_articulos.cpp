@@ -1,5 +1,7 @@
 #include "../pricing/PruebaPrecios.h"
 
+#include "masters/auxiliaries/Composicion.h"
+#include "masters/auxiliaries/MantenimientoArticulos.h"
 #include "masters/auxiliaries/frmArticulosMantenimiento.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
@@ -36,6 +38,19 @@ protected:
     template <class T>
     T* hijo(const char* n) { return ventana->findChild<T*>(n); }
 };
+
+// Prices and a composition's amounts keep their cents: in single precision 1.234.567,89 showed
+// 1.234.567,90 or ,88.
+TEST_F(Mantenimiento, LargeAmountsKeepTheirCents) {
+    EXPECT_EQ(texto_pvp_con_iva(1020304.04, 21), "1.234.567,89");
+    EXPECT_EQ(texto_columna_composicion(4, 1234567.89), "1.234.567,89");
+    const TotalesComposicionTextos t = totales_composicion(
+        {LineaComposicion{"A", "Motor", "1.000.000,01", "1", "1.234.567,89", "0"},
+         LineaComposicion{"B", "Tornillo", "0,01", "3", "0,01", "0"}});
+    EXPECT_EQ(t.importes, (std::vector<QString>{"1.234.567,89", "0,03"}));
+    EXPECT_EQ(t.total, "1.234.567,92");
+    EXPECT_EQ(t.coste, "1.000.000,04");
+}
 
 TEST_F(Mantenimiento, RangesAndSearchesChooseTheArticles) {
     auto& v = abre_mantenimiento();
