@@ -414,6 +414,20 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             faltas.anota(d.numero, QStringLiteral("TOTAL printed «%1», breakdown %2").arg(campo("Total")).arg(eur(s * c.total)));
         else if (suma != *total)
             faltas.anota(d.numero, QStringLiteral("the printed parts come to %1, the TOTAL is %2").arg(eur(suma)).arg(eur(*total)));
+        // The TOTAL in pesetas, at 166,386 a euro worked here in whole numbers, halves away from
+        // zero: the paper's conversion is the exact one.
+        if (d.moneda == 0 && total) {
+            const int dec = estado().DecPesetas;
+            const __int128 n = static_cast<__int128>(*total) * 166386;  // 10^-5 pesetas
+            const __int128 paso = dec >= 2 ? 1000 : 100000;
+            const __int128 m = n < 0 ? -n : n;
+            const qint64 unidades = static_cast<qint64>((m + paso / 2) / paso) * (n < 0 ? -1 : 1);
+            const qint64 esperado_pts = dec >= 2 ? unidades : unidades * 100;
+            const auto impreso = centimos_de(campo(QStringLiteral("Total Euros")), QLatin1Char(','));
+            if (!impreso || *impreso != esperado_pts)
+                faltas.anota(d.numero, QStringLiteral("«Total Euros» printed «%1» for %2 €")
+                                           .arg(campo(QStringLiteral("Total Euros")), eur(*total)));
+        }
     }
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
 }
