@@ -320,6 +320,25 @@ TEST_F(ImportacionExterna, WindowLoadsTheSheetMapsAndShowsTheErrors) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// The window hands the run the cells whose formula has no value kept, as it read them.
+TEST_F(ImportacionExterna, TheWindowTellsTheRowsOfFormulasWithNoValue) {
+    const QString f = libro("formulas", "formulas.xlsx");
+    auto dialogo = pruebas::dialogo_abrir_fichero(
+        [&](const PeticionAbrirFichero&) { return std::optional<EleccionFichero>(EleccionFichero{f, 0}); });
+    frmImportarExternos w;
+    w.show();
+    w.findChild<QComboBox*>("comFichero")->setCurrentText("Clientes");
+    w.btnExaminar_Click();
+    w.asigna("Codigo", "Codigo");
+    w.asigna("Razon Social", "Nombre");
+    w.asigna("Descuento", "Descuento");
+    w.findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 2 filas no se han importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 1");
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("t")->toPlainText().count("fórmula cuyo valor no está guardado"), 2);
+    EXPECT_EQ(cuenta("Clientes"), 1);
+}
+
 // Escape while the run asks about an existing code: the import stops at the next row, nothing
 // of it stays, and the pointer is the normal one again.
 TEST_F(ImportacionExterna, AStoppedImportFromTheWindowGivesBackTheNormalPointer) {
