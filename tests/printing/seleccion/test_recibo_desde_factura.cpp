@@ -10,6 +10,7 @@
 #include "printing/seleccion/frmImprimirDocumentos.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -38,8 +39,11 @@ protected:
                                             {"Vencimiento", QDate(2026, 2 + n++, 10)}});
     }
     void TearDown() override {
+        // Deleting one window may delete others of the list: each is held by a guard first.
+        QList<QPointer<QWidget>> abiertas;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<seleccion::frmImprimirDocumentos*>(w)) delete w;
+            if (qobject_cast<seleccion::frmImprimirDocumentos*>(w)) abiertas << w;
+        for (const QPointer<QWidget>& w : abiertas) delete w.data();
         borra_registro_ventanas();
         PruebaImpresion::TearDown();
     }
