@@ -3,6 +3,7 @@
 #include "masters/auxiliaries/Composicion.h"
 #include "masters/auxiliaries/MantenimientoArticulos.h"
 #include "masters/auxiliaries/frmArticulosMantenimiento.h"
+#include "masters/pricing/PreciosEspeciales.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QComboBox>
@@ -43,6 +44,8 @@ protected:
 // 1.234.567,90 or ,88.
 TEST_F(Mantenimiento, LargeAmountsKeepTheirCents) {
     EXPECT_EQ(texto_pvp_con_iva(1020304.04, 21), "1.234.567,89");
+    EXPECT_EQ(texto_importe_precio(1234567.89), "1.234.567,89");
+    EXPECT_EQ(texto_con_impuesto(1020304.04, 21), "1.234.567,89");
     EXPECT_EQ(texto_columna_composicion(4, 1234567.89), "1.234.567,89");
     const TotalesComposicionTextos t = totales_composicion(
         {LineaComposicion{"A", "Motor", "1.000.000,01", "1", "1.234.567,89", "0"},
