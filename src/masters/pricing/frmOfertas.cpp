@@ -199,7 +199,8 @@ QString frmOfertas::elige_codigo() {
 void frmOfertas::sale_campo(int indice) {
     if (indice >= 2 && indice <= 5) {
         const QString t = texto(indice);
-        if (!t.isEmpty()) pon_texto(indice, formatea(QVariant::fromValue(static_cast<float>(a_simple(t)))));
+        // In double: an amount of 1.234.567,89 through single precision became 1234567,875.
+        if (!t.isEmpty()) pon_texto(indice, formatea(a_simple(t)));
     } else if (indice == Campo::Desde || indice == Campo::Hasta) {
         comprueba_fecha(linea(indice));
     }
