@@ -121,6 +121,18 @@ TEST_F(Mantenimiento, ASaveWritesOnlyTheEditedCells) {
     EXPECT_FALSE(v.modificado());
 }
 
+// A large price typed into the grid keeps its cents.
+TEST_F(Mantenimiento, ALargePriceTypedKeepsItsCents) {
+    auto& v = abre_mantenimiento();
+    v.carga_rejilla();
+    auto* g = v.rejilla();
+    g->setCurrentCell(0, 3);
+    QTest::keyClicks(g, "1");
+    QTest::keyClicks(v.editor()->caja(), "234567,89");
+    QTest::keyClick(v.editor()->caja(), Qt::Key_Return);
+    EXPECT_TRUE(g->item(0, 3)->text().startsWith("1.234.567,89")) << g->item(0, 3)->text().toStdString();
+}
+
 TEST_F(Mantenimiento, ReloadsAndTheCloseBoxAskFirst) {
     auto& v = abre_mantenimiento();
     v.carga_rejilla();
