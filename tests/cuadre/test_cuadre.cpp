@@ -39,6 +39,7 @@
 #include "fiscal/tbai/XmlTbai.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/valores/CamposPie.h"
+#include "printing/valores/ContextoFicha.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "reports/special/Listado347.h"
@@ -887,8 +888,21 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         for (; !rs->Eof(); rs->MoveNext())
             anota(QStringLiteral("record ") + rs->valor(0).toString(), recibo, centimos_de_numero(rs->valor(1).toDouble()));
     }
+    // Each receipt's paper states in euros what the bank files ask for it.
+    {
+        impresion::CacheImpresion cache_recibos(bd());
+        impresion::FormatoFicha ficha;
+        ficha.fila = {{"Codigo", 1}, {"Fichero", "Recibos de Clientes"}};
+        for (const auto& [recibo, factura] : factura_de) {
+            impresion::ContextoFicha ctx(cache_recibos, ficha, recibo, false);
+            const QString t = impresion::valor_campo_ficha(ctx, QStringLiteral("Importe en Euros"),
+                                                           impresion::Perfil::FichaImpresora)
+                                  .texto;
+            anota(QStringLiteral("receipt paper"), recibo, centimos_de(t, QLatin1Char(',')));
+        }
+    }
     const QStringList todos = {"SEPA search", "SEPA file", "CSB 19 file", "19-14 list", "19-14 file",
-                               "record SEPA", "record CSB 19", "record 19-14"};
+                               "record SEPA", "record CSB 19", "record 19-14", "receipt paper"};
     for (const QString& que : todos) {
         SCOPED_TRACE(que.toStdString());
         EXPECT_EQ(llevado[que], en_euros_total);
