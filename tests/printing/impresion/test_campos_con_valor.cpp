@@ -1,11 +1,13 @@
 // Every named field group of a document's header printed with a value: the supplier's data, the
 // employee's, job type's, agent's and payment method's names, each on the paper of every kind that
-// offers it, printed by the program's printer into a PDF and read back with pdftotext.
+// offers it, printed by the program's printer into a PDF and read back with pdftotext, and in the
+// document's HTML rendering.
 
 #include "ImpresionPrueba.h"
 
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/formatos/FormatosDocumentos.h"
+#include "printing/html/DocumentoHtml.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ protected:
 
     // The record `numero` of kind `fichero` printed with one header item per name, each on its
     // own row, by the program's printer into a PDF: its text.
-    QString impreso(const QString& fichero, qint32 numero, const QStringList& campos) {
+    QString impreso(const QString& fichero, qint32 numero, const QStringList& campos, QString* html = nullptr) {
         static qint32 codigo = 800;
         auto f = formato_de(++codigo, fichero);
         double y = 0.5;
@@ -52,6 +54,10 @@ protected:
         const QString pdf = imprime_en_pdf(QStringLiteral("cabecera%1.pdf").arg(codigo));
         const impresion::ResultadoImpresion r = impresion::imprime_documento_formato(codigo, numero, false);
         EXPECT_TRUE(r.impreso()) << fichero.toStdString();
+        if (html) {
+            const auto lineas = impresion::lineas_documento_html(codigo, numero, false, false);
+            *html = lineas ? lineas->join('\n') : QString();
+        }
         return texto_pdf(pdf);
     }
 };
@@ -108,10 +114,13 @@ TEST_F(CamposConValor, EveryHeaderGroupPrintsItsValueOnEachKindThatOffersIt) {
         QVariantMap fila = c.cabecera;
         fila.insert(c.clave, ++numero);
         inserta(tipo->tabla, fila);
-        const QString texto = impreso(c.fichero, numero, c.campos);
+        QString html;
+        const QString texto = impreso(c.fichero, numero, c.campos, &html);
         ASSERT_EQ(c.campos.size(), c.valores.size());
-        for (qsizetype i = 0; i < c.campos.size(); ++i)
+        for (qsizetype i = 0; i < c.campos.size(); ++i) {
             EXPECT_TRUE(texto.contains(c.valores[i])) << c.campos[i].toStdString() << "\n" << texto.toStdString();
+            EXPECT_TRUE(html.contains(c.valores[i])) << "HTML: " << c.campos[i].toStdString();
+        }
     }
 }
 
