@@ -39,6 +39,7 @@
 #include "fiscal/tbai/XmlTbai.h"
 #include "printing/FormatosPredeterminados.h"
 #include "printing/valores/CamposPie.h"
+#include "printing/valores/ContextoFicha.h"
 #include "printing/valores/ContextoImpresion.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "reports/special/Listado347.h"
@@ -414,6 +415,20 @@ TEST_F(CuadreCorpus, PrintedFooterAgreesAndAddsUp) {
             faltas.anota(d.numero, QStringLiteral("TOTAL printed «%1», breakdown %2").arg(campo("Total")).arg(eur(s * c.total)));
         else if (suma != *total)
             faltas.anota(d.numero, QStringLiteral("the printed parts come to %1, the TOTAL is %2").arg(eur(suma)).arg(eur(*total)));
+        // The TOTAL in pesetas, at 166,386 a euro worked here in whole numbers, halves away from
+        // zero: the paper's conversion is the exact one.
+        if (d.moneda == 0 && total) {
+            const int dec = estado().DecPesetas;
+            const __int128 n = static_cast<__int128>(*total) * 166386;  // 10^-5 pesetas
+            const __int128 paso = dec >= 2 ? 1000 : 100000;
+            const __int128 m = n < 0 ? -n : n;
+            const qint64 unidades = static_cast<qint64>((m + paso / 2) / paso) * (n < 0 ? -1 : 1);
+            const qint64 esperado_pts = dec >= 2 ? unidades : unidades * 100;
+            const auto impreso = centimos_de(campo(QStringLiteral("Total Euros")), QLatin1Char(','));
+            if (!impreso || *impreso != esperado_pts)
+                faltas.anota(d.numero, QStringLiteral("«Total Euros» printed «%1» for %2 €")
+                                           .arg(campo(QStringLiteral("Total Euros")), eur(*total)));
+        }
     }
     EXPECT_TRUE(faltas.vacio()) << faltas.informe();
 }
@@ -873,8 +888,21 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
         for (; !rs->Eof(); rs->MoveNext())
             anota(QStringLiteral("record ") + rs->valor(0).toString(), recibo, centimos_de_numero(rs->valor(1).toDouble()));
     }
+    // Each receipt's paper states in euros what the bank files ask for it.
+    {
+        impresion::CacheImpresion cache_recibos(bd());
+        impresion::FormatoFicha ficha;
+        ficha.fila = {{"Codigo", 1}, {"Fichero", "Recibos de Clientes"}};
+        for (const auto& [recibo, factura] : factura_de) {
+            impresion::ContextoFicha ctx(cache_recibos, ficha, recibo, false);
+            const QString t = impresion::valor_campo_ficha(ctx, QStringLiteral("Importe en Euros"),
+                                                           impresion::Perfil::FichaImpresora)
+                                  .texto;
+            anota(QStringLiteral("receipt paper"), recibo, centimos_de(t, QLatin1Char(',')));
+        }
+    }
     const QStringList todos = {"SEPA search", "SEPA file", "CSB 19 file", "19-14 list", "19-14 file",
-                               "record SEPA", "record CSB 19", "record 19-14"};
+                               "record SEPA", "record CSB 19", "record 19-14", "receipt paper"};
     for (const QString& que : todos) {
         SCOPED_TRACE(que.toStdString());
         EXPECT_EQ(llevado[que], en_euros_total);

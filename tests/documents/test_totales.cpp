@@ -249,6 +249,33 @@ TEST_F(Totales, ReferenceLinesTotalAsTheirNotesAndTheNotesDiscountWins) {
     EXPECT_THROW((void)calcula_totales_documento(2, "Facturas de Venta"), ErrorTarnex);
 }
 
+// A half cent outside VAT beside a note kept in the other currency rounds away from zero: the
+// note's converted bases and net, each converted on its own, left a unit of the last digit
+// between them (-54,354999999999 for -54,355), which rounded toward zero and made the TOTAL a cent
+// high.
+TEST_F(Totales, AHalfCentOutsideVatBesideANoteInTheOtherCurrencyRoundsAwayFromZero) {
+    struct Caso {
+        double pesetas_21, pesetas_10;  // the note's two lines
+    } casos[] = {{102, 103}, {102, 109}, {300, 300}};
+    qint32 n = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pesetas_21 * 1000 + c.pesetas_10);
+        ++n;
+        documento("Albaranes de Venta", n, V{{"Moneda", 1}},
+                  {{"X", 1, c.pesetas_21, 0, 21, 0}, {"X", 1, c.pesetas_10, 0, 10, 0}});
+        documento("Facturas de Venta", n, V{{"Moneda", 2}},
+                  {{"X", 1, -108.71, 50, MarcaTipoVacio, 0},
+                   {QStringLiteral("ALBARAN%1").arg(n), 1, 0, 0, 0, 0}});
+        const TotalesDocumento t = calcula_totales_documento(n, "Facturas de Venta");
+        EXPECT_EQ(t.no_sujeto.unidades(2), -5436);
+        EXPECT_EQ(t.imponible, t.no_sujeto + t.base_imponible);
+        // The bases are the note's, converted.
+        Importe bases;
+        for (const TramoImpuesto& tr : t.tramos) bases += tr.base_impresa;
+        EXPECT_EQ(bases.unidades(2), std::llround(c.pesetas_21 / 1.66386) + std::llround(c.pesetas_10 / 1.66386));
+    }
+}
+
 // The withholding is in the document's own currency: a euro invoice of a company whose main
 // currency is the peseta (whole units) withholds euros and cents, and a peseta invoice of a euro
 // company whole pesetas.

@@ -200,6 +200,54 @@ TEST_F(ImportacionExterna, ARowWhoseCodeCannotBeReadIsNotStored) {
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT [Razon Social]) FROM Clientes").toInt(), buenos.size());
 }
 
+// A cell whose formula has no value kept (a workbook written by a program that computes none)
+// is no empty cell: its row is not imported, and the end says so.
+TEST_F(ImportacionExterna, AFormulaWithNoValueKeptIsListedAndItsRowNotImported) {
+    CeldasSinValor sin_valor;
+    const FilasHoja filas = lee_hoja(libro("formulas", "formulas.xlsx"), "Clientes", &sin_valor);
+    EXPECT_EQ(filas, FilasHoja({{"Codigo", "Nombre", "Descuento"}, {"31", "Uno", "5"}, {"", "Dos", "5"}, {"33", "Tres", ""}}));
+    EXPECT_EQ(sin_valor, (CeldasSinValor{{2, 0}, {3, 2}}));
+    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Descuento", "Descuento"}});
+    p.sin_valor = sin_valor;
+    const ResultadoExterna r = importa_externos(p);
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 2 filas no se han importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 1");
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(r.rechazadas, 2);
+    EXPECT_EQ(r.errores.count("fórmula cuyo valor no está guardado"), 2) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains("En el campo 'Codigo' no se pudo insertar el campo 'Codigo'")) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains("Código 33\r\n")) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains("En el campo 'Descuento' no se pudo insertar el campo 'Descuento'"));
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT([Codigo] || ' ' || [Descuento]) FROM Clientes").toString(), "31 5.0");
+}
+
+// A value outside what its field holds (a single's range, a percentage's 0 to 100) is refused and
+// listed like a text that is no number; a row with data and no code is told.
+TEST_F(ImportacionExterna, AValueOutsideItsFieldsRangeIsRefusedAndListed) {
+    const FilasHoja filas = lee_hoja(libro("rangos", "rangos.xlsx"), "Clientes");
+    auto p = peticion("Clientes", filas, {{"Codigo", "Codigo"}, {"Razon Social", "Nombre"}, {"Descuento", "Descuento"},
+                                          {"Riesgo", "Riesgo"}});
+    const ResultadoExterna r = importa_externos(p);
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 6 filas no se han importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 2");
+    EXPECT_EQ(r.rechazadas, 6);
+    struct Caso {
+        const char* codigo;
+        const char* error;
+    } casos[] = {{"41", "Error número 3349. "}, {"42", "Error número 3349. "}, {"43", "Error número 3349. "},
+                 {"44", "Error número 3421. "}, {"45", "Error número 3421. "}};
+    for (const Caso& c : casos)
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("Código %1\r\n      %2").arg(c.codigo, c.error)))
+            << c.codigo << "\n" << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.contains("La fila no tiene código")) << r.errores.toStdString();
+    // A double holds 1e308; 100 % is a percentage.
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT([Codigo] || ' ' || [Descuento] || ' ' || ([Riesgo] > 1e307)) FROM "
+                    "(SELECT * FROM Clientes ORDER BY Codigo)").toString(),
+              "46 12.5 1,47 100.0 0");
+}
+
 TEST_F(ImportacionExterna, BarCodesTakeTheArticlesNextLineAndDuplicatesAreListed) {
     en_destino("Articulos por Codigos de Barras", {{"Articulo", "A"}, {"Linea", 1}, {"Codigo Barras", "100"}});
     auto p = peticion("Articulos por Codigos de Barras", {{"Art", "Barras"}, {"A", "111"}, {"A", "222"}, {"B", "333"}},
@@ -302,6 +350,25 @@ TEST_F(ImportacionExterna, TheOverwriteQuestionLeavesTheFileFreeForTheOthers) {
                     "(SELECT * FROM Clientes WHERE [Codigo] BETWEEN 12 AND 14 ORDER BY [Codigo])")
                   .toString(),
               "12 Nuevo, 13 Antes, 14 Nuevo");
+}
+
+// The window hands the run the cells whose formula has no value kept, as it read them.
+TEST_F(ImportacionExterna, TheWindowTellsTheRowsOfFormulasWithNoValue) {
+    const QString f = libro("formulas", "formulas.xlsx");
+    auto dialogo = pruebas::dialogo_abrir_fichero(
+        [&](const PeticionAbrirFichero&) { return std::optional<EleccionFichero>(EleccionFichero{f, 0}); });
+    frmImportarExternos w;
+    w.show();
+    w.findChild<QComboBox*>("comFichero")->setCurrentText("Clientes");
+    w.btnExaminar_Click();
+    w.asigna("Codigo", "Codigo");
+    w.asigna("Razon Social", "Nombre");
+    w.asigna("Descuento", "Descuento");
+    w.findChild<QPushButton*>("btnProcesar")->click();
+    EXPECT_EQ(msg.ultimo().texto, "Importación finalizada con errores: 2 filas no se han importado; la lista de errores "
+                                  "dice por qué.\nTotal de Clientes importados: 1");
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("t")->toPlainText().count("fórmula cuyo valor no está guardado"), 2);
+    EXPECT_EQ(cuenta("Clientes"), 1);
 }
 
 // Escape while the run asks about an existing code: the import stops at the next row, nothing

@@ -439,6 +439,14 @@ QVariant a_almacen(const QVariant& v, TipoCampo tipo, int tamano, const QString&
         case TipoCampo::Doble:
         case TipoCampo::Moneda: {
             double d = numero_para_campo(v, campo);
+            // What the field cannot hold is refused, as a whole number too large is: a Single
+            // took 1e308 and read back a number no single holds.
+            const double max = tipo == TipoCampo::Simple   ? static_cast<double>(std::numeric_limits<float>::max())
+                               : tipo == TipoCampo::Moneda ? 922337203685477.5807
+                                                           : std::numeric_limits<double>::max();
+            if (!std::isfinite(d) || std::fabs(d) > max)
+                throw ErrorTarnex(errores::DesbordamientoCampo,
+                                  QStringLiteral("El valor %1 no cabe en el campo '%2'").arg(v.toString(), campo));
             if (tipo == TipoCampo::Moneda) d = redondea(d, 4);  // an amount keeps 4 decimals
             return d;
         }

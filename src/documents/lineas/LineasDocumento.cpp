@@ -756,8 +756,8 @@ void LineasDocumento::pide_importe() {
         }
         const double q = a_simple(modelo_.texto(fila_, celda(col::Cantidad)));
         if (q != 0) {
-            const float precio = static_cast<float>(a_simple(*r) / q);
-            modelo_.fija_texto(fila_, celda(col::Precio), formatea(static_cast<double>(precio), moneda()));
+            const double precio = a_simple(*r) / q;
+            modelo_.fija_texto(fila_, celda(col::Precio), formatea(precio, moneda()));
             calcula_totales();
         }
         fija_cursor(fila_, celda(col::Importe));
@@ -977,8 +977,8 @@ bool LineasDocumento::carga_articulo(const QString& codigo_tecleado) {
     });
     paso([&] {
         modelo_.fija_texto(fila_, celda(col::Residuo),
-                           residuos_ ? lineas::texto_plano(static_cast<float>(lineas::numero(
-                                           a, QStringLiteral("Precio Compra Proveedor 3"))))
+                           residuos_ ? lineas::texto_plano(lineas::numero(
+                                           a, QStringLiteral("Precio Compra Proveedor 3")))
                                      : QStringLiteral("0"));
     });
     paso([&] {

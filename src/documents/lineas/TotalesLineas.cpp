@@ -361,7 +361,14 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     SumaLineasCalculadas lineas_documento;
     SumaPorTipos por_tipos(lineas_documento);
     double bruto = 0, dtos = 0, pronto = 0;
-    float subtotal = 0, levy = 0;
+    // A chapter's subtotal adds its lines' amounts as they show, and the levy its lines' levies as
+    // they round, both exactly: summed in single precision a subtotal of 250.000,03 and 0,01 showed
+    // 250.000,05.
+    Importe subtotal, levy;
+    // (A figure beyond what an amount holds, typed into the grid, adds nothing; the save refuses it.)
+    const auto mostrado = [&](double v) {
+        return std::isfinite(v) && std::fabs(v) < 1e15 ? a_importe_rapido(v, decimales_moneda) : Importe();
+    };
     const QString total_partida = texto_total_partida();
     const QString marca_pp = prefijo_pronto_pago();
     std::optional<Sigaus> sigaus;
@@ -442,7 +449,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             for (; f < filas && f != fila_pvp; ++f, ++linea) {
                 FigurasLinea& x = memoria[f];
                 if (!x.vigente || x.partida || x.pronto_pago) break;
-                subtotal += static_cast<float>(x.neto);
+                subtotal += mostrado(x.neto);
                 bruto += x.importe;
                 dtos += x.descuento;
                 if (!x.en_blanco) por_tipos.suma(x);
@@ -459,11 +466,11 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             if (guardadas->partida) {
                 // The subtotal may have changed above it: writing it forgets the row's figures.
                 const FigurasLinea x = *guardadas;
-                m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda, decimales_moneda);
-                subtotal = 0;
+                m.fija_numero(f, k.importe, subtotal.a_doble(), moneda, decimales_moneda);
+                subtotal = Importe();
                 *guardadas = x;
             } else {
-                subtotal += static_cast<float>(guardadas->neto);
+                subtotal += mostrado(guardadas->neto);
             }
         } else {
         // Written straight into the model's slot, field by field and after the pass's own writes
@@ -503,10 +510,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         m.fija_color(f, k.importe, color);
         m.fija_negrita(f, k.importe, true);
         if (partida) {
-            m.fija_numero(f, k.importe, static_cast<double>(subtotal), moneda, decimales_moneda);
-            subtotal = 0;
+            m.fija_numero(f, k.importe, subtotal.a_doble(), moneda, decimales_moneda);
+            subtotal = Importe();
         } else {
-            subtotal += static_cast<float>(neto);
+            subtotal += mostrado(neto);
             m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
@@ -542,7 +549,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         } else {
             if (sigaus) {
                 const double por_unidad = sigaus->por_unidad(linea);
-                if (por_unidad != 0) levy += static_cast<float>(a_doble(formatea(por_unidad * x.cantidad)));
+                if (por_unidad != 0) {
+                    const double v = a_doble(formatea(por_unidad * x.cantidad));
+                    if (std::isfinite(v) && std::fabs(v) < 1e15) levy += a_importe(v);
+                }
             }
             bruto += x.importe;
             dtos += x.descuento;
@@ -575,7 +585,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     cab.comision = lineas::numero_texto(e.comision);
     cab.aplicar_comision = e.aplicar_comision;
     if (e.sigaus) {
-        const QString retencion = formatea(static_cast<double>(levy), moneda);
+        const QString retencion = formatea(levy, moneda);
         r.retencion = retencion;
         cab.retencion = lineas::numero_texto(retencion);
     } else {

@@ -195,6 +195,10 @@ struct Acumulado {
     explicit Acumulado(TotalesDocumento& r) : tramos(r.tramos) {}
     TramosImpuesto& tramos;
     bool encontrado = false;  // the top-level document's header was found
+    // What converting the notes kept in the other currency left between their converted nets and
+    // their converted bases and part outside VAT (a few units of the last digit an amount keeps):
+    // not a part of the document outside VAT.
+    Importe resto_conversion;
 };
 
 // es_linea_albaran on the text itself, without making a variant of it for every line.
@@ -616,7 +620,7 @@ void cierra(const Cabecera& cab, Acumulado& a, TotalesDocumento& r, std::optiona
     // instead left the total a cent away from bases plus taxes, and the journal entry unbalanced.
     // What lies outside every base is rounded once too, and the total takes that figure: a half
     // cent there rounded on its own and again inside the total left the paper a cent off.
-    r.no_sujeto = (r.neto - bases_sin_redondear).redondeado(dtd);
+    r.no_sujeto = (r.neto - bases_sin_redondear - a.resto_conversion).redondeado(dtd);
     r.imponible = r.no_sujeto + r.base_imponible + r.gastos + r.portes;
 
     r.RetencionCabecera = cab.retencion;
@@ -708,16 +712,28 @@ void suma_albaran(Acumulado& a, TotalesDocumento& r, qint16 moneda, Nota&& nota_
     // it has outside VAT: the invoice's bases are then what its notes' bases add up to, and its
     // discount what theirs do. One percentage worked back from the notes' amounts and taken off
     // every base, the invoice's own lines' included, left a rounding outside every base.
+    Importe en_bases, en_bases_pasadas;
     const Importe descontado =
         descuento_nota(nota.tasa_dto_pp, nota.tramos, nota.bruto - nota.dtos_lineales,
                        [&](const TramoImpuesto& t, const Importe& menos) {
-                           anota_tramo(a, t.tipo_iva, t.tipo_re, pasa(t.base - menos));
+                           const Importe pasada = pasa(t.base - menos);
+                           en_bases += t.base - menos;
+                           en_bases_pasadas += pasada;
+                           anota_tramo(a, t.tipo_iva, t.tipo_re, pasada);
                        });
+    const Importe bruto = pasa(nota.bruto), dtos = pasa(nota.dtos_lineales), dto_pp = pasa(descontado);
+    if (de != moneda) {
+        // The note's part outside VAT, exact in its own currency, converted on its own: its
+        // converted net less its converted bases was -54,354999999998 for -54,355, and rounded
+        // toward zero.
+        const Importe fuera = nota.bruto - nota.dtos_lineales - descontado - en_bases;
+        a.resto_conversion += bruto - dtos - dto_pp - en_bases_pasadas - pasa(fuera);
+    }
     r.trabajos += pasa(nota.trabajos);
     r.materiales += pasa(nota.materiales);
-    r.bruto += pasa(nota.bruto);
-    r.dtos_lineales += pasa(nota.dtos_lineales);
-    r.dto_pp += pasa(descontado);
+    r.bruto += bruto;
+    r.dtos_lineales += dtos;
+    r.dto_pp += dto_pp;
     if (!descontado.es_cero()) r.dto_pp_de_albaranes = true;
 }
 
@@ -1002,6 +1018,10 @@ Importe importe_en_euros(const Importe& v, qint16 moneda) {
     // Units of currency 1 over units of it in one euro, both exact: one rounding, at the last
     // digit the amount keeps.
     return Importe::de_cuenta(detalle::divide_redondeando(v.cuenta() * Importe::Entero(1000000), relacion.cuenta()));
+}
+
+Importe importe_en_moneda(const Importe& v, qint16 de, qint16 a) {
+    return en_moneda(v, de, a);
 }
 
 TotalesDocumento totales_en_euros(const TotalesDocumento& t) {

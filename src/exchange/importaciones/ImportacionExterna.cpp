@@ -62,6 +62,35 @@ QVariant valor_para(const DefCampo& campo, const QString& texto) {
     }
 }
 
+// Fields that hold a percentage: a value outside 0 to 100 is no discount, rate or commission.
+bool es_porcentaje(const DefCampo& campo) {
+    switch (campo.Tipo) {
+    case TipoCampo::Byte:
+    case TipoCampo::Entero:
+    case TipoCampo::Largo:
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
+        break;
+    default:
+        return false;
+    }
+    static const QStringList nombres = {QStringLiteral("Descuento"), QStringLiteral("Descuento PP"),
+                                        QStringLiteral("Comision"),  QStringLiteral("IVA"),
+                                        QStringLiteral("RE"),        QStringLiteral("Recargo"),
+                                        QStringLiteral("IRPF"),      QStringLiteral("Retencion")};
+    const QString& n = campo.Nombre;
+    return nombres.contains(n, Qt::CaseInsensitive) || n.startsWith(QLatin1String("Dto"), Qt::CaseInsensitive) ||
+           n.startsWith(QLatin1String("Descuento "), Qt::CaseInsensitive) ||
+           n.startsWith(QLatin1String("Porcentaje"), Qt::CaseInsensitive) || n.startsWith(QLatin1Char('%'));
+}
+
+const QString& texto_sin_valor() {
+    static const QString t = QStringLiteral(
+        "La celda tiene una fórmula cuyo valor no está guardado en el libro: ábralo con un programa de hojas de "
+        "cálculo, guárdelo y vuelva a importarlo");
+    return t;
+}
+
 }  // namespace
 
 const QStringList& tablas_importacion_externa() {
@@ -161,6 +190,11 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
         if (p.progreso) p.progreso(0);
     }
 
+    std::set<std::pair<qsizetype, qsizetype>> sin_valor(p.sin_valor.begin(), p.sin_valor.end());
+    const auto es_sin_valor = [&](long fila, int columna) {
+        return !sin_valor.empty() && sin_valor.count({static_cast<qsizetype>(fila), static_cast<qsizetype>(columna)}) > 0;
+    };
+
     mensajes().puntero(Puntero::Espera);
     Lista errores;
     long cuenta = 0, rechazadas = 0;
@@ -173,7 +207,24 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
             if (p.progreso) p.progreso(static_cast<int>(i * 100 / n));
             const QString codigo = fila.value(0);
             const QString texto_clave = fila.value(col_clave);
-            if (texto_clave.isEmpty()) continue;
+            if (es_sin_valor(i, col_clave)) {
+                errores.anade(codigo, errores::ConversionDatos, texto_sin_valor(), clave, titulos.value(col_clave),
+                              QString());
+                ++rechazadas;
+                continue;
+            }
+            if (texto_clave.isEmpty()) {
+                // A row with no code is left out; one that holds data for the fields is told.
+                bool con_datos = false;
+                for (const Destino& d : destinos) con_datos = con_datos || !fila.value(d.origen).isEmpty();
+                if (con_datos) {
+                    errores.anade(codigo, errores::ValorNuloNoPermitido,
+                                  QStringLiteral("La fila no tiene código: no se puede importar"), clave,
+                                  titulos.value(col_clave), QString());
+                    ++rechazadas;
+                }
+                continue;
+            }
             rs->Seek(QStringLiteral("="), QVariant(texto_clave));
             const bool existe = !rs->NoMatch();
             bool alta = !existe;
@@ -203,7 +254,16 @@ ResultadoExterna importa_externos(const PeticionExterna& p) {
                 for (const Destino& d : destinos) {
                     const QString texto = fila.value(d.origen);
                     try {
+                        if (es_sin_valor(i, d.origen))
+                            throw ErrorTarnex(errores::ConversionDatos, texto_sin_valor());
                         rs->fija(d.campo, valor_para(*d.def, texto));
+                        if (es_porcentaje(*d.def) && !texto.isEmpty()) {
+                            const QVariant v = rs->valor(d.campo);
+                            if (!v.isNull() && (v.toDouble() < 0 || v.toDouble() > 100))
+                                throw ErrorTarnex(errores::DesbordamientoCampo,
+                                                  QStringLiteral("El valor %1 no es un porcentaje de 0 a 100 para el campo '%2'")
+                                                      .arg(texto, d.nombre));
+                        }
                     } catch (const ErrorTarnex& e) {
                         errores.anade(codigo, e.numero(), e.descripcion(), d.nombre, d.columna, texto);
                         legible = false;

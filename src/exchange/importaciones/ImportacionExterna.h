@@ -23,6 +23,7 @@ struct PeticionExterna {
     QString hoja;
     QString tabla;
     FilasHoja filas;  // row 0: column titles
+    CeldasSinValor sin_valor;  // cells of `filas` with a formula whose value the file does not keep
     std::vector<std::pair<QString, QString>> asignacion;  // field, column title (empty: none)
     Sobreescribir modo = Sobreescribir::Si;
     bool solo_precios = false;
@@ -34,7 +35,9 @@ struct PeticionExterna {
 struct ResultadoExterna {
     bool hecho = false;  // the closing message was shown
     long importados = 0;
-    long rechazadas = 0;  // rows not stored: a field that could not take its cell, a refused save
+    // Rows not stored: a field that could not take its cell (a value outside its field's range, a
+    // formula with no value), a row with data and no code, a refused save.
+    long rechazadas = 0;
     QString errores;     // the error list, three lines per failing step
 };
 

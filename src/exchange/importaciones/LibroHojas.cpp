@@ -411,6 +411,7 @@ struct LecturaHoja : PaseXml {
     struct Fila {
         qint64 numero;
         QStringList celdas;
+        std::vector<qint64> sin_valor;  // columns of formulas with no value stored
     };
     std::vector<Fila> filas;
     bool en_orden = true;  // row numbers only ever grew
@@ -428,6 +429,7 @@ struct LecturaHoja : PaseXml {
     bool fila_guardada = false;  // the current row has its entry in `filas`
     std::string tipo, valor;
     int estilo = 0;
+    bool formula = false;  // the cell has a formula
     bool en_celda = false;
     bool en_texto = false;  // in a cell's <v> or <t>
 
@@ -449,7 +451,10 @@ struct LecturaHoja : PaseXml {
             l.tipo = atributo(atributos, natributos, "t");
             l.estilo = entero<int>(atributo(atributos, natributos, "s"));
             l.valor.clear();
+            l.formula = false;
             l.en_celda = true;
+        } else if (l.en_celda && es(n, "f")) {
+            l.formula = true;
         } else if (l.en_celda && (es(n, "v") || es(n, "t"))) {
             l.en_texto = true;
         }
@@ -490,7 +495,10 @@ struct LecturaHoja : PaseXml {
     }
     void celda() {
         en_celda = false;
-        if (fila < 0 || columna < 0 || valor.empty()) return;
+        // A formula with no value stored (an empty text result is typed "str") keeps its row
+        // and its place, marked: it is not an empty cell.
+        const bool sin_valor = formula && valor.empty() && tipo != "str";
+        if (fila < 0 || columna < 0 || (valor.empty() && !sin_valor)) return;
         if (!fila_guardada) {
             // A row costs its list besides its cells.
             if (!cabe(1)) return;
@@ -502,6 +510,10 @@ struct LecturaHoja : PaseXml {
         if (f.size() <= columna) {
             if (!cabe(columna + 1 - f.size())) return;
             f.resize(columna + 1);
+        }
+        if (sin_valor) {
+            filas.back().sin_valor.push_back(columna);
+            return;
         }
         QString texto;
         if (tipo == "s") {
@@ -521,7 +533,7 @@ struct LecturaHoja : PaseXml {
     }
 
     // The rows in sheet order; a row given twice keeps the cells of its later entry where it has them.
-    FilasHoja resultado() {
+    FilasHoja resultado(CeldasSinValor* sin_valor) {
         if (!en_orden) {
             std::stable_sort(filas.begin(), filas.end(),
                              [](const Fila& a, const Fila& b) { return a.numero < b.numero; });
@@ -533,20 +545,34 @@ struct LecturaHoja : PaseXml {
                 }
                 QStringList& destino = unidas.back().celdas;
                 if (destino.size() < f.celdas.size()) destino.resize(f.celdas.size());
+                std::vector<qint64>& marcas = unidas.back().sin_valor;
                 for (qsizetype c = 0; c < f.celdas.size(); ++c)
-                    if (!f.celdas[c].isNull()) destino[c] = std::move(f.celdas[c]);
+                    if (!f.celdas[c].isNull()) {
+                        destino[c] = std::move(f.celdas[c]);
+                        std::erase(marcas, static_cast<qint64>(c));
+                    }
+                for (qint64 c : f.sin_valor)
+                    if (c >= f.celdas.size() || f.celdas[c].isNull()) marcas.push_back(c);
             }
             filas = std::move(unidas);
         }
         FilasHoja r;
         r.reserve(filas.size());
-        for (Fila& f : filas) r.push_back(std::move(f.celdas));
+        for (Fila& f : filas) {
+            if (sin_valor)
+                for (qint64 c : f.sin_valor) {
+                    // The marked cell was a formula only: the row reaches its column.
+                    if (c >= f.celdas.size()) f.celdas.resize(c + 1);
+                    sin_valor->emplace_back(static_cast<qsizetype>(r.size()), static_cast<qsizetype>(c));
+                }
+            r.push_back(std::move(f.celdas));
+        }
         filas.clear();
         return r;
     }
 };
 
-FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
+FilasHoja lee_xlsx(const QString& fichero, const QString& hoja, CeldasSinValor* sin_valor) {
     Zip zip;
     abre_zip(zip, fichero);
     QString nombre_parte;
@@ -590,7 +616,7 @@ FilasHoja lee_xlsx(const QString& fichero, const QString& hoja) {
                     : QString();
     }
     l.compartidas = {};
-    return l.resultado();
+    return l.resultado(sin_valor);
 }
 
 // ---- .xls
@@ -690,8 +716,10 @@ QStringList hojas_libro(const QString& fichero) {
     return r;
 }
 
-FilasHoja lee_hoja(const QString& fichero, const QString& hoja) {
-    return es_xls(fichero) ? lee_xls(fichero, hoja) : lee_xlsx(fichero, hoja);
+FilasHoja lee_hoja(const QString& fichero, const QString& hoja, CeldasSinValor* sin_valor) {
+    if (sin_valor) sin_valor->clear();
+    // A BIFF workbook keeps every formula's value.
+    return es_xls(fichero) ? lee_xls(fichero, hoja) : lee_xlsx(fichero, hoja, sin_valor);
 }
 
 }  // namespace tarnex

@@ -10,14 +10,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
 
 using FilasHoja = std::vector<QStringList>;
 
+// The places (row among the rows read, column) of the cells that hold a formula whose value the
+// file does not store, as a workbook written by a program that computes no formulas has them: they
+// read as empty texts, and are no empty cells.
+using CeldasSinValor = std::vector<std::pair<qsizetype, qsizetype>>;
+
 QStringList hojas_libro(const QString& fichero);
-FilasHoja lee_hoja(const QString& fichero, const QString& hoja);
+FilasHoja lee_hoja(const QString& fichero, const QString& hoja, CeldasSinValor* sin_valor = nullptr);
 
 // The caps: rows and columns of a sheet (a spreadsheet's own limits), bytes of one unzipped part,
 // cells held for a sheet (every place up to each row's last cell, and one for each row) and items

@@ -236,7 +236,9 @@ void frmImportarExternos::btnExaminar_Click() {
 void frmImportarExternos::carga_fichero_origen(const QString& fichero, const QString& hoja) {
     muestra_mensaje_espera(QStringLiteral("Cargando fichero de origen"));
     try {
-        modelo_->fija(lee_hoja(fichero, hoja));
+        CeldasSinValor sin_valor;
+        modelo_->fija(lee_hoja(fichero, hoja, &sin_valor));
+        sin_valor_ = std::move(sin_valor);
         columnas_ = modelo_->filas().empty() ? QStringList() : modelo_->filas().front();
         columnas_.resize(modelo_->columnCount());
     } catch (const std::exception& e) {
@@ -283,6 +285,7 @@ void frmImportarExternos::btnProcesar_Click() {
     p.hoja = ui->cmdHojas->currentText();
     p.tabla = ui->comFichero->currentText();
     p.filas = modelo_->filas();
+    p.sin_valor = sin_valor_;
     for (int i = 0; i < ui->gridFormato->rowCount(); ++i)
         p.asignacion.emplace_back(ui->gridFormato->item(i, 0)->text(), ui->gridFormato->item(i, 1)->text());
     const QString modo = ui->comSobreescribir->currentText();

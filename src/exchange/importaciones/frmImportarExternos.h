@@ -48,6 +48,7 @@ private:
 
     std::unique_ptr<Ui::frmImportarExternos> ui;
     ModeloHoja* modelo_;
+    CeldasSinValor sin_valor_;  // of the sheet shown
     QPlainTextEdit* t;
     QStringList columnas_;
     bool cargada_ = false;

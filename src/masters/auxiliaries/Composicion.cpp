@@ -9,6 +9,8 @@ namespace tarnex {
 
 namespace {
 
+// Values kept in single precision are shown from their single value; amounts from their
+// double, so that no cent is lost to single precision.
 QVariant simple(double v) {
     return QVariant::fromValue(static_cast<float>(v));
 }
@@ -22,7 +24,7 @@ QString texto_columna_composicion(int columna, double valor) {
     case 5:
         return formatea(simple(valor), formato::Descuento);
     default:
-        return formatea(simple(valor), estado().MonedaPrincipal);
+        return formatea(valor, estado().MonedaPrincipal);
     }
 }
 
@@ -59,14 +61,15 @@ LineaComposicion linea_de_articulo(const QString& referencia, const QString& can
 
 TotalesComposicionTextos totales_composicion(const std::vector<LineaComposicion>& lineas) {
     TotalesComposicionTextos t;
-    float cantidades = 0, total = 0, coste = 0;
+    // In double: in single precision a composition of 1.234.567,89 showed 1.234.567,88.
+    double cantidades = 0, total = 0, coste = 0;
     for (const LineaComposicion& l : lineas) {
-        const float c = static_cast<float>(a_simple(l[3]));
-        float importe = c * static_cast<float>(a_simple(l[4]));
-        importe = importe - importe * static_cast<float>(a_simple(l[5])) / 100;
+        const double c = a_simple(l[3]);
+        double importe = c * a_simple(l[4]);
+        importe = importe - importe * a_simple(l[5]) / 100;
         cantidades += c;
         total += importe;
-        coste += static_cast<float>(a_simple(l[2])) * c;
+        coste += a_simple(l[2]) * c;
         t.importes.push_back(texto_columna_composicion(6, importe));
     }
     const EstadoPrograma& e = estado();

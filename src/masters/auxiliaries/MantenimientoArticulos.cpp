@@ -14,8 +14,7 @@ QStringList campos_articulos(BaseDatos& bd) {
 }
 
 QString texto_pvp_con_iva(double precio, double tasa) {
-    return formatea(QVariant::fromValue(static_cast<float>(precio + precio * tasa / 100)),
-                    estado().MonedaPrincipal);
+    return formatea(precio + precio * tasa / 100, estado().MonedaPrincipal);
 }
 
 namespace {

@@ -75,7 +75,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre)
     txtEdit->numerica = [](int c) { return c >= 2; };
     txtEdit->valida = [](int c, const QString& t) -> std::optional<QString> {
         if (c == 2) return formatea(QVariant::fromValue(static_cast<float>(a_simple(t))), formato::Cantidades);
-        if (c >= 3) return formatea(QVariant::fromValue(static_cast<float>(a_simple(t))), estado().MonedaPrincipal);
+        if (c >= 3) return formatea(a_simple(t), estado().MonedaPrincipal);
         return t;
     };
     connect(txtEdit, &EditorCelda::editado, this, &frmArticulosMantenimiento::marca_modificado);

@@ -50,7 +50,7 @@ double numero(const QVariant& v) {
 }  // namespace
 
 QString texto_importe_precio(double precio) {
-    return formatea(simple(precio), estado().MonedaPrincipal);
+    return formatea(precio, estado().MonedaPrincipal);
 }
 
 QString texto_descuento(double descuento) {

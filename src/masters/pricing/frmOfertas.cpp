@@ -134,7 +134,7 @@ void frmOfertas::muestra_campos(const QVariantMap& fila) {
     const QVariant dto = fila.value(QStringLiteral("Descuento"));
     const QVariant c1 = fila.value(QStringLiteral("Cantidad 1"));
     auto simple = [](const QVariant& v) { return QVariant::fromValue(static_cast<float>(v.toDouble())); };
-    pon_texto(Campo::Importe, es_cero(importe) ? QString() : formatea(simple(importe), estado().MonedaPrincipal));
+    pon_texto(Campo::Importe, es_cero(importe) ? QString() : formatea(importe.toDouble(), estado().MonedaPrincipal));
     if (!es_cero(importe)) optImporte->setChecked(true);
     pon_texto(Campo::Descuento, es_cero(dto) ? QString() : formatea(simple(dto)));
     if (!es_cero(dto)) optDto->setChecked(true);
@@ -199,7 +199,8 @@ QString frmOfertas::elige_codigo() {
 void frmOfertas::sale_campo(int indice) {
     if (indice >= 2 && indice <= 5) {
         const QString t = texto(indice);
-        if (!t.isEmpty()) pon_texto(indice, formatea(QVariant::fromValue(static_cast<float>(a_simple(t)))));
+        // In double: an amount of 1.234.567,89 through single precision became 1234567,875.
+        if (!t.isEmpty()) pon_texto(indice, formatea(a_simple(t)));
     } else if (indice == Campo::Desde || indice == Campo::Hasta) {
         comprueba_fecha(linea(indice));
     }

@@ -94,13 +94,13 @@ const QRegularExpression& patron_pvp() {
     return r;
 }
 
-// A price of the record with its tax, in single precision as stored.
-float con_iva(const DatosEtiqueta& d, const QString& columna) {
-    const float precio = static_cast<float>(a_simple(formatea(d.registro->valor(columna))));
+// A price of the record with its tax, in double: no cent lost to single precision.
+double con_iva(const DatosEtiqueta& d, const QString& columna) {
+    const double precio = a_simple(formatea(d.registro->valor(columna)));
     const qint32 tipo = a_largo(formatea(d.registro->valor(QStringLiteral("Tipo Impuesto"))));
-    const float iva = static_cast<float>(a_simple(
-        d.cache.descripcion(QStringLiteral("Tipos de Impuestos"), tipo, QStringLiteral("IVA"))));
-    return precio + precio * iva / 100.0f;
+    const double iva = a_simple(
+        d.cache.descripcion(QStringLiteral("Tipos de Impuestos"), tipo, QStringLiteral("IVA")));
+    return precio + precio * iva / 100;
 }
 
 QString importe_principal(double valor) {
@@ -137,9 +137,8 @@ ValorEtiqueta valor_campo_etiqueta(const DatosEtiqueta& d, const QString& campo,
         if (d.prueba) {
             v.texto = QStringLiteral("999,99");
         } else if (d.registro) {
-            const float peso = static_cast<float>(
-                a_simple(formatea(d.registro->valor(QStringLiteral("Peso")))));
-            v.texto = peso == 0.0f
+            const double peso = a_simple(formatea(d.registro->valor(QStringLiteral("Peso"))));
+            v.texto = peso == 0
                           ? QStringLiteral("0")
                           : importe_principal(con_iva(d, QStringLiteral("PVP 1")) / peso);
         }

@@ -3,6 +3,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -167,10 +168,12 @@ std::optional<QString> importe(ContextoDocumento& ctx, const LineaImpresa& l, co
         }
         if (ctx.linea_total_partida) {
             t = formatea(ctx.suma_partida, estado().MonedaPrincipal);
-            ctx.suma_partida = 0;
+            ctx.suma_partida = Importe();
             ctx.linea_total_partida = false;
         } else {
-            ctx.suma_partida = static_cast<float>(ctx.suma_partida + a_doble(t));
+            // Each amount as printed, added exactly: a sum in single precision printed
+            // 250.000,05 under 250.000,03 and 0,01.
+            if (const auto v = lee_importe(t)) ctx.suma_partida += *v;
         }
         return t;
     }

@@ -4,6 +4,7 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
+#include "documents/totales/CalculoTotales.h"
 #include "printing/valores/CamposCabecera.h"
 #include "printing/valores/CamposPie.h"
 
@@ -25,12 +26,15 @@ int tipo_moneda(const QVariant& moneda) {
     return moneda.isNull() ? 0 : moneda.toInt();
 }
 
-// The amount in the other currency, as the main currency decides.
-QString en_otra_moneda(double a) {
+// An amount as printed (`texto`) in the other currency, as the main currency decides, converted
+// exactly.
+QString en_otra_moneda(const QString& texto) {
     const EstadoPrograma& e = estado();
-    const double rel = static_cast<float>(e.RelacionMonedas);
-    if (e.MonedaPrincipal == 1) return rel == 0 ? QString() : formatea(a / rel, formato::Euros);
-    return formatea(a * rel, formato::Pesetas);
+    const Importe a = lee_importe(texto).value_or(Importe());
+    if (!(e.RelacionMonedas > 0))
+        return e.MonedaPrincipal == 1 ? QString() : formatea(Importe(), formato::Pesetas);
+    if (e.MonedaPrincipal == 1) return formatea(importe_en_moneda(a, formato::Pesetas, formato::Euros), formato::Euros);
+    return formatea(importe_en_moneda(a, formato::Euros, formato::Pesetas), formato::Pesetas);
 }
 
 }  // namespace
@@ -81,7 +85,7 @@ std::optional<TextoCampo> texto_campo_pie_pdf(ContextoDocumento& ctx, const QStr
         const double dado = ctx.cab(QStringLiteral("Entrega")).toDouble();
         const int moneda = tipo_moneda(ctx.cab(QStringLiteral("Moneda")));
         if (entrega) return TextoCampo{formatea(dado, formato::TotalDocumento)};
-        if (entrega_euros) return TextoCampo{en_otra_moneda(a_doble(formatea(dado, moneda)))};
+        if (entrega_euros) return TextoCampo{en_otra_moneda(formatea(dado, moneda))};
         if (!ctx.cabecera->tiene(QStringLiteral("Cuenta"))) return TextoCampo{};
         const double total = importe_documento(ctx.numero, ctx.fichero, QString(), QStringLiteral("Total"))
                                  .value_or(Importe())
@@ -90,7 +94,7 @@ std::optional<TextoCampo> texto_campo_pie_pdf(ContextoDocumento& ctx, const QStr
         QString t = formatea(c, cambio ? formato::TotalDocumento : moneda);
         if (a_simple(t) < 0 || ctx.cab(QStringLiteral("Cuenta")).toBool())
             t = formatea(0.0, moneda);
-        if (cambio_euros) t = en_otra_moneda(a_doble(t));
+        if (cambio_euros) t = en_otra_moneda(t);
         return TextoCampo{t};
     }
     if (campo == QStringLiteral("Nombre Empleado") || nombres_con_regla().contains(campo)) {

@@ -130,13 +130,14 @@ std::optional<QString> texto_totales(ContextoDocumento& ctx, const QString& camp
     if (campo == QStringLiteral("Total Euros")) {
         if (ctx.prueba) return QStringLiteral("999999");
         const TotalesDocumento* totales = ctx.cache.totales(ctx.numero, ctx.fichero);
-        const double rel = static_cast<float>(e.RelacionMonedas);
-        if (!totales || rel == 0) return QString();
+        if (!totales || !(e.RelacionMonedas > 0)) return QString();
         // The total in the other currency than the document's: in euros the one the books and
-        // fiscal files state; in pesetas a conversion, shown as such.
+        // fiscal files state; in pesetas a conversion, shown as such. Both exact: at the rate
+        // in single precision 600.000,02 € printed 99.831.604 pts for 99.831.603.
         if (moneda_documento(ctx) == formato::Pesetas)
             return formatea(total_documento_mostrado(totales_en_euros(*totales)), formato::Euros);
-        return formatea(total_documento_mostrado(*totales).a_doble() * rel, formato::Pesetas);
+        return formatea(importe_en_moneda(total_documento_mostrado(*totales), formato::Euros, formato::Pesetas),
+                        formato::Pesetas);
     }
     if (campo == formatos::SimboloMoneda) {
         if (ctx.prueba) return QStringLiteral("€");

@@ -5,6 +5,9 @@
 #include "core/data/TotalesDocumento.h"
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/totales/CalculoTotales.h"
+#include "treasury/remesas/RecibosRemesados.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "core/text/ImporteLetra.h"
 #include "printing/formatos/FormatosDocumentos.h"
@@ -275,13 +278,27 @@ std::optional<ValorCampo> valor_campo_nombrado(const OrigenCampos& o, const QStr
         if (prueba) return texto(QStringLiteral("99999999"));
         if (!hallado) return texto({});
         QString t = formatea(importe, moneda);
-        const double x = a_doble(t);
-        const double rel = static_cast<float>(e.RelacionMonedas);
-        if (rel != 0) {
+        if (e.RelacionMonedas > 0) {
             // An amount says its own currency; only one that does not is taken as the main one.
             const int desde =
                 r.euros_desde_moneda && (moneda == 1 || moneda == 2) ? moneda : e.MonedaPrincipal;
-            t = desde == 1 ? formatea(x / rel, formato::Euros) : formatea(x * rel, formato::Pesetas);
+            // The amount as printed, converted exactly (not at the rate in single precision); a
+            // client receipt kept in pesetas states what the bank files ask for it, its share of
+            // its invoice's euro total.
+            const Importe x = lee_importe(t).value_or(Importe());
+            std::optional<Importe> banco;
+            if (desde == 1 && moneda == 1 && o.fichero == QLatin1String("Recibos de Clientes") && o.clave.isValid()) {
+                try {
+                    const auto m = importes_banco(std::vector<qint32>{o.clave.toInt()});
+                    if (const auto it = m.find(o.clave.toInt()); it != m.end() && it->second.pesetas)
+                        banco = it->second.euros;
+                } catch (const std::exception&) {
+                    // A total that cannot be computed: the amount converted on its own.
+                }
+            }
+            t = banco                ? formatea(*banco, formato::Euros)
+                : desde == 1 ? formatea(importe_en_moneda(x, formato::Pesetas, formato::Euros), formato::Euros)
+                             : formatea(importe_en_moneda(x, formato::Euros, formato::Pesetas), formato::Pesetas);
         }
         return texto(t);
     }

@@ -3,6 +3,7 @@
 // The one field-value layer of the document engines (printer, HTML, PDF): the state of a run
 // and of each document in it, and the look-ups they share, read once per run.
 
+#include "core/base/Importe.h"
 #include "core/data/Definiciones.h"
 #include "printing/formatos/FormatosDocumentos.h"
 
@@ -123,7 +124,7 @@ struct ContextoDocumento {
 
     qint16 pagina = 1;      // PaginaActual
     int fila = 1;           // the slot of the current detail line
-    double suma_partida = 0;
+    Importe suma_partida;   // the chapter's printed amounts, exact
     bool linea_total_partida = false;
     bool sin_residuo = false;   // "Importe" leaves `pResiduos` out (purchase side of the PDF)
     int caracteres_linea = 70;

@@ -120,6 +120,11 @@ TEST_F(EntradaArticulo, FillsTheLineAndPutsTheCursorOnTheQuantity) {
     EXPECT_FALSE(l->cierre_con_intro());
     EXPECT_EQ(host.pasadas_totales, 1);
 
+    // A levy that single precision does not hold comes in as stored.
+    articulo("R", "Con canon", {{"PVP 1", 1}, {"Precio Compra Proveedor 3", 0.06}});
+    entra("R");
+    EXPECT_EQ(l->texto(1, 8), "0,06");
+
     opcion("chkUsasPd1", "Si");
     opcion("chkAvisosCantidad", "Si");
     entra("A");

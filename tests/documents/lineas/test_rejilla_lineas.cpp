@@ -254,6 +254,13 @@ TEST_F(Rejilla, PromptsBoxesAmountAndDate) {
     EXPECT_EQ(lg().texto(1, col::Precio), "25,00");
     EXPECT_EQ(lg().texto(1, col::Importe), "100,00");
     EXPECT_EQ(lg().columna(), col::Importe);
+    // A large amount keeps its cents in the price worked back from it.
+    msg.limpia();
+    lg().fija_texto(1, col::Cantidad, "1,00");
+    msg.responde_texto("1234567,89");
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(lg().texto(1, col::Precio), "1.234.567,89");
+    EXPECT_EQ(lg().texto(1, col::Importe), "1.234.567,89");
 
     msg.limpia();
     lg().fija_cursor(1, col::Caducidad);

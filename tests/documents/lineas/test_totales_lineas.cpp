@@ -217,6 +217,11 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
          {{{6, "1"}, {7, "10"}}, {{6, "1"}, {7, "20"}}, {{1, "Total Partida"}}, {{1, "Total Partida"}},
           {{6, "1"}, {7, "5"}}, {{1, "Total Partida"}}},
          1, 0, "", {"10,00", "20,00", "30,00", "0,00", "5,00", "5,00"}, {}, {}, ""},
+        // Each chapter's sum exact: in single precision these showed 250.000,05 and 148.148,05.
+        {"subtotal of large lines",
+         {{{6, "1"}, {7, "250000,03"}}, {{6, "1"}, {7, "0,01"}}, {{1, "Total Partida"}},
+          {{6, "12"}, {7, "12345,67"}}, {{1, "Total Partida"}}},
+         1, 0, "", {"250.000,03", "0,01", "250.000,04", "148.148,04", "148.148,04"}, {}, {}, ""},
         {"pvp rounded and price with total decimals",
          {{{6, "1"}, {11, "21"}, {13, "12,345"}}}, 1, col::PVP, "", {"10,20"}, {}, {}, "",
          {{1, col::PVP, "12,35"}, {1, col::Precio, "10,20"}}},

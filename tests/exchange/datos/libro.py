@@ -13,6 +13,10 @@
 #                                              order and one row given twice
 #   libro.py codigos DESTINO.xlsx CODIGO...    a sheet of clients, one a code, each code a text
 #                                              cell and each name "Cliente " and its place
+#   libro.py formulas DESTINO.xlsx             clients whose code or discount is a formula with
+#                                              no value kept (openpyxl computes none)
+#   libro.py rangos DESTINO.xlsx               clients' discounts and risks in and out of their
+#                                              fields' ranges, and a row with no code
 import datetime
 import sys
 import zipfile
@@ -74,6 +78,21 @@ if modo == "codigos":
     hoja.append(["Codigo", "Nombre"])
     for i, codigo in enumerate(sys.argv[3:], 1):
         hoja.append([codigo, "Cliente %d" % i])
+    libro.save(destino)
+elif modo in ("formulas", "rangos"):
+    import openpyxl
+    libro = openpyxl.Workbook()
+    hoja = libro.active
+    hoja.title = "Clientes"
+    if modo == "formulas":
+        filas = [["Codigo", "Nombre", "Descuento"], [31, "Uno", 5], ["=30+2", "Dos", 5], [33, "Tres", "=2*3"]]
+    else:
+        filas = [["Codigo", "Nombre", "Descuento", "Riesgo"],
+                 [41, "Uno", 1e308, 0], [42, "Dos", 150, 0], [43, "Tres", -5, 0], [44, "Cuatro", "12,5%", 0],
+                 [45, "Cinco", "abc", 0], [46, "Seis", 12.5, 1e308], [None, "Sin codigo", 5, 0],
+                 [47, "Siete", 100, 0]]
+    for fila in filas:
+        hoja.append(fila)
     libro.save(destino)
 elif modo == "normal":
     (xls if destino.endswith(".xls") else xlsx)(destino)

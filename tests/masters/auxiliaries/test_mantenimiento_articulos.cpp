@@ -1,6 +1,9 @@
 #include "../pricing/PruebaPrecios.h"
 
+#include "masters/auxiliaries/Composicion.h"
+#include "masters/auxiliaries/MantenimientoArticulos.h"
 #include "masters/auxiliaries/frmArticulosMantenimiento.h"
+#include "masters/pricing/PreciosEspeciales.h"
 #include "ui/controls/rejilla/EditorCelda.h"
 
 #include <QComboBox>
@@ -36,6 +39,21 @@ protected:
     template <class T>
     T* hijo(const char* n) { return ventana->findChild<T*>(n); }
 };
+
+// Prices and a composition's amounts keep their cents: in single precision 1.234.567,89 showed
+// 1.234.567,90 or ,88.
+TEST_F(Mantenimiento, LargeAmountsKeepTheirCents) {
+    EXPECT_EQ(texto_pvp_con_iva(1020304.04, 21), "1.234.567,89");
+    EXPECT_EQ(texto_importe_precio(1234567.89), "1.234.567,89");
+    EXPECT_EQ(texto_con_impuesto(1020304.04, 21), "1.234.567,89");
+    EXPECT_EQ(texto_columna_composicion(4, 1234567.89), "1.234.567,89");
+    const TotalesComposicionTextos t = totales_composicion(
+        {LineaComposicion{"A", "Motor", "1.000.000,01", "1", "1.234.567,89", "0"},
+         LineaComposicion{"B", "Tornillo", "0,01", "3", "0,01", "0"}});
+    EXPECT_EQ(t.importes, (std::vector<QString>{"1.234.567,89", "0,03"}));
+    EXPECT_EQ(t.total, "1.234.567,92");
+    EXPECT_EQ(t.coste, "1.000.000,04");
+}
 
 TEST_F(Mantenimiento, RangesAndSearchesChooseTheArticles) {
     auto& v = abre_mantenimiento();
@@ -101,6 +119,18 @@ TEST_F(Mantenimiento, ASaveWritesOnlyTheEditedCells) {
     EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos WHERE Referencia = 'A1'").toDouble(), 99);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Articulos WHERE Referencia = 'C'").toInt(), 0);
     EXPECT_FALSE(v.modificado());
+}
+
+// A large price typed into the grid keeps its cents.
+TEST_F(Mantenimiento, ALargePriceTypedKeepsItsCents) {
+    auto& v = abre_mantenimiento();
+    v.carga_rejilla();
+    auto* g = v.rejilla();
+    g->setCurrentCell(0, 3);
+    QTest::keyClicks(g, "1");
+    QTest::keyClicks(v.editor()->caja(), "234567,89");
+    QTest::keyClick(v.editor()->caja(), Qt::Key_Return);
+    EXPECT_TRUE(g->item(0, 3)->text().startsWith("1.234.567,89")) << g->item(0, 3)->text().toStdString();
 }
 
 TEST_F(Mantenimiento, ReloadsAndTheCloseBoxAskFirst) {

@@ -3,7 +3,9 @@
 #include "documents/lineas/PreciosLinea.h"
 #include "masters/pricing/frmOfertas.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -62,6 +64,18 @@ TEST_F(Ofertas, ANewOfferStoresOnlyItsKindAndItsWeekday) {
     for (int i = 0; i < lista->rowCount(); ++i) filas << lista->index(i, 0).data().toString();
     EXPECT_TRUE(filas.contains("100")) << filas.join(",").toStdString();
     EXPECT_TRUE(filas.contains("01")) << filas.join(",").toStdString();
+}
+
+// An offer's amount keeps its cents, shown and typed.
+TEST_F(Ofertas, ALargeAmountKeepsItsCents) {
+    inserta(bd(), "Ofertas", {{"Codigo", 1}, {"Nombre", "Grande"}, {"Importe", 1234567.89}, {"Descuento", 0}});
+    auto& v = abre_ofertas();
+    EXPECT_EQ(caja(2)->text(), "1.234.567,89");
+    caja(2)->setText("7654321,09");
+    QFocusEvent sale(QEvent::FocusOut);
+    QApplication::sendEvent(caja(2), &sale);
+    EXPECT_EQ(caja(2)->text(), "7654321,09");
+    (void)v;
 }
 
 TEST_F(Ofertas, AValidityDateThatIsNoDateStopsTheSave) {

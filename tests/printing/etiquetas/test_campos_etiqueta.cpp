@@ -25,6 +25,8 @@ protected:
                               {"Tipo Impuesto", 77}, {"Peso", 2.0}});
         inserta("Articulos", {{"Referencia", "SIN-IVA"}, {"PVP 3", 10.0}, {"Tipo Impuesto", 99}});
         inserta("Articulos", {{"Referencia", "4006381333931"}});
+        // A price whose VAT-inclusive figure single precision does not hold to the cent.
+        inserta("Articulos", {{"Referencia", "GRANDE"}, {"PVP 2", 1020304.04}, {"Tipo Impuesto", 77}, {"Peso", 1.0}});
     }
 
     ValorEtiqueta valor(const QString& clave, const QString& campo, MotorEtiqueta motor,
@@ -55,6 +57,7 @@ TEST_F(CamposEtiqueta, ValoresQueSoloTienenLasEtiquetas) {
         QString esperado;
     } casos[] = {
         {"ab-12", "PVP 3 con IVA", I, false, "12,10"},
+        {"GRANDE", "PVP 2 con IVA", I, false, "1.234.567,89"},
         {"SIN-IVA", "PVP 3 con IVA", H, false, "10,00"},
         {"ab-12", "PVP 3 con IVA", H, true, "99999,99"},
         {"ab-12", "Relación Precio/Peso", H, false, "6,05"},

@@ -118,6 +118,22 @@ TEST_F(ValoresFicha, AmountInTheOtherCurrencyStartsFromTheRecordsOwnCurrency) {
     EXPECT_EQ(valor("Ingresos", 1, "Importe en Euros").texto, "166.386");
 }
 
+// Converted at the exact rate: at 166,386 in single precision these printed 99.831.604 and
+// 291.258,35.
+TEST_F(ValoresFicha, AmountInTheOtherCurrencyIsConvertedToTheCent) {
+    estado().MonedaPrincipal = 1;
+    struct Caso {
+        double importe;
+        int moneda;
+        const char* impreso;
+    } casos[] = {{600000.02, 2, "99.831.603"}, {48461313, 1, "291.258,36"}, {1234567.89, 2, "205.414.813"}};
+    int n = 10;
+    for (const Caso& c : casos) {
+        inserta("Ingresos", {{"Numero Ingreso", ++n}, {"Importe", c.importe}, {"Moneda", c.moneda}});
+        EXPECT_EQ(valor("Ingresos", n, "Importe en Euros").texto, c.impreso) << c.importe;
+    }
+}
+
 TEST_F(ValoresFicha, TestPrintShowsPlaceholdersButTheCompanysRealData) {
     const Caso casos[] = {
         {"Obras", 0, "Razon Social Cliente", QString(250, 'X')},

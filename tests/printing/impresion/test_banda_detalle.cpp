@@ -233,6 +233,34 @@ TEST_F(BandaDetalle, ChapterSubtotalRestartsAfterEachTotalAndEachDocument) {
               (QStringList{"1", "100,00", "50,50", "150,50", "10,00", "10,00", "1", "7,00", "7,00"}));
 }
 
+// A chapter's subtotal is the exact sum of the amounts printed above it: in single precision
+// these printed a cent high.
+TEST_F(BandaDetalle, ChapterSubtotalOfLargeLinesIsExactToTheCent) {
+    struct Caso {
+        std::vector<std::pair<double, double>> lineas;  // quantity, price
+        QString subtotal;
+    } casos[] = {
+        {{{1, 250000.03}, {1, 0.01}}, "250.000,04"},
+        {{{12, 12345.67}}, "148.148,04"},
+        {{{3, 33333.33}, {1, 0.01}, {2, 9999.99}}, "119.999,98"},
+    };
+    auto f = detalle({"Importe"});
+    guarda(f);
+    qint32 numero = 2400001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.subtotal.toStdString());
+        factura(numero, c.lineas);
+        linea("Facturas de Venta", numero, static_cast<int>(c.lineas.size()) + 1, {{"Descripcion", "Total Partida"}});
+        LienzoGrabacion l;
+        l.fija_medidas({}, [](const impresion::FuenteLienzo&) { return 0.5; });
+        ASSERT_TRUE(imprime(l, 1, numero).impreso());
+        const QStringList cifras = l.textos().filter(QRegularExpression("^[0-9.,]+$"));
+        ASSERT_FALSE(cifras.isEmpty());
+        EXPECT_EQ(cifras.last(), c.subtotal) << cifras.join(" | ").toStdString();
+        ++numero;
+    }
+}
+
 TEST_F(BandaDetalle, DeliveryNoteReferences) {
     totales({{"Total", 150}});
     inserta("Cabecera Albaranes de Venta",

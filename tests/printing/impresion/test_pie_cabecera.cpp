@@ -75,6 +75,26 @@ TEST_F(PieCabecera, FooterTotalsAndTaxes) {
     EXPECT_EQ(pie("Total Euros", 2400002), "100,00");
 }
 
+// The total in the other currency at the exact rate: at 166,386 in single precision 600.000,02 €
+// printed 99.831.604 pts, and 48.461.313 pts 291.258,35 €.
+TEST_F(PieCabecera, TotalInTheOtherCurrencyIsExact) {
+    struct Caso {
+        int moneda;
+        double precio;
+        const char* total;
+        const char* otra;
+    } casos[] = {{2, 600000.02, "600.000,02", "99.831.603"}, {1, 48461313, "48.461.313,00", "291.258,36"}};
+    qint32 numero = 2400011;
+    for (const Caso& c : casos) {
+        factura(numero, {}, {{"Moneda", c.moneda}});
+        linea("Facturas de Venta", numero, 1, {{"Articulo", "A1"}, {"Cantidad", 1}, {"Precio", c.precio}, {"IVA", 0}});
+        estado().MonedaPrincipal = c.moneda;
+        EXPECT_EQ(pie("Total", numero), c.total);
+        EXPECT_EQ(pie("Total Euros", numero), c.otra);
+        ++numero;
+    }
+}
+
 TEST_F(PieCabecera, ReceiptsComeInDueDateOrder) {
     factura(2400001);
     factura(2400002);
