@@ -237,6 +237,8 @@ set(FUENTES_core_widgets
 set(FUENTES_core_platform
     src/core/platform/CerrojosEjecucion.cpp
     src/core/platform/CerrojosEjecucion.h
+    src/core/platform/TraspasosEmpresaNueva.cpp
+    src/core/platform/TraspasosEmpresaNueva.h
     src/core/platform/CadenasTbai.cpp
     src/core/platform/CadenasTbai.h
     src/core/platform/Descargas.cpp
@@ -364,6 +366,8 @@ set(FUENTES_schema
     src/schema/PasoEstadoRecibos.h
     src/schema/PasoRecibosRemesados.cpp
     src/schema/PasoRecibosRemesados.h
+    src/schema/PasoTraspasosEmpresaNueva.cpp
+    src/schema/PasoTraspasosEmpresaNueva.h
     src/schema/PasoSerieRectificativas.cpp
     src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
