@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -449,21 +450,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CopiaYFichero{"Norma1914AlComenzar", "1914", "comienzo"}),
     [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
 
-// A receipt marked «Pagado» at the counter of the other workstation (its receipts window) while
-// the copy here holds the company for its snapshot: the collection waits, then finds the receipt
+// A receipt marked «Pagado» at the counter of a workstation (its receipts window) while another
+// makes the new year's company and holds the company for its snapshot: the collection waits, then finds the receipt
 // carried to the new company and is refused, naming it; the receipt stays pending in both files
 // and is collected in the new one only.
-TEST_F(DosPuestos, UnPagadoMientrasSeCopiaLaEmpresaEsRechazadoNombrandoLaNueva) {
+// Held later, past its hold with its marks committed and the new file still being made, the copy
+// makes the collection refused at once, saying that the new company is being made and where.
+class PagadoDuranteLaCopia : public DosPuestos, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PagadoDuranteLaCopia, EsRechazadoNombrandoLaEmpresaNueva) {
+    const bool retenida = GetParam() == std::string("retenida");
     QProcess copia;
-    arranca_copia(copia, "retenida");
+    arranca_copia(copia, QString::fromLatin1(GetParam()));
     if (HasFatalFailure()) return;
     QProcess cobro;
     cobro.start(TARNEX_COBRO_OTRO_PUESTO, {carpeta(), "01.MDB", "pagado", "2"});
-    for (;;) {
-        ASSERT_TRUE(cobro.canReadLine() || cobro.waitForReadyRead(60000)) << cobro.readAllStandardError().toStdString();
-        const QByteArray l = cobro.readLine().trimmed();
-        if (l == "esperando") break;
-        ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
+    if (retenida) {
+        for (;;) {
+            ASSERT_TRUE(cobro.canReadLine() || cobro.waitForReadyRead(60000)) << cobro.readAllStandardError().toStdString();
+            const QByteArray l = cobro.readLine().trimmed();
+            if (l == "esperando") break;
+            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
+        }
+    } else {
+        ASSERT_TRUE(termina(cobro));
+        const QString salida = QString::fromUtf8(cobro.peek(1 << 20));
+        EXPECT_TRUE(salida.contains("Se está creando la empresa del nuevo año «7 - Nueva» (07.MDB) a partir de esta "
+                                    "empresa, en el puesto «" + QSysInfo::machineHostName() + "»"))
+            << salida.toStdString();
     }
     copia.write("sigue\n");
     ASSERT_TRUE(termina(copia));
@@ -478,6 +492,9 @@ TEST_F(DosPuestos, UnPagadoMientrasSeCopiaLaEmpresaEsRechazadoNombrandoLaNueva) 
     auto nueva = BaseDatos::abre(ruta("07.MDB"), true);
     EXPECT_EQ(nueva->valor_consulta("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Numero] = 2").toString(), "Pendiente");
 }
+
+INSTANTIATE_TEST_SUITE_P(Puntos, PagadoDuranteLaCopia, ::testing::Values("retenida", "compactada"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // With no overlap: once the new company has taken the pending receipts and payments, each path of
 // the open company that would take one again is refused in its writer, naming the new company,
