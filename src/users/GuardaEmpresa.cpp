@@ -324,6 +324,9 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     {
         Transaccion retencion(actual);
         punto("retenida");
+        // What another new company took (or is taking) is not carried twice.
+        if (t.conservar)
+            if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
         if (!instantanea(actual, t.temporal, a)) throw ProcesoCancelado{};
         if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
             std::vector<QString> tablas;
@@ -481,7 +484,11 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
         }
         ejecucion.reset();
         mensajes().puntero(Puntero::Normal);
-        MsgBox(mensaje_fallo_copia(e), Botones::Aceptar, Icono::Ninguno);
+        if (const auto* r = dynamic_cast<const Rechazo*>(&e))
+            MsgBox(r->texto() + QStringLiteral("\nNo se ha creado la empresa."), Botones::Aceptar, Icono::Informacion,
+                   QStringLiteral("Crear Nueva Empresa"));
+        else
+            MsgBox(mensaje_fallo_copia(e), Botones::Aceptar, Icono::Ninguno);
         return false;
     }
     if (!completa) {

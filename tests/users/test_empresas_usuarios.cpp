@@ -171,6 +171,24 @@ TEST_F(Empresas, ACopyKeepsUninvoicedNotesAndUnpaidDuesRenumberedAndRestarts) {
     EXPECT_TRUE(restos().isEmpty());
 }
 
+// A second new company of the same year, keeping what is pending, would carry again what the first
+// took: refused, naming the first, with nothing made; made without the pending, it is made.
+TEST_F(Empresas, WhatOneNewCompanyTookNoSecondOneTakesAgain) {
+    empresa("01.MDB", 1, "Uno");
+    BaseDatos::abre("01.MDB")->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado) VALUES (5, 'Pendiente')");
+    abre("01.MDB");
+    ASSERT_TRUE(crea_copia_empresa(valores("7", "Copia"), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_FALSE(crea_copia_empresa(valores("8", "Otra"), true));
+    EXPECT_EQ(msg.ultimo().texto, "Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a la empresa del "
+                                  "nuevo año «7 - Copia» (07.MDB): no pueden pasar también a otra. Cree la empresa nueva "
+                                  "sin copiar los pendientes, o siga con ellos en «7 - Copia».\nNo se ha creado la empresa.");
+    EXPECT_FALSE(QFile::exists(ruta("08.MDB")));
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(" ").toStdString();
+    EXPECT_TRUE(crea_copia_empresa(valores("8", "Otra"), false)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(uno("08.MDB", "SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1);
+}
+
 // «Cancelar» while the copy runs, at its snapshot or later: no new company file, no temporary, and
 // no mark of anything carried in the open company; the user is told.
 TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {

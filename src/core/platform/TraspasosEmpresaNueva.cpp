@@ -130,6 +130,40 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
     return partes.join(QStringLiteral("\n\n"));
 }
 
+QString texto_traspaso_anterior(BaseDatos& bd) {
+    if (!bd.existe_tabla(Tabla)) return {};
+    std::vector<Marca> copias;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT DISTINCT [Empresa], [Nombre], COALESCE([Cerrojo], '') FROM "
+                                                  "[Traspasos Empresa Nueva]"),
+                                   TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            copias.push_back({0, 0, rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()});
+    }
+    for (const Marca& c : copias) {
+        if (!c.cerrojo.isEmpty()) {
+            QString puesto;
+            if (cerrojo_vivo(c.cerrojo, &puesto))
+                return QStringLiteral("Se está creando la empresa del nuevo año «%1» (%2) a partir de esta empresa, %3, y "
+                                      "se lleva sus albaranes, recibos y pagos pendientes: no pueden pasar también a otra. "
+                                      "Espere a que termine.")
+                    .arg(c.nombre, c.fichero,
+                         puesto.isEmpty() ? QStringLiteral("en otro puesto") : QStringLiteral("en el puesto «%1»").arg(puesto));
+            const bool en_pie = QFileInfo::exists(ruta_programa(c.fichero));
+            if (!bd.SoloLectura()) {
+                if (en_pie) confirma_traspasos(bd, c.cerrojo);
+                else deshace_traspasos(bd, c.cerrojo);
+            }
+            if (!en_pie) continue;
+        }
+        return QStringLiteral("Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a la empresa del nuevo "
+                              "año «%1» (%2): no pueden pasar también a otra. Cree la empresa nueva sin copiar los "
+                              "pendientes, o siga con ellos en «%1».")
+            .arg(c.nombre, c.fichero);
+    }
+    return {};
+}
+
 void exige_no_traspasados(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros) {
     const QString texto = texto_traspasados(bd, tabla, numeros);
     if (!texto.isEmpty()) throw TraspasadoEmpresaNueva(texto);
@@ -169,12 +203,14 @@ long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombr
 }
 
 void confirma_traspasos(BaseDatos& bd, const QString& cerrojo) {
+    if (!bd.existe_tabla(Tabla)) return;
     Transaccion tr(bd);
     bd.Execute(QStringLiteral("UPDATE [Traspasos Empresa Nueva] SET [Cerrojo] = NULL WHERE [Cerrojo] = ?"), {cerrojo});
     tr.confirma();
 }
 
 void deshace_traspasos(BaseDatos& bd, const QString& cerrojo) {
+    if (!bd.existe_tabla(Tabla)) return;
     Transaccion tr(bd);
     bd.Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"), {cerrojo});
     tr.confirma();

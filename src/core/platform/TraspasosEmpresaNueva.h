@@ -38,6 +38,11 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
 // The same, thrown as TraspasadoEmpresaNueva.
 void exige_no_traspasados(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros);
 
+// The refusal of a copy that would carry the pending items again: another new year's company
+// took them already (its marks stand) or is taking them now; empty when none did. Marks of a dead
+// copy are settled as above.
+QString texto_traspaso_anterior(BaseDatos& bd);
+
 // The copy's marks, written in `bd` (the old company, inside the copy's hold): every pending
 // delivery note and every due not paid, as the copy carries them, each with its number in the new
 // company; `fichero` is the new company's file name in the program folder, `nombre` how the user
