@@ -242,6 +242,8 @@ set(FUENTES_core_widgets
 set(FUENTES_core_platform
     src/core/platform/CerrojosEjecucion.cpp
     src/core/platform/CerrojosEjecucion.h
+    src/core/platform/TraspasosEmpresaNueva.cpp
+    src/core/platform/TraspasosEmpresaNueva.h
     src/core/platform/CadenasTbai.cpp
     src/core/platform/CadenasTbai.h
     src/core/platform/Descargas.cpp
@@ -371,6 +373,8 @@ set(FUENTES_schema
     src/schema/PasoRecibosRemesados.h
     src/schema/PasoNumeracionVencimientos.cpp
     src/schema/PasoNumeracionVencimientos.h
+    src/schema/PasoTraspasosEmpresaNueva.cpp
+    src/schema/PasoTraspasosEmpresaNueva.h
     src/schema/PasoSerieRectificativas.cpp
     src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp

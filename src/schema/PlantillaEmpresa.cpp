@@ -2,6 +2,7 @@
 #include "schema/PasoCodigosCero.h"
 #include "schema/PasoEstadoRecibos.h"
 #include "schema/PasoRecibosRemesados.h"
+#include "schema/PasoTraspasosEmpresaNueva.h"
 #include "schema/PasoSerieRectificativas.h"
 #include "schema/PasoIndiceBusqueda.h"
 #include "schema/PasoDocumentosVenta.h"
@@ -265,6 +266,7 @@ void registra_esquema() {
     registra_paso(paso_indices_terceros());
     registra_paso(paso_ficheros_banco_pendientes());
     registra_paso(paso_numeracion_vencimientos());
+    registra_paso(paso_traspasos_empresa_nueva());
     registra_paso(paso_indices_inicio());
 }
 

@@ -8,6 +8,8 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/platform/CadenasTbai.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <QUuid>
 #include <QWidget>
@@ -27,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace tarnex {
 
@@ -77,7 +81,14 @@ QString mensaje_fallo_copia(const std::exception& e) {
         return QStringLiteral("Ha ocurrido algún error al crear la empresa: no se puede escribir en la carpeta «%1».")
                    .arg(sitio) +
                nada + QStringLiteral(" Pida permiso de escritura en esa carpeta y vuelva a guardarla.");
-    return MensajeFallo;
+    // The file held by another workstation's write for longer than a write waits.
+    if (numero == errores::FicheroBloqueado || numero == errores::BaseDatosBloqueada)
+        return QStringLiteral("Ha ocurrido algún error al crear la empresa: otro puesto está guardando en esta empresa "
+                              "y no la ha dejado libre a tiempo.") +
+               nada + QStringLiteral(" Vuelva a guardarla en un momento.");
+    const QString causa_dicha = error ? QStringLiteral("%1 (error nº %2)").arg(error->descripcion()).arg(numero)
+                                      : QString::fromLocal8Bit(e.what());
+    return QStringLiteral("Ha ocurrido algún error al crear la empresa: %1.").arg(causa_dicha) + nada;
 }
 
 // Columns the new row takes from the open company's row.
@@ -262,107 +273,242 @@ QString prefijo_empresa_nueva() { return ruta_programa(QStringLiteral("tmp/nueva
 
 void pon_gancho_copia_empresa(std::function<void(const QString& punto)> gancho) { gancho_copia() = std::move(gancho); }
 
-bool empresa_nueva_en_curso(const QString& fichero) { return ejecucion_viva_sobre(prefijo_empresa_nueva(), fichero); }
+bool empresa_nueva_en_curso(const QString& fichero) { return puesto_empresa_nueva_en_curso(fichero).has_value(); }
+
+namespace {
+
+// What the worker needs of the copy, read on the interface thread before it starts.
+struct TrabajoCopia {
+    const ValoresEmpresa& valores;
+    bool conservar;
+    QString temporal, fichero, nombre, cerrojo;
+    std::map<QString, QVariant> heredados;
+};
+
+// The snapshot of the open company `bd` into `temporal`, by a reader of its own while `bd` holds
+// the file for writing (SQLite compacts only outside a transaction, and a connection of this
+// thread is this thread's one). False when the user stopped it.
+bool instantanea(BaseDatos& bd, const QString& temporal, Avance& a) {
+    bool hecha = false;
+    std::exception_ptr fallo;
+    const QString origen = bd.Name();
+    std::thread lector([&] {
+        try {
+            auto l = BaseDatos::abre(origen);
+            hecha = l->compacta_en(temporal, [&a](qint64 hecho, qint64 total) {
+                a.fija_hecho(total > 0 ? 60 * hecho / total : 0);
+                return !a.cancelada();
+            });
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+    });
+    lector.join();
+    if (fallo) std::rethrow_exception(fallo);
+    return hecha;
+}
+
+void sigue_o_para(Avance& a, qint64 hecho) {
+    a.fija_hecho(hecho);
+    if (a.para()) throw ProcesoCancelado{};
+}
+
+// The copy's work, on the worker with its own connection to the open company: the snapshot and
+// the marks of what it carries in one write hold of the open company (nothing changes between
+// them, and what a colleague holds in a transaction of its own lands first, or waits); then the
+// new file's changes in one transaction of the new file. A stop at any step leaves the marks out.
+void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
+    BaseDatos& actual = base_datos_empresa();
+    a.fija_total(100);
+    a.fija_texto(QStringLiteral("Copiando la empresa abierta"));
+    {
+        Transaccion retencion(actual);
+        punto("retenida");
+        // What another new company took (or is taking) is not carried twice.
+        if (t.conservar)
+            if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
+        if (!instantanea(actual, t.temporal, a)) throw ProcesoCancelado{};
+        if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
+            std::vector<QString> tablas;
+            for (const QString& x : tablas_vencimientos()) tablas.push_back(x);
+            marca_traspasos(actual, t.fichero, t.nombre, t.cerrojo, tablas);
+        }
+        retencion.confirma();
+    }
+    punto("compactada");
+    sigue_o_para(a, 60);
+    a.fija_texto(QStringLiteral("Preparando la empresa nueva"));
+    auto bd = BaseDatos::abre(t.temporal);
+    Transaccion tr(*bd);
+    // A digest does not fit the older Text(25).
+    const DefTabla datos = bd->definicion_tabla(QStringLiteral("Datos Empresa"));
+    const DefCampo* clave = datos.campo(QStringLiteral("Contraseña"));
+    DefCampo ancha(QStringLiteral("Contraseña"), TipoCampo::Texto, 255, QString());
+    if (!clave)
+        bd->agrega_campo(QStringLiteral("Datos Empresa"), ancha);
+    else if (clave->Tipo == TipoCampo::Texto && clave->Tamano < 255)
+        bd->modifica_campo(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"), ancha);
+
+    auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+    rs->MoveFirst();
+    rs->Edit();
+    escribe_valores_empresa(*rs, campos_copia_empresa(), t.valores);
+    for (const auto& [col, v] : t.heredados) rs->fija(col, v);
+    rs->Update();
+    rs->Close();
+    sigue_o_para(a, 65);
+
+    // The documents are the document service's to delete, and the dues the dues writer's
+    // to carry over, both installed from above.
+    for (const QString& tipo : tipos_albaranes())
+        servicio_depura_documentos(*bd, tipo, t.conservar ? QStringLiteral("[Facturado] = 1") : QString());
+    sigue_o_para(a, 70);
+    for (const QString& x : tablas_vencimientos()) {
+        // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
+        const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
+            *bd, x, t.conservar ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
+        if (x == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
+        sigue_o_para(a, a.hecho() + 2);
+    }
+    // Nothing kept, no remittance either.
+    if (!t.conservar && bd->existe_tabla(QStringLiteral("Remesa_cabecera")))
+        bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
+    // What the open company gave to an earlier new company is no mark of this one's.
+    if (bd->existe_tabla(tabla_traspasos())) bd->Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva]"));
+    // A bank file on its way: what a dead run left settles here as in the old company; the
+    // mark of a run still going stays, so that the copy's opening settles it as well.
+    servicio_ficheros_banco_copia(*bd);
+    // The messages queued for the agency name the old company's invoices and go from
+    // there; the chains' heads are the installation's.
+    if (bd->existe_tabla(QStringLiteral("ColaTbai"))) bd->Execute(QStringLiteral("DELETE FROM ColaTbai"));
+    if (bd->existe_tabla(QStringLiteral("cadena"))) bd->Execute(QStringLiteral("DELETE FROM cadena"));
+    sigue_o_para(a, 85);
+    a.fija_texto(QStringLiteral("Quitando los documentos del año"));
+    for (const QString& tipo : tipos_vaciados_en_copia()) {
+        servicio_depura_documentos(*bd, tipo, {});
+        sigue_o_para(a, a.hecho() + 1);
+    }
+    // A table an older file never had holds nothing to remove.
+    if (bd->existe_tabla(QStringLiteral("Gastos"))) bd->Execute(QStringLiteral("DELETE FROM [Gastos]"));
+    if (bd->existe_tabla(QStringLiteral("Ingresos"))) bd->Execute(QStringLiteral("DELETE FROM [Ingresos]"));
+    punto("modificada");
+    sigue_o_para(a, 99);
+    tr.confirma();
+    bd->Close();
+}
+
+// The refusal while a bank file of the company is on its way, naming the computer.
+QString texto_fichero_en_camino(const QString& puesto) {
+    return QStringLiteral("Se está generando un fichero del banco de esta empresa %1: sus recibos no pueden pasar a la "
+                          "empresa nueva mientras tanto. Espere a que termine y vuelva a guardar la empresa nueva.%2\n"
+                          "No se ha creado la empresa.")
+        .arg(puesto.isEmpty() ? QStringLiteral("(en este puesto o en otro)")
+                              : QStringLiteral("en el puesto «%1»").arg(puesto),
+             puesto.isEmpty() || puesto == QSysInfo::machineHostName()
+                 ? QString()
+                 : QStringLiteral(" Si ese ordenador se apagó o se colgó mientras lo generaba, arranque en él el "
+                                  "programa: al abrir la empresa pone en orden lo que quedó a medias."));
+}
+
+}  // namespace
+
+std::optional<QString> puesto_empresa_nueva_en_curso(const QString& fichero) {
+    return puesto_ejecucion_viva_sobre(prefijo_empresa_nueva(), fichero);
+}
 
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes) {
-    const QString destino = ruta_programa(fichero_de_codigo(valor(valores, 0).trimmed()));
-    mensajes().puntero(Puntero::Espera);
-    QString temporal;
+    const QString codigo = valor(valores, 0).trimmed();
+    const QString fichero = fichero_de_codigo(codigo);
+    const QString destino = ruta_programa(fichero);
+    QString temporal, cerrojo;
+    std::unique_ptr<EjecucionCopia> ejecucion;
+    BaseDatos* actual = nullptr;
+    bool completa = false;
     try {
-        EjecucionCopia ejecucion;
-        BaseDatos& actual = base_datos_empresa();
+        ejecucion = std::make_unique<EjecucionCopia>();
+        actual = &base_datos_empresa();
         // Named first, then the bank files looked at: one that comes to record its receipts from now
         // on finds the copy and is refused; one on its way now keeps the copy from being made.
-        ejecucion.anota_objeto(actual.Name());
-        if (servicio_fichero_banco_en_camino(actual.Name())) {
-            mensajes().puntero(Puntero::Normal);
-            MsgBox(QStringLiteral("Se está generando un fichero del banco de esta empresa (en este puesto o en otro): "
-                                  "sus recibos no pueden pasar a la empresa nueva mientras tanto. Espere a que "
-                                  "termine y vuelva a guardar la empresa nueva.\nNo se ha creado la empresa."),
-                   Botones::Aceptar, Icono::Informacion, QStringLiteral("Crear Nueva Empresa"));
+        ejecucion->anota_objeto(actual->Name());
+        if (servicio_fichero_banco_en_camino(actual->Name())) {
+            const QString puesto = servicio_puesto_fichero_banco
+                                       ? servicio_puesto_fichero_banco(actual->Name()).value_or(QString())
+                                       : QString();
+            // Gone before the message: no bank file is refused for a copy that is not being made.
+            ejecucion.reset();
+            MsgBox(texto_fichero_en_camino(puesto), Botones::Aceptar, Icono::Informacion,
+                   QStringLiteral("Crear Nueva Empresa"));
             return false;
         }
-        temporal = ejecucion.temporal(destino);
+        cerrojo = ejecucion->cerrojo();
+        temporal = ejecucion->temporal(destino);
+        TrabajoCopia t{valores, conservar_pendientes, temporal, fichero, codigo + QStringLiteral(" - ") + valor(valores, 1),
+                       cerrojo, {}};
         try {
-            std::map<QString, QVariant> heredados;
             {
-                auto rs = actual.OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
+                auto rs = actual->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
                 rs->MoveFirst();
                 for (const char* c : ColumnasHeredadas) {
                     const QString col = QString::fromUtf8(c);
-                    if (rs->posicion_campo(col) >= 0) heredados[col] = rs->valor(col);
+                    if (rs->posicion_campo(col) >= 0) t.heredados[col] = rs->valor(col);
                 }
             }
             QString nif;
             {
-                auto rs = actual.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
+                auto rs = actual->OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
                 if (!rs->Eof()) nif = rs->valor(0).toString();
             }
             // The chains' heads stay the issuer's, for both files: the copy starts without its own.
-            siembra_cadenas_tbai(actual, emisor_cadena_tbai(nif));
-            actual.compacta_en(temporal);
-            punto("compactada");
-            {
-                auto bd = BaseDatos::abre(temporal);
-                Transaccion tr(*bd);
-                // A digest does not fit the older Text(25).
-                const DefTabla datos = bd->definicion_tabla(QStringLiteral("Datos Empresa"));
-                const DefCampo* clave = datos.campo(QStringLiteral("Contraseña"));
-                DefCampo ancha(QStringLiteral("Contraseña"), TipoCampo::Texto, 255, QString());
-                if (!clave)
-                    bd->agrega_campo(QStringLiteral("Datos Empresa"), ancha);
-                else if (clave->Tipo == TipoCampo::Texto && clave->Tamano < 255)
-                    bd->modifica_campo(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"), ancha);
-
-                auto rs = bd->OpenRecordset(QStringLiteral("Datos Empresa"), TipoRecordset::Tabla);
-                rs->MoveFirst();
-                rs->Edit();
-                escribe_valores_empresa(*rs, campos_copia_empresa(), valores);
-                for (const auto& [col, v] : heredados) rs->fija(col, v);
-                rs->Update();
-                rs->Close();
-
-                // The documents are the document service's to delete, and the dues the dues writer's
-                // to carry over, both installed from above.
-                for (const QString& t : tipos_albaranes())
-                    servicio_depura_documentos(*bd, t, conservar_pendientes ? QStringLiteral("[Facturado] = 1") : QString());
-                for (const QString& t : tablas_vencimientos()) {
-                    // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
-                    const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
-                        *bd, t, conservar_pendientes ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
-                    if (t == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
-                }
-                // Nothing kept, no remittance either.
-                if (!conservar_pendientes && bd->existe_tabla(QStringLiteral("Remesa_cabecera")))
-                    bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
-                // A bank file on its way: what a dead run left settles here as in the old company; the
-                // mark of a run still going stays, so that the copy's opening settles it as well.
-                servicio_ficheros_banco_copia(*bd);
-                // The messages queued for the agency name the old company's invoices and go from
-                // there; the chains' heads are the installation's.
-                if (bd->existe_tabla(QStringLiteral("ColaTbai"))) bd->Execute(QStringLiteral("DELETE FROM ColaTbai"));
-                if (bd->existe_tabla(QStringLiteral("cadena"))) bd->Execute(QStringLiteral("DELETE FROM cadena"));
-                for (const QString& t : tipos_vaciados_en_copia()) servicio_depura_documentos(*bd, t, {});
-                // A table an older file never had holds nothing to remove.
-                if (bd->existe_tabla(QStringLiteral("Gastos"))) bd->Execute(QStringLiteral("DELETE FROM [Gastos]"));
-                if (bd->existe_tabla(QStringLiteral("Ingresos"))) bd->Execute(QStringLiteral("DELETE FROM [Ingresos]"));
-                punto("modificada");
-                tr.confirma();
-                bd->Close();
-            }
-            if (QFileInfo::exists(destino) || !QFile::rename(temporal, destino))
+            siembra_cadenas_tbai(*actual, emisor_cadena_tbai(nif));
+            OpcionesEjecucion o;
+            o.titulo = QStringLiteral("Crear Nueva Empresa");
+            o.texto = QStringLiteral("Creando la empresa nueva ") + t.nombre;
+            o.escribe = true;
+            completa = ejecuta_en_fondo(nullptr, [&t](Avance& a) { copia_en_fondo(t, a); }, o);
+            if (completa && (QFileInfo::exists(destino) || !QFile::rename(temporal, destino)))
                 throw ErrorTarnex(errores::ErrorEntradaSalida,
-                                  QStringLiteral("Error de entrada/salida de archivo"));
+                                  QStringLiteral("No se puede dar al fichero de la empresa nueva su nombre %1")
+                                      .arg(QDir::toNativeSeparators(destino)));
         } catch (...) {
             quita_temporal(temporal);
             throw;
         }
     } catch (const std::exception& e) {
+        // Nothing of it stays: no file, and no mark in the open company (were it left, it is void
+        // once this run has ended, as no company stands under its name).
+        if (actual && !cerrojo.isEmpty()) {
+            try {
+                deshace_traspasos(*actual, cerrojo);
+            } catch (const std::exception&) {
+            }
+        }
+        ejecucion.reset();
         mensajes().puntero(Puntero::Normal);
-        MsgBox(mensaje_fallo_copia(e), Botones::Aceptar, Icono::Ninguno);
+        if (const auto* r = dynamic_cast<const Rechazo*>(&e))
+            MsgBox(r->texto() + QStringLiteral("\nNo se ha creado la empresa."), Botones::Aceptar, Icono::Informacion,
+                   QStringLiteral("Crear Nueva Empresa"));
+        else
+            MsgBox(mensaje_fallo_copia(e), Botones::Aceptar, Icono::Ninguno);
         return false;
     }
-    mensajes().puntero(Puntero::Normal);
+    if (!completa) {
+        quita_temporal(temporal);
+        try {
+            deshace_traspasos(*actual, cerrojo);
+        } catch (const std::exception&) {
+        }
+        ejecucion.reset();
+        MsgBox(QStringLiteral("Se ha cancelado la creación de la empresa nueva: no se ha creado ningún fichero y esta "
+                              "empresa sigue como estaba."),
+               Botones::Aceptar, Icono::Informacion, QStringLiteral("Crear Nueva Empresa"));
+        return false;
+    }
+    // The new company stands: its marks no longer wait for the run (a failure here leaves them
+    // to the next writer that meets them, which finds the company there).
+    try {
+        confirma_traspasos(*actual, cerrojo);
+    } catch (const std::exception&) {
+    }
     return true;
 }
 

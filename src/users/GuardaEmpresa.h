@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarnex {
 
@@ -27,14 +28,19 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
                                       const ValoresEmpresa& valores, const QString& titulo_ventana,
                                       int* foco = nullptr);
 
-// The copy itself: the open company compacted into a temporary file; there, in one transaction,
-// the new row, the purges and the dues carried over (what the bank files carried and the stored
-// remittances following the client receipts); then put in place. Refused, told, while a bank file
-// of the open company is on its way, and no bank file begins while it runs (empresa_nueva_en_curso).
-// False after a failure or a refusal (its message shown), with no file left; a full disk or a
-// folder that takes no file is named.
+// The copy itself, as a long run (progress and «Cancelar»): on a worker with its own connection,
+// the open company is held for writing while it is compacted into a temporary file and every
+// pending delivery note and due the copy carries is marked there as carried to the new company
+// (TraspasosEmpresaNueva: from then on the open company refuses to take them again, naming it);
+// then, in the temporary's own transaction, the new row, the purges and the dues carried over
+// (what the bank files carried and the stored remittances following the client receipts); then
+// put in place. Refused, told, while a bank file of the open company is on its way (naming the
+// computer), and no bank file begins while it runs (empresa_nueva_en_curso).
+// False after a failure, a refusal or a stop (its message shown), with no file left and no mark
+// in the open company; the cause of a failure is named.
 // It runs under a lock of its own ("tmp/nueva-<id>.lock", prefijo_empresa_nueva): a copy killed
-// half-way leaves a temporary that the next start clears.
+// half-way leaves a temporary that the next start clears, and marks that name its dead lock and a
+// company that never stood, which count for nothing.
 bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
 
 // "tmp/nueva-" under the program folder: the start of the names of a copy's lock and record.
@@ -43,9 +49,13 @@ QString prefijo_empresa_nueva();
 // Whether the new year's company is being made from the company file `fichero`, here or at
 // another workstation: its receipts go into the new company, and no bank file takes them meanwhile.
 bool empresa_nueva_en_curso(const QString& fichero);
+// The same, giving the computer that makes it (empty when its lock names none).
+std::optional<QString> puesto_empresa_nueva_en_curso(const QString& fichero);
 
-// For the tests: called at the copy's points "compactada" (the open company compacted into the
-// temporary) and "modificada" (the copy's changes made, not committed). It may stop there for good.
+// For the tests: called on the copy's worker at its points "retenida" (the open company held for
+// writing, before its snapshot), "compactada" (the open company compacted into the temporary and
+// its marks committed) and "modificada" (the copy's changes made, not committed). It may stop there
+// for good, or throw.
 void pon_gancho_copia_empresa(std::function<void(const QString& punto)> gancho);
 
 // After a new company: the main window closes without its question and a new instance starts.

@@ -7,6 +7,8 @@
 
 #include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 
 #include <QDir>
 #include <QProcess>
@@ -27,7 +29,9 @@ QStringList restos_copia(const QString& carpeta) {
 class EmpresaNuevaAMedias : public pruebas::PruebaTarnex {};
 
 TEST_F(EmpresaNuevaAMedias, AKilledCopyLeavesNothingAfterTheNextStart) {
-    pruebas::crea_empresa("01.MDB");
+    // A pending receipt, which the copy marks as carried once it has its snapshot.
+    pruebas::empresa_de_plantilla("01.MDB")->Execute(
+        "INSERT INTO [Recibos de Clientes] ([Numero], [Estado]) VALUES (5, 'Pendiente')");
     estado().BaseDatosEmpresa.reset();
     for (const char* punto : {"compactada", "modificada"}) {
         QProcess hijo;
@@ -47,6 +51,14 @@ TEST_F(EmpresaNuevaAMedias, AKilledCopyLeavesNothingAfterTheNextStart) {
         // What the next start runs.
         EXPECT_GE(limpia_restos_ejecuciones(), 1) << punto;
         EXPECT_EQ(restos_copia(carpeta()), QStringList()) << punto;
+        // Its marks in the open company name a dead run and a company that never stood: the first
+        // write that meets them takes the receipt, and they go.
+        auto bd = BaseDatos::abre(carpeta() + "/01.MDB");
+        Transaccion t(*bd);
+        ASSERT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1) << punto;
+        EXPECT_EQ(texto_traspasados(*bd, "Recibos de Clientes", {5}), QString()) << punto;
+        t.confirma();
+        EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 0) << punto;
     }
 }
 

@@ -3,12 +3,16 @@
 // input: a second workstation for the tests that kill it there or let it go on while another run
 // meets it. Arguments: the program folder, the company file and the point. Prints "parado" when it
 // has stopped, every message as "mensaje: <text>" (answered with its first button), and at the
-// end "fin 1" when the company was made, "fin 0" when not.
+// end "fin 1" when the company was made, "fin 0" when not. Once its hold waits for another
+// workstation's write it prints "esperando".
 
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/data/BaseDatos.h"
 #include "users/GuardaEmpresa.h"
+
+#include <utility>
 
 #include "SalidaHijo.h"
 
@@ -37,6 +41,13 @@ int main(int argc, char** argv) {
     MensajesCopia mensajes;
     fija_interfaz_mensajes(&mensajes);
     const QString parada = args[3];
+    // A write of another workstation that holds the company is waited for however long the test
+    // holds it, and said once ("esperando").
+    fija_espera_bloqueo(120000);
+    bool dicho = false;
+    fija_aviso_espera_bloqueo([&dicho] {
+        if (!std::exchange(dicho, true)) pruebas::escribe_hijo(QStringLiteral("esperando"));
+    });
     // Held there until the test writes a line, or kills it.
     pon_gancho_copia_empresa([&](const QString& punto) {
         if (punto == parada) pruebas::espera_al_test();

@@ -15,6 +15,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/RecibosEnBanco.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -637,6 +639,141 @@ INSTANTIATE_TEST_SUITE_P(
                       CopiaYFichero{"Norma1914Compactada", "1914", "compactada"},
                       CopiaYFichero{"SepaModificada", "sepa", "modificada"}),
     [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
+
+// A bank file whose user is at its save dialog or its account questions when the new year's
+// company is made at this workstation: the copy is made (that file is not on its way yet), and
+// the file, delivered afterwards, is refused naming the receipts and the new company, which keeps
+// them pending with nothing recorded: its own file is the one that debits them.
+class FicheroEnSusPreguntasAlCrearLaEmpresaNueva : public EmpresaNuevaYFicheros {};
+
+TEST_P(FicheroEnSusPreguntasAlCrearLaEmpresaNueva, ElFicheroEsRechazadoYLosRecibosSonDeLaEmpresaNueva) {
+    const CopiaYFichero c = GetParam();
+    QProcess hijo;
+    arranca(hijo, c.tipo, c.parada);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(crea_copia_empresa(siete(), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    hijo.write("sigue\n");
+    ASSERT_TRUE(termina(hijo));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 0"));
+    EXPECT_TRUE(salida.contains("pasó a la empresa del nuevo año «7 - Nueva» (07.MDB)"));
+    for (qint32 n : {1, 2, 3}) EXPECT_TRUE(salida.contains(QStringLiteral("- Recibo nº %1").arg(n))) << "receipt " << n;
+    EXPECT_EQ(ficheros("hijo"), QStringList());
+    EXPECT_EQ(anotados(), std::multiset<qint32>{});
+    EXPECT_EQ(pendientes_sin_anotar(), (std::set<qint32>{1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preguntas, FicheroEnSusPreguntasAlCrearLaEmpresaNueva,
+    ::testing::Values(CopiaYFichero{"SepaEnGuardar", "sepa", "Guardar fichero"},
+                      CopiaYFichero{"Csb19EnLaCuenta", "csb19", "entidad"},
+                      CopiaYFichero{"Norma1914AlComenzar", "1914", "comienzo"}),
+    [](const ::testing::TestParamInfo<CopiaYFichero>& i) { return std::string(i.param.nombre); });
+
+// A receipt marked «Pagado» at the counter of a workstation (its receipts window) while another
+// makes the new year's company and holds the company for its snapshot: the collection waits, then finds the receipt
+// carried to the new company and is refused, naming it; the receipt stays pending in both files
+// and is collected in the new one only.
+// Held later, past its hold with its marks committed and the new file still being made, the copy
+// makes the collection refused at once, saying that the new company is being made and where.
+class PagadoDuranteLaCopia : public DosPuestos, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PagadoDuranteLaCopia, EsRechazadoNombrandoLaEmpresaNueva) {
+    const bool retenida = GetParam() == std::string("retenida");
+    QProcess copia;
+    arranca_copia(copia, QString::fromLatin1(GetParam()));
+    if (HasFatalFailure()) return;
+    QProcess cobro;
+    cobro.start(TARNEX_COBRO_OTRO_PUESTO, {carpeta(), "01.MDB", "pagado", "2"});
+    if (retenida) {
+        for (;;) {
+            ASSERT_TRUE(cobro.canReadLine() || cobro.waitForReadyRead(60000)) << cobro.readAllStandardError().toStdString();
+            const QByteArray l = cobro.readLine().trimmed();
+            if (l == "esperando") break;
+            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
+        }
+    } else {
+        ASSERT_TRUE(termina(cobro));
+        const QString salida = QString::fromUtf8(cobro.peek(1 << 20));
+        EXPECT_TRUE(salida.contains("Se está creando la empresa del nuevo año «7 - Nueva» (07.MDB) a partir de esta "
+                                    "empresa, en el puesto «" + QSysInfo::machineHostName() + "»"))
+            << salida.toStdString();
+    }
+    copia.write("sigue\n");
+    ASSERT_TRUE(termina(copia));
+    EXPECT_TRUE(copia.readAllStandardOutput().contains("fin 1"));
+    ASSERT_TRUE(termina(cobro));
+    const QString salida = QString::fromUtf8(cobro.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 0"));
+    EXPECT_TRUE(salida.contains("empresa del nuevo año «7 - Nueva» (07.MDB)"));
+    EXPECT_TRUE(salida.contains("- Recibo nº 2"));
+    EXPECT_EQ(fila(Recibos, "Numero", 2).value("Estado").toString(), "Pendiente");
+    auto nueva = BaseDatos::abre(ruta("07.MDB"), true);
+    EXPECT_EQ(nueva->valor_consulta("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Numero] = 2").toString(), "Pendiente");
+}
+
+INSTANTIATE_TEST_SUITE_P(Puntos, PagadoDuranteLaCopia, ::testing::Values("retenida", "compactada"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// With no overlap: once the new company has taken the pending receipts and payments, each path of
+// the open company that would take one again is refused in its writer, naming the new company,
+// with nothing written.
+TEST_F(DosPuestos, LoQueLlevoLaEmpresaNuevaNoSeTomaOtraVezEnLaAntigua) {
+    BaseDatos& bd = base_datos_empresa();
+    guarda_vencimiento(bd, QStringLiteral("Pagos a Proveedores"),
+                       {{"Numero", 4}, {"Proveedor", 7}, {"Importe", 74.42}, {"Estado", "Pendiente"}, {"Factura", 2400009}},
+                       true);
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {28, "2025"}}, true)) << msg.textos_mostrados().join(" / ").toStdString();
+    const QString Pagos = QStringLiteral("Pagos a Proveedores");
+    const struct {
+        const char* nombre;
+        std::function<void()> escribe;
+    } caminos[] = {
+        {"cobrar", [&] { cambia_vencimientos(bd, Recibos, {1}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}}); }},
+        {"cobrar en la ficha",
+         [&] {
+             QVariantMap v = fila(Recibos, "Numero", 1);
+             v["Estado"] = "Pagado";
+             guarda_vencimiento(bd, Recibos, v, false);
+         }},
+        {"cobrar el pendiente de la factura",
+         [&] {
+             guarda_vencimiento(bd, Recibos,
+                                {{"Numero", 9}, {"Factura", 2400001}, {"Cliente", 41}, {"Importe", 10.0}, {"Estado", "Pagado"}},
+                                true);
+         }},
+        {"cambiar", [&] { cambia_vencimientos(bd, Recibos, {2}, {{QStringLiteral("Importe"), 33.0}}); }},
+        {"borrar", [&] { elimina_vencimiento(bd, Recibos, 3); }},
+        {"pagar", [&] { cambia_vencimientos(bd, Pagos, {4}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}}); }},
+        {"borrar el pago", [&] { elimina_vencimiento(bd, Pagos, 4); }},
+    };
+    for (const auto& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            c.escribe();
+            ADD_FAILURE() << "not refused";
+        } catch (const TraspasadoEmpresaNueva& r) {
+            EXPECT_TRUE(r.texto().contains("pasó a la empresa del nuevo año «7 - Nueva» (07.MDB)")) << r.texto().toStdString();
+        }
+    }
+    EXPECT_EQ(bd.valor_consulta("SELECT group_concat([Estado] || ' ' || CAST([Importe] AS INTEGER), ', ') FROM (SELECT * FROM [Recibos de "
+                                "Clientes] ORDER BY [Numero])")
+                  .toString(),
+              "Pendiente 10, Pendiente 20, Pendiente 30");
+    EXPECT_EQ(bd.valor_consulta("SELECT [Estado] FROM [Pagos a Proveedores] WHERE [Numero] = 4").toString(), "Pendiente");
+    // The bank files of every kind, refused at their delivery.
+    for (const char* tipo : {"sepa", "csb19", "1914"}) {
+        SCOPED_TRACE(tipo);
+        msg.limpia();
+        EXPECT_FALSE(ejecuta(QString::fromLatin1(tipo), ruta("otro"), {1, 2, 3}));
+        EXPECT_TRUE(msg.textos_mostrados().join(" / ").contains("pasó a la empresa del nuevo año «7 - Nueva»"))
+            << msg.textos_mostrados().join(" / ").toStdString();
+    }
+    EXPECT_EQ(ficheros("otro"), QStringList());
+    EXPECT_EQ(anotados(), std::multiset<qint32>{});
+}
 
 // A 19-14 run killed at «¿Desea marcar todos los registros como pagados?»: the next opening says
 // the file stands with its receipts not marked, asks the question again and leaves them as

@@ -2,9 +2,11 @@
 #include "UsuariosPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "users/GestionUsuarios.h"
 #include "users/GuardaEmpresa.h"
 #include "users/NuevaEmpresa.h"
@@ -12,10 +14,44 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
+
+#include <atomic>
 
 namespace tarnex::pruebas {
 namespace {
+
+// The messages of the tests, with a look at the program's state as each one shows.
+class MiraAlMostrar : public InterfazMensajes {
+public:
+    MiraAlMostrar(InterfazMensajes& base, std::function<void()> mira) : base_(base), mira_(std::move(mira)) {
+        fija_interfaz_mensajes(this);
+    }
+    ~MiraAlMostrar() override { fija_interfaz_mensajes(&base_); }
+    Respuesta mensaje(const QString& texto, Botones botones, Icono icono, const QString& titulo) override {
+        mira_();
+        return base_.mensaje(texto, botones, icono, titulo);
+    }
+    std::optional<QString> pide_texto(const QString& p, const QString& t, const QString& d, bool o) override {
+        return base_.pide_texto(p, t, d, o);
+    }
+    std::optional<QString> pide_serie_numero(const QString& a, const QString& b, const QString& c, const QString& d) override {
+        return base_.pide_serie_numero(a, b, c, d);
+    }
+    void muestra_espera(const QString& t) override { base_.muestra_espera(t); }
+    void oculta_espera() override { base_.oculta_espera(); }
+    void puntero(Puntero p) override { base_.puntero(p); }
+
+private:
+    InterfazMensajes& base_;
+    std::function<void()> mira_;
+};
 
 class Empresas : public PruebaUsuarios {
 protected:
@@ -117,9 +153,132 @@ TEST_F(Empresas, ACopyKeepsUninvoicedNotesAndUnpaidDuesRenumberedAndRestarts) {
     EXPECT_EQ(uno("07.MDB", "SELECT Codigo FROM [Datos Empresa]").toInt(), 7);
     EXPECT_EQ(uno("07.MDB", "SELECT [Contraseña] FROM [Datos Empresa]").toString(),
               uno("01.MDB", "SELECT [Contraseña] FROM [Datos Empresa]").toString());
-    const QByteArray despues = [&] { QFile f(ruta("01.MDB")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    EXPECT_EQ(antes, despues);
+    // The open company changed only by the marks of what the new one carried, each with its
+    // number there: the pending note and the receipts not paid.
+    EXPECT_EQ(uno("01.MDB", "SELECT group_concat(t, ' ') FROM (SELECT [Tabla] || ':' || [Numero] || '>' || [Nuevo] || ':' "
+                            "|| [Empresa] || ':' || [Nombre] || ':' || COALESCE([Cerrojo], '-') AS t FROM [Traspasos "
+                            "Empresa Nueva] ORDER BY [Tabla], [Numero])")
+                  .toString(),
+              "Albaranes de Venta:2>2:07.MDB:7 - Copia:- Recibos de Clientes:5>1:07.MDB:7 - Copia:- "
+              "Recibos de Clientes:9>2:07.MDB:7 - Copia:- Recibos de Clientes:12>3:07.MDB:7 - Copia:-");
+    {
+        auto bd = BaseDatos::abre("01.MDB");
+        bd->Execute("DELETE FROM [Traspasos Empresa Nueva]");
+        bd->Execute("VACUUM");
+    }
+    Q_UNUSED(antes);
+    EXPECT_EQ(uno("01.MDB", "SELECT group_concat(Numero) FROM [Recibos de Clientes]").toString(), "3,5,9,12");
     EXPECT_TRUE(restos().isEmpty());
+}
+
+// A second new company of the same year, keeping what is pending, would carry again what the first
+// took: refused, naming the first, with nothing made; made without the pending, it is made.
+TEST_F(Empresas, WhatOneNewCompanyTookNoSecondOneTakesAgain) {
+    empresa("01.MDB", 1, "Uno");
+    BaseDatos::abre("01.MDB")->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado) VALUES (5, 'Pendiente')");
+    abre("01.MDB");
+    ASSERT_TRUE(crea_copia_empresa(valores("7", "Copia"), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_FALSE(crea_copia_empresa(valores("8", "Otra"), true));
+    EXPECT_EQ(msg.ultimo().texto, "Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a la empresa del "
+                                  "nuevo año «7 - Copia» (07.MDB): no pueden pasar también a otra. Cree la empresa nueva "
+                                  "sin copiar los pendientes, o siga con ellos en «7 - Copia».\nNo se ha creado la empresa.");
+    EXPECT_FALSE(QFile::exists(ruta("08.MDB")));
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(" ").toStdString();
+    EXPECT_TRUE(crea_copia_empresa(valores("8", "Otra"), false)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(uno("08.MDB", "SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 0);
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1);
+}
+
+// «Cancelar» while the copy runs, at its snapshot or later: no new company file, no temporary, and
+// no mark of anything carried in the open company; the user is told.
+TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {
+    empresa("01.MDB", 1, "Uno");
+    {
+        auto bd = BaseDatos::abre("01.MDB");
+        bd->Execute("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Facturado) VALUES (2, 0)");
+        bd->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado) VALUES (5, 'Pendiente')");
+    }
+    abre("01.MDB");
+    for (const char* punto : {"retenida", "compactada", "modificada"}) {
+        SCOPED_TRACE(punto);
+        msg.limpia();
+        // The user presses «Cancelar» of the panel once the copy has reached that point.
+        std::atomic<bool> llegado{false}, pulsado{false};
+        pon_gancho_copia_empresa([&](const QString& p) {
+            if (p != QLatin1String(punto)) return;
+            llegado = true;
+            for (int i = 0; i < 12000 && !pulsado; ++i) QThread::msleep(5);
+        });
+        fija_espera_sin_panel(0);
+        QTimer pulsa;
+        QObject::connect(&pulsa, &QTimer::timeout, [&] {
+            if (!llegado) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && w->objectName() == "frmProgreso" && b->isVisible()) {
+                    pulsa.stop();
+                    b->click();
+                    pulsado = true;
+                }
+        });
+        pulsa.start(1);
+        EXPECT_FALSE(crea_copia_empresa(valores("7", "Copia"), true));
+        pulsa.stop();
+        pon_gancho_copia_empresa({});
+        fija_espera_sin_panel(-1);
+        EXPECT_TRUE(llegado.load());
+        EXPECT_EQ(msg.ultimo().texto, "Se ha cancelado la creación de la empresa nueva: no se ha creado ningún fichero y "
+                                      "esta empresa sigue como estaba.");
+        EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(" ").toStdString();
+        EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 0);
+    }
+}
+
+// A bank file's run whose lock names another computer, which died there: the new company is
+// refused naming that computer, so that the user knows whom to ask; one of this computer whose
+// process is gone refuses nothing. While the refusal is shown no copy counts as being made.
+TEST_F(Empresas, ABankFileOnItsWayIsNamedByItsComputerAndADeadOneHereIsNot) {
+    empresa("01.MDB", 1, "Uno");
+    abre("01.MDB");
+    QDir().mkpath(ruta("tmp"));
+    const QString cerrojo = ruta("tmp/banco-000000000001.lock");
+    const QString objeto = ruta("tmp/banco-000000000001.objeto");
+    {
+        QFile o(objeto);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write("01.MDB");
+    }
+    const auto escribe_cerrojo = [&](qint64 pid, const QString& maquina) {
+        QFile l(cerrojo);
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        l.write(QStringLiteral("%1\ntarnex\n%2\n").arg(pid).arg(maquina).toUtf8());
+    };
+    // A process of this computer that is gone: a child that has ended.
+    QProcess hijo;
+    hijo.start("true");
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    escribe_cerrojo(hijo.processId() > 0 ? hijo.processId() : 999999, QSysInfo::machineHostName());
+    msg.responde(Respuesta::Aceptar);
+    EXPECT_TRUE(crea_copia_empresa(valores("8", "Otra"), false)) << msg.textos_mostrados().join(" / ").toStdString();
+
+    escribe_cerrojo(999999, "puesto-del-almacen");
+    {
+        QFile o(objeto);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write("01.MDB");
+    }
+    bool en_curso = true;
+    {
+        const MiraAlMostrar mira(msg, [&] { en_curso = empresa_nueva_en_curso(base_datos_empresa().Name()); });
+        EXPECT_FALSE(crea_copia_empresa(valores("7", "Copia"), true));
+    }
+    EXPECT_FALSE(en_curso) << "a bank file would be refused for a copy that is not being made";
+    EXPECT_TRUE(msg.ultimo().texto.contains("Se está generando un fichero del banco de esta empresa en el puesto "
+                                            "«puesto-del-almacen»"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+    QFile::remove(cerrojo);
+    QFile::remove(objeto);
 }
 
 TEST_F(Empresas, AFailingStatementLeavesNoFileAndTheOpenCompanyWorksOn) {
@@ -129,9 +288,11 @@ TEST_F(Empresas, AFailingStatementLeavesNoFileAndTheOpenCompanyWorksOn) {
     msg.responde(Respuesta::Si);
     EXPECT_EQ(guarda_empresa(true, false, valores("7", "Copia"), "Datos de Empresa"),
               ResultadoGuardaEmpresa::Fallo);
-    EXPECT_EQ(msg.ultimo().texto,
-              "Ha ocurrido algún error al crear la empresa. Por favor, cierre el porgrama y vuelva a "
-              "abrirlo y a reintentar la operación.");
+    // The cause named, and what became of the work.
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Ha ocurrido algún error al crear la empresa: ")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Lineas Albaranes de Compra")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.endsWith("No se ha creado la empresa nueva y la empresa abierta sigue como estaba."));
+    EXPECT_FALSE(msg.ultimo().texto.contains("porgrama"));
     EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
     EXPECT_TRUE(restos().isEmpty());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Uno");

@@ -90,7 +90,34 @@ void EjecucionRegistrada::anota_objeto(const QString& fichero) {
         no_escrito(objeto_);
 }
 
+namespace {
+
+QString puesto_de(QLockFile& cerrojo) {
+    qint64 pid = 0;
+    QString maquina, programa;
+    return cerrojo.getLockInfo(&pid, &maquina, &programa) ? maquina : QString();
+}
+
+}  // namespace
+
+bool cerrojo_vivo(const QString& ruta, QString* puesto) {
+    if (!QFileInfo::exists(ruta)) return false;
+    QLockFile cerrojo(ruta);
+    sin_caducidad(cerrojo);
+    // Taken: its owner is dead (on this computer Qt tells a dead process), and so is the run.
+    if (toma_cerrojo_libre(cerrojo, ruta)) {
+        cerrojo.unlock();
+        return false;
+    }
+    if (puesto) *puesto = puesto_de(cerrojo);
+    return true;
+}
+
 bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
+    return puesto_ejecucion_viva_sobre(prefijo, fichero).has_value();
+}
+
+std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
     const QFileInfo fi(prefijo);
     const QDir dir(fi.absolutePath());
     const QString inicio = fi.fileName();
@@ -98,20 +125,14 @@ bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
     for (const QString& n : dir.entryList({inicio + QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
         const QString id = n.mid(inicio.size(), n.size() - inicio.size() - 5);
         if (id.isEmpty() || id.contains(QLatin1Char('.'))) continue;
-        const QString ruta = dir.filePath(n);
-        QLockFile cerrojo(ruta);
-        sin_caducidad(cerrojo);
-        // Taken: its owner is dead, and so is the run (its files are the clean-up's).
-        if (toma_cerrojo_libre(cerrojo, ruta)) {
-            cerrojo.unlock();
-            continue;
-        }
+        QString puesto;
+        if (!cerrojo_vivo(dir.filePath(n), &puesto)) continue;
         QFile nota(dir.filePath(inicio + id + kObjeto));
-        if (!nota.open(QIODevice::ReadOnly)) return true;
+        if (!nota.open(QIODevice::ReadOnly)) return puesto;
         const QString nombre = QString::fromUtf8(nota.readAll()).trimmed();
-        if (nombre.isEmpty() || nombre.compare(buscado, Qt::CaseInsensitive) == 0) return true;
+        if (nombre.isEmpty() || nombre.compare(buscado, Qt::CaseInsensitive) == 0) return puesto;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace tarnex

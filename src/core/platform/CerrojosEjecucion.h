@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -44,5 +45,13 @@ private:
 // file `fichero`: its lock is held and its note names that file, or names none yet (a run that
 // has just begun may be about to name it). Runs whose owner is dead are not.
 bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
+// The same, giving the computer that runs it (as its lock names it; empty when it names none):
+// a run of another computer that died there cannot be told from a live one from here, so the
+// user is told whom to ask.
+std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
+
+// Whether the run whose lock is `ruta` lives (here or at another workstation), and then the
+// computer it names in `puesto`.
+bool cerrojo_vivo(const QString& ruta, QString* puesto = nullptr);
 
 }  // namespace tarnex

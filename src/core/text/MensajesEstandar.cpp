@@ -48,6 +48,12 @@ void muestra_error(const std::exception& e) {
         muestra_error(*t);
         return;
     }
+    // A refusal in the program's own words, met by a command that does not tell it itself.
+    if (const auto* r = dynamic_cast<const Rechazo*>(&e)) {
+        mensajes().puntero(Puntero::Normal);
+        MsgBox(r->texto(), Botones::Aceptar, Icono::Informacion);
+        return;
+    }
     muestra_error(0, QString::fromLocal8Bit(e.what()));
 }
 

@@ -13,7 +13,7 @@ namespace tarnex {
 // + "." with the information icon and the program title, after putting the default pointer back.
 void muestra_error(long numero, const QString& descripcion);
 void muestra_error(const ErrorTarnex& e);
-// Any other exception that reaches a window's command.
+// Any other exception that reaches a window's command (a Rechazo shows its own words alone).
 void muestra_error(const std::exception& e);
 // The error being handled: called inside a catch block it shows that exception; outside one it
 // shows error 0 with an empty description, as there is no error to report.

@@ -9,6 +9,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
 #include "core/text/FormatoImporte.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
@@ -165,6 +166,31 @@ bool cambia_importe(BaseDatos& bd, const DefTabla& def, const QString& clave, co
     return false;
 }
 
+// What the new year's company took from this one is not collected, paid, sent, changed or
+// deleted here again: the rows of those keys and, for a row that names its document, that
+// document's other dues of the table (a new collection beside a carried receipt pays it twice).
+void exige_sin_traspasar(BaseDatos& bd, const DefTabla& def, std::vector<qint32> numeros, const QVariantMap* fila = nullptr) {
+    if (fila && def.posicion_campo(QStringLiteral("Factura")) >= 0) {
+        QVariant factura, marca;
+        for (auto i = fila->cbegin(); i != fila->cend(); ++i) {
+            if (i.key().compare(QLatin1String("Factura"), Qt::CaseInsensitive) == 0) factura = i.value();
+            if (i.key().compare(QLatin1String("Rectificativa"), Qt::CaseInsensitive) == 0) marca = i.value();
+        }
+        if (factura.toInt() != 0) {
+            // A rectifying invoice's dues share the table under numbers of their own kind.
+            const bool con_marca = def.posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE [Factura] = ?%3")
+                                           .arg(cita_identificador(clave_de(def)), cita_identificador(def.Nombre),
+                                                con_marca ? QStringLiteral(" AND (COALESCE([Rectificativa], 0) <> 0) = ?")
+                                                          : QString()),
+                                       TipoRecordset::Dinamico,
+                                       con_marca ? QVariantList{factura.toInt(), marca.toBool()} : QVariantList{factura.toInt()});
+            for (; !rs->Eof(); rs->MoveNext()) numeros.push_back(rs->valor(0).toInt());
+        }
+    }
+    exige_no_traspasados(bd, def.Nombre, numeros);
+}
+
 // A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
 struct FilaTraspasada {
     qint64 rowid = 0;
@@ -180,6 +206,7 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     const QString clave = clave_de(def);
     const QVariant numero = valores.value(clave);
     Transaccion tr(bd);
+    exige_sin_traspasar(bd, def, nuevo ? std::vector<qint32>{} : std::vector<qint32>{numero.toInt()}, &valores);
     if (!nuevo && es_recibo(tabla)) {
         exige_recibos_sin_alterar(bd, {numero.toInt()});
         // What the bank was asked for stands at the bank: a new amount is the user's choice.
@@ -219,6 +246,7 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
 void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero) {
     const DefTabla def = bd.definicion_tabla(tabla);
     Transaccion tr(bd);
+    if (!numero.isNull()) exige_sin_traspasar(bd, def, {numero.toInt()});
     // A receipt changed outside the program is not deleted either: what it holds is to be seen.
     if (es_recibo(tabla) && !numero.isNull()) {
         exige_recibos_sin_alterar(bd, {numero.toInt()});
@@ -246,6 +274,7 @@ void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<
                               .arg(cita_identificador(def.Nombre), asignaciones.join(QStringLiteral(", ")),
                                    cita_identificador(clave_de(def)));
     Transaccion tr(bd);
+    exige_sin_traspasar(bd, def, numeros);
     // A receipt changed outside the program is neither collected, sent nor changed.
     if (es_recibo(tabla)) {
         exige_recibos_sin_alterar(bd, numeros);

@@ -1,5 +1,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 
+#include "core/platform/TraspasosEmpresaNueva.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
@@ -210,6 +212,25 @@ std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& cla
     return std::nullopt;
 }
 
+// What the new year's company took from this one (a pending note, the pending dues of a
+// document) is neither changed nor deleted here: refused, naming that company.
+void exige_no_traspasado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (clase.nombre == documentos::AlbaranesVenta) exige_no_traspasados(bd, traspaso_albaranes_venta(), {numero});
+    if (clase.nombre == documentos::AlbaranesCompra) exige_no_traspasados(bd, traspaso_albaranes_compra(), {numero});
+    if (clase.tabla_vencimientos.isEmpty() || !bd.existe_tabla(clase.tabla_vencimientos) ||
+        !bd.existe_tabla(tabla_traspasos()))
+        return;
+    QString clave = campo_clave_tabla(clase.tabla_vencimientos);
+    if (clave.isEmpty()) clave = QStringLiteral("Numero");
+    std::vector<qint32> vencimientos;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE [Factura] = ?%3")
+                                   .arg(cita_identificador(clave), cita_identificador(clase.tabla_vencimientos),
+                                        filtro_rectificativa(bd, clase.tabla_vencimientos, clase.rectificativa)),
+                               TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext()) vencimientos.push_back(rs->valor(0).toInt());
+    exige_no_traspasados(bd, clase.tabla_vencimientos, vencimientos);
+}
+
 }  // namespace
 
 void ServicioDocumentos::fija_pausa_prueba(std::function<void(const QString&)> f) {
@@ -224,6 +245,10 @@ std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, cons
                                                              qint32 numero) {
     const bool venta = clase.nombre == documentos::AlbaranesVenta;
     if (!venta && clase.nombre != documentos::AlbaranesCompra) return std::nullopt;
+    // Carried to the new year's company: invoiced there, never here too.
+    if (const QString t = texto_traspasados(bd, venta ? traspaso_albaranes_venta() : traspaso_albaranes_compra(), {numero});
+        !t.isEmpty())
+        return t;
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
                                               "WHERE [Numero] = ?")
                                    .arg(cita_identificador(clase.tabla_cabecera())),
@@ -341,6 +366,8 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     if (nuevo) {
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
         if (existe(bd, clase, d.numero)) return ServicioDocumentos::numero_tomado(bd, clase, d.numero);
+    } else {
+        exige_no_traspasado(bd, clase, d.numero);
     }
     const bool lineas = !opciones.solo_cabecera && factura_albaranes(clase);
     const std::set<qint32> antes = lineas && !nuevo ? albaranes_guardados(bd, clase, d.numero) : std::set<qint32>();
@@ -383,6 +410,7 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
+    exige_no_traspasado(bd, clase, numero);
     const std::set<qint32> antes = factura_albaranes(clase) ? albaranes_guardados(bd, clase, numero) : std::set<qint32>();
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;

@@ -1,5 +1,7 @@
 #include "documents/ventas/EscritorVentas.h"
 
+#include "core/platform/TraspasosEmpresaNueva.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -454,7 +456,21 @@ std::unique_ptr<EscritorDocumentos> escritor_factura_albaranes(FacturaDeNotas f)
     return std::make_unique<EscritorFacturaAlbaranes>(std::move(f));
 }
 
+namespace {
+
+// The first of the notes that the new year's company took: it is invoiced there, so it is not
+// pending here (the caller names it as albaran_facturado words it).
+std::optional<qint32> traspasado_de(BaseDatos& bd, const std::vector<qint32>& albaranes) {
+    if (texto_traspasados(bd, traspaso_albaranes_venta(), albaranes).isEmpty()) return std::nullopt;
+    for (qint32 n : albaranes)
+        if (!texto_traspasados(bd, traspaso_albaranes_venta(), {n}).isEmpty()) return n;
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto) {
+    if (traspasado_de(bd, {albaran})) return false;
     // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
     // (the caller's transaction then rolls back, the reseal with it).
     long cambiadas = 0;
@@ -629,7 +645,8 @@ std::optional<qint32> marca_albaranes_facturados(BaseDatos& bd, const std::vecto
     for (std::size_t i = 0; i < albaranes.size(); i += Bloque) {
         const std::vector<qint32> bloque(albaranes.begin() + static_cast<std::ptrdiff_t>(i),
                                          albaranes.begin() + static_cast<std::ptrdiff_t>(std::min(albaranes.size(), i + Bloque)));
-        std::optional<qint32> no;
+        std::optional<qint32> no = traspasado_de(bd, bloque);
+        if (no) return no;
         if (!marca_bloque_en_mano(bd, bloque, texto, notas, no)) no = marca_bloque_albaranes(bd, bloque, texto);
         if (no) return no;
     }

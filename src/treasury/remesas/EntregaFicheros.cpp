@@ -8,6 +8,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 #include "treasury/remesas/FicheroRegistros.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/remesas/RecibosRemesados.h"
@@ -111,6 +112,29 @@ void borra_marca(BaseDatos& bd, qint64 marca) {
     t.confirma();
 }
 
+// The new year's company being made from this one: its receipts pass to it.
+void rechaza_con_empresa_nueva(BaseDatos& bd) {
+    const std::optional<QString> puesto = puesto_empresa_nueva_en_curso(bd.Name());
+    if (!puesto) return;
+    throw RemesaRechazada(QStringLiteral("Se está creando la empresa del nuevo año a partir de esta empresa (%1): sus "
+                                         "recibos pendientes pasan a ella. Espere a que termine y vuelva a generar el "
+                                         "fichero.\nNo se ha generado el fichero.")
+                              .arg(puesto->isEmpty() ? QStringLiteral("en este puesto o en otro")
+                                                     : QStringLiteral("en el puesto «%1»").arg(*puesto)));
+}
+
+// The receipts the new year's company took from this one while the file was begun (its user at
+// the save dialog or its questions when the copy was made): the file is refused, naming them and
+// that company, so that the new company's own file is the one that debits them.
+void exige_recibos_no_traspasados(BaseDatos& bd, qint64 desde, qint64 hasta) {
+    std::vector<qint32> numeros;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo] FROM [Recibos Remesados] WHERE [ID] > ? AND [ID] <= ?"),
+                               TipoRecordset::Dinamico, {desde, hasta});
+    for (; !rs->Eof(); rs->MoveNext()) numeros.push_back(rs->valor(0).toInt());
+    const QString t = texto_traspasados(bd, QStringLiteral("Recibos de Clientes"), numeros);
+    if (!t.isEmpty()) throw RemesaRechazada(t + QStringLiteral("\nNo se ha generado el fichero."));
+}
+
 }  // namespace
 
 struct EntregaAbierta::Estado {
@@ -144,6 +168,10 @@ bool fichero_banco_en_camino(const QString& fichero) {
     return ejecucion_viva_sobre(prefijo_ficheros_banco(), fichero);
 }
 
+std::optional<QString> puesto_fichero_banco_en_camino(const QString& fichero) {
+    return puesto_ejecucion_viva_sobre(prefijo_ficheros_banco(), fichero);
+}
+
 void entrega_fichero_banco(const QString& formato, const QString& destino, const PartesFicheroBanco& partes,
                            bool solo_propietario, std::unique_ptr<EntregaAbierta>* abierta) {
     punto("comienzo");
@@ -170,12 +198,10 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
                 escribe_temporal(temporal, bytes, solo_propietario);
                 punto("compuesto");
             }
+            // Looked at before the hold too: the copy holds the company while it takes its snapshot.
+            rechaza_con_empresa_nueva(bd);
             Transaccion t(bd);
-            if (empresa_nueva_en_curso(bd.Name()))
-                throw RemesaRechazada(QStringLiteral(
-                    "Se está creando la empresa del nuevo año a partir de esta empresa (en este puesto o en otro): "
-                    "sus recibos pendientes pasan a ella. Espere a que termine y vuelva a generar el fichero.\nNo se "
-                    "ha generado el fichero."));
+            rechaza_con_empresa_nueva(bd);
             if (en_retencion) {
                 do {
                     bytes = partes.compone();
@@ -188,6 +214,7 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
             desde = ultimo_id(bd);
             partes.anota();
             hasta = ultimo_id(bd);
+            exige_recibos_no_traspasados(bd, desde, hasta);
             bd.Execute(QStringLiteral("INSERT INTO [Ficheros Banco Pendientes] ([Formato], [Fichero], [Temporal], "
                                       "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});

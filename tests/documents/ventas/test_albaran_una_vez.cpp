@@ -10,6 +10,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "core/data/BaseDatos.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 
 #include <QProcess>
 #include <ostream>
@@ -186,6 +187,119 @@ TEST_F(DosPuestosAlbaran, SinPausasDosProgramasHacenUnSoloDocumentoDelAlbaran) {
         const QString perdedor = sa.contains("fin 1") ? sb : sa;
         EXPECT_FALSE(perdedor.contains("éxito") || perdedor.contains("correctamente")) << perdedor.toStdString();
     }
+}
+
+// The new year's company made at another workstation (code 7, what is pending kept) and a note
+// invoiced here or there, their write transactions overlapping.
+class AlbaranYEmpresaNueva : public DosPuestosAlbaran {
+protected:
+    // The copy, started; with a stop, back once it is held there; else once its hold waits for
+    // this one's (or another's) write, or it has ended.
+    void arranca_copia(QProcess& copia, const QString& parada, QByteArray* visto = nullptr) {
+        copia.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", parada});
+        for (;;) {
+            ASSERT_TRUE(copia.canReadLine() || copia.waitForReadyRead(60000)) << copia.readAllStandardError().toStdString();
+            const QByteArray l = copia.readLine().trimmed();
+            if (visto) *visto = l;
+            if (l == "parado" || l == "esperando") return;
+            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
+        }
+    }
+    static QVariant en_nueva(const QString& sql) { return BaseDatos::abre(QStringLiteral("07.MDB"), true)->valor_consulta(sql); }
+    QString Dicho() const { return msg.textos_mostrados().join(" / "); }
+};
+
+// A conversion held inside its write transaction when the copy starts: the copy's hold waits for
+// it, so its snapshot has the note invoiced: the new company does not carry it, and the open
+// company marks nothing of it.
+TEST_F(AlbaranYEmpresaNueva, LaCopiaEsperaALaConversionYNoSeLlevaElAlbaranFacturado) {
+    albaran(Nota, false);
+    QProcess hijo;
+    arranca(hijo, "convierte", Nota, Suyo, "convierte");
+    if (HasFatalFailure()) return;
+    QProcess copia;
+    QByteArray visto;
+    arranca_copia(copia, "ninguna", &visto);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(visto, "esperando") << "the copy did not wait for the conversion's hold";
+    hijo.write("sigue\n");
+    const QString salida = termina(hijo);
+    const QString salida_copia = termina(copia);
+    SCOPED_TRACE((salida + "\n" + salida_copia).toStdString());
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_TRUE(salida_copia.contains("fin 1"));
+    EXPECT_EQ(documentos_de(Nota, false, {Suyo}), 1);
+    EXPECT_EQ(en_nueva(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Numero] = %1").arg(Nota)).toInt(), 0);
+    EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Tabla] = 'Albaranes de Venta'").toInt(), 0);
+}
+
+// The copy held with the company for its snapshot while this workstation converts the note: the
+// conversion waits, then finds the note carried to the new company and is refused, naming it,
+// with nothing written; the new company has the note pending.
+TEST_F(AlbaranYEmpresaNueva, LaConversionQueEsperaALaCopiaEsRechazadaNombrandoLaEmpresaNueva) {
+    albaran(Nota, false);
+    QProcess copia;
+    arranca_copia(copia, "retenida");
+    if (HasFatalFailure()) return;
+    msg.limpia();
+    bool confirmado = false;
+    const bool escrito = factura_albaran({"convierte", Nota, Nuestro}, [&] {
+        confirmado = true;
+        copia.write("sigue\n");
+        copia.waitForBytesWritten(60000);
+    });
+    const QString salida = termina(copia);
+    SCOPED_TRACE(salida.toStdString() + "\n" + Dicho().toStdString());
+    EXPECT_TRUE(confirmado);
+    EXPECT_FALSE(escrito);
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_TRUE(Dicho().contains("empresa del nuevo año «7 - Nueva» (07.MDB)"));
+    EXPECT_TRUE(Dicho().contains(QStringLiteral("- Albarán nº %1").arg(Nota)));
+    EXPECT_EQ(documentos_de(Nota, false, {Nuestro}), 0);
+    EXPECT_FALSE(algo_de(Nuestro));
+    EXPECT_EQ(en_nueva(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Numero] = %1 AND NOT "
+                                      "COALESCE([Facturado], 0)")
+                           .arg(Nota))
+                  .toInt(),
+              1);
+}
+
+// With no overlap: once the new company has taken the pending notes, each path of the open company
+// that would invoice, change or delete one is refused, naming the new company, with nothing
+// written; so is a change or deletion of an invoice whose pending receipt it took.
+TEST_F(AlbaranYEmpresaNueva, CadaCaminoDeLaEmpresaAntiguaRechazaLoQueSeLlevoLaNueva) {
+    albaran(Nota, false);
+    albaran(Nota + 1, true);
+    constexpr qint32 ConRecibo = 2600060;
+    documento("Facturas de Venta", ConRecibo, {{"Fecha", QDate(2026, 6, 2)}, {"Cliente", 7}}, {{"A", 1, 50, 0, 21}});
+    bd().Execute("DELETE FROM [Recibos de Clientes] WHERE [Factura] = ?", {ConRecibo});
+    fila("Recibos de Clientes", {{"Numero", 900}, {"Factura", ConRecibo}, {"Cliente", 7}, {"Importe", 60.5}, {"Estado", "Pendiente"}});
+    QProcess copia;
+    copia.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", "ninguna"});
+    ASSERT_TRUE(termina(copia).contains("fin 1"));
+    const QString llevado = QStringLiteral("pasó a la empresa del nuevo año «7 - Nueva» (07.MDB)");
+    for (const char* accion : {"convierte", "nota", "cliente", "general", "gestiona", "compra", "registra"}) {
+        SCOPED_TRACE(accion);
+        msg.limpia();
+        const bool compra = de_compra(accion);
+        const qint32 nota = compra ? Nota + 1 : Nota;
+        EXPECT_FALSE(factura_albaran({accion, nota, numero_de(accion, Nuestro)}, {}));
+        EXPECT_TRUE(Dicho().contains(llevado)) << Dicho().toStdString();
+        EXPECT_EQ(documentos_de(nota, compra, {Nuestro}), 0);
+    }
+    EXPECT_FALSE(algo_de(Nuestro));
+    // A change or a deletion, of the carried note and of the invoice whose receipt went.
+    for (const qint32 n : {Nota, ConRecibo}) {
+        const ClaseDocumento& c = ServicioDocumentos::clase(n == Nota ? documentos::AlbaranesVenta : documentos::FacturasVenta);
+        SCOPED_TRACE(n);
+        std::optional<Documento> d = ServicioDocumentos::carga(bd(), c, n);
+        ASSERT_TRUE(d);
+        d->lineas.front().cantidad = 3;
+        EXPECT_THROW(ServicioDocumentos::guarda(bd(), *d, false), TraspasadoEmpresaNueva);
+        EXPECT_THROW(ServicioDocumentos::elimina(bd(), c, n), TraspasadoEmpresaNueva);
+        EXPECT_EQ(ServicioDocumentos::carga(bd(), c, n)->lineas.front().cantidad, 1);
+    }
+    EXPECT_EQ(bd().valor_consulta("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 900").toDouble(), 60.5);
 }
 
 }  // namespace

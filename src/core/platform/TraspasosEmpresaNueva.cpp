@@ -1,0 +1,219 @@
+#include "core/platform/TraspasosEmpresaNueva.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+#include "core/platform/CerrojosEjecucion.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace tarnex {
+
+namespace {
+
+const QString Tabla = QStringLiteral("Traspasos Empresa Nueva");
+
+// How the user names one item of the table.
+QString nombre_item(const QString& tabla, qint32 numero) {
+    if (tabla == traspaso_albaranes_venta()) return QStringLiteral("Albarán nº %1").arg(numero, 7, 10, QLatin1Char('0'));
+    if (tabla == traspaso_albaranes_compra())
+        return QStringLiteral("Albarán de compra nº %1").arg(numero, 7, 10, QLatin1Char('0'));
+    if (tabla.compare(QLatin1String("Recibos de Clientes"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Recibo nº %1").arg(numero);
+    if (tabla.startsWith(QLatin1String("Cobros"), Qt::CaseInsensitive)) return QStringLiteral("Cobro nº %1").arg(numero);
+    return QStringLiteral("Pago nº %1").arg(numero);
+}
+
+struct Marca {
+    qint32 numero = 0, nuevo = 0;
+    QString fichero, nombre, cerrojo;
+};
+
+// The table's key: the first field of its first index, else its first field.
+QString clave_de(const DefTabla& def) {
+    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
+    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
+}
+
+}  // namespace
+
+QString tabla_traspasos() { return Tabla; }
+QString traspaso_albaranes_venta() { return QStringLiteral("Albaranes de Venta"); }
+QString traspaso_albaranes_compra() { return QStringLiteral("Albaranes de Compra"); }
+
+QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros) {
+    if (numeros.empty() || !bd.existe_tabla(Tabla)) return {};
+    std::vector<Marca> marcas;
+    // A block of numbers at a time: a bank file may carry thousands.
+    for (std::size_t desde = 0; desde < numeros.size(); desde += 500) {
+        const std::size_t hasta = std::min(numeros.size(), desde + 500);
+        QVariantList p{tabla};
+        QStringList marcadores;
+        for (std::size_t i = desde; i < hasta; ++i) {
+            p << numeros[i];
+            marcadores << QStringLiteral("?");
+        }
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Nuevo], [Empresa], [Nombre], COALESCE([Cerrojo], '') "
+                                                  "FROM [Traspasos Empresa Nueva] WHERE [Tabla] = ? AND [Numero] IN (%1) "
+                                                  "ORDER BY [ID]")
+                                       .arg(marcadores.join(QLatin1Char(','))),
+                                   TipoRecordset::Dinamico, p);
+        for (; !rs->Eof(); rs->MoveNext())
+            marcas.push_back({rs->valor(0).toInt(), rs->valor(1).toInt(), rs->valor(2).toString(),
+                              rs->valor(3).toString(), rs->valor(4).toString()});
+    }
+    if (marcas.empty()) return {};
+    // Each copy's run looked at once: live (its items on their way, at that computer), or dead and
+    // settled here by whether its company came to stand.
+    std::map<QString, std::optional<QString>> vivas;  // lock -> computer, while it lives
+    for (const Marca& m : marcas) {
+        if (m.cerrojo.isEmpty() || vivas.count(m.cerrojo)) continue;
+        QString puesto;
+        if (cerrojo_vivo(m.cerrojo, &puesto)) {
+            vivas[m.cerrojo] = puesto;
+            continue;
+        }
+        vivas[m.cerrojo] = std::nullopt;
+        if (bd.SoloLectura()) continue;
+        if (QFileInfo::exists(ruta_programa(m.fichero))) confirma_traspasos(bd, m.cerrojo);
+        else deshace_traspasos(bd, m.cerrojo);
+    }
+    // By company, in the order met, each item once.
+    struct Grupo {
+        QString nombre, fichero;
+        std::optional<QString> puesto;  // set while the copy is being made
+        QStringList items;
+        std::set<qint32> vistos;
+    };
+    std::vector<Grupo> grupos;
+    for (const Marca& m : marcas) {
+        std::optional<QString> puesto;
+        if (!m.cerrojo.isEmpty()) {
+            puesto = vivas[m.cerrojo];
+            // A dead copy whose company never stood carried nothing.
+            if (!puesto && !QFileInfo::exists(ruta_programa(m.fichero))) continue;
+        }
+        auto g = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) {
+            return x.fichero.compare(m.fichero, Qt::CaseInsensitive) == 0 && x.puesto.has_value() == puesto.has_value();
+        });
+        if (g == grupos.end()) {
+            grupos.push_back({m.nombre, m.fichero, puesto, {}, {}});
+            g = grupos.end() - 1;
+        }
+        if (!g->vistos.insert(m.numero).second) continue;
+        QString item = QStringLiteral("- ") + nombre_item(tabla, m.numero);
+        if (m.nuevo != m.numero) item += QStringLiteral(" (nº %1 en la empresa nueva)").arg(m.nuevo);
+        g->items << item;
+    }
+    QStringList partes;
+    for (const Grupo& g : grupos) {
+        if (g.puesto)
+            partes << QStringLiteral("Se está creando la empresa del nuevo año «%1» (%2) a partir de esta empresa, %3, y "
+                                     "se lleva lo que sigue: ya no se trata en esta empresa, sino en la nueva.\n%4")
+                          .arg(g.nombre, g.fichero,
+                               g.puesto->isEmpty() ? QStringLiteral("en otro puesto")
+                                                   : QStringLiteral("en el puesto «%1»").arg(*g.puesto),
+                               g.items.join(QLatin1Char('\n')));
+        else
+            partes << QStringLiteral("Lo que sigue pasó a la empresa del nuevo año «%1» (%2) cuando se creó a partir de "
+                                     "esta empresa: se factura, se cobra o paga, se lleva al banco, se cambia o se borra "
+                                     "allí, no en esta empresa.\n%3")
+                          .arg(g.nombre, g.fichero, g.items.join(QLatin1Char('\n')));
+    }
+    return partes.join(QStringLiteral("\n\n"));
+}
+
+QString texto_traspaso_anterior(BaseDatos& bd) {
+    if (!bd.existe_tabla(Tabla)) return {};
+    std::vector<Marca> copias;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT DISTINCT [Empresa], [Nombre], COALESCE([Cerrojo], '') FROM "
+                                                  "[Traspasos Empresa Nueva]"),
+                                   TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            copias.push_back({0, 0, rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()});
+    }
+    for (const Marca& c : copias) {
+        if (!c.cerrojo.isEmpty()) {
+            QString puesto;
+            if (cerrojo_vivo(c.cerrojo, &puesto))
+                return QStringLiteral("Se está creando la empresa del nuevo año «%1» (%2) a partir de esta empresa, %3, y "
+                                      "se lleva sus albaranes, recibos y pagos pendientes: no pueden pasar también a otra. "
+                                      "Espere a que termine.")
+                    .arg(c.nombre, c.fichero,
+                         puesto.isEmpty() ? QStringLiteral("en otro puesto") : QStringLiteral("en el puesto «%1»").arg(puesto));
+            const bool en_pie = QFileInfo::exists(ruta_programa(c.fichero));
+            if (!bd.SoloLectura()) {
+                if (en_pie) confirma_traspasos(bd, c.cerrojo);
+                else deshace_traspasos(bd, c.cerrojo);
+            }
+            if (!en_pie) continue;
+        }
+        return QStringLiteral("Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a la empresa del nuevo "
+                              "año «%1» (%2): no pueden pasar también a otra. Cree la empresa nueva sin copiar los "
+                              "pendientes, o siga con ellos en «%1».")
+            .arg(c.nombre, c.fichero);
+    }
+    return {};
+}
+
+void exige_no_traspasados(BaseDatos& bd, const QString& tabla, const std::vector<qint32>& numeros) {
+    const QString texto = texto_traspasados(bd, tabla, numeros);
+    if (!texto.isEmpty()) throw TraspasadoEmpresaNueva(texto);
+}
+
+long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombre, const QString& cerrojo,
+                     const std::vector<QString>& tablas_vencimientos) {
+    Transaccion tr(bd);
+    const QString inserta = QStringLiteral("INSERT INTO [Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], "
+                                           "[Nombre], [Cerrojo], [Fecha]) ");
+    const QVariantList p{fichero, nombre, cerrojo, ahora()};
+    // The notes the copy keeps (those not invoiced), under their own numbers.
+    for (const QString& tipo : {traspaso_albaranes_venta(), traspaso_albaranes_compra()}) {
+        const QString cabecera = QStringLiteral("Cabecera ") + tipo;
+        if (!bd.existe_tabla(cabecera)) continue;
+        bd.Execute(inserta + QStringLiteral("SELECT ?, [Numero], [Numero], ?, ?, ?, ? FROM %1 WHERE "
+                                            "COALESCE([Facturado] = 1, 0) = 0")
+                                 .arg(cita_identificador(cabecera)),
+                   QVariantList{tipo} + p);
+    }
+    // The dues it keeps (those not paid), with the numbers it gives them: 1, 2... in the order of
+    // their former numbers.
+    for (const QString& t : tablas_vencimientos) {
+        if (!bd.existe_tabla(t)) continue;
+        const DefTabla def = bd.definicion_tabla(t);
+        const QString clave = cita_identificador(clave_de(def));
+        bd.Execute(inserta + QStringLiteral("SELECT ?, %1, ROW_NUMBER() OVER (ORDER BY %1), ?, ?, ?, ? FROM %2 WHERE "
+                                            "COALESCE([Estado] = 'Pagado', 0) = 0")
+                                 .arg(clave, cita_identificador(def.Nombre)),
+                   QVariantList{def.Nombre} + p);
+    }
+    const long n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"),
+                                     {cerrojo})
+                       .toLongLong();
+    tr.confirma();
+    return n;
+}
+
+void confirma_traspasos(BaseDatos& bd, const QString& cerrojo) {
+    if (!bd.existe_tabla(Tabla)) return;
+    Transaccion tr(bd);
+    bd.Execute(QStringLiteral("UPDATE [Traspasos Empresa Nueva] SET [Cerrojo] = NULL WHERE [Cerrojo] = ?"), {cerrojo});
+    tr.confirma();
+}
+
+void deshace_traspasos(BaseDatos& bd, const QString& cerrojo) {
+    if (!bd.existe_tabla(Tabla)) return;
+    Transaccion tr(bd);
+    bd.Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"), {cerrojo});
+    tr.confirma();
+}
+
+}  // namespace tarnex
