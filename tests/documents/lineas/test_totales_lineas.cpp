@@ -97,6 +97,20 @@ TEST_F(TotalesLineas, ScreenVectorBShowsEveryFigureAndTheStoredTotalAgrees) {
     EXPECT_EQ(total_documento(2600001, "Facturas de Venta", ambito, "Total", true), "248,18");
 }
 
+// The bases grid writes its quotas as money, as the bases beside them: «5,00» and «2,50», never
+// «5» and «2,5», and a six-figure quota with its thousands.
+TEST_F(TotalesLineas, TheBasesGridShowsItsQuotasAsMoney) {
+    lineas();
+    linea(1, {{0, "A1"}, {6, "1"}, {7, "790123,43"}, {11, "21"}});
+    linea(2, {{0, "A2"}, {6, "1"}, {7, "50"}, {11, "10"}});
+    linea(3, {{0, "A3"}, {6, "1"}, {7, "50"}, {11, "5"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 3u);
+    EXPECT_EQ(bases(0), QStringList({"790.123,43", "21", "165.925,92", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "10", "5,00", "", ""}));
+    EXPECT_EQ(bases(2), QStringList({"50,00", "5", "2,50", "", ""}));
+}
+
 // The window's totals are the stored document's breakdown to the cent, rate by rate: the same
 // lines and header typed into the grid and stored, over a table of documents.
 TEST_F(TotalesLineas, WindowTotalsAreTheStoredDocumentsBreakdown) {
@@ -586,9 +600,7 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
             for (qsizetype i = 0; i < d.tramos.size(); ++i) {
                 EXPECT_EQ(t.bases[i].base, texto(d.tramos[i].base_impresa, moneda)) << pasada << " " << i;
                 EXPECT_EQ(t.bases[i].tipo, formatea(d.tramos[i].tipo_iva)) << pasada << " " << i;
-                EXPECT_EQ(t.bases[i].cuota, lineas::texto_plano_redondeado(d.tramos[i].cuota_iva.a_doble(),
-                                                                           estado().DecTotalDocumento))
-                    << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].cuota, texto(d.tramos[i].cuota_iva, moneda)) << pasada << " " << i;
             }
         }
     }
