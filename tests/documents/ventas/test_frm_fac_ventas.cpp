@@ -236,6 +236,24 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
 
 // --- Whole flow -----------------------------------------------------------------------------------
 
+// An impossible date is refused as the field is left and again at F9, in the same words, the
+// focus on the date: never a type error, and nothing is stored.
+TEST_F(VentanaFacVentas, AnImpossibleDateIsRefusedAtTheSaveAsWhenItsFieldIsLeft) {
+    abre();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    factura_nueva();
+    teclea(Campo::Fecha, "31-02-2027");
+    EXPECT_EQ(msg.textos_mostrados().last(), "Fecha incorrecta.");
+    campo(Campo::Observaciones)->setFocus();
+    msg.limpia();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_EQ(QApplication::focusWidget(), campo(Campo::Fecha));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]"), 0);
+    EXPECT_TRUE(w->creando());
+}
+
 TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     opcion("Residuos", "Si");
     abre();
