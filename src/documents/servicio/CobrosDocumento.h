@@ -26,6 +26,7 @@ struct CobroGuardado {
 struct CobrosDocumento {
     const ClaseDocumento* clase = nullptr;
     qint32 numero = 0;
+    QString visto;                      // the document as the user sees it (documento_visto)
     Importe total;                      // the document's "Total", in its own currency
     int moneda = 0;                     // that currency's format kind (1 or 2); 0 the main one
     Importe suma;                       // its dues added up, in the total's sign
