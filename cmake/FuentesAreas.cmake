@@ -176,6 +176,8 @@ set(FUENTES_core_widgets
     src/core/widgets/CampoIban.h
     src/core/widgets/CamposTexto.cpp
     src/core/widgets/CamposTexto.h
+    src/core/widgets/CierresConDialogo.cpp
+    src/core/widgets/CierresConDialogo.h
     src/core/widgets/ClsCodigoBarras.cpp
     src/core/widgets/ClsCodigoBarras.h
     src/core/widgets/ClsQrCode.cpp

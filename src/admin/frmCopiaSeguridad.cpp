@@ -355,12 +355,13 @@ void frmCopiaSeguridad::restaurar() {
         return;
     }
     mensajes().puntero(Puntero::Normal);
-    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + avisos_tras_restaurar(nombres));
-    else if (!detenida.isEmpty()) aviso(this, detenida);
-    // The open company's file replaced: what a dead run left in it is settled as its opening does.
+    // The open company's file replaced: what a dead run left in it is settled as its opening does,
+    // before the restore is told done.
     if (std::any_of(nombres.cbegin(), nombres.cend(),
                     [&](const QString& n) { return n.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0; }))
         asienta_restos_empresa();
+    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + avisos_tras_restaurar(nombres));
+    else if (!detenida.isEmpty()) aviso(this, detenida);
 }
 
 QString frmCopiaSeguridad::avisos_tras_restaurar(const QStringList& nombres) const {

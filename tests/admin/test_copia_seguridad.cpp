@@ -691,7 +691,8 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
 }
 
 // The open company restored from a copy taken while one of its bank files was on its way: what
-// that run left is settled as the company's opening settles it, and the user is told.
+// that run left is settled as the company's opening settles it, and the user is told, before the
+// restore is told done.
 TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     const QString f = empresa_archivada();
     pruebas::fichero_banco_a_medias(*BaseDatos::abre(f), ruta("remesa.xml"));
@@ -703,9 +704,10 @@ TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_EQ(dicho.size(), 4) << dicho.join(" / ").toStdString();
-    EXPECT_EQ(dicho[2], "Restauración realizada correctamente.");
-    EXPECT_TRUE(dicho[3].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
-        << dicho[3].toStdString();
+    // Told done once it has settled.
+    EXPECT_TRUE(dicho[2].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[2].toStdString();
+    EXPECT_EQ(dicho[3], "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);

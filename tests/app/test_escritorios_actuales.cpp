@@ -318,24 +318,48 @@ namespace {
 // In the test's own program: the test again in a program of its own on a laptop's 1366x768 screen
 // at `escala`, under the desktop's default style and then the dark one; true there. False in
 // those programs, where the test does its work.
-bool en_portatil(const QString& ruta_pantalla, const char* escala) {
+// A screen of that many pixels at a scale.
+struct Pantalla {
+    int ancho, alto;
+    const char* escala;
+};
+
+// In the test's own program: the test again in a program of its own on each screen at its
+// scale, under the desktop's default style and then the dark one; true there. False in those
+// programs, where the test does its work.
+bool en_pantallas(const QString& ruta_pantalla, std::initializer_list<Pantalla> pantallas) {
     if (qEnvironmentVariableIsSet(kHijo)) return false;
     const ::testing::TestInfo* i = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString prueba = QStringLiteral("%1.%2").arg(QString::fromLatin1(i->test_suite_name()), QString::fromLatin1(i->name()));
-    QFile f(ruta_pantalla);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
-    f.close();
     EXPECT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita-Dark"), Qt::CaseInsensitive))
         << "the dark style is missing (scripts/install-deps.sh installs adwaita-qt6)";
-    for (const char* estilo : {"", "Adwaita-Dark"}) {
-        SCOPED_TRACE(std::string("style «") + estilo + "» at " + escala);
-        comprueba_hijo(en_otro_programa(
-            prueba, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ruta_pantalla},
-                     {QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(escala)},
-                     {QStringLiteral("QT_STYLE_OVERRIDE"), QString::fromLatin1(estilo)}}));
+    for (const Pantalla& p : pantallas) {
+        QFile f(ruta_pantalla);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                    .arg(p.ancho)
+                    .arg(p.alto)
+                    .toUtf8());
+        f.close();
+        for (const char* estilo : {"", "Adwaita-Dark"}) {
+            SCOPED_TRACE(QStringLiteral("style «%1» on %2x%3 at %4")
+                             .arg(QString::fromLatin1(estilo))
+                             .arg(p.ancho)
+                             .arg(p.alto)
+                             .arg(QString::fromLatin1(p.escala))
+                             .toStdString());
+            comprueba_hijo(en_otro_programa(
+                prueba, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + ruta_pantalla},
+                         {QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(p.escala)},
+                         {QStringLiteral("QT_STYLE_OVERRIDE"), QString::fromLatin1(estilo)}}));
+        }
     }
     return true;
+}
+
+// The same on a laptop's 1366x768 screen at `escala`.
+bool en_portatil(const QString& ruta_pantalla, const char* escala) {
+    return en_pantallas(ruta_pantalla, {{1366, 768, escala}});
 }
 
 // Whether the whole of `control` can be seen: inside its window, inside what every scroll area
@@ -387,13 +411,16 @@ QPointer<QWidget> abre_sobre(frmGestion* principal, const Apertura& a) {
 
 // Every document window with lines, opened over the main window on the screen this program has,
 // keeps «TOTAL:» and its figure in view, as the print-format designer keeps its bands, under the
-// style this program runs with.
-TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Percent) {
-    if (en_portatil(ruta(QStringLiteral("portatil.json")), "1.25")) return;
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1093, 614));
+// style this program runs with; and with them the header's page tabs, the way to every page, and
+// the commands that finish the document («Emitir Factura» and its like), which never scroll away
+// with the header.
+TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnScaledScreens) {
+    if (en_pantallas(ruta(QStringLiteral("pantalla.json")), {{1366, 768, "1.25"}, {1920, 1080, "1.5"}})) return;
+    const QSize logico = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_TRUE(logico == QSize(1093, 614) || logico == QSize(1280, 720)) << logico.width() << "x" << logico.height();
     frmGestion* principal = principal_maximizada();
     QStringList fuera;
-    int vistas = 0;
+    int vistas = 0, ordenes = 0;
     for (const QString& documento : nombres_documentos()) {
         const ClaseDocumento* c = clase_documento(documento);
         // The work reports' two grids and their upright captions do not fit this height yet.
@@ -403,18 +430,28 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsInViewOnALaptopAt125Pe
         CierraModales cierra_modales(w);
         asienta();
         ++vistas;
+        const QString marco = QStringLiteral(" in a frame %1x%2 at %3")
+                                  .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                                  .arg(w->frameGeometry().y());
         if (!a_la_vista(rotulo(w, QStringLiteral("TOTAL:"))) ||
             !a_la_vista(w->findChild<QWidget*>(QStringLiteral("etiImportes(8)")))) {
             const QWidget* total = w->findChild<QWidget*>(QStringLiteral("etiImportes(8)"));
-            fuera << QStringLiteral("%1: TOTAL at %2 in a frame %3x%4 at %5")
-                         .arg(documento)
-                         .arg(total ? total->mapToGlobal(QPoint(0, total->height())).y() : -1)
-                         .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
-                         .arg(w->frameGeometry().y());
+            fuera << QStringLiteral("%1: TOTAL at %2").arg(documento)
+                         .arg(total ? total->mapToGlobal(QPoint(0, total->height())).y() : -1) + marco;
+        }
+        if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero")); paginas && !a_la_vista(paginas->tabBar()))
+            fuera << documento + QStringLiteral(": the page tabs") + marco;
+        for (const char* nombre : {"cmdMandarTbai", "cmdFacEle", "btnSMS", "btnCobrarPendiente"}) {
+            const QWidget* orden = w->findChild<QWidget*>(QString::fromLatin1(nombre));
+            if (!orden || orden->isHidden()) continue;
+            ++ordenes;
+            if (!a_la_vista(orden)) fuera << documento + QStringLiteral(": ") + QString::fromLatin1(nombre) + marco;
         }
         delete w.data();
         QApplication::processEvents();
     }
+    // The invoices' and the notes' commands were looked at.
+    EXPECT_GE(ordenes, 8);
     EXPECT_GE(vistas, 12);
     EXPECT_TRUE(fuera.isEmpty()) << QApplication::style()->name().toStdString() << ":\n"
                                  << fuera.join(QLatin1Char('\n')).toStdString();

@@ -96,3 +96,31 @@ TEST_F(CatalogoDocumentos, QuestionsAreComposedFromTheKindsWords) {
 
 }  // namespace
 }  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// A document named in a message as its user knows it: by the number it was issued with, else by
+// the series and counter of its window; never by the record number behind them.
+TEST(DocumentoVisto, NamesADocumentAsItsWindowShowsIt) {
+    const struct {
+        qint32 numero;
+        const char* serie;
+        qint64 emitido;
+        const char* visto;
+    } casos[] = {
+        {2700003, "", 0, "27/00003"},
+        {2700003, "F27", 3, "F27 - 3"},
+        {2700003, " F27 ", 3, "F27 - 3"},
+        {2700003, "F27", 0, "27/00003"},
+        {2700003, "", 3, "27/00003"},
+        {12, "", 0, "00/00012"},
+        {9912345, "", 0, "99/12345"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(documento_visto(c.numero, QString::fromLatin1(c.serie), c.emitido), QString::fromLatin1(c.visto))
+            << c.numero << " " << c.serie << " " << c.emitido;
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas

@@ -5,6 +5,7 @@
 // on their own documents.
 
 #include "PruebaTesoreria.h"
+#include "core/base/CatalogoDocumentos.h"
 
 #include "../documents/VentanaPrueba.h"
 #include "ListaPrueba.h"
@@ -241,11 +242,15 @@ TEST_F(CobroFactura, UnaFacturaDomiciliadaSeCobraEnSuPropioRecibo) {
     const std::pair<int, QString> campos[] = {{24, f->campo(24)->text()}, {8, f->campo(0)->text()}, {3, "46"}, {1, "30,25"}};
     for (const auto& [i, texto] : campos) otro.rellenaCampo(i, texto);
     EXPECT_FALSE(otro.guardar());
+    // The invoice named by the number it was issued with, as the user knows it.
+    const QVariantMap emitida = fila("Cabecera Facturas de Venta", "Numero", numero);
+    const QString vista = emitida.value("SerieE").toString() + " - " + emitida.value("NumeroE").toString();
+    ASSERT_EQ(vista, documento_visto(numero, emitida.value("SerieE").toString(), emitida.value("NumeroE").toLongLong()));
     EXPECT_EQ(msg.ultimo().texto.toStdString(),
               QStringLiteral("No se ha guardado el recibo: los recibos de la Factura de Venta nº %1 sumarían 60,50 y "
                              "su total es 30,25.\nYa tiene estos:\n- Recibo %2 (30,25): «Pagado»\nSi el cliente ha "
                              "pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.")
-                  .arg(numero)
+                  .arg(vista)
                   .arg(recibo)
                   .toStdString());
     EXPECT_EQ(recibos_de(numero), 1);

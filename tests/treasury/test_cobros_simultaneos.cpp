@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"CobradoEnOtraVentana", Primero::Pagado, {"pagado", "1"},
              "Otro puesto ha cambiado este recibo mientras estaba en pantalla: ahora está «Pagado»."},
         Caso{"FacturaCobradaEnCaja", Primero::Cobro, {"nuevo", "3", QString::number(Factura), "151,25"},
-             "No se ha guardado el recibo: los recibos de la Factura de Venta nº 2400009 sumarían 302,50 y su total "
+             "No se ha guardado el recibo: los recibos de la Factura de Venta nº 24/00009 sumarían 302,50 y su total "
              "es 151,25. | Ya tiene estos: | - Recibo 2 (151,25): «Pagado»"}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 

@@ -23,17 +23,24 @@
 #include "BaseDatosPrueba.h"
 #include "RespuestaInterfaz.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "core/widgets/MensajesQt.h"
+#include "core/widgets/RutinasVentanas.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -931,6 +938,113 @@ TEST_F(VentanasSepa, LaBusquedaLargaVaFueraDeLaInterfazYSuCancelarLaParaEnSeguid
     EXPECT_EQ(e->lvRegistros->model()->rowCount(), 40004);
     EXPECT_TRUE(e->frmBuscar->isVisible());
     EXPECT_TRUE(e->findChild<QPushButton*>("cmdMostrar")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarnex::pruebas
+
+namespace tarnex::pruebas {
+namespace {
+
+// Presses a control as a screen reader does, through its accessible action: past the modality of
+// any dialog in front, as the mouse cannot.
+void pulsa_accesible(QWidget* ventana, const char* nombre) {
+    auto* b = ventana->findChild<QAbstractButton*>(QString::fromLatin1(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(b);
+    ASSERT_TRUE(i && i->actionInterface()) << nombre;
+    i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// A remittance opened from the history as the program opens them, with the program's own
+// dialogs. Just as its save dialog opens, a screen reader presses «Guardar» and «Salir» of the
+// remittance and «Salir» of the history behind it: both windows stay open under the dialog (the
+// code that asked goes on in them once the dialog is answered; the history closed then took the
+// remittance and the dialog with it) and the file is written as asked; «Salir» pressed once the
+// file is done closes the remittance.
+TEST_F(VentanasSepa, SalirPulsadoBajoElDialogoDeGuardarCierraSoloTrasElDialogo) {
+    const qint32 id = guarda_remesa(remesa_del_dia());
+    fija_interfaz_mensajes(nullptr);
+    instala_interfaz_escritorio();
+    struct Vuelve {
+        MensajesGuionizados& m;
+        ~Vuelve() { fija_interfaz_mensajes(&m); }
+    } vuelve{msg};
+    QPointer<QWidget> w = crea_ventana(QStringLiteral("SepaHistorico"));
+    auto* historico = qobject_cast<SepaHistorico*>(w.data());
+    ASSERT_NE(historico, nullptr);
+    muestra_ventana(historico, false);
+    procesa();
+
+    const QString f = ruta(QStringLiteral("Remesa_junio_2024.xml"));
+    enum class Fase { Abierta, Procesando, Hecho, Saliendo };
+    Fase fase = Fase::Abierta;
+    QPointer<QWidget> emision;
+    bool abierta_bajo_el_dialogo = false, abierta_tras_el_fichero = false;
+    int pulsados = -1;
+    QStringList dichos;
+    QTimer guion;
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        if (qobject_cast<SepaHistoricoEmision*>(m)) {
+            emision = m;
+            if (fase == Fase::Abierta) {
+                fase = Fase::Procesando;
+                // Out of this slot: the run and its dialogs go on under the loop.
+                QTimer::singleShot(0, m, [m] { pulsa_accesible(m, "btnProcesar"); });
+            } else if (fase == Fase::Hecho) {
+                fase = Fase::Saliendo;
+                abierta_tras_el_fichero = m->isVisible();
+                pulsa_accesible(m, "cmdSalir");
+            }
+            return;
+        }
+        if (auto* d = qobject_cast<QFileDialog*>(m); d && emision) {
+            // The presses land as the button's pressed look ends, a moment later: the dialog is
+            // answered once both have.
+            if (pulsados < 0) {
+                pulsados = 0;
+                const std::pair<QWidget*, const char*> botones[] = {
+                    {emision, "btnGuardar"}, {emision, "cmdSalir"}, {w, "cmdSalir"}};
+                for (const auto& [ventana, b] : botones) {
+                    QObject::connect(ventana->findChild<QAbstractButton*>(QString::fromLatin1(b)),
+                                     &QAbstractButton::clicked, d, [&] { ++pulsados; });
+                    pulsa_accesible(ventana, b);
+                }
+            } else if (pulsados == 3) {
+                abierta_bajo_el_dialogo = emision && emision->isVisible() && w && w->isVisible();
+                d->selectFile(f);
+                QMetaObject::invokeMethod(d, "accept");
+            }
+            return;
+        }
+        if (auto* c = qobject_cast<QMessageBox*>(m)) {
+            dichos << c->text();
+            // Not marked «Remesa» now: the question of the marking ends the run.
+            if (QAbstractButton* no = c->button(QMessageBox::No)) {
+                fase = Fase::Hecho;
+                no->click();
+            } else if (QAbstractButton* si = c->button(QMessageBox::Ok)) {
+                si->click();
+            }
+        }
+    });
+    guion.start(10);
+    historico->abre_remesa(id);
+    guion.stop();
+    EXPECT_TRUE(abierta_bajo_el_dialogo);
+    EXPECT_TRUE(abierta_tras_el_fichero);
+    EXPECT_EQ(fase, Fase::Saliendo);
+    EXPECT_TRUE(emision && !emision->isVisible());
+    EXPECT_TRUE(QFile::exists(f));
+    EXPECT_EQ(valida(f).codigo, 0);
+    EXPECT_TRUE(dichos.contains("Se ha generado el fichero de la remesa:\n" + QDir::toNativeSeparators(f)))
+        << dichos.join(" / ").toStdString();
+    ASSERT_TRUE(w && w->isVisible());
+    w->close();
+    procesa();
+    EXPECT_FALSE(w);
 }
 
 }  // namespace

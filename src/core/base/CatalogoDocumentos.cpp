@@ -212,4 +212,12 @@ QStringList nombres_documentos() {
     return nombres_documentos([](const ClaseDocumento&) { return true; });
 }
 
+QString documento_visto(qint32 numero, const QString& serie_emitida, qint64 numero_emitido) {
+    if (numero_emitido != 0 && !serie_emitida.trimmed().isEmpty())
+        return serie_emitida.trimmed() + QStringLiteral(" - ") + QString::number(numero_emitido);
+    // The seven digits' first two are the series, the last five the counter.
+    const QString siete = QString::number(numero < 0 ? -static_cast<qint64>(numero) : numero).rightJustified(7, QLatin1Char('0'));
+    return (numero < 0 ? QStringLiteral("-") : QString()) + siete.left(siete.size() - 5) + QLatin1Char('/') + siete.right(5);
+}
+
 }  // namespace tarnex

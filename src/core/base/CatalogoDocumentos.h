@@ -157,4 +157,9 @@ QStringList nombres_documentos(F filtro) {
 }
 QStringList nombres_documentos();
 
+// A document named as the user sees it, for the messages that refuse or confirm it: the series
+// and number it was issued with ("F27 - 3") when it has them, else the series and counter its
+// window shows ("27/00003"); never the record number behind them (2700003).
+QString documento_visto(qint32 numero, const QString& serie_emitida = {}, qint64 numero_emitido = 0);
+
 }  // namespace tarnex

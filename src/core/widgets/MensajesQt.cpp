@@ -1,5 +1,6 @@
 #include "core/widgets/MensajesQt.h"
 
+#include "core/widgets/CierresConDialogo.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/base/VentanaMensajes.h"
 #include "core/widgets/frmMensaje.h"
@@ -88,6 +89,7 @@ void instala_interfaz_escritorio() {
     static MensajesQt qt;
     fija_interfaz_escritorio(&qt);
     instala_impresoras_del_sistema();
+    vigila_cierres_con_dialogo();
 }
 
 Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,

@@ -30,8 +30,9 @@ QWidget* ventana_que_pregunta();
 // or any other window of the program, does: a message never hides behind the window it serves.
 void pon_encima_de(QWidget* dialogo, QWidget* ventana);
 
-// Puts the Qt dialogs and the desktop's printer list behind the program's message interface; the
-// program calls it once at start-up.
+// Puts the Qt dialogs and the desktop's printer list behind the program's message interface, and
+// keeps a window open while a dialog opened after it runs (vigila_cierres_con_dialogo); the program
+// calls it once at start-up.
 void instala_interfaz_escritorio();
 
 }  // namespace tarnex

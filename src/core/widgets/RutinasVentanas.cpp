@@ -214,12 +214,17 @@ bool envuelve_contenido(QWidget* ventana) {
 // less what the window took from it to fit its screen, never less than one row of its fields.
 class ParteQueCede : public QScrollArea {
 public:
-    // What the window can take: the content's smallest height down to one row.
-    int puede_ceder() const { return std::max(0, alto_contenido() - suelo()); }
+    // The part keeps `cabeza` (its first line) in view as it gives way; asked for more than the
+    // rest, it gives everything.
+    void fija_cabeza(QWidget* cabeza) { cabeza_ = cabeza; }
+    // What the window can take: the content's smallest height down to one row (or, with a head,
+    // all of it).
+    int puede_ceder() const { return std::max(0, alto_contenido() - (cabeza_ ? 0 : suelo())); }
     int cedido() const { return cedido_; }
     // True when it changed.
     bool cede(int alto) {
         alto = std::clamp(alto, 0, puede_ceder());
+        if (cabeza_ && alto > alto_contenido() - suelo()) alto = alto_contenido();
         if (alto == cedido_) return false;
         cedido_ = alto;
         updateGeometry();
@@ -228,7 +233,9 @@ public:
     QSize minimumSizeHint() const override {
         if (!widget()) return QScrollArea::minimumSizeHint();
         QSize m = widget()->minimumSizeHint();
-        if (cedido_ > 0) {
+        if (cabeza_ && cedido_ >= alto_contenido()) {
+            m.setHeight(0);
+        } else if (cedido_ > 0) {
             m.setHeight(std::max(suelo(), m.height() - cedido_));
             // Room for the vertical scroll bar, so that only the height scrolls.
             m.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -241,9 +248,10 @@ public:
 
 private:
     int alto_contenido() const { return widget() ? widget()->minimumSizeHint().height() : 0; }
-    // One row of its fields as the style draws them, with the margin above it.
+    // One row of its fields as the style draws them, with the margin above it; or its head.
     int suelo() const {
         if (!widget()) return 0;
+        if (cabeza_) return cabeza_->sizeHint().height() + (widget()->layout() ? widget()->layout()->contentsMargins().top() : 0);
         int fila = 0;
         for (const QWidget* c : widget()->findChildren<QWidget*>())
             if (!c->isHidden() && (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c)))
@@ -254,6 +262,7 @@ private:
     }
 
     int cedido_ = 0;
+    QPointer<QWidget> cabeza_;
 };
 
 // The window's parts that give way share what its smallest height exceeds the screen by, in
@@ -542,7 +551,7 @@ void anade_pagina_compacta(QTabWidget* pestanas, QWidget* pagina, const QString&
     pestanas->addTab(desplazable(pestanas->count() > 0 ? new PaginaSinAlto : new QScrollArea, pagina), titulo);
 }
 
-QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre) {
+QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre, QWidget* cabeza) {
     QWidget* dueno = capa ? capa->parentWidget() : nullptr;
     if (!dueno) return nullptr;
     // The items keep the spacing they had between them.
@@ -559,7 +568,9 @@ QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QStr
             propia->addItem(item);
         }
     }
-    QScrollArea* area = area_de_capa(dueno, propia, nombre, new ParteQueCede);
+    auto* parte = new ParteQueCede;
+    parte->fija_cabeza(cabeza);
+    QScrollArea* area = area_de_capa(dueno, propia, nombre, parte);
     capa->insertWidget(desde, area);
     return area;
 }

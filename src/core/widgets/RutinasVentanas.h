@@ -53,8 +53,11 @@ QScrollArea* pagina_desplazable(QWidget* pagina);
 // It asks for its whole height while the window fits its screen; when the window's smallest size
 // would not, encaja_en_pantalla takes from it what the window lacks, measured in the style's own
 // field heights, down to one row of its fields, which then scroll. What stands outside it (a
-// document's lines and totals) keeps its place in view. Named `nombre`.
-QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre);
+// document's lines and totals) keeps its place in view. Named `nombre`. With a `cabeza` (its
+// first line, a strip of page tabs) it gives way keeping that line in view, and gives all of it
+// only when the window needs more than the rest.
+QScrollArea* parte_que_cede(QBoxLayout* capa, int desde, int cuantos, const QString& nombre,
+                            QWidget* cabeza = nullptr);
 
 // The fields of a page already in its tabs go into a frameless scroll area filling the page: the
 // tabs no longer ask for the page's whole height, and a page lower than its fields scrolls them.

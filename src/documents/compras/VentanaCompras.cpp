@@ -94,7 +94,6 @@ VentanaCompras::~VentanaCompras() = default;
 
 PerfilLineas VentanaCompras::perfil_lineas() const {
     PerfilLineas p = PerfilLineas::compras(NombreDocumento);
-    p.cuotas_en_moneda = true;
     return p;
 }
 

@@ -92,7 +92,6 @@ PerfilLineas perfil_recepcion(bool lotes) {
     p.redondea_bruto = false;
     p.filas_pronto_pago = false;
     p.base_en_fila_recargo = true;
-    p.cuotas_en_moneda = true;
     p.alta_desde_linea = false;
     p.largo_descripcion = 60;
     p.limite_descripcion = 40;

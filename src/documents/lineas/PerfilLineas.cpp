@@ -181,7 +181,6 @@ PerfilLineas PerfilLineas::servir_pedidos() {
     p.filas_pronto_pago = false;
     p.pvp_precio_escrito = false;
     p.rojo_solo_con_texto = false;
-    p.cuotas_en_moneda = true;
     p.descuento_tarifa_cliente = true;
     p.origen_coste = OrigenCoste::PrecioMedioCompra;
     p.una_clave_al_editor = true;
@@ -205,7 +204,6 @@ PerfilLineas perfil_parte(std::vector<ColumnaLineas> columnas, const QString& su
     p.clave_primera_vez.clear();
     p.redondea_bruto = false;
     p.filas_pronto_pago = false;
-    p.cuotas_en_moneda = true;
     p.re_cero_ocupa = false;
     p.suma_base_fila_recargo = true;
     p.origen_coste = PerfilLineas::OrigenCoste::PrecioMedioCompra;

@@ -117,9 +117,6 @@ struct PerfilLineas {
     int limite_descripcion = 0;
     // Lines at a 0 % tax rate (and subtotal lines) get their row in the tax bases.
     bool tipo_cero_con_fila = false;
-    // The tax amounts of the bases grid with the main currency's decimals (else as plain numbers
-    // at the document totals' decimals).
-    bool cuotas_en_moneda = false;
     CeldasTotales celdas;              // where the pass finds each figure of a line
     bool re_cero_ocupa = true;         // a surcharge rate 0 takes a slot of the breakdown
     // A surcharge whose base matches no tax row shows that base and counts it in the bases sum.

@@ -163,12 +163,10 @@ private:
 // one of them changes. A text that changed is handed over, not kept: a figure that changes at
 // every keystroke costs one text, not a copy and its release; it is kept once it shows again.
 constexpr int SinTipo = 0;     // `formatea(v)`
-constexpr int TextoPlano = -1;  // `lineas::texto_plano(v)`
 
-// A figure's text as the pass wrote it from its double: a plain text at the document's
-// decimals, `formatea` with no kind, kind 9's two to six decimals, or every decimal of the kind.
+// A figure's text as the pass wrote it from its double: `formatea` with no kind, kind 9's two to six
+// decimals, or every decimal of the kind.
 QString texto_de_tipo(double v, int tipo, int decimales) {
-    if (tipo == TextoPlano) return lineas::texto_plano_redondeado(v, decimales);
     if (tipo == SinTipo) return formatea(v);
     if (tipo == formato::DosASeisDecimales) return formatea(v, tipo);
     return texto_fijo(v, decimales);
@@ -621,8 +619,9 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
 
     // One row per rate of the breakdown, its surcharge beside it; a 0 % rate with nothing on it
     // (a subtotal row's) only where the grid lists 0 % rows.
-    const int tipo_cuota = perfil.cuotas_en_moneda ? moneda : TextoPlano;
-    const int dec_cuota = perfil.cuotas_en_moneda ? decimales_moneda : estado().DecTotalDocumento;
+    // The quotas as money, as the base beside them: «5,00», never «5», and with the thousands.
+    const int tipo_cuota = moneda;
+    const int dec_cuota = decimales_moneda;
     t.bases.reserve(d.tramos.size());
     for (const TramoImpuesto& tr : d.tramos) {
         if (tr.tipo_iva == 0 && tr.base.es_cero() && !perfil.tipo_cero_con_fila) continue;

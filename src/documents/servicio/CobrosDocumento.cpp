@@ -29,7 +29,6 @@ QString palabra(const CobrosDocumento& c) {
     return c.clase && es_nota(*c.clase) ? QStringLiteral("Cobro") : QStringLiteral("Recibo");
 }
 
-QString numero_texto(qint32 n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -65,6 +64,13 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
     c.clase = &clase;
     c.numero = numero;
     c.tabla = dues.isEmpty() ? clase.tabla_vencimientos : dues;
+    c.visto = documento_visto(numero);
+    if (clase.serie_emitida) {
+        auto e = bd.OpenRecordset(QStringLiteral("SELECT [SerieE], [NumeroE] FROM %1 WHERE [Numero] = ?")
+                                      .arg(cita_identificador(clase.tabla_cabecera())),
+                                  TipoRecordset::Dinamico, {numero});
+        if (!e->Eof()) c.visto = documento_visto(numero, e->valor(0).toString(), e->valor(1).toLongLong());
+    }
     const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     c.total = total_documento_mostrado(t);
     c.moneda = moneda_o_principal(t.MonedaDocumento);
@@ -133,7 +139,9 @@ void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& 
     const QString varios = uno + QLatin1Char('s');
     QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su total es %7.")
                     .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
-                         clase.palabras.singular, numero_texto(despues.numero), texto_cobro(despues.suma, despues.moneda),
+                         clase.palabras.singular,
+                         despues.visto.isEmpty() ? documento_visto(despues.numero) : despues.visto,
+                         texto_cobro(despues.suma, despues.moneda),
                          texto_cobro(despues.total, despues.moneda));
     if (!antes.cobros.empty())
         t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +

@@ -2,6 +2,7 @@
 
 #include "core/platform/TraspasosEmpresaNueva.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/TextosDocumentos.h"
 #include "core/data/BaseDatos.h"
@@ -257,7 +258,7 @@ std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, cons
     const QString documento = rs->valor(1).toString().trimmed();
     QString texto = (venta ? QStringLiteral("El albarán nº %1 ya lo ha facturado otro puesto")
                            : QStringLiteral("El albarán de compra nº %1 ya lo ha registrado otro puesto"))
-                        .arg(numero, 7, 10, QLatin1Char('0'));
+                        .arg(documento_visto(numero));
     if (!documento.isEmpty()) texto += QStringLiteral(" (") + documento + QLatin1Char(')');
     return texto + QLatin1Char('.');
 }

@@ -202,10 +202,10 @@ void pestanas_compactas(QTabWidget* pestanas) {
         pestanas->removeTab(0);
     }
     for (auto& [pagina, titulo] : paginas) anade_pagina_compacta(pestanas, pagina, titulo);
-    // Two rows of fields at the least: on a small screen the header's pages scroll before the
+    // One row of fields at the least: on a small screen the header's pages scroll before the
     // totals under the lines would.
     if (auto* e = pestanas->findChild<QLineEdit*>())
-        for (int i = 0; i < pestanas->count(); ++i) pestanas->widget(i)->setMinimumHeight(2 * e->sizeHint().height() + 2);
+        for (int i = 0; i < pestanas->count(); ++i) pestanas->widget(i)->setMinimumHeight(e->sizeHint().height() + 2);
     pestanas_sin_parada(pestanas);
     // Tab goes from the fields above the tabs into the page shown, then on to the lines: the new
     // pages would otherwise come last, after the totals.
@@ -214,11 +214,14 @@ void pestanas_compactas(QTabWidget* pestanas) {
         antes = antes->previousInFocusChain();
     if (antes != pestanas->window())
         for (int i = 0; i < pestanas->count(); ++i) antes = encadena_tras(antes, pestanas->widget(i));
-    // The header, its fields and these tabs, is what gives way on a low screen, so that the lines
-    // and their totals under it stay in view.
+    // The header is what gives way on a low screen, so that the lines and their totals under it
+    // stay in view: first its fields above the tabs, then the page shown, the tabs staying where
+    // the user pages from; only a screen too low for them takes the tabs too.
     if (auto* capa = qobject_cast<QBoxLayout*>(pestanas->parentWidget()->layout()))
-        if (const int i = capa->indexOf(pestanas); i >= 0)
-            parte_que_cede(capa, 0, i + 1, QStringLiteral("cabeceraDocumento"));
+        if (const int i = capa->indexOf(pestanas); i > 0) {
+            parte_que_cede(capa, 0, i, QStringLiteral("cabeceraDocumento"));
+            parte_que_cede(capa, 1, 1, QStringLiteral("paginasDocumento"), pestanas->tabBar());
+        }
 }
 
 QColor color_alterno(const QWidget* ventana) {

@@ -47,8 +47,9 @@ void pestanas_sin_parada(QTabWidget* pestanas);
 // them (`antes` when there is none).
 QWidget* encadena_tras(QWidget* antes, QWidget* dentro);
 // The pages of the header tabs scroll instead of making every tab as tall as the tallest; Tab
-// goes from the header's fields into the page shown, never stopping on the tabs themselves; and
-// the header with its tabs is the part of the window that gives way on a low screen.
+// goes from the header's fields into the page shown, never stopping on the tabs themselves. On a
+// low screen the header gives way: its fields above the tabs scroll down to one row and the page
+// shown to one row of its own, while the tabs themselves, the way to every page, stay in view.
 void pestanas_compactas(QTabWidget* pestanas);
 
 // Paints a shown document's rows into the grid at once: their cells and marks, the rows

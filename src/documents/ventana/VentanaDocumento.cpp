@@ -196,7 +196,7 @@ bool VentanaDocumento::guarda(bool avisos) {
         muestra_error();
         return false;
     }
-    if (faltan_obligatorios(nuevo)) return false;
+    if (faltan_obligatorios(nuevo) || fecha_incorrecta()) return false;
     Escritura r = Escritura::Rechazada;
     try {
         if (nuevo) {

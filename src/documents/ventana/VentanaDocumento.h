@@ -88,6 +88,9 @@ protected:
     virtual void toma_edicion() {}
     virtual bool rechaza_guardar(bool /*nuevo*/, qint32 /*numero*/, bool /*avisos*/) { return false; }
     virtual bool faltan_obligatorios(bool nuevo) = 0;
+    // A date field holding no date (31-02-2027) refuses the save as leaving it does, the focus
+    // on it; true then.
+    virtual bool fecha_incorrecta() { return false; }
     virtual void guardado_sin_cambios() {}
     virtual Escritura escribe(bool nuevo, qint32 numero, bool avisos) = 0;
     virtual void tras_escribir() {}

@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/PermisosUsuario.h"
+#include "core/text/FechasHoras.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/CamposTexto.h"
@@ -313,6 +314,20 @@ bool VentanaLineasDocumento::tecla_propia(QKeyEvent* e) {
             }
             return false;
         default: break;
+    }
+    return false;
+}
+
+bool VentanaLineasDocumento::fecha_incorrecta() {
+    const ClaseDocumento* clase = clase_ventana();
+    if (!clase) return false;
+    for (const CampoTabla& d : campos_documento(*clase)) {
+        if (d.conversion != ConversionCampo::Fecha) continue;
+        QLineEdit* e = control_de(d.campo);
+        if (!e || e->text().isEmpty() || revisa_fecha(e->text()).valido) continue;
+        MsgBox(QStringLiteral("Fecha incorrecta."), Botones::Aceptar, Icono::Informacion, windowTitle());
+        e->setFocus();
+        return true;
     }
     return false;
 }

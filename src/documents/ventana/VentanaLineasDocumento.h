@@ -95,6 +95,7 @@ protected:
     // CabeceraEnEdicion
     const ClaseDocumento* clase_cabecera() const override { return clase_ventana(); }
     QLineEdit* control_de(Campo c) const override;
+    bool fecha_incorrecta() override;
     QLabel* nombre_de_campo(Campo c) const override;
     bool en_edicion() const override { return Creando || Modificado; }
     void cambia_comision() override;

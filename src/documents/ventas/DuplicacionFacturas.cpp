@@ -101,7 +101,7 @@ qint32 duplica_factura(qint32 origen, qint32 cliente) {
 }
 
 QString texto_factura_duplicada(qint32 numero, qint32 cliente) {
-    return QStringLiteral("Factura nº ") + QString::number(numero) + QLatin1Char('\n') +
+    return QStringLiteral("Factura nº ") + documento_visto(numero) + QLatin1Char('\n') +
            QStringLiteral("para el cliente ") +
            descripcion_codigo(QStringLiteral("Clientes"), cliente, QStringLiteral("Razon Social"),
                               true, true) +

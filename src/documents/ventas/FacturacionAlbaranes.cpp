@@ -1,5 +1,6 @@
 #include "documents/ventas/FacturacionAlbaranes.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -151,7 +152,7 @@ QString texto_retencion_distinta() {
 QString texto_ya_no_pendiente(BaseDatos& bd, qint32 albaran) {
     const std::optional<QString> facturado =
         ServicioDocumentos::albaran_facturado(bd, ServicioDocumentos::clase(documentos::AlbaranesVenta), albaran);
-    return facturado.value_or(QStringLiteral("El albarán nº ") + QString::number(albaran) +
+    return facturado.value_or(QStringLiteral("El albarán nº ") + documento_visto(albaran) +
                               QStringLiteral(" ya no está pendiente de facturar.")) +
            QStringLiteral("\nNo se ha generado ningún documento.");
 }

@@ -134,13 +134,10 @@ void frmFacVentas::construye() {
     lblTotalImpre = ui_->lblTotalImpre;
     f.capaCabeceraPropia->addWidget(ui_->etiCampo_28_);
     f.capaCabeceraPropia->addWidget(ui_->bdCampo_2_);
-    // The SMS button beside the phone; cancellation, issue and e-invoice beside the town; the
-    // series picker of the issue under them.
-    f.capaTelefonoPropia->addWidget(btnSMS);
+    // The cancellation beside the town. The commands that finish the document (collecting,
+    // issuing, the e-invoice, the SMS) stand in the foot beside the totals, with the issue's series
+    // picker under them: on a low screen the header's pages give way, never they.
     f.capaPoblacionPropia->addWidget(lblBaja, 1);
-    f.capaPoblacionPropia->addWidget(cmdMandarTbai);
-    f.capaPoblacionPropia->addWidget(cmdFacEle);
-    f.capaEnvioPropia->addWidget(FrmSerie);
     f.capaVariosPropia->addWidget(chkInversionSujetoPasivo);
     lblBaja->hide();
     FrmSerie->hide();
@@ -152,13 +149,13 @@ void frmFacVentas::construye() {
     termina_ficha(propios, ui_->pieVentas);
     // Tab goes through the parts of the kind where they stand.
     QWidget::setTabOrder(campo_de(Campo::Fecha), campo(IndiceEmitido));
-    QWidget::setTabOrder(campo_de(Campo::Poblacion), cmdMandarTbai);
-    QWidget::setTabOrder(cmdMandarTbai, cmdFacEle);
     QWidget::setTabOrder(comPortes, chkInversionSujetoPasivo);
-    // The issue's series picker comes right after the issue button, before the rest of the page.
-    encadena_tras(cmdMandarTbai, FrmSerie);
-    // The receipts come after the totals they are made from: collecting is the user's next step.
-    encadena_tras(campo_de(Campo::EntregaCuenta), ui_->tabRecibos);
+    // After the totals the user collects and issues, whichever page is shown: the commands come
+    // next, the issue's series picker right after the issue button, then the receipts' page.
+    QWidget::setTabOrder(campo_de(Campo::EntregaCuenta), btnCobrarPendiente);
+    QWidget::setTabOrder(btnCobrarPendiente, cmdMandarTbai);
+    QWidget::setTabOrder(encadena_tras(cmdMandarTbai, FrmSerie), cmdFacEle);
+    encadena_tras(cmdFacEle, ui_->tabRecibos);
     connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
     connect(chkInversionSujetoPasivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(cmdMandarTbai, &QPushButton::clicked, this, [this] { mandar_tbai(); });

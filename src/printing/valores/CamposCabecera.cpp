@@ -28,6 +28,8 @@ std::optional<TextoCampo> campo_documento(ContextoDocumento& ctx, const QString&
                                   QStringLiteral(" - ") + formatea(ne)};
             if (!ctx.cab(QStringLiteral("Emitida")).toBool()) return TextoCampo{"Borrador"};
         }
+        // A receipt or a payment is numbered plainly: only documents carry a series.
+        if (!clase_documento(ctx.fichero)) return TextoCampo{formatea(ctx.cab(QStringLiteral("Numero")))};
         return TextoCampo{numero_impreso(ctx.cab(QStringLiteral("Numero")).toLongLong())};
     }
     if (campo == formatos::FacturaRectificada) {

@@ -245,7 +245,7 @@ TEST_F(RegistroAlbaranes, ChecksBeforeRegisteringWriteNothing) {
          [this] { documento("Facturas de Compra", 2400012, V{{"Proveedor", 8}}, {}); }, "Este número ya existe."},
         {"note registered meanwhile",
          [this] { bd().Execute("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = 1 WHERE [Numero] = 2400005"); },
-         "El albarán de compra nº 2400005 ya lo ha registrado otro puesto.\nNo se ha registrado la factura."},
+         "El albarán de compra nº 24/00005 ya lo ha registrado otro puesto.\nNo se ha registrado la factura."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -498,7 +498,7 @@ TEST_F(RegistroAlbaranes, TwoCopiesRegisteringOneNoteMakeOneInvoiceReferToIt) {
     otra->agregar();
     ASSERT_TRUE(otra->registrar());
     EXPECT_FALSE(w->registrar());
-    EXPECT_EQ(msg.ultimo().texto, "El albarán de compra nº 2400003 ya lo ha registrado otro puesto (En Factura "
+    EXPECT_EQ(msg.ultimo().texto, "El albarán de compra nº 24/00003 ya lo ha registrado otro puesto (En Factura "
                                   "Compra nº 2400013).\nNo se ha registrado la factura.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Lineas Facturas de Compra] WHERE [Articulo] = 'ALBARAN2400003'").toInt(), 1);
     delete otra.data();

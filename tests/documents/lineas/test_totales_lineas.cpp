@@ -97,6 +97,20 @@ TEST_F(TotalesLineas, ScreenVectorBShowsEveryFigureAndTheStoredTotalAgrees) {
     EXPECT_EQ(total_documento(2600001, "Facturas de Venta", ambito, "Total", true), "248,18");
 }
 
+// The bases grid writes its quotas as money, as the bases beside them: «5,00» and «2,50», never
+// «5» and «2,5», and a six-figure quota with its thousands.
+TEST_F(TotalesLineas, TheBasesGridShowsItsQuotasAsMoney) {
+    lineas();
+    linea(1, {{0, "A1"}, {6, "1"}, {7, "790123,43"}, {11, "21"}});
+    linea(2, {{0, "A2"}, {6, "1"}, {7, "50"}, {11, "10"}});
+    linea(3, {{0, "A3"}, {6, "1"}, {7, "50"}, {11, "5"}});
+    l->calcula_totales();
+    ASSERT_EQ(l->totales().bases.size(), 3u);
+    EXPECT_EQ(bases(0), QStringList({"790.123,43", "21", "165.925,92", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "10", "5,00", "", ""}));
+    EXPECT_EQ(bases(2), QStringList({"50,00", "5", "2,50", "", ""}));
+}
+
 // The window's totals are the stored document's breakdown to the cent, rate by rate: the same
 // lines and header typed into the grid and stored, over a table of documents.
 TEST_F(TotalesLineas, WindowTotalsAreTheStoredDocumentsBreakdown) {
@@ -209,10 +223,10 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
         {"prompt-payment row",
          {{{6, "10"}, {7, "100"}, {11, "21"}}, {{1, "Dto. PP: 2,00% s/ 1000"}, {6, "-1"}, {7, "20"}}},
          1, 0, "", {"1.000,00", "-20,00"}, {{3, "20,00"}, {4, "980,00"}},
-         {"980,00", "21", "205,8", "", ""}, "2,00"},
-        {"tax in plain form, label grouped",
+         {"980,00", "21", "205,80", "", ""}, "2,00"},
+        {"tax as money, label grouped",
          {{{6, "1"}, {7, "12345"}, {11, "10"}}}, 1, 0, "", {"12.345,00"}, {{6, "1.234,50"}},
-         {"12.345,00", "10", "1234,5", "", ""}, ""},
+         {"12.345,00", "10", "1.234,50", "", ""}, ""},
         {"subtotal rows",
          {{{6, "1"}, {7, "10"}}, {{6, "1"}, {7, "20"}}, {{1, "Total Partida"}}, {{1, "Total Partida"}},
           {{6, "1"}, {7, "5"}}, {{1, "Total Partida"}}},
@@ -232,7 +246,7 @@ TEST_F(TotalesLineas, PartsVectorsOfTheScreenTotals) {
         // counts in the bases and has its row.
         {"zero rate among the bases",
          {{{6, "1"}, {7, "100"}}, {{6, "1"}, {7, "10"}, {11, "21"}}}, 1, 0, "", {"100,00", "10,00"},
-         {{4, "110,00"}, {5, "110,00"}, {8, "112,10"}}, {"100,00", "0", "0", "", ""}, ""},
+         {{4, "110,00"}, {5, "110,00"}, {8, "112,10"}}, {"100,00", "0", "0,00", "", ""}, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -265,8 +279,8 @@ TEST_F(TotalesLineas, SurchargeStandsBesideTheRateOfItsOwnLines) {
     linea(2, {{6, "1"}, {7, "50"}, {11, "21"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 2u);
-    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "5,2", "5,2"}));
-    EXPECT_EQ(bases(1), QStringList({"50,00", "21", "10,5", "", ""}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21,00", "5,2", "5,20"}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "21", "10,50", "", ""}));
     EXPECT_EQ(l->totales().etiqueta(5), "150,00");
     EXPECT_EQ(l->totales().etiqueta(7), "5,20");
 }
@@ -279,27 +293,27 @@ TEST_F(TotalesLineas, EachPassShowsTheFiguresAsTheyAreNow) {
     linea(2, {{6, "1"}, {7, "50"}, {11, "10"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 2u);
-    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "", ""}));
-    EXPECT_EQ(bases(1), QStringList({"50,00", "10", "5", "", ""}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21,00", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"50,00", "10", "5,00", "", ""}));
     EXPECT_EQ(etiquetas({1, 5, 6, 8}), QStringList({"150,00", "150,00", "26,00", "176,00"}));
 
     estado().DecSumasDocumento = 3;
     l->calcula_totales();
     EXPECT_EQ(etiquetas({1, 5, 6, 8}), QStringList({"150,000", "150,000", "26,000", "176,00"}));
-    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21", "", ""}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "21", "21,00", "", ""}));
 
     estado().DecSumasDocumento = 2;
     linea(1, {{11, "10"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 1u);
-    EXPECT_EQ(bases(0), QStringList({"150,00", "10", "15", "", ""}));
+    EXPECT_EQ(bases(0), QStringList({"150,00", "10", "15,00", "", ""}));
     EXPECT_EQ(etiquetas({5, 6, 8}), QStringList({"150,00", "15,00", "165,00"}));
 
     linea(2, {{6, "3"}, {11, "21"}});
     l->calcula_totales();
     ASSERT_EQ(l->totales().bases.size(), 2u);
-    EXPECT_EQ(bases(0), QStringList({"100,00", "10", "10", "", ""}));
-    EXPECT_EQ(bases(1), QStringList({"150,00", "21", "31,5", "", ""}));
+    EXPECT_EQ(bases(0), QStringList({"100,00", "10", "10,00", "", ""}));
+    EXPECT_EQ(bases(1), QStringList({"150,00", "21", "31,50", "", ""}));
     EXPECT_EQ(etiquetas({1, 6, 8}), QStringList({"250,00", "41,50", "291,50"}));
 }
 
@@ -591,9 +605,7 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
             for (qsizetype i = 0; i < d.tramos.size(); ++i) {
                 EXPECT_EQ(t.bases[i].base, texto(d.tramos[i].base_impresa, moneda)) << pasada << " " << i;
                 EXPECT_EQ(t.bases[i].tipo, formatea(d.tramos[i].tipo_iva)) << pasada << " " << i;
-                EXPECT_EQ(t.bases[i].cuota, lineas::texto_plano_redondeado(d.tramos[i].cuota_iva.a_doble(),
-                                                                           estado().DecTotalDocumento))
-                    << pasada << " " << i;
+                EXPECT_EQ(t.bases[i].cuota, texto(d.tramos[i].cuota_iva, moneda)) << pasada << " " << i;
             }
         }
     }

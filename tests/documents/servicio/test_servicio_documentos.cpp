@@ -3,6 +3,7 @@
 // catalogue.
 
 #include "../EmpresaDocumentos.h"
+#include "core/base/CatalogoDocumentos.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -510,7 +511,7 @@ TEST_F(ServicioDoc, ADeliveryNoteIsInvoicedOnce) {
             SCOPED_TRACE(destino);
             const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), alb, a.numero, clase(destino));
             EXPECT_EQ(r.estado, Estado::Facturado);
-            EXPECT_EQ(r.texto, QString::fromUtf8(k.texto).arg(a.numero, 7, 10, QChar('0')).arg(primera.numero));
+            EXPECT_EQ(r.texto, QString::fromUtf8(k.texto).arg(documento_visto(a.numero)).arg(primera.numero));
             EXPECT_EQ(foto(), antes);
         }
         EXPECT_TRUE(ServicioDocumentos::convierte(bd(), alb, a.numero, clase(k.otro)).ok());

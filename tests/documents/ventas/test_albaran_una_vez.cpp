@@ -6,6 +6,7 @@
 // a note make one document of it too, and each tells its user what became of the work.
 
 #include "../EmpresaDocumentos.h"
+#include "core/base/CatalogoDocumentos.h"
 #include "../PuestoAlbaranes.h"
 
 #include "BaseDatosPrueba.h"
@@ -137,8 +138,8 @@ TEST_P(AlbaranEnDosPuestos, ElQueLlegaDespuesEsRechazadoConElAlbaranYNoEscribeNa
     const QString tomado = compra ? QStringLiteral("El albarán de compra nº %1 ya lo ha registrado otro puesto")
                                   : QStringLiteral("El albarán nº %1 ya lo ha facturado otro puesto");
     const QStringList mostrados = msg.textos_mostrados();
-    ASSERT_EQ(mostrados.filter(tomado.arg(Nota)).size(), 1);
-    EXPECT_TRUE(mostrados.filter(tomado.arg(Nota)).front().contains(QString::number(numero_de(par.suyo, Suyo))));
+    ASSERT_EQ(mostrados.filter(tomado.arg(documento_visto(Nota))).size(), 1);
+    EXPECT_TRUE(mostrados.filter(tomado.arg(documento_visto(Nota))).front().contains(QString::number(numero_de(par.suyo, Suyo))));
     for (const QString& m : mostrados) EXPECT_FALSE(m.contains("éxito") || m.contains("correctamente")) << m.toStdString();
     // Nothing of this workstation's document, and the note still names the other's.
     EXPECT_FALSE(algo_de(Nuestro));

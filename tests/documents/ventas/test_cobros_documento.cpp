@@ -110,7 +110,7 @@ TEST_F(CobrosDocumentoPrueba, ElEscritorDeVencimientosNoPasaDelTotal) {
     };
     // A cent more than the total: refused, nothing written, the invoice and its receipts named.
     EXPECT_EQ(rechazo("Recibos de Clientes", otro, true),
-              "No se ha guardado el recibo: los recibos de la Factura de Venta nº 2600001 sumarían 121,01 y su total "
+              "No se ha guardado el recibo: los recibos de la Factura de Venta nº 26/00001 sumarían 121,01 y su total "
               "es 121,00.\nYa tiene estos:\n- Recibo 1 (121,00): «Pendiente»\nSi el cliente ha pagado uno de ellos, "
               "márquelo «Pagado» en lugar de añadir otro.");
     EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 1);
@@ -118,7 +118,7 @@ TEST_F(CobrosDocumentoPrueba, ElEscritorDeVencimientosNoPasaDelTotal) {
     cobro.remove("Numero");
     cobro["Numero Cobro"] = 2;
     EXPECT_TRUE(rechazo("Cobros de Notas de Venta", cobro, true).startsWith(
-        "No se ha guardado el cobro: los cobros de la Nota de Venta nº 2600001 sumarían 121,01"));
+        "No se ha guardado el cobro: los cobros de la Nota de Venta nº 26/00001 sumarían 121,01"));
     // The rectifying invoice of the same number has its own total to reach.
     QVariantMap suyo = otro;
     suyo["Importe"] = -121.0;

@@ -87,9 +87,9 @@ protected:
 TEST_F(DuplicarFacturas, EachClientGetsTheNextNumberItsAddressAndTheStockMoves) {
     EXPECT_EQ(ejecuta_duplicacion(peticion()), 3);
     EXPECT_EQ(msg.textos_mostrados(),
-              (QStringList{"Factura nº 2500008\npara el cliente 1 - Alfa SL\ncreada correctamente.",
-                           "Factura nº 2500009\npara el cliente 2 - Beta SA\ncreada correctamente.",
-                           "Factura nº 2500010\npara el cliente 3 - Gamma CB\ncreada correctamente."}));
+              (QStringList{"Factura nº 25/00008\npara el cliente 1 - Alfa SL\ncreada correctamente.",
+                           "Factura nº 25/00009\npara el cliente 2 - Beta SA\ncreada correctamente.",
+                           "Factura nº 25/00010\npara el cliente 3 - Gamma CB\ncreada correctamente."}));
     EXPECT_EQ(msg.ultimo().titulo, "Duplicar Facturas");
     const struct {
         int numero, cliente;
@@ -186,7 +186,7 @@ TEST_F(DuplicarFacturas, AFailureStopsTheRunAndLeavesNoHalfCopy) {
     EXPECT_EQ(valor("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]").toInt(), 2500011);
     EXPECT_DOUBLE_EQ(valor("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'A1'").toDouble(), 92);
     ASSERT_EQ(msg.textos_mostrados().size(), 2);
-    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Factura nº 2500011"));
+    EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Factura nº 25/00011"));
     EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
 }
 
@@ -307,7 +307,7 @@ TEST_F(VentanaDuplicar, ProcesarChecksRightFieldsAndConfirmation) {
     ASSERT_EQ(msg.registro().size(), 4u);
     EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
     EXPECT_EQ(msg.registro()[3].texto,
-              "Factura nº 2500010\npara el cliente 3 - Gamma CB\ncreada correctamente.");
+              "Factura nº 25/00010\npara el cliente 3 - Gamma CB\ncreada correctamente.");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toInt(), 5);
     for (const char* i : {Factura, Desde, Hasta}) EXPECT_TRUE(campo(i)->text().isEmpty());
     EXPECT_EQ(lista("comOpcionesImpresion")->currentText(), "No");

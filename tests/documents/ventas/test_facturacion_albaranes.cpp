@@ -561,7 +561,7 @@ TEST_F(FacturacionAlbaranesTest, RefusalsKeepTheInvoiceAndWriteNothing) {
     bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 1 WHERE [Numero] = 2600007");
     const QStringList tomada = foto();
     EXPECT_FALSE(w->generar());
-    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 2600007 ya lo ha facturado otro puesto.\nNo se ha generado ningún "
+    EXPECT_EQ(msg.ultimo().texto, "El albarán nº 26/00007 ya lo ha facturado otro puesto.\nNo se ha generado ningún "
                                   "documento.");
     EXPECT_EQ(foto(), tomada);
     EXPECT_TRUE(w->nuevo());

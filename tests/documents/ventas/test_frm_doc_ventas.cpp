@@ -339,7 +339,7 @@ TEST_F(VentanaDocVentas, PromptPaymentOnScreenTotals) {
     ASSERT_GE(bases->rowCount(), 1);
     QStringList fila;
     for (int c = 0; c < 3; ++c) fila << (bases->item(0, c) ? bases->item(0, c)->text() : QString());
-    EXPECT_EQ(fila, QStringList({"90,00", "21", "18,9"}));
+    EXPECT_EQ(fila, QStringList({"90,00", "21", "18,90"}));
     EXPECT_EQ(etiqueta(8), "108,90");
 }
 

@@ -236,6 +236,24 @@ TEST_F(VentanaFacVentas, ReceiptPlanCases) {
 
 // --- Whole flow -----------------------------------------------------------------------------------
 
+// An impossible date is refused as the field is left and again at F9, in the same words, the
+// focus on the date: never a type error, and nothing is stored.
+TEST_F(VentanaFacVentas, AnImpossibleDateIsRefusedAtTheSaveAsWhenItsFieldIsLeft) {
+    abre();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    factura_nueva();
+    teclea(Campo::Fecha, "31-02-2027");
+    EXPECT_EQ(msg.textos_mostrados().last(), "Fecha incorrecta.");
+    campo(Campo::Observaciones)->setFocus();
+    msg.limpia();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(msg.textos_mostrados(), QStringList({"Fecha incorrecta."}));
+    EXPECT_EQ(QApplication::focusWidget(), campo(Campo::Fecha));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]"), 0);
+    EXPECT_TRUE(w->creando());
+}
+
 TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
     opcion("Residuos", "Si");
     abre();
@@ -1218,7 +1236,7 @@ QString falla_parada(QWidget* w, LineasDocumento& lineas) {
 
 // Tab and Return through the invoice as the user fills it: every stop a named control that
 // takes what it is for, the header's page between the header and the lines, the series
-// picker right after «Emitir Factura», and «Cobrar el Importe Pendiente» two stops after the totals.
+// picker right after «Emitir Factura», and «Cobrar el Importe Pendiente» the stop after the totals.
 TEST_F(VentanaFacVentas, TabAndReturnGoFromFieldToFieldThroughTheInvoice) {
     bd().Execute("DELETE FROM [SeriesFacturacion]");
     fila("SeriesFacturacion", {{"SerieE", "F26"}, {"Descripcion", "General"}, {"Documento", "Facturas de Venta"},
@@ -1269,12 +1287,12 @@ TEST_F(VentanaFacVentas, TabAndReturnGoFromFieldToFieldThroughTheInvoice) {
     EXPECT_TRUE(w->marco_serie()->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), w->boton_emitir());
 
-    // On the receipts page collecting comes right after the totals and the receipts shown.
-    pestanas->setCurrentIndex(3);
-    const std::vector<QWidget*> tras_totales = paradas_tab(campo(Campo::EntregaCuenta));
-    const std::ptrdiff_t cobrar = posicion(tras_totales, w->findChild<QWidget*>(QStringLiteral("btnCobrarPendiente")));
-    EXPECT_GE(cobrar, 0);
-    EXPECT_LE(cobrar, 1);
+    // Collecting comes right after the totals, whichever page is shown.
+    for (int pagina = 0; pagina < pestanas->count(); ++pagina) {
+        pestanas->setCurrentIndex(pagina);
+        const std::vector<QWidget*> tras_totales = paradas_tab(campo(Campo::EntregaCuenta));
+        EXPECT_EQ(posicion(tras_totales, w->findChild<QWidget*>(QStringLiteral("btnCobrarPendiente"))), 0) << pagina;
+    }
 }
 
 }  // namespace

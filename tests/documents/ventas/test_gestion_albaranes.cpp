@@ -217,7 +217,7 @@ TEST_F(VentanaGestionAlbaran, ANoteInvoicedMeanwhileElsewhereRefusesTheAccept) {
                  "2500002' WHERE [Numero] = 12");
     pulsa(w.get(), "cmdAceptar");
     EXPECT_EQ(msg.textos_mostrados(),
-              QStringList{"El albarán nº 0000012 ya lo ha facturado otro puesto (En Facturas de Venta nº 2500002).\n"
+              QStringList{"El albarán nº 00/00012 ya lo ha facturado otro puesto (En Facturas de Venta nº 2500002).\n"
                           "La factura no se ha cambiado."});
     EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
     EXPECT_TRUE(w->isVisible());

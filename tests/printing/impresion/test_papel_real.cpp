@@ -262,8 +262,11 @@ TEST_F(PapelReal, EveryReceiptPrintsItsDateAndConcept) {
     en_pdf();
     documento("Recibos de Clientes", 2, true);
     const QString texto = ejecuta("pdftotext", {"-layout", papel_pdf, "-"});
-    for (const char* patron : {"Fecha\\s+Vencimiento\\s+Concepto", "08-03-2026\\s+02-04-2026\\s+Cobro Factura nº 2400001 del 08-03-2026"})
+    // Its number as the receipt has it, with no series of a document's.
+    for (const char* patron : {"Nº recibo\\s+Fecha\\s+Vencimiento\\s+Concepto",
+                               "\\b2\\s+08-03-2026\\s+02-04-2026\\s+Cobro Factura nº 2400001 del 08-03-2026"})
         EXPECT_TRUE(QRegularExpression(QString::fromUtf8(patron)).match(texto).hasMatch()) << patron << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("00/00002")) << texto.toStdString();
 }
 
 }  // namespace
