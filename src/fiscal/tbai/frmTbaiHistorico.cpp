@@ -44,7 +44,9 @@ QString texto_resultado(const ResultadoTbai& r) {
     switch (r.estado) {
     case EstadoEnvioTbai::Aceptado: return QStringLiteral("Envio Realizado Correctamente.");
     case EstadoEnvioTbai::Rechazado: return QStringLiteral("Ha ocurrido un error con en el envio\n") + r.motivo;
-    default: return QStringLiteral("El envío queda pendiente: ") + r.motivo;
+    default:
+        if (r.quiza_enviado) return texto_quiza_enviado_tbai(r.motivo);
+        return QStringLiteral("El envío queda pendiente: ") + r.motivo;
     }
 }
 
@@ -129,7 +131,9 @@ void frmTbaiHistorico::anular() {
         return;
     try {
         const ResultadoTbai r = anula_tbai(TipoDocumento(), numero_);
-        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI") : texto_resultado(r));
+        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI")
+               : r.quiza_enviado                    ? texto_quiza_enviado_tbai(r.motivo, true)
+                                                    : texto_resultado(r));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
