@@ -705,3 +705,20 @@ TEST_F(EnvioTbai, AnInvoiceBehindOneThatMayHaveGoneIsToldItDidNotGo) {
               "no ha salido: va detrás de otra factura de la cola que puede haberse enviado sin respuesta de Hacienda "
               "(Se ha cortado la conexión con el servidor antes de que contestara)");
 }
+
+// A Bizkaia batch the agency took without an answer may have been filed: told so, never as not
+// delivered.
+TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("error500");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnLote);
+    EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "No entregado");
+    agencia.modo("corta");
+    EXPECT_EQ(GenerarLoteLroe(false),
+              "El lote LROE puede haberse presentado: Se ha cortado la conexión con el servidor antes de que "
+              "contestara.\nHacienda puede tenerlo ya: compruebe en su sede electrónica si lo ha recibido antes de "
+              "presentar otro lote.");
+    EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "Sin respuesta");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
+}
