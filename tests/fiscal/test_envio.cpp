@@ -722,3 +722,27 @@ TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
     EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "Sin respuesta");
     EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
 }
+
+// The history window's plain send of a signed file waits the same way: a stop once the agency
+// holds the message is logged and told as a send that may have gone.
+TEST_F(EnvioTbai, ThePlainSendOfASignedFileIsARunThatCancelarEnds) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    agencia.modo("retenida");
+    GuardarConfiguracion("tBai", "TiempoEspera", "300");
+    const auto envia = [&] {
+        return EnviarTbai(certificados().cliente_p12, "secreto", fichero(1), agencia.url("alta"), 2600001, false);
+    };
+    const auto ultimo_estado = [&] {
+        return valor("SELECT Estado FROM Historico_tbai WHERE Numero = 2600001 ORDER BY ID DESC LIMIT 1").toString();
+    };
+    QString respuesta;
+    EXPECT_TRUE(cancela_cuando([&] { respuesta = envia(); }, cancelar_del_panel,
+                               [&] { return agencia.peticiones().size() == 1; }, [&] { agencia.suelta(); }));
+    EXPECT_EQ(respuesta, texto_quiza_enviado_tbai("Envío cancelado cuando el mensaje ya había salido"));
+    EXPECT_EQ(ultimo_estado(), "Sin respuesta");
+    agencia.suelta();
+    agencia.modo("acepta");
+    EXPECT_TRUE(envia().contains("<Estado>00</Estado>"));
+    EXPECT_EQ(ultimo_estado(), "Aceptado");
+}
