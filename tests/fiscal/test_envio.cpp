@@ -646,6 +646,13 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
             EXPECT_EQ(valor("SELECT Estado FROM Historico_tbai WHERE Numero = ? ORDER BY ID DESC LIMIT 1", {numero})
                           .toString(),
                       "Sin respuesta");
+            // A later try that does not reach the agency does not make it one that did not go.
+            GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta");
+            const ResultadoTbai otra = emite_tbai("Facturas de Venta", numero);
+            EXPECT_TRUE(otra.quiza_enviado);
+            EXPECT_EQ(otra.motivo, "un envío anterior quedó sin respuesta de Hacienda (el último: No se puede conectar "
+                                   "con el servidor)");
+            apunta_a(agencia);
             // The next pass sends that same message, and the agency's answer settles it.
             agencia.modo("acepta");
             EXPECT_EQ(procesa_cola_tbai().enviados, 1);

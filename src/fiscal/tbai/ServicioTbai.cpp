@@ -226,7 +226,7 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
 ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& operacion,
                            const QString& motivo_cola, const QList<qint64>& quiza = {}) {
     ResultadoTbai r;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Respuesta, Lote, ID FROM ColaTbai WHERE "
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Respuesta, Lote, ID, Fecha FROM ColaTbai WHERE "
                                               "TipoDocumento = ? AND Numero = ? AND Operacion = ? "
                                               "ORDER BY ID DESC LIMIT 1"),
                                TipoRecordset::Dinamico, {tipo, numero, operacion});
@@ -245,6 +245,16 @@ ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, co
         r.motivo = QStringLiteral("no ha salido: va detrás de otra factura de la cola que puede haberse enviado sin "
                                   "respuesta de Hacienda (%1)")
                        .arg(motivo_cola);
+    // An earlier send of this same message that got no answer may still be at the agency, whatever
+    // became of the later ones that did not reach it.
+    if (r.estado == EstadoEnvioTbai::EnCola && !r.quiza_enviado &&
+        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM Historico_tbai WHERE TipoDocumento = ? AND Numero = ? "
+                                         "AND Operacion = ? AND Estado = 'Sin respuesta' AND Fecha >= ?"),
+                          {tipo, numero, operacion, rs->valor(4)})
+                .toInt() > 0) {
+        r.quiza_enviado = true;
+        r.motivo = QStringLiteral("un envío anterior quedó sin respuesta de Hacienda (el último: %1)").arg(r.motivo);
+    }
     r.identificador = bd.valor_consulta(QStringLiteral("SELECT QrLabel FROM %1 WHERE Numero = ?")
                                             .arg(cabecera_de(tipo)),
                                         {numero})
