@@ -653,6 +653,10 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
             EXPECT_EQ(otra.motivo, "un envío anterior quedó sin respuesta de Hacienda (el último: No se puede conectar "
                                    "con el servidor)");
             apunta_a(agencia);
+            // Nor is a new, different message made for it while the agency may hold the first.
+            const QString firma = columna("SignatureValue", numero);
+            EXPECT_THROW(regenera_tbai("Facturas de Venta", numero), ErrorTarnex);
+            EXPECT_EQ(columna("SignatureValue", numero), firma);
             // The next pass sends that same message, and the agency's answer settles it.
             agencia.modo("acepta");
             EXPECT_EQ(procesa_cola_tbai().enviados, 1);

@@ -42,6 +42,7 @@ namespace {
 const QString Pendiente = QStringLiteral("Pendiente");
 const long ErrorFechaCadena = 31016;
 const long ErrorSinAnulacion = 31017;
+const long ErrorQuizaEnviado = 31018;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 
@@ -630,6 +631,20 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
         const QString id = rs->valor(0).toString();
         if (rs->valor(1).toString() == Aceptado || rs->valor(1).toString() == QLatin1String("Anulada"))
             throw ErrorTarnex(31014, QStringLiteral("No se puede regenerar un documento aceptado en TicketBAI"));
+        // A queued message that went without an answer may be at the agency: a new, different one
+        // would declare the invoice twice. The queue sends it again until the agency answers.
+        if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai c WHERE c.TipoDocumento = ? AND "
+                                              "c.Numero = ? AND c.Operacion = 'Alta' AND c.Estado = ? AND EXISTS "
+                                              "(SELECT 1 FROM Historico_tbai h WHERE h.TipoDocumento = c.TipoDocumento "
+                                              "AND h.Numero = c.Numero AND h.Operacion = 'Alta' AND "
+                                              "h.Estado = 'Sin respuesta' AND h.Fecha >= c.Fecha)"),
+                               {tipo, numero, Pendiente})
+                .toInt() > 0)
+            throw ErrorTarnex(ErrorQuizaEnviado,
+                              QStringLiteral("No se puede regenerar: un envío de este documento quedó sin respuesta de "
+                                             "Hacienda, que puede tenerlo ya, y un mensaje nuevo lo declararía dos "
+                                             "veces.\nEl programa volverá a enviar el mismo mensaje hasta que Hacienda "
+                                             "conteste."));
         auto turno = std::make_shared<TurnoCadenaTbai>(emisor(*bd), cadena_de(tipo), *bd);
         QString cabeza_id;
         const std::optional<EncadenamientoTbai> actual = enlace(turno->cabeza(), &cabeza_id);
