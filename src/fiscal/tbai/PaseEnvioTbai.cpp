@@ -152,10 +152,6 @@ QString texto_cancelado() {
 
 bool en_curso() { return pase().en_curso; }
 
-void para() {
-    if (pase().en_curso) pase().parar->store(true);
-}
-
 bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString&)> fin) {
     Pase& p = pase();
     if (p.en_curso) return false;

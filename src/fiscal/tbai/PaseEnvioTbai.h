@@ -39,9 +39,6 @@ bool en_curso();
 // user stopped it.
 bool espera();
 
-// Stops the running pass as «Cancelar» does.
-void para();
-
 // The text of a pass stopped between two deliveries.
 QString texto_cancelado();
 
