@@ -656,6 +656,14 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
             // Nor is a new, different message made for it while the agency may hold the first.
             const QString firma = columna("SignatureValue", numero);
             EXPECT_THROW(regenera_tbai("Facturas de Venta", numero), ErrorTarnex);
+            frmTbaiHistorico h;
+            h.setTipoDocumento("Facturas de Venta");
+            h.setNumeroTickets(numero);
+            h.regenerar();
+            EXPECT_TRUE(msg.ultimo().texto.startsWith("No se puede regenerar: un envío de este documento quedó sin "
+                                                      "respuesta de Hacienda"))
+                << msg.ultimo().texto.toStdString();
+            EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
             EXPECT_EQ(columna("SignatureValue", numero), firma);
             // The next pass sends that same message, and the agency's answer settles it.
             agencia.modo("acepta");

@@ -42,7 +42,6 @@ namespace {
 const QString Pendiente = QStringLiteral("Pendiente");
 const long ErrorFechaCadena = 31016;
 const long ErrorSinAnulacion = 31017;
-const long ErrorQuizaEnviado = 31018;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 
@@ -640,7 +639,7 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
                                               "h.Estado = 'Sin respuesta' AND h.Fecha >= c.Fecha)"),
                                {tipo, numero, Pendiente})
                 .toInt() > 0)
-            throw ErrorTarnex(ErrorQuizaEnviado,
+            throw ErrorTarnex(ErrorTbaiQuizaEnviado,
                               QStringLiteral("No se puede regenerar: un envío de este documento quedó sin respuesta de "
                                              "Hacienda, que puede tenerlo ya, y un mensaje nuevo lo declararía dos "
                                              "veces.\nEl programa volverá a enviar el mismo mensaje hasta que Hacienda "

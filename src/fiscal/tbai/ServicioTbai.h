@@ -47,6 +47,9 @@ QString UrlTbai(const QString& operacion);
 // The chain a kind of document belongs to: invoices and rectifying invoices share one.
 QString cadena_de(const QString& tipo);
 
+// The refusal to regenerate a message the agency may hold.
+inline constexpr long ErrorTbaiQuizaEnviado = 31018;
+
 enum class EstadoEnvioTbai { Aceptado, Rechazado, EnCola, EnLote, Fallo };
 struct ResultadoTbai {
     EstadoEnvioTbai estado = EstadoEnvioTbai::Fallo;
@@ -102,6 +105,8 @@ QString rechazo_anulacion_tbai();
 
 // Builds the message again for a document that the agency has not accepted and that is still
 // the head of its chain (its QR has not left with a later invoice), re-signs and re-queues it.
+// A queued message that went without an answer is not replaced: ErrorTarnex
+// `ErrorTbaiQuizaEnviado`, nothing written.
 ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero);
 
 // Bizkaia: puts the queued invoices (or tickets) into a new LROE batch under

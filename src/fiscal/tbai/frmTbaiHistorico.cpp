@@ -144,7 +144,9 @@ void frmTbaiHistorico::regenerar() {
     try {
         MsgBox(texto_resultado(regenera_tbai(TipoDocumento(), numero_)));
     } catch (const ErrorTarnex& e) {
-        muestra_error(e);
+        // The agency may hold the message: the user's to know, not a failure of the program.
+        if (e.numero() == ErrorTbaiQuizaEnviado) MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
+        else muestra_error(e);
     }
     carga();
 }
