@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/platform/Descargas.h"
 #include "core/platform/modImagenesAyuda.h"
+#include "core/widgets/ClsQrCode.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -261,4 +262,48 @@ TEST_F(Descargas, AStalledDownloadLeavesTheProgramAliveAndCancelarOrTheBoundEnds
     DescargarMultipuesto();
     EXPECT_EQ(msg.textos_mostrados().value(1), "No se ha podido descargar el fichero.");
     EXPECT_FALSE(QFile::exists(ruta(fichero_multipuesto())));
+}
+
+// A QR picture fetched over the network is read off the interface thread, the window alive, a late
+// answer within the bound waited for; a server that holds it is left with «Cancelar»; each failure
+// is told in the program's words.
+TEST_F(Descargas, AQrPictureIsFetchedAsARunThatCancelarEnds) {
+    ClsQrCode qr;
+    ASSERT_TRUE(qr.GetPictureQrCode("TBAI-PRUEBA", 200, 200).save(ruta("web/qr.png")));
+    QImage blanco(200, 200, QImage::Format_RGB32);
+    blanco.fill(Qt::white);
+    ASSERT_TRUE(blanco.save(ruta("web/blanco.png")));
+    ServidorLento web(ruta("web"));
+    escribe(ruta("web/qr.png.retraso"), "1");
+    QString texto, motivo;
+    const pruebas::RespuestaInterfaz r =
+        pruebas::mide_respuesta([&] { EXPECT_TRUE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); });
+    EXPECT_TRUE(pruebas::interfaz_viva(r));
+    EXPECT_EQ(texto, "TBAI-PRUEBA");
+
+    const struct {
+        const char* fichero;
+        const char* prepara;   // a file that makes the server misbehave
+        QString motivo;
+    } casos[] = {
+        {"blanco.png", nullptr, "La imagen no contiene ningún código QR"},
+        {"qr.png", "qr.png.corta", "Se ha cortado la conexión antes de recibir la imagen"},
+        {"qr.png", "estado", "El servidor ha respondido con el estado 404"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo.toStdString());
+        QFile::remove(ruta("web/qr.png.retraso"));
+        if (c.prepara) escribe(ruta(QString("web/") + c.prepara), "404");
+        motivo.clear();
+        EXPECT_FALSE(qr.DecodeFromUrl(web.url() + c.fichero, texto, &motivo));
+        EXPECT_EQ(motivo, c.motivo);
+        if (c.prepara) QFile::remove(ruta(QString("web/") + c.prepara));
+    }
+
+    escribe(ruta("web/qr.png.retraso"), "espera");
+    motivo.clear();
+    EXPECT_TRUE(pruebas::cancela_cuando([&] { EXPECT_FALSE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); },
+                                        cancelar_del_panel, [&] { return web.pedido("qr.png"); },
+                                        [&] { web.para(); }));
+    EXPECT_EQ(motivo, "Descarga de la imagen cancelada");
 }

@@ -4,9 +4,11 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | retenida | error500 | lroe
-(retenida: accepts once the file <folder>/suelta exists, which the test writes when it has seen what
-it looks at meanwhile; two minutes guard against a test that never writes it)
+  acepta | rechaza | espera | tarde | retenida | corta | error500 | lroe
+(espera: accepts 4 s late; tarde: accepts as many seconds late as <folder>/retraso says; retenida:
+accepts once the file <folder>/suelta exists, which the test writes when it has seen what it looks at
+meanwhile, two minutes guarding against a test that never writes it; corta: takes the message and
+closes the connection without an answer)
 """
 import gzip, http.server, json, os, ssl, sys, threading, time
 
@@ -47,6 +49,12 @@ class Agencia(http.server.BaseHTTPRequestHandler):
                 f.write("%s: %s\n" % (h.lower(), v))
         if m == "espera":
             time.sleep(4)
+        if m == "tarde":
+            with open(os.path.join(carpeta, "retraso")) as f:
+                time.sleep(float(f.read().strip()))
+        if m == "corta":
+            self.close_connection = True
+            return
         if m == "retenida":
             plazo = time.monotonic() + 120
             while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:

@@ -1,6 +1,8 @@
 # A small HTTPS server for the download tests: GET /fichero gives the body, GET /cortado
-# announces more than it sends and drops the connection; every request is counted in "peticiones".
-import http.server, os, ssl, sys
+# announces more than it sends and drops the connection, GET /retenido gives the body once the file
+# "suelta" is in the folder (two minutes guard a test that never writes it); every request is
+# counted in "peticiones".
+import http.server, os, ssl, sys, time
 
 carpeta, cert, clave = sys.argv[1], sys.argv[2], sys.argv[3]
 CUERPO = b"contenido de prueba\n" * 1000
@@ -14,6 +16,11 @@ class Manejador(http.server.BaseHTTPRequestHandler):
         ruta = os.path.join(carpeta, "peticiones")
         n = int(open(ruta).read()) if os.path.exists(ruta) else 0
         open(ruta, "w").write(str(n + 1))
+        if self.path == "/retenido":
+            plazo = time.monotonic() + 120
+            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+                time.sleep(0.01)
+            self.path = "/fichero"
         if self.path == "/fichero":
             self.send_response(200)
             self.send_header("Content-Length", str(len(CUERPO)))

@@ -5,7 +5,9 @@
 #include "core/base/EstadoPrograma.h"
 #include "fiscal/registros/DescargaFicheros.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,19 +52,24 @@ TEST_F(DescargaFicheros, AWholeFileOfTheRightDigestLandsAndNothingElseDoes) {
     const QStringList antes = ficheros();
     struct Caso {
         const char* nombre;
-        QString fichero, direccion, sha;
+        QString fichero, direccion, sha, motivo;
     };
     const Caso fallidos[] = {
-        {"wrong digest", "a.bin", url("fichero"), QString(64, '0')},
-        {"plain http", "a.bin", QString("http://127.0.0.1:%1/fichero").arg(puerto_), suma},
-        {"a folder in the name", "sub/a.bin", url("fichero"), suma},
-        {"a parent in the name", "..a.bin", url("fichero"), suma},
-        {"dropped connection", "a.bin", url("cortado"), suma},
-        {"not found", "a.bin", url("nada"), suma},
+        {"wrong digest", "a.bin", url("fichero"), QString(64, '0'),
+         "El fichero descargado no es el esperado (su huella no coincide): no se ha guardado"},
+        {"plain http", "a.bin", QString("http://127.0.0.1:%1/fichero").arg(puerto_), suma,
+         "La dirección de la descarga no es segura (https)"},
+        {"a folder in the name", "sub/a.bin", url("fichero"), suma, "El nombre del fichero no es válido"},
+        {"a parent in the name", "..a.bin", url("fichero"), suma, "El nombre del fichero no es válido"},
+        {"dropped connection", "a.bin", url("cortado"), suma,
+         "Se ha cortado la conexión antes de terminar la descarga: el fichero no se ha guardado"},
+        {"not found", "a.bin", url("nada"), suma, "El servidor ha respondido con el estado 404: el fichero no se ha descargado"},
     };
     for (const Caso& c : fallidos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_FALSE(DescargarFichero(c.fichero, c.direccion, c.sha, ca));
+        QString motivo;
+        EXPECT_FALSE(DescargarFichero(c.fichero, c.direccion, c.sha, ca, &motivo));
+        EXPECT_EQ(motivo, c.motivo);
         EXPECT_EQ(ficheros(), antes);
     }
     ASSERT_TRUE(DescargarFichero("a.bin", url("fichero"), suma, ca));
@@ -73,6 +80,29 @@ TEST_F(DescargaFicheros, AWholeFileOfTheRightDigestLandsAndNothingElseDoes) {
     const int hechas = peticiones();
     EXPECT_TRUE(DescargarFichero("a.bin", url("nada"), QString(64, '0'), ca));
     EXPECT_EQ(peticiones(), hechas);
+}
+
+// The download is a run off the interface thread, the window alive; a server that holds the file
+// is left with «Cancelar», and nothing is kept.
+TEST_F(DescargaFicheros, ADownloadIsARunThatCancelarEndsKeepingNothing) {
+    const QString suma = QCryptographicHash::hash(Cuerpo, QCryptographicHash::Sha256).toHex();
+    const QString ca = certificados().ca;
+    const RespuestaInterfaz r = mide_respuesta([&] { EXPECT_TRUE(DescargarFichero("a.bin", url("fichero"), suma, ca)); });
+    EXPECT_TRUE(interfaz_viva(r));
+    const QStringList antes = ficheros();
+    const int hechas = peticiones();
+    QString motivo;
+    const auto cancelar = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible())
+                return t->findChild<QPushButton*>("cmdCancelar");
+        return static_cast<QPushButton*>(nullptr);
+    };
+    EXPECT_TRUE(cancela_cuando([&] { EXPECT_FALSE(DescargarFichero("b.bin", url("retenido"), suma, ca, &motivo)); },
+                               cancelar, [&] { return peticiones() > hechas; },
+                               [&] { QFile(dir_.path() + "/suelta").open(QIODevice::WriteOnly); }));
+    EXPECT_EQ(motivo, "Descarga cancelada: el fichero no se ha guardado");
+    EXPECT_EQ(ficheros(), antes);
 }
 
 TEST_F(DescargaFicheros, ProgramsGetTheirArgumentsUnchanged) {

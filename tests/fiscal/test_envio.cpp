@@ -3,6 +3,7 @@
 // cancellation and Bizkaia batches.
 
 #include "PruebaTbai.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/RegistroServicios.h"
@@ -19,7 +20,9 @@
 #include "schema/CuadernoSepa.h"
 #include "users/GuardaEmpresa.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QDir>
 #include <QFile>
@@ -101,12 +104,15 @@ TEST_F(EnvioTbai, UndeliveredMessagesStayQueuedWithTheReason) {
         const char* caso;
         std::function<void()> prepara;
         const char* motivo;
+        bool quiza;   // the message had reached the agency
     } casos[] = {
-        {"timeout", [&] { agencia.modo("espera"); }, "Tiempo de espera agotado"},
-        {"500", [&] { agencia.modo("error500"); }, "HTTP 500"},
-        {"refused", [&] { GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta"); }, "No se puede conectar"},
-        {"untrusted server", [&] { GuardarConfiguracion("tBai", "CertificadoCA", certificados().otra_ca); }, "no es de confianza"},
-        {"wrong client certificate", [&] { GuardarConfiguracion("firma", "FicheroFirma", certificados().extrano_p12); }, ""},
+        {"timeout", [&] { agencia.modo("espera"); }, "Tiempo de espera agotado", true},
+        {"500", [&] { agencia.modo("error500"); }, "HTTP 500", false},
+        {"refused", [&] { GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta"); }, "No se puede conectar", false},
+        {"untrusted server", [&] { GuardarConfiguracion("tBai", "CertificadoCA", certificados().otra_ca); }, "no es de confianza", false},
+        // Turned away by the agency's secure layer, after the request had left under TLS 1.3.
+        {"wrong client certificate", [&] { GuardarConfiguracion("firma", "FicheroFirma", certificados().extrano_p12); },
+         "certificado de cliente", false},
     };
     qint32 numero = 2600001;
     for (const auto& c : casos) {
@@ -121,6 +127,7 @@ TEST_F(EnvioTbai, UndeliveredMessagesStayQueuedWithTheReason) {
         EXPECT_EQ(r.estado, EstadoEnvioTbai::EnCola) << c.caso;
         EXPECT_FALSE(r.motivo.isEmpty()) << c.caso;
         EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << c.caso << ": " << r.motivo.toStdString();
+        EXPECT_EQ(r.quiza_enviado, c.quiza) << c.caso;
         EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = ?", {numero}).toString(), "Pendiente") << c.caso;
         EXPECT_EQ(columna("EstadoTbai", numero), "Pendiente") << c.caso;
         ++numero;
@@ -588,3 +595,173 @@ TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneC
     EXPECT_EQ(sigue.value(segunda), QStringList({nueva.left(100)}));
 }
 
+
+namespace {
+
+// The «Cancelar» of the run's panel, while one shows.
+QPushButton* cancelar_del_panel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && b->isVisible()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+// The send is a run off the interface thread, each wait bounded by its step: an agency that
+// answers late within the bound is waited for; one that keeps the message and answers later
+// than the bound, or drops the connection, may have taken it. Then the invoice is never told as
+// not sent, and it stays queued with the same message, which the next pass sends again.
+TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) {
+    struct Caso {
+        const char* modo;
+        const char* espera;   // "TiempoEspera"
+        QString motivo;       // empty: accepted
+    };
+    const Caso casos[] = {
+        {"tarde", "30", ""},
+        {"espera", "1", "Tiempo de espera agotado: el servidor no ha contestado en 1 segundo"},
+        {"corta", "30", "Se ha cortado la conexión con el servidor antes de que contestara"},
+    };
+    agencia.retraso(3);
+    qint32 numero = 2600001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        factura(numero, {{{1, 10, 21, 0}}});
+        agencia.modo(c.modo);
+        GuardarConfiguracion("tBai", "TiempoEspera", c.espera);
+        msg.limpia();
+        const int antes = agencia.peticiones().size();
+        const RespuestaInterfaz r = mide_respuesta([&] { EnviarFacturaTbai("Facturas de Venta", numero); });
+        EXPECT_TRUE(interfaz_viva(r));
+        ASSERT_EQ(agencia.peticiones().size(), antes + 1);
+        if (c.motivo.isEmpty()) {
+            EXPECT_EQ(msg.textos_mostrados(), QStringList{"Envio Realizado Correctamente."});
+            EXPECT_EQ(columna("EstadoTbai", numero), "Aceptado");
+        } else {
+            EXPECT_EQ(msg.textos_mostrados(), QStringList{texto_quiza_enviado_tbai(c.motivo)});
+            EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+            EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = ?", {numero}).toString(), "Pendiente");
+            EXPECT_EQ(columna("EstadoTbai", numero), "Pendiente");
+            EXPECT_EQ(valor("SELECT Estado FROM Historico_tbai WHERE Numero = ? ORDER BY ID DESC LIMIT 1", {numero})
+                          .toString(),
+                      "Sin respuesta");
+            // A later try that does not reach the agency does not make it one that did not go.
+            GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta");
+            const ResultadoTbai otra = emite_tbai("Facturas de Venta", numero);
+            EXPECT_TRUE(otra.quiza_enviado);
+            EXPECT_EQ(otra.motivo, "un envío anterior quedó sin respuesta de Hacienda (el último: No se puede conectar "
+                                   "con el servidor)");
+            apunta_a(agencia);
+            // Nor is a new, different message made for it while the agency may hold the first.
+            const QString firma = columna("SignatureValue", numero);
+            EXPECT_THROW(regenera_tbai("Facturas de Venta", numero), ErrorTarnex);
+            frmTbaiHistorico h;
+            h.setTipoDocumento("Facturas de Venta");
+            h.setNumeroTickets(numero);
+            h.regenerar();
+            EXPECT_TRUE(msg.ultimo().texto.startsWith("No se puede regenerar: un envío de este documento quedó sin "
+                                                      "respuesta de Hacienda"))
+                << msg.ultimo().texto.toStdString();
+            EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+            EXPECT_EQ(columna("SignatureValue", numero), firma);
+            // The next pass sends that same message, and the agency's answer settles it.
+            agencia.modo("acepta");
+            EXPECT_EQ(procesa_cola_tbai().enviados, 1);
+            const QList<QByteArray> p = agencia.peticiones();
+            ASSERT_EQ(p.size(), antes + 2);
+            EXPECT_EQ(p.last(), p[antes]);
+            EXPECT_EQ(columna("EstadoTbai", numero), "Aceptado");
+        }
+        ++numero;
+    }
+}
+
+// «Cancelar» ends the wait for an agency that holds the message at once: pressed before the
+// message went, nothing goes and the invoice waits in its queue; pressed once the agency holds
+// it, the invoice may have gone and is told so.
+TEST_F(EnvioTbai, CancelarEndsAStalledSendAndSaysWhetherTheAgencyHadTheInvoice) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    agencia.modo("retenida");
+    GuardarConfiguracion("tBai", "TiempoEspera", "300");
+    EXPECT_EQ(cancela_al_avanzar([&] { EnviarFacturaTbai("Facturas de Venta", 2600001); }, cancelar_del_panel, {},
+                                 [&] { agencia.suelta(); }),
+              0);
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"La factura queda pendiente de envío a TicketBAI: Envío cancelado antes de que saliera el mensaje"});
+    EXPECT_TRUE(agencia.peticiones().isEmpty());
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Pendiente");
+
+    // Sent again, the agency holds it when «Cancelar» is pressed.
+    msg.limpia();
+    EXPECT_TRUE(cancela_cuando([&] { EnviarFacturaTbai("Facturas de Venta", 2600001); }, cancelar_del_panel,
+                               [&] { return agencia.peticiones().size() == 1; }, [&] { agencia.suelta(); }));
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{texto_quiza_enviado_tbai("Envío cancelado cuando el mensaje ya había salido")});
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Pendiente");
+    agencia.suelta();
+    // Nothing went after the stop; the next pass sends the same message.
+    ASSERT_EQ(agencia.peticiones().size(), 1);
+    agencia.modo("acepta");
+    EXPECT_EQ(procesa_cola_tbai().enviados, 1);
+    ASSERT_EQ(agencia.peticiones().size(), 2);
+    EXPECT_EQ(agencia.peticiones()[1], agencia.peticiones()[0]);
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+}
+
+// An invoice queued behind one whose answer was lost is not told the other's fate.
+TEST_F(EnvioTbai, AnInvoiceBehindOneThatMayHaveGoneIsToldItDidNotGo) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    factura(2600002, {{{1, 20, 21, 0}}});
+    agencia.modo("error500");
+    ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnCola);
+    agencia.modo("corta");
+    const ResultadoTbai r = emite_tbai("Facturas de Venta", 2600002);
+    EXPECT_EQ(r.estado, EstadoEnvioTbai::EnCola);
+    EXPECT_FALSE(r.quiza_enviado);
+    EXPECT_EQ(r.motivo.toStdString(),
+              "no ha salido: va detrás de otra factura de la cola que puede haberse enviado sin respuesta de Hacienda "
+              "(Se ha cortado la conexión con el servidor antes de que contestara)");
+}
+
+// A Bizkaia batch the agency took without an answer may have been filed: told so, never as not
+// delivered.
+TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("error500");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnLote);
+    EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "No entregado");
+    agencia.modo("corta");
+    EXPECT_EQ(GenerarLoteLroe(false),
+              "El lote LROE puede haberse presentado: Se ha cortado la conexión con el servidor antes de que "
+              "contestara.\nHacienda puede tenerlo ya: compruebe en su sede electrónica si lo ha recibido antes de "
+              "presentar otro lote.");
+    EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "Sin respuesta");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
+}
+
+// The history window's plain send of a signed file waits the same way: a stop once the agency
+// holds the message is logged and told as a send that may have gone.
+TEST_F(EnvioTbai, ThePlainSendOfASignedFileIsARunThatCancelarEnds) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    agencia.modo("retenida");
+    GuardarConfiguracion("tBai", "TiempoEspera", "300");
+    const auto envia = [&] {
+        return EnviarTbai(certificados().cliente_p12, "secreto", fichero(1), agencia.url("alta"), 2600001, false);
+    };
+    const auto ultimo_estado = [&] {
+        return valor("SELECT Estado FROM Historico_tbai WHERE Numero = 2600001 ORDER BY ID DESC LIMIT 1").toString();
+    };
+    QString respuesta;
+    EXPECT_TRUE(cancela_cuando([&] { respuesta = envia(); }, cancelar_del_panel,
+                               [&] { return agencia.peticiones().size() == 1; }, [&] { agencia.suelta(); }));
+    EXPECT_EQ(respuesta, texto_quiza_enviado_tbai("Envío cancelado cuando el mensaje ya había salido"));
+    EXPECT_EQ(ultimo_estado(), "Sin respuesta");
+    agencia.suelta();
+    agencia.modo("acepta");
+    EXPECT_TRUE(envia().contains("<Estado>00</Estado>"));
+    EXPECT_EQ(ultimo_estado(), "Aceptado");
+}

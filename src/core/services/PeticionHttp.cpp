@@ -14,8 +14,17 @@ namespace {
 struct Marcha {
     QElapsedTimer desde;
     bool ida = false;
+    bool contesta = false;   // a byte of the answer came
     const RecibeHttp* recibe = nullptr;
+    const std::function<void(const QByteArray&)>* cabecera = nullptr;
 };
+
+size_t cabecera_recibida(char* datos, size_t tam, size_t n, void* propio) {
+    auto* m = static_cast<Marcha*>(propio);
+    m->desde.restart();
+    if (*m->cabecera) (*m->cabecera)(QByteArray(datos, static_cast<qsizetype>(tam * n)));
+    return tam * n;
+}
 
 size_t escribe(char* datos, size_t tam, size_t n, void* propio) {
     auto* m = static_cast<Marcha*>(propio);
@@ -31,6 +40,7 @@ int depura(CURL*, curl_infotype tipo, char*, size_t, void* propio) {
         m->ida = true;
         m->desde.restart();
     } else if (tipo == CURLINFO_HEADER_IN || tipo == CURLINFO_DATA_IN) {
+        m->contesta = true;
         m->desde.restart();
     }
     return 0;
@@ -48,9 +58,17 @@ QString duracion_texto(int segundos) {
 
 ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,
                         const std::function<bool()>& parar, bool redirige) {
+    PeticionHttp p;
+    p.direccion = direccion;
+    p.redirige = redirige;
+    return pide_http(p, esperas, recibe, parar);
+}
+
+ResultadoHttp pide_http(const PeticionHttp& p, const EsperasHttp& esperas, const RecibeHttp& recibe,
+                        const std::function<bool()>& parar) {
     using Fin = ResultadoHttp::Fin;
     ResultadoHttp r;
-    const QUrl url(direccion);
+    const QUrl url(p.direccion);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         r.numero = CURLE_URL_MALFORMAT;
         return r;
@@ -63,10 +81,32 @@ ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, co
     }
     Marcha marcha;
     marcha.recibe = &recibe;
+    marcha.cabecera = &p.cabecera;
     const QByteArray u = url.toEncoded();
+    const QByteArray cert = p.certificado.toLocal8Bit(), clave = p.clave.toUtf8(), ca = p.ca.toLocal8Bit();
+    curl_slist* cabeceras = nullptr;
+    for (const QByteArray& h : p.cabeceras) cabeceras = curl_slist_append(cabeceras, h.constData());
+    char detalle[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, u.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, redirige ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, p.redirige ? 1L : 0L);
+    if (p.post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, p.cuerpo.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(p.cuerpo.size()));
+    }
+    if (cabeceras) curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
+    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    if (!cert.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_SSLCERT, cert.constData());
+        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+        curl_easy_setopt(c, CURLOPT_KEYPASSWD, clave.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
+    if (p.cabecera) {
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, cabecera_recibida);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &marcha);
+    }
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -125,7 +165,16 @@ ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, co
             r.fin = Fin::Fallida;
         else
             r.fin = marcha.ida ? Fin::Cortada : Fin::NoConecta;
+        // Under TLS 1.3 a peer that refuses the client certificate says so with an alert after the
+        // request has left: its secure layer turned the connection away before anything read it.
+        if (r.fin == Fin::Cortada && res == CURLE_RECV_ERROR && !marcha.contesta &&
+            QByteArray(detalle).contains(" alert ")) {
+            r.fin = Fin::NoConecta;
+            r.peticion_ida = false;
+            r.rechazo_seguro = true;
+        }
     }
+    curl_slist_free_all(cabeceras);
     curl_easy_cleanup(c);
     return r;
 }

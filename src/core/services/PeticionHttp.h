@@ -6,6 +6,7 @@
 // done so though no answer came. Certificates are verified; only http and https are followed.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,7 @@ struct ResultadoHttp {
     long estado = 0;             // the HTTP status of the answer
     long numero = 0;             // libcurl's code when not Respondida
     int limite = 0;              // the bound, in seconds, of the wait that ran out
+    bool rechazo_seguro = false; // the peer's secure layer turned the connection away (a certificate)
     bool fin_respondida() const { return fin == Fin::Respondida; }
 };
 
@@ -39,8 +41,25 @@ struct ResultadoHttp {
 // (Fallida).
 using RecibeHttp = std::function<bool(const char* datos, size_t tamano)>;
 
-// GET `direccion`. `parar` is asked at least every tenth of a second on the calling thread.
-// `redirige`: follow https redirections. Never throws.
+// What is asked: a GET, or a POST of `cuerpo`, with the caller's headers, and for a peer that
+// wants one, the client certificate that identifies the caller.
+struct PeticionHttp {
+    QString direccion;
+    bool post = false;
+    QByteArray cuerpo;
+    QList<QByteArray> cabeceras;   // "Nombre: valor"
+    QString certificado;           // PKCS#12 file of a client certificate
+    QString clave;                 // its password
+    QString ca;                    // CA bundle the peer's certificate must chain to; empty: the system's
+    bool redirige = false;         // follow https redirections
+    // Each header line of the answer, as it comes.
+    std::function<void(const QByteArray& linea)> cabecera;
+};
+
+// `parar` is asked at least every tenth of a second on the calling thread. Never throws.
+ResultadoHttp pide_http(const PeticionHttp& peticion, const EsperasHttp& esperas, const RecibeHttp& recibe,
+                        const std::function<bool()>& parar = {});
+// GET `direccion`.
 ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,
                         const std::function<bool()>& parar = {}, bool redirige = false);
 

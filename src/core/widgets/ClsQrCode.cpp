@@ -1,12 +1,13 @@
 #include "core/widgets/ClsQrCode.h"
 
+#include "core/services/PeticionHttp.h"
 #include "core/widgets/ClsCodigoBarras.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/Impresora.h"
 
 #include <QFile>
 #include <QPainter>
 #include <cmath>
-#include <curl/curl.h>
 #include <memory>
 #include <zint.h>
 
@@ -28,10 +29,8 @@ QByteArray bytes_texto(const QString& texto, const QString& codificacion) {
     return texto.toUtf8();
 }
 
-size_t recoge(char* datos, size_t tamano, size_t n, void* destino) {
-    static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tamano * n));
-    return tamano * n;
-}
+// A picture bigger than this is no QR code to read.
+constexpr qsizetype TopeImagen = 32 * 1024 * 1024;
 
 }  // namespace
 
@@ -91,28 +90,48 @@ bool ClsQrCode::DecodeFromFile(const QString& sFile, QString& OutStrDecode) {
     return DecodeFromPicture(imagen, OutStrDecode);
 }
 
-bool ClsQrCode::DecodeFromUrl(const QString& sUrl, QString& OutStrDecode) {
+bool ClsQrCode::DecodeFromUrl(const QString& sUrl, QString& OutStrDecode, QString* motivo) {
+    using Fin = ResultadoHttp::Fin;
+    const auto falla = [motivo](const QString& m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
     const QString esquema = sUrl.section(QLatin1Char(':'), 0, 0).toLower();
-    if (esquema != QLatin1String("http") && esquema != QLatin1String("https")) return false;
-    CURL* c = curl_easy_init();
-    if (!c) return false;
+    if (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
+        return falla(QStringLiteral("La dirección de la imagen no es válida"));
     QByteArray cuerpo;
-    const QByteArray url = sUrl.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recoge);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
-    const CURLcode r = curl_easy_perform(c);
-    long estado = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-    curl_easy_cleanup(c);
-    if (r != CURLE_OK || estado != 200) return false;
-    return DecodeFromStream(cuerpo, OutStrDecode);
+    EsperasHttp esperas;
+    esperas.conexion = 15;
+    esperas.respuesta = 60;
+    ResultadoHttp r;
+    espera_red(QStringLiteral("Código QR"), QStringLiteral("Descargando la imagen ..."),
+               [&](const std::function<bool()>& parar) {
+                   r = pide_http(
+                       sUrl, esperas,
+                       [&cuerpo](const char* datos, size_t n) {
+                           if (cuerpo.size() + static_cast<qsizetype>(n) > TopeImagen) return false;
+                           cuerpo.append(datos, static_cast<qsizetype>(n));
+                           return true;
+                       },
+                       parar);
+               });
+    switch (r.fin) {
+    case Fin::Respondida:
+        if (r.estado != 200) return falla(QStringLiteral("El servidor ha respondido con el estado %1").arg(r.estado));
+        if (!DecodeFromStream(cuerpo, OutStrDecode)) return falla(QStringLiteral("La imagen no contiene ningún código QR"));
+        return true;
+    case Fin::Cancelada:
+        return falla(QStringLiteral("Descarga de la imagen cancelada"));
+    case Fin::Vencida:
+        return falla(QStringLiteral("El servidor no ha contestado en %1").arg(duracion_texto(r.limite)));
+    case Fin::Cortada:
+        return falla(QStringLiteral("Se ha cortado la conexión antes de recibir la imagen"));
+    case Fin::NoConecta:
+        return falla(QStringLiteral("No se puede conectar con el servidor de la imagen"));
+    case Fin::Fallida:
+        break;
+    }
+    return falla(QStringLiteral("No se ha podido descargar la imagen"));
 }
 
 }  // namespace tarnex

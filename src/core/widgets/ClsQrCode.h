@@ -22,8 +22,11 @@ public:
     bool DecodeFromStream(const QByteArray& InBytes, QString& OutStrDecode);
     bool DecodeFromPicture(const QImage& oPicture, QString& OutStrDecode);
     bool DecodeFromFile(const QString& sFile, QString& OutStrDecode);
-    // The picture is fetched over http(s), certificates checked; false when it cannot be.
-    bool DecodeFromUrl(const QString& sUrl, QString& OutStrDecode);
+    // The picture is fetched over http(s), certificates checked, each wait bounded by its step
+    // (15 s to connect and ask, 60 s between two blocks); called on the interface thread it runs
+    // off it, under the run's panel with «Cancelar». False when it cannot be fetched or holds no
+    // code; `motivo`, when given, gets why in the program's words.
+    bool DecodeFromUrl(const QString& sUrl, QString& OutStrDecode, QString* motivo = nullptr);
 };
 
 }  // namespace tarnex

@@ -110,6 +110,19 @@ void avisa_vigia_ejecucion() {
     if (vigia()) vigia()(QThread::currentThread() != qApp->thread());
 }
 
+bool espera_red(const QString& titulo, const QString& texto,
+                const std::function<void(const std::function<bool()>&)>& trabajo) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) {
+        trabajo([] { return false; });
+        return true;
+    }
+    OpcionesEjecucion o;
+    o.titulo = titulo;
+    o.texto = texto;
+    return ejecuta_en_fondo(QApplication::activeWindow(), [&trabajo](Avance& a) { trabajo([&a] { return a.para(); }); }, o);
+}
+
 bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                       const OpcionesEjecucion& o) {
     Avance avance;

@@ -40,6 +40,13 @@ struct OpcionesEjecucion {
 bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trabajo,
                       const OpcionesEjecucion& opciones = {});
 
+// A network wait wherever it is called from: on the interface thread of the program, a run of the
+// active window under the run's panel, whose «Cancelar» (and Escape) make `parar` answer true;
+// on a worker (or with no interface) it simply runs there. `trabajo` asks `parar` in every wait.
+// False when the user stopped it. An exception of the work is thrown again here.
+bool espera_red(const QString& titulo, const QString& texto,
+                const std::function<void(const std::function<bool()>& parar)>& trabajo);
+
 // Whether a run is going now (its window's messages wait for it).
 bool ejecucion_en_curso();
 

@@ -3,34 +3,19 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/services/PeticionHttp.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <curl/curl.h>
 
 namespace tarnex {
 
 namespace {
-
-struct Destino {
-    QSaveFile* fichero;
-    QCryptographicHash* suma;
-    bool error = false;
-};
-
-size_t recibe(char* datos, size_t, size_t n, void* p) {
-    auto* d = static_cast<Destino*>(p);
-    if (d->fichero->write(datos, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
-        d->error = true;
-        return 0;
-    }
-    d->suma->addData(QByteArrayView(datos, static_cast<qsizetype>(n)));
-    return n;
-}
 
 bool nombre_simple(const QString& n) {
     return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
@@ -40,48 +25,69 @@ bool nombre_simple(const QString& n) {
 }  // namespace
 
 bool DescargarFichero(const QString& nombre, const QString& direccion, const QString& sha256,
-                      const QString& ca) {
-    if (!nombre_simple(nombre)) return false;
+                      const QString& ca, QString* motivo) {
+    using Fin = ResultadoHttp::Fin;
+    const auto falla = [motivo](const QString& m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
+    if (!nombre_simple(nombre)) return falla(QStringLiteral("El nombre del fichero no es válido"));
     QString carpeta = estado().CarpetaPrograma;
     if (carpeta.isEmpty()) carpeta = carpeta_programa_por_defecto();
     const QString ruta = QDir(carpeta).filePath(nombre);
     if (QFileInfo::exists(ruta)) return true;
-    if (!direccion.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return false;
+    if (!direccion.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return falla(QStringLiteral("La dirección de la descarga no es segura (https)"));
     const QByteArray esperado = sha256.trimmed().toLower().toLatin1();
-    if (esperado.size() != 64) return false;
+    if (esperado.size() != 64) return falla(QStringLiteral("La huella del fichero no es válida"));
 
     QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly)) return false;
+    if (!fichero.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se puede escribir el fichero ") + nombre);
     QCryptographicHash suma(QCryptographicHash::Sha256);
-    Destino d{&fichero, &suma};
-    CURL* c = curl_easy_init();
-    if (!c) {
-        fichero.cancelWriting();
-        return false;
-    }
-    const QByteArray u = direccion.toUtf8();
-    const QByteArray cab = ca.toLocal8Bit();
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!cab.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, cab.constData());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibe);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &d);
-    const CURLcode r = curl_easy_perform(c);
-    curl_easy_cleanup(c);
+    PeticionHttp p;
+    p.direccion = direccion;
+    p.ca = ca;
+    p.redirige = true;
+    EsperasHttp esperas;
+    esperas.conexion = 20;
+    esperas.respuesta = 60;
+    ResultadoHttp r;
+    espera_red(QStringLiteral("Descarga"), QStringLiteral("Descargando %1 ...").arg(nombre),
+               [&](const std::function<bool()>& parar) {
+                   r = pide_http(
+                       p, esperas,
+                       [&](const char* datos, size_t n) {
+                           if (fichero.write(datos, static_cast<qint64>(n)) != static_cast<qint64>(n)) return false;
+                           suma.addData(QByteArrayView(datos, static_cast<qsizetype>(n)));
+                           return true;
+                       },
+                       parar);
+               });
     // Only a whole file of the expected digest takes the name.
-    if (r != CURLE_OK || d.error || suma.result().toHex() != esperado) {
+    if (!r.fin_respondida() || r.estado < 200 || r.estado > 299 || suma.result().toHex() != esperado) {
         fichero.cancelWriting();
-        return false;
+        switch (r.fin) {
+        case Fin::Respondida:
+            if (r.estado < 200 || r.estado > 299)
+                return falla(QStringLiteral("El servidor ha respondido con el estado %1: el fichero no se ha descargado")
+                                 .arg(r.estado));
+            return falla(QStringLiteral("El fichero descargado no es el esperado (su huella no coincide): no se ha guardado"));
+        case Fin::Cancelada:
+            return falla(QStringLiteral("Descarga cancelada: el fichero no se ha guardado"));
+        case Fin::Vencida:
+            return falla(QStringLiteral("El servidor no ha contestado en %1: el fichero no se ha descargado")
+                             .arg(duracion_texto(r.limite)));
+        case Fin::Cortada:
+            return falla(QStringLiteral("Se ha cortado la conexión antes de terminar la descarga: el fichero no se ha guardado"));
+        case Fin::NoConecta:
+            return falla(QStringLiteral("No se puede conectar con el servidor de la descarga"));
+        case Fin::Fallida:
+            break;
+        }
+        return falla(QStringLiteral("No se ha podido descargar el fichero"));
     }
-    return fichero.commit();
+    if (!fichero.commit()) return falla(QStringLiteral("No se puede escribir el fichero ") + nombre);
+    return true;
 }
 
 void AbrirConShell(const QString& programa, const QString& verbo, const QStringList& argumentos,

@@ -1,56 +1,33 @@
 #include "fiscal/tbai/EnvioTbai.h"
 
+#include "core/services/PeticionHttp.h"
+
 #include <QXmlStreamReader>
 
 #include <curl/curl.h>
 #include <zlib.h>
 
-#include <mutex>
+#include <algorithm>
 
 namespace tarnex {
 
 namespace {
 
-size_t recibe(char* datos, size_t tam, size_t n, void* destino) {
-    static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tam * n));
-    return tam * n;
-}
+constexpr qsizetype TopeRespuesta = 16 * 1024 * 1024;
 
-size_t cabecera_recibida(char* datos, size_t tam, size_t n, void* destino) {
-    const QByteArray linea = QByteArray(datos, static_cast<qsizetype>(tam * n)).trimmed();
-    const int dos = linea.indexOf(':');
-    if (dos > 0)
-        static_cast<QList<QPair<QByteArray, QByteArray>>*>(destino)->append(
-            {linea.left(dos).trimmed().toLower(), linea.mid(dos + 1).trimmed()});
-    return tam * n;
-}
-
-QString motivo(CURLcode c, const char* detalle) {
-    QString base;
-    switch (c) {
-    case CURLE_OPERATION_TIMEDOUT:
-        base = QStringLiteral("Tiempo de espera agotado");
-        break;
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-        base = QStringLiteral("No se puede conectar con el servidor");
-        break;
+// Why nothing reached the agency, in the program's words.
+QString sin_conexion(const ResultadoHttp& r) {
+    if (r.rechazo_seguro) return QStringLiteral("El servidor ha rechazado el certificado de cliente");
+    switch (r.numero) {
     case CURLE_PEER_FAILED_VERIFICATION:
-        base = QStringLiteral("El certificado del servidor no es de confianza");
-        break;
+        return QStringLiteral("El certificado del servidor no es de confianza");
     case CURLE_SSL_CERTPROBLEM:
-        base = QStringLiteral("No se puede usar el certificado de cliente");
-        break;
+        return QStringLiteral("No se puede usar el certificado de cliente");
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-        base = QStringLiteral("Conexión segura rechazada");
-        break;
+        return QStringLiteral("Conexión segura rechazada");
     default:
-        base = QStringLiteral("Error de comunicación");
+        return QStringLiteral("No se puede conectar con el servidor");
     }
-    const QString d = QString::fromUtf8(detalle).trimmed();
-    return d.isEmpty() ? base : base + QStringLiteral(" (") + d + QLatin1Char(')');
 }
 
 }  // namespace
@@ -61,55 +38,70 @@ QByteArray RespuestaHttpTbai::cabecera(const QByteArray& nombre) const {
     return {};
 }
 
-RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
-                                   const OpcionesEnvioTbai& o) {
-    static std::once_flag iniciado;
-    std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo, const OpcionesEnvioTbai& o,
+                                   const std::function<bool()>& parar) {
+    using Fin = ResultadoHttp::Fin;
     RespuestaHttpTbai r;
-    CURL* c = curl_easy_init();
-    if (!c) {
-        r.error = QStringLiteral("Error de comunicación");
+    PeticionHttp p;
+    p.direccion = url;
+    p.post = true;
+    p.cuerpo = cuerpo;
+    p.cabeceras << QByteArrayLiteral("Content-Type: application/xml;charset=UTF-8");
+    for (const auto& [n, v] : o.cabeceras) p.cabeceras << n + ": " + v;
+    p.certificado = o.certificado;
+    p.clave = o.clave;
+    p.ca = o.ca;
+    p.cabecera = [&r](const QByteArray& l) {
+        const QByteArray linea = l.trimmed();
+        // A new answer (a 100 Continue before the real one) starts its headers afresh.
+        if (linea.startsWith("HTTP/")) r.cabeceras.clear();
+        const int dos = linea.indexOf(':');
+        if (dos > 0) r.cabeceras.append({linea.left(dos).trimmed().toLower(), linea.mid(dos + 1).trimmed()});
+    };
+    EsperasHttp e;
+    e.conexion = std::max(1, o.segundos_conexion);
+    e.respuesta = std::max(1, o.segundos_espera);
+    const ResultadoHttp h = pide_http(
+        p, e,
+        [&r](const char* datos, size_t tam) {
+            if (r.cuerpo.size() + static_cast<qsizetype>(tam) > TopeRespuesta) return false;
+            r.cuerpo.append(datos, static_cast<qsizetype>(tam));
+            return true;
+        },
+        parar);
+    r.cancelada = h.fin == Fin::Cancelada;
+    switch (h.fin) {
+    case Fin::Respondida:
+        r.estado_http = h.estado;
+        r.entregado = h.estado >= 200 && h.estado < 300;
+        if (!r.entregado) r.error = QStringLiteral("El servidor respondió con el error HTTP ") + QString::number(h.estado);
         return r;
+    case Fin::NoConecta:
+        r.error = sin_conexion(h);
+        return r;
+    case Fin::Vencida:
+        r.error = h.peticion_ida ? QStringLiteral("Tiempo de espera agotado: el servidor no ha contestado en %1")
+                                       .arg(duracion_texto(h.limite))
+                                 : QStringLiteral("Tiempo de espera agotado: no se ha podido conectar con el servidor en %1")
+                                       .arg(duracion_texto(h.limite));
+        break;
+    case Fin::Cortada:
+        r.error = QStringLiteral("Se ha cortado la conexión con el servidor antes de que contestara");
+        break;
+    case Fin::Cancelada:
+        r.error = h.peticion_ida ? QStringLiteral("Envío cancelado cuando el mensaje ya había salido")
+                                 : QStringLiteral("Envío cancelado antes de que saliera el mensaje");
+        break;
+    case Fin::Fallida:
+        r.error = h.numero == CURLE_URL_MALFORMAT || h.numero == CURLE_UNSUPPORTED_PROTOCOL
+                      ? QStringLiteral("La dirección del servidor no es válida")
+                      : QStringLiteral("Error de comunicación");
+        break;
     }
-    char error[CURL_ERROR_SIZE] = {};
-    const QByteArray u = url.toUtf8(), cert = o.certificado.toUtf8(), clave = o.clave.toUtf8(),
-                     ca = o.ca.toUtf8();
-    curl_slist* lista = nullptr;
-    lista = curl_slist_append(lista, "Content-Type: application/xml;charset=UTF-8");
-    for (const auto& [n, v] : o.cabeceras) lista = curl_slist_append(lista, (n + ": " + v).constData());
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(cuerpo.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, o.segundos_conexion)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, o.segundos_espera)));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    if (!cert.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_SSLCERT, cert.constData());
-        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
-        curl_easy_setopt(c, CURLOPT_KEYPASSWD, clave.constData());
-    }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recibe);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.cuerpo);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, cabecera_recibida);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.cabeceras);
-    const CURLcode res = curl_easy_perform(c);
-    if (res == CURLE_OK) {
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.estado_http);
-        r.entregado = r.estado_http >= 200 && r.estado_http < 300;
-        if (!r.entregado)
-            r.error = QStringLiteral("El servidor respondió con el error HTTP ") +
-                      QString::number(r.estado_http);
-    } else {
-        r.error = motivo(res, error);
-    }
-    curl_slist_free_all(lista);
-    curl_easy_cleanup(c);
+    // Once the message had gone whole, only the agency's answer says what it did with it.
+    r.quiza = h.peticion_ida;
+    r.cabeceras.clear();
+    r.cuerpo.clear();
     return r;
 }
 

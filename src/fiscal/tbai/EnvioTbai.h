@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tarnex {
@@ -16,8 +17,8 @@ struct OpcionesEnvioTbai {
     QString certificado;   // PKCS#12 file of the client certificate
     QString clave;         // its password
     QString ca;            // CA bundle that the server's certificate must chain to; empty: system's
-    int segundos_conexion = 10;
-    int segundos_espera = 30;
+    int segundos_conexion = 10;   // to connect, shake hands and hand the message over
+    int segundos_espera = 120;    // for the answer, between two signs of life of it
     QList<QPair<QByteArray, QByteArray>> cabeceras;
 };
 
@@ -27,11 +28,18 @@ struct RespuestaHttpTbai {
     QByteArray cuerpo;
     QList<QPair<QByteArray, QByteArray>> cabeceras;   // names in lower case
     QString error;            // why it was not delivered, in the program's words
+    // The message had gone whole and no answer said what became of it (a stop, a wait over its
+    // bound, a dropped connection): the agency may hold it.
+    bool quiza = false;
+    bool cancelada = false;   // stopped by the caller
     QByteArray cabecera(const QByteArray& nombre) const;
 };
 
+// POSTs `cuerpo`. Each wait is bounded by its step (`segundos_conexion` to connect and hand the
+// message over, `segundos_espera` between two signs of life of the answer); `parar`, asked every
+// tenth of a second, ends it. Never throws.
 RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
-                                   const OpcionesEnvioTbai& opciones);
+                                   const OpcionesEnvioTbai& opciones, const std::function<bool()>& parar = {});
 
 // The agency's answer to a message (`TicketBaiResponse`): its state ("00" accepted), its
 // description and the validation codes with their texts.

@@ -1,14 +1,20 @@
 #include "fiscal/tbai/PaseEnvioTbai.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/widgets/EjecucionFondo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tarnex::pase_envio_tbai {
@@ -22,15 +28,19 @@ public:
     using QObject::QObject;
     ~Contexto() override {
         if (hilo) {
+            // The program ends: the delivery on the wire is not waited for.
+            if (parar) parar->store(true);
             hilo->wait();
             delete hilo;
         }
     }
     QThread* hilo = nullptr;
+    std::shared_ptr<std::atomic<bool>> parar;
 };
 
 struct Pase {
     bool en_curso = false;
+    std::shared_ptr<std::atomic<bool>> parar = std::make_shared<std::atomic<bool>>(false);
     FuenteEnviosTbai fuente;
     std::function<void(const QString&)> fin;
     std::vector<QEventLoop*> esperas;
@@ -56,6 +66,16 @@ bool en_hilo_interfaz() {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Told when a pass ends, for a run that waits for it on a worker.
+std::mutex& cerrojo_fin() {
+    static std::mutex m;
+    return m;
+}
+std::condition_variable& fin_visto() {
+    static std::condition_variable c;
+    return c;
+}
+
 void termina(const QString& error) {
     Pase& p = pase();
     // The source goes first: it may hold the company's sending lock.
@@ -63,7 +83,11 @@ void termina(const QString& error) {
     auto fin = std::move(p.fin);
     p.fuente = {};
     p.fin = {};
-    p.en_curso = false;
+    {
+        std::lock_guard<std::mutex> b(cerrojo_fin());
+        p.en_curso = false;
+    }
+    fin_visto().notify_all();
     for (QEventLoop* l : p.esperas) l->quit();
     if (fin) fin(error);
 }
@@ -88,6 +112,11 @@ bool aplica(const PeticionTbai& p, const RespuestaHttpTbai& h, QString& error) {
 
 void lanza_siguiente() {
     QString error;
+    // Stopped: what is left waits for the next pass.
+    if (pase().parar->load()) {
+        termina(texto_cancelado());
+        return;
+    }
     std::optional<PeticionTbai> p = siguiente_peticion(error);
     if (!p) {
         termina(error);
@@ -96,12 +125,15 @@ void lanza_siguiente() {
     auto peticion = std::make_shared<PeticionTbai>(std::move(*p));
     auto respuesta = std::make_shared<RespuestaHttpTbai>();
     // The worker gets copies: the request's texts and options, never the database.
+    const auto parar = pase().parar;
     QThread* hilo = QThread::create([respuesta, url = peticion->url, cuerpo = peticion->cuerpo,
-                                     opciones = peticion->opciones] {
-        *respuesta = envia_https_tbai(url, cuerpo, opciones);
+                                     opciones = peticion->opciones, parar] {
+        avisa_vigia_ejecucion();
+        *respuesta = envia_https_tbai(url, cuerpo, opciones, [parar] { return parar->load(); });
     });
     Contexto* c = contexto();
     c->hilo = hilo;
+    c->parar = parar;
     QObject::connect(hilo, &QThread::finished, c, [c, hilo, peticion, respuesta] {
         c->hilo = nullptr;
         hilo->deleteLater();
@@ -114,12 +146,17 @@ void lanza_siguiente() {
 
 }  // namespace
 
+QString texto_cancelado() {
+    return QStringLiteral("Envío cancelado: los mensajes que no habían salido quedan pendientes para el próximo envío");
+}
+
 bool en_curso() { return pase().en_curso; }
 
 bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString&)> fin) {
     Pase& p = pase();
     if (p.en_curso) return false;
     p.en_curso = true;
+    p.parar = std::make_shared<std::atomic<bool>>(false);
     p.fuente = std::move(fuente);
     p.fin = std::move(fin);
     if (en_hilo_interfaz()) {
@@ -128,22 +165,49 @@ bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString&)> fin) {
     }
     // No interface to keep free: the pass runs here.
     QString error;
+    const auto parar = p.parar;
     for (;;) {
+        if (parar->load()) {
+            error = texto_cancelado();
+            break;
+        }
         std::optional<PeticionTbai> r = siguiente_peticion(error);
         if (!r) break;
-        if (!aplica(*r, envia_https_tbai(r->url, r->cuerpo, r->opciones), error)) break;
+        if (!aplica(*r, envia_https_tbai(r->url, r->cuerpo, r->opciones, [parar] { return parar->load(); }), error))
+            break;
     }
     termina(error);
     return true;
 }
 
-void espera() {
-    if (!pase().en_curso) return;
+bool espera() {
+    if (!pase().en_curso) return true;
+    if (en_hilo_interfaz() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // A run whose worker only waits for the pass; the pass's answers are written here, on
+        // the interface thread, while the run's loop turns.
+        const auto parar = pase().parar;
+        OpcionesEjecucion o;
+        o.titulo = QStringLiteral("TicketBAI");
+        o.texto = QStringLiteral("Enviando a TicketBAI ...");
+        const bool entera = ejecuta_en_fondo(
+            QApplication::activeWindow(),
+            [parar](Avance& a) {
+                std::unique_lock<std::mutex> b(cerrojo_fin());
+                while (pase().en_curso) {
+                    if (a.para()) parar->store(true);
+                    fin_visto().wait_for(b, std::chrono::milliseconds(50));
+                }
+            },
+            o);
+        return entera && !parar->load();
+    }
+    const auto parar = pase().parar;
     QEventLoop bucle;
     pase().esperas.push_back(&bucle);
     if (pase().en_curso) bucle.exec(QEventLoop::ExcludeUserInputEvents);
     auto& v = pase().esperas;
     v.erase(std::remove(v.begin(), v.end(), &bucle), v.end());
+    return !parar->load();
 }
 
 }  // namespace tarnex::pase_envio_tbai

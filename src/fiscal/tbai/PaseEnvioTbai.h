@@ -3,7 +3,8 @@
 // A sending pass of TicketBAI messages that leaves the interface free: each delivery (libcurl)
 // runs on a worker thread, which is handed copies of the message and never touches a database;
 // the answer is written back on the interface thread, on the company's own connection, and the
-// next delivery of the pass is asked for only then. One pass at a time in the process.
+// next delivery of the pass is asked for only then. One pass at a time in the process; a stop
+// ends the delivery under way and starts no other.
 
 #include "fiscal/tbai/EnvioTbai.h"
 
@@ -32,8 +33,14 @@ bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString& error)> f
 
 bool en_curso();
 
-// Lets the running pass end; the interface keeps painting and its timers run, user input waits.
-void espera();
+// Lets the running pass end. On the interface thread the wait is a run of the active window,
+// under the run's panel: the interface stays alive, and «Cancelar» (or Escape) stops the pass at
+// once, ending a delivery on the wire (its `aplica` is told how far it had gone). False when the
+// user stopped it.
+bool espera();
+
+// The text of a pass stopped between two deliveries.
+QString texto_cancelado();
 
 }  // namespace pase_envio_tbai
 

@@ -12,6 +12,7 @@
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -223,9 +224,9 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
 }
 
 ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& operacion,
-                           const QString& motivo_cola) {
+                           const QString& motivo_cola, const QList<qint64>& quiza = {}) {
     ResultadoTbai r;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Respuesta, Lote FROM ColaTbai WHERE "
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Respuesta, Lote, ID, Fecha FROM ColaTbai WHERE "
                                               "TipoDocumento = ? AND Numero = ? AND Operacion = ? "
                                               "ORDER BY ID DESC LIMIT 1"),
                                TipoRecordset::Dinamico, {tipo, numero, operacion});
@@ -234,8 +235,26 @@ ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, co
     if (e == Aceptado) r.estado = EstadoEnvioTbai::Aceptado;
     else if (e == Rechazado) r.estado = EstadoEnvioTbai::Rechazado;
     else r.estado = EstadoEnvioTbai::EnCola;
-    r.motivo = r.estado == EstadoEnvioTbai::EnCola && !motivo_cola.isEmpty() ? motivo_cola
-                                                                               : rs->valor(1).toString();
+    r.quiza_enviado = r.estado == EstadoEnvioTbai::EnCola && quiza.contains(rs->valor(3).toLongLong());
+    // A message that may have gone is told by what befell it, not by the pass's last word.
+    r.motivo = r.estado == EstadoEnvioTbai::EnCola && !motivo_cola.isEmpty() && !r.quiza_enviado
+                   ? motivo_cola
+                   : rs->valor(1).toString();
+    // The pass's last word was of an earlier message of the queue, not of this one.
+    if (r.estado == EstadoEnvioTbai::EnCola && !r.quiza_enviado && !quiza.isEmpty())
+        r.motivo = QStringLiteral("no ha salido: va detrás de otra factura de la cola que puede haberse enviado sin "
+                                  "respuesta de Hacienda (%1)")
+                       .arg(motivo_cola);
+    // An earlier send of this same message that got no answer may still be at the agency, whatever
+    // became of the later ones that did not reach it.
+    if (r.estado == EstadoEnvioTbai::EnCola && !r.quiza_enviado &&
+        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM Historico_tbai WHERE TipoDocumento = ? AND Numero = ? "
+                                         "AND Operacion = ? AND Estado = 'Sin respuesta' AND Fecha >= ?"),
+                          {tipo, numero, operacion, rs->valor(4)})
+                .toInt() > 0) {
+        r.quiza_enviado = true;
+        r.motivo = QStringLiteral("un envío anterior quedó sin respuesta de Hacienda (el último: %1)").arg(r.motivo);
+    }
     r.identificador = bd.valor_consulta(QStringLiteral("SELECT QrLabel FROM %1 WHERE Numero = ?")
                                             .arg(cabecera_de(tipo)),
                                         {numero})
@@ -284,6 +303,7 @@ QString texto_resultado(const ResultadoTbai& r) {
     case EstadoEnvioTbai::EnLote:
         return QStringLiteral("Factura incluida en el lote LROE: ") + r.motivo;
     case EstadoEnvioTbai::EnCola:
+        if (r.quiza_enviado) return texto_quiza_enviado_tbai(r.motivo);
         return QStringLiteral("La factura queda pendiente de envío a TicketBAI: ") + r.motivo;
     case EstadoEnvioTbai::Fallo:
         break;
@@ -346,6 +366,13 @@ QString aviso_faltas_tbai(const QString& nombre, const QStringList& faltas) {
                           "%4 en «Configuración Factura Electronica» antes de emitir facturas.")
         .arg(nombre, varias ? QStringLiteral("faltan") : QStringLiteral("falta"), lista,
              varias ? QStringLiteral("indicarlos") : QStringLiteral("indicarlo"));
+}
+
+QString texto_quiza_enviado_tbai(const QString& motivo, bool anulacion) {
+    return QStringLiteral("%1 puede haberse enviado a TicketBAI: %2.\nHacienda puede tenerla ya. No la regenere ni "
+                          "la declare de otra forma: queda pendiente con el mismo mensaje, que el programa volverá a "
+                          "enviar, y su respuesta dirá si Hacienda la ha aceptado.")
+        .arg(anulacion ? QStringLiteral("La anulación de la factura") : QStringLiteral("La factura"), motivo);
 }
 
 QString UrlTbai(const QString& operacion) {
@@ -411,7 +438,7 @@ ResultadoTbai emite_tbai(const QString& tipo, qint32 numero) {
         return r;
     }
     const ResultadoColaTbai c = procesa_cola_tbai();
-    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo, c.quiza);
 }
 
 bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
@@ -454,7 +481,12 @@ FuenteEnviosTbai fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a
             if (!resp) {
                 const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor")
                                                    : h.error;
-                historico(*bd, url, tipo, numero, operacion, QStringLiteral("No entregado"),
+                // Taken by the agency with an answer that does not say, or gone with no answer:
+                // it stays queued as it is, and the same message goes again.
+                const bool quiza = h.entregado || h.quiza;
+                if (quiza) r->quiza << id;
+                historico(*bd, url, tipo, numero, operacion,
+                          quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado"),
                           h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
                 bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
                                            "Respuesta = ? WHERE ID = ?"),
@@ -507,9 +539,13 @@ QString arranca_pase(const std::shared_ptr<BaseDatos>& bd, FuenteEnviosTbai fuen
 }  // namespace
 
 ResultadoColaTbai procesa_cola_tbai() {
-    // A pass already under way (at opening, periodic) ends first; this one then finds what is left.
-    pase_envio_tbai::espera();
     ResultadoColaTbai r;
+    // A pass already under way (at opening, periodic) ends first; this one then finds what is left.
+    if (!pase_envio_tbai::espera()) {
+        r.cancelado = true;
+        r.motivo = pase_envio_tbai::texto_cancelado();
+        return r;
+    }
     if (estado().FicheroEmpresa.isEmpty()) return r;
     auto bd = empresa();
     if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return r;
@@ -523,8 +559,10 @@ ResultadoColaTbai procesa_cola_tbai() {
         if (!error.isEmpty()) resultado->motivo = error;
     });
     if (!r.motivo.isEmpty()) return r;
-    pase_envio_tbai::espera();
-    return *resultado;
+    const bool entera = pase_envio_tbai::espera();
+    r = *resultado;
+    r.cancelado = !entera;
+    return r;
 }
 
 QString rechazo_anulacion_tbai() {
@@ -573,7 +611,7 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     }
     coloca(ficheros->first, ficheros->second);
     const ResultadoColaTbai c = procesa_cola_tbai();
-    return resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo);
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo, c.quiza);
 }
 
 ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
@@ -592,6 +630,20 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
         const QString id = rs->valor(0).toString();
         if (rs->valor(1).toString() == Aceptado || rs->valor(1).toString() == QLatin1String("Anulada"))
             throw ErrorTarnex(31014, QStringLiteral("No se puede regenerar un documento aceptado en TicketBAI"));
+        // A queued message that went without an answer may be at the agency: a new, different one
+        // would declare the invoice twice. The queue sends it again until the agency answers.
+        if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai c WHERE c.TipoDocumento = ? AND "
+                                              "c.Numero = ? AND c.Operacion = 'Alta' AND c.Estado = ? AND EXISTS "
+                                              "(SELECT 1 FROM Historico_tbai h WHERE h.TipoDocumento = c.TipoDocumento "
+                                              "AND h.Numero = c.Numero AND h.Operacion = 'Alta' AND "
+                                              "h.Estado = 'Sin respuesta' AND h.Fecha >= c.Fecha)"),
+                               {tipo, numero, Pendiente})
+                .toInt() > 0)
+            throw ErrorTarnex(ErrorTbaiQuizaEnviado,
+                              QStringLiteral("No se puede regenerar: un envío de este documento quedó sin respuesta de "
+                                             "Hacienda, que puede tenerlo ya, y un mensaje nuevo lo declararía dos "
+                                             "veces.\nEl programa volverá a enviar el mismo mensaje hasta que Hacienda "
+                                             "conteste."));
         auto turno = std::make_shared<TurnoCadenaTbai>(emisor(*bd), cadena_de(tipo), *bd);
         QString cabeza_id;
         const std::optional<EncadenamientoTbai> actual = enlace(turno->cabeza(), &cabeza_id);
@@ -612,7 +664,7 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
     }
     coloca(hecho->temporal, hecho->fichero);
     const ResultadoColaTbai c = procesa_cola_tbai();
-    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo);
+    return resultado_de(*bd, tipo, numero, QStringLiteral("Alta"), c.motivo, c.quiza);
 }
 
 namespace {
@@ -730,15 +782,21 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
         if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
         Transaccion t(*bd);
         if (!h.entregado) {
-            bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = 'No entregado', Respuesta = ? WHERE ID = ?"),
-                        {h.error, id_lote});
+            // Gone with no answer: Bizkaia may hold the batch.
+            const QString estado_lote = h.quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado");
+            bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Respuesta = ? WHERE ID = ?"),
+                        {estado_lote, h.error, id_lote});
             for (const Registro& reg : registros) {
-                historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), QStringLiteral("No entregado"), h.error);
+                historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), estado_lote, h.error);
                 bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
                             {h.error, reg.id});
             }
             t.confirma();
-            *resultado = h.error;
+            *resultado = h.quiza ? QStringLiteral("El lote LROE puede haberse presentado: %1.\nHacienda puede tenerlo "
+                                                  "ya: compruebe en su sede electrónica si lo ha recibido antes de "
+                                                  "presentar otro lote.")
+                                       .arg(h.error)
+                                 : h.error;
             return false;
         }
         const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
@@ -811,7 +869,7 @@ FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& 
 }  // namespace
 
 QString GenerarLoteLroe(bool tickets) {
-    pase_envio_tbai::espera();
+    if (!pase_envio_tbai::espera()) return pase_envio_tbai::texto_cancelado();
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
     auto resultado = std::make_shared<QString>();
@@ -973,12 +1031,19 @@ QString EnviarTbai(const QString& certificado_, const QString& clave, const QStr
     AjustesTbai a = lee_ajustes_tbai();
     a.certificado = certificado_;
     a.clave = clave;
-    const RespuestaHttpTbai h = envia_https_tbai(url, f.readAll(), opciones(a));
+    const QByteArray mensaje = f.readAll();
+    RespuestaHttpTbai h;
+    espera_red(QStringLiteral("TicketBAI"), QStringLiteral("Enviando a TicketBAI ..."),
+               [&](const std::function<bool()>& parar) { h = envia_https_tbai(url, mensaje, opciones(a), parar); });
     const std::optional<RespuestaTbai> r = h.entregado ? lee_respuesta_tbai(h.cuerpo) : std::nullopt;
-    const QString respuesta = h.entregado ? QString::fromUtf8(h.cuerpo) : h.error;
+    const bool quiza = h.quiza || (h.entregado && !r);
+    const QString respuesta = h.entregado ? QString::fromUtf8(h.cuerpo)
+                              : quiza     ? texto_quiza_enviado_tbai(h.error)
+                                          : h.error;
     auto bd = empresa();
     historico(*bd, url, QStringLiteral("Facturas de Venta"), numero, QStringLiteral("Alta"),
-              !r ? QStringLiteral("No entregado") : (r->aceptada() ? Aceptado : Rechazado), respuesta);
+              r ? (r->aceptada() ? Aceptado : Rechazado) : quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado"),
+              respuesta);
     return respuesta;
 }
 

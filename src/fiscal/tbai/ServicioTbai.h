@@ -10,6 +10,7 @@
 // queued for the next pass (after an issue, at start, every few minutes, on request); one that
 // the agency rejected is marked so, with its codes, and never reads as sent.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ struct AjustesTbai {
     QString clave;         // "firma"/"FicheroPass" (kept per user, encrypted)
     QString ca;            // "tBai"/"CertificadoCA": CA bundle of the agency's server
     int segundos_conexion = 10;   // "tBai"/"TiempoConexion"
-    int segundos_espera = 30;     // "tBai"/"TiempoEspera"
+    int segundos_espera = 120;    // "tBai"/"TiempoEspera": for the answer, between two signs of life
 };
 AjustesTbai lee_ajustes_tbai();
 
@@ -46,11 +47,18 @@ QString UrlTbai(const QString& operacion);
 // The chain a kind of document belongs to: invoices and rectifying invoices share one.
 QString cadena_de(const QString& tipo);
 
+// The refusal to regenerate a message the agency may hold.
+inline constexpr long ErrorTbaiQuizaEnviado = 31018;
+
 enum class EstadoEnvioTbai { Aceptado, Rechazado, EnCola, EnLote, Fallo };
 struct ResultadoTbai {
     EstadoEnvioTbai estado = EstadoEnvioTbai::Fallo;
     QString motivo;          // codes of a rejection, reason of a pending delivery, error
     QString identificador;
+    // Still queued, but its message had reached the agency when the answer was lost (or the user
+    // stopped the wait): the agency may hold it. It stays queued as it is, so that the queue sends
+    // that same message again, never a second, different one.
+    bool quiza_enviado = false;
 };
 
 // Builds, signs and chains the message of the issued document and queues it, in one write
@@ -62,6 +70,10 @@ bool encola_tbai(const QString& tipo, qint32 numero);
 // No usable certificate, or a document that cannot be read: nothing is written.
 ResultadoTbai emite_tbai(const QString& tipo, qint32 numero);
 
+// What the user is told of a message that may be at the agency (`quiza_enviado`): never that it
+// was not sent, since declaring the invoice again by hand would declare it twice.
+QString texto_quiza_enviado_tbai(const QString& motivo, bool anulacion = false);
+
 // The same, telling the user the outcome: "Envio Realizado Correctamente." only on the agency's
 // acceptance; "Ha ocurrido un error con en el envio" with its codes on a rejection. True when the
 // agency accepted it.
@@ -70,10 +82,13 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero);
 struct ResultadoColaTbai {
     int enviados = 0;        // answered by the agency in this pass (accepted or rejected)
     QString motivo;          // why the pass stopped early; empty when the queue is empty
+    QList<qint64> quiza;     // queue rows whose message went and got no answer that said what became of it
+    bool cancelado = false;  // the user stopped the pass
 };
 // Sends what the queue of the open company holds, oldest first; stops at the first message that
 // cannot be delivered. Another sender working on the same file: nothing is done. A pass running
-// in this program ends first; the interface keeps painting meanwhile.
+// in this program ends first. On the interface thread the waits are a run under the run's panel,
+// whose «Cancelar» stops the pass (`cancelado`).
 ResultadoColaTbai procesa_cola_tbai();
 
 // Starts sending what the open company has waiting (its queue; in Bizkaia, its batches) and
@@ -90,6 +105,8 @@ QString rechazo_anulacion_tbai();
 
 // Builds the message again for a document that the agency has not accepted and that is still
 // the head of its chain (its QR has not left with a later invoice), re-signs and re-queues it.
+// A queued message that went without an answer is not replaced: ErrorTarnex
+// `ErrorTbaiQuizaEnviado`, nothing written.
 ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero);
 
 // Bizkaia: puts the queued invoices (or tickets) into a new LROE batch under

@@ -44,7 +44,9 @@ QString texto_resultado(const ResultadoTbai& r) {
     switch (r.estado) {
     case EstadoEnvioTbai::Aceptado: return QStringLiteral("Envio Realizado Correctamente.");
     case EstadoEnvioTbai::Rechazado: return QStringLiteral("Ha ocurrido un error con en el envio\n") + r.motivo;
-    default: return QStringLiteral("El envío queda pendiente: ") + r.motivo;
+    default:
+        if (r.quiza_enviado) return texto_quiza_enviado_tbai(r.motivo);
+        return QStringLiteral("El envío queda pendiente: ") + r.motivo;
     }
 }
 
@@ -129,7 +131,9 @@ void frmTbaiHistorico::anular() {
         return;
     try {
         const ResultadoTbai r = anula_tbai(TipoDocumento(), numero_);
-        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI") : texto_resultado(r));
+        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI")
+               : r.quiza_enviado                    ? texto_quiza_enviado_tbai(r.motivo, true)
+                                                    : texto_resultado(r));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
@@ -140,7 +144,9 @@ void frmTbaiHistorico::regenerar() {
     try {
         MsgBox(texto_resultado(regenera_tbai(TipoDocumento(), numero_)));
     } catch (const ErrorTarnex& e) {
-        muestra_error(e);
+        // The agency may hold the message: the user's to know, not a failure of the program.
+        if (e.numero() == ErrorTbaiQuizaEnviado) MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
+        else muestra_error(e);
     }
     carga();
 }
