@@ -366,23 +366,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Otro puesto ha cambiado este pago mientras estaba en pantalla: ahora está «Pagado»."},
         CasoPago{"DosPagarPendienteSinPagoPlaneado", PrimerPago::PagarPendiente, Pagos, SinPlan,
                  {"pendiente", documentos::FacturasCompra, QString::number(SinPlan)},
-                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 2400006 sumarían 148,84 y su "
+                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 24/00006 sumarían 148,84 y su "
                  "total es 74,42. | Ya tiene estos: | - Pago 2 (74,42): «Pagado» | Si ya ha pagado uno de ellos, "
                  "márquelo «Pagado» en lugar de añadir otro."},
         CasoPago{"DosPagarPendienteEnUnaNotaDeCompra", PrimerPago::PagarPendiente, PagosNotas, Nota,
                  {"pendiente", documentos::NotasCompra, QString::number(Nota)},
-                 "No se ha guardado el pago: los pagos de la Nota de Compra nº 2400007 sumarían 148,84 y su total "
+                 "No se ha guardado el pago: los pagos de la Nota de Compra nº 24/00007 sumarían 148,84 y su total "
                  "es 74,42."},
         CasoPago{"PagosAProveedoresJuntoAPagarPendiente", PrimerPago::PagarPendiente, Pagos, SinPlan,
                  {"nuevo", "9", QString::number(SinPlan), "74,42", Pagos},
-                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 2400006 sumarían 148,84"},
+                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 24/00006 sumarían 148,84"},
         CasoPago{"PagarPendienteJuntoAPagosAProveedores", PrimerPago::NuevoPago, Pagos, SinPlan,
                  {"pendiente", documentos::FacturasCompra, QString::number(SinPlan)},
-                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 2400006 sumarían 148,84"},
+                 "No se ha guardado el pago: los pagos de la Factura de Compra nº 24/00006 sumarían 148,84"},
         CasoPago{"PagoARepresentantePasadoDeSuFactura", PrimerPago::NuevoPago,
                  QStringLiteral("Pagos a Representantes"), DeVenta,
                  {"nuevo", "9", QString::number(DeVenta), "74,42", "Pagos a Representantes"},
-                 "No se ha guardado el pago: los pagos de la Factura de Venta nº 2400009 sumarían 163,84 y su "
+                 "No se ha guardado el pago: los pagos de la Factura de Venta nº 24/00009 sumarían 163,84 y su "
                  "total es 151,25."},
         CasoPago{"PagoARepresentanteYaPagado", PrimerPago::Marcado, QStringLiteral("Pagos a Representantes"), 0,
                  {"pagado", "1", "Pagos a Representantes"},

@@ -11,6 +11,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "treasury/remesas/FicheroRegistros.h"
@@ -145,31 +146,16 @@ void anota_recibos_remesados(const QString& formato, const QString& fichero, con
 
 std::vector<ReciboRemesado> recibos_ya_remesados(const std::vector<qint32>& numeros) {
     std::vector<ReciboRemesado> r;
-    BaseDatos& bd = base_datos_empresa();
-    por_bloques(sin_repetir(numeros), Bloque, [&](const QString& marcas, const QVariantList& valores) {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha], [ID] FROM "
-                                                  "[Recibos Remesados] WHERE NOT COALESCE([Devuelto], 0) AND [Recibo] "
-                                                  "IN (%1) ORDER BY [Recibo], [Fecha] DESC, [ID] DESC")
-                                       .arg(marcas),
-                                   TipoRecordset::Dinamico, valores);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const qint32 n = rs->valor(0).toInt();
-            if (!r.empty() && r.back().recibo == n) continue;  // the last file is enough
-            r.push_back({n, rs->valor(1).toDouble(), rs->valor(2).toString(), rs->valor(3).toString(),
-                         rs->valor(4).toDateTime(), rs->valor(5).toLongLong()});
-        }
-    });
+    for (const ReciboEnBanco& b : recibos_en_banco(base_datos_empresa(), numeros))
+        r.push_back({b.numero, b.banco.a_doble(), b.formato, b.fichero, b.fecha, b.id});
     return r;
 }
 
 QString lista_recibos_remesados(const std::vector<ReciboRemesado>& recibos) {
-    QStringList l;
+    std::vector<ReciboEnBanco> b;
     for (const ReciboRemesado& y : recibos)
-        l << QStringLiteral("- Recibo %1 (%2): fichero %3 «%4» del %5")
-                 .arg(y.recibo)
-                 .arg(importe(y.importe), y.formato, QFileInfo(y.fichero).fileName(),
-                      y.fecha.date().toString(QStringLiteral("dd/MM/yyyy")));
-    return l.join(QLatin1Char('\n'));
+        b.push_back({y.recibo, a_importe(y.importe, 2), y.formato, y.fichero, y.fecha, y.id});
+    return lista_recibos_en_banco(b);
 }
 
 void anota_devoluciones(const std::vector<qint32>& numeros, const QString& nuevo_estado) {

@@ -31,6 +31,9 @@ protected:
 
     // Adds a row; a column the table lacks fails the test.
     void inserta(const QString& tabla, const QVariantMap& valores);
+    // The records whose fields the prints read with a value: a supplier with every field of its
+    // own, an employee, a job type, an agent and a payment method.
+    void inserta_fichas_con_valor();
     // A format of that kind, A4, header 10 cm high, footer 8 cm high.
     static formatos::FormatoDocumento formato_de(qint32 codigo, const QString& fichero);
     // An item of a band.

@@ -21,23 +21,7 @@ protected:
     void SetUp() override {
         PruebaImpresion::SetUp();
         dialogo_acepta(true);
-        inserta("Proveedores", {{"Codigo", 7},
-                                {"Razon Social", "Suministros Ibaizabal SA"},
-                                {"Domicilio", "Calle Mayor 3"},
-                                {"Codigo Postal", 8001},
-                                {"Poblacion", "Barakaldo"},
-                                {"Provincia", "Bizkaia"},
-                                {"Pais", "Espana"},
-                                {"Telefono 1", "944000111"},
-                                {"Telefono 2", "944000222"},
-                                {"Fax", "944000333"},
-                                {"E-Mail", "ventas@ibaizabal.es"},
-                                {"Web", "www.ibaizabal.es"},
-                                {"NIF", "A48000001"}});
-        inserta("Empleados", {{"Codigo", 4}, {"Nombre", "Miren Etxeberria"}});
-        inserta("Tipos de Trabajos", {{"Codigo", 5}, {"Nombre", "Fontaneria urgente"}});
-        inserta("Representantes", {{"Codigo", 6}, {"Nombre", "Jon Agirre"}});
-        inserta("Formas de Pago", {{"Codigo", 3}, {"Nombre", "Giro a 30 dias"}});
+        inserta_fichas_con_valor();
     }
 
     // The record `numero` of kind `fichero` printed with one header item per name, each on its
