@@ -15,6 +15,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CamposCalculados.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
@@ -82,6 +83,25 @@ bool planifica_si_sin_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, q
     if (d->vencimientos.empty()) return false;
     FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d);
     return true;
+}
+
+// What the notes `nuevas` that a stored invoice takes in were paid (at the counter, on account)
+// goes into it as one «Pagado» receipt, so that its pending receipts take only the rest.
+void anade_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& nuevas) {
+    if (nuevas.empty()) return;
+    std::optional<Documento> d = ServicioDocumentos::carga(bd, clase, numero);
+    if (!d) return;
+    const qint16 moneda = static_cast<qint16>(d->moneda);
+    const Importe cobrado = suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, nuevas, moneda));
+    if (cobrado.es_cero()) return;
+    d->vencimientos.clear();
+    for (FilaRecibo f : plan_con_cobrado(QString::number(d->forma_pago), d->fecha, TerceroRecibos::Cliente, d->tercero,
+                                         cobrado, cobrado, clase.tabla_vencimientos, moneda)) {
+        Vencimiento v = vencimiento_de(f);
+        v.numero = 0;
+        d->vencimientos.push_back(std::move(v));
+    }
+    FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d);
 }
 
 ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
@@ -840,6 +860,17 @@ public:
                                {factura, ++nueva, l.articulo});
         });
         if (fallo_prueba) fallo_prueba();
+        // The notes it takes in now bring what they were paid as paid; with no due at all yet the
+        // plan takes it in.
+        std::vector<qint32> nuevas;
+        for (const LineaDocumento& l : d.lineas)
+            if (l.es_albaran() && !propias.count(l.albaran())) nuevas.push_back(l.albaran());
+        const bool con_recibos =
+            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Recibos de Clientes] WHERE [Factura] = ?") +
+                                   filtro_recibos_rectificativa(bd, clase.tabla_vencimientos, false),
+                               {factura})
+                 .isNull();
+        if (con_recibos) anade_pagado_de_notas(bd, clase, factura, nuevas);
         ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
         if (recibos == ResultadoRecibos::SinRecibos && planifica_si_sin_vencimientos(bd, clase, factura))
             recibos = ResultadoRecibos::Actualizados;

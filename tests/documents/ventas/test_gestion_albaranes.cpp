@@ -113,6 +113,22 @@ TEST_F(GestionAlbaran, AcceptRewritesReferenceLinesMarksNotesAndKeepsReceiptsInL
     EXPECT_DOUBLE_EQ(valor("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 1").toDouble(), 100);
 }
 
+// A note paid at the counter, and one left 5,00 on account, come into the invoice as paid: the
+// pending receipt, which the bank will ask for, takes only what is still owed.
+TEST_F(GestionAlbaran, NotesPaidOrOnAccountComeInAsPaid) {
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 12");
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [EntregaCuenta] = 5 WHERE [Numero] = 13");
+    const double antes = valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente'").toDouble();
+    const double nota12 = a_doble(total_documento(12, "Albaranes de Venta", AmbitoEmpresa(), "Total", true));
+    const double nota13 = a_doble(total_documento(13, "Albaranes de Venta", AmbitoEmpresa(), "Total", true));
+    EXPECT_EQ(acepta_albaranes(Factura, {}, {10, 11, 12, 13}), ResultadoRecibos::Actualizados);
+    EXPECT_NEAR(recibos(), total(), 0.005);
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Estado] = 'Pagado'").toDouble(),
+                nota12 + 5, 0.005);
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente'").toDouble(),
+                antes + nota13 - 5, 0.005);
+}
+
 TEST_F(GestionAlbaran, OnlyNotesThatStillNameTheInvoiceAreReleased) {
     // Note 14 shows in the offer list of a stale window; it belongs to another invoice now.
     EXPECT_EQ(acepta_albaranes(Factura, {14, 12}, {}), ResultadoRecibos::NoActualizados);
