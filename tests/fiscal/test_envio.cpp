@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -685,9 +686,16 @@ TEST_F(EnvioTbai, CancelarEndsAStalledSendAndSaysWhetherTheAgencyHadTheInvoice) 
     factura(2600002, {{{1, 20, 21, 0}}});
     agencia.modo("retenida");
     GuardarConfiguracion("tBai", "TiempoEspera", "300");
+    GuardarConfiguracion("tBai", "TiempoConexion", "300");
+    // Before the message goes: an address that takes the connection and never answers its
+    // handshake, so that however busy the machine the press comes before anything went.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    GuardarConfiguracion("tBai", "tbaiAlt", QStringLiteral("https://127.0.0.1:%1/alta").arg(mudo.serverPort()));
     EXPECT_EQ(cancela_al_avanzar([&] { EnviarFacturaTbai("Facturas de Venta", 2600001); }, cancelar_del_panel, {},
-                                 [&] { agencia.suelta(); }),
+                                 [&] { mudo.close(); }),
               0);
+    apunta_a(agencia);
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"La factura queda pendiente de envío a TicketBAI: Envío cancelado antes de que saliera el mensaje"});
     EXPECT_TRUE(agencia.peticiones().isEmpty());
