@@ -20,6 +20,8 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <future>
 #include <QWidget>
 
 #include <atomic>
@@ -203,11 +205,14 @@ TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {
         SCOPED_TRACE(punto);
         msg.limpia();
         // The user presses «Cancelar» of the panel once the copy has reached that point.
-        std::atomic<bool> llegado{false}, pulsado{false};
+        std::atomic<bool> llegado{false};
+        std::promise<void> pulsacion;
+        const std::shared_future<void> pulsado = pulsacion.get_future().share();
         pon_gancho_copia_empresa([&](const QString& p) {
             if (p != QLatin1String(punto)) return;
             llegado = true;
-            for (int i = 0; i < 12000 && !pulsado; ++i) QThread::msleep(5);
+            // Held there until the press; the bound only keeps a broken test from hanging.
+            pulsado.wait_for(std::chrono::minutes(2));
         });
         fija_espera_sin_panel(0);
         QTimer pulsa;
@@ -217,7 +222,7 @@ TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {
                 if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && w->objectName() == "frmProgreso" && b->isVisible()) {
                     pulsa.stop();
                     b->click();
-                    pulsado = true;
+                    pulsacion.set_value();
                 }
         });
         pulsa.start(1);
