@@ -2,6 +2,7 @@
 
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "schema/EdicionEsquema.h"
 
 namespace tarnex {
@@ -23,14 +24,8 @@ PasoEsquema paso_numeracion_vencimientos() {
                               "Pagos de Notas de Compra", "Pagos a Representantes", "Pagos a Empleados"}) {
             const QString nombre = QString::fromUtf8(t);
             if (!bd.existe_tabla(nombre)) continue;
-            const DefTabla def = bd.definicion_tabla(nombre);
-            const QString clave = !def.Indices.empty() && !def.Indices.front().Campos.isEmpty()
-                                      ? def.Indices.front().Campos.front()
-                                      : def.Campos.front().Nombre;
-            bd.Execute(QStringLiteral("INSERT INTO [Numeracion Vencimientos] ([Tabla], [Ultimo]) SELECT ?, COALESCE(MAX(%1), 0) "
-                                      "FROM %2")
-                           .arg(cita_identificador(clave), cita_identificador(def.Nombre)),
-                       {def.Nombre});
+            // Each table counts from the highest number it stores.
+            reinicia_numeros_vencimiento(bd, nombre, 0);
         }
     };
     return p;

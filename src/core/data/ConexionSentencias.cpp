@@ -391,6 +391,7 @@ void Conexion::ejecuta_guion(const QByteArray& guion, const QVariantMap& paramet
         }
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
+        deja_turno();
         if (rc != SQLITE_DONE) falla(st, rc);
         sqlite3_finalize(st);
     }

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -310,6 +311,7 @@ private:
     bool solo_lectura_ = false;
     QString turno_;                  // the name this connection left while it waits
     std::set<QString> ignorados_;    // names it gave their turn and that did not take it
+    QElapsedTimer escrito_;          // since this connection's last write transaction ended
     void deja_turno_fichero();
     int nivel_ = 0;
     std::uint64_t deshechas_ = 0;

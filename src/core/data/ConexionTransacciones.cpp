@@ -99,6 +99,7 @@ void Conexion::confirma() {
         aplica_vaciados();
         SinVaciados sv(*this);
         ejecuta(QStringLiteral("COMMIT"));
+        if (!solo_lectura_) escrito_.start();
         vaciados_.clear();
         tareas.swap(tras_confirmar_);
     } else {
@@ -151,6 +152,7 @@ void Conexion::deshace() {
     }
     if (nivel_ == 0) {
         if (!sqlite3_get_autocommit(h_)) ejecuta(QStringLiteral("ROLLBACK"));
+        if (!solo_lectura_) escrito_.start();
     } else if (!sqlite3_get_autocommit(h_)) {
         ejecuta(QStringLiteral("ROLLBACK TO tarnex_%1").arg(nivel_));
         ejecuta(QStringLiteral("RELEASE tarnex_%1").arg(nivel_));

@@ -66,18 +66,24 @@ void Conexion::deja_turno_fichero() {
 }
 
 void Conexion::cede_turno() {
-    if (solo_lectura_ || ruta_.isEmpty() || !h_ || !sqlite3_get_autocommit(h_)) return;
-    const QString carpeta = carpeta_turnos(ruta_);
-    if (!QFileInfo::exists(carpeta)) return;
+    if (ruta_.isEmpty() || !h_ || !sqlite3_get_autocommit(h_)) return;
+    // Only a writer that takes the file again soon after its last write can shut the others out;
+    // any other finds the file as they do, so the folder beside it (on a shared folder, a
+    // network call) is not looked at.
+    if (!escrito_.isValid() || escrito_.elapsed() > CesionMaxima) return;
     // A statement of this connection still stepping holds a read lock, which the waiting
     // writer's commit would wait for in turn.
     for (sqlite3_stmt* s = sqlite3_next_stmt(h_, nullptr); s; s = sqlite3_next_stmt(h_, s))
         if (sqlite3_stmt_busy(s)) return;
+    const QString carpeta = carpeta_turnos(ruta_);
+    if (!QFileInfo::exists(carpeta)) return;
     const QDir d(carpeta);
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
         QStringList esperan = d.entryList(QDir::Files);
+        // Names that are gone are forgotten: each waiter's name is its own.
+        std::erase_if(ignorados_, [&](const QString& n) { return !esperan.contains(n); });
         esperan.removeIf([&](const QString& n) { return ignorados_.count(n) > 0; });
         if (esperan.isEmpty()) return;
         if (reloj.elapsed() >= CesionMaxima) {
@@ -90,7 +96,8 @@ void Conexion::cede_turno() {
             }
             return;
         }
-        QThread::msleep(2);
+        // About as often as the waiters try the file again.
+        QThread::msleep(10);
     }
 }
 

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tarnex {
 
@@ -126,7 +127,7 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
                               },
                               [this](BaseDatos& bd, const QVariant& numero) {
                                   // As the user was told of it before the deletion.
-                                  AceptaRecibosEnBanco acepta(en_banco_aceptados_);
+                                  AceptaRecibosEnBanco acepta(std::exchange(en_banco_aceptados_, {}));
                                   elimina_vencimiento(bd, tipo_.tabla, numero);
                               },
                               // After every number given, a deleted due's included.

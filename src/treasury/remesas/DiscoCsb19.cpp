@@ -170,7 +170,7 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                 numeros.push_back(n);
         // Nothing left of what was chosen (an empty range still makes its empty disk).
         if (recibos.empty() && numeros.empty() && !fuera.empty())
-            throw RemesaRechazada((fuera.empty() ? QString() : texto_recibos_dejados(fuera) + QLatin1Char('\n')) +
+            throw RemesaRechazada(texto_recibos_dejados(fuera) + QLatin1Char('\n') +
                                   QStringLiteral("No queda ningún recibo para el fichero: no se ha generado."));
         if (avance) avance->fija_total(static_cast<qint64>(recibos.size()));
         qint64 suma = 0;

@@ -16,7 +16,6 @@
 #include "documents/totales/CamposCalculados.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
