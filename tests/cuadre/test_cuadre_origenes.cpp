@@ -444,5 +444,35 @@ TEST_F(CuadreOrigenes, ASupplierInvoiceFromNotesCarriesTheirChargesAndAdvances) 
     }
 }
 
+// An order of two units with 200,00 on account, received in two notes of one unit (121,00 each):
+// the advance goes once, as far as each note comes to, and the order keeps nothing of it.
+TEST_F(CuadreOrigenes, AnOrderReceivedInPartsGivesItsAdvanceOnce) {
+    documento(QStringLiteral("Pedidos a Proveedores"), 2700051,
+              {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 2},
+               {QStringLiteral("EntregaCuenta"), 200.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 100, 21}});
+    for (const char* nota : {"2700052", "2700053"}) {
+        Recepcion r;
+        r.pedido = 2700051;
+        r.entrada = QStringLiteral("Albaran de Compra");
+        r.numero_texto = QString::fromLatin1(nota);
+        r.descuento_pp = r.gastos = r.portes = QStringLiteral("0");
+        r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {},
+                     QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("21"),
+                     QStringLiteral("0"), QStringLiteral("0")}};
+        ASSERT_EQ(recibir_pedido(r), ResultadoRecepcion::Hecha) << nota;
+    }
+    const auto entrega = [&](const char* tabla, qint32 n) {
+        return centimos(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [%1] WHERE [Numero] = ?")
+                                                .arg(QString::fromLatin1(tabla)),
+                                            {n})
+                            .toDouble());
+    };
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700052), 12100);
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700053), 7900);
+    EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700051), 0);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas::cuadre
+

@@ -2,9 +2,15 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/DocumentosCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CobradoOrigen.h"
+#include "documents/totales/TotalesNombrados.h"
 
 namespace tarnex {
 
@@ -113,10 +119,13 @@ public:
             return con_estado(Estado::Rechazado, d.numero, *cambio);
         ResultadoDocumento r = escritor_compras().escribe(bd, d, nuevo, solo_cabecera, fallo_prueba);
         if (!r.ok()) return r;
+        const Importe queda = d.entrega_cuenta != 0 ? lleva_entrega(bd, d) : Importe();
         EscrituraSellada(documentos::PedidosProveedores, p_.pedido, [&] {
-            bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos a Proveedores] SET [Facturado] = ?, [Documento] = ? "
-                                      "WHERE [Numero] = ?"),
-                       {true, p_.marca, p_.pedido});
+            bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos a Proveedores] SET [Facturado] = ?, [Documento] = ?%1 "
+                                      "WHERE [Numero] = ?")
+                           .arg(d.entrega_cuenta != 0 ? QStringLiteral(", [EntregaCuenta] = ?") : QString()),
+                       d.entrega_cuenta != 0 ? QVariantList{true, p_.marca, queda.a_doble(), p_.pedido}
+                                             : QVariantList{true, p_.marca, p_.pedido});
         });
         return r;
     }
@@ -127,6 +136,24 @@ public:
     }
 
 private:
+    // The order's advance, as it stands with the file held, goes with the document received as far
+    // as it comes to (an order received in parts gives it once); the document keeps what it took,
+    // and what is left of it stays with the order (given back).
+    Importe lleva_entrega(BaseDatos& bd, const Documento& d) const {
+        const QVariant v = bd.valor_consulta(
+            QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos a Proveedores] WHERE [Numero] = ?"), {p_.pedido});
+        const TotalesDocumento t = calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa());
+        const int decimales = decimales_formato(moneda_o_principal(t.MonedaDocumento));
+        const Importe entrega = a_importe(v.isNull() ? 0.0 : v.toDouble(), decimales);
+        const Importe lleva = cobrado_de_origen(false, entrega, total_documento_mostrado(t));
+        EscrituraSellada(d.clase->nombre, d.numero, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?")
+                           .arg(cita_identificador(d.clase->tabla_cabecera())),
+                       {lleva.a_doble(), d.numero});
+        });
+        return entrega - lleva;
+    }
+
     PedidoRecibido p_;
 };
 
