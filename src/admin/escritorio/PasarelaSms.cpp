@@ -205,6 +205,9 @@ ResultadoSms envia_sms(const PeticionSms& p, bool xml, const std::function<bool(
         case Fin::Vencida:
             return quiza(QStringLiteral("La pasarela de SMS no ha contestado en %1: puede haberse enviado.")
                              .arg(duracion_texto(r.limite)));
+        case Fin::Fallida:
+            return quiza(QStringLiteral("La pasarela de SMS ha dado una respuesta que no se puede leer: puede haberse "
+                                        "enviado."));
         default:
             return quiza(QStringLiteral("Se ha cortado la conexión con la pasarela de SMS antes de que contestara: "
                                         "puede haberse enviado."));

@@ -10,6 +10,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -125,7 +126,8 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     if (cuantos == 0) return ResultadoRecibos::SinRecibos;
 
     // The dues are in the document's currency.
-    const Importe total = total_documento_mostrado(calcula_totales_documento(numero, tipo, false, AmbitoEmpresa()));
+    const TotalesDocumento totales = calcula_totales_documento(numero, tipo, false, AmbitoEmpresa());
+    const Importe total = total_documento_mostrado(totales);
     const Importe diferencia = (total - cobros).redondeado(dec);
     if (diferencia.es_cero()) return ResultadoRecibos::SinDiferencia;
     if (pendientes.empty()) return ResultadoRecibos::NoActualizados;
@@ -149,7 +151,8 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
                 libres.push_back(p);
                 otros << QString::number(p.first);
             }
-        const QString cifra = formatea(diferencia.a_doble(), formato::Euros);
+        // In the document's currency, as its receipts are.
+        const QString cifra = texto_cobro(diferencia, totales.MonedaDocumento);
         QString consecuencia;
         if (!libres.empty())
             consecuencia = QStringLiteral("Se quedan como están, y la diferencia de %1 con el total del documento pasa a "

@@ -7,6 +7,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/FilasPreparadas.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
@@ -29,6 +30,43 @@
 #include <set>
 
 namespace tarnex {
+
+// What the notes `salen` that a stored invoice gives up were paid comes off its «Pagado» receipts,
+// the last ones first (a receipt left at 0,00 goes): the invoice no longer holds that money, and
+// the note brings it again wherever it is invoiced next.
+void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& salen) {
+    if (salen.empty()) return;
+    const qint16 moneda = static_cast<qint16>(
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE([Moneda], 0) FROM %1 WHERE [Numero] = ?")
+                              .arg(cita_identificador(clase.tabla_cabecera())),
+                          {numero})
+            .toInt());
+    Importe resta = suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, salen, moneda));
+    if (resta.es_cero()) return;
+    const QString tabla = cita_identificador(clase.tabla_vencimientos);
+    const QString clave = cita_identificador(campo_clave_tabla(clase.tabla_vencimientos));
+    std::vector<std::pair<qint32, Importe>> pagados;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? AND [Estado] = 'Pagado'%3 "
+                                                  "ORDER BY [Orden] DESC, %1 DESC")
+                                       .arg(clave, tabla, filtro_recibos_rectificativa(bd, clase.tabla_vencimientos, false)),
+                                   TipoRecordset::Dinamico, {numero});
+        for (; !rs->Eof(); rs->MoveNext()) pagados.emplace_back(rs->valor(0).toInt(), a_importe(rs->valor(1).toDouble(), 4));
+    }
+    recuerda_numeros_vencimiento(bd, clase.tabla_vencimientos);
+    for (const auto& [recibo, importe] : pagados) {
+        if (resta.signo() <= 0) break;
+        const Importe quita = importe < resta ? importe : resta;
+        resta -= quita;
+        if (quita == importe)
+            bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla, clave), {recibo});
+        else
+            EscrituraSellada(clase.tabla_vencimientos, recibo, [&] {
+                bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),
+                           {(importe - quita).a_doble(), recibo});
+            });
+    }
+}
 
 namespace {
 
@@ -816,6 +854,15 @@ public:
         }
         // A note released here is one this invoice held: a note that another invoice took
         // meanwhile keeps its mark.
+        // The notes this invoice held that it gives up now: what they were paid leaves with them.
+        std::vector<qint32> salen;
+        {
+            std::set<qint32> quedan;
+            for (const LineaDocumento& l : d.lineas)
+                if (l.es_albaran()) quedan.insert(l.albaran());
+            for (const qint32 n : propias)
+                if (!quedan.count(n) && nuestro(n)) salen.push_back(n);
+        }
         for (const qint32 n : a_.liberados) {
             if (!nuestro(n)) continue;
             EscrituraSellada(documentos::AlbaranesVenta, n, [&] {
@@ -870,7 +917,10 @@ public:
                                    filtro_recibos_rectificativa(bd, clase.tabla_vencimientos, false),
                                {factura})
                  .isNull();
-        if (con_recibos) anade_pagado_de_notas(bd, clase, factura, nuevas);
+        if (con_recibos) {
+            quita_pagado_de_notas(bd, clase, factura, salen);
+            anade_pagado_de_notas(bd, clase, factura, nuevas);
+        }
         ResultadoRecibos recibos = reparte_diferencia_recibos(factura, clase.nombre);
         if (recibos == ResultadoRecibos::SinRecibos && planifica_si_sin_vencimientos(bd, clase, factura))
             recibos = ResultadoRecibos::Actualizados;

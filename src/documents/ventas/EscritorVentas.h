@@ -106,4 +106,9 @@ struct AlbaranesDeFactura {
 };
 std::unique_ptr<EscritorDocumentos> escritor_albaranes_factura(AlbaranesDeFactura a);
 
+// What the delivery notes `salen` that stored document `numero` gives up were paid comes off its
+// «Pagado» dues, the last ones first (one left at 0,00 goes), in the caller's transaction: the
+// document no longer holds that money, and each note brings it again wherever it goes next.
+void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& salen);
+
 }  // namespace tarnex

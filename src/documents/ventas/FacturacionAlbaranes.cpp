@@ -124,12 +124,10 @@ TotalesSeleccion totaliza_seleccion(const std::vector<AlbaranPendiente>& selecci
         t.gastos += a.gastos;
         t.portes += a.portes;
         t.total += a.total;
-        if (a.pagado) {
-            t.cobrado += a.total;
-        } else {
-            t.cobrado += a.entrega_cuenta;
-            t.entregas += a.entrega_cuenta;
-        }
+        // As the invoice's writer takes it: an advance never past its note's total.
+        const double cobrado = cobrado_de_origen(a.pagado, a_importe(a.entrega_cuenta, 4), a_importe(a.total, 4)).a_doble();
+        t.cobrado += cobrado;
+        if (!a.pagado) t.entregas += cobrado;
         // Percentages kept in single precision compare as stored.
         if (primero)
             t.retencion = a.retencion;

@@ -22,6 +22,7 @@
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/VencimientosDiasPago.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "masters/articles/MovimientosStock.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <exception>
+#include <set>
 
 namespace tarnex {
 
@@ -667,6 +669,32 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
         // theirs; a rectifying invoice's lines bring goods back in.
         const QString entra = QString::fromLatin1(SentidoMas), sale = QString::fromLatin1(SentidoMenos);
         const bool devuelve = tipo_.es_rectificativa();
+        // The notes the stored document held whose mark names it: those it gives up now take
+        // what they were paid with them.
+        std::vector<qint32> salen;
+        if (!nuevo && tipo_.clase && !devuelve) {
+            std::set<qint32> quedan;
+            for (const LineaDocumento& l : p.lineas)
+                if (l.es_albaran()) quedan.insert(l.albaran());
+            std::vector<qint32> tenia;
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Articulo] FROM [Lineas %1] WHERE [Numero] = ? AND "
+                                                          "substr(upper([Articulo]), 1, 6) = 'ALBARA'")
+                                               .arg(tipo_.nombre),
+                                           TipoRecordset::Dinamico, {numero});
+                for (; !rs->Eof(); rs->MoveNext())
+                    if (es_linea_albaran(rs->valor(0))) tenia.push_back(numero_de_linea_albaran(rs->valor(0).toString()));
+            }
+            for (const qint32 n : tenia) {
+                if (quedan.count(n)) continue;
+                const QVariant marca = bd.valor_consulta(
+                    QStringLiteral("SELECT COALESCE([Documento], '') FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ? "
+                                   "AND COALESCE([Facturado], 0) <> 0"),
+                    {n});
+                if (!marca.isNull() && ServicioDocumentos::marca_nombra(marca.toString(), *tipo_.clase, numero))
+                    salen.push_back(n);
+            }
+        }
         mueve_stock(bd, lineas_guardadas(bd, numero), devuelve ? sale : entra);
         reemplaza_lineas(bd, numero, p.lineas);
         mueve_stock(bd, p.lineas, devuelve ? entra : sale);
@@ -675,6 +703,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
             escribe_recibos(bd, numero, p);
         } else if (!tipo_.es_rectificativa()) {
             // A rectifying invoice's dues stay as they were made.
+            if (tipo_.clase) quita_pagado_de_notas(bd, *tipo_.clase, numero, salen);
             const ResultadoRecibos r = reparte_diferencia_recibos(numero, tipo_.nombre);
             g.recibos_no_actualizados = r == ResultadoRecibos::NoActualizados;
             g.sin_recibos = r == ResultadoRecibos::SinRecibos;

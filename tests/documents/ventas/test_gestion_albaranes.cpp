@@ -8,6 +8,8 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/GestionAlbaranes.h"
+#include "documents/ventas/EscritorVentas.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/frmGestionAlbaran.h"
 
 #include <QCoreApplication>
@@ -127,6 +129,34 @@ TEST_F(GestionAlbaran, NotesPaidOrOnAccountComeInAsPaid) {
                 nota12 + 5, 0.005);
     EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente'").toDouble(),
                 antes + nota13 - 5, 0.005);
+}
+
+// Given up again, the paid note takes its money with it: the invoice's «Pagado» receipt goes and
+// its pending receipt is what the invoice comes to less the counter's 100.
+TEST_F(GestionAlbaran, APaidNoteGivenUpTakesItsPaidPartWithIt) {
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 12");
+    // Paid whole, the note changes nothing of what the invoice still owes.
+    EXPECT_EQ(acepta_albaranes(Factura, {}, {10, 11, 12}), ResultadoRecibos::SinDiferencia);
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Estado] = 'Pagado'").toInt(), 1);
+    EXPECT_EQ(acepta_albaranes(Factura, {12}, {10, 11}), ResultadoRecibos::SinDiferencia);
+    EXPECT_EQ(marca(12), "0/");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Estado] = 'Pagado'").toInt(), 0);
+    EXPECT_NEAR(recibos(), total(), 0.005);
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente'").toDouble(),
+                total() - 100, 0.005);
+}
+
+// The same when the invoice itself is saved without the note's reference line.
+TEST_F(GestionAlbaran, APaidNoteWhoseLineTheInvoiceDropsTakesItsPaidPartWithIt) {
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 12");
+    acepta_albaranes(Factura, {}, {10, 11, 12});
+    std::optional<tarnex::Documento> d = ServicioDocumentos::carga(bd(), ServicioDocumentos::clase("Facturas de Venta"), Factura);
+    ASSERT_TRUE(d);
+    std::erase_if(d->lineas, [](const LineaDocumento& l) { return l.es_albaran() && l.albaran() == 12; });
+    ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_ventas(), *d, false).ok());
+    EXPECT_EQ(marca(12), "0/");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Estado] = 'Pagado'").toInt(), 0);
+    EXPECT_NEAR(recibos(), total(), 0.005);
 }
 
 TEST_F(GestionAlbaran, OnlyNotesThatStillNameTheInvoiceAreReleased) {
