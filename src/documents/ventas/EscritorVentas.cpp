@@ -913,7 +913,8 @@ public:
         for (const LineaDocumento& l : d.lineas)
             if (l.es_albaran() && !propias.count(l.albaran())) nuevas.push_back(l.albaran());
         const bool con_recibos =
-            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Recibos de Clientes] WHERE [Factura] = ?") +
+            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Factura] = ?")
+                                       .arg(cita_identificador(clase.tabla_vencimientos)) +
                                    filtro_recibos_rectificativa(bd, clase.tabla_vencimientos, false),
                                {factura})
                  .isNull();

@@ -56,10 +56,6 @@ QString clave_de_recibos(const QString& tabla) {
     return c.isEmpty() ? QStringLiteral("Numero") : c;
 }
 
-// After every number the table ever gave: a deleted receipt's number is not given again.
-qint32 siguiente_recibo(BaseDatos& bd, const QString& tabla, const QString& /*clave*/) {
-    return numero_vencimiento_siguiente(bd, tabla);
-}
 
 QString filtro_recibos(BaseDatos& bd, const TipoFacVentas& tipo) {
     return filtro_recibos_rectificativa(bd, tipo.tabla_recibos(), tipo.es_rectificativa());
@@ -269,7 +265,7 @@ std::vector<FilaRecibo> plan_de_recibos(const QString& forma_pago, const QString
             };
             const int n = de(0).toInt();
             const qint32 primero =
-                n > 0 && !tabla_recibos.isEmpty() ? siguiente_recibo(bd, tabla_recibos, clave_de_recibos(tabla_recibos)) : 1;
+                n > 0 && !tabla_recibos.isEmpty() ? numero_vencimiento_siguiente(bd, tabla_recibos) : 1;
             const QString tabla_tercero =
                 tercero == TerceroRecibos::Cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
             // The pay days (a table without them cannot plan) and the bank fields the table has.
@@ -367,7 +363,8 @@ LecturasEntreDocumentos::~LecturasEntreDocumentos() {
 }
 
 qint32 siguiente_numero_recibo(const QString& tabla_recibos) {
-    return siguiente_recibo(base_datos_empresa(), tabla_recibos, clave_de_recibos(tabla_recibos));
+    // After every number the table ever gave: a deleted receipt's number is not given again.
+    return numero_vencimiento_siguiente(base_datos_empresa(), tabla_recibos);
 }
 
 void ajusta_recibos(std::vector<FilaRecibo>& filas, const Importe& total) {
@@ -544,7 +541,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     const bool siguen = sigue_tras(dejados.ambito, continuidad.ambito, continuidad.sigue) && dejados.tabla == tabla &&
                         dejados.clave == clave;
     dejados.ambito = 0;  // again once every receipt is written
-    qint32 siguiente = siguen ? dejados.siguiente : siguiente_recibo(bd, tabla, clave);
+    qint32 siguiente = siguen ? dejados.siguiente : numero_vencimiento_siguiente(bd, tabla);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;

@@ -9,7 +9,10 @@
 #include "BaseDatosPrueba.h"
 #include "documents/ventas/FacturasPeriodicas.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -49,6 +52,12 @@ TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas)
         if (hechas == 1) {
             hijo.write("sigue\n");
             hijo.waitForBytesWritten(60000);
+            // The run goes on once the colleague waits for the file (its name beside it), however
+            // slowly that program comes to it; the bound only keeps a broken test from hanging.
+            const QDir turnos(carpeta() + QStringLiteral("/01.MDB.turnos"));
+            QElapsedTimer guarda;
+            guarda.start();
+            while (turnos.entryList(QDir::Files).isEmpty() && guarda.elapsed() < 120000) QThread::msleep(1);
         } else if (vista == 0 &&
                    !bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull()) {
             vista = hechas;
