@@ -330,6 +330,18 @@ TEST_F(CuadreOrigenes, AnAdvanceOnAnOrderOrANoteReachesTheInvoiceAsPaid) {
 // Two notes at 2 % (1.437,96 with 10,00 of expenses and 5,00 of carriage, and 355,74) and one
 // kept in pesetas worth 121,00 €, one invoice per article: in euros, each note's discount and
 // charges kept, the invoices come to what the notes came to, their receipts to each total.
+// A note with charges and no line to invoice by article is left pending, not marked billed.
+TEST_F(CuadreOrigenes, OneInvoicePerArticleLeavesANoteOfChargesAlonePending) {
+    albaran(2700004, {{QStringLiteral("Gastos"), 10.0}, {QStringLiteral("Portes"), 5.0}}, {});
+    FacturacionAlbaranes run(documentos::FacturasVenta, false);
+    const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, {2700004}));
+    EXPECT_TRUE(r.documentos.empty());
+    EXPECT_TRUE(r.rechazo.contains("El albarán nº 2700004 no tiene líneas que facturar")) << r.rechazo.toStdString();
+    EXPECT_FALSE(bd().valor_consulta("SELECT COALESCE([Facturado], 0) FROM [Cabecera Albaranes de Venta] WHERE [Numero] = ?",
+                                     {2700004})
+                     .toBool());
+}
+
 TEST_F(CuadreOrigenes, OneInvoicePerArticleComesToTheNotesInItsOwnCurrencyAndAtTheirDiscounts) {
     albaran(2700001,
             {{QStringLiteral("Descuento PP"), 2.0}, {QStringLiteral("Gastos"), 10.0}, {QStringLiteral("Portes"), 5.0}},

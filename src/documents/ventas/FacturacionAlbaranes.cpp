@@ -418,6 +418,15 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             documentos[i].d.gastos = gastos[i].a_doble();
             documentos[i].d.portes = portes[i].a_doble();
         }
+        // Notes with no line to invoice but charges of their own: marked invoiced they would be
+        // billed never; the run leaves them pending.
+        if (documentos.empty())
+            for (const auto& [n, nota] : cabeceras)
+                if (!nota.gastos.es_cero() || !nota.portes.es_cero())
+                    return rechazado(QStringLiteral("El albarán nº %1 no tiene líneas que facturar y lleva gastos o portes: "
+                                                    "facture sus cargos desde el propio albarán o con la facturación de "
+                                                    "albaranes.\nNo se ha generado ningún documento.")
+                                         .arg(n, 7, 10, QLatin1Char('0')));
     }
     // What each note was paid goes to the documents of its lines in proportion to what they come
     // to of it, the last taking what the rounding leaves; a document is never paid past its total,
