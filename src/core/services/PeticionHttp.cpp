@@ -165,10 +165,14 @@ ResultadoHttp pide_http(const PeticionHttp& p, const EsperasHttp& esperas, const
             r.fin = Fin::Fallida;
         else
             r.fin = marcha.ida ? Fin::Cortada : Fin::NoConecta;
-        // Under TLS 1.3 a peer that refuses the client certificate says so with an alert after the
-        // request has left: its secure layer turned the connection away before anything read it.
-        if (r.fin == Fin::Cortada && res == CURLE_RECV_ERROR && !marcha.contesta &&
-            QByteArray(detalle).contains(" alert ")) {
+        // A peer that refuses the client certificate says so with an alert: during the handshake,
+        // or under TLS 1.3 after the request has left, its secure layer turning the connection away
+        // before anything read it. Which of the two depends on timing; either way nothing went.
+        const QByteArray texto(detalle);
+        const bool alerta_certificado =
+            texto.contains(" alert ") && (texto.contains("certificate") || texto.contains("unknown ca"));
+        if (!marcha.contesta && alerta_certificado &&
+            ((r.fin == Fin::Cortada && res == CURLE_RECV_ERROR) || r.fin == Fin::NoConecta)) {
             r.fin = Fin::NoConecta;
             r.peticion_ida = false;
             r.rechazo_seguro = true;
