@@ -10,7 +10,7 @@ accepts once the file <folder>/suelta exists, which the test writes when it has 
 meanwhile, two minutes guarding against a test that never writes it; corta: takes the message and
 closes the connection without an answer)
 """
-import gzip, http.server, json, os, ssl, sys, threading, time
+import gzip, http.server, json, os, socket, ssl, sys, threading, time
 
 carpeta, cert, clave, ca = sys.argv[1:5]
 contador = [0]
@@ -107,8 +107,38 @@ contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 contexto.load_cert_chain(cert, clave)
 contexto.verify_mode = ssl.CERT_REQUIRED
 contexto.load_verify_locations(ca)
-servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Agencia)
-servidor.daemon_threads = True
-servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)
+
+
+class Servidor(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def finish_request(self, request, client_address):
+        # The handshake runs in the connection's own thread. A client turned away gets the alert and
+        # then a plain close: what it still sends is read first, for a close over unread data would
+        # reset the connection and could take the alert with it before the client reads it.
+        tls = contexto.wrap_socket(request, server_side=True, do_handshake_on_connect=False)
+        try:
+            tls.do_handshake()
+        except (ssl.SSLError, OSError):
+            crudo = socket.socket(fileno=tls.detach())
+            try:
+                crudo.shutdown(socket.SHUT_WR)
+                while crudo.recv(4096):
+                    pass
+            except OSError:
+                pass
+            crudo.close()
+            return
+        try:
+            self.RequestHandlerClass(tls, client_address, self)
+        finally:
+            try:
+                tls.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            tls.close()
+
+
+servidor = Servidor(("127.0.0.1", 0), Agencia)
 print(servidor.server_address[1], flush=True)
 servidor.serve_forever()
