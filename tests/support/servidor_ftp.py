@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Local FTP server for the upload tests: one account whose root is the given folder, TLS required
 on the control and data connections with the test's certificate (unless --sin-tls). With
---calla-stor it takes an upload's command and never answers it, as a stalled server does. Prints
+--calla-stor it takes an upload's command and never answers it, as a stalled server does; with
+--corta-tras-stor it stores the whole file and drops the control connection instead of confirming
+it, as a server that goes at that moment does. Prints
 the port it listens on and runs until its standard input is closed."""
 import argparse
 import os
@@ -31,6 +33,7 @@ def main():
     p.add_argument("--key")
     p.add_argument("--sin-tls", action="store_true")
     p.add_argument("--calla-stor", action="store_true")
+    p.add_argument("--corta-tras-stor", action="store_true")
     a = p.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -48,6 +51,15 @@ def main():
     if a.calla_stor:
         # No reply ever: the client waits for one.
         manejador = type("Mudo", (manejador,), {"ftp_STOR": lambda self, fichero, mode="w": None})
+    if a.corta_tras_stor:
+        # The file is stored by the time the transfer's confirmation would go; the connection goes
+        # in its place.
+        def responde(self, resp, logfun=logging.debug, base=manejador.respond):
+            if resp.startswith("226"):
+                self.close()
+            else:
+                base(self, resp, logfun)
+        manejador = type("Corta", (manejador,), {"respond": responde})
     manejador.authorizer = autorizador
     servidor = FTPServer(("127.0.0.1", 0), manejador)
     print(servidor.address[1], flush=True)

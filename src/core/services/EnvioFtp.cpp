@@ -161,11 +161,15 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
 
     t.avisa(FtpResolviendo);
     const CURLcode c = curl_easy_perform(curl);
+    curl_off_t subido = 0;
+    if (f.size() > 0 && curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &subido) == CURLE_OK && subido >= f.size())
+        t.todo_subido = true;
     r.enviado = c == CURLE_OK;
     if (r.enviado) {
         t.avisa(FtpRespuesta, t.respuesta);
     } else if (c == CURLE_ABORTED_BY_CALLBACK) {
         r.cancelado = true;
+        r.quiza_enviado = t.todo_subido;
         falla(static_cast<long>(c),
               t.todo_subido ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
                                              "servidor")
@@ -174,9 +178,16 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
         // Only replies that answer the server's own failures: the one to the greeting or the
         // login is no news once the connection failed.
         const bool del_servidor = c == CURLE_LOGIN_DENIED || c == CURLE_REMOTE_ACCESS_DENIED || c == CURLE_UPLOAD_FAILED;
+        // Once every byte has gone, a failure short of the server's refusal leaves the file maybe
+        // stored: the confirmation is what went missing.
+        r.quiza_enviado = t.todo_subido && !del_servidor;
         QString respuesta = del_servidor ? t.respuesta : QString();
         if (!destino.clave.isEmpty() && respuesta.contains(destino.clave)) respuesta.clear();
-        falla(static_cast<long>(c), motivo(c, respuesta));
+        falla(static_cast<long>(c),
+              r.quiza_enviado ? QStringLiteral("Sin confirmación del servidor cuando el fichero ya había salido: puede "
+                                               "haber llegado (") +
+                                    motivo(c, {}) + QLatin1Char(')')
+                              : motivo(c, respuesta));
     }
     if (t.conectado) t.avisa(FtpDesconectando);
     curl_easy_cleanup(curl);

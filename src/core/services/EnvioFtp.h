@@ -33,6 +33,7 @@ enum EstadoFtp : int {
 struct ResultadoFtp {
     bool enviado = false;
     bool cancelado = false;  // stopped by the caller
+    bool quiza_enviado = false;  // not confirmed, but the whole file had gone: it may be there
     long numero = 0;        // libcurl's code when not sent
     QString descripcion;    // why not sent; never holds the password
 };

@@ -207,6 +207,27 @@ TEST_F(Uve, ARefusedUploadNeverAnnouncesSuccess) {
     }
 }
 
+// A server that stores the whole file and goes before confirming it: the file may be there, and the
+// window says so rather than that it failed; nor does it say it was sent, or send the next one.
+TEST_F(Uve, AConnectionLostOnceTheFileHasGoneSaysItMayHaveArrived) {
+    const auto s = servidor(true, {"--corta-tras-stor"});
+    ASSERT_FALSE(s->puerto.isEmpty());
+    auto w = abre();
+    w->CargarConsulta();
+    ASSERT_TRUE(w);
+    const QStringList l = lineas(w);
+    const QStringList errores = l.filter(QRegularExpression("^ Error: .+"));
+    ASSERT_EQ(errores.size(), 1) << l.join('|').toStdString();
+    EXPECT_TRUE(errores.first().startsWith(" Error: Sin confirmación del servidor cuando el fichero ya había salido: "
+                                           "puede haber llegado ("))
+        << errores.first().toStdString();
+    EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
+    EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
+    EXPECT_EQ(subidos(), QStringList{"0334567A.CSV"});
+    EXPECT_EQ(lee(raiz_ + "/0334567A.CSV"), lee(carpeta() + "/uve/0334567A.CSV"));
+    w->close();
+}
+
 TEST_F(Uve, PlainFtpOnlyWhereTheInstallationAllowsIt) {
     const auto s = servidor(false);
     SaveSetting("Instalación", "FtpUveSinCifrar", "1");
