@@ -748,6 +748,42 @@ TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
               "presentar otro lote.");
     EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "Sin respuesta");
     EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
+
+    // The next invoice's batch leaves it out: declared again, the agency would answer that it is a
+    // duplicate and the invoice would read as rejected.
+    agencia.modo("lroe");
+    const int antes = agencia.peticiones().size();
+    factura(2600002, {{{1, 20, 21, 0}}});
+    emite_tbai("Facturas de Venta", 2600002);
+    ASSERT_EQ(agencia.peticiones().size(), antes + 1);
+    EXPECT_EQ(QString::fromUtf8(descomprime_gzip(agencia.peticiones().last())).count("<TicketBai>"), 1);
+    EXPECT_EQ(columna("EstadoTbai", 2600002), "Aceptado");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
+    EXPECT_EQ(registros_lote_sin_respuesta(false), 1);
+
+    // The batches window asks before presenting it again; a no sends nothing of it.
+    frmtbaiLore w;
+    auto* enviar = w.findChild<QPushButton*>("cmdEnviar");
+    ASSERT_TRUE(enviar);
+    msg.limpia();
+    msg.responde(Respuesta::No);
+    enviar->click();
+    ASSERT_EQ(msg.registro().size(), 2u);
+    EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
+    EXPECT_EQ(msg.registro()[0].texto.toStdString(),
+              "1 registro de un lote LROE que quedó sin respuesta de Hacienda no se ha vuelto a presentar: Hacienda "
+              "puede tenerlo ya.\n¿Ha comprobado en su sede electrónica que no lo recibió y desea presentarlo de "
+              "nuevo en este lote?");
+    EXPECT_EQ(msg.ultimo().texto, "No hay otros registros pendientes de envío");
+    EXPECT_EQ(agencia.peticiones().size(), antes + 1);
+    // Once the user has checked, it goes.
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    enviar->click();
+    ASSERT_EQ(agencia.peticiones().size(), antes + 2);
+    EXPECT_EQ(msg.ultimo().texto, "Correcto");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+    EXPECT_EQ(registros_lote_sin_respuesta(false), 0);
 }
 
 // The history window's plain send of a signed file waits the same way: a stop once the agency

@@ -687,13 +687,19 @@ int ejercicio_registro(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     return d.isValid() ? d.year() : hoy().year();
 }
 
+// Records of a batch the agency took without an answer may be filed already: a new batch leaves
+// them out unless the user, having checked, presents them again.
+QString fuera_de_lotes_sin_respuesta() {
+    return QStringLiteral("AND (Lote IS NULL OR Lote NOT IN (SELECT ID FROM LotesLroe WHERE Estado = 'Sin respuesta'))");
+}
+
 // Bizkaia: the batch of the waiting invoices (or tickets) of `bd`, built when the pass asks for
 // it; `resultado` gets the batch's state or why it was not delivered. A batch declares one year,
 // that of its invoices: it takes the waiting records of the oldest one's year, not yet in
 // `hechos`, and adds that year to `hechos`; the others wait for the next batch.
 std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, const AjustesTbai& a, bool tickets,
                                       const std::shared_ptr<QString>& resultado, std::set<int>& hechos,
-                                      const std::shared_ptr<QStringList>& partes) {
+                                      const std::shared_ptr<QStringList>& partes, bool con_sin_respuesta) {
     const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
                         QLatin1String("Fisica");
     const QString modelo = fisica ? QStringLiteral("140") : QStringLiteral("240");
@@ -708,8 +714,9 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
     {
         auto rs = bd->OpenRecordset(
             QStringLiteral("SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND "
-                           "Operacion = 'Alta' AND TipoDocumento %1 'Tickets de Venta' ORDER BY ID")
-                .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>")),
+                           "Operacion = 'Alta' AND TipoDocumento %1 'Tickets de Venta' %2ORDER BY ID")
+                .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>"),
+                     con_sin_respuesta ? QString() : fuera_de_lotes_sin_respuesta() + QLatin1Char(' ')),
             TipoRecordset::Dinamico, {Pendiente});
         for (; !rs->Eof(); rs->MoveNext())
             registros.push_back({rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toInt(),
@@ -843,11 +850,12 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
 
 // The batches a pass in Bizkaia sends: the invoices', then the tickets'.
 FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a, QList<bool> clases,
-                              std::shared_ptr<QString> resultado) {
+                              std::shared_ptr<QString> resultado, bool con_sin_respuesta = false) {
     auto partes = std::make_shared<QStringList>();
     std::set<int> hechos;
     bool sin_anulaciones = false;
-    return [bd, a, clases, resultado, partes, hechos, sin_anulaciones]() mutable -> std::optional<PeticionTbai> {
+    return [bd, a, clases, resultado, partes, hechos, sin_anulaciones,
+            con_sin_respuesta]() mutable -> std::optional<PeticionTbai> {
         if (!sin_anulaciones) {
             // Cancellations queued before Bizkaia refused them would wait for ever: they are
             // closed with the reason, and their invoices stay accepted.
@@ -858,7 +866,7 @@ FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& 
         }
         // Each class sends one batch per year of its waiting records.
         while (!clases.isEmpty()) {
-            if (auto p = lote_lroe(bd, a, clases.first(), resultado, hechos, partes)) return p;
+            if (auto p = lote_lroe(bd, a, clases.first(), resultado, hechos, partes, con_sin_respuesta)) return p;
             clases.removeFirst();
             hechos.clear();
         }
@@ -868,12 +876,24 @@ FuenteEnviosTbai fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& 
 
 }  // namespace
 
-QString GenerarLoteLroe(bool tickets) {
+int registros_lote_sin_respuesta(bool tickets) {
+    auto bd = empresa();
+    if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return 0;
+    return bd->valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai WHERE Estado = ? AND Operacion = 'Alta' "
+                                             "AND TipoDocumento %1 'Tickets de Venta' AND Lote IN (SELECT ID FROM "
+                                             "LotesLroe WHERE Estado = 'Sin respuesta')")
+                                  .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>")),
+                              {Pendiente})
+        .toInt();
+}
+
+QString GenerarLoteLroe(bool tickets, bool con_sin_respuesta) {
     if (!pase_envio_tbai::espera()) return pase_envio_tbai::texto_cancelado();
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
     auto resultado = std::make_shared<QString>();
-    const QString no = arranca_pase(bd, fuente_lotes(bd, a, {tickets}, resultado), [resultado](const QString& error) {
+    const QString no = arranca_pase(bd, fuente_lotes(bd, a, {tickets}, resultado, con_sin_respuesta),
+                                    [resultado](const QString& error) {
         if (!error.isEmpty()) *resultado = error;
     });
     if (!no.isEmpty()) return no;

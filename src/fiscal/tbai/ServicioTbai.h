@@ -112,8 +112,13 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero);
 // Bizkaia: puts the queued invoices (or tickets) into a new LROE batch under
 // "Tbai/Lore/Facturas" (or "Tickets") + a dated folder, sends it gzipped and sets each record's
 // state from the answer. Returns the batch's state ("Correcto", "Parcialmente correcto",
-// "Incorrecto") or the reason it was not delivered.
-QString GenerarLoteLroe(bool tickets);
+// "Incorrecto") or the reason it was not delivered. Records of a batch that went without an answer
+// may be filed already: they wait out of every new batch unless `con_sin_respuesta`, which the user
+// asks for once they have checked that the agency does not hold them.
+QString GenerarLoteLroe(bool tickets, bool con_sin_respuesta = false);
+
+// How many queued invoices (or tickets) wait on a batch that went without an answer.
+int registros_lote_sin_respuesta(bool tickets);
 
 // The reason the invoice cannot be sent, or the empty text.
 QString ComprobarNifCliente(qint32 numero, const QString& tipo);

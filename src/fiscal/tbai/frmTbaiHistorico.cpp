@@ -186,8 +186,20 @@ void frmtbaiLore::carga() {
 
 void frmtbaiLore::enviar() {
     try {
-        const QString r = GenerarLoteLroe(es_ticket_);
-        MsgBox(r.isEmpty() ? QStringLiteral("No hay registros pendientes de envío") : r);
+        bool con_sin_respuesta = false;
+        if (const int n = registros_lote_sin_respuesta(es_ticket_); n > 0)
+            con_sin_respuesta =
+                MsgBox(QStringLiteral("%1 de un lote LROE que quedó sin respuesta de Hacienda no se ha%2 vuelto a "
+                                      "presentar: Hacienda puede tener%3 ya.\n¿Ha comprobado en su sede electrónica "
+                                      "que no lo recibió y desea presentar%3 de nuevo en este lote?")
+                           .arg(n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(n),
+                                n == 1 ? QString() : QStringLiteral("n"),
+                                n == 1 ? QStringLiteral("lo") : QStringLiteral("los")),
+                       Botones::SiNo, Icono::Pregunta) == Respuesta::Si;
+        const QString r = GenerarLoteLroe(es_ticket_, con_sin_respuesta);
+        MsgBox(!r.isEmpty() ? r
+               : registros_lote_sin_respuesta(es_ticket_) > 0 ? QStringLiteral("No hay otros registros pendientes de envío")
+                                                              : QStringLiteral("No hay registros pendientes de envío"));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
