@@ -24,15 +24,7 @@ Importe cobrado_de_origen(bool pagado, const Importe& entrega, const Importe& to
 }
 
 Importe en_moneda_de(const Importe& v, qint16 de, qint16 a) {
-    de = static_cast<qint16>(moneda_o_principal(de));
-    a = static_cast<qint16>(moneda_o_principal(a));
-    if ((de == formato::Pesetas) == (a == formato::Pesetas)) return v;
-    if (de == formato::Pesetas) return importe_en_euros(v, de);
-    const Tasa relacion = a_tasa(estado().RelacionMonedas);
-    if (relacion.cuenta() <= 0)
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("No se puede pasar el importe a pesetas: la relación entre las monedas no es válida."));
-    return v.por(relacion);
+    return importe_en_moneda(v, static_cast<qint16>(moneda_o_principal(de)), static_cast<qint16>(moneda_o_principal(a)));
 }
 
 std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros,
