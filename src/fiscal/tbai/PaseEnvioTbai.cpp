@@ -186,19 +186,14 @@ bool espera() {
         // A run whose worker only waits for the pass; the pass's answers are written here, on
         // the interface thread, while the run's loop turns.
         const auto parar = pase().parar;
-        OpcionesEjecucion o;
-        o.titulo = QStringLiteral("TicketBAI");
-        o.texto = QStringLiteral("Enviando a TicketBAI ...");
-        const bool entera = ejecuta_en_fondo(
-            QApplication::activeWindow(),
-            [parar](Avance& a) {
-                std::unique_lock<std::mutex> b(cerrojo_fin());
-                while (pase().en_curso) {
-                    if (a.para()) parar->store(true);
-                    fin_visto().wait_for(b, std::chrono::milliseconds(50));
-                }
-            },
-            o);
+        const bool entera = espera_red(QStringLiteral("TicketBAI"), QStringLiteral("Enviando a TicketBAI ..."),
+                                       [parar](const std::function<bool()>& para) {
+                                           std::unique_lock<std::mutex> b(cerrojo_fin());
+                                           while (pase().en_curso) {
+                                               if (para()) parar->store(true);
+                                               fin_visto().wait_for(b, std::chrono::milliseconds(50));
+                                           }
+                                       });
         return entera && !parar->load();
     }
     const auto parar = pase().parar;
