@@ -7,12 +7,11 @@
 #include "../PuestoAlbaranes.h"
 
 #include "BaseDatosPrueba.h"
+#include "RespuestaInterfaz.h"
 #include "documents/ventas/FacturasPeriodicas.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 namespace tarnex::pruebas {
 namespace {
@@ -55,9 +54,7 @@ TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas)
             // The run goes on once the colleague waits for the file (its name beside it), however
             // slowly that program comes to it; the bound only keeps a broken test from hanging.
             const QDir turnos(carpeta() + QStringLiteral("/01.MDB.turnos"));
-            QElapsedTimer guarda;
-            guarda.start();
-            while (turnos.entryList(QDir::Files).isEmpty() && guarda.elapsed() < 120000) QThread::msleep(1);
+            espera_a_que([&] { return !turnos.entryList(QDir::Files).isEmpty(); }, 120000);
         } else if (vista == 0 &&
                    !bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull()) {
             vista = hechas;
