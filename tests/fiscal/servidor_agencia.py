@@ -4,11 +4,11 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | tarde | retenida | corta | error500 | lroe
+  acepta | rechaza | espera | tarde | retenida | corta | error500 | lroe | lroe_mudo
 (espera: accepts 4 s late; tarde: accepts as many seconds late as <folder>/retraso says; retenida:
 accepts once the file <folder>/suelta exists, which the test writes when it has seen what it looks at
 meanwhile, two minutes guarding against a test that never writes it; corta: takes the message and
-closes the connection without an answer)
+closes the connection without an answer; lroe_mudo: answers a batch 200 with nothing in it)
 """
 import gzip, http.server, json, os, socket, ssl, sys, threading, time
 
@@ -63,6 +63,12 @@ class Agencia(http.server.BaseHTTPRequestHandler):
             self.send_response(500)
             self.end_headers()
             self.wfile.write(b"error interno")
+            return
+        if m == "lroe_mudo":
+            # Taken, with an answer that says nothing of the batch.
+            self.send_response(200)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if m == "lroe":
             xml = gzip.decompress(cuerpo).decode("utf-8")

@@ -786,6 +786,28 @@ TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
     EXPECT_EQ(registros_lote_sin_respuesta(false), 0);
 }
 
+// A batch the agency takes with an answer that says nothing of it may be filed too; and an invoice
+// held in such a batch is not signed again, which would file it anew with the next batch.
+TEST_F(EnvioTbai, ABizkaiaBatchAnsweredWithNothingMayBeFiledAndItsInvoicesStayAsTheyAre) {
+    GuardarConfiguracion("tBai", "foral", "1");
+    agencia.modo("lroe_mudo");
+    factura(2600001, {{{1, 10, 21, 0}}});
+    EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnLote);
+    EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "Sin respuesta");
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Pendiente");
+    EXPECT_EQ(registros_lote_sin_respuesta(false), 1);
+
+    const QString firma = columna("SignatureValue", 2600001);
+    try {
+        regenera_tbai("Facturas de Venta", 2600001);
+        ADD_FAILURE() << "signed again";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), ErrorTbaiQuizaEnviado) << e.what();
+    }
+    EXPECT_EQ(columna("SignatureValue", 2600001), firma);
+    EXPECT_EQ(registros_lote_sin_respuesta(false), 1);
+}
+
 // The history window's plain send of a signed file waits the same way: a stop once the agency
 // holds the message is logged and told as a send that may have gone.
 TEST_F(EnvioTbai, ThePlainSendOfASignedFileIsARunThatCancelarEnds) {

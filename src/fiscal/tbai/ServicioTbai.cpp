@@ -44,6 +44,25 @@ const long ErrorFechaCadena = 31016;
 const long ErrorSinAnulacion = 31017;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
+// A message, or a Bizkaia batch, that went and got no answer: the agency may hold it.
+const QString SinRespuesta = QStringLiteral("Sin respuesta");
+const QString NoEntregado = QStringLiteral("No entregado");
+// The queue rows filed in a batch that got no answer.
+const QString EnLoteSinRespuesta = QStringLiteral("Lote IN (SELECT ID FROM LotesLroe WHERE Estado = 'Sin respuesta')");
+
+// Whether the pending message of a document may be at the agency already: sent since it was
+// queued and never answered, or (`en_lotes`) filed in a Bizkaia batch that got no answer. A new,
+// different message would declare the document twice.
+bool quiza_en_hacienda(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& operacion, bool en_lotes) {
+    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai c WHERE c.TipoDocumento = ? AND "
+                                            "c.Numero = ? AND c.Operacion = ? AND c.Estado = ? AND (EXISTS (SELECT "
+                                            "1 FROM Historico_tbai h WHERE h.TipoDocumento = c.TipoDocumento AND "
+                                            "h.Numero = c.Numero AND h.Operacion = c.Operacion AND h.Estado = ? AND "
+                                            "h.Fecha >= c.Fecha)%1)")
+                                 .arg(en_lotes ? QStringLiteral(" OR c.") + EnLoteSinRespuesta : QString()),
+                             {tipo, numero, operacion, Pendiente, SinRespuesta})
+               .toInt() > 0;
+}
 
 std::shared_ptr<BaseDatos> empresa() {
     if (estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta())
@@ -247,11 +266,7 @@ ResultadoTbai resultado_de(BaseDatos& bd, const QString& tipo, qint32 numero, co
                        .arg(motivo_cola);
     // An earlier send of this same message that got no answer may still be at the agency, whatever
     // became of the later ones that did not reach it.
-    if (r.estado == EstadoEnvioTbai::EnCola && !r.quiza_enviado &&
-        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM Historico_tbai WHERE TipoDocumento = ? AND Numero = ? "
-                                         "AND Operacion = ? AND Estado = 'Sin respuesta' AND Fecha >= ?"),
-                          {tipo, numero, operacion, rs->valor(4)})
-                .toInt() > 0) {
+    if (r.estado == EstadoEnvioTbai::EnCola && !r.quiza_enviado && quiza_en_hacienda(bd, tipo, numero, operacion, false)) {
         r.quiza_enviado = true;
         r.motivo = QStringLiteral("un envío anterior quedó sin respuesta de Hacienda (el último: %1)").arg(r.motivo);
     }
@@ -486,7 +501,7 @@ FuenteEnviosTbai fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a
                 const bool quiza = h.entregado || h.quiza;
                 if (quiza) r->quiza << id;
                 historico(*bd, url, tipo, numero, operacion,
-                          quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado"),
+                          quiza ? SinRespuesta : NoEntregado,
                           h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
                 bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
                                            "Respuesta = ? WHERE ID = ?"),
@@ -632,13 +647,7 @@ ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
             throw ErrorTarnex(31014, QStringLiteral("No se puede regenerar un documento aceptado en TicketBAI"));
         // A queued message that went without an answer may be at the agency: a new, different one
         // would declare the invoice twice. The queue sends it again until the agency answers.
-        if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai c WHERE c.TipoDocumento = ? AND "
-                                              "c.Numero = ? AND c.Operacion = 'Alta' AND c.Estado = ? AND EXISTS "
-                                              "(SELECT 1 FROM Historico_tbai h WHERE h.TipoDocumento = c.TipoDocumento "
-                                              "AND h.Numero = c.Numero AND h.Operacion = 'Alta' AND "
-                                              "h.Estado = 'Sin respuesta' AND h.Fecha >= c.Fecha)"),
-                               {tipo, numero, Pendiente})
-                .toInt() > 0)
+        if (quiza_en_hacienda(*bd, tipo, numero, QStringLiteral("Alta"), true))
             throw ErrorTarnex(ErrorTbaiQuizaEnviado,
                               QStringLiteral("No se puede regenerar: un envío de este documento quedó sin respuesta de "
                                              "Hacienda, que puede tenerlo ya, y un mensaje nuevo lo declararía dos "
@@ -690,7 +699,7 @@ int ejercicio_registro(BaseDatos& bd, const QString& tipo, qint32 numero, const 
 // Records of a batch the agency took without an answer may be filed already: a new batch leaves
 // them out unless the user, having checked, presents them again.
 QString fuera_de_lotes_sin_respuesta() {
-    return QStringLiteral("AND (Lote IS NULL OR Lote NOT IN (SELECT ID FROM LotesLroe WHERE Estado = 'Sin respuesta'))");
+    return QStringLiteral("AND NOT COALESCE(") + EnLoteSinRespuesta + QStringLiteral(", 0)");
 }
 
 // Bizkaia: the batch of the waiting invoices (or tickets) of `bd`, built when the pass asks for
@@ -787,32 +796,10 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
     auto aplica = [bd, registros, url, id_lote, resultado, partes, ejercicio = *ejercicio](const RespuestaHttpTbai& h) {
         QByteArray cuerpo = h.cuerpo;
         if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
-        Transaccion t(*bd);
-        if (!h.entregado) {
-            // Gone with no answer: Bizkaia may hold the batch.
-            const QString estado_lote = h.quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado");
-            bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Respuesta = ? WHERE ID = ?"),
-                        {estado_lote, h.error, id_lote});
-            for (const Registro& reg : registros) {
-                historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), estado_lote, h.error);
-                bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
-                            {h.error, reg.id});
-            }
-            t.confirma();
-            *resultado = h.quiza ? QStringLiteral("El lote LROE puede haberse presentado: %1.\nHacienda puede tenerlo "
-                                                  "ya: compruebe en su sede electrónica si lo ha recibido antes de "
-                                                  "presentar otro lote.")
-                                       .arg(h.error)
-                                 : h.error;
-            return false;
-        }
         const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
-        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Identificativo = ?, Respuesta = ? WHERE ID = ?"),
-                    {tipo_respuesta, QString::fromUtf8(h.cabecera("eus-bizkaia-n3-identificativo")),
-                     QString::fromUtf8(cuerpo), id_lote});
         // The state of each record, in the order they were sent.
         QStringList estados, errores;
-        {
+        if (h.entregado) {
             QXmlStreamReader x(cuerpo);
             QString error;
             while (!x.atEnd()) {
@@ -825,6 +812,31 @@ std::optional<PeticionTbai> lote_lroe(const std::shared_ptr<BaseDatos>& bd, cons
                 else if (x.isEndElement() && x.name() == QLatin1String("Registro")) errores << error;
             }
         }
+        // Taken with an answer that says nothing of the batch: it may be filed, as one never answered.
+        const bool sin_estado = h.entregado && tipo_respuesta.isEmpty() && estados.isEmpty();
+        Transaccion t(*bd);
+        if (!h.entregado || sin_estado) {
+            const bool quiza = h.quiza || sin_estado;
+            const QString error = sin_estado ? QStringLiteral("Respuesta no reconocida del servidor") : h.error;
+            const QString estado_lote = quiza ? SinRespuesta : NoEntregado;
+            bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Respuesta = ? WHERE ID = ?"),
+                        {estado_lote, sin_estado ? QString::fromUtf8(cuerpo) : error, id_lote});
+            for (const Registro& reg : registros) {
+                historico(*bd, url, reg.tipo, reg.numero, QStringLiteral("LROE"), estado_lote, error);
+                bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                            {error, reg.id});
+            }
+            t.confirma();
+            *resultado = quiza ? QStringLiteral("El lote LROE puede haberse presentado: %1.\nHacienda puede tenerlo "
+                                                "ya: compruebe en su sede electrónica si lo ha recibido antes de "
+                                                "presentar otro lote.")
+                                     .arg(error)
+                               : error;
+            return false;
+        }
+        bd->Execute(QStringLiteral("UPDATE LotesLroe SET Estado = ?, Identificativo = ?, Respuesta = ? WHERE ID = ?"),
+                    {tipo_respuesta, QString::fromUtf8(h.cabecera("eus-bizkaia-n3-identificativo")),
+                     QString::fromUtf8(cuerpo), id_lote});
         for (std::size_t i = 0; i < registros.size(); ++i) {
             const Registro& reg = registros[i];
             QString e = static_cast<qsizetype>(i) < estados.size() ? estados[static_cast<qsizetype>(i)]
@@ -880,9 +892,8 @@ int registros_lote_sin_respuesta(bool tickets) {
     auto bd = empresa();
     if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return 0;
     return bd->valor_consulta(QStringLiteral("SELECT count(*) FROM ColaTbai WHERE Estado = ? AND Operacion = 'Alta' "
-                                             "AND TipoDocumento %1 'Tickets de Venta' AND Lote IN (SELECT ID FROM "
-                                             "LotesLroe WHERE Estado = 'Sin respuesta')")
-                                  .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>")),
+                                             "AND TipoDocumento %1 'Tickets de Venta' AND %2")
+                                  .arg(tickets ? QStringLiteral("=") : QStringLiteral("<>"), EnLoteSinRespuesta),
                               {Pendiente})
         .toInt();
 }
@@ -1062,7 +1073,7 @@ QString EnviarTbai(const QString& certificado_, const QString& clave, const QStr
                                           : h.error;
     auto bd = empresa();
     historico(*bd, url, QStringLiteral("Facturas de Venta"), numero, QStringLiteral("Alta"),
-              r ? (r->aceptada() ? Aceptado : Rechazado) : quiza ? QStringLiteral("Sin respuesta") : QStringLiteral("No entregado"),
+              r ? (r->aceptada() ? Aceptado : Rechazado) : quiza ? SinRespuesta : NoEntregado,
               respuesta);
     return respuesta;
 }
