@@ -52,6 +52,7 @@ TEST_F(ServiciosTbai, RectifyingInvoiceCopiesNoFiscalColumn) {
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"La factura nº 2600001 ya está rectificada por la factura rectificativa nº 1300001: otra "
                           "rectificativa completa la abonaría dos veces.\nNo se ha generado ningún documento."});
+    EXPECT_FALSE(msg.ultimo().con_fichero_retenido);
     // A missing invoice: told, nothing written.
     EXPECT_EQ(CrearRectificativaDesdeFactura(2699999), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM " + cab).toInt(), 1);

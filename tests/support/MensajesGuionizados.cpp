@@ -1,10 +1,22 @@
 #include "MensajesGuionizados.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "core/base/VentanaMensajes.h"
+#include "core/data/BaseDatos.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnex::pruebas {
+
+namespace {
+
+// A message read while the company file is held keeps every other workstation waiting.
+bool fichero_retenido() {
+    const auto& bd = estado().BaseDatosEmpresa;
+    return bd && bd->abierta() && bd->nivel_transaccion() > 0;
+}
+
+}  // namespace
 
 QStringList MensajesGuionizados::textos_mostrados() const {
     QStringList t;
@@ -32,7 +44,8 @@ std::optional<QString> MensajesGuionizados::siguiente_texto() {
 
 Respuesta MensajesGuionizados::mensaje(const QString& texto, Botones botones, Icono icono,
                                        const QString& titulo) {
-    registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false, ventana_de_mensajes()});
+    registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false, ventana_de_mensajes(),
+                         fichero_retenido()});
     if (!respuestas_.empty()) {
         const Respuesta r = respuestas_.front();
         respuestas_.pop_front();

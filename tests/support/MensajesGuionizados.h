@@ -28,6 +28,7 @@ public:
         QString defecto;   // default answer of a prompt
         bool oculto = false;
         QObject* ventana = nullptr;  // the window the message belonged to (`VentanaDeMensajes`)
+        bool con_fichero_retenido = false;  // shown inside a transaction of the open company
     };
 
     // Queue the answer to the next message box.

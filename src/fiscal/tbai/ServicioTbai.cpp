@@ -977,28 +977,34 @@ qint32 CrearRectificativaDesdeFactura(qint32 numero) {
         QString serie = LeerConfiguracion(QStringLiteral("Opciones"), QStringLiteral("SerieRectificativa"), QString()).trimmed();
         if (serie.isEmpty()) serie = QStringLiteral("13");
         const ClaseDocumento& rectificativas = ServicioDocumentos::clase(documentos::RectificativasVenta);
-        Transaccion t(*bd);
-        if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"),
-                               {numero})
-                .toInt() == 0)
-            throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe la factura ") + QString::number(numero));
-        // The next number of its series (a full series is refused), dated the day it is made: a
-        // copied date would put it before invoices issued since, in its series and in the chain.
-        const qint32 nuevo = ServicioDocumentos::numero_nuevo(*bd, rectificativas, a_largo(serie));
-        // Made as the window makes it without TicketBAI, so the goods come back into stock and
-        // the receipts are written; the original's issued identity, chain and seal stay its own.
-        const ResultadoDocumento hecha = ServicioDocumentos::convierte(
-            *bd, ServicioDocumentos::clase(documentos::FacturasVenta), numero, rectificativas, nuevo);
-        // Refused with the file held (rectified already, at this workstation or another): told as
-        // the service words it, nothing written.
-        if (hecha.estado == ResultadoDocumento::Estado::Rechazado && !hecha.texto.isEmpty()) {
-            MsgBox(hecha.texto, Botones::Aceptar, Icono::Informacion);
+        qint32 nuevo = 0;
+        // A refusal met with the file held (rectified already, at this workstation or another) is
+        // told as the service words it, nothing written, once the file is let go.
+        const QString rechazo = [&]() -> QString {
+            Transaccion t(*bd);
+            if (bd->valor_consulta(QStringLiteral("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"),
+                                   {numero})
+                    .toInt() == 0)
+                throw ErrorTarnex(errores::SinRegistroActual,
+                                  QStringLiteral("No existe la factura ") + QString::number(numero));
+            // The next number of its series (a full series is refused), dated the day it is made: a
+            // copied date would put it before invoices issued since, in its series and in the chain.
+            nuevo = ServicioDocumentos::numero_nuevo(*bd, rectificativas, a_largo(serie));
+            // Made as the window makes it without TicketBAI, so the goods come back into stock and
+            // the receipts are written; the original's issued identity, chain and seal stay its own.
+            const ResultadoDocumento hecha = ServicioDocumentos::convierte(
+                *bd, ServicioDocumentos::clase(documentos::FacturasVenta), numero, rectificativas, nuevo);
+            if (hecha.estado == ResultadoDocumento::Estado::Rechazado && !hecha.texto.isEmpty()) return hecha.texto;
+            if (!hecha.ok())
+                throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("La factura ") + QString::number(numero) +
+                                                                  QStringLiteral(" no tiene líneas"));
+            t.confirma();
+            return {};
+        }();
+        if (!rechazo.isEmpty()) {
+            MsgBox(rechazo, Botones::Aceptar, Icono::Informacion);
             return 0;
         }
-        if (!hecha.ok())
-            throw ErrorTarnex(errores::SinRegistroActual,
-                              QStringLiteral("La factura ") + QString::number(numero) + QStringLiteral(" no tiene líneas"));
-        t.confirma();
         MsgBox(QStringLiteral("Factura Rectificativa Creada correctamente"));
         return nuevo;
     } catch (const std::exception& e) {
