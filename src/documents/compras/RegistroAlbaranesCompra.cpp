@@ -16,6 +16,7 @@
 #include "documents/ventas/PlanCobrado.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
+#include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QVariantList>
@@ -96,7 +97,7 @@ Documento con_cargos(const Documento& d) {
         const qint16 suya = static_cast<qint16>(moneda_o_principal(rs->valor(0).isNull() ? 0 : rs->valor(0).toInt()));
         const auto en_la_factura = [&](const QVariant& v) {
             const Importe x = a_importe(v.isNull() ? 0.0 : v.toDouble(), decimales_formato(suya));
-            return en_moneda_de(x, suya, moneda).redondeado(decimales);
+            return importe_en_moneda(x, suya, moneda).redondeado(decimales);
         };
         gastos += en_la_factura(rs->valor(1));
         portes += en_la_factura(rs->valor(2));

@@ -1021,7 +1021,7 @@ Importe importe_en_euros(const Importe& v, qint16 moneda) {
 }
 
 Importe importe_en_moneda(const Importe& v, qint16 de, qint16 a) {
-    return en_moneda(v, de, a);
+    return en_moneda(v, static_cast<qint16>(moneda_o_principal(de)), static_cast<qint16>(moneda_o_principal(a)));
 }
 
 TotalesDocumento totales_en_euros(const TotalesDocumento& t) {

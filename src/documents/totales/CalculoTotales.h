@@ -281,8 +281,8 @@ TotalesDocumento calcula_totales_documento(const QString& tipo, const NotaEnMano
 // (`RelacionMonedas`, units of currency 1 in one euro), unrounded: one in euros, or in a currency
 // other than 1, as it is. Throws ErrorTarnex when the rate is not a positive number.
 Importe importe_en_euros(const Importe& v, qint16 moneda);
-// An amount of currency `de` in currency `a` (1 or 2), unrounded: between the peseta and the euro
-// at the program's rate, exact; else as it is. Throws ErrorTarnex when the rate is not a positive
+// An amount of currency `de` in currency `a` (1 or 2 as `Moneda` stores them; 0 the main one),
+// unrounded: between the peseta and the euro at the program's rate, exact; else as it is. Throws ErrorTarnex when the rate is not a positive
 // number.
 Importe importe_en_moneda(const Importe& v, qint16 de, qint16 a);
 // A document's breakdown in euros, the one conversion of the files and books that speak euros

@@ -23,9 +23,6 @@ Importe cobrado_de_origen(bool pagado, const Importe& entrega, const Importe& to
     return std::clamp(entrega, total, cero);
 }
 
-Importe en_moneda_de(const Importe& v, qint16 de, qint16 a) {
-    return importe_en_moneda(v, static_cast<qint16>(moneda_o_principal(de)), static_cast<qint16>(moneda_o_principal(a)));
-}
 
 std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros,
                                          qint16 moneda) {
@@ -59,7 +56,7 @@ std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, con
         const TotalesDocumento t = calcula_totales_documento(n, tipo);
         const qint16 propia = static_cast<qint16>(moneda_o_principal(rs->valor(3).isNull() ? 0 : rs->valor(3).toInt()));
         const Importe c = cobrado_de_origen(pagado, a_importe(entrega), total_documento_mostrado(t));
-        por_numero[n] = en_moneda_de(c, propia, moneda).redondeado(decimales);
+        por_numero[n] = importe_en_moneda(c, propia, moneda).redondeado(decimales);
     }
     for (std::size_t i = 0; i < numeros.size(); ++i)
         if (auto it = por_numero.find(numeros[i]); it != por_numero.end()) r[i] = it->second;

@@ -27,8 +27,4 @@ std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, con
 // Their sum.
 Importe suma_cobrado(const std::vector<Importe>& v);
 
-// An amount of currency `de` in currency `a` (1 or 2 as `Moneda` stores them; 0 the main one),
-// unrounded.
-Importe en_moneda_de(const Importe& v, qint16 de, qint16 a);
-
 }  // namespace tarnex

@@ -291,7 +291,7 @@ struct NotaPorArticulo {
 // A price of a note in the documents' currency, at the decimals a price is stored with.
 double precio_en(double v, qint16 de, qint16 a) {
     if (moneda_o_principal(de) == moneda_o_principal(a)) return v;
-    return en_moneda_de(a_importe(v), de, a).redondeado(4).a_doble();
+    return importe_en_moneda(a_importe(v), de, a).redondeado(4).a_doble();
 }
 
 }  // namespace
@@ -324,8 +324,8 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             n.moneda = static_cast<qint16>(moneda_o_principal(static_cast<int>(numero_de(rs->valor(1)))));
             n.descuento_pp = numero_de(rs->valor(2));
             const int suyos = decimales_formato(n.moneda);
-            n.gastos = en_moneda_de(a_importe(numero_de(rs->valor(3)), suyos), n.moneda, moneda).redondeado(decimales);
-            n.portes = en_moneda_de(a_importe(numero_de(rs->valor(4)), suyos), n.moneda, moneda).redondeado(decimales);
+            n.gastos = importe_en_moneda(a_importe(numero_de(rs->valor(3)), suyos), n.moneda, moneda).redondeado(decimales);
+            n.portes = importe_en_moneda(a_importe(numero_de(rs->valor(4)), suyos), n.moneda, moneda).redondeado(decimales);
         }
     }
     {

@@ -40,12 +40,13 @@ QStringList cabeceras_lotes() {
             QStringLiteral("Estado"), QStringLiteral("Identificativo"), QStringLiteral("Carpeta")};
 }
 
-QString texto_resultado(const ResultadoTbai& r) {
+QString texto_resultado(const ResultadoTbai& r, bool anulacion = false) {
     switch (r.estado) {
-    case EstadoEnvioTbai::Aceptado: return QStringLiteral("Envio Realizado Correctamente.");
+    case EstadoEnvioTbai::Aceptado:
+        return anulacion ? QStringLiteral("Factura anulada: En TBAI") : QStringLiteral("Envio Realizado Correctamente.");
     case EstadoEnvioTbai::Rechazado: return QStringLiteral("Ha ocurrido un error con en el envio\n") + r.motivo;
     default:
-        if (r.quiza_enviado) return texto_quiza_enviado_tbai(r.motivo);
+        if (r.quiza_enviado) return texto_quiza_enviado_tbai(r.motivo, anulacion);
         return QStringLiteral("El envío queda pendiente: ") + r.motivo;
     }
 }
@@ -131,9 +132,7 @@ void frmTbaiHistorico::anular() {
         return;
     try {
         const ResultadoTbai r = anula_tbai(TipoDocumento(), numero_);
-        MsgBox(r.estado == EstadoEnvioTbai::Aceptado ? QStringLiteral("Factura anulada: En TBAI")
-               : r.quiza_enviado                    ? texto_quiza_enviado_tbai(r.motivo, true)
-                                                    : texto_resultado(r));
+        MsgBox(texto_resultado(r, true));
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
