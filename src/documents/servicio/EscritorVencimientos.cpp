@@ -113,6 +113,15 @@ void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clav
                          const VencimientoMostrado& mostrado) {
     const QString pagado = QStringLiteral("Pagado");
     if (valor_de(valores, QStringLiteral("Estado")).toString() != pagado || mostrado.estado == pagado) return;
+    // A client receipt another bank file took meanwhile: the bank will charge it too.
+    if (es_recibo(def.Nombre)) {
+        const std::vector<ReciboEnBanco> y = recibos_en_banco(bd, {valor_de(valores, clave).toInt()});
+        if (!y.empty() && y.front().id != mostrado.remesa)
+            throw VencimientoCambiado(QStringLiteral("Otro puesto ha llevado este recibo al banco mientras estaba en "
+                                                     "pantalla:\n") +
+                                      lista_recibos_en_banco(y) +
+                                      QStringLiteral("\nEl banco se lo cargará al cliente: no se ha marcado «Pagado»."));
+    }
     const bool con_moneda = def.posicion_campo(QStringLiteral("Moneda")) >= 0;
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Estado], [Importe]%1 FROM %2 WHERE %3 = ?")
                                    .arg(con_moneda ? QStringLiteral(", [Moneda]") : QString(),

@@ -30,6 +30,9 @@ class BaseDatos;
 struct VencimientoMostrado {
     QString estado;
     QVariant importe;
+    // A client receipt: the bank file that carried it as it was shown (its [Recibos Remesados]
+    // row, 0 none). Marked «Pagado» while another file carries it, the bank would charge it too.
+    qint64 remesa = 0;
 };
 
 // A due marked «Pagado» over one another workstation changed since it was shown: the text says

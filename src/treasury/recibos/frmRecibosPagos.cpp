@@ -84,12 +84,6 @@ std::pair<QString, QString> tabla_de_campo(const TipoVencimiento& t, int indice)
     }
 }
 
-// A collection that another workstation overtook: told once its transaction is rolled back.
-class CobroRechazado : public Rechazo {
-public:
-    using Rechazo::Rechazo;
-};
-
 const QString Pagado = QStringLiteral("Pagado");
 
 }  // namespace
@@ -122,7 +116,7 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre) {
     registro().fija_escritor({[this](BaseDatos& bd, const QVariantMap& v, bool nuevo) {
                                   // A stored due marked «Pagado» must stand as it was shown.
                                   std::optional<VencimientoMostrado> mostrado;
-                                  if (!nuevo) mostrado = VencimientoMostrado{estado_mostrado_, importe_mostrado_};
+                                  if (!nuevo) mostrado = VencimientoMostrado{estado_mostrado_, importe_mostrado_, remesa_vista_};
                                   guarda_vencimiento(bd, tipo_.tabla, v, nuevo, mostrado);
                               },
                               [this](BaseDatos& bd, const QVariant& numero) {
@@ -397,18 +391,6 @@ bool frmRecibosPagos::comprueba_obligatorios(bool) {
     return !campo_obligatorio(campos_[caja_vencimiento::Vencimiento], etiquetas_[6], windowTitle());
 }
 
-QString frmRecibosPagos::cobro_tomado(const QVariantMap& valores) const {
-    if (valores.value(QStringLiteral("Estado")).toString() != Pagado || estado_mostrado_ == Pagado) return {};
-    const qint32 numero = valores.value(clave_).toInt();
-    // A state or amount changed since it was shown is the dues writer's to refuse.
-    if (!tipo_.es_recibo()) return {};
-    const std::vector<ReciboRemesado> y = recibos_ya_remesados({numero});
-    if (y.empty() || y.front().id == remesa_vista_) return {};
-    return QStringLiteral("Otro puesto ha llevado este recibo al banco mientras estaba en pantalla:\n") +
-           lista_recibos_remesados(y) +
-           QStringLiteral("\nEl banco se lo cargará al cliente: no se ha marcado «Pagado».");
-}
-
 bool frmRecibosPagos::escribe(bool nuevo) {
     const QVariantMap valores = lee_campos();
     try {
@@ -437,9 +419,6 @@ bool frmRecibosPagos::escribe(bool nuevo) {
 
 void frmRecibosPagos::escribe_en_transaccion(const QVariantMap& valores, bool nuevo) {
     Transaccion t(base_datos_empresa());
-    // Judged with the file held for this write: what another workstation did meanwhile shows.
-    if (!nuevo)
-        if (const QString tomado = cobro_tomado(valores); !tomado.isEmpty()) throw CobroRechazado(tomado);
     // A client receipt put back to "Pendiente" after a remittance was returned, and may go to
     // the bank again; the write itself (and its seal) is the dues writer's.
     if (tipo_.es_recibo() && !nuevo)

@@ -88,9 +88,6 @@ private:
     void cambio_control();
     void entra_solo_lectura_si_pide();
     TextosCampos textos() const;
-    // Why the shown due may not be saved as collected now: another workstation changed its state
-    // or sent it to the bank since it was shown. Empty when it may; read in the save's transaction.
-    QString cobro_tomado(const QVariantMap& valores) const;
 
     TipoVencimiento tipo_;
     QString clave_;           // the table's key column
