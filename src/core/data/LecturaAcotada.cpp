@@ -84,7 +84,10 @@ const QStringList& tablas_apertura_empresa() {
 }
 
 void comprueba_tablas_llanas(BaseDatos& bd, const QStringList& tablas) {
-    if (!detalle::tablas_llanas(bd.conexion()->h(), tablas)) danada(bd);
+    const bool llanas = detalle::tablas_llanas(bd.conexion()->h(), tablas);
+    // Its statement ran: a name left while it waited for the file goes.
+    bd.conexion()->deja_turno();
+    if (!llanas) danada(bd);
 }
 
 struct LecturaAcotada::Estado {

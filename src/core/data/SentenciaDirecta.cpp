@@ -303,6 +303,7 @@ ResultadoDirecto ejecuta_sentencia_directa(const std::shared_ptr<BaseDatos>& bd,
     const sqlite3_int64 antes = sqlite3_total_changes64(c.h());
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) devueltas.push_back(fila(st.st, tipos));
+    c.deja_turno();
     if (rc != SQLITE_DONE) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(c.h()));
         throw detalle::error_sqlite(rc, mensaje, c.ruta());
