@@ -835,6 +835,8 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
+    src/documents/servicio/PedidoCambiado.cpp
+    src/documents/servicio/PedidoCambiado.h
     src/documents/servicio/RecibosEnBanco.cpp
     src/documents/servicio/RecibosEnBanco.h
     src/documents/servicio/ServicioDocumentos.cpp

@@ -9,6 +9,7 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/LineasCompras.h"
+#include "documents/servicio/PedidoCambiado.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -142,49 +143,20 @@ std::optional<QString> pedido_recepcion_cambiado(BaseDatos& bd, qint32 pedido,
                                                  const std::vector<LineaPedidoRecepcion>& mostrado,
                                                  const std::vector<LineaDocumento>& a_recibir) {
     const QString nombre = QStringLiteral("El pedido a proveedor nº %1").arg(pedido, 7, 10, QLatin1Char('0'));
-    const QString pie = QStringLiteral("\nNo se ha generado ningún documento: cargue el pedido de nuevo para ver lo "
-                                       "que queda pendiente.");
     const std::optional<PedidoRecepcion> ahora = lee_pedido_recepcion(bd, pedido);
-    if (!ahora) return nombre + QStringLiteral(" ya no existe.") + pie;
-    const auto linea = [](const LineaPedidoRecepcion& l, std::size_t i) {
-        return QStringLiteral("la línea %1").arg(i + 1) +
-               (l.articulo.isEmpty() ? QString() : QStringLiteral(" (") + l.articulo + QLatin1Char(')'));
+    if (!ahora)
+        return nombre + QStringLiteral(" ya no existe.\nNo se ha generado ningún documento: cargue el pedido de nuevo "
+                                       "para ver lo que queda pendiente.");
+    const auto vista = [](const std::vector<LineaPedidoRecepcion>& lineas) {
+        std::vector<LineaPedidoVista> v;
+        for (const LineaPedidoRecepcion& l : lineas) v.push_back({l.articulo, l.pedida, l.servida, l.pendiente});
+        return v;
     };
-    if (mostrado.empty()) {
-        // Nothing shown to compare with: no article comes in past what is pending of it now.
-        QHash<QString, double> pide, queda;
-        for (const LineaDocumento& l : a_recibir)
-            if (!l.articulo.isEmpty()) pide[l.articulo.toCaseFolded()] += l.cantidad;
-        for (const LineaPedidoRecepcion& l : ahora->lineas) queda[l.articulo.toCaseFolded()] += l.pendiente;
-        for (std::size_t i = 0; i < ahora->lineas.size(); ++i) {
-            const QString k = ahora->lineas[i].articulo.toCaseFolded();
-            if (k.isEmpty() || !pide.contains(k)) continue;
-            const double q = cantidad_redondeada(pide.take(k)), p = std::max(0.0, cantidad_redondeada(queda.value(k)));
-            if (q <= p) continue;
-            return nombre + QStringLiteral(": de ") + linea(ahora->lineas[i], i) +
-                   QStringLiteral(" quedan %1 pendientes y se iban a recibir %2; otro puesto la ha recibido mientras "
-                                  "tanto.")
-                       .arg(formatea(p, formato::Cantidades), formatea(q, formato::Cantidades)) +
-                   pie;
-        }
-        return std::nullopt;
-    }
-    if (ahora->lineas.size() != mostrado.size())
-        return nombre + QStringLiteral(" ha cambiado en otro puesto desde que se mostró.") + pie;
-    for (std::size_t i = 0; i < mostrado.size(); ++i) {
-        const LineaPedidoRecepcion& a = ahora->lineas[i];
-        const LineaPedidoRecepcion& m = mostrado[i];
-        if (a.articulo.compare(m.articulo, Qt::CaseInsensitive) != 0 ||
-            cantidad_redondeada(a.pedida) != cantidad_redondeada(m.pedida))
-            return nombre + QStringLiteral(": otro puesto ha cambiado ") + linea(a, i) +
-                   QStringLiteral(" desde que se mostró.") + pie;
-        if (cantidad_redondeada(a.servida) != cantidad_redondeada(m.servida))
-            return nombre + QStringLiteral(": otro puesto ha recibido ") + linea(a, i) +
-                   QStringLiteral(" desde que se mostró; de %1 pedidas quedan %2 pendientes.")
-                       .arg(formatea(a.pedida, formato::Cantidades), formatea(a.pendiente, formato::Cantidades)) +
-                   pie;
-    }
-    return std::nullopt;
+    QHash<QString, double> pide;
+    for (const LineaDocumento& l : a_recibir)
+        if (!l.articulo.isEmpty()) pide[l.articulo.toCaseFolded()] += l.cantidad;
+    return pedido_cambiado(nombre, vista(ahora->lineas), vista(mostrado), pide,
+                           {QStringLiteral("recibir"), QStringLiteral("recibido")}, cantidad_redondeada);
 }
 
 const std::vector<DestinoRecepcion>& destinos_recepcion() {

@@ -8,6 +8,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "documents/servicio/PedidoCambiado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/EscritorVentas.h"
 
@@ -118,48 +119,17 @@ PedidoServir CargaPedido(BaseDatos& bd, qint32 numero) {
 
 std::optional<QString> pedido_cambiado(const PedidoServir& ahora, const std::vector<LineaPedidoServir>& mostrado,
                                        const std::vector<LineaDocVentas>& a_servir) {
-    const QString pedido = QStringLiteral("El pedido nº %1").arg(ahora.numero, 7, 10, QLatin1Char('0'));
-    const QString pie = QStringLiteral("\nNo se ha generado ningún documento: cargue el pedido de nuevo para ver lo "
-                                       "que queda pendiente.");
-    if (mostrado.empty()) {
-        // Nothing shown to compare with: no article goes past what is pending of it now.
-        QHash<QString, double> pide;
-        for (const LineaDocVentas& l : a_servir)
-            if (!l.articulo.isEmpty()) pide[l.articulo.toLower()] += l.cantidad;
-        QHash<QString, double> queda;
-        for (const LineaPedidoServir& l : ahora.lineas) queda[l.linea.articulo.toLower()] += l.pendiente();
-        for (std::size_t i = 0; i < ahora.lineas.size(); ++i) {
-            const QString clave = ahora.lineas[i].linea.articulo.toLower();
-            if (clave.isEmpty() || !pide.contains(clave)) continue;
-            const double q = redondea_cantidad(pide.take(clave)), p = std::max(0.0, redondea_cantidad(queda.value(clave)));
-            if (q <= p) continue;
-            return pedido + QStringLiteral(": de la línea %1 (%2) quedan %3 pendientes y se iban a servir %4; otro "
-                                           "puesto la ha servido mientras tanto.")
-                                .arg(i + 1)
-                                .arg(ahora.lineas[i].linea.articulo, formatea(p, formato::Cantidades),
-                                     formatea(q, formato::Cantidades)) +
-                   pie;
-        }
-        return std::nullopt;
-    }
-    if (ahora.lineas.size() != mostrado.size())
-        return pedido + QStringLiteral(" ha cambiado en otro puesto desde que se mostró.") + pie;
-    for (std::size_t i = 0; i < mostrado.size(); ++i) {
-        const LineaPedidoServir& a = ahora.lineas[i];
-        const LineaPedidoServir& m = mostrado[i];
-        const QString linea = QStringLiteral("la línea %1").arg(i + 1) +
-                              (a.linea.articulo.isEmpty() ? QString() : QStringLiteral(" (") + a.linea.articulo + QLatin1Char(')'));
-        if (a.linea.articulo.compare(m.linea.articulo, Qt::CaseInsensitive) != 0 ||
-            redondea_cantidad(a.linea.cantidad) != redondea_cantidad(m.linea.cantidad))
-            return pedido + QStringLiteral(": otro puesto ha cambiado ") + linea + QStringLiteral(" desde que se mostró.") + pie;
-        if (redondea_cantidad(a.servido) != redondea_cantidad(m.servido))
-            return pedido + QStringLiteral(": otro puesto ha servido ") + linea +
-                   QStringLiteral(" desde que se mostró; de %1 pedidas quedan %2 pendientes.")
-                       .arg(formatea(a.linea.cantidad, formato::Cantidades),
-                            formatea(redondea_cantidad(a.pendiente()), formato::Cantidades)) +
-                   pie;
-    }
-    return std::nullopt;
+    const auto vista = [](const std::vector<LineaPedidoServir>& lineas) {
+        std::vector<LineaPedidoVista> v;
+        for (const LineaPedidoServir& l : lineas) v.push_back({l.linea.articulo, l.linea.cantidad, l.servido, l.pendiente()});
+        return v;
+    };
+    QHash<QString, double> pide;
+    for (const LineaDocVentas& l : a_servir)
+        if (!l.articulo.isEmpty()) pide[l.articulo.toCaseFolded()] += l.cantidad;
+    return pedido_cambiado(QStringLiteral("El pedido nº %1").arg(ahora.numero, 7, 10, QLatin1Char('0')),
+                           vista(ahora.lineas), vista(mostrado), pide,
+                           {QStringLiteral("servir"), QStringLiteral("servido")}, redondea_cantidad);
 }
 
 double cantidad_propuesta(const LineaPedidoServir& l) {
