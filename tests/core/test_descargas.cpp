@@ -274,11 +274,17 @@ TEST_F(Descargas, AQrPictureIsFetchedAsARunThatCancelarEnds) {
     blanco.fill(Qt::white);
     ASSERT_TRUE(blanco.save(ruta("web/blanco.png")));
     ServidorLento web(ruta("web"));
-    escribe(ruta("web/qr.png.retraso"), "1");
+    // The late answer: the server holds it until the interface, still turning, has seen it asked for.
+    escribe(ruta("web/qr.png.retraso"), "espera");
     QString texto, motivo;
-    const pruebas::RespuestaInterfaz r =
-        pruebas::mide_respuesta([&] { EXPECT_TRUE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); });
-    EXPECT_TRUE(pruebas::interfaz_viva(r));
+    {
+        pruebas::SondaRespuesta tic([&] {
+            if (web.pedido("qr.png")) QFile::remove(ruta("web/qr.png.retraso"));
+        });
+        const pruebas::RespuestaInterfaz r =
+            pruebas::mide_respuesta([&] { EXPECT_TRUE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); });
+        EXPECT_TRUE(pruebas::interfaz_viva(r));
+    }
     EXPECT_EQ(texto, "TBAI-PRUEBA");
 
     const struct {

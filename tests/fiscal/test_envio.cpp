@@ -620,11 +620,10 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
         QString motivo;       // empty: accepted
     };
     const Caso casos[] = {
-        {"tarde", "30", ""},
+        {"retenida", "30", ""},
         {"espera", "1", "Tiempo de espera agotado: el servidor no ha contestado en 1 segundo"},
         {"corta", "30", "Se ha cortado la conexión con el servidor antes de que contestara"},
     };
-    agencia.retraso(3);
     qint32 numero = 2600001;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
@@ -633,6 +632,15 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
         GuardarConfiguracion("tBai", "TiempoEspera", c.espera);
         msg.limpia();
         const int antes = agencia.peticiones().size();
+        // The late answer: the agency holds it until the interface, still turning, has seen the
+        // message arrive.
+        bool suelta = false;
+        SondaRespuesta tic([&] {
+            if (!suelta && QByteArray(c.modo) == "retenida" && agencia.peticiones().size() > antes) {
+                suelta = true;
+                agencia.suelta();
+            }
+        });
         const RespuestaInterfaz r = mide_respuesta([&] { EnviarFacturaTbai("Facturas de Venta", numero); });
         EXPECT_TRUE(interfaz_viva(r));
         ASSERT_EQ(agencia.peticiones().size(), antes + 1);
