@@ -6,6 +6,7 @@
 
 #include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
+#include "ProgramaExterno.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -76,12 +77,7 @@ protected:
     // The second program, started now, until its save waits for the file this one holds.
     void arranca(QProcess& hijo, const QStringList& cobro) {
         hijo.start(TARNEX_COBRO_OTRO_PUESTO, QStringList{carpeta(), QStringLiteral("01.MDB")} + cobro);
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "esperando") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(hijo, {"esperando"}));
     }
 };
 
@@ -253,13 +249,9 @@ protected:
     }
     void arranca(QProcess& hijo, const QStringList& modo) {
         hijo.start(TARNEX_COBRO_OTRO_PUESTO, QStringList{carpeta(), QStringLiteral("01.MDB")} + modo);
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            salida_ += QString::fromUtf8(l) + QLatin1Char('\n');
-            if (l == "esperando") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << salida_.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(hijo, {"esperando"},
+                              [this](const QByteArray& l) { salida_ += QString::fromUtf8(l) + QLatin1Char('\n'); }))
+            << salida_.toStdString();
     }
     qint32 cuantos(const QString& tabla, qint32 documento) {
         return base_datos_empresa()

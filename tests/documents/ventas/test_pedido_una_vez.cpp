@@ -8,6 +8,7 @@
 #include "../PuestoAlbaranes.h"
 
 #include "BaseDatosPrueba.h"
+#include "ProgramaExterno.h"
 #include "core/data/BaseDatos.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -49,16 +50,7 @@ protected:
         hijo.start(TARNEX_PEDIDO_EN_PAUSA,
                    {carpeta(), "01.MDB", accion, QString::number(pedido), QString::number(numero), parada});
         if (parada == QLatin1String("-")) return;
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "parado") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-        }
-    }
-    QString termina(QProcess& hijo) {
-        EXPECT_TRUE(hijo.waitForFinished(120000));
-        return QString::fromUtf8(hijo.readAllStandardOutput());
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     }
 
     // The documents made from the order, of every kind serving or receiving writes.
