@@ -41,19 +41,11 @@ qint32 numero_de(const QString& accion, qint32 tecleado) {
     return accion == QLatin1String("gestiona") ? Abierta : tecleado;
 }
 
-class DosPuestosAlbaran : public PruebaDocumentos {
+class DosPuestosAlbaran : public PruebaDosPuestos {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        prepara_puesto_albaranes();
-        auto u = crea_usuarios();
-        inserta_usuario(*u, "ana", derechos_usuario());
-        maestros_servicio(bd());
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
+        PruebaDosPuestos::SetUp();
         documento("Facturas de Venta", Abierta, {{"Fecha", QDate(2026, 6, 1)}, {"Cliente", 7}}, {});
-        // A guard against a hang only: this workstation waits for the other's commit.
-        fija_espera_bloqueo(120000);
-        mientras_dure(Restaurador([] { fija_espera_bloqueo(5000); }));
     }
 
     void albaran(qint32 numero, bool compra) {

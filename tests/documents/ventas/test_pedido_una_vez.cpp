@@ -25,19 +25,11 @@ constexpr qint32 Pedido = 2600001;
 constexpr qint32 Suyo = 2600101;     // the number the other workstation types
 constexpr qint32 Nuestro = 2600102;  // the number this one types
 
-class DosPuestosPedido : public PruebaDocumentos {
+class DosPuestosPedido : public PruebaDosPuestos {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        prepara_puesto_albaranes();
-        auto u = crea_usuarios();
-        inserta_usuario(*u, "ana", derechos_usuario());
-        maestros_servicio(bd());
+        PruebaDosPuestos::SetUp();
         bd().Execute("UPDATE [Articulos] SET [Stock] = 100 WHERE [Referencia] = 'A'");
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
-        // A guard against a hang only: this workstation waits for the other's commit.
-        fija_espera_bloqueo(120000);
-        mientras_dure(Restaurador([] { fija_espera_bloqueo(5000); }));
     }
 
     void pedido(qint32 numero, bool compra) {
