@@ -53,12 +53,7 @@ protected:
         PruebaTesoreria::SetUp();
         // Receipt 1 of 10,00, pending and sealed; invoice 24/00009 of 151,25 with no receipt.
         recibos_sellados(1);
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecSumasDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+        decimales_e_impuestos();
         inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
         Documento d(ServicioDocumentos::clase(documentos::FacturasVenta));
         d.numero = Factura;
@@ -170,14 +165,8 @@ protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
         reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecSumasDocumento = 2;
-        e.DecTotalDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
-        e.EstadoInicialRecibos = QStringLiteral("Pendiente");
+        decimales_e_impuestos();
+        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
         inserta("Formas de Pago", {{"Codigo", 7}, {"Nombre", "TRANSFERENCIA 30 DIAS"}, {"Numero Pagos", 1},
                                    {"Dias Pago 1", 30}, {"Porcentaje Pago 1", 100.0}});
         inserta("Proveedores", {{"Codigo", 7}, {"Razon Social", "SUMINISTROS SIETE SL"}});
