@@ -597,18 +597,6 @@ TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneC
 }
 
 
-namespace {
-
-// The «Cancelar» of the run's panel, while one shows.
-QPushButton* cancelar_del_panel() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && b->isVisible()) return b;
-    return nullptr;
-}
-
-}  // namespace
-
 // The send is a run off the interface thread, each wait bounded by its step: an agency that
 // answers late within the bound is waited for; one that keeps the message and answers later
 // than the bound, or drops the connection, may have taken it. Then the invoice is never told as
