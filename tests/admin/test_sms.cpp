@@ -195,7 +195,7 @@ TEST_F(Sms, ALateOrLostAnswerOfTheGatewayIsToldAsAMessageThatMayHaveGone) {
         Icono icono;
     };
     const Caso casos[] = {
-        {"get/send.php.retraso", "2", nullptr, "Mensaje Enviado", Icono::Informacion},
+        {"get/send.php.retraso", "espera", nullptr, "Mensaje Enviado", Icono::Informacion},
         {"get/send.php.retraso", "600", "1", "La pasarela de SMS no ha contestado en 1 segundo: puede haberse enviado." + mirar,
          Icono::Exclamacion},
         {"get/send.php.corta", "", nullptr,
@@ -212,6 +212,12 @@ TEST_F(Sms, ALateOrLostAnswerOfTheGatewayIsToldAsAMessageThatMayHaveGone) {
         w.setDestinatarioInicio("600111222");
         w.show();
         w.txtTexto->setPlainText("Hola");
+        // The late answer: the gateway holds it until the interface, still turning, has seen the
+        // request arrive.
+        SondaRespuesta tic([&] {
+            if (c.contenido == "espera" && !peticiones().filter("/get/send.php").isEmpty())
+                QFile::remove(ruta(QString("web/") + c.fichero));
+        });
         const RespuestaInterfaz r = mide_respuesta([&] { w.enviar(); });
         EXPECT_EQ(r.ejecuciones, 1);
         EXPECT_TRUE(interfaz_viva(r));

@@ -77,14 +77,6 @@ private:
     QString carpeta_, puerto_;
 };
 
-// The run's own panel (no window) and its «Cancelar».
-QPushButton* cancelar_del_panel() {
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible())
-            return t->findChild<QPushButton*>("cmdCancelar");
-    return nullptr;
-}
-
 void escribe(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -244,7 +236,7 @@ TEST_F(Descargas, AStalledDownloadLeavesTheProgramAliveAndCancelarOrTheBoundEnds
         msg.limpia();
         bool pulsado = false;
         const auto r = pruebas::mide_respuesta([&] {
-            pulsado = pruebas::cancela_cuando(c.accion, cancelar_del_panel, [&] { return web.pedido(c.camino); },
+            pulsado = pruebas::cancela_cuando(c.accion, pruebas::cancelar_del_panel, [&] { return web.pedido(c.camino); },
                                               [&] { web.para(); });
         });
         EXPECT_TRUE(pulsado);
@@ -274,11 +266,17 @@ TEST_F(Descargas, AQrPictureIsFetchedAsARunThatCancelarEnds) {
     blanco.fill(Qt::white);
     ASSERT_TRUE(blanco.save(ruta("web/blanco.png")));
     ServidorLento web(ruta("web"));
-    escribe(ruta("web/qr.png.retraso"), "1");
+    // The late answer: the server holds it until the interface, still turning, has seen it asked for.
+    escribe(ruta("web/qr.png.retraso"), "espera");
     QString texto, motivo;
-    const pruebas::RespuestaInterfaz r =
-        pruebas::mide_respuesta([&] { EXPECT_TRUE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); });
-    EXPECT_TRUE(pruebas::interfaz_viva(r));
+    {
+        pruebas::SondaRespuesta tic([&] {
+            if (web.pedido("qr.png")) QFile::remove(ruta("web/qr.png.retraso"));
+        });
+        const pruebas::RespuestaInterfaz r =
+            pruebas::mide_respuesta([&] { EXPECT_TRUE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); });
+        EXPECT_TRUE(pruebas::interfaz_viva(r));
+    }
     EXPECT_EQ(texto, "TBAI-PRUEBA");
 
     const struct {
@@ -303,7 +301,7 @@ TEST_F(Descargas, AQrPictureIsFetchedAsARunThatCancelarEnds) {
     escribe(ruta("web/qr.png.retraso"), "espera");
     motivo.clear();
     EXPECT_TRUE(pruebas::cancela_cuando([&] { EXPECT_FALSE(qr.DecodeFromUrl(web.url() + "qr.png", texto, &motivo)); },
-                                        cancelar_del_panel, [&] { return web.pedido("qr.png"); },
+                                        pruebas::cancelar_del_panel, [&] { return web.pedido("qr.png"); },
                                         [&] { web.para(); }));
     EXPECT_EQ(motivo, "Descarga de la imagen cancelada");
 }

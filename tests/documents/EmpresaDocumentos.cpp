@@ -1,5 +1,7 @@
 #include "EmpresaDocumentos.h"
+#include "PuestoAlbaranes.h"
 
+#include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "PlantillaPrueba.h"
@@ -116,6 +118,19 @@ void PruebaDocumentos::maestros_servicio(BaseDatos& b) {
           {"Dias Pago 1", 0},
           {"Porcentaje Pago 1", 100.0}});
     fila(b, "Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 2}});
+}
+
+void PruebaDosPuestos::SetUp() {
+    PruebaDocumentos::SetUp();
+    prepara_puesto_albaranes();
+    auto u = crea_usuarios();
+    inserta_usuario(*u, QStringLiteral("ana"), derechos_usuario());
+    maestros_servicio(bd());
+    fila(QStringLiteral("Proveedores"),
+         {{QStringLiteral("Codigo"), 7}, {QStringLiteral("Razon Social"), QStringLiteral("Proveedor Siete")},
+          {QStringLiteral("Forma de Pago"), 2}});
+    fija_espera_bloqueo(120000);
+    mientras_dure(Restaurador([] { fija_espera_bloqueo(5000); }));
 }
 
 }  // namespace tarnex::pruebas

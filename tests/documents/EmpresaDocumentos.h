@@ -46,4 +46,12 @@ protected:
     void maestros_servicio(BaseDatos& bd);
 };
 
+// This workstation and a second program on the company: both workstations' day and options
+// (PuestoAlbaranes.h), the user "ana" with every right, the service's masters and supplier 7
+// paying cash. Here a write waits for the other's commit two minutes, a guard against a hang only.
+class PruebaDosPuestos : public PruebaDocumentos {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace tarnex::pruebas

@@ -122,12 +122,6 @@ void AgenciaPrueba::suelta() {
     f.open(QIODevice::WriteOnly);
 }
 
-void AgenciaPrueba::retraso(double segundos) {
-    QFile f(dir_->path() + "/retraso");
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(QByteArray::number(segundos));
-}
-
 QList<QByteArray> AgenciaPrueba::peticiones() const {
     QList<QByteArray> r;
     for (int n = 1;; ++n) {

@@ -44,8 +44,6 @@ public:
     void modo(const QString& m);
     // Lets the answers held in "retenida" go.
     void suelta();
-    // How many seconds late "tarde" answers.
-    void retraso(double segundos);
     // The bodies received, in order.
     QList<QByteArray> peticiones() const;
     QString cabeceras(int n) const;   // 1-based

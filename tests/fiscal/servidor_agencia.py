@@ -4,11 +4,11 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | tarde | retenida | corta | error500 | lroe | lroe_mudo
-(espera: accepts 4 s late; tarde: accepts as many seconds late as <folder>/retraso says; retenida:
-accepts once the file <folder>/suelta exists, which the test writes when it has seen what it looks at
-meanwhile, two minutes guarding against a test that never writes it; corta: takes the message and
-closes the connection without an answer; lroe_mudo: answers a batch 200 with nothing in it)
+  acepta | rechaza | espera | retenida | corta | error500 | lroe | lroe_mudo
+(espera: accepts 4 s late; retenida: accepts once the file <folder>/suelta exists, which the test
+writes when it has seen what it looks at meanwhile, two minutes guarding against a test that never
+writes it; corta: takes the message and closes the connection without an answer; lroe_mudo: answers
+a batch 200 with nothing in it)
 """
 import gzip, http.server, json, os, socket, ssl, sys, threading, time
 
@@ -49,9 +49,6 @@ class Agencia(http.server.BaseHTTPRequestHandler):
                 f.write("%s: %s\n" % (h.lower(), v))
         if m == "espera":
             time.sleep(4)
-        if m == "tarde":
-            with open(os.path.join(carpeta, "retraso")) as f:
-                time.sleep(float(f.read().strip()))
         if m == "corta":
             self.close_connection = True
             return

@@ -92,14 +92,8 @@ TEST_F(DescargaFicheros, ADownloadIsARunThatCancelarEndsKeepingNothing) {
     const QStringList antes = ficheros();
     const int hechas = peticiones();
     QString motivo;
-    const auto cancelar = [] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible())
-                return t->findChild<QPushButton*>("cmdCancelar");
-        return static_cast<QPushButton*>(nullptr);
-    };
     EXPECT_TRUE(cancela_cuando([&] { EXPECT_FALSE(DescargarFichero("b.bin", url("retenido"), suma, ca, &motivo)); },
-                               cancelar, [&] { return peticiones() > hechas; },
+                               cancelar_del_panel, [&] { return peticiones() > hechas; },
                                [&] { QFile(dir_.path() + "/suelta").open(QIODevice::WriteOnly); }));
     EXPECT_EQ(motivo, "Descarga cancelada: el fichero no se ha guardado");
     EXPECT_EQ(ficheros(), antes);

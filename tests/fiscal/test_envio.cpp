@@ -597,18 +597,6 @@ TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneC
 }
 
 
-namespace {
-
-// The «Cancelar» of the run's panel, while one shows.
-QPushButton* cancelar_del_panel() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && b->isVisible()) return b;
-    return nullptr;
-}
-
-}  // namespace
-
 // The send is a run off the interface thread, each wait bounded by its step: an agency that
 // answers late within the bound is waited for; one that keeps the message and answers later
 // than the bound, or drops the connection, may have taken it. Then the invoice is never told as
@@ -620,11 +608,10 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
         QString motivo;       // empty: accepted
     };
     const Caso casos[] = {
-        {"tarde", "30", ""},
+        {"retenida", "30", ""},
         {"espera", "1", "Tiempo de espera agotado: el servidor no ha contestado en 1 segundo"},
         {"corta", "30", "Se ha cortado la conexión con el servidor antes de que contestara"},
     };
-    agencia.retraso(3);
     qint32 numero = 2600001;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
@@ -633,6 +620,15 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
         GuardarConfiguracion("tBai", "TiempoEspera", c.espera);
         msg.limpia();
         const int antes = agencia.peticiones().size();
+        // The late answer: the agency holds it until the interface, still turning, has seen the
+        // message arrive.
+        bool suelta = false;
+        SondaRespuesta tic([&] {
+            if (!suelta && QByteArray(c.modo) == "retenida" && agencia.peticiones().size() > antes) {
+                suelta = true;
+                agencia.suelta();
+            }
+        });
         const RespuestaInterfaz r = mide_respuesta([&] { EnviarFacturaTbai("Facturas de Venta", numero); });
         EXPECT_TRUE(interfaz_viva(r));
         ASSERT_EQ(agencia.peticiones().size(), antes + 1);

@@ -80,9 +80,10 @@ protected:
     }
 };
 
-// Prints "parado" and waits for a line from the test; without a test to answer, the program ends.
-inline void espera_al_test() {
-    escribe_hijo(QStringLiteral("parado"));
+// Prints `aviso` ("parado": stopped) and waits for a line from the test; without a test to answer,
+// the program ends.
+inline void espera_al_test(const QString& aviso = QStringLiteral("parado")) {
+    escribe_hijo(aviso);
     char linea[64];
     if (!std::fgets(linea, sizeof linea, stdin)) std::exit(3);
 }

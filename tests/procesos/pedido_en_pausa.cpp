@@ -10,12 +10,10 @@
 // Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
 // wrote).
 
-#include "../documents/PuestoAlbaranes.h"
+#include "PuestoEnPausa.h"
+
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/ventas/ServirPedidos.h"
-
-#include "PuestoPrueba.h"
-#include "SalidaHijo.h"
 
 #include <algorithm>
 
@@ -99,9 +97,7 @@ bool rectifica(qint32 factura, qint32 numero) {
 
 // A colleague's save, once the test says: one client, in its own transaction.
 bool guarda(qint32 codigo) {
-    escribe_hijo(QStringLiteral("listo"));
-    char linea[64];
-    if (!std::fgets(linea, sizeof linea, stdin)) return false;
+    pruebas::espera_al_test(QStringLiteral("listo"));
     BaseDatos& bd = base_datos_empresa();
     Transaccion tr(bd);
     bd.Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social]) VALUES (?, ?)"),
@@ -114,39 +110,18 @@ bool guarda(qint32 codigo) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const pruebas::ProgramaHijo programa(argc, argv);
-    const std::optional<QStringList> argumentos =
-        programa.argumentos(6, "uso: pedido_en_pausa <carpeta> <empresa> <accion> <pedido> <numero> <parada|->");
-    if (!argumentos) return 2;
-    const QStringList& args = *argumentos;
-    const QString parada = args[6];
-    pruebas::prepara_puesto(args[1], args[2], QStringLiteral("configuracion-hijo"));
-    estado().FicheroUsuarios = QStringLiteral("USUARIOS.MDB");
-    pruebas::prepara_puesto_albaranes();
-    pruebas::MensajesHijo mensajes;
-    fija_interfaz_mensajes(&mensajes);
-    bool parado = false;
-    ServicioDocumentos::fija_pausa_prueba([&](const QString& punto) {
-        if (parado || punto != parada) return;
-        parado = true;
-        pruebas::espera_al_test();
-    });
-    bool hecho = false;
-    try {
-        const QString& accion = args[3];
-        const qint32 pedido = args[4].toInt(), numero = args[5].toInt();
-        if (accion == QLatin1String("sirve")) hecho = sirve(pedido, numero);
-        else if (accion == QLatin1String("recibe")) hecho = recibe(pedido, numero);
-        else if (accion == QLatin1String("guarda")) hecho = guarda(pedido);
-        else if (accion == QLatin1String("rectifica")) hecho = rectifica(pedido, numero);
-        else if (accion.startsWith(QLatin1String("sirve-factura=")))
-            hecho = sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
-        else escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
-    } catch (const std::exception& ex) {
-        escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
-    }
-    ServicioDocumentos::fija_pausa_prueba({});
-    escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
-    fija_interfaz_mensajes(nullptr);
-    return 0;
+    return pruebas::puesto_en_pausa<pruebas::MensajesHijo>(
+        argc, argv, "uso: pedido_en_pausa <carpeta> <empresa> <accion> <pedido> <numero> <parada|->",
+        [](const QStringList& args) {
+            const QString& accion = args[3];
+            const qint32 pedido = args[4].toInt(), numero = args[5].toInt();
+            if (accion == QLatin1String("sirve")) return sirve(pedido, numero);
+            if (accion == QLatin1String("recibe")) return recibe(pedido, numero);
+            if (accion == QLatin1String("guarda")) return guarda(pedido);
+            if (accion == QLatin1String("rectifica")) return rectifica(pedido, numero);
+            if (accion.startsWith(QLatin1String("sirve-factura=")))
+                return sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
+            escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
+            return false;
+        });
 }

@@ -212,6 +212,13 @@ int cancela_al_avanzar(const std::function<void()>& accion, const std::function<
     return visto;
 }
 
+QPushButton* cancelar_del_panel() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("frmProgreso") && t->isVisible())
+            if (auto* b = t->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); b && b->isVisible()) return b;
+    return nullptr;
+}
+
 bool cancela_cuando(const std::function<void()>& accion, const std::function<QPushButton*()>& boton,
                     const std::function<bool()>& cuando, const std::function<void()>& desatasca) {
     GuardaCancelacion guarda(desatasca);

@@ -81,6 +81,9 @@ bool espera_a_que(const std::function<bool()>& condicion, int guarda_ms = 60000)
 // it has been answered, and one more after what came meanwhile, it has run. No time is waited for.
 bool atiende_lo_pendiente(int guarda_ms = 60000);
 
+// The «Cancelar» of the run's progress panel while the panel and the button show; else none.
+QPushButton* cancelar_del_panel();
+
 // Runs `accion` and presses the «Cancelar» that `boton` gives as soon as it shows and, with a
 // `barra`, once that bar shows a step done; the run is held until then, so that the press comes
 // while it goes. Gives the bar's value when it pressed (0 with no bar), -1 when it never pressed.

@@ -4,8 +4,10 @@ certificate, each message written to a file of the output folder. Prints the por
 It can also be slow: every reply late (--responde-tarde), or the message stored when its end
 arrives and confirmed late (--confirma-tarde), as a provider that scans attachments does. It can
 drop the connection once it has stored a message, never confirming it (--corta-tras-datos, after
-that many seconds), or end a connection silent for longer than its own idle limit
-(--limite-inactividad), as servers do while a slow check of the message holds its reply."""
+that many seconds), or end a connection silent for longer than its own idle limit once it has
+stored the message (--limite-inactividad), as servers do while a slow check of the message holds
+its reply. That limit starts at the stored message only: a client slow between its commands is no
+silence to end."""
 import argparse
 import asyncio
 import email
@@ -26,12 +28,13 @@ def puerto_libre():
 
 
 class Guarda:
-    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0, corta_tras_datos=None):
+    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0, corta_tras_datos=None, limite_inactividad=None):
         self.carpeta = carpeta
         self.n = 0
         self.rechaza = set(rechaza)
         self.confirma_tarde = confirma_tarde
         self.corta_tras_datos = corta_tras_datos
+        self.limite_inactividad = limite_inactividad
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.rechaza:
@@ -56,6 +59,10 @@ class Guarda:
                 with open(os.path.join(self.carpeta, nombre), "wb") as a:
                     a.write(parte.get_payload(decode=True))
                 f.write("ADJUNTO:" + nombre + "\n")
+        if self.limite_inactividad is not None:
+            # The client now only waits for the reply: past the limit the server ends the connection,
+            # and its end cancels the late confirmation below.
+            asyncio.get_running_loop().call_later(self.limite_inactividad, server.transport.close)
         if self.corta_tras_datos is not None:
             await asyncio.sleep(self.corta_tras_datos)
             server.transport.close()
@@ -106,7 +113,7 @@ def main():
     p.add_argument("--corta-tras-datos", type=float, default=None,
                    help="seconds after storing the message before the connection is dropped unconfirmed")
     p.add_argument("--limite-inactividad", type=float, default=None,
-                   help="the server's own limit on a silent connection, in seconds")
+                   help="the server's own limit on a silent connection once the message is stored, in seconds")
     a = p.parse_args()
     Lento.retraso = a.responde_tarde
 
@@ -123,9 +130,7 @@ def main():
     # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
                     auth_require_tls=not a.implicito, auth_required=a.exige_auth)
-    if a.limite_inactividad is not None:
-        opciones["timeout"] = a.limite_inactividad
-    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde, a.corta_tras_datos)
+    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde, a.corta_tras_datos, a.limite_inactividad)
     if a.implicito:
         c = Servidor(guarda, ssl_context=contexto, **opciones)
     else:

@@ -82,6 +82,13 @@ void PruebaTesoreria::recibos_sellados(int cuantos) {
     QFile::copy(QStringLiteral(TARNEX_ESQUEMAS "/sepa/pain.008.001.02.xsd"), ruta("pain.008.001.02.xsd"));
 }
 
+void PruebaTesoreria::decimales_e_impuestos() {
+    EstadoPrograma& e = estado();
+    e.DecCantidades = e.DecDescuento = e.DecSumasDocumento = e.DecTotalDocumento = 2;
+    e.TiposIVA = {21, 10, 4, 0, 0};
+    e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+}
+
 void PruebaTesoreria::empresa_remesadora(const QString& nif, const QString& razon, const QString& domicilio) {
     estado().EmpNIF = nif;
     estado().EmpRazonSocial = razon;

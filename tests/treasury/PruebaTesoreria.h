@@ -32,6 +32,9 @@ protected:
     // from 1, each its own client (40 + n) and invoice (2400000 + n), as the flat files name
     // them; today is 5 June 2024 and the SEPA schema is in the test's folder.
     void recibos_sellados(int cuantos);
+    // The documents' figures at two decimals (quantities, discounts, sums, totals) and the usual VAT
+    // rates (21, 10, 4) with their surcharges (5,2, 1,4, 0,5).
+    void decimales_e_impuestos();
     QVariantMap fila(const QString& tabla, const QString& clave, qint32 numero) const;
     // A new receipts and payments window of that kind, shown and activated.
     frmRecibosPagos& abre(const QString& tabla, const QVariantMap& propiedades = {});

@@ -35,14 +35,8 @@ class CobroFactura : public PruebaTesoreria {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecTotalDocumento = 2;
-        e.DecSumasDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
-        e.CajaRecibos = 1;
+        decimales_e_impuestos();
+        estado().CajaRecibos = 1;
         reloj(QDateTime(QDate(2027, 3, 4), QTime(10, 0)));
         BaseDatos& bd = base_datos_empresa();
         bd.Execute("UPDATE [Datos Empresa] SET [Poblacion] = 'Valencia'");

@@ -6,6 +6,7 @@
 
 #include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
+#include "ProgramaExterno.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -52,12 +53,7 @@ protected:
         PruebaTesoreria::SetUp();
         // Receipt 1 of 10,00, pending and sealed; invoice 24/00009 of 151,25 with no receipt.
         recibos_sellados(1);
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecSumasDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
+        decimales_e_impuestos();
         inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
         Documento d(ServicioDocumentos::clase(documentos::FacturasVenta));
         d.numero = Factura;
@@ -76,12 +72,7 @@ protected:
     // The second program, started now, until its save waits for the file this one holds.
     void arranca(QProcess& hijo, const QStringList& cobro) {
         hijo.start(TARNEX_COBRO_OTRO_PUESTO, QStringList{carpeta(), QStringLiteral("01.MDB")} + cobro);
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "esperando") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(hijo, {"esperando"}));
     }
 };
 
@@ -174,14 +165,8 @@ protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
         reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecSumasDocumento = 2;
-        e.DecTotalDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
-        e.EstadoInicialRecibos = QStringLiteral("Pendiente");
+        decimales_e_impuestos();
+        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
         inserta("Formas de Pago", {{"Codigo", 7}, {"Nombre", "TRANSFERENCIA 30 DIAS"}, {"Numero Pagos", 1},
                                    {"Dias Pago 1", 30}, {"Porcentaje Pago 1", 100.0}});
         inserta("Proveedores", {{"Codigo", 7}, {"Razon Social", "SUMINISTROS SIETE SL"}});
@@ -253,13 +238,9 @@ protected:
     }
     void arranca(QProcess& hijo, const QStringList& modo) {
         hijo.start(TARNEX_COBRO_OTRO_PUESTO, QStringList{carpeta(), QStringLiteral("01.MDB")} + modo);
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            salida_ += QString::fromUtf8(l) + QLatin1Char('\n');
-            if (l == "esperando") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << salida_.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(hijo, {"esperando"},
+                              [this](const QByteArray& l) { salida_ += QString::fromUtf8(l) + QLatin1Char('\n'); }))
+            << salida_.toStdString();
     }
     qint32 cuantos(const QString& tabla, qint32 documento) {
         return base_datos_empresa()

@@ -25,14 +25,8 @@ class NumeracionVencimientos : public PruebaTesoreria {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        EstadoPrograma& e = estado();
-        e.DecCantidades = 2;
-        e.DecDescuento = 2;
-        e.DecSumasDocumento = 2;
-        e.DecTotalDocumento = 2;
-        e.TiposIVA = {21, 10, 4, 0, 0};
-        e.TiposRE = {5.2, 1.4, 0.5, 0, 0};
-        e.EstadoInicialRecibos = QStringLiteral("Pendiente");
+        decimales_e_impuestos();
+        estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
         reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
         // Three instalments of a third each: a TOTAL of 0,00 would make three dues of 0,00.
         inserta("Formas de Pago", {{"Codigo", 7}, {"Nombre", "TRES PLAZOS"}, {"Numero Pagos", 3}, {"Dias Pago 1", 30},

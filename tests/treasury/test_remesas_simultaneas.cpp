@@ -8,6 +8,7 @@
 
 #include "EntradasRemesa.h"
 #include "PruebaTesoreria.h"
+#include "ProgramaExterno.h"
 
 #include "admin/RestosEjecuciones.h"
 #include "core/base/EstadoPrograma.h"
@@ -124,12 +125,7 @@ protected:
     }
     void arranca_programa(QProcess& hijo, const QString& programa, const QStringList& argumentos) {
         hijo.start(programa, argumentos);
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "parado") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     }
 };
 
@@ -687,12 +683,7 @@ TEST_P(PagadoDuranteLaCopia, EsRechazadoNombrandoLaEmpresaNueva) {
     QProcess cobro;
     cobro.start(TARNEX_COBRO_OTRO_PUESTO, {carpeta(), "01.MDB", "pagado", "2"});
     if (retenida) {
-        for (;;) {
-            ASSERT_TRUE(cobro.canReadLine() || cobro.waitForReadyRead(60000)) << cobro.readAllStandardError().toStdString();
-            const QByteArray l = cobro.readLine().trimmed();
-            if (l == "esperando") break;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended without waiting: " << l.toStdString();
-        }
+        ASSERT_TRUE(lee_hasta(cobro, {"esperando"}));
     } else {
         ASSERT_TRUE(termina(cobro));
         const QString salida = QString::fromUtf8(cobro.peek(1 << 20));

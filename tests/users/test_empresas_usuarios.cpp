@@ -1,5 +1,6 @@
 #include "LecturaFallida.h"
 #include "UsuariosPrueba.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -218,12 +219,11 @@ TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {
         QTimer pulsa;
         QObject::connect(&pulsa, &QTimer::timeout, [&] {
             if (!llegado) return;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = w->findChild<QPushButton*>("cmdCancelar"); b && w->objectName() == "frmProgreso" && b->isVisible()) {
-                    pulsa.stop();
-                    b->click();
-                    pulsacion.set_value();
-                }
+            if (QPushButton* b = cancelar_del_panel()) {
+                pulsa.stop();
+                b->click();
+                pulsacion.set_value();
+            }
         });
         pulsa.start(1);
         EXPECT_FALSE(crea_copia_empresa(valores("7", "Copia"), true));

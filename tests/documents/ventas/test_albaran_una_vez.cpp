@@ -10,6 +10,7 @@
 #include "../PuestoAlbaranes.h"
 
 #include "BaseDatosPrueba.h"
+#include "ProgramaExterno.h"
 #include "core/data/BaseDatos.h"
 #include "core/platform/TraspasosEmpresaNueva.h"
 
@@ -40,19 +41,11 @@ qint32 numero_de(const QString& accion, qint32 tecleado) {
     return accion == QLatin1String("gestiona") ? Abierta : tecleado;
 }
 
-class DosPuestosAlbaran : public PruebaDocumentos {
+class DosPuestosAlbaran : public PruebaDosPuestos {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        prepara_puesto_albaranes();
-        auto u = crea_usuarios();
-        inserta_usuario(*u, "ana", derechos_usuario());
-        maestros_servicio(bd());
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
+        PruebaDosPuestos::SetUp();
         documento("Facturas de Venta", Abierta, {{"Fecha", QDate(2026, 6, 1)}, {"Cliente", 7}}, {});
-        // A guard against a hang only: this workstation waits for the other's commit.
-        fija_espera_bloqueo(120000);
-        mientras_dure(Restaurador([] { fija_espera_bloqueo(5000); }));
     }
 
     void albaran(qint32 numero, bool compra) {
@@ -66,16 +59,7 @@ protected:
         hijo.start(TARNEX_ALBARAN_EN_PAUSA, {carpeta(), "01.MDB", accion, QString::number(albaran),
                                              QString::number(numero_de(accion, numero)), parada});
         if (parada == QLatin1String("-")) return;
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "parado") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-        }
-    }
-    QString termina(QProcess& hijo) {
-        EXPECT_TRUE(hijo.waitForFinished(120000));
-        return QString::fromUtf8(hijo.readAllStandardOutput());
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     }
 
     // The documents made of the note: those that hold it as a reference line, of every kind that
@@ -198,13 +182,9 @@ protected:
     // this one's (or another's) write, or it has ended.
     void arranca_copia(QProcess& copia, const QString& parada, QByteArray* visto = nullptr) {
         copia.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", parada});
-        for (;;) {
-            ASSERT_TRUE(copia.canReadLine() || copia.waitForReadyRead(60000)) << copia.readAllStandardError().toStdString();
-            const QByteArray l = copia.readLine().trimmed();
+        ASSERT_TRUE(lee_hasta(copia, {"parado", "esperando"}, [visto](const QByteArray& l) {
             if (visto) *visto = l;
-            if (l == "parado" || l == "esperando") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-        }
+        }));
     }
     static QVariant en_nueva(const QString& sql) { return BaseDatos::abre(QStringLiteral("07.MDB"), true)->valor_consulta(sql); }
     QString Dicho() const { return msg.textos_mostrados().join(" / "); }

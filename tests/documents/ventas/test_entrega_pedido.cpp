@@ -6,6 +6,7 @@
 #include "../EmpresaDocumentos.h"
 #include "../PuestoAlbaranes.h"
 
+#include "ProgramaExterno.h"
 #include "core/data/BaseDatos.h"
 #include "documents/ventas/ServirPedidos.h"
 
@@ -46,12 +47,7 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce
     QProcess hijo;
     hijo.start(TARNEX_PEDIDO_EN_PAUSA,
                {carpeta(), "01.MDB", "sirve-factura=1", QString::number(Pedido), QString::number(Suya), "guarda"});
-    for (;;) {
-        ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-        const QByteArray l = hijo.readLine().trimmed();
-        if (l == "parado") break;
-        ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-    }
+    ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     // This workstation serves the other unit: once its write waits for the file, the other one
     // is let go and commits.
     bool soltado = false;

@@ -8,6 +8,7 @@
 #include "../PuestoAlbaranes.h"
 
 #include "BaseDatosPrueba.h"
+#include "ProgramaExterno.h"
 #include "core/data/BaseDatos.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -24,19 +25,11 @@ constexpr qint32 Pedido = 2600001;
 constexpr qint32 Suyo = 2600101;     // the number the other workstation types
 constexpr qint32 Nuestro = 2600102;  // the number this one types
 
-class DosPuestosPedido : public PruebaDocumentos {
+class DosPuestosPedido : public PruebaDosPuestos {
 protected:
     void SetUp() override {
-        PruebaDocumentos::SetUp();
-        prepara_puesto_albaranes();
-        auto u = crea_usuarios();
-        inserta_usuario(*u, "ana", derechos_usuario());
-        maestros_servicio(bd());
+        PruebaDosPuestos::SetUp();
         bd().Execute("UPDATE [Articulos] SET [Stock] = 100 WHERE [Referencia] = 'A'");
-        fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}, {"Forma de Pago", 2}});
-        // A guard against a hang only: this workstation waits for the other's commit.
-        fija_espera_bloqueo(120000);
-        mientras_dure(Restaurador([] { fija_espera_bloqueo(5000); }));
     }
 
     void pedido(qint32 numero, bool compra) {
@@ -49,16 +42,7 @@ protected:
         hijo.start(TARNEX_PEDIDO_EN_PAUSA,
                    {carpeta(), "01.MDB", accion, QString::number(pedido), QString::number(numero), parada});
         if (parada == QLatin1String("-")) return;
-        for (;;) {
-            ASSERT_TRUE(hijo.canReadLine() || hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
-            const QByteArray l = hijo.readLine().trimmed();
-            if (l == "parado") return;
-            ASSERT_FALSE(l.startsWith("fin")) << "ended before its stop: " << l.toStdString();
-        }
-    }
-    QString termina(QProcess& hijo) {
-        EXPECT_TRUE(hijo.waitForFinished(120000));
-        return QString::fromUtf8(hijo.readAllStandardOutput());
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     }
 
     // The documents made from the order, of every kind serving or receiving writes.

@@ -18,16 +18,7 @@ namespace {
 
 using V = QVariantMap;
 
-class TurnoEnTiradas : public PruebaDocumentos {
-protected:
-    void SetUp() override {
-        PruebaDocumentos::SetUp();
-        prepara_puesto_albaranes();
-        auto u = crea_usuarios();
-        inserta_usuario(*u, "ana", derechos_usuario());
-        maestros_servicio(bd());
-    }
-};
+class TurnoEnTiradas : public PruebaDosPuestos {};
 
 TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas) {
     constexpr int Plantillas = 150;
