@@ -21,6 +21,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/compras/RecepcionPedidos.h"
 #include "documents/compras/RegistroAlbaranesCompra.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
@@ -483,6 +484,44 @@ TEST_F(CuadreOrigenes, AnOrderReceivedInPartsGivesItsAdvanceOnce) {
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700052), 12100);
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700053), 7900);
     EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700051), 0);
+}
+
+// The same order received in two purchase invoices of one unit (121,00 each) with 150,00 on
+// account: each invoice holds what it took as one payment «Pagado», so what is left to pay of it
+// is its total less that, and the order keeps the rest until the last one takes it.
+TEST_F(CuadreOrigenes, AnOrderReceivedIntoInvoicesLeavesOnlyTheRestToPay) {
+    documento(QStringLiteral("Pedidos a Proveedores"), 2700061,
+              {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 2},
+               {QStringLiteral("EntregaCuenta"), 150.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 100, 21}});
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasCompra);
+    const struct {
+        qint32 factura;
+        qint64 pagado, pendiente, queda;
+    } recepciones[] = {{2700062, 12100, 0, 2900}, {2700063, 2900, 9200, 0}};
+    for (const auto& e : recepciones) {
+        SCOPED_TRACE(e.factura);
+        Recepcion r;
+        r.pedido = 2700061;
+        r.entrada = QStringLiteral("Factura de Compra");
+        r.numero_texto = QString::number(e.factura);
+        r.descuento_pp = r.gastos = r.portes = QStringLiteral("0");
+        r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {},
+                     QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("21"),
+                     QStringLiteral("0"), QStringLiteral("0")}};
+        ASSERT_EQ(recibir_pedido(r), ResultadoRecepcion::Hecha);
+        const std::optional<CobrosDocumento> c = cobros_documento(bd(), facturas, e.factura);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->total.unidades(2), 12100);
+        EXPECT_EQ(c->pendiente().unidades(2), e.pendiente);
+        ASSERT_EQ(c->cobros.size(), 1u);
+        EXPECT_EQ(c->cobros[0].importe.unidades(2), e.pagado);
+        EXPECT_EQ(c->cobros[0].estado, QStringLiteral("Pagado"));
+        EXPECT_EQ(centimos(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos a "
+                                                              "Proveedores] WHERE [Numero] = 2700061"))
+                               .toDouble()),
+                  e.queda);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 //   alta <table> <party> <amount>           a new due under the number the window proposes
 //   pendiente <kind> <document>             «Pagar el Importe Pendiente» in the purchase invoice
 //                                           window, and the receipts window it opens saved
+//   quita_albaran <invoice> <note>          the sales invoice gives up that note of its own (the
+//                                           refusal printed as "rechazo: <text>")
 // The table is "Recibos de Clientes" unless named. Arguments: the program folder, the company file
 // in it, then the mode's. With the due on screen it saves it, and prints "esperando" once that save
 // waits for a lock another program holds; every message shown is printed as "mensaje: <text>"
@@ -15,6 +17,8 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "documents/compras/frmFacCompras.h"
+#include "documents/servicio/RecibosEnBanco.h"
+#include "documents/ventas/GestionAlbaranes.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 
 #include "PuestoPrueba.h"
@@ -56,12 +60,14 @@ int main(int argc, char** argv) {
     const bool valido = (modo == QLatin1String("pagado") && (args.size() == 5 || args.size() == 6)) ||
                         (modo == QLatin1String("nuevo") && (args.size() == 7 || args.size() == 8)) ||
                         (modo == QLatin1String("alta") && args.size() == 7) ||
-                        (modo == QLatin1String("pendiente") && args.size() == 6);
+                        (modo == QLatin1String("pendiente") && args.size() == 6) ||
+                        (modo == QLatin1String("quita_albaran") && args.size() == 6);
     if (!valido) {
         std::fputs("uso: cobro_otro_puesto <carpeta> <empresa> pagado <recibo> [tabla]\n"
                    "     cobro_otro_puesto <carpeta> <empresa> nuevo <recibo> <factura> <importe> [tabla]\n"
                    "     cobro_otro_puesto <carpeta> <empresa> alta <tabla> <tercero> <importe>\n"
-                   "     cobro_otro_puesto <carpeta> <empresa> pendiente <tipo> <documento>\n",
+                   "     cobro_otro_puesto <carpeta> <empresa> pendiente <tipo> <documento>\n"
+                   "     cobro_otro_puesto <carpeta> <empresa> quita_albaran <factura> <albaran>\n",
                    stderr);
         return 2;
     }
@@ -76,6 +82,26 @@ int main(int argc, char** argv) {
     fija_interfaz_mensajes(&mensajes);
     registra_programa();
     bool hecho = false;
+    if (modo == QLatin1String("quita_albaran")) {
+        const qint32 factura = args[4].toInt(), nota = args[5].toInt();
+        std::vector<qint32> quedan;
+        for (const FilaAlbaran& f : albaranes_seleccionados(factura))
+            if (f.numero.toInt() != nota) quedan.push_back(f.numero.toInt());
+        bool dicho = false;
+        fija_aviso_espera_bloqueo([&dicho] {
+            if (!std::exchange(dicho, true)) escribe_hijo(QStringLiteral("esperando"));
+        });
+        try {
+            acepta_albaranes(factura, {nota}, quedan);
+            hecho = true;
+        } catch (const RecibosEnBanco& r) {
+            escribe_hijo(QStringLiteral("rechazo: ") + QString(r.texto()).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        }
+        fija_aviso_espera_bloqueo({});
+        escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+        fija_interfaz_mensajes(nullptr);
+        return 0;
+    }
     {
         std::unique_ptr<frmFacCompras> documento;
         std::unique_ptr<frmRecibosPagos> propia;

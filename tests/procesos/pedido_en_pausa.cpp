@@ -4,7 +4,8 @@
 // client while the test runs a long run. Arguments: the program
 // folder, the company file in it, what it does ("sirve", "recibe", "guarda"), the order (or the
 // client's code), the number it types, and where it stops; "sirve-factura=<cantidad>" serves that
-// quantity of article "A" of the order into an invoice (an order paid on account served in parts): "guarda" (a save of the document
+// quantity of article "A" of the order into an invoice (an order paid on account served in parts), and
+// "recibe-factura=<cantidad>" receives it so into a purchase invoice: "guarda" (a save of the document
 // service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
 // for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
 // Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
@@ -86,6 +87,20 @@ bool sirve_factura(qint32 pedido, qint32 numero, double cantidad) {
     return ServirPedido(p) == ResultadoServir::Hecho;
 }
 
+// Part of the supplier order, `cantidad` of article "A" at 100 + 21 % VAT, received into purchase
+// invoice `numero`.
+bool recibe_factura(qint32 pedido, qint32 numero, double cantidad) {
+    Recepcion r;
+    r.pedido = pedido;
+    r.entrada = QStringLiteral("Factura de Compra");
+    r.numero_texto = QString::number(numero);
+    r.gastos = r.portes = r.descuento_pp = QStringLiteral("0");
+    r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {}, formatea(cantidad, 3),
+                 QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("21"), QStringLiteral("0"),
+                 QStringLiteral("0")}};
+    return recibir_pedido(r) == ResultadoRecepcion::Hecha;
+}
+
 // «Crear Rectificativa» of the whole invoice `factura`, numbered `numero`.
 bool rectifica(qint32 factura, qint32 numero) {
     const ResultadoDocumento r = ServicioDocumentos::convierte(
@@ -121,6 +136,8 @@ int main(int argc, char** argv) {
             if (accion == QLatin1String("rectifica")) return rectifica(pedido, numero);
             if (accion.startsWith(QLatin1String("sirve-factura=")))
                 return sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
+            if (accion.startsWith(QLatin1String("recibe-factura=")))
+                return recibe_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
             escribe_hijo(QStringLiteral("error: acción desconocida ") + accion);
             return false;
         });

@@ -137,6 +137,50 @@ INSTANTIATE_TEST_SUITE_P(
              "es 151,25. | Ya tiene estos: | - Recibo 2 (151,25): «Pagado»"}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
+// A paid note given up by its invoice while another workstation records that the bank collected
+// the invoice's receipt: the give-up waits for the file and, once that write lands, finds the
+// receipt paid through a bank file and refuses to change it, naming it.
+class NotaQuitadaMientrasCobro : public PruebaTesoreria {};
+
+TEST_F(NotaQuitadaMientrasCobro, LaNotaNoTocaElReciboQueElBancoCobro) {
+    estado().EstadoInicialRecibos = QStringLiteral("Pendiente");
+    inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
+    inserta("Cabecera Albaranes de Venta",
+            {{"Numero", 10}, {"Fecha", QDate(2024, 6, 1)}, {"Cliente", 45}, {"Moneda", 2}, {"Facturado", true},
+             {"Documento", "En Facturas de Venta nº 2400009"}, {"Pagado", true}});
+    inserta("Lineas Albaranes de Venta",
+            {{"Numero", 10}, {"Linea", 1}, {"Descripcion", "Revisión"}, {"Cantidad", 1}, {"Precio", 100}, {"IVA", 0}});
+    inserta("Cabecera Facturas de Venta",
+            {{"Numero", Factura}, {"Fecha", QDate(2024, 6, 1)}, {"Cliente", 45}, {"Moneda", 2}});
+    inserta("Lineas Facturas de Venta",
+            {{"Numero", Factura}, {"Linea", 1}, {"Descripcion", "Montaje"}, {"Cantidad", 1}, {"Precio", 50}, {"IVA", 0}});
+    inserta("Lineas Facturas de Venta", {{"Numero", Factura}, {"Linea", 2}, {"Articulo", "ALBARA0000010"}});
+    inserta(Recibos, {{"Numero", 1}, {"Factura", Factura}, {"Orden", 1}, {"Cliente", 45}, {"Importe", 150.0},
+                      {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 6, 1)}, {"Moneda", 2}});
+    SelloHashDocumento(Recibos, 1, true);
+    inserta("Recibos Remesados", {{"Recibo", 1}, {"Importe", 150.0}, {"Formato", "SEPA"}, {"Fichero", "/banco/junio.xml"},
+                                  {"Fecha", QDateTime(QDate(2024, 6, 3), QTime(10, 0))}, {"Devuelto", false}});
+    BaseDatos& bd = base_datos_empresa();
+    QProcess hijo;
+    {
+        Transaccion t(bd);
+        cambia_vencimientos(bd, Recibos, {1}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        hijo.start(TARNEX_COBRO_OTRO_PUESTO, {carpeta(), QStringLiteral("01.MDB"), QStringLiteral("quita_albaran"),
+                                              QString::number(Factura), QStringLiteral("10")});
+        ASSERT_TRUE(lee_hasta(hijo, {"esperando"}));
+        t.confirma();
+    }
+    const QString salida = termina(hijo);
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 0"));
+    EXPECT_TRUE(salida.contains("- Recibo 1 (150,00): fichero SEPA «junio.xml» del 03/06/2024 | Si se cambia su importe, "
+                                "el banco cobrará igualmente lo que se le pidió."));
+    const QVariantMap uno = fila(Recibos, "Numero", 1);
+    EXPECT_DOUBLE_EQ(uno.value("Importe").toDouble(), 150);
+    EXPECT_EQ(uno.value("Estado").toString(), "Pagado");
+    EXPECT_TRUE(bd.valor_consulta("SELECT [Facturado] FROM [Cabecera Albaranes de Venta] WHERE [Numero] = 10").toBool());
+}
+
 // Two workstations paying the same money: this one pays (through the purchase invoice's «Pagar el
 // Importe Pendiente» and the payments window it opens, or through the dues writer as that window
 // saves), its write held inside its transaction, while a second program pays the same thing

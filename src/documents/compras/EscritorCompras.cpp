@@ -6,11 +6,14 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/compras/DocumentosCompras.h"
+#include "documents/compras/PagosCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CobradoOrigen.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/PlanCobrado.h"
 
 namespace tarnex {
 
@@ -138,7 +141,8 @@ public:
 private:
     // The order's advance, as it stands with the file held, goes with the document received as far
     // as it comes to (an order received in parts gives it once); the document keeps what it took,
-    // and what is left of it stays with the order (given back).
+    // and what is left of it stays with the order (given back). An invoice holds what it took as
+    // one payment «Pagado»: what is left to pay is the rest.
     Importe lleva_entrega(BaseDatos& bd, const Documento& d) const {
         const QVariant v = bd.valor_consulta(
             QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos a Proveedores] WHERE [Numero] = ?"), {p_.pedido});
@@ -151,7 +155,27 @@ private:
                            .arg(cita_identificador(d.clase->tabla_cabecera())),
                        {lleva.a_doble(), d.numero});
         });
+        if (!d.clase->tabla_vencimientos.isEmpty() && !lleva.es_cero()) escribe_pagado(bd, d, lleva);
         return entrega - lleva;
+    }
+
+    // The advance as the invoice's payment, paid on its date.
+    static void escribe_pagado(BaseDatos& bd, const Documento& d, const Importe& pagado) {
+        const TipoCompras tipo(d.clase->nombre);
+        DatosPagosCompra datos;
+        datos.numero = d.numero;
+        datos.proveedor = d.tercero;
+        datos.fecha = d.fecha;
+        datos.descripcion = descripcion_pago_compra(tipo.palabra_pago(), d.su_numero);
+        datos.forma_pago = d.forma_pago;
+        datos.rectificativa = tipo.es_rectificativa();
+        datos.moneda = static_cast<qint16>(moneda_o_principal(d.moneda));
+        std::vector<Vencimiento> plan;
+        for (const FilaRecibo& f : plan_con_cobrado(d.forma_pago == 0 ? QString() : QString::number(d.forma_pago), d.fecha,
+                                                    TerceroRecibos::Proveedor, d.tercero, pagado,
+                                                    pagado, tipo.tabla_pagos(), datos.moneda))
+            plan.push_back(vencimiento_de(f));
+        escribe_pagos_compra(bd, tipo.tabla_pagos(), datos, plan);
     }
 
     PedidoRecibido p_;

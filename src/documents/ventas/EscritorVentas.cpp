@@ -13,6 +13,8 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/EscritorVencimientos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -33,7 +35,9 @@ namespace tarnex {
 
 // What the notes `salen` that a stored invoice gives up were paid comes off its «Pagado» receipts,
 // the last ones first (a receipt left at 0,00 goes): the invoice no longer holds that money, and
-// the note brings it again wherever it is invoiced next.
+// the note brings it again wherever it is invoiced next. Those a bank file carried come last, and
+// every change goes through the dues' writer: one the bank holds, or changed outside the program,
+// is refused as that writer refuses it.
 void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& salen) {
     if (salen.empty()) return;
     const qint16 moneda = static_cast<qint16>(
@@ -53,18 +57,24 @@ void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
                                    TipoRecordset::Dinamico, {numero});
         for (; !rs->Eof(); rs->MoveNext()) pagados.emplace_back(rs->valor(0).toInt(), a_importe(rs->valor(1).toDouble(), 4));
     }
-    recuerda_numeros_vencimiento(bd, clase.tabla_vencimientos);
+    // Only client receipts go to the bank; a note's collections are numbered apart.
+    if (clase.tabla_vencimientos == QLatin1String("Recibos de Clientes")) {
+        std::vector<qint32> numeros;
+        for (const auto& p : pagados) numeros.push_back(p.first);
+        const std::vector<ReciboEnBanco> banco = recibos_en_banco(bd, numeros);
+        std::stable_partition(pagados.begin(), pagados.end(), [&](const auto& p) {
+            return std::none_of(banco.cbegin(), banco.cend(), [&](const ReciboEnBanco& b) { return b.numero == p.first; });
+        });
+    }
     for (const auto& [recibo, importe] : pagados) {
         if (resta.signo() <= 0) break;
         const Importe quita = importe < resta ? importe : resta;
         resta -= quita;
         if (quita == importe)
-            bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla, clave), {recibo});
+            elimina_vencimiento(bd, clase.tabla_vencimientos, recibo);
         else
-            EscrituraSellada(clase.tabla_vencimientos, recibo, [&] {
-                bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),
-                           {(importe - quita).a_doble(), recibo});
-            });
+            cambia_vencimientos(bd, clase.tabla_vencimientos, {recibo},
+                                {{QStringLiteral("Importe"), (importe - quita).a_doble()}});
     }
 }
 
@@ -139,7 +149,13 @@ void anade_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
         v.numero = 0;
         d->vencimientos.push_back(std::move(v));
     }
-    FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d);
+    // After the invoice's own dues: given up again, the note takes this one back first.
+    const int orden = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ?%2")
+                                            .arg(cita_identificador(clase.tabla_vencimientos),
+                                                 filtro_recibos_rectificativa(bd, clase.tabla_vencimientos, false)),
+                                        {numero})
+                          .toInt();
+    FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d, orden);
 }
 
 ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,

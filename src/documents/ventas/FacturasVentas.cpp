@@ -493,9 +493,9 @@ FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc
 
 // --- Saving ---------------------------------------------------------------------------------------
 
-void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const {
+void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d, int primer_orden) const {
     DatosRecibos r{d.obra, d.tercero, d.forma_pago, d.moneda != 0 ? d.moneda : estado().MonedaPrincipal,
-                   fecha_o_nulo(d.fecha), texto_serie(d) + texto_contador(d), formatea(d.fecha)};
+                   fecha_o_nulo(d.fecha), texto_serie(d) + texto_contador(d), formatea(d.fecha), primer_orden};
     escribe_plan(bd, numero, r, d.vencimientos);
 }
 
@@ -592,7 +592,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         v_descripcion(descripcion), v_clausulas(QStringLiteral(" ")),
         v_moneda(r.moneda != 0 ? r.moneda : e.MonedaPrincipal),
         v_ultimo = rectificativa ? QVariant(true) : QVariant(r.forma_pago);
-    int orden = 0;
+    int orden = r.primer_orden - 1;
     for (const Vencimiento& f : plan) {
         // A due of 0,00 owes nothing: no receipt (the bank would be asked for nothing).
         if (sin_importe(f)) continue;
@@ -629,7 +629,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
             it = planes.insert_or_assign(tabla, FilasSelladas(tabla, nombres, true)).first;
         FilasSelladas& filas = it->second;
         // The counters are read at the first receipt of the document (or go on from the last one's).
-        if (orden == 1) filas.empieza(continuidad.ambito, continuidad.sigue);
+        if (orden == r.primer_orden) filas.empieza(continuidad.ambito, continuidad.sigue);
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
         if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);

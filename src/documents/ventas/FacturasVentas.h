@@ -183,8 +183,8 @@ public:
     static QString texto_serie_con_facturas(const QString& serie);
 
     // The plan `d.vencimientos` stored as the dues of document `numero` (next free numbers, `Orden`
-    // from 1, described with the number and date of `d`), in the caller's transaction.
-    void escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d) const;
+    // from `primer_orden`, described with the number and date of `d`), in the caller's transaction.
+    void escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d, int primer_orden = 1) const;
 
 private:
     // What the dues take from their document.
@@ -193,6 +193,7 @@ private:
         qint32 moneda = 0;   // the document's: its dues are in its currency
         QVariant fecha;
         QString texto_numero, texto_fecha;   // as the description names them
+        int primer_orden = 1;
     };
     void escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecibos& r, const std::vector<Vencimiento>& plan) const;
 

@@ -1,13 +1,17 @@
-// Two workstations serving parts of one customer order paid 100,00 on account: a real second
-// program is held inside its serve's own transaction (its invoice written, the advance taken,
-// nothing committed) while this one serves the rest. The advance goes once: into the first
-// invoice as paid, and the second finds the order holding nothing more.
+// Two workstations serving parts of one customer order paid 100,00 on account, or receiving parts
+// of one supplier order paid so: a real second program is held inside its write's own transaction
+// (its invoice written, the advance taken, nothing committed) while this one serves or receives
+// the rest. The advance goes once: into the first invoice as paid, and the second finds the order
+// holding nothing more.
 
 #include "../EmpresaDocumentos.h"
 #include "../PuestoAlbaranes.h"
 
 #include "ProgramaExterno.h"
 #include "core/data/BaseDatos.h"
+#include "documents/compras/RecepcionPedidos.h"
+#include "documents/servicio/CobrosDocumento.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ServirPedidos.h"
 
 #include <QProcess>
@@ -41,13 +45,18 @@ protected:
                 std::llround(rs->valor(0).toDouble() * 100);
         return {pendiente, pagado};
     }
+    // The other workstation doing `accion` into invoice Suya, until it stops inside its write.
+    void arranca(QProcess& hijo, const QString& accion, qint32 pedido) {
+        hijo.start(TARNEX_PEDIDO_EN_PAUSA,
+                   {carpeta(), "01.MDB", accion, QString::number(pedido), QString::number(Suya), "guarda"});
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
+    }
 };
 
 TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce) {
     QProcess hijo;
-    hijo.start(TARNEX_PEDIDO_EN_PAUSA,
-               {carpeta(), "01.MDB", "sirve-factura=1", QString::number(Pedido), QString::number(Suya), "guarda"});
-    ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
+    arranca(hijo, "sirve-factura=1", Pedido);
+    if (HasFatalFailure()) return;
     // This workstation serves the other unit: once its write waits for the file, the other one
     // is let go and commits.
     bool soltado = false;
@@ -89,6 +98,60 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce
     EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE "
                                                  "[Numero] = ?"),
                                   {Pedido})
+                  .toDouble(),
+              0.0);
+}
+
+// A supplier order of two units paid 100,00 on account, received one unit into a purchase invoice
+// at each workstation: the other's invoice holds the 100,00 as its one payment «Pagado» and owes
+// 21,00 more; this one's finds nothing left on account and owes its whole 121,00.
+TEST_F(EntregaEnDosPuestos, TheAdvanceOfASupplierOrderReceivedAtTwoWorkstationsIsPaidOnce) {
+    constexpr qint32 Compra = 2600020;
+    fila("Proveedores", {{"Codigo", 7}, {"Razon Social", "Proveedor Siete"}});
+    documento("Pedidos a Proveedores", Compra,
+              {{"Fecha", QDate(2026, 6, 1)}, {"Proveedor", 7}, {"Moneda", 2}, {"EntregaCuenta", 100.0},
+               {"Facturado", false}},
+              {{"A", 2, 100, 0, 21}});
+    QProcess hijo;
+    arranca(hijo, "recibe-factura=1", Compra);
+    if (HasFatalFailure()) return;
+    bool soltado = false;
+    fija_aviso_espera_bloqueo([&] {
+        if (soltado) return;
+        soltado = true;
+        hijo.write("sigue\n");
+        hijo.waitForBytesWritten(60000);
+    });
+    Recepcion r;
+    r.pedido = Compra;
+    r.entrada = QStringLiteral("Factura de Compra");
+    r.numero_texto = QString::number(Nuestra);
+    r.gastos = r.portes = r.descuento_pp = QStringLiteral("0");
+    r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {}, QStringLiteral("1"),
+                 QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("21"), QStringLiteral("0"),
+                 QStringLiteral("0")}};
+    const ResultadoRecepcion nuestra = recibir_pedido(r);
+    fija_aviso_espera_bloqueo({});
+    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_EQ(nuestra, ResultadoRecepcion::Hecha);
+
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasCompra);
+    const std::optional<CobrosDocumento> suya = cobros_documento(bd(), facturas, Suya);
+    const std::optional<CobrosDocumento> mia = cobros_documento(bd(), facturas, Nuestra);
+    ASSERT_TRUE(suya && mia);
+    EXPECT_EQ(suya->pendiente().unidades(2), 2100);
+    ASSERT_EQ(suya->cobros.size(), 1u);
+    EXPECT_EQ(suya->cobros[0].importe.unidades(2), 10000);
+    EXPECT_EQ(suya->cobros[0].estado, QStringLiteral("Pagado"));
+    EXPECT_EQ(mia->pendiente().unidades(2), 12100);
+    EXPECT_TRUE(mia->cobros.empty());
+    EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos a Proveedores] WHERE "
+                                                 "[Numero] = ?"),
+                                  {Compra})
                   .toDouble(),
               0.0);
 }

@@ -5,6 +5,8 @@
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/GestionAlbaranes.h"
@@ -157,6 +159,73 @@ TEST_F(GestionAlbaran, APaidNoteWhoseLineTheInvoiceDropsTakesItsPaidPartWithIt) 
     EXPECT_EQ(marca(12), "0/");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Estado] = 'Pagado'").toInt(), 0);
     EXPECT_NEAR(recibos(), total(), 0.005);
+}
+
+// A note's paid receipt comes after the invoice's own dues and, given up, the note takes it back
+// first: an instalment paid by hand, or collected through a bank file after the note came in,
+// keeps what it holds.
+TEST_F(GestionAlbaran, APaidNoteGivenUpLeavesTheInvoicesPaidInstalmentsAlone) {
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 12");
+    const struct {
+        const char* nombre;
+        bool banco;
+    } casos[] = {{"paid by hand", false}, {"collected through a bank file", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd().Execute("DELETE FROM [Recibos de Clientes] WHERE [Numero] > 2");
+        bd().Execute("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado', [Orden] = 2, [Importe] = 70 WHERE [Numero] = 2");
+        ASSERT_EQ(acepta_albaranes(Factura, {}, {10, 11, 12}), ResultadoRecibos::SinDiferencia);
+        EXPECT_EQ(valor("SELECT MAX([Orden]) FROM [Recibos de Clientes] WHERE [Numero] > 2").toInt(), 3);
+        if (c.banco) {
+            bd().Execute("UPDATE [Recibos de Clientes] SET [Orden] = 4 WHERE [Numero] = 2");
+            fila("Recibos Remesados", {{"Recibo", 2}, {"Importe", 70.0}, {"Formato", "SEPA"},
+                                       {"Fichero", "/remesas/junio.xml"},
+                                       {"Fecha", QDateTime(QDate(2026, 6, 5), QTime(10, 0))}, {"Devuelto", false}});
+        }
+        EXPECT_EQ(acepta_albaranes(Factura, {12}, {10, 11}), ResultadoRecibos::SinDiferencia);
+        EXPECT_EQ(marca(12), "0/");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 2);
+        EXPECT_DOUBLE_EQ(valor("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 2").toDouble(), 70);
+        EXPECT_NEAR(recibos(), total(), 0.005);
+    }
+}
+
+// When what the note was paid can only come off a receipt the bank holds, or one changed outside
+// the program, the invoice's change is refused with nothing written, as the dues' writer refuses
+// it; told of the bank and accepted, it goes through.
+TEST_F(GestionAlbaran, APaidNoteGivenUpTouchesNoReceiptTheBankHoldsOrAlteredOutside) {
+    bd().Execute("UPDATE [Cabecera Albaranes de Venta] SET [Pagado] = 1 WHERE [Numero] = 10");
+    bd().Execute("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero] = 2");
+    const auto sin_cambios = [&] {
+        EXPECT_EQ(marca(10), "1/" + Documento);
+        EXPECT_EQ(lineas().size(), 5);
+        EXPECT_DOUBLE_EQ(valor("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero] = 2").toDouble(), 70);
+    };
+    {
+        SCOPED_TRACE("altered outside the program");
+        SelloHashDocumento("Recibos de Clientes", 2, true);
+        bd().Execute("UPDATE [Recibos de Clientes] SET [Vencimiento] = '2026-07-01' WHERE [Numero] = 2");
+        EXPECT_THROW(acepta_albaranes(Factura, {10}, {11}), RecibosAlterados);
+        sin_cambios();
+        SelloHashDocumento("Recibos de Clientes", 2, true);
+    }
+    SCOPED_TRACE("in a bank file");
+    fila("Recibos Remesados", {{"Recibo", 2}, {"Importe", 70.0}, {"Formato", "SEPA"}, {"Fichero", "/remesas/junio.xml"},
+                               {"Fecha", QDateTime(QDate(2026, 6, 5), QTime(10, 0))}, {"Devuelto", false}});
+    std::vector<ReciboEnBanco> en_banco;
+    try {
+        acepta_albaranes(Factura, {10}, {11});
+        ADD_FAILURE() << "deleted with no word";
+    } catch (const RecibosEnBanco& r) {
+        EXPECT_TRUE(r.texto().contains("- Recibo 2 (70,00): fichero SEPA «junio.xml» del 05/06/2026")) << r.texto().toStdString();
+        EXPECT_TRUE(r.texto().endsWith(kBorraReciboEnBanco)) << r.texto().toStdString();
+        en_banco = r.recibos();
+    }
+    sin_cambios();
+    AceptaRecibosEnBanco acepta(en_banco);
+    acepta_albaranes(Factura, {10}, {11});
+    EXPECT_EQ(marca(10), "0/");
+    EXPECT_TRUE(valor("SELECT 1 FROM [Recibos de Clientes] WHERE [Numero] = 2").isNull());
 }
 
 TEST_F(GestionAlbaran, OnlyNotesThatStillNameTheInvoiceAreReleased) {
