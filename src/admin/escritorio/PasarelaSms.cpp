@@ -120,13 +120,8 @@ std::optional<QString> saldo_texto(const QByteArray& respuesta) {
 
 EsperasHttp esperas_sms() {
     EsperasHttp e;
-    const auto lee = [](const char* clave, int& valor) {
-        bool ok = false;
-        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    lee("EsperaSmsConexion", e.conexion);
-    lee("EsperaSmsRespuesta", e.respuesta);
+    lee_espera(QStringLiteral("EsperaSmsConexion"), e.conexion);
+    lee_espera(QStringLiteral("EsperaSmsRespuesta"), e.respuesta);
     return e;
 }
 

@@ -350,16 +350,11 @@ void fija_autoridades_correo(const QString& fichero_pem) { autoridades() = fiche
 
 EsperasCorreo esperas_correo() {
     EsperasCorreo e;
-    const auto lee = [](const char* clave, int& valor) {
-        bool ok = false;
-        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    lee("EsperaCorreoSaludo", e.saludo);
-    lee("EsperaCorreoOrden", e.orden);
-    lee("EsperaCorreoDatos", e.datos);
-    lee("EsperaCorreoBloque", e.bloque);
-    lee("EsperaCorreoFin", e.fin);
+    lee_espera(QStringLiteral("EsperaCorreoSaludo"), e.saludo);
+    lee_espera(QStringLiteral("EsperaCorreoOrden"), e.orden);
+    lee_espera(QStringLiteral("EsperaCorreoDatos"), e.datos);
+    lee_espera(QStringLiteral("EsperaCorreoBloque"), e.bloque);
+    lee_espera(QStringLiteral("EsperaCorreoFin"), e.fin);
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/PeticionHttp.h"
 
+#include "core/config/Configuracion.h"
 #include "core/services/IniciaCurl.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,12 @@ QString duracion_texto(int segundos) {
         return m == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(m);
     }
     return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
+}
+
+void lee_espera(const QString& clave, int& valor) {
+    bool ok = false;
+    const int v = GetSetting(QStringLiteral("Opciones"), clave).trimmed().toInt(&ok);
+    if (ok && v > 0) valor = v;
 }
 
 ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,

@@ -66,4 +66,8 @@ ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, co
 // A length of time as the messages say it ("5 minutos", "1 segundo").
 QString duracion_texto(int segundos);
 
+// A wait set in "Opciones" under `clave`, in seconds: `valor` takes it when it is a positive whole
+// number, and keeps its own otherwise.
+void lee_espera(const QString& clave, int& valor);
+
 }  // namespace tarnex
