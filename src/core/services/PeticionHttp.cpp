@@ -49,6 +49,14 @@ int depura(CURL*, curl_infotype tipo, char*, size_t, void* propio) {
 
 }  // namespace
 
+RecibeHttp en_memoria(QByteArray& destino, qsizetype tope) {
+    return [&destino, tope](const char* datos, size_t tam) {
+        if (destino.size() + static_cast<qsizetype>(tam) > tope) return false;
+        destino.append(datos, static_cast<qsizetype>(tam));
+        return true;
+    };
+}
+
 QString duracion_texto(int segundos) {
     if (segundos % 60 == 0) {
         const int m = segundos / 60;
