@@ -11,11 +11,10 @@ namespace {
 
 const QString Contadores = QStringLiteral("Numeracion Vencimientos");
 
-// The table's key: the first field of its first index, else its first field.
+// The table's key ("Numero" for a table without fields).
 QString clave_de(BaseDatos& bd, const QString& tabla) {
-    const DefTabla def = bd.definicion_tabla(tabla);
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
-    return def.Campos.empty() ? QStringLiteral("Numero") : def.Campos.front().Nombre;
+    const QString campo = bd.definicion_tabla(tabla).campo_clave();
+    return campo.isEmpty() ? QStringLiteral("Numero") : campo;
 }
 
 qint32 ultimo_guardado(BaseDatos& bd, const QString& tabla) {
