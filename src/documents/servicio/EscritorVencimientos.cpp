@@ -88,13 +88,6 @@ std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, 
     return r;
 }
 
-// "recibo", "cobro" (a sales note's) or "pago": what a due of the table is called.
-QString palabra_de(const QString& tabla) {
-    if (es_recibo(tabla)) return QStringLiteral("recibo");
-    if (tabla.compare(QLatin1String("Cobros de Notas de Venta"), Qt::CaseInsensitive) == 0) return QStringLiteral("cobro");
-    return QStringLiteral("pago");
-}
-
 QVariant valor_de(const QVariantMap& valores, const QString& columna) {
     for (auto i = valores.cbegin(); i != valores.cend(); ++i)
         if (i.key().compare(columna, Qt::CaseInsensitive) == 0) return i.value();
@@ -128,7 +121,7 @@ void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clav
     if (como.isEmpty()) return;
     throw VencimientoCambiado(QStringLiteral("Otro puesto ha cambiado este %1 mientras estaba en pantalla: ahora %2. No "
                                              "se ha guardado; pulse «Actualizar» para verlo como está.")
-                                  .arg(palabra_de(def.Nombre), como));
+                                  .arg(palabra_vencimiento(def.Nombre), como));
 }
 
 // A new row judged against its document's total before its number: a second payment of what
