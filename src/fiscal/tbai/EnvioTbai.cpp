@@ -62,7 +62,6 @@ RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
     e.conexion = std::max(1, o.segundos_conexion);
     e.respuesta = std::max(1, o.segundos_espera);
     const ResultadoHttp h = pide_http(p, e, en_memoria(r.cuerpo, TopeRespuesta), parar);
-    r.cancelada = h.fin == Fin::Cancelada;
     switch (h.fin) {
     case Fin::Respondida:
         r.estado_http = h.estado;
