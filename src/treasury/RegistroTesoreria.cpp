@@ -18,7 +18,6 @@ void registra_tesoreria() {
     registra_ventana(QStringLiteral("frmbic"), [] { return new frmbic; });
     registra_ventana(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
     servicio_ficheros_banco_copia.instala(&resuelve_ficheros_banco_copia);
-    servicio_fichero_banco_en_camino.instala(&fichero_banco_en_camino);
     servicio_puesto_fichero_banco.instala(&puesto_fichero_banco_en_camino);
 }
 

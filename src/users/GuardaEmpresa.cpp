@@ -430,13 +430,10 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
         // Named first, then the bank files looked at: one that comes to record its receipts from now
         // on finds the copy and is refused; one on its way now keeps the copy from being made.
         ejecucion->anota_objeto(actual->Name());
-        if (servicio_fichero_banco_en_camino(actual->Name())) {
-            const QString puesto = servicio_puesto_fichero_banco
-                                       ? servicio_puesto_fichero_banco(actual->Name()).value_or(QString())
-                                       : QString();
+        if (const std::optional<QString> puesto = servicio_puesto_fichero_banco(actual->Name())) {
             // Gone before the message: no bank file is refused for a copy that is not being made.
             ejecucion.reset();
-            MsgBox(texto_fichero_en_camino(puesto), Botones::Aceptar, Icono::Informacion,
+            MsgBox(texto_fichero_en_camino(*puesto), Botones::Aceptar, Icono::Informacion,
                    QStringLiteral("Crear Nueva Empresa"));
             return false;
         }

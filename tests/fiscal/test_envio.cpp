@@ -551,7 +551,7 @@ TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneC
     registra_documentos();
     // The template company has no bank file on its way.
     servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
-    servicio_fichero_banco_en_camino.instala([](const QString&) { return false; });
+    servicio_puesto_fichero_banco.instala([](const QString&) { return std::optional<QString>(); });
     agencia.modo("error500");
     factura(2600001, {{{1, 10, 21, 0}}});
     ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnCola);

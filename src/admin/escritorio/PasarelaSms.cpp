@@ -38,15 +38,6 @@ std::optional<QString> de_respuesta(const QByteArray& respuesta, const QString& 
     return std::nullopt;
 }
 
-// The body of an answer, up to the cap.
-RecibeHttp en_memoria(QByteArray& cuerpo) {
-    return [&cuerpo](const char* datos, size_t tam) {
-        if (cuerpo.size() + static_cast<qsizetype>(tam) > TopeRespuesta) return false;
-        cuerpo.append(datos, static_cast<qsizetype>(tam));
-        return true;
-    };
-}
-
 // What the user can do about a message that may have gone: look before sending it again.
 QString comprueba_llegada() {
     return QStringLiteral("Antes de enviarlo otra vez, compruebe si ha llegado: mire los mensajes enviados en su "
@@ -120,20 +111,15 @@ std::optional<QString> saldo_texto(const QByteArray& respuesta) {
 
 EsperasHttp esperas_sms() {
     EsperasHttp e;
-    const auto lee = [](const char* clave, int& valor) {
-        bool ok = false;
-        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    lee("EsperaSmsConexion", e.conexion);
-    lee("EsperaSmsRespuesta", e.respuesta);
+    lee_espera(QStringLiteral("EsperaSmsConexion"), e.conexion);
+    lee_espera(QStringLiteral("EsperaSmsRespuesta"), e.respuesta);
     return e;
 }
 
 QByteArray obtiene_url(const QString& direccion, const std::function<bool()>& parar) {
     using Fin = ResultadoHttp::Fin;
     QByteArray cuerpo;
-    const ResultadoHttp r = pide_http(direccion, esperas_sms(), en_memoria(cuerpo), parar);
+    const ResultadoHttp r = pide_http(direccion, esperas_sms(), en_memoria(cuerpo, TopeRespuesta), parar);
     // The address carries the account's password: it never goes into the message.
     switch (r.fin) {
     case Fin::Respondida:
@@ -163,7 +149,7 @@ ResultadoSms envia_sms(const PeticionSms& p, bool xml, const std::function<bool(
         return s;
     }
     QByteArray cuerpo;
-    const ResultadoHttp r = pide_http(b + ruta_envio_sms(xml, p), esperas_sms(), en_memoria(cuerpo), parar);
+    const ResultadoHttp r = pide_http(b + ruta_envio_sms(xml, p), esperas_sms(), en_memoria(cuerpo, TopeRespuesta), parar);
     s.numero = r.numero;
     const auto quiza = [&](const QString& que) {
         s.fin = ResultadoSms::Fin::QuizaEnviado;

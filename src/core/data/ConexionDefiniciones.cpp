@@ -45,6 +45,11 @@ const DefIndice* DefTabla::indice(const QString& nombre) const {
     return p < 0 ? nullptr : &Indices[static_cast<std::size_t>(p)];
 }
 
+QString DefTabla::campo_clave() const {
+    if (!Indices.empty() && !Indices.front().Campos.isEmpty()) return Indices.front().Campos.front();
+    return Campos.empty() ? QString() : Campos.front().Nombre;
+}
+
 namespace detalle {
 
 QString cita(const QString& identificador) {

@@ -84,6 +84,9 @@ struct DefTabla {
     const DefIndice* indice(const QString& nombre) const;
     // The first index (the key), or nullptr for a table without indexes.
     const DefIndice* primer_indice() const { return Indices.empty() ? nullptr : &Indices.front(); }
+    // The table's key field: the first field of its first index, else its first field; empty for
+    // a table without fields.
+    QString campo_clave() const;
 };
 
 }  // namespace tarnex

@@ -9,7 +9,6 @@ Servicio<NumerosTraspasados(BaseDatos&, const QString&, const QString&, const QV
     servicio_traspasa_vencimientos("traspasa_vencimientos", "documents");
 
 Servicio<int(BaseDatos&)> servicio_ficheros_banco_copia("ficheros_banco_copia", "treasury");
-Servicio<bool(const QString&)> servicio_fichero_banco_en_camino("fichero_banco_en_camino", "treasury");
 Servicio<std::optional<QString>(const QString&)> servicio_puesto_fichero_banco("puesto_fichero_banco", "treasury");
 
 }  // namespace tarnex

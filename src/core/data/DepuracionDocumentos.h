@@ -40,9 +40,8 @@ extern Servicio<NumerosTraspasados(BaseDatos& bd, const QString& tabla, const QS
 extern Servicio<int(BaseDatos& bd)> servicio_ficheros_banco_copia;
 
 // Whether a bank file of the company file `fichero` is on its way, here or at another workstation
-// (treasury): the new year's company is not made of it meanwhile.
-extern Servicio<bool(const QString& fichero)> servicio_fichero_banco_en_camino;
-// The same, giving the computer whose run it is (empty when its lock names none).
+// (treasury), giving the computer whose run it is (empty when its lock names none): the new
+// year's company is not made of it meanwhile.
 extern Servicio<std::optional<QString>(const QString& fichero)> servicio_puesto_fichero_banco;
 
 }  // namespace tarnex

@@ -11,11 +11,10 @@ namespace {
 
 const QString Contadores = QStringLiteral("Numeracion Vencimientos");
 
-// The table's key: the first field of its first index, else its first field.
+// The table's key ("Numero" for a table without fields).
 QString clave_de(BaseDatos& bd, const QString& tabla) {
-    const DefTabla def = bd.definicion_tabla(tabla);
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
-    return def.Campos.empty() ? QStringLiteral("Numero") : def.Campos.front().Nombre;
+    const QString campo = bd.definicion_tabla(tabla).campo_clave();
+    return campo.isEmpty() ? QStringLiteral("Numero") : campo;
 }
 
 qint32 ultimo_guardado(BaseDatos& bd, const QString& tabla) {
@@ -43,14 +42,13 @@ void fija(BaseDatos& bd, const QString& tabla, qint32 ultimo, bool solo_si_sube)
         bd.Execute(QStringLiteral("INSERT INTO [Numeracion Vencimientos] ([Tabla], [Ultimo]) VALUES (?, ?)"), {tabla, ultimo});
 }
 
-// "recibo", "cobro" (a sales note's) or "pago".
-QString palabra(const QString& tabla) {
+}  // namespace
+
+QString palabra_vencimiento(const QString& tabla) {
     if (tabla.compare(QLatin1String("Recibos de Clientes"), Qt::CaseInsensitive) == 0) return QStringLiteral("recibo");
     if (tabla.compare(QLatin1String("Cobros de Notas de Venta"), Qt::CaseInsensitive) == 0) return QStringLiteral("cobro");
     return QStringLiteral("pago");
 }
-
-}  // namespace
 
 qint32 numero_vencimiento_siguiente(BaseDatos& bd, const QString& tabla) {
     return std::max(ultimo_dado(bd, tabla), ultimo_guardado(bd, tabla)) + 1;
@@ -80,7 +78,7 @@ void toma_numero_vencimiento(BaseDatos& bd, const QString& tabla, qint32 numero)
                                                  .arg(cita_identificador(tabla), cita_identificador(clave)),
                                              {numero})
                                .isNull();
-    const QString p = palabra(tabla);
+    const QString p = palabra_vencimiento(tabla);
     if (guardado) {
         const qint32 otro = numero_vencimiento_siguiente(bd, tabla);
         throw NumeroVencimientoTomado(

@@ -14,6 +14,9 @@ namespace tarnex {
 
 class BaseDatos;
 
+// What a due of `tabla` is called: "recibo", "cobro" (a sales note's) or "pago".
+QString palabra_vencimiento(const QString& tabla);
+
 // The number a new due of `tabla` would take now: proposed, nothing taken.
 qint32 numero_vencimiento_siguiente(BaseDatos& bd, const QString& tabla);
 

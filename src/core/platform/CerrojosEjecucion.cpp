@@ -113,10 +113,6 @@ bool cerrojo_vivo(const QString& ruta, QString* puesto) {
     return true;
 }
 
-bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
-    return puesto_ejecucion_viva_sobre(prefijo, fichero).has_value();
-}
-
 std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const QString& fichero) {
     const QFileInfo fi(prefijo);
     const QDir dir(fi.absolutePath());

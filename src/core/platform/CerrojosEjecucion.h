@@ -33,7 +33,7 @@ public:
     // clean-up finds it.
     QString temporal(const QString& destino) const;
     // Names the company file the run works on ("<prefijo><id>.objeto", by its name in the program
-    // folder, which every workstation shares): other runs ask ejecucion_viva_sobre.
+    // folder, which every workstation shares): other runs ask puesto_ejecucion_viva_sobre.
     void anota_objeto(const QString& fichero);
 
 private:
@@ -43,11 +43,10 @@ private:
 
 // Whether a live run of `prefijo` (here or in another copy of the program) works on the company
 // file `fichero`: its lock is held and its note names that file, or names none yet (a run that
-// has just begun may be about to name it). Runs whose owner is dead are not.
-bool ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
-// The same, giving the computer that runs it (as its lock names it; empty when it names none):
-// a run of another computer that died there cannot be told from a live one from here, so the
-// user is told whom to ask.
+// has just begun may be about to name it). Runs whose owner is dead are not. It gives the
+// computer that runs it (as its lock names it; empty when it names none): a run of another
+// computer that died there cannot be told from a live one from here, so the user is told whom to
+// ask.
 std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
 
 // Whether the run whose lock is `ruta` lives (here or at another workstation), and then the

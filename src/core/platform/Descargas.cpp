@@ -29,13 +29,8 @@ const QString kInstalacion = QStringLiteral("Instalación");
 EsperasHttp esperas_descarga() {
     EsperasHttp e;
     e.respuesta = 60;
-    const auto lee = [](const char* clave, int& valor) {
-        bool ok = false;
-        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    lee("EsperaDescargaConexion", e.conexion);
-    lee("EsperaDescargaDatos", e.respuesta);
+    lee_espera(QStringLiteral("EsperaDescargaConexion"), e.conexion);
+    lee_espera(QStringLiteral("EsperaDescargaDatos"), e.respuesta);
     return e;
 }
 

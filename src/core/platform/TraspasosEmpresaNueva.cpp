@@ -36,12 +36,6 @@ struct Marca {
     QString fichero, nombre, cerrojo;
 };
 
-// The table's key: the first field of its first index, else its first field.
-QString clave_de(const DefTabla& def) {
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
-    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
-}
-
 }  // namespace
 
 QString tabla_traspasos() { return Tabla; }
@@ -189,7 +183,7 @@ long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombr
     for (const QString& t : tablas_vencimientos) {
         if (!bd.existe_tabla(t)) continue;
         const DefTabla def = bd.definicion_tabla(t);
-        const QString clave = cita_identificador(clave_de(def));
+        const QString clave = cita_identificador(def.campo_clave());
         bd.Execute(inserta + QStringLiteral("SELECT ?, %1, ROW_NUMBER() OVER (ORDER BY %1), ?, ?, ?, ? FROM %2 WHERE "
                                             "COALESCE([Estado] = 'Pagado', 0) = 0")
                                  .arg(clave, cita_identificador(def.Nombre)),

@@ -3,6 +3,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "core/services/IniciaCurl.h"
+#include "core/services/PeticionHttp.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -248,15 +249,6 @@ QString explica(CURLcode c, const Conversacion& conv, const CuentaCorreo& cuenta
     }
 }
 
-// A length of time as the messages say it ("5 minutos", "1 segundo").
-QString duracion(int segundos) {
-    if (segundos % 60 == 0) {
-        const int m = segundos / 60;
-        return m == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(m);
-    }
-    return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
-}
-
 // What the user can do about a message that may have gone: look before sending it again.
 QString comprueba_llegada(const MensajeCorreo& m) {
     const QString propia = m.remitente.trimmed();
@@ -271,7 +263,7 @@ QString comprueba_llegada(const MensajeCorreo& m) {
 
 // The wait that ran out, in the program's words.
 QString espera_vencida(const Conversacion& conv, const EsperasCorreo& e, const QString& servidor) {
-    const QString t = duracion(conv.limite(e));
+    const QString t = duracion_texto(conv.limite(e));
     QString que;
     switch (conv.paso()) {
         case Paso::Saludo: que = QStringLiteral("no ha enviado su saludo en %1").arg(t); break;
@@ -358,16 +350,11 @@ void fija_autoridades_correo(const QString& fichero_pem) { autoridades() = fiche
 
 EsperasCorreo esperas_correo() {
     EsperasCorreo e;
-    const auto lee = [](const char* clave, int& valor) {
-        bool ok = false;
-        const int v = GetSetting(QStringLiteral("Opciones"), QString::fromLatin1(clave)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    lee("EsperaCorreoSaludo", e.saludo);
-    lee("EsperaCorreoOrden", e.orden);
-    lee("EsperaCorreoDatos", e.datos);
-    lee("EsperaCorreoBloque", e.bloque);
-    lee("EsperaCorreoFin", e.fin);
+    lee_espera(QStringLiteral("EsperaCorreoSaludo"), e.saludo);
+    lee_espera(QStringLiteral("EsperaCorreoOrden"), e.orden);
+    lee_espera(QStringLiteral("EsperaCorreoDatos"), e.datos);
+    lee_espera(QStringLiteral("EsperaCorreoBloque"), e.bloque);
+    lee_espera(QStringLiteral("EsperaCorreoFin"), e.fin);
     return e;
 }
 
@@ -538,7 +525,7 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
         else if (control.motivo == Motivo::Vencido)
             que = QStringLiteral("El servidor de correo \"%1\" no ha confirmado el mensaje en %2: puede haberse "
                                  "enviado.")
-                      .arg(servidor, duracion(control.esperas.fin));
+                      .arg(servidor, duracion_texto(control.esperas.fin));
         else
             que = QStringLiteral("Se ha cortado la conexión con el servidor de correo antes de que confirmara el "
                                  "mensaje: puede haberse enviado.");

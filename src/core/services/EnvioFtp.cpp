@@ -59,9 +59,8 @@ size_t lee(char* destino, size_t tamano, size_t n, void* propio) {
 }
 
 // Asked by libcurl at least once a second in every wait: the caller's stop ends the transfer.
-int avance(void* propio, curl_off_t, curl_off_t, curl_off_t total, curl_off_t subido) {
+int avance(void* propio, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transferencia*>(propio);
-    if (total > 0 && subido >= total) t->todo_subido = true;
     return *t->parar && (*t->parar)() ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/PeticionHttp.h"
 
+#include "core/config/Configuracion.h"
 #include "core/services/IniciaCurl.h"
 
 #include <QElapsedTimer>
@@ -48,12 +49,26 @@ int depura(CURL*, curl_infotype tipo, char*, size_t, void* propio) {
 
 }  // namespace
 
+RecibeHttp en_memoria(QByteArray& destino, qsizetype tope) {
+    return [&destino, tope](const char* datos, size_t tam) {
+        if (destino.size() + static_cast<qsizetype>(tam) > tope) return false;
+        destino.append(datos, static_cast<qsizetype>(tam));
+        return true;
+    };
+}
+
 QString duracion_texto(int segundos) {
     if (segundos % 60 == 0) {
         const int m = segundos / 60;
         return m == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(m);
     }
     return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
+}
+
+void lee_espera(const QString& clave, int& valor) {
+    bool ok = false;
+    const int v = GetSetting(QStringLiteral("Opciones"), clave).trimmed().toInt(&ok);
+    if (ok && v > 0) valor = v;
 }
 
 ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,

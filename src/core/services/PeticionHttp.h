@@ -63,7 +63,15 @@ ResultadoHttp pide_http(const PeticionHttp& peticion, const EsperasHttp& esperas
 ResultadoHttp pide_http(const QString& direccion, const EsperasHttp& esperas, const RecibeHttp& recibe,
                         const std::function<bool()>& parar = {}, bool redirige = false);
 
+// A receiver that keeps the answer's body in `destino`, refusing it (the request ends) once it would
+// pass `tope` bytes.
+RecibeHttp en_memoria(QByteArray& destino, qsizetype tope);
+
 // A length of time as the messages say it ("5 minutos", "1 segundo").
 QString duracion_texto(int segundos);
+
+// A wait set in "Opciones" under `clave`, in seconds: `valor` takes it when it is a positive whole
+// number, and keeps its own otherwise.
+void lee_espera(const QString& clave, int& valor);
 
 }  // namespace tarnex

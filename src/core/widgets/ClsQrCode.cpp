@@ -106,14 +106,7 @@ bool ClsQrCode::DecodeFromUrl(const QString& sUrl, QString& OutStrDecode, QStrin
     ResultadoHttp r;
     espera_red(QStringLiteral("Código QR"), QStringLiteral("Descargando la imagen ..."),
                [&](const std::function<bool()>& parar) {
-                   r = pide_http(
-                       sUrl, esperas,
-                       [&cuerpo](const char* datos, size_t n) {
-                           if (cuerpo.size() + static_cast<qsizetype>(n) > TopeImagen) return false;
-                           cuerpo.append(datos, static_cast<qsizetype>(n));
-                           return true;
-                       },
-                       parar);
+                   r = pide_http(sUrl, esperas, en_memoria(cuerpo, TopeImagen), parar);
                });
     switch (r.fin) {
     case Fin::Respondida:

@@ -77,37 +77,6 @@ QString texto_fijo_importe(const Importe& v, int decimales) {
     return texto_unidades(static_cast<std::uint64_t>(u < 0 ? -u : u), decimales, u < 0);
 }
 
-QString texto_plano_redondeado(double v, int decimales) {
-    if (decimales < 0 || decimales > 10) return texto_plano(v);
-    const double escala = detalle::potencias10[decimales];
-    const double x = std::fabs(v) * escala;
-    if (!(x < 1e13)) return texto_plano(v);
-    auto n = static_cast<std::uint64_t>(x + 0.5);
-    // v is the nearest double to n / 10^d: its 15 significant digits are n's, and below 10^-4
-    // its ten fixed decimals too.
-    if (static_cast<double>(n) / escala != std::fabs(v)) return texto_plano(v);
-    if (n == 0) return QStringLiteral("0");
-    char16_t buf[32];
-    char16_t* fin = buf + sizeof buf / sizeof buf[0];
-    char16_t* p = fin;
-    int d = decimales;
-    while (d > 0 && n % 10 == 0) {  // trailing zeros dropped
-        n /= 10;
-        --d;
-    }
-    for (int i = 0; i < d; ++i) {
-        *--p = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-    }
-    if (d > 0) *--p = u',';
-    do {
-        *--p = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    if (v < 0) *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), fin - p);
-}
-
 QStringList trozos_descripcion(const QString& texto, int maximo) {
     QStringList r;
     QString resto = texto;

@@ -25,10 +25,6 @@ QDate fecha(const Recordset& rs, const QString& campo);
 // A number as plain text, as the old conversion wrote it: "," decimals, no grouping, only the
 // decimals it has (1234,5; 121; 0,06).
 QString texto_plano(double v);
-// The same text of a value rounded to `decimales` (a tax quota at the document's decimals),
-// written from its whole number of units when the value is exactly that rounding; any other
-// value takes `texto_plano`.
-QString texto_plano_redondeado(double v, int decimales);
 // A text of a sign, digits and at most one decimal comma, with up to 15 digits, as a number: the
 // whole number over its power of ten, the same correctly rounded double `a_doble` gives it.
 // False for any other text (spaces, thousands points, an exponent, more digits).

@@ -28,12 +28,6 @@ const QString Recibos = QStringLiteral("Recibos de Clientes");
 
 bool es_recibo(const QString& tabla) { return tabla.compare(Recibos, Qt::CaseInsensitive) == 0; }
 
-// The table's key: the first field of its first index (its primary key), else its first field.
-QString clave_de(const DefTabla& def) {
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty()) return def.Indices.front().Campos.front();
-    return def.Campos.empty() ? QString() : def.Campos.front().Nombre;
-}
-
 // One row written between the check of a client receipt's seal and its sealing: again only when
 // it held, or when the write made the receipt.
 void sellada(BaseDatos& bd, const QString& tabla, qint32 numero, const std::function<void()>& escribe) {
@@ -50,7 +44,7 @@ void sellada(BaseDatos& bd, const QString& tabla, qint32 numero, const std::func
 // for its key and its seal, which no change sets.
 QString columna_de(const DefTabla& def, const QString& columna) {
     const int i = def.posicion_campo(columna);
-    if (i < 0 || columna.compare(clave_de(def), Qt::CaseInsensitive) == 0 ||
+    if (i < 0 || columna.compare(def.campo_clave(), Qt::CaseInsensitive) == 0 ||
         columna.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0)
         throw ErrorTarnex(errores::ArgumentoNoValido, QStringLiteral("Campo no válido: ") + columna);
     return def.Campos[static_cast<std::size_t>(i)].Nombre;
@@ -92,13 +86,6 @@ std::vector<CobrosDocumento> cobros_tocados(BaseDatos& bd, const DefTabla& def, 
     }
     documento_de(factura, marca);
     return r;
-}
-
-// "recibo", "cobro" (a sales note's) or "pago": what a due of the table is called.
-QString palabra_de(const QString& tabla) {
-    if (es_recibo(tabla)) return QStringLiteral("recibo");
-    if (tabla.compare(QLatin1String("Cobros de Notas de Venta"), Qt::CaseInsensitive) == 0) return QStringLiteral("cobro");
-    return QStringLiteral("pago");
 }
 
 QVariant valor_de(const QVariantMap& valores, const QString& columna) {
@@ -143,7 +130,7 @@ void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clav
     if (como.isEmpty()) return;
     throw VencimientoCambiado(QStringLiteral("Otro puesto ha cambiado este %1 mientras estaba en pantalla: ahora %2. No "
                                              "se ha guardado; pulse «Actualizar» para verlo como está.")
-                                  .arg(palabra_de(def.Nombre), como));
+                                  .arg(palabra_vencimiento(def.Nombre), como));
 }
 
 // A new row judged against its document's total before its number: a second payment of what
@@ -189,7 +176,7 @@ void exige_sin_traspasar(BaseDatos& bd, const DefTabla& def, std::vector<qint32>
             // A rectifying invoice's dues share the table under numbers of their own kind.
             const bool con_marca = def.posicion_campo(QStringLiteral("Rectificativa")) >= 0;
             auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE [Factura] = ?%3")
-                                           .arg(cita_identificador(clave_de(def)), cita_identificador(def.Nombre),
+                                           .arg(cita_identificador(def.campo_clave()), cita_identificador(def.Nombre),
                                                 con_marca ? QStringLiteral(" AND (COALESCE([Rectificativa], 0) <> 0) = ?")
                                                           : QString()),
                                        TipoRecordset::Dinamico,
@@ -212,7 +199,7 @@ struct FilaTraspasada {
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado) {
     const DefTabla def = bd.definicion_tabla(tabla);
-    const QString clave = clave_de(def);
+    const QString clave = def.campo_clave();
     const QVariant numero = valores.value(clave);
     Transaccion tr(bd);
     exige_sin_traspasar(bd, def, nuevo ? std::vector<qint32>{} : std::vector<qint32>{numero.toInt()}, &valores);
@@ -262,7 +249,7 @@ void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& nu
         exige_recibos_fuera_del_banco(bd, {numero.toInt()}, kBorraReciboEnBanco);
     }
     recuerda_numeros_vencimiento(bd, def.Nombre);
-    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave_de(def))),
+    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(def.campo_clave())),
                {numero});
     tr.confirma();
 }
@@ -281,7 +268,7 @@ void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<
     if (asignaciones.isEmpty() || numeros.empty()) return;
     const QString orden = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                               .arg(cita_identificador(def.Nombre), asignaciones.join(QStringLiteral(", ")),
-                                   cita_identificador(clave_de(def)));
+                                   cita_identificador(def.campo_clave()));
     Transaccion tr(bd);
     exige_sin_traspasar(bd, def, numeros);
     // A receipt changed outside the program is neither collected, sent nor changed.
@@ -306,7 +293,7 @@ void marca_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<q
     const DefTabla def = bd.definicion_tabla(tabla);
     const QString orden = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                               .arg(cita_identificador(def.Nombre), cita_identificador(columna_de(def, columna)),
-                                   cita_identificador(clave_de(def)));
+                                   cita_identificador(def.campo_clave()));
     Transaccion tr(bd);
     const auto marca = [&](qint32 n) {
         if (paso) paso();
@@ -364,7 +351,7 @@ NumerosTraspasados traspasa_vencimientos(BaseDatos& bd, const QString& tabla, co
     NumerosTraspasados r;
     if (!bd.existe_tabla(tabla)) return r;
     const DefTabla def = bd.definicion_tabla(tabla);
-    const QString columna = clave_de(def);
+    const QString columna = def.campo_clave();
     const int pos = def.posicion_campo(columna);
     const QString t = cita_identificador(def.Nombre);
     const QString n = cita_identificador(columna);

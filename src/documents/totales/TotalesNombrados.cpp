@@ -222,12 +222,7 @@ QString campo_clave_tabla(const QString& tabla) {
     const QString clave = bd.Name() + QLatin1Char('|') + tabla;
     auto it = cache.find(clave);
     if (it != cache.end()) return it->second;
-    const DefTabla def = bd.definicion_tabla(tabla);
-    QString campo;
-    if (!def.Indices.empty() && !def.Indices.front().Campos.isEmpty())
-        campo = def.Indices.front().Campos.front();
-    else if (!def.Campos.empty())
-        campo = def.Campos.front().Nombre;
+    const QString campo = bd.definicion_tabla(tabla).campo_clave();
     cache[clave] = campo;
     return campo;
 }

@@ -61,15 +61,7 @@ RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
     EsperasHttp e;
     e.conexion = std::max(1, o.segundos_conexion);
     e.respuesta = std::max(1, o.segundos_espera);
-    const ResultadoHttp h = pide_http(
-        p, e,
-        [&r](const char* datos, size_t tam) {
-            if (r.cuerpo.size() + static_cast<qsizetype>(tam) > TopeRespuesta) return false;
-            r.cuerpo.append(datos, static_cast<qsizetype>(tam));
-            return true;
-        },
-        parar);
-    r.cancelada = h.fin == Fin::Cancelada;
+    const ResultadoHttp h = pide_http(p, e, en_memoria(r.cuerpo, TopeRespuesta), parar);
     switch (h.fin) {
     case Fin::Respondida:
         r.estado_http = h.estado;

@@ -31,7 +31,6 @@ struct RespuestaHttpTbai {
     // The message had gone whole and no answer said what became of it (a stop, a wait over its
     // bound, a dropped connection): the agency may hold it.
     bool quiza = false;
-    bool cancelada = false;   // stopped by the caller
     QByteArray cabecera(const QByteArray& nombre) const;
 };
 

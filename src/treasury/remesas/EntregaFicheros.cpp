@@ -164,10 +164,6 @@ QString prefijo_ficheros_banco() { return ruta_programa(QStringLiteral("tmp/banc
 
 void pon_gancho_entrega(std::function<void(const QString&)> g) { gancho() = std::move(g); }
 
-bool fichero_banco_en_camino(const QString& fichero) {
-    return ejecucion_viva_sobre(prefijo_ficheros_banco(), fichero);
-}
-
 std::optional<QString> puesto_fichero_banco_en_camino(const QString& fichero) {
     return puesto_ejecucion_viva_sobre(prefijo_ficheros_banco(), fichero);
 }

@@ -70,9 +70,8 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
                            bool solo_propietario = false, std::unique_ptr<EntregaAbierta>* abierta = nullptr);
 
 // Whether a bank file of the company file `fichero` is on its way, here or at another
-// workstation (its run lives, from its start to the clearing of its mark).
-bool fichero_banco_en_camino(const QString& fichero);
-// The same, giving the computer whose run it is (empty when its lock names none).
+// workstation (its run lives, from its start to the clearing of its mark), giving the computer
+// whose run it is (empty when its lock names none).
 std::optional<QString> puesto_fichero_banco_en_camino(const QString& fichero);
 
 // Settles the deliveries of the open company that a run left half-way and that no live run holds,

@@ -611,29 +611,6 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
     }
 }
 
-// A tax quota's plain text written from its whole number of units is the plain text of the
-// number, for quotas rounded to the document's decimals and for any other value.
-TEST(TextoPlanoRedondeado, IsThePlainTextOfTheNumber) {
-    std::vector<double> valores = {0.0, -0.0, 0.5, 121, 1234.5, 0.06, 0.0001, 0.00005, 0.00001,
-                                   12345678.9, 9999999999.99, 99999999999.99, 1e11, 1e13, 1e15,
-                                   0.1 + 0.2, 2.675, 1.005, std::numeric_limits<double>::denorm_min(),
-                                   std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::infinity()};
-    std::mt19937_64 azar(85);
-    for (int i = 0; i < 20000; ++i) {
-        const int d = static_cast<int>(azar() % 7);
-        const double unidades = static_cast<double>(azar() % 10000000000ULL);
-        const double v = redondea(unidades / std::pow(10.0, d), d);
-        valores.push_back(v);
-        valores.push_back(v * 0.21);  // not a rounded figure
-        valores.push_back(std::nextafter(v, 1e308));
-    }
-    for (double x : std::vector<double>(valores)) valores.push_back(-x);
-    for (double v : valores)
-        for (int d : {-1, 0, 1, 2, 3, 4, 5, 6, 10, 11})
-            ASSERT_EQ(lineas::texto_plano_redondeado(v, d), lineas::texto_plano(v)) << std::to_string(v) << " a " << d;
-}
-
 // An amount's fixed text written from its units is the text of its rounded double, at every
 // count of decimals, halves, both signs and beyond the 13 digits where the double takes over.
 TEST(TextoFijoImporte, IsTheFixedTextOfTheRoundedDouble) {
