@@ -54,7 +54,8 @@ bool coincide_huella(const QString& fichero, const QString& huella) {
 }
 
 bool descarga_fichero(const QString& direccion, const QString& destino,
-                      const std::function<bool(const QString&)>& acepta, const std::function<bool()>& parar) {
+                      const std::function<bool(const QString&)>& acepta, const std::function<bool()>& parar,
+                      const QString& ca, ResultadoHttp* http) {
     const QUrl url(direccion);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return false;
@@ -64,12 +65,17 @@ bool descarga_fichero(const QString& direccion, const QString& destino,
     {
         QSaveFile f(temporal);
         if (!f.open(QIODevice::WriteOnly)) return false;
+        PeticionHttp p;
+        p.direccion = url.toString(QUrl::FullyEncoded);
+        p.ca = ca;
+        p.redirige = true;
         const ResultadoHttp r = pide_http(
-            url.toString(QUrl::FullyEncoded), esperas_descarga(),
+            p, esperas_descarga(),
             [&f](const char* datos, size_t tam) {
                 return f.write(datos, static_cast<qint64>(tam)) == static_cast<qint64>(tam);
             },
-            parar, true);
+            parar);
+        if (http) *http = r;
         if (!r.fin_respondida() || r.estado < 200 || r.estado > 299 || !f.commit()) {
             f.cancelWriting();
             QFile::remove(temporal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/PeticionHttp.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,10 +24,13 @@ namespace tarnex {
 
 // Fetches `direccion` into `destino` (absolute). `acepta` sees the fetched file under a passing
 // name before it takes the place of `destino`; false throws it away. True when `destino` was
-// replaced. `parar`, asked every tenth of a second, ends it. Failures report nothing.
+// replaced. `parar`, asked every tenth of a second, ends it. `ca`: the authorities the server's
+// certificate must chain to (empty: the system's). Failures report nothing but what `http` gets:
+// how the request ended (untouched when the passing file could not even be written).
 bool descarga_fichero(const QString& direccion, const QString& destino,
                       const std::function<bool(const QString& temporal)>& acepta = {},
-                      const std::function<bool()>& parar = {});
+                      const std::function<bool()>& parar = {}, const QString& ca = {},
+                      ResultadoHttp* http = nullptr);
 
 // The SHA-256 of a file in lower-case hexadecimal, or empty when it cannot be read.
 QString huella_sha256(const QString& fichero);

@@ -2,16 +2,16 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/platform/Descargas.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/PeticionHttp.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/EjecucionFondo.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include <optional>
 
 namespace tarnex {
 
@@ -38,56 +38,45 @@ bool DescargarFichero(const QString& nombre, const QString& direccion, const QSt
     if (QFileInfo::exists(ruta)) return true;
     if (!direccion.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return falla(QStringLiteral("La dirección de la descarga no es segura (https)"));
-    const QByteArray esperado = sha256.trimmed().toLower().toLatin1();
-    if (esperado.size() != 64) return falla(QStringLiteral("La huella del fichero no es válida"));
+    if (sha256.trimmed().size() != 64) return falla(QStringLiteral("La huella del fichero no es válida"));
 
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly)) return falla(QStringLiteral("No se puede escribir el fichero ") + nombre);
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    PeticionHttp p;
-    p.direccion = direccion;
-    p.ca = ca;
-    p.redirige = true;
-    EsperasHttp esperas;
-    esperas.conexion = 20;
-    esperas.respuesta = 60;
+    // Only a whole file of the expected digest takes the name.
     ResultadoHttp r;
+    r.numero = -1;                  // kept when the passing file could not even be written
+    std::optional<bool> coincide;   // set once the whole file was there to be checked
+    bool hecha = false;
     espera_red(QStringLiteral("Descarga"), QStringLiteral("Descargando %1 ...").arg(nombre),
                [&](const std::function<bool()>& parar) {
-                   r = pide_http(
-                       p, esperas,
-                       [&](const char* datos, size_t n) {
-                           if (fichero.write(datos, static_cast<qint64>(n)) != static_cast<qint64>(n)) return false;
-                           suma.addData(QByteArrayView(datos, static_cast<qsizetype>(n)));
-                           return true;
-                       },
-                       parar);
+                   hecha = descarga_fichero(
+                       direccion, ruta, [&](const QString& f) { return *(coincide = coincide_huella(f, sha256)); },
+                       parar, ca, &r);
                });
-    // Only a whole file of the expected digest takes the name.
-    if (!r.fin_respondida() || r.estado < 200 || r.estado > 299 || suma.result().toHex() != esperado) {
-        fichero.cancelWriting();
-        switch (r.fin) {
-        case Fin::Respondida:
-            if (r.estado < 200 || r.estado > 299)
-                return falla(QStringLiteral("El servidor ha respondido con el estado %1: el fichero no se ha descargado")
-                                 .arg(r.estado));
-            return falla(QStringLiteral("El fichero descargado no es el esperado (su huella no coincide): no se ha guardado"));
-        case Fin::Cancelada:
-            return falla(QStringLiteral("Descarga cancelada: el fichero no se ha guardado"));
-        case Fin::Vencida:
-            return falla(QStringLiteral("El servidor no ha contestado en %1: el fichero no se ha descargado")
-                             .arg(duracion_texto(r.limite)));
-        case Fin::Cortada:
-            return falla(QStringLiteral("Se ha cortado la conexión antes de terminar la descarga: el fichero no se ha guardado"));
-        case Fin::NoConecta:
-            return falla(QStringLiteral("No se puede conectar con el servidor de la descarga"));
-        case Fin::Fallida:
-            break;
-        }
-        return falla(QStringLiteral("No se ha podido descargar el fichero"));
+    if (hecha) return true;
+    const QString no_escrito = QStringLiteral("No se puede escribir el fichero ") + nombre;
+    if (coincide)
+        return falla(*coincide ? no_escrito
+                               : QStringLiteral("El fichero descargado no es el esperado (su huella no coincide): no se "
+                                                "ha guardado"));
+    switch (r.fin) {
+    case Fin::Respondida:
+        if (r.estado < 200 || r.estado > 299)
+            return falla(QStringLiteral("El servidor ha respondido con el estado %1: el fichero no se ha descargado")
+                             .arg(r.estado));
+        return falla(no_escrito);
+    case Fin::Cancelada:
+        return falla(QStringLiteral("Descarga cancelada: el fichero no se ha guardado"));
+    case Fin::Vencida:
+        return falla(QStringLiteral("El servidor no ha contestado en %1: el fichero no se ha descargado")
+                         .arg(duracion_texto(r.limite)));
+    case Fin::Cortada:
+        return falla(QStringLiteral("Se ha cortado la conexión antes de terminar la descarga: el fichero no se ha guardado"));
+    case Fin::NoConecta:
+        return falla(QStringLiteral("No se puede conectar con el servidor de la descarga"));
+    case Fin::Fallida:
+        break;
     }
-    if (!fichero.commit()) return falla(QStringLiteral("No se puede escribir el fichero ") + nombre);
-    return true;
+    if (r.numero == -1) return falla(no_escrito);
+    return falla(QStringLiteral("No se ha podido descargar el fichero"));
 }
 
 void AbrirConShell(const QString& programa, const QString& verbo, const QStringList& argumentos,
