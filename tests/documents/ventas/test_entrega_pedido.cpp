@@ -51,21 +51,29 @@ protected:
                    {carpeta(), "01.MDB", accion, QString::number(pedido), QString::number(Suya), "guarda"});
         ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
     }
+    // Runs `escribe` here: once its write waits for the file, the other workstation is let go and
+    // commits. Gives what `escribe` gave and what the other wrote.
+    template <class F>
+    auto escribe_tras_el_otro(QProcess& hijo, F&& escribe) {
+        bool soltado = false;
+        fija_aviso_espera_bloqueo([&] {
+            if (soltado) return;
+            soltado = true;
+            hijo.write("sigue\n");
+            hijo.waitForBytesWritten(60000);
+        });
+        const auto hecho = escribe();
+        fija_aviso_espera_bloqueo({});
+        EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
+        return std::make_pair(hecho, termina(hijo));
+    }
 };
 
 TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce) {
     QProcess hijo;
     arranca(hijo, "sirve-factura=1", Pedido);
     if (HasFatalFailure()) return;
-    // This workstation serves the other unit: once its write waits for the file, the other one
-    // is let go and commits.
-    bool soltado = false;
-    fija_aviso_espera_bloqueo([&] {
-        if (soltado) return;
-        soltado = true;
-        hijo.write("sigue\n");
-        hijo.waitForBytesWritten(60000);
-    });
+    // This workstation serves the other unit.
     PeticionServir p;
     p.pedido = Pedido;
     p.destino = QStringLiteral("Factura de Venta");
@@ -78,11 +86,7 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfAnOrderServedFromTwoWorkstationsGoesOnce
     l.precio = 100;
     l.iva = 21;
     p.lineas = {l};
-    const ResultadoServir nuestro = ServirPedido(p);
-    fija_aviso_espera_bloqueo({});
-    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    const auto [nuestro, salida] = escribe_tras_el_otro(hijo, [&] { return ServirPedido(p); });
     SCOPED_TRACE(salida.toStdString());
     EXPECT_TRUE(salida.contains("fin 1"));
     EXPECT_EQ(nuestro, ResultadoServir::Hecho);
@@ -115,13 +119,6 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfASupplierOrderReceivedAtTwoWorkstationsI
     QProcess hijo;
     arranca(hijo, "recibe-factura=1", Compra);
     if (HasFatalFailure()) return;
-    bool soltado = false;
-    fija_aviso_espera_bloqueo([&] {
-        if (soltado) return;
-        soltado = true;
-        hijo.write("sigue\n");
-        hijo.waitForBytesWritten(60000);
-    });
     Recepcion r;
     r.pedido = Compra;
     r.entrada = QStringLiteral("Factura de Compra");
@@ -130,11 +127,7 @@ TEST_F(EntregaEnDosPuestos, TheAdvanceOfASupplierOrderReceivedAtTwoWorkstationsI
     r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {}, QStringLiteral("1"),
                  QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("21"), QStringLiteral("0"),
                  QStringLiteral("0")}};
-    const ResultadoRecepcion nuestra = recibir_pedido(r);
-    fija_aviso_espera_bloqueo({});
-    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    const auto [nuestra, salida] = escribe_tras_el_otro(hijo, [&] { return recibir_pedido(r); });
     SCOPED_TRACE(salida.toStdString());
     EXPECT_TRUE(salida.contains("fin 1"));
     EXPECT_EQ(nuestra, ResultadoRecepcion::Hecha);
