@@ -28,7 +28,7 @@ using namespace tarnex;
 
 namespace {
 
-constexpr int Articulos = 100000;
+const int Articulos = medida::a_escala(100000, 2000);
 
 BaseDatos& empresa() {
     static std::shared_ptr<BaseDatos> bd = [] {

@@ -37,7 +37,7 @@ using namespace tarnex;
 
 namespace {
 
-constexpr int Recibos = 50000;
+const int Recibos = medida::a_escala(50000, 500);
 
 void empresa() {
     static bool hecha = false;

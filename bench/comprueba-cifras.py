@@ -15,7 +15,7 @@ def main():
     if len(sys.argv) < 2:
         print("usage: comprueba-cifras.py BENCHMARK [flags...]", file=sys.stderr)
         return 2
-    programa = sys.argv[1]
+    programa = os.path.abspath(sys.argv[1])
     nombre = os.path.basename(programa)
     entorno = dict(os.environ, TARNEX_BENCH_PRUEBA="1")
     with tempfile.TemporaryDirectory(prefix="cifras-") as carpeta:
