@@ -28,7 +28,7 @@ using namespace tarnex;
 
 namespace {
 
-constexpr int Articulos = 100000;
+const int Articulos = medida::a_escala(100000, 2000);
 
 BaseDatos& empresa() {
     static std::shared_ptr<BaseDatos> bd = [] {
@@ -195,6 +195,8 @@ void BM_ModificacionTextos(benchmark::State& state) {
         indice.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
     };
     // The first search after the change, through the search dialog's own query and list.
+    // The article in the middle of the key's order, whose new description the search must find.
+    const QString medio = QStringLiteral("A%1").arg(Articulos / 2, 6, 10, QLatin1Char('0'));
     const auto busca = [&](const QString& texto) {
         busqueda::Estado e;
         e.Tabla = QStringLiteral("Articulos");
@@ -222,19 +224,19 @@ void BM_ModificacionTextos(benchmark::State& state) {
         if (ronda % 2) {
             QElapsedTimer reloj;
             reloj.start();
-            const QStringList hallados = busca(QStringLiteral("A050000 ") + palabra);
+            const QStringList hallados = busca(medio + QLatin1Char(' ') + palabra);
             busqueda.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
-            if (hallados != QStringList{QStringLiteral("A050000")}) state.SkipWithError("the new text was not found");
-            if (!busca(QStringLiteral("A050000 barniz%1").arg(ronda - 1)).isEmpty())
+            if (hallados != QStringList{medio}) state.SkipWithError("the new text was not found");
+            if (!busca(medio + QStringLiteral(" barniz%1").arg(ronda - 1)).isEmpty())
                 state.SkipWithError("an old text was found");
             a_mano(QStringLiteral("lija%1").arg(ronda));
         } else {
             cambia(palabra);
             QElapsedTimer reloj;
             reloj.start();
-            const QStringList hallados = busca(QStringLiteral("A050000 ") + palabra);
+            const QStringList hallados = busca(medio + QLatin1Char(' ') + palabra);
             busqueda.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
-            if (hallados != QStringList{QStringLiteral("A050000")}) state.SkipWithError("the new text was not found");
+            if (hallados != QStringList{medio}) state.SkipWithError("the new text was not found");
             if (!busca(QStringLiteral("lija%1").arg(ronda)).isEmpty()) state.SkipWithError("an old text was found");
         }
         razones.push_back(programa.back() / (yardstick.back() + indice.back()));

@@ -12,9 +12,9 @@ using namespace tarnex;
 
 namespace {
 
-constexpr int Articulos = 20000;
-constexpr int LineasCompra = 500000;
-constexpr int LineasVenta = 100000;
+const int Articulos = medida::a_escala(20000, 400);
+const int LineasCompra = medida::a_escala(500000, 5000);
+const int LineasVenta = medida::a_escala(100000, 1000);
 
 std::shared_ptr<BaseDatos> empresa() {
     static std::shared_ptr<BaseDatos> bd = [] {

@@ -20,7 +20,7 @@ using namespace tarnex::medida;
 
 namespace {
 
-constexpr int Facturas = 10000;
+const int Facturas = medida::a_escala(10000, 200);
 const QString Ventas = QStringLiteral("Facturas de Venta");
 
 void plantilla(const QString& nombre, const std::vector<std::tuple<const char*, char, int, int>>& columnas) {

@@ -6,10 +6,13 @@
 // Each file starts from the company as it was made: the record of the files before it is taken
 // away (kept, it would grow the hold's reads from file to file). The yardstick, in alternating
 // rounds (comun/Alternadas.h), does the same statements bare on the sqlite3 C API, with the same
-// other workstation saving: the receipts read (every column, then what the file needs), a flat
-// text of the records written to a temporary, and in one write transaction the receipts read
-// again, the earlier files' record of them, one row a receipt into [Recibos Remesados] and the
-// delivery's mark; the temporary then takes its name and the mark goes.
+// other workstation saving: the receipts read (every column, each row's seal digested as the
+// program digests a receipt's, then what the file needs), the file written to a temporary (for
+// SEPA the same pain.008 document built with libxml2, dumped, read back and validated against the
+// schema the program validates with; for CSB 19 a flat text of the records), and in one write
+// transaction the receipts read again, the earlier files' record of them, one row a receipt into
+// [Recibos Remesados] and the delivery's mark; the temporary then takes its name and the mark
+// goes.
 
 #include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
@@ -23,6 +26,7 @@
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +34,9 @@
 #include <filesystem>
 #include <functional>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -37,7 +44,7 @@ using namespace tarnex;
 
 namespace {
 
-constexpr int Recibos = 50000;
+const int Recibos = medida::a_escala(50000, 500);
 
 void empresa() {
     static bool hecha = false;
@@ -106,10 +113,119 @@ void empresa_limpia() {
     base_datos_empresa().Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes]"));
 }
 
-// The bare delivery: `lectura` reads what the file needs of the receipts (number first), after
-// every column of them was read (what the program reads for their seals); the file is one text
-// line a receipt.
-void entrega_desnuda(medida::Desnuda& d, const QString& donde, const QString& lectura, const QString& destino) {
+// The pain.008 schema the program validates its files against, compiled once as the program
+// compiles it.
+xmlSchemaPtr esquema_sepa() {
+    static xmlSchemaPtr compilado = [] {
+        QFile f(QStringLiteral(":/sepa/pain.008.001.02.xsd"));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray texto = f.readAll();
+        xmlSchemaParserCtxtPtr p = xmlSchemaNewMemParserCtxt(texto.constData(), static_cast<int>(texto.size()));
+        xmlSchemaPtr s = xmlSchemaParse(p);
+        xmlSchemaFreeParserCtxt(p);
+        if (!s) throw std::runtime_error("no SEPA schema");
+        return s;
+    }();
+    return compilado;
+}
+
+xmlNodePtr hijo(xmlNodePtr padre, const char* nombre, const QByteArray& texto = {}) {
+    return xmlNewTextChild(padre, nullptr, BAD_CAST nombre, texto.isNull() ? nullptr : BAD_CAST texto.constData());
+}
+
+// The same document the program writes, from the receipts read (number, client, mandate date,
+// amount): header, one payment block and a transaction a receipt; dumped, read back and
+// validated.
+QByteArray pain008_desnudo(sqlite3_stmt* st, std::vector<qint32>& numeros) {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr raiz = xmlNewNode(nullptr, BAD_CAST "Document");
+    xmlDocSetRootElement(doc, raiz);
+    xmlNewProp(raiz, BAD_CAST "xmlns", BAD_CAST "urn:iso:std:iso:20022:tech:xsd:pain.008.001.02");
+    xmlNodePtr inic = hijo(raiz, "CstmrDrctDbtInitn");
+    xmlNodePtr cab = hijo(inic, "GrpHdr");
+    hijo(cab, "MsgId", "B46123451Tarnex20240605100000'");
+    hijo(cab, "CreDtTm", "2024-06-05T10:00:00");
+    xmlNodePtr cuenta_cab = hijo(cab, "NbOfTxs", "0");
+    xmlNodePtr suma_cab = hijo(cab, "CtrlSum", "0.00");
+    xmlNodePtr inicia = hijo(cab, "InitgPty");
+    hijo(inicia, "Nm", "TALLERES UNO SL");
+    hijo(hijo(hijo(hijo(inicia, "Id"), "OrgId"), "Othr"), "Id", "ES00000B46123451");
+    xmlNodePtr pago = hijo(inic, "PmtInf");
+    hijo(pago, "PmtInfId", "ES00000B461234512024-06-05T10:00:00");
+    hijo(pago, "PmtMtd", "DD");
+    xmlNodePtr cuenta_pago = hijo(pago, "NbOfTxs", "0");
+    xmlNodePtr suma_pago = hijo(pago, "CtrlSum", "0.00");
+    xmlNodePtr tipo = hijo(pago, "PmtTpInf");
+    hijo(hijo(tipo, "SvcLvl"), "Cd", "SEPA");
+    hijo(hijo(tipo, "LclInstrm"), "Cd", "CORE");
+    hijo(tipo, "SeqTp", "RCUR");
+    hijo(hijo(tipo, "CtgyPurp"), "Cd", "TRAD");
+    hijo(pago, "ReqdColltnDt", "2024-06-10");
+    xmlNodePtr acreedor = hijo(pago, "Cdtr");
+    hijo(acreedor, "Nm", "TALLERES UNO SL");
+    xmlNodePtr dir = hijo(acreedor, "PstlAdr");
+    hijo(dir, "Ctry", "ES");
+    hijo(dir, "AdrLine", "C/ MAYOR 1");
+    xmlNodePtr cta = hijo(pago, "CdtrAcct");
+    hijo(hijo(cta, "Id"), "IBAN", "ES9121000418450200051332");
+    hijo(cta, "Ccy", "EUR");
+    hijo(hijo(hijo(pago, "CdtrAgt"), "FinInstnId"), "BIC", "CAIXESBBXXX");
+    hijo(pago, "ChrgBr", "SLEV");
+    xmlNodePtr otro = hijo(hijo(hijo(hijo(pago, "CdtrSchmeId"), "Id"), "PrvtId"), "Othr");
+    hijo(otro, "Id", "ES00000B46123451");
+    hijo(hijo(otro, "SchmeNm"), "Prtry", "SEPA");
+    qint64 centimos = 0;
+    int p = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const qint32 numero = sqlite3_column_int(st, 0);
+        numeros.push_back(numero);
+        const qint64 c = std::llround(sqlite3_column_double(st, 3) * 100);
+        centimos += c;
+        const QByteArray ident = QByteArray::number(numero) + '.' + QByteArray::number(sqlite3_column_int(st, 1)) + '.' +
+                                 QByteArray::number(p++);
+        xmlNodePtr tx = hijo(pago, "DrctDbtTxInf");
+        xmlNodePtr pid = hijo(tx, "PmtId");
+        hijo(pid, "InstrId", ident);
+        hijo(pid, "EndToEndId", ident);
+        xmlNodePtr imp = hijo(tx, "InstdAmt", QByteArray::number(c / 100) + '.' + QByteArray::number(c % 100).rightJustified(2, '0'));
+        xmlNewProp(imp, BAD_CAST "Ccy", BAD_CAST "EUR");
+        xmlNodePtr mandato = hijo(hijo(tx, "DrctDbtTx"), "MndtRltdInf");
+        hijo(mandato, "MndtId", QByteArray::number(numero));
+        const unsigned char* firma = sqlite3_column_text(st, 2);
+        hijo(mandato, "DtOfSgntr", firma ? QByteArray(reinterpret_cast<const char*>(firma)).left(10) : "2024-06-10");
+        hijo(mandato, "AmdmntInd", "false");
+        hijo(hijo(hijo(tx, "DbtrAgt"), "FinInstnId"), "BIC", "BSABESBBXXX");
+        hijo(hijo(tx, "Dbtr"), "Nm", "CLIENTE UNO SA");
+        hijo(hijo(hijo(tx, "DbtrAcct"), "Id"), "IBAN", "ES7000491500010512345678");
+        hijo(hijo(tx, "Purp"), "Cd", "TRAD");
+        hijo(hijo(tx, "RmtInf"), "Ustrd", "10 junio 2024");
+    }
+    sqlite3_reset(st);
+    const QByteArray total = QByteArray::number(centimos / 100) + '.' + QByteArray::number(centimos % 100).rightJustified(2, '0');
+    const QByteArray cuantos = QByteArray::number(p);
+    for (xmlNodePtr n : {cuenta_cab, cuenta_pago}) xmlNodeSetContent(n, BAD_CAST cuantos.constData());
+    for (xmlNodePtr n : {suma_cab, suma_pago}) xmlNodeSetContent(n, BAD_CAST total.constData());
+    xmlChar* buf = nullptr;
+    int largo = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &buf, &largo, "UTF-8", 0);
+    QByteArray r(reinterpret_cast<const char*>(buf), largo);
+    xmlFree(buf);
+    xmlFreeDoc(doc);
+    xmlDocPtr leido = xmlReadMemory(r.constData(), static_cast<int>(r.size()), "remesa.xml", nullptr, XML_PARSE_NONET);
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema_sepa());
+    const int fallos = leido ? xmlSchemaValidateDoc(v, leido) : -1;
+    xmlSchemaFreeValidCtxt(v);
+    if (leido) xmlFreeDoc(leido);
+    if (fallos != 0) throw std::runtime_error("the bare pain.008 does not meet its schema");
+    return r;
+}
+
+// The bare delivery: every column of the receipts read, each row's seal digested (MD5 of its
+// values, each followed by U+001F, as the program seals a receipt); `lectura` then reads what the
+// file needs of them (number first). The file is the pain.008 document (`sepa`) or one text line
+// a receipt.
+void entrega_desnuda(medida::Desnuda& d, const QString& donde, const QString& lectura, const QString& destino,
+                     bool sepa) {
     const auto lee_todo = [&](const QString& sql) {
         sqlite3_stmt* st = d.prepara(sql);
         qint64 n = 0;
@@ -118,10 +234,28 @@ void entrega_desnuda(medida::Desnuda& d, const QString& donde, const QString& le
         sqlite3_reset(st);
         return n;
     };
-    lee_todo(QStringLiteral("SELECT * FROM [Recibos de Clientes] r WHERE ") + donde);
+    {
+        sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT * FROM [Recibos de Clientes] r WHERE ") + donde);
+        QByteArray texto;
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            texto.clear();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (const unsigned char* v = sqlite3_column_text(st, c))
+                    texto.append(reinterpret_cast<const char*>(v), sqlite3_column_bytes(st, c));
+                texto += '\x1F';
+            }
+            md5.reset();
+            md5.addData(texto);
+            benchmark::DoNotOptimize(md5.result().toHex().toUpper());
+        }
+        sqlite3_reset(st);
+    }
     std::vector<qint32> numeros;
     QByteArray bytes;
-    {
+    if (sepa) {
+        bytes = pain008_desnudo(d.prepara(lectura), numeros);
+    } else {
         sqlite3_stmt* st = d.prepara(lectura);
         while (sqlite3_step(st) == SQLITE_ROW) {
             numeros.push_back(sqlite3_column_int(st, 0));
@@ -162,7 +296,8 @@ void entrega_desnuda(medida::Desnuda& d, const QString& donde, const QString& le
 
 // The program's file and the bare one in alternating rounds, each from the company as made and
 // with the other workstation saving; the longest waits of that workstation beside each.
-void mide(benchmark::State& s, const std::function<void()>& fichero, const QString& donde, const QString& lectura) {
+void mide(benchmark::State& s, const std::function<void()>& fichero, const QString& donde, const QString& lectura,
+          bool sepa) {
     medida::Desnuda d(ruta_programa(QStringLiteral("01.MDB")));
     const QString destino = QDir(medida::carpeta().path()).filePath(QStringLiteral("desnudo.txt"));
     qint64 espera = 0, espera_desnuda = 0;
@@ -181,7 +316,7 @@ void mide(benchmark::State& s, const std::function<void()>& fichero, const QStri
             },
             [&](int) {
                 OtroPuesto otro;
-                entrega_desnuda(d, donde, lectura, destino);
+                entrega_desnuda(d, donde, lectura, destino, sepa);
                 const qint64 e = otro.termina();
                 espera_desnuda = std::max(espera_desnuda, e);
                 if (e > 0 && ronda_programa > 0) razones_espera.push_back(double(ronda_programa) / double(e));
@@ -215,7 +350,8 @@ void BM_FicheroSepa50000(benchmark::State& s) {
     mide(s, [&] { escribe_fichero_sepa(d, destino); }, TodosLosRecibos,
          QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[FechaFirma], r.[Importe], r.[Moneda] FROM [Recibos de "
                         "Clientes] r LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] WHERE ") +
-             TodosLosRecibos);
+             TodosLosRecibos,
+         true);
 }
 BENCHMARK(BM_FicheroSepa50000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -232,7 +368,8 @@ void BM_DiscoCsb1950000(benchmark::State& s) {
          QStringLiteral("SELECT r.[Numero], r.[Cliente], c.[Razon Social], r.[Entidad], r.[Sucursal], r.[DC], "
                         "r.[Cuenta], r.[Importe], r.[Factura], r.[Estado], r.[Moneda] FROM [Recibos de Clientes] r "
                         "LEFT JOIN [Clientes] c ON c.[Codigo] = r.[Cliente] WHERE ") +
-             TodosLosRecibos + QStringLiteral(" ORDER BY r.[Numero]"));
+             TodosLosRecibos + QStringLiteral(" ORDER BY r.[Numero]"),
+         false);
 }
 BENCHMARK(BM_DiscoCsb1950000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // large one: documents per second and the slowest step, for the later performance work to read.
 
 #include "Escenario.h"
+#include "comun/EmpresaMedida.h"
 #include "core/base/NumerosFicheros.h"
 
 #include <QApplication>
@@ -38,7 +39,17 @@ void anio(benchmark::State& s, const Tamano& tamano) {
     s.SetLabel(paso_lento.toStdString());
 }
 
-void BM_AnioNormal(benchmark::State& s) { anio(s, Tamano{}); }
+// Under the suite's run of every benchmark, a year of one document of each kind a month.
+Tamano normal() {
+    Tamano t;
+    if (!tarnex::medida::tamano_prueba()) return t;
+    for (int* n : {&t.albaranes_mes, &t.pedidos_mes, &t.pedidos_proveedor_mes, &t.facturas_ventana_mes, &t.notas_mes,
+                   &t.plantillas, &t.partes_mes})
+        *n = 1;
+    return t;
+}
+
+void BM_AnioNormal(benchmark::State& s) { anio(s, normal()); }
 void BM_AnioGrande(benchmark::State& s) { anio(s, Tamano::grande()); }
 
 BENCHMARK(BM_AnioNormal)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -35,6 +35,9 @@ using namespace tarnex;
 
 namespace {
 
+// The old company upgraded: its articles, and two sales invoice lines an article.
+const int ArticulosViejos = medida::a_escala(100000, 2000);
+
 QTemporaryDir* carpeta = nullptr;
 
 // An error the run shows, or a question it asks, is a failure of the benchmark; notices and
@@ -227,15 +230,15 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
             crea_tablas_base(*bd);
             crea_registro_si_falta(*bd);
             Transaccion tr(*bd);
-            for (int i = 0; i < 100000; ++i)
+            for (int i = 0; i < ArticulosViejos; ++i)
                 bd->Execute("INSERT INTO Articulos (Referencia, Descripcion, PVP1, [Referencia Proveedor]) "
                             "VALUES (?, ?, ?, ?)",
                             {QStringLiteral("A%1").arg(i), QStringLiteral("Articulo %1").arg(i), i * 0.5,
                              QStringLiteral("P%1").arg(i)});
-            for (int i = 0; i < 200000; ++i)
+            for (int i = 0; i < 2 * ArticulosViejos; ++i)
                 bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio) "
                             "VALUES (?, ?, ?, 1, 2)",
-                            {i / 4, i % 4, QStringLiteral("A%1").arg(i % 100000)});
+                            {i / 4, i % 4, QStringLiteral("A%1").arg(i % ArticulosViejos)});
             tr.confirma();
             bd->Close();
         }
@@ -252,7 +255,7 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
             state.SkipWithError(("the chain failed: " + anotados->textos.join(" / ")).toStdString().c_str());
             break;
         }
-        if (!comprueba(state, "01.MDB", 100000)) break;
+        if (!comprueba(state, "01.MDB", ArticulosViejos)) break;
         try {
             Esquema nuevo, viejo;
             {
@@ -266,8 +269,8 @@ void BM_EmpresaAntiguaGrande(benchmark::State& state) {
             reconstruidas = reconstruye_desnuda(d, viejo, nuevo);
             desnuda_ms += static_cast<double>(reloj.nsecsElapsed()) / 1e6;
             desnuda_cpu += medida::cpu_proceso_ms() - cpu;
-            if (d.entero(QStringLiteral("SELECT count(*) FROM Articulos")) != 100000 ||
-                d.entero(QStringLiteral("SELECT count(*) FROM [Lineas Facturas de Venta]")) != 200000) {
+            if (d.entero(QStringLiteral("SELECT count(*) FROM Articulos")) != ArticulosViejos ||
+                d.entero(QStringLiteral("SELECT count(*) FROM [Lineas Facturas de Venta]")) != 2 * ArticulosViejos) {
                 state.SkipWithError("the bare rebuild lost rows");
                 break;
             }

@@ -45,7 +45,10 @@ struct Empresa {
             QProcess p;
             p.setWorkingDirectory(dir.path());
             p.start("openssl", a);
-            p.waitForFinished(60000);
+            // No bound: on a busy machine the key takes as long as it takes, and a killed openssl
+            // leaves no certificate to sign with.
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                qWarning("openssl %s failed: %s", qPrintable(a.first()), p.readAllStandardError().constData());
         }
         registra_esquema();
         escribe_modelo(dir.path() + "/MODELO.MDB");

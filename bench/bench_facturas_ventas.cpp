@@ -202,7 +202,8 @@ struct FacturaCopiada {
 // The bare save, in one transaction: the number's keyed check; header and lines; each line's
 // article stock moved by the statement that reads its marks, and its lot (found and moved in one
 // statement, added when missing, removed when it comes to nothing); receipts; the history's copy
-// of header and lines under the header's new ID.
+// of header and lines under the header's new ID; the receipts' numbers given noted in the dues'
+// counter, as the save notes them (the highest of the counter and the stored numbers, raised).
 struct GuardaDesnuda {
     explicit GuardaDesnuda(medida::Desnuda& bd)
         : d(bd),
@@ -226,6 +227,11 @@ struct GuardaDesnuda {
           id_historico(d.prepara(QStringLiteral("SELECT MAX([ID]) FROM [Historico_Cabecera]"))),
           historico_lin(d.prepara(QStringLiteral("INSERT INTO [Historico_Lineas] (%1) VALUES (%2)")
                                       .arg(lista(columnas_hl), lista(columnas_hl, true)))),
+          ultimo_dado(d.prepara(QStringLiteral(
+              "SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = 'Recibos de Clientes'"))),
+          ultimo_guardado(d.prepara(QStringLiteral("SELECT COALESCE(MAX([Numero]), 0) FROM [Recibos de Clientes]"))),
+          anota(d.prepara(QStringLiteral("UPDATE [Numeracion Vencimientos] SET [Ultimo] = MAX(COALESCE([Ultimo], 0), ?) "
+                                         "WHERE [Tabla] = 'Recibos de Clientes'"))),
           empieza(d.prepara(QStringLiteral("BEGIN"))),
           confirma(d.prepara(QStringLiteral("COMMIT"))) {
         if (columnas_hl.indexOf(QStringLiteral("IdCabecera")) != 0) throw std::runtime_error("history lines");
@@ -273,7 +279,14 @@ struct GuardaDesnuda {
         f.cabecera.escribe(d, f.numero);
         f.lineas.escribe(d, f.numero);
         for (const auto& m : f.stock) mueve(m);
-        f.recibos.escribe(d, f.numero);
+        const qint64 dado = sqlite3_step(ultimo_dado) == SQLITE_ROW ? sqlite3_column_int64(ultimo_dado, 0) : 0;
+        d.paso(ultimo_dado);
+        const qint64 guardado =
+            sqlite3_step(ultimo_guardado) == SQLITE_ROW ? sqlite3_column_int64(ultimo_guardado, 0) : 0;
+        d.paso(ultimo_guardado);
+        const int recibos = f.recibos.escribe(d, f.numero);
+        sqlite3_bind_int64(anota, 1, std::max(dado, guardado) + recibos);
+        d.paso(anota);
         for (const Fila& c : f.historico) {
             for (std::size_t i = 0; i < c.size(); ++i) sqlite3_bind_value(historico, static_cast<int>(i + 1), c[i].get());
             d.paso(historico);
@@ -291,7 +304,7 @@ struct GuardaDesnuda {
     medida::Desnuda& d;
     const QStringList columnas_hc, columnas_hl;
     sqlite3_stmt *existe, *resta, *lote, *linea_lote, *nuevo_lote, *borra_lote, *historico, *id_historico,
-        *historico_lin, *empieza, *confirma;
+        *historico_lin, *ultimo_dado, *ultimo_guardado, *anota, *empieza, *confirma;
 };
 
 // The tables the bare save writes. Once per process the program's save is compared with them:
@@ -303,6 +316,7 @@ const QStringList TablasDesnudas = {QStringLiteral("Articulos"),
                                     QStringLiteral("Historico_Cabecera"),
                                     QStringLiteral("Historico_Lineas"),
                                     QStringLiteral("Lineas Facturas de Venta"),
+                                    QStringLiteral("Numeracion Vencimientos"),
                                     QStringLiteral("Recibos de Clientes"),
                                     QStringLiteral("sqlite_sequence")};
 

@@ -23,6 +23,17 @@ namespace {
 constexpr qint32 Pedido = 2400001;
 constexpr int Notas = 200;
 
+// A supplier order of `lineas` lines of 5 units.
+void crea_pedido(BaseDatos& bd, qint32 numero, int lineas) {
+    bd.Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos a Proveedores] ([Numero], [Proveedor], [Moneda]) "
+                              "VALUES (?, 7, 2)"),
+               {numero});
+    for (int l = 1; l <= lineas; ++l)
+        bd.Execute(QStringLiteral("INSERT INTO [Lineas Pedidos a Proveedores] ([Numero], [Linea], [Articulo], "
+                                  "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, ?, ?, ?, ?, ?, 21)"),
+                   {numero, l, QStringLiteral("A%1").arg(l % 100), QStringLiteral("Línea %1").arg(l), 5, 2.5});
+}
+
 bool prepara() {
     static const bool hecho = [] {
         auto bd = abre_empresa_plantilla();
@@ -37,13 +48,7 @@ bool prepara() {
         for (int a = 0; a < 100; ++a)
             bd->Execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia], [Descripcion], [Stock]) VALUES (?, ?, 0)"),
                         {QStringLiteral("A%1").arg(a), QStringLiteral("Artículo %1").arg(a)});
-        bd->Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos a Proveedores] ([Numero], [Proveedor], [Moneda]) "
-                                   "VALUES (?, 7, 2)"),
-                    {Pedido});
-        for (int l = 1; l <= 200; ++l)
-            bd->Execute(QStringLiteral("INSERT INTO [Lineas Pedidos a Proveedores] ([Numero], [Linea], [Articulo], "
-                                       "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, ?, ?, ?, ?, ?, 21)"),
-                        {Pedido, l, QStringLiteral("A%1").arg(l % 100), QStringLiteral("Línea %1").arg(l), 5, 2.5});
+        crea_pedido(*bd, Pedido, 200);
         // A delivery note received from the order, and the supplier's pending notes.
         bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Compra] ([Numero], [Proveedor], [Moneda], "
                                    "[Pedido Recibido], [Facturado]) VALUES (2399999, 8, 2, ?, 1)"),
@@ -89,10 +94,22 @@ void BM_RecibePedido500Lineas(benchmark::State& s) {
         r.lineas.push_back({QStringLiteral("A%1").arg(l % 100), QStringLiteral("Línea"), QStringLiteral("0"), QString(),
                             QString(), QStringLiteral("3"), QStringLiteral("2,5"), QStringLiteral("0"),
                             QStringLiteral("21"), QStringLiteral("0"), QString()});
-    static qint32 numero = 2500000;
+    // An order is received once: every run, off the clock, makes a new order of 500 lines and
+    // takes it as the window shows it; 3 units of each line are received.
+    static qint32 pedido = Pedido + 1000, numero = 2500000;
     for (auto _ : s) {
+        s.PauseTiming();
+        {
+            BaseDatos& bd = *estado().BaseDatosEmpresa;
+            Transaccion tr(bd);
+            crea_pedido(bd, ++pedido, 500);
+            tr.confirma();
+        }
+        r.pedido = pedido;
+        r.mostrado = lee_pedido_recepcion(*estado().BaseDatosEmpresa, pedido)->lineas;
         r.numero_texto = QString::number(++numero);
-        if (recibir_pedido(r) != ResultadoRecepcion::Hecha) s.SkipWithError("not received");
+        s.ResumeTiming();
+        if (recibir_pedido(r) != ResultadoRecepcion::Hecha) return s.SkipWithError("not received");
     }
 }
 BENCHMARK(BM_RecibePedido500Lineas)->Unit(benchmark::kMillisecond);

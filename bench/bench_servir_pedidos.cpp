@@ -29,6 +29,21 @@ void inserta_linea(BaseDatos& bd, const QString& tabla, qint32 numero, int linea
                {numero, linea, articulo, QStringLiteral("Artículo ") + articulo, cantidad, 1.25 * (linea % 40)});
 }
 
+// An order of `kLineas` lines, partly served by an earlier delivery note of the same number.
+void crea_pedido(BaseDatos& bd, qint32 numero) {
+    bd.Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] ([Numero], [Cliente], [Forma de Pago], "
+                              "[Moneda]) VALUES (?, 1, 1, 2)"),
+               {numero});
+    bd.Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Cliente], [Pedido Servido], "
+                              "[Moneda]) VALUES (?, 1, ?, 2)"),
+               {numero, numero});
+    for (int l = 1; l <= kLineas; ++l) {
+        const QString articulo = QStringLiteral("A%1").arg(l % 100);
+        inserta_linea(bd, QStringLiteral("Lineas Pedidos de Clientes"), numero, l, articulo, 10);
+        if (l <= 100) inserta_linea(bd, QStringLiteral("Lineas Albaranes de Venta"), numero, l, articulo, 4);
+    }
+}
+
 bool prepara() {
     static const bool hecho = [] {
         auto bd = abre_empresa_plantilla();
@@ -44,17 +59,7 @@ bool prepara() {
         bd->Execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
                                    "[Dias Pago 2], [Porcentaje Pago 1], [Porcentaje Pago 2]) "
                                    "VALUES (1, '30-60', 2, 30, 60, 50, 50)"));
-        bd->Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] ([Numero], [Cliente], [Forma de Pago], "
-                                   "[Moneda]) VALUES (?, 1, 1, 2)"),
-                    {kPedido});
-        bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Cliente], [Pedido Servido], "
-                                   "[Moneda]) VALUES (2400001, 1, ?, 2)"),
-                    {kPedido});
-        for (int l = 1; l <= kLineas; ++l) {
-            const QString articulo = QStringLiteral("A%1").arg(l % 100);
-            inserta_linea(*bd, QStringLiteral("Lineas Pedidos de Clientes"), kPedido, l, articulo, 10);
-            if (l <= 100) inserta_linea(*bd, QStringLiteral("Lineas Albaranes de Venta"), 2400001, l, articulo, 4);
-        }
+        crea_pedido(*bd, kPedido);
         tr.confirma();
         return true;
     }();
@@ -74,24 +79,30 @@ void BM_VentanaCargaPedido300Lineas(benchmark::State& s) {
 BENCHMARK(BM_VentanaCargaPedido300Lineas)->Unit(benchmark::kMillisecond);
 
 void BM_ServirPedido300LineasEnFactura(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
-    // The request as the window first proposed it; every run serves it again into a new invoice.
-    static const PeticionServir peticion = [] {
+    if (!prepara()) return s.SkipWithError("no company");
+    // An order is served once: every run, off the clock, makes a new order like the first and takes
+    // the request as the window first proposes it; the clock runs while it is served whole into a
+    // new invoice.
+    static qint32 pedido = kPedido, numero = 2400000;
+    for (auto _ : s) {
+        s.PauseTiming();
+        {
+            BaseDatos& bd = *estado().BaseDatosEmpresa;
+            Transaccion tr(bd);
+            crea_pedido(bd, ++pedido);
+            tr.confirma();
+        }
         PeticionServir p;
-        p.pedido = kPedido;
+        p.pedido = pedido;
         p.destino = QStringLiteral("Factura de Venta");
-        for (const LineaPedidoServir& l : CargaPedido(kPedido).lineas) {
+        for (const LineaPedidoServir& l : CargaPedido(pedido).lineas) {
             LineaDocVentas x = l.linea;
             x.cantidad = cantidad_propuesta(l);
             p.lineas.push_back(x);
         }
-        return p;
-    }();
-    PeticionServir p = peticion;
-    static qint32 numero = 2400000;
-    for (auto _ : s) {
         p.numero = ++numero;
-        if (ServirPedido(p) != ResultadoServir::Hecho) s.SkipWithError("not served");
+        s.ResumeTiming();
+        if (ServirPedido(p) != ResultadoServir::Hecho) return s.SkipWithError("not served");
     }
 }
 BENCHMARK(BM_ServirPedido300LineasEnFactura)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,10 @@ void inserta_facturas_cinco_lineas(BaseDatos& bd, int n) {
 
 bool tamano_grande() { return !qEnvironmentVariableIsEmpty("TARNEX_BENCH_GRANDE"); }
 
+bool tamano_prueba() { return !qEnvironmentVariableIsEmpty("TARNEX_BENCH_PRUEBA"); }
+
+int a_escala(int n, int prueba) { return tamano_prueba() ? prueba : n; }
+
 void moneda_euros() {
     EstadoPrograma& e = estado();
     e.MonedaPrincipal = 2;

@@ -50,6 +50,12 @@ QString serie(int n);
 // of about 200 MB); by default they run small enough for three repetitions in a few minutes.
 bool tamano_grande();
 
+// True when TARNEX_BENCH_PRUEBA is set: the suite runs every benchmark once to see that it gives
+// its figures, and the long ones then work on a company of a few seconds' size.
+bool tamano_prueba();
+// `n`, or `prueba` under the suite's run.
+int a_escala(int n, int prueba);
+
 // Euros with two decimals in every kind of amount.
 void moneda_euros();
 

@@ -64,6 +64,13 @@ planta reports/FormatoSinCorchetes.cpp 1 'const QString s = QString::asprintf("D
 planta masters/Campo.cpp 1 'void f() { actualiza_campo(QStringLiteral("Recibos de Clientes"), n, QStringLiteral("Estado"), 1); }'
 planta masters/CampoDado.cpp 2 'void f(const QString& tabla) {
   actualiza_campo(tabla, n, QStringLiteral("Facturado"), true); }'
+# The one-field writer reached through a pointer, a reference or a std::function; a using-declaration keeps its name.
+planta masters/CampoPuntero.cpp 1 'void f() { const auto escribe = &actualiza_campo;
+  escribe(QStringLiteral("Recibos de Clientes"), n, QStringLiteral("Estado"), 1); }'
+planta masters/CampoReferencia.cpp 1 'void f() { auto& escribe = actualiza_campo; escribe(QStringLiteral("Articulos"), r, c, v); }'
+planta masters/CampoFuncion.cpp 1 'std::function<void(const QString&, const QVariant&, const QString&, const QVariant&)> e = tarnex::actualiza_campo;'
+pasa masters/CampoUsing.cpp 'using tarnex::actualiza_campo;
+void f() { actualiza_campo(QStringLiteral("Articulos"), r, c, v); }'
 pasa masters/CampoArticulo.cpp 'void f() { actualiza_campo(QStringLiteral("Articulos"), ref, QStringLiteral("Stock"), s); }'
 # A recordset opened on a document or dues table, by its name, a constant or a query, and written.
 planta reports/Edita.cpp 1 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Albaranes de Venta"), TipoRecordset::Tabla);

@@ -1,6 +1,10 @@
 #include "BaseDatosPrueba.h"
+#include "ErroresPrueba.h"
 #include "PruebaTarnex.h"
+#include "core/data/ErroresDatos.h"
 #include "core/data/BaseDatos.h"
+
+#include <limits>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -72,4 +76,72 @@ TEST_F(DatosMoneda, AnAggregateOfAnAmountColumnReadsAsAnAmount) {
     EXPECT_EQ(rs->valor(2).toDouble(), 0.2);
     // A sum of a column that is not an amount stays as SQLite gives it.
     EXPECT_EQ(rs->valor(3).toDouble(), 0.1 + 0.2);
+}
+
+// A value beyond what its field holds is refused, named, before anything is stored: a Single took
+// 1e308 and read back a number no single holds, and an amount beyond the Currency range read back
+// another amount. Added or edited, the record keeps what it had.
+class DatosRangos : public PruebaTarnex {
+protected:
+    void SetUp() override {
+        PruebaTarnex::SetUp();
+        bd = crea_empresa();
+        crea_tabla(*bd, "Medidas",
+                   {{"Numero", TipoCampo::Largo},
+                    {"Peso", TipoCampo::Simple},
+                    {"Importe", TipoCampo::Moneda},
+                    {"Cantidad", TipoCampo::Entero}},
+                   {{"PrimaryKey", {"Numero"}, true}});
+    }
+    std::shared_ptr<BaseDatos> bd;
+};
+
+TEST_F(DatosRangos, AValueBeyondItsFieldIsRefusedAndNothingIsStored) {
+    const double mayor_simple = static_cast<double>(std::numeric_limits<float>::max());
+    const struct {
+        const char* campo;
+        double valor;
+        bool cabe;
+    } casos[] = {
+        {"Peso", mayor_simple, true},          {"Peso", -mayor_simple, true},
+        {"Peso", mayor_simple * 2, false},     {"Peso", -1e308, false},
+        {"Importe", 922337203685477.0, true},  {"Importe", -922337203685477.0, true},
+        {"Importe", 922337203685478.0, false}, {"Importe", -1e16, false},
+        {"Cantidad", 32767, true},             {"Cantidad", 32768, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        ++n;
+        auto rs = bd->OpenRecordset("Medidas", TipoRecordset::Tabla);
+        const long nuevo = numero_error([&] {
+            rs->AddNew();
+            rs->fija("Numero", n);
+            rs->fija(c.campo, c.valor);
+            rs->Update();
+        });
+        if (nuevo != 0) rs->CancelUpdate();
+        // An existing record edited to the value keeps its old one when it is refused.
+        bd->Execute("INSERT INTO Medidas (Numero, Peso, Importe, Cantidad) VALUES (?, 1, 1, 1)", {n + 1000});
+        auto fila = bd->OpenRecordset(QStringLiteral("SELECT * FROM Medidas WHERE Numero = %1").arg(n + 1000),
+                                      TipoRecordset::Dinamico);
+        const long editado = numero_error([&] {
+            fila->Edit();
+            fila->fija(c.campo, c.valor);
+            fila->Update();
+        });
+        if (editado != 0) fila->CancelUpdate();
+        for (const long e : {nuevo, editado}) {
+            if (c.cabe)
+                EXPECT_EQ(e, 0) << c.campo << " " << c.valor;
+            else
+                EXPECT_EQ(e, errores::DesbordamientoCampo) << c.campo << " " << c.valor;
+        }
+        EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM Medidas WHERE Numero = ?", {n}).toInt(), c.cabe ? 1 : 0)
+            << c.campo << " " << c.valor;
+        const double guardado =
+            bd->valor_consulta(QStringLiteral("SELECT [%1] FROM Medidas WHERE Numero = ?").arg(QLatin1String(c.campo)),
+                               {n + 1000})
+                .toDouble();
+        EXPECT_EQ(guardado, c.cabe ? c.valor : 1.0) << c.campo << " " << c.valor;
+    }
 }

@@ -71,6 +71,9 @@ struct FigurasLinea {
     double neto = 0, importe = 0, descuento = 0, tipo = 0, tipo_re = 0;
     qint64 bruto64 = 0, descuento64 = 0;
     double cantidad = 0;
+    // The net as it shows in the document's currency, which a chapter's subtotal adds: kept with
+    // the line, so a pass over unchanged lines converts none of them again.
+    Importe neto_mostrado;
     // The line as the totals engine adds it (`importes_linea`).
     ImportesLinea exactos;
 };

@@ -447,7 +447,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             for (; f < filas && f != fila_pvp; ++f, ++linea) {
                 FigurasLinea& x = memoria[f];
                 if (!x.vigente || x.partida || x.pronto_pago) break;
-                subtotal += mostrado(x.neto);
+                subtotal += x.neto_mostrado;
                 bruto += x.importe;
                 dtos += x.descuento;
                 if (!x.en_blanco) por_tipos.suma(x);
@@ -468,7 +468,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
                 subtotal = Importe();
                 *guardadas = x;
             } else {
-                subtotal += mostrado(guardadas->neto);
+                subtotal += guardadas->neto_mostrado;
             }
         } else {
         // Written straight into the model's slot, field by field and after the pass's own writes
@@ -507,11 +507,12 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
 
         m.fija_color(f, k.importe, color);
         m.fija_negrita(f, k.importe, true);
+        const Importe neto_mostrado = partida ? Importe() : mostrado(neto);
         if (partida) {
             m.fija_numero(f, k.importe, subtotal.a_doble(), moneda, decimales_moneda);
             subtotal = Importe();
         } else {
-            subtotal += mostrado(neto);
+            subtotal += neto_mostrado;
             m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
@@ -525,6 +526,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         x.importe = importe;
         x.descuento = descuento;
         x.neto = neto;
+        x.neto_mostrado = neto_mostrado;
         x.tipo = tipo;
         x.tipo_re = tipo_re;
         x.exactos = importes_linea(q, residuo + p, d, decimales_bruto, decimales_descuento);

@@ -706,6 +706,34 @@ TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticle) {
     EXPECT_TRUE(ultima_linea_log().endsWith("CREACION Factura de Venta N. 2600001"));
 }
 
+// One article's lines from notes of two prompt-payment discounts go into one invoice per
+// discount, each with its notes' own: one invoice with either rate would bill a note's lines at
+// the other note's discount.
+TEST_F(FacturacionAlbaranesTest, OneDocumentPerArticleKeepsEachNotesPromptPaymentDiscount) {
+    cliente(31, 3);
+    albaran(2600007, 31, {{"A1", 1, 50, 0, 21, 0}}, V{{"Descuento PP", 2}});
+    albaran(2600008, 31, {{"A1", 1, 50, 0, 21, 0}}, V{{"Descuento PP", 5}});
+    abre(false);
+    empieza("31");
+    auto* g = rejilla("gridAlbaranesDisponibles");
+    for (int i = 0; i < 2; ++i) {
+        g->setCurrentIndex(g->model()->index(0, 0));
+        w->agregar();
+    }
+    w->findChild<QCheckBox*>("chkArticulo")->setChecked(true);
+    msg.responde(Respuesta::No);
+    msg.responde(Respuesta::No);
+    ASSERT_TRUE(w->generar());
+    EXPECT_EQ(filas("SELECT [Numero], [Descuento PP] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"),
+              QStringList({"2600001 | 2", "2600002 | 5"}));
+    EXPECT_EQ(filas("SELECT [Numero], [Articulo], [Cantidad], [Precio] FROM [Lineas Facturas de Venta] "
+                    "WHERE [Articulo] <> '' ORDER BY [Numero], [Linea]"),
+              QStringList({"2600001 | Alb. 2600007 | 1 | 50", "2600002 | Alb. 2600008 | 1 | 50"}));
+    // 50 less 2 % and less 5 %, each with its 21 %: 59,29 and 57,48.
+    EXPECT_EQ(filas("SELECT [Factura], SUM([Importe]) FROM [Recibos de Clientes] GROUP BY [Factura] ORDER BY [Factura]"),
+              QStringList({"2600001 | 59,29", "2600002 | 57,48"}));
+}
+
 // The keys and the ribbon as the user meets them: Ctrl+D starts, a code field takes digits only,
 // Enter leaves the client field (its notes listed), the ribbon's "&Generar" writes.
 TEST_F(FacturacionAlbaranesTest, KeysAndRibbonDriveTheWindow) {
