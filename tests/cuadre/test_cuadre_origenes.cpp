@@ -23,7 +23,9 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/GestionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace tarnex::pruebas::cuadre {
 namespace {
@@ -325,6 +328,227 @@ TEST_F(CuadreOrigenes, AnAdvanceOnAnOrderOrANoteReachesTheInvoiceAsPaid) {
                                                          "WHERE [Numero] = 2700010"))
                           .toDouble(),
                       0.0);
+    }
+}
+
+// An order of 100,00 € + VAT, kept in euros or as 16.638,6 pts + VAT, in a company of either
+// currency: served into an invoice, converted into one, or served into a note invoiced in bulk,
+// the invoice's receipts are in the invoice's currency (the order's, where it is made from the
+// order itself), add up to its total, and the SEPA file asks the bank for 121,00. Served from a
+// peseta order, the receipts were stored as euros: 20.132,71 € for a 121,00 € invoice.
+TEST_F(CuadreOrigenes, AnOrderInEitherCurrencyIsInvoicedAndDebitedInIt) {
+    const auto servir = [](const QString& destino, qint32 numero, double precio) {
+        PeticionServir p;
+        p.pedido = 2700010;
+        p.destino = destino;
+        p.numero = numero;
+        p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+        LineaDocVentas l;
+        l.articulo = QStringLiteral("A");
+        l.descripcion = QStringLiteral("Artículo A");
+        l.cantidad = 1;
+        l.precio = precio;
+        l.iva = 21;
+        p.lineas = {l};
+        return ServirPedido(p);
+    };
+    const struct Camino {
+        const char* nombre;
+        bool del_pedido;  // the invoice is in the order's currency
+        std::function<void(double)> factura;
+    } caminos[] = {
+        {"the order served", true,
+         [&](double precio) {
+             ASSERT_EQ(servir(QStringLiteral("Factura de Venta"), Documento::compone(27, 5), precio), ResultadoServir::Hecho);
+         }},
+        {"the order converted", true,
+         [this](double) {
+             const ResultadoDocumento r = ServicioDocumentos::convierte(
+                 bd(), ServicioDocumentos::clase(documentos::PedidosClientes), 2700010,
+                 ServicioDocumentos::clase(documentos::FacturasVenta), Documento::compone(27, 5));
+             ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+         }},
+        {"the order served into a note, invoiced in bulk", false,
+         [&](double precio) {
+             ASSERT_EQ(servir(QStringLiteral("Albaran de Venta"), 2700020, precio), ResultadoServir::Hecho);
+             FacturacionAlbaranes run(documentos::FacturasVenta, true);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, {2700020}));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+    };
+    for (const int principal : {2, 1})
+        for (const int moneda : {1, 2})
+            for (const Camino& c : caminos) {
+                SCOPED_TRACE(testing::Message() << c.nombre << ", company " << principal << ", order " << moneda);
+                estado().MonedaPrincipal = principal;
+                bd().Execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+                bd().Execute(QStringLiteral("DELETE FROM [Recibos Remesados]"));
+                for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Cabecera Albaranes de Venta",
+                                      "Lineas Albaranes de Venta", "Cabecera Pedidos de Clientes", "Lineas Pedidos de Clientes"})
+                    bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+                const double precio = moneda == 1 ? 16638.6 : 100;
+                documento(documentos::PedidosClientes, 2700010,
+                          {{QStringLiteral("Cliente"), Cliente}, {QStringLiteral("Forma de Pago"), 2},
+                           {QStringLiteral("Moneda"), moneda}, {QStringLiteral("Facturado"), false}},
+                          {{"A", 1, precio, 21}});
+                ASSERT_NO_FATAL_FAILURE(c.factura(precio));
+                const auto n = bd().valor_consulta(QStringLiteral("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]"));
+                ASSERT_FALSE(n.isNull());
+                const qint32 factura = n.toInt();
+                const int suya = bd().valor_consulta(QStringLiteral("SELECT [Moneda] FROM [Cabecera Facturas de Venta] "
+                                                                    "WHERE [Numero] = ?"),
+                                                     {factura})
+                                     .toInt();
+                EXPECT_EQ(suya, c.del_pedido ? moneda : principal);
+                auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Moneda] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+                                             TipoRecordset::Dinamico, {factura});
+                int recibos = 0;
+                for (; !rs->Eof(); rs->MoveNext(), ++recibos) EXPECT_EQ(rs->valor(0).toInt(), suya);
+                EXPECT_GT(recibos, 0);
+                const Deudas d = deudas();
+                // 16.638,6 pts a unit bill 16.639 pts; 100,00 € converted are 16.638,6.
+                EXPECT_EQ(d.total, suya == 2 ? 12100 : moneda == 1 ? 2013319 : 2013271);
+                EXPECT_EQ(d.pendiente, d.total);
+                EXPECT_EQ(cuadre_en_euros(factura, documentos::FacturasVenta).total, 12100);
+                EXPECT_EQ(cargo_sepa(), 12100);
+            }
+}
+
+// Notes paid at the counter, kept in either currency, in a company of either: every path that
+// invoices them leaves each invoice paid whole, nothing pending in its currency and nothing for
+// the bank. A peseta total with cents (20.132,71 pts) was taken as paid in whole pesetas and left
+// -0,29 pts pending (CSB 19 refuses a negative receipt, SEPA one of 0,00 €); two notes of 12,12
+// whose invoice, taxed once on their bases together, comes to 24,25 left a cent pending.
+TEST_F(CuadreOrigenes, NotesPaidWholeInEitherCurrencyLeaveNothingPendingOnAnyPath) {
+    const struct Caso {
+        const char* nombre;
+        std::vector<LineaNota> lineas;  // of each note
+        int notas;
+    } casos[] = {
+        {"a note of 16.638,6 or 100,00 + VAT", {{"A", 1, 16638.6, 21}}, 1},
+        {"two notes of 10,02 + VAT", {{"A", 1, 10.02, 21}}, 2},
+    };
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    const struct Camino {
+        const char* nombre;
+        std::function<void(const std::vector<qint32>&)> factura;
+    } caminos[] = {
+        {"converted",
+         [this](const std::vector<qint32>& notas) {
+             for (std::size_t i = 0; i < notas.size(); ++i) {
+                 const ResultadoDocumento r = ServicioDocumentos::convierte(
+                     bd(), ServicioDocumentos::clase(documentos::AlbaranesVenta), notas[i],
+                     ServicioDocumentos::clase(documentos::FacturasVenta), Documento::compone(27, 5 + static_cast<int>(i)));
+                 ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+             }
+         }},
+        {"Facturación General",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, true);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"Facturar un cliente",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, false);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"one invoice per article",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, false);
+             const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"taken into a stored invoice",
+         [&](const std::vector<qint32>& notas) {
+             Documento d(facturas);
+             d.numero = Documento::compone(27, 5);
+             d.fecha = QDate(2026, 6, 15);
+             d.tercero = Cliente;
+             d.forma_pago = 2;
+             ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_ventas(), d, true).ok());
+             ASSERT_EQ(acepta_albaranes(d.numero, {}, notas), ResultadoRecibos::Actualizados);
+         }},
+    };
+    for (const int principal : {2, 1})
+        for (const int moneda : {1, 2})
+            for (const Caso& k : casos)
+                for (const Camino& c : caminos) {
+                    SCOPED_TRACE(testing::Message() << k.nombre << ", " << c.nombre << ", company " << principal
+                                                    << ", notes " << moneda);
+                    estado().MonedaPrincipal = principal;
+                    bd().Execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+                    bd().Execute(QStringLiteral("DELETE FROM [Recibos Remesados]"));
+                    for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta",
+                                          "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta"})
+                        bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+                    std::vector<qint32> notas;
+                    for (int i = 0; i < k.notas; ++i) {
+                        notas.push_back(2700001 + i);
+                        albaran(notas.back(), {{QStringLiteral("Pagado"), true}, {QStringLiteral("Moneda"), moneda}},
+                                k.lineas);
+                    }
+                    ASSERT_NO_FATAL_FAILURE(c.factura(notas));
+                    const Deudas d = deudas();
+                    EXPECT_GT(d.facturas, 0);
+                    EXPECT_NE(d.total, 0);
+                    EXPECT_EQ(d.pagado, d.total);
+                    EXPECT_EQ(d.pendiente, 0);
+                    EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] "
+                                                                 "WHERE [Estado] <> 'Pagado'"))
+                                  .toInt(),
+                              0);
+                    EXPECT_EQ(cargo_sepa(), 0);
+                }
+}
+
+// Notes whose lines are a chapter with its «Total Partida» row and texts, invoiced one invoice
+// per article: each invoice holds an article's goods, none is made of the chapter rows or texts
+// (nor of an article at no price), each note's charges go with its goods, and together they come
+// to what the notes came to. The chapter row was an invoice of its own: of 0,00, or holding the
+// note's charges and no goods.
+TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithTheirNotes) {
+    for (const int moneda : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "notes in " << moneda);
+        for (const char* t : {"Recibos de Clientes", "Cabecera Facturas de Venta", "Lineas Facturas de Venta",
+                              "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta"})
+            bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        const double x = moneda == 1 ? 166.386 : 1;
+        albaran(2700001, {{QStringLiteral("Moneda"), moneda}, {QStringLiteral("Gastos"), 10 * x}},
+                {{"A", 2, 50 * x, 21}, {"B", 1, 30 * x, 10}});
+        albaran(2700002, {{QStringLiteral("Moneda"), moneda}}, {{"A", 1, 100 * x, 21}, {"C", 3, 0, 21}});
+        // The chapter rows and a text, as the grid stores them.
+        for (const auto& [nota, linea, texto] : {std::tuple{2700001, 3, "Total Partida"},
+                                                 std::tuple{2700001, 4, "Entregado en obra"},
+                                                 std::tuple{2700002, 3, "Total Partida"}})
+            bd().Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] ([Numero], [Linea], [Descripcion]) "
+                                        "VALUES (?, ?, ?)"),
+                         {nota, linea, QString::fromUtf8(texto)});
+        qint64 notas = 0;
+        for (qint32 n : {2700001, 2700002}) notas += cuadre_en_euros(n, documentos::AlbaranesVenta).total;
+        FacturacionAlbaranes run(documentos::FacturasVenta, false);
+        const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, {2700001, 2700002}));
+        ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+        ASSERT_EQ(r.documentos.size(), 2u);
+        const qint64 esperado[] = {12100 * 2 + 1000, 3300};   // A with the first note's expenses, B
+        for (std::size_t i = 0; i < r.documentos.size(); ++i) {
+            const qint32 n = r.documentos[i];
+            EXPECT_EQ(cuadre_de(n, documentos::FacturasVenta).total, esperado[i]) << n;
+            auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Articulo], [Descripcion], [Cantidad], [Precio] FROM "
+                                                        "[Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] > 1"),
+                                         TipoRecordset::Dinamico, {n});
+            int lineas = 0;
+            for (; !rs->Eof(); rs->MoveNext(), ++lineas) {
+                EXPECT_TRUE(rs->valor(0).toString().startsWith(QLatin1String("Alb. "))) << n;
+                EXPECT_NE(rs->valor(1).toString(), QStringLiteral("Total Partida")) << n;
+                EXPECT_NE(rs->valor(2).toDouble() * rs->valor(3).toDouble(), 0.0) << n;
+            }
+            EXPECT_GT(lineas, 0) << n;
+        }
+        const Deudas d = deudas();
+        EXPECT_EQ(d.total, notas);
+        EXPECT_EQ(cargo_sepa(), notas);
     }
 }
 
