@@ -504,10 +504,10 @@ TEST_F(CuadreOrigenes, NotesPaidWholeInEitherCurrencyLeaveNothingPendingOnAnyPat
 }
 
 // Notes whose lines are a chapter with its «Total Partida» row and texts, invoiced one invoice
-// per article: each invoice holds an article's goods, none is made of the chapter rows or texts
-// (nor of an article at no price), each note's charges go with its goods, and together they come
-// to what the notes came to. The chapter row was an invoice of its own: of 0,00, or holding the
-// note's charges and no goods.
+// per article: each invoice holds lines that bill, none is made of the chapter rows or texts (nor
+// of an article at no price), each note's charges go with its goods, and together they come to
+// what the notes came to. The chapter rows and texts were an invoice of their own, of 0,00 or
+// holding the note's charges and no goods, or went into that of the lines with no article.
 TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithTheirNotes) {
     for (const int moneda : {2, 1}) {
         SCOPED_TRACE(testing::Message() << "notes in " << moneda);
@@ -517,11 +517,12 @@ TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithThe
         const double x = moneda == 1 ? 166.386 : 1;
         albaran(2700001, {{QStringLiteral("Moneda"), moneda}, {QStringLiteral("Gastos"), 10 * x}},
                 {{"A", 2, 50 * x, 21}, {"B", 1, 30 * x, 10}});
-        albaran(2700002, {{QStringLiteral("Moneda"), moneda}}, {{"A", 1, 100 * x, 21}, {"C", 3, 0, 21}});
+        // A line with no article that bills: the Part's «Referencia: » document holds it.
+        albaran(2700002, {{QStringLiteral("Moneda"), moneda}}, {{"A", 1, 100 * x, 21}, {"C", 3, 0, 21}, {"", 1, 5 * x, 21}});
         // The chapter rows and a text, as the grid stores them.
         for (const auto& [nota, linea, texto] : {std::tuple{2700001, 3, "Total Partida"},
                                                  std::tuple{2700001, 4, "Entregado en obra"},
-                                                 std::tuple{2700002, 3, "Total Partida"}})
+                                                 std::tuple{2700002, 4, "Total Partida"}})
             bd().Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] ([Numero], [Linea], [Descripcion]) "
                                         "VALUES (?, ?, ?)"),
                          {nota, linea, QString::fromUtf8(texto)});
@@ -530,8 +531,9 @@ TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithThe
         FacturacionAlbaranes run(documentos::FacturasVenta, false);
         const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, {2700001, 2700002}));
         ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
-        ASSERT_EQ(r.documentos.size(), 2u);
-        const qint64 esperado[] = {12100 * 2 + 1000, 3300};   // A with the first note's expenses, B
+        ASSERT_EQ(r.documentos.size(), 3u);
+        // The line with no article, A with the first note's expenses, B.
+        const qint64 esperado[] = {605, 12100 * 2 + 1000, 3300};
         for (std::size_t i = 0; i < r.documentos.size(); ++i) {
             const qint32 n = r.documentos[i];
             EXPECT_EQ(cuadre_de(n, documentos::FacturasVenta).total, esperado[i]) << n;
@@ -540,7 +542,6 @@ TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithThe
                                          TipoRecordset::Dinamico, {n});
             int lineas = 0;
             for (; !rs->Eof(); rs->MoveNext(), ++lineas) {
-                EXPECT_TRUE(rs->valor(0).toString().startsWith(QLatin1String("Alb. "))) << n;
                 EXPECT_NE(rs->valor(1).toString(), QStringLiteral("Total Partida")) << n;
                 EXPECT_NE(rs->valor(2).toDouble() * rs->valor(3).toDouble(), 0.0) << n;
             }
