@@ -177,6 +177,8 @@ protected:
         if (sepa.lineas.isEmpty()) return 0;
         const QString xml = ruta(QStringLiteral("remesa.xml"));
         escribe_fichero_sepa(sepa, xml);
+        for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_ESQUEMAS_SEPA "/pain.008.001.02.xsd"), {xml}))
+            ADD_FAILURE() << f.toStdString() << ": " << que.left(300).toStdString();
         QFile x(xml);
         EXPECT_TRUE(x.open(QIODevice::ReadOnly));
         const auto remesa = lee_xml(x.readAll());
