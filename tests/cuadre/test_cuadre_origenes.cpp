@@ -416,6 +416,50 @@ TEST_F(CuadreOrigenes, AnOrderInEitherCurrencyIsInvoicedAndDebitedInIt) {
             }
 }
 
+// An order of two units of 16.638,6 pts + VAT with 30.000 pts on account, served one unit at a
+// time into two invoices of 20.133,19 pts: the first is paid whole, the second takes the 9.866,81
+// the order kept and owes 10.266,38, and the order keeps nothing. Read back in whole pesetas, the
+// order's rest paid 9.867 and left it -0,19.
+TEST_F(CuadreOrigenes, APesetaOrderServedInPartsGivesItsAdvanceToTheCent) {
+    documento(documentos::PedidosClientes, 2700010,
+              {{QStringLiteral("Cliente"), Cliente}, {QStringLiteral("Forma de Pago"), 2}, {QStringLiteral("Moneda"), 1},
+               {QStringLiteral("EntregaCuenta"), 30000.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 16638.6, 21}});
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    const struct {
+        qint32 factura;
+        qint64 pagado, pendiente, queda;
+    } entregas[] = {{Documento::compone(27, 5), 2013319, 0, 986681}, {Documento::compone(27, 6), 986681, 1026638, 0}};
+    for (const auto& e : entregas) {
+        SCOPED_TRACE(e.factura);
+        PeticionServir p;
+        p.pedido = 2700010;
+        p.destino = QStringLiteral("Factura de Venta");
+        p.numero = e.factura;
+        p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+        LineaDocVentas l;
+        l.articulo = QStringLiteral("A");
+        l.descripcion = QStringLiteral("Artículo A");
+        l.cantidad = 1;
+        l.precio = 16638.6;
+        l.iva = 21;
+        p.lineas = {l};
+        ASSERT_EQ(ServirPedido(p), ResultadoServir::Hecho);
+        const std::optional<CobrosDocumento> c = cobros_documento(bd(), facturas, e.factura);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->total.unidades(2), 2013319);
+        EXPECT_TRUE(c->pendiente().es_cero());
+        qint64 pagado = 0, pendiente = 0;
+        for (const auto& x : c->cobros) (x.estado == QLatin1String("Pagado") ? pagado : pendiente) += x.importe.unidades(2);
+        EXPECT_EQ(pagado, e.pagado);
+        EXPECT_EQ(pendiente, e.pendiente);
+        EXPECT_EQ(centimos(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de "
+                                                              "Clientes] WHERE [Numero] = 2700010"))
+                               .toDouble()),
+                  e.queda);
+    }
+}
+
 // Notes paid at the counter, kept in either currency, in a company of either: every path that
 // invoices them leaves each invoice paid whole, nothing pending in its currency and nothing for
 // the bank. A peseta total with cents (20.132,71 pts) was taken as paid in whole pesetas and left
@@ -711,6 +755,27 @@ TEST_F(CuadreOrigenes, AnOrderReceivedInPartsGivesItsAdvanceOnce) {
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700052), 12100);
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700053), 7900);
     EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700051), 0);
+
+    // In pesetas, 30.000 on account of two units of 20.133,19: the second note takes the
+    // 9.866,81 left to the cent (read back in whole pesetas it took 9.867, leaving the order -0,19).
+    documento(QStringLiteral("Pedidos a Proveedores"), 2700054,
+              {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 1},
+               {QStringLiteral("EntregaCuenta"), 30000.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 16638.6, 21}});
+    for (const char* nota : {"2700055", "2700056"}) {
+        Recepcion r;
+        r.pedido = 2700054;
+        r.entrada = QStringLiteral("Albaran de Compra");
+        r.numero_texto = QString::fromLatin1(nota);
+        r.descuento_pp = r.gastos = r.portes = QStringLiteral("0");
+        r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {},
+                     QStringLiteral("1"), QStringLiteral("16638,6"), QStringLiteral("0"), QStringLiteral("21"),
+                     QStringLiteral("0"), QStringLiteral("0")}};
+        ASSERT_EQ(recibir_pedido(r), ResultadoRecepcion::Hecha) << nota;
+    }
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700055), 2013319);
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700056), 986681);
+    EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700054), 0);
 }
 
 // The same order received in two purchase invoices of one unit (121,00 each) with 150,00 on

@@ -20,6 +20,7 @@
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
@@ -802,7 +803,9 @@ private:
             QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE [Numero] = ?"), {p_.pedido});
         const double entrega = v.isNull() ? 0.0 : v.toDouble();
         if (entrega == 0) return {};
-        const int decimales = decimales_formato(moneda_o_principal(p_.moneda));
+        // At the decimals of the documents' totals in that currency: what a peseta order keeps of
+        // an advance after a serve has the cents of the total it gave.
+        const int decimales = decimales_formato(formato_vencimiento(moneda_o_principal(p_.moneda)));
         const Importe lleva = cobrado_de_origen(false, a_importe(entrega, decimales), total_escrito(d));
         if (lleva.es_cero()) return {};
         const ClaseDocumento& clase = *d.clase;
