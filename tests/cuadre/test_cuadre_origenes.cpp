@@ -23,7 +23,9 @@
 #include "documents/compras/RegistroAlbaranesCompra.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
+#include "documents/ventas/GestionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
 #include "treasury/sepa/FicheroSepa.h"
 #include "treasury/sepa/RemesaSepa.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace tarnex::pruebas::cuadre {
 namespace {
@@ -174,6 +177,8 @@ protected:
         if (sepa.lineas.isEmpty()) return 0;
         const QString xml = ruta(QStringLiteral("remesa.xml"));
         escribe_fichero_sepa(sepa, xml);
+        for (const auto& [f, que] : rechazados_por_esquema(QStringLiteral(TARNEX_ESQUEMAS_SEPA "/pain.008.001.02.xsd"), {xml}))
+            ADD_FAILURE() << f.toStdString() << ": " << que.left(300).toStdString();
         QFile x(xml);
         EXPECT_TRUE(x.open(QIODevice::ReadOnly));
         const auto remesa = lee_xml(x.readAll());
@@ -325,6 +330,272 @@ TEST_F(CuadreOrigenes, AnAdvanceOnAnOrderOrANoteReachesTheInvoiceAsPaid) {
                                                          "WHERE [Numero] = 2700010"))
                           .toDouble(),
                       0.0);
+    }
+}
+
+// An order of 100,00 € + VAT, kept in euros or as 16.638,6 pts + VAT, in a company of either
+// currency: served into an invoice, converted into one, or served into a note invoiced in bulk,
+// the invoice's receipts are in the invoice's currency (the order's, where it is made from the
+// order itself), add up to its total, and the SEPA file asks the bank for 121,00. Served from a
+// peseta order, the receipts were stored as euros: 20.132,71 € for a 121,00 € invoice.
+TEST_F(CuadreOrigenes, AnOrderInEitherCurrencyIsInvoicedAndDebitedInIt) {
+    const auto servir = [](const QString& destino, qint32 numero, double precio) {
+        PeticionServir p;
+        p.pedido = 2700010;
+        p.destino = destino;
+        p.numero = numero;
+        p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+        LineaDocVentas l;
+        l.articulo = QStringLiteral("A");
+        l.descripcion = QStringLiteral("Artículo A");
+        l.cantidad = 1;
+        l.precio = precio;
+        l.iva = 21;
+        p.lineas = {l};
+        return ServirPedido(p);
+    };
+    const struct Camino {
+        const char* nombre;
+        bool del_pedido;  // the invoice is in the order's currency
+        std::function<void(double)> factura;
+    } caminos[] = {
+        {"the order served", true,
+         [&](double precio) {
+             ASSERT_EQ(servir(QStringLiteral("Factura de Venta"), Documento::compone(27, 5), precio), ResultadoServir::Hecho);
+         }},
+        {"the order converted", true,
+         [this](double) {
+             const ResultadoDocumento r = ServicioDocumentos::convierte(
+                 bd(), ServicioDocumentos::clase(documentos::PedidosClientes), 2700010,
+                 ServicioDocumentos::clase(documentos::FacturasVenta), Documento::compone(27, 5));
+             ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+         }},
+        {"the order served into a note, invoiced in bulk", false,
+         [&](double precio) {
+             ASSERT_EQ(servir(QStringLiteral("Albaran de Venta"), 2700020, precio), ResultadoServir::Hecho);
+             FacturacionAlbaranes run(documentos::FacturasVenta, true);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, {2700020}));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+    };
+    for (const int principal : {2, 1})
+        for (const int moneda : {1, 2})
+            for (const Camino& c : caminos) {
+                SCOPED_TRACE(testing::Message() << c.nombre << ", company " << principal << ", order " << moneda);
+                estado().MonedaPrincipal = principal;
+                bd().Execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+                bd().Execute(QStringLiteral("DELETE FROM [Recibos Remesados]"));
+                for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Cabecera Albaranes de Venta",
+                                      "Lineas Albaranes de Venta", "Cabecera Pedidos de Clientes", "Lineas Pedidos de Clientes"})
+                    bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+                const double precio = moneda == 1 ? 16638.6 : 100;
+                documento(documentos::PedidosClientes, 2700010,
+                          {{QStringLiteral("Cliente"), Cliente}, {QStringLiteral("Forma de Pago"), 2},
+                           {QStringLiteral("Moneda"), moneda}, {QStringLiteral("Facturado"), false}},
+                          {{"A", 1, precio, 21}});
+                ASSERT_NO_FATAL_FAILURE(c.factura(precio));
+                const auto n = bd().valor_consulta(QStringLiteral("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]"));
+                ASSERT_FALSE(n.isNull());
+                const qint32 factura = n.toInt();
+                const int suya = bd().valor_consulta(QStringLiteral("SELECT [Moneda] FROM [Cabecera Facturas de Venta] "
+                                                                    "WHERE [Numero] = ?"),
+                                                     {factura})
+                                     .toInt();
+                EXPECT_EQ(suya, c.del_pedido ? moneda : principal);
+                auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Moneda] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+                                             TipoRecordset::Dinamico, {factura});
+                int recibos = 0;
+                for (; !rs->Eof(); rs->MoveNext(), ++recibos) EXPECT_EQ(rs->valor(0).toInt(), suya);
+                EXPECT_GT(recibos, 0);
+                const Deudas d = deudas();
+                // 16.638,6 pts a unit bill 16.639 pts; 100,00 € converted are 16.638,6.
+                EXPECT_EQ(d.total, suya == 2 ? 12100 : moneda == 1 ? 2013319 : 2013271);
+                EXPECT_EQ(d.pendiente, d.total);
+                EXPECT_EQ(cuadre_en_euros(factura, documentos::FacturasVenta).total, 12100);
+                EXPECT_EQ(cargo_sepa(), 12100);
+            }
+}
+
+// An order of two units of 16.638,6 pts + VAT with 30.000 pts on account, served one unit at a
+// time into two invoices of 20.133,19 pts: the first is paid whole, the second takes the 9.866,81
+// the order kept and owes 10.266,38, and the order keeps nothing. Read back in whole pesetas, the
+// order's rest paid 9.867 and left it -0,19.
+TEST_F(CuadreOrigenes, APesetaOrderServedInPartsGivesItsAdvanceToTheCent) {
+    documento(documentos::PedidosClientes, 2700010,
+              {{QStringLiteral("Cliente"), Cliente}, {QStringLiteral("Forma de Pago"), 2}, {QStringLiteral("Moneda"), 1},
+               {QStringLiteral("EntregaCuenta"), 30000.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 16638.6, 21}});
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    const struct {
+        qint32 factura;
+        qint64 pagado, pendiente, queda;
+    } entregas[] = {{Documento::compone(27, 5), 2013319, 0, 986681}, {Documento::compone(27, 6), 986681, 1026638, 0}};
+    for (const auto& e : entregas) {
+        SCOPED_TRACE(e.factura);
+        PeticionServir p;
+        p.pedido = 2700010;
+        p.destino = QStringLiteral("Factura de Venta");
+        p.numero = e.factura;
+        p.descuento_pp = p.gastos = p.portes = QStringLiteral("0");
+        LineaDocVentas l;
+        l.articulo = QStringLiteral("A");
+        l.descripcion = QStringLiteral("Artículo A");
+        l.cantidad = 1;
+        l.precio = 16638.6;
+        l.iva = 21;
+        p.lineas = {l};
+        ASSERT_EQ(ServirPedido(p), ResultadoServir::Hecho);
+        const std::optional<CobrosDocumento> c = cobros_documento(bd(), facturas, e.factura);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->total.unidades(2), 2013319);
+        EXPECT_TRUE(c->pendiente().es_cero());
+        qint64 pagado = 0, pendiente = 0;
+        for (const auto& x : c->cobros) (x.estado == QLatin1String("Pagado") ? pagado : pendiente) += x.importe.unidades(2);
+        EXPECT_EQ(pagado, e.pagado);
+        EXPECT_EQ(pendiente, e.pendiente);
+        EXPECT_EQ(centimos(bd().valor_consulta(QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de "
+                                                              "Clientes] WHERE [Numero] = 2700010"))
+                               .toDouble()),
+                  e.queda);
+    }
+}
+
+// Notes paid at the counter, kept in either currency, in a company of either: every path that
+// invoices them leaves each invoice paid whole, nothing pending in its currency and nothing for
+// the bank. A peseta total with cents (20.132,71 pts) was taken as paid in whole pesetas and left
+// -0,29 pts pending (CSB 19 refuses a negative receipt, SEPA one of 0,00 €); two notes of 12,12
+// whose invoice, taxed once on their bases together, comes to 24,25 left a cent pending.
+TEST_F(CuadreOrigenes, NotesPaidWholeInEitherCurrencyLeaveNothingPendingOnAnyPath) {
+    const struct Caso {
+        const char* nombre;
+        std::vector<LineaNota> lineas;  // of each note
+        int notas;
+    } casos[] = {
+        {"a note of 16.638,6 or 100,00 + VAT", {{"A", 1, 16638.6, 21}}, 1},
+        {"two notes of 10,02 + VAT", {{"A", 1, 10.02, 21}}, 2},
+    };
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    const struct Camino {
+        const char* nombre;
+        std::function<void(const std::vector<qint32>&)> factura;
+    } caminos[] = {
+        {"converted",
+         [this](const std::vector<qint32>& notas) {
+             for (std::size_t i = 0; i < notas.size(); ++i) {
+                 const ResultadoDocumento r = ServicioDocumentos::convierte(
+                     bd(), ServicioDocumentos::clase(documentos::AlbaranesVenta), notas[i],
+                     ServicioDocumentos::clase(documentos::FacturasVenta), Documento::compone(27, 5 + static_cast<int>(i)));
+                 ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+             }
+         }},
+        {"Facturación General",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, true);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"Facturar un cliente",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, false);
+             const FacturacionAlbaranes::Resultado r = run.genera_factura(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"one invoice per article",
+         [this](const std::vector<qint32>& notas) {
+             FacturacionAlbaranes run(documentos::FacturasVenta, false);
+             const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, notas));
+             ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+         }},
+        {"taken into a stored invoice",
+         [&](const std::vector<qint32>& notas) {
+             Documento d(facturas);
+             d.numero = Documento::compone(27, 5);
+             d.fecha = QDate(2026, 6, 15);
+             d.tercero = Cliente;
+             d.forma_pago = 2;
+             ASSERT_TRUE(ServicioDocumentos::guarda(bd(), escritor_ventas(), d, true).ok());
+             ASSERT_EQ(acepta_albaranes(d.numero, {}, notas), ResultadoRecibos::Actualizados);
+         }},
+    };
+    for (const int principal : {2, 1})
+        for (const int moneda : {1, 2})
+            for (const Caso& k : casos)
+                for (const Camino& c : caminos) {
+                    SCOPED_TRACE(testing::Message() << k.nombre << ", " << c.nombre << ", company " << principal
+                                                    << ", notes " << moneda);
+                    estado().MonedaPrincipal = principal;
+                    bd().Execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+                    bd().Execute(QStringLiteral("DELETE FROM [Recibos Remesados]"));
+                    for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta",
+                                          "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta"})
+                        bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+                    std::vector<qint32> notas;
+                    for (int i = 0; i < k.notas; ++i) {
+                        notas.push_back(2700001 + i);
+                        albaran(notas.back(), {{QStringLiteral("Pagado"), true}, {QStringLiteral("Moneda"), moneda}},
+                                k.lineas);
+                    }
+                    ASSERT_NO_FATAL_FAILURE(c.factura(notas));
+                    const Deudas d = deudas();
+                    EXPECT_GT(d.facturas, 0);
+                    EXPECT_NE(d.total, 0);
+                    EXPECT_EQ(d.pagado, d.total);
+                    EXPECT_EQ(d.pendiente, 0);
+                    EXPECT_EQ(bd().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] "
+                                                                 "WHERE [Estado] <> 'Pagado'"))
+                                  .toInt(),
+                              0);
+                    EXPECT_EQ(cargo_sepa(), 0);
+                }
+}
+
+// Notes whose lines are a chapter with its «Total Partida» row and texts, invoiced one invoice
+// per article: each invoice holds lines that bill, none is made of the chapter rows or texts (nor
+// of an article at no price), each note's charges go with its goods, and together they come to
+// what the notes came to. The chapter rows and texts were an invoice of their own, of 0,00 or
+// holding the note's charges and no goods, or went into that of the lines with no article.
+TEST_F(CuadreOrigenes, OneInvoicePerArticleBillsGoodsAndLeavesChapterRowsWithTheirNotes) {
+    for (const int moneda : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "notes in " << moneda);
+        for (const char* t : {"Recibos de Clientes", "Cabecera Facturas de Venta", "Lineas Facturas de Venta",
+                              "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta"})
+            bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        const double x = moneda == 1 ? 166.386 : 1;
+        albaran(2700001, {{QStringLiteral("Moneda"), moneda}, {QStringLiteral("Gastos"), 10 * x}},
+                {{"A", 2, 50 * x, 21}, {"B", 1, 30 * x, 10}});
+        // A line with no article that bills: the Part's «Referencia: » document holds it.
+        albaran(2700002, {{QStringLiteral("Moneda"), moneda}}, {{"A", 1, 100 * x, 21}, {"C", 3, 0, 21}, {"", 1, 5 * x, 21}});
+        // The chapter rows and a text, as the grid stores them.
+        for (const auto& [nota, linea, texto] : {std::tuple{2700001, 3, "Total Partida"},
+                                                 std::tuple{2700001, 4, "Entregado en obra"},
+                                                 std::tuple{2700002, 4, "Total Partida"}})
+            bd().Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] ([Numero], [Linea], [Descripcion]) "
+                                        "VALUES (?, ?, ?)"),
+                         {nota, linea, QString::fromUtf8(texto)});
+        qint64 notas = 0;
+        for (qint32 n : {2700001, 2700002}) notas += cuadre_en_euros(n, documentos::AlbaranesVenta).total;
+        FacturacionAlbaranes run(documentos::FacturasVenta, false);
+        const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(factura(run, {2700001, 2700002}));
+        ASSERT_TRUE(r.rechazo.isEmpty()) << r.rechazo.toStdString();
+        ASSERT_EQ(r.documentos.size(), 3u);
+        // The line with no article, A with the first note's expenses, B.
+        const qint64 esperado[] = {605, 12100 * 2 + 1000, 3300};
+        for (std::size_t i = 0; i < r.documentos.size(); ++i) {
+            const qint32 n = r.documentos[i];
+            EXPECT_EQ(cuadre_de(n, documentos::FacturasVenta).total, esperado[i]) << n;
+            auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Articulo], [Descripcion], [Cantidad], [Precio] FROM "
+                                                        "[Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] > 1"),
+                                         TipoRecordset::Dinamico, {n});
+            int lineas = 0;
+            for (; !rs->Eof(); rs->MoveNext(), ++lineas) {
+                EXPECT_NE(rs->valor(1).toString(), QStringLiteral("Total Partida")) << n;
+                EXPECT_NE(rs->valor(2).toDouble() * rs->valor(3).toDouble(), 0.0) << n;
+            }
+            EXPECT_GT(lineas, 0) << n;
+        }
+        const Deudas d = deudas();
+        EXPECT_EQ(d.total, notas);
+        EXPECT_EQ(cargo_sepa(), notas);
     }
 }
 
@@ -484,6 +755,27 @@ TEST_F(CuadreOrigenes, AnOrderReceivedInPartsGivesItsAdvanceOnce) {
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700052), 12100);
     EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700053), 7900);
     EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700051), 0);
+
+    // In pesetas, 30.000 on account of two units of 20.133,19: the second note takes the
+    // 9.866,81 left to the cent (read back in whole pesetas it took 9.867, leaving the order -0,19).
+    documento(QStringLiteral("Pedidos a Proveedores"), 2700054,
+              {{QStringLiteral("Proveedor"), Proveedor}, {QStringLiteral("Moneda"), 1},
+               {QStringLiteral("EntregaCuenta"), 30000.0}, {QStringLiteral("Facturado"), false}},
+              {{"A", 2, 16638.6, 21}});
+    for (const char* nota : {"2700055", "2700056"}) {
+        Recepcion r;
+        r.pedido = 2700054;
+        r.entrada = QStringLiteral("Albaran de Compra");
+        r.numero_texto = QString::fromLatin1(nota);
+        r.descuento_pp = r.gastos = r.portes = QStringLiteral("0");
+        r.lineas = {{QStringLiteral("A"), QStringLiteral("Artículo A"), QStringLiteral("0"), {}, {},
+                     QStringLiteral("1"), QStringLiteral("16638,6"), QStringLiteral("0"), QStringLiteral("21"),
+                     QStringLiteral("0"), QStringLiteral("0")}};
+        ASSERT_EQ(recibir_pedido(r), ResultadoRecepcion::Hecha) << nota;
+    }
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700055), 2013319);
+    EXPECT_EQ(entrega("Cabecera Albaranes de Compra", 2700056), 986681);
+    EXPECT_EQ(entrega("Cabecera Pedidos a Proveedores", 2700054), 0);
 }
 
 // The same order received in two purchase invoices of one unit (121,00 each) with 150,00 on

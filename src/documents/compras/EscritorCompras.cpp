@@ -11,6 +11,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CobradoOrigen.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/PlanCobrado.h"
@@ -147,7 +148,8 @@ private:
         const QVariant v = bd.valor_consulta(
             QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos a Proveedores] WHERE [Numero] = ?"), {p_.pedido});
         const TotalesDocumento t = calcula_totales_documento(d.numero, d.clase->nombre, false, AmbitoEmpresa());
-        const int decimales = decimales_formato(moneda_o_principal(t.MonedaDocumento));
+        // At the decimals of the documents' totals in that currency (a peseta total's cents kept).
+        const int decimales = decimales_formato(formato_vencimiento(moneda_o_principal(t.MonedaDocumento)));
         const Importe entrega = a_importe(v.isNull() ? 0.0 : v.toDouble(), decimales);
         const Importe lleva = cobrado_de_origen(false, entrega, total_documento_mostrado(t));
         EscrituraSellada(d.clase->nombre, d.numero, [&] {

@@ -126,14 +126,14 @@ std::vector<Vencimiento> plan_pagos_registro(const Documento& d, double total) {
     // What was left on account of the notes is paid: one payment «Pagado», the instalments
     // sharing the rest.
     const qint16 moneda = static_cast<qint16>(moneda_o_principal(d.moneda));
-    const Importe cobrado =
-        suma_cobrado(cobrado_de_origenes(base_datos_empresa(), TipoAlbaranes, albaranes_de(d), moneda));
+    const Importe importe = a_importe(total, decimales_de_formato(estado().MonedaPrincipal));
+    // Made wholly of its notes: it owes what they still owe.
+    const Importe cobrado = cobrado_de_documento(base_datos_empresa(), TipoAlbaranes, albaranes_de(d), moneda, importe);
     if (d.forma_pago == 0 && cobrado.es_cero()) return {};
     std::vector<Vencimiento> r;
     for (const FilaRecibo& f :
          plan_con_cobrado(d.forma_pago == 0 ? QString() : QString::number(d.forma_pago), d.fecha,
-                          TerceroRecibos::Proveedor, d.tercero,
-                          a_importe(total, decimales_de_formato(estado().MonedaPrincipal)), cobrado,
+                          TerceroRecibos::Proveedor, d.tercero, importe, cobrado,
                           QStringLiteral("Pagos a Proveedores"), moneda))
         r.push_back(vencimiento_de(f));
     return r;

@@ -7,6 +7,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QVariantList>
@@ -24,15 +25,17 @@ Importe cobrado_de_origen(bool pagado, const Importe& entrega, const Importe& to
 }
 
 
-std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros,
-                                         qint16 moneda) {
-    std::vector<Importe> r(numeros.size());
+std::vector<CobroOrigen> cobros_de_origenes(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros,
+                                            qint16 moneda) {
+    std::vector<CobroOrigen> r(numeros.size());
     if (numeros.empty()) return r;
     const QString tabla = QStringLiteral("Cabecera ") + tipo;
     const DefTabla def = bd.definicion_tabla(tabla);
     const bool con_pagado = def.posicion_campo(QStringLiteral("Pagado")) >= 0;
     if (!con_pagado && def.posicion_campo(QStringLiteral("EntregaCuenta")) < 0) return r;
-    const int decimales = decimales_formato(moneda_o_principal(moneda));
+    // The decimals of the new document's total and dues in its currency: at those of the currency
+    // alone a peseta note paid whole left its total's cents pending (0,19 pts, nothing at the bank).
+    const int decimales = decimales_formato(formato_vencimiento(moneda_o_principal(moneda)));
     QStringList marcas;
     QVariantList valores;
     for (qint32 n : numeros) {
@@ -46,7 +49,7 @@ std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, con
                                             : QStringLiteral("0"),
                                         cita_identificador(tabla), marcas.join(QStringLiteral(", "))),
                                TipoRecordset::Dinamico, valores);
-    std::map<qint32, Importe> por_numero;
+    std::map<qint32, CobroOrigen> por_numero;
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 n = rs->valor(0).toInt();
         const bool pagado = rs->valor(1).toBool();
@@ -55,12 +58,38 @@ std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, con
         // The note's total in its own currency, as its paper shows it; its advance is in it too.
         const TotalesDocumento t = calcula_totales_documento(n, tipo);
         const qint16 propia = static_cast<qint16>(moneda_o_principal(rs->valor(3).isNull() ? 0 : rs->valor(3).toInt()));
-        const Importe c = cobrado_de_origen(pagado, a_importe(entrega), total_documento_mostrado(t));
-        por_numero[n] = importe_en_moneda(c, propia, moneda).redondeado(decimales);
+        const Importe total = total_documento_mostrado(t);
+        const Importe c = cobrado_de_origen(pagado, a_importe(entrega), total);
+        por_numero[n] = {importe_en_moneda(c, propia, moneda).redondeado(decimales),
+                         importe_en_moneda(total - c, propia, moneda).redondeado(decimales), true};
     }
     for (std::size_t i = 0; i < numeros.size(); ++i)
         if (auto it = por_numero.find(numeros[i]); it != por_numero.end()) r[i] = it->second;
     return r;
+}
+
+std::vector<Importe> cobrado_de_origenes(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros,
+                                         qint16 moneda) {
+    std::vector<Importe> r;
+    r.reserve(numeros.size());
+    for (const CobroOrigen& c : cobros_de_origenes(bd, tipo, numeros, moneda)) r.push_back(c.cobrado);
+    return r;
+}
+
+Importe cobrado_de_documento(BaseDatos& bd, const QString& tipo, const std::vector<qint32>& numeros, qint16 moneda,
+                             const Importe& total) {
+    Importe cobrado, debe;
+    bool todos = !numeros.empty();
+    for (const CobroOrigen& c : cobros_de_origenes(bd, tipo, numeros, moneda)) {
+        cobrado += c.cobrado;
+        debe += c.debe;
+        todos = todos && c.con_cobro;
+    }
+    if (cobrado.es_cero()) return {};
+    // A source paid nothing owes its whole total, which is not read: the document is then owed
+    // more than a cent anyway, and what the others were paid is what it takes.
+    if (!todos) return cobrado_de_origen(false, cobrado, total);
+    return cobrado_de_origen(false, total - debe, total);
 }
 
 Importe suma_cobrado(const std::vector<Importe>& v) {

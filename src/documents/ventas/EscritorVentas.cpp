@@ -20,6 +20,7 @@
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
@@ -118,8 +119,12 @@ bool planifica_si_sin_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, q
     for (const LineaDocumento& l : d->lineas)
         if (l.es_albaran()) notas.push_back(l.albaran());
     const qint16 moneda = static_cast<qint16>(d->moneda);
+    // One of nothing but its notes owes what they still owe.
+    const bool de_notas = notas.size() == d->lineas.size();
     const Importe cobrado =
-        notas.empty() ? Importe() : suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, moneda));
+        notas.empty() ? Importe()
+        : de_notas    ? cobrado_de_documento(bd, documentos::AlbaranesVenta, notas, moneda, total)
+                      : suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, moneda));
     d->vencimientos.clear();
     for (FilaRecibo f : plan_con_cobrado(QString::number(d->forma_pago), d->fecha, TerceroRecibos::Cliente, d->tercero,
                                          total, cobrado, clase.tabla_vencimientos, moneda)) {
@@ -500,8 +505,14 @@ private:
             if (notas.empty())
                 for (const LineaDocumento& l : d.lineas)
                     if (l.es_albaran()) notas.push_back(l.albaran());
-            cobrado = suma_cobrado(
-                cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, static_cast<qint16>(d.moneda)));
+            // Made wholly of its notes, it owes what they still owe: paid whole, nothing, whatever
+            // the cent its total worked out again differs from theirs by.
+            const bool de_notas = std::all_of(d.lineas.begin(), d.lineas.end(),
+                                              [](const LineaDocumento& l) { return l.es_albaran(); });
+            cobrado = de_notas ? cobrado_de_documento(bd, documentos::AlbaranesVenta, notas,
+                                                      static_cast<qint16>(d.moneda), total)
+                               : suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas,
+                                                                  static_cast<qint16>(d.moneda)));
         }
         // Every plan balances on its last instalment: the invoice's dues add up to its total, in
         // its own currency (a run of one document per article included, whose rounded shares
@@ -740,6 +751,9 @@ public:
     ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                const std::function<void()>& fallo_prueba) const override {
         d.planificar_vencimientos = false;
+        // The document is in the order's currency from its first row: its dues are planned and
+        // stored in it.
+        if (p_.moneda != 0) d.moneda = p_.moneda;
         // What is pending is read again now that the file is held: another workstation may have
         // served the order since this one's window read it.
         if (const auto cambio = pedido_cambiado(CargaPedido(bd, p_.pedido), p_.mostrado, d.lineas))
@@ -789,7 +803,9 @@ private:
             QStringLiteral("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE [Numero] = ?"), {p_.pedido});
         const double entrega = v.isNull() ? 0.0 : v.toDouble();
         if (entrega == 0) return {};
-        const int decimales = decimales_formato(moneda_o_principal(p_.moneda));
+        // At the decimals of the documents' totals in that currency: what a peseta order keeps of
+        // an advance after a serve has the cents of the total it gave.
+        const int decimales = decimales_formato(formato_vencimiento(moneda_o_principal(p_.moneda)));
         const Importe lleva = cobrado_de_origen(false, a_importe(entrega, decimales), total_escrito(d));
         if (lleva.es_cero()) return {};
         const ClaseDocumento& clase = *d.clase;
@@ -808,7 +824,7 @@ private:
     void escribe_recibos(BaseDatos& bd, Documento& d, const Importe& entrega) const {
         std::vector<FilaRecibo> filas =
             plan_con_cobrado(QString::number(d.forma_pago), d.fecha, TerceroRecibos::Cliente, d.tercero,
-                             total_escrito(d), entrega, d.clase->tabla_vencimientos, static_cast<qint16>(p_.moneda));
+                             total_escrito(d), entrega, d.clase->tabla_vencimientos, static_cast<qint16>(d.moneda));
         // A client that is gone leaves the plan without a state: the receipts still start in the
         // company's.
         for (FilaRecibo& f : filas)

@@ -16,6 +16,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/text/RutinasTexto.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/lineas/ModeloLineas.h"
 #include "documents/modelo/TotalesModelo.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -284,9 +285,15 @@ struct NotaPorArticulo {
     double descuento_pp = 0;
     Importe gastos, portes;  // in the documents' currency
     Importe cobrado;         // what it was paid, in that currency
+    bool pagado_entero = false;  // it owes nothing more
     bool cargos_puestos = false;
     std::size_t cargos_en = 0;  // the document that took them
 };
+
+// A line whose gross is nothing: it bills nothing of its own.
+bool factura_nada(const LineaDocumento& l) {
+    return l.cantidad == 0 || l.precio + l.residuo == 0;
+}
 
 // A price of a note in the documents' currency, at the decimals a price is stored with.
 double precio_en(double v, qint16 de, qint16 a) {
@@ -329,8 +336,12 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         }
     }
     {
-        const std::vector<Importe> cobrados = cobrado_de_origenes(bd, TipoAlbaran, f.albaranes, moneda);
-        for (std::size_t i = 0; i < f.albaranes.size(); ++i) cabeceras[f.albaranes[i]].cobrado = cobrados[i];
+        const std::vector<CobroOrigen> cobros = cobros_de_origenes(bd, TipoAlbaran, f.albaranes, moneda);
+        for (std::size_t i = 0; i < f.albaranes.size(); ++i) {
+            NotaPorArticulo& n = cabeceras[f.albaranes[i]];
+            n.cobrado = cobros[i].cobrado;
+            n.pagado_entero = cobros[i].con_cobro && cobros[i].debe.es_cero();
+        }
     }
     // Only the selected notes' lines: a note left out keeps its lines and stays pending.
     QStringList articulos;
@@ -359,6 +370,11 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
         const std::size_t primero = documentos.size();
         for (; !ls->Eof(); ls->MoveNext()) {
             const qint32 numero = ls->valor(QStringLiteral("Numero")).toInt();
+            const LineaDocumento origen = linea_de_fila(*ls);
+            // A chapter's «Total Partida» row and a text bill nothing of their own: they stay with
+            // their note, whose total holds them, and no document is made of them.
+            if (factura_nada(origen) && (origen.articulo.trimmed().isEmpty() || origen.descripcion == texto_total_partida()))
+                continue;
             const NotaPorArticulo& nota = cabeceras[numero];
             Hecho* h = nullptr;
             for (std::size_t i = primero; i < documentos.size() && !h; ++i)
@@ -381,7 +397,6 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
                 d.lineas[0].descripcion = QStringLiteral("Referencia: ") + articulo;
                 h = &nuevo;
             }
-            const LineaDocumento origen = linea_de_fila(*ls);
             LineaDocumento l;
             l.articulo = QStringLiteral("Alb. ") + QString::number(numero);
             l.descripcion = origen.descripcion;
@@ -396,6 +411,13 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             if (std::find(h->notas.begin(), h->notas.end(), numero) == h->notas.end()) h->notas.push_back(numero);
         }
     }
+    // A document of lines that all bill nothing (an article at no price) would be issued at 0,00:
+    // none is made, and its notes' charges go with their other lines.
+    documentos.erase(std::remove_if(documentos.begin(), documentos.end(),
+                                    [](const Hecho& h) {
+                                        return std::all_of(h.d.lineas.begin() + 1, h.d.lineas.end(), factura_nada);
+                                    }),
+                     documentos.end());
     // Each note's expenses and carriage go on the first document of its lines (a note without
     // lines: on the run's first), added up in exact money.
     {
@@ -465,6 +487,13 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
             cobrados[partes[k].first] += Importe::de_cuenta(x * escala);
         }
     }
+    // A document whose every note was paid whole is paid whole: its total, worked out again from
+    // their lines, may be a cent away from its share of theirs.
+    for (std::size_t i = 0; i < documentos.size(); ++i)
+        if (!documentos[i].notas.empty() &&
+            std::all_of(documentos[i].notas.begin(), documentos[i].notas.end(),
+                        [&](qint32 n) { return cabeceras[n].pagado_entero; }))
+            cobrados[i] = totales[i];
     Importe sobra;
     for (std::size_t i = 0; i < documentos.size(); ++i)
         if (totales[i] >= Importe() && cobrados[i] > totales[i]) {

@@ -494,7 +494,13 @@ FilasFactura FacturasVentas::filas_mostradas(BaseDatos& bd, const Documento& doc
 // --- Saving ---------------------------------------------------------------------------------------
 
 void FacturasVentas::escribe_recibos(BaseDatos& bd, qint32 numero, const Documento& d, int primer_orden) const {
-    DatosRecibos r{d.obra, d.tercero, d.forma_pago, d.moneda != 0 ? d.moneda : estado().MonedaPrincipal,
+    // The dues are in the currency of the document they belong to, as it is stored: a writer that
+    // had not given its document the currency yet stored a peseta invoice's receipts as euros.
+    qint32 moneda = bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM [%1] WHERE [Numero] = ?").arg(tabla_cabecera_),
+                                      {numero})
+                        .toInt();
+    if (moneda != 1 && moneda != 2) moneda = d.moneda != 0 ? d.moneda : estado().MonedaPrincipal;
+    DatosRecibos r{d.obra, d.tercero, d.forma_pago, moneda,
                    fecha_o_nulo(d.fecha), texto_serie(d) + texto_contador(d), formatea(d.fecha), primer_orden};
     escribe_plan(bd, numero, r, d.vencimientos);
 }

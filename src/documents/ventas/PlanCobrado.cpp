@@ -4,13 +4,16 @@
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/RepartoVencimientos.h"
 
 namespace tarnex {
 
 std::vector<FilaRecibo> plan_con_cobrado(const QString& forma_pago, const QDate& fecha, TerceroRecibos tercero,
                                          qint32 codigo, const Importe& total, const Importe& cobrado,
                                          const QString& tabla, qint16 moneda) {
-    const Importe pagado = cobrado.redondeado(decimales_formato(moneda_o_principal(moneda)));
+    // At the decimals of the document's total and dues in its currency: a peseta total's cents
+    // stay paid.
+    const Importe pagado = cobrado.redondeado(decimales_formato(formato_vencimiento(moneda_o_principal(moneda))));
     const Importe resto = total - pagado;
     // Paid whole: no instalment of 0,00 beside the paid due.
     std::vector<FilaRecibo> filas;

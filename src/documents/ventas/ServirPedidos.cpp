@@ -201,6 +201,7 @@ ResultadoServir ServirPedido(const PeticionServir& p, Avance* avance, QString* r
         servido.moneda = moneda_de(rs->valor(0));
         servido.realizado_por = rs->valor(1).toString();
     }
+    doc.moneda = servido.moneda;
     servido.recibos = d->recibos;
     servido.mostrado = p.mostrado;
     // The order's advance goes with a note or an invoice served from it.

@@ -1,7 +1,6 @@
 #include "printing/valores/CamposLinea.h"
 
 #include "core/base/CatalogoDocumentos.h"
-#include "core/base/EstadoPrograma.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 
@@ -167,7 +166,9 @@ std::optional<QString> importe(ContextoDocumento& ctx, const LineaImpresa& l, co
             t = no_cero(formatea(bruto - bruto * d / 100, *moneda));
         }
         if (ctx.linea_total_partida) {
-            t = formatea(ctx.suma_partida, estado().MonedaPrincipal);
+            // In the currency of the amounts it adds up, as they print: a euro document of a
+            // peseta company printed 134 for 133,55.
+            t = moneda ? formatea(ctx.suma_partida, *moneda) : QString();
             ctx.suma_partida = Importe();
             ctx.linea_total_partida = false;
         } else {

@@ -261,6 +261,34 @@ TEST_F(BandaDetalle, ChapterSubtotalOfLargeLinesIsExactToTheCent) {
     }
 }
 
+// A chapter's subtotal prints in its document's currency, as the amounts it adds up do: a euro
+// invoice of a peseta company printed 134 for 133,55.
+TEST_F(BandaDetalle, ChapterSubtotalPrintsAtItsDocumentsDecimals) {
+    const struct Caso {
+        int principal, moneda;
+        double primera, segunda;
+        QStringList cifras;
+    } casos[] = {
+        {1, 2, 100.25, 33.3, {"100,25", "33,30", "133,55"}},
+        {2, 2, 100.25, 33.3, {"100,25", "33,30", "133,55"}},
+        {2, 1, 16680, 5540, {"16.680", "5.540", "22.220"}},
+        {1, 1, 16680, 5540, {"16.680", "5.540", "22.220"}},
+    };
+    guarda(detalle({"Importe"}));
+    qint32 numero = 2400001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "company " << c.principal << ", document " << c.moneda);
+        estado().MonedaPrincipal = c.principal;
+        factura(numero, {{1, c.primera}, {1, c.segunda}}, {{"Moneda", c.moneda}});
+        linea("Facturas de Venta", numero, 3, {{"Descripcion", "Total Partida"}});
+        LienzoGrabacion l;
+        l.fija_medidas({}, [](const impresion::FuenteLienzo&) { return 0.5; });
+        ASSERT_TRUE(imprime(l, 1, numero).impreso());
+        EXPECT_EQ(l.textos().filter(QRegularExpression("^[0-9.,]+$")), c.cifras);
+        ++numero;
+    }
+}
+
 TEST_F(BandaDetalle, DeliveryNoteReferences) {
     totales({{"Total", 150}});
     inserta("Cabecera Albaranes de Venta",
