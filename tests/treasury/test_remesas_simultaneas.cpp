@@ -471,6 +471,13 @@ protected:
         } else if (que == QLatin1String("cuenta")) {
             guarda_cuenta_recibo(1, QStringLiteral("ES79"), QStringLiteral("2100"), QStringLiteral("0418"),
                                  QStringLiteral("45"), QStringLiteral("0200051332"));
+        } else if (que == QLatin1String("factura_cliente")) {
+            // The invoice's window saves it corrected to client 42, its total as the receipt says.
+            std::optional<Documento> d =
+                ServicioDocumentos::carga(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001);
+            ASSERT_TRUE(d);
+            d->tercero = 42;
+            ServicioDocumentos::guarda(bd, *d, false);
         } else if (que == QLatin1String("factura_borrada")) {
             ServicioDocumentos::elimina(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001, true);
         } else {
@@ -488,6 +495,11 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
     const EnElBanco c = GetParam();
     const QString que = QString::fromLatin1(c.que);
     if (que.startsWith(QLatin1String("factura"))) factura_corregida();
+    if (que == QLatin1String("factura_cliente")) {
+        base_datos_empresa().Execute("UPDATE [Lineas Facturas de Venta] SET [Precio] = 10 WHERE [Numero] = 2400001");
+        base_datos_empresa().Execute("UPDATE [Clientes] SET [IBAN] = 'ES79', [Entidad] = '2100', [Sucursal] = '0418', "
+                                     "[DC] = '45', [Cuenta] = '0200051332' WHERE [Codigo] = 42");
+    }
     QProcess hijo;
     arranca(hijo, c.tipo, "temporal");
     if (HasFatalFailure()) return;
@@ -514,6 +526,9 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
             << r.texto().toStdString();
         EXPECT_TRUE(r.texto().contains("el banco los cobrará por lo que se le pidió")) << r.texto().toStdString();
         // What the bank goes on with is told for the field changed.
+        if (que == QLatin1String("factura_cliente"))
+            EXPECT_TRUE(r.texto().contains("Si se cambia su cliente y cuenta, el banco cobrará igualmente"))
+                << r.texto().toStdString();
         if (que == QLatin1String("cuenta") || que == QLatin1String("vencimiento") || que == QLatin1String("cliente"))
             EXPECT_TRUE(r.texto().contains("Si se cambia su " + que + ", el banco cobrará igualmente lo que se le pidió"))
                 << r.texto().toStdString();
@@ -542,6 +557,11 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Vencimiento").toDate(), QDate(2024, 7, 5));
     } else if (que == QLatin1String("cliente")) {
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cliente").toInt(), 42);
+    } else if (que == QLatin1String("factura_cliente")) {
+        // Moved to the new client with the new client's account, never the first one's.
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cliente").toInt(), 42);
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cuenta").toString(), "0200051332");
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
     } else if (que == QLatin1String("cuenta")) {
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cuenta").toString(), "0200051332");
     } else {
@@ -566,7 +586,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EnElBanco{"SepaFacturaBorrada", "sepa", "factura_borrada"},
                       EnElBanco{"SepaCuenta", "sepa", "cuenta"}, EnElBanco{"Csb19Cuenta", "csb19", "cuenta"},
                       EnElBanco{"SepaVencimiento", "sepa", "vencimiento"},
-                      EnElBanco{"SepaCliente", "sepa", "cliente"}),
+                      EnElBanco{"SepaCliente", "sepa", "cliente"},
+                      EnElBanco{"SepaFacturaOtroCliente", "sepa", "factura_cliente"}),
     [](const ::testing::TestParamInfo<EnElBanco>& i) { return std::string(i.param.nombre); });
 
 struct CopiaYFichero {

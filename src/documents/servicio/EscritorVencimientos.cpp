@@ -248,6 +248,10 @@ struct FilaTraspasada {
 
 }  // namespace
 
+QString consecuencia_cambio_en_banco(const QStringList& palabras) {
+    return palabras.isEmpty() ? QString() : consecuencia_banco(palabras);
+}
+
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado) {
     const DefTabla def = bd.definicion_tabla(tabla);
