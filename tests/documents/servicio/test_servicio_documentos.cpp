@@ -419,29 +419,35 @@ TEST_F(ServicioDoc, MoneyPaidOnAccountIsOneDuePaidAndTheRestIsPlanned) {
 // cancelled invoice nor pays back what was never paid. Paid in part, the client is owed back
 // only what was paid.
 TEST_F(ServicioDoc, AnInvoiceCreditedWholeOwesNothingMore) {
-    const ClaseDocumento& fv = clase("Facturas de Venta");
-    const ClaseDocumento& frv = clase("Facturas Rectificativas de Venta");
-    for (const double pagado : {0.0, 10.0}) {
-        SCOPED_TRACE(pagado);
-        bd().Execute("DELETE FROM [Recibos de Clientes]");
-        Documento f = nuevo(fv);
-        f.entrega_cuenta = pagado;
-        ASSERT_TRUE(guarda(f, true).ok());
-        const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
-        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
-        const auto suma = [&](qint32 factura, bool rectificativa, const char* estado) {
-            return std::llround(bd().valor_consulta("SELECT COALESCE(SUM([Importe]), 0) FROM [Recibos de Clientes] WHERE "
-                                                    "[Factura] = ? AND COALESCE([Rectificativa], 0) = ? AND "
-                                                    "[Estado] = ?",
-                                                    {factura, rectificativa, estado})
-                                    .toDouble() *
-                                100);
-        };
-        EXPECT_EQ(suma(f.numero, false, "Pendiente"), 0);
-        EXPECT_EQ(suma(f.numero, false, "Pagado"), 2420);
-        // The credit's own receipts still add up to it; only what was paid is to give back.
-        EXPECT_EQ(suma(r.numero, true, "Pagado") + suma(r.numero, true, "Pendiente"), -2420);
-        EXPECT_EQ(suma(r.numero, true, "Pendiente"), std::llround(-pagado * 100));
+    for (const bool compra : {false, true}) {
+        const ClaseDocumento& fv = clase(compra ? "Facturas de Compra" : "Facturas de Venta");
+        const ClaseDocumento& frv = clase(compra ? "Facturas Rectificativas de Compra" : "Facturas Rectificativas de Venta");
+        const QString tabla = cita_identificador(fv.tabla_vencimientos);
+        // A sales rectifying invoice's receipts carry the reversed sign; a supplier's do not.
+        const qint64 signo = compra ? 1 : -1;
+        for (const double pagado : {0.0, 10.0}) {
+            SCOPED_TRACE(std::string(compra ? "compra " : "venta ") + std::to_string(pagado));
+            bd().Execute(QStringLiteral("DELETE FROM %1").arg(tabla));
+            Documento f = nuevo(fv);
+            f.entrega_cuenta = pagado;
+            ASSERT_TRUE(guarda(f, true).ok());
+            const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+            ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+            const auto suma = [&](qint32 factura, bool rectificativa, const char* estado) {
+                return std::llround(bd().valor_consulta(QStringLiteral("SELECT COALESCE(SUM([Importe]), 0) FROM %1 WHERE "
+                                                                       "[Factura] = ? AND COALESCE([Rectificativa], 0) = ? "
+                                                                       "AND [Estado] = ?")
+                                                            .arg(tabla),
+                                                        {factura, rectificativa, estado})
+                                        .toDouble() *
+                                    100);
+            };
+            EXPECT_EQ(suma(f.numero, false, "Pendiente"), 0);
+            EXPECT_EQ(suma(f.numero, false, "Pagado"), 2420);
+            // The credit's own dues still add up to it; only what was paid is to give back.
+            EXPECT_EQ(suma(r.numero, true, "Pagado") + suma(r.numero, true, "Pendiente"), signo * 2420);
+            EXPECT_EQ(suma(r.numero, true, "Pendiente"), std::llround(signo * pagado * 100));
+        }
     }
 }
 
