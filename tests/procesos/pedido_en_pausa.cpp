@@ -4,7 +4,8 @@
 // client while the test runs a long run. Arguments: the program
 // folder, the company file in it, what it does ("sirve", "recibe", "guarda"), the order (or the
 // client's code), the number it types, and where it stops; "sirve-factura=<cantidad>" serves that
-// quantity of article "A" of the order into an invoice (an order paid on account served in parts), and
+// quantity of article "A" of the order into an invoice; "convierte=<origen>|<destino>" converts
+// document <pedido> of kind <origen> whole into kind <destino> («Convertir») (an order paid on account served in parts), and
 // "recibe-factura=<cantidad>" receives it so into a purchase invoice: "guarda" (a save of the document
 // service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
 // for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
@@ -110,6 +111,15 @@ bool rectifica(qint32 factura, qint32 numero) {
     return r.ok();
 }
 
+// «Convertir» of the whole document `origen` of kind `tipos` "<origen>|<destino>", numbered `numero`.
+bool convierte(const QString& tipos, qint32 origen, qint32 numero) {
+    const ResultadoDocumento r = ServicioDocumentos::convierte(
+        base_datos_empresa(), ServicioDocumentos::clase(tipos.section(QLatin1Char('|'), 0, 0)), origen,
+        ServicioDocumentos::clase(tipos.section(QLatin1Char('|'), 1, 1)), numero);
+    if (!r.texto.isEmpty()) pruebas::escribe_mensaje_hijo(r.texto);
+    return r.ok();
+}
+
 // A colleague's save, once the test says: one client, in its own transaction.
 bool guarda(qint32 codigo) {
     pruebas::espera_al_test(QStringLiteral("listo"));
@@ -134,6 +144,8 @@ int main(int argc, char** argv) {
             if (accion == QLatin1String("recibe")) return recibe(pedido, numero);
             if (accion == QLatin1String("guarda")) return guarda(pedido);
             if (accion == QLatin1String("rectifica")) return rectifica(pedido, numero);
+            if (accion.startsWith(QLatin1String("convierte=")))
+                return convierte(accion.section(QLatin1Char('='), 1), pedido, numero);
             if (accion.startsWith(QLatin1String("sirve-factura=")))
                 return sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
             if (accion.startsWith(QLatin1String("recibe-factura=")))

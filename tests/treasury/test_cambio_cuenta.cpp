@@ -50,6 +50,24 @@ TEST_F(CambioCuenta, SinComprobarSeRellenaYSeGuardaConCerosYCabeceraIban) {
     EXPECT_EQ(f.value("IBAN").toString(), "ES08");
 }
 
+// A receipt a bank file carried is charged on the account the bank was given: the window says so
+// and asks; No keeps the receipt as the bank holds it, Sí changes it.
+TEST_F(CambioCuenta, UnReciboQueTieneElBancoPreguntaAntesDeCambiarSuCuenta) {
+    inserta("Recibos Remesados", {{"Recibo", 7}, {"Importe", 10.0}, {"Formato", "SEPA"}, {"Fichero", "/remesas/junio.xml"},
+                                  {"Fecha", QDateTime(QDate(2024, 6, 5), QTime(10, 0))}, {"Devuelto", false}});
+    cuenta->txtDCFila->setText("");
+    for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+        msg.limpia();
+        msg.responde(r);
+        cuenta->btnAceptar_Click();
+        ASSERT_FALSE(msg.textos_mostrados().isEmpty());
+        const QString dicho = msg.textos_mostrados().first();
+        EXPECT_TRUE(dicho.contains("- Recibo 7 (10,00): fichero SEPA «junio.xml»")) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("Si se cambia su cuenta, el banco cobrará igualmente")) << dicho.toStdString();
+        EXPECT_EQ(fila("Recibos de Clientes", "Numero", 7).value("Entidad").toString(), r == Respuesta::Si ? "0182" : "");
+    }
+}
+
 // Every window that splits an account behind a four-character IBAN box takes a whole IBAN pasted
 // into it: a Spanish one fills the five boxes, a foreign one is refused and stays to be corrected.
 TEST_F(CambioCuenta, EveryAccountWindowSplitsAWholeIbanPastedIntoItsPrefix) {

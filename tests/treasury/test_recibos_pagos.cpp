@@ -259,6 +259,43 @@ TEST_F(RecibosPagos, UnReciboQueLlevaElBancoAvisaAntesDePagadoYDeBorrar) {
     }
 }
 
+// The bank debits what a file carried on the day and from the account it carried: a new due
+// date or account for such a receipt is asked about in the window's save, and the answer decides.
+TEST_F(RecibosPagos, UnReciboQueLlevaElBancoPreguntaAntesDeCambiarSuVencimientoOSuCuenta) {
+    recibo(5, 25, {{"Cuenta", "0123456789"}});
+    inserta("Recibos Remesados", {{"Recibo", 5}, {"Importe", 25.0}, {"Formato", "SEPA"}, {"Fichero", "/r/junio.xml"},
+                                  {"Fecha", QDateTime(QDate(2024, 6, 5), QTime(10, 0))}, {"Devuelto", false}});
+    struct Caso {
+        int caja;
+        const char* texto;
+        const char* columna;
+        const char* palabra;
+    };
+    for (const Caso& c : {Caso{caja_vencimiento::Vencimiento, "10-04-2024", "Vencimiento", "vencimiento"},
+                          Caso{caja_vencimiento::Cuenta, "9999999999", "Cuenta", "cuenta"}}) {
+        SCOPED_TRACE(c.columna);
+        for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+            const QVariant antes = fila(Recibos, "Numero", 5).value(c.columna);
+            ventana.reset();
+            abre(Recibos);
+            ASSERT_EQ(campo(0)->text(), "5");
+            ventana->rellenaCampo(c.caja, c.texto);
+            msg.limpia();
+            msg.responde(r);
+            EXPECT_EQ(ventana->guardar(), r == Respuesta::Si);
+            ASSERT_FALSE(msg.textos_mostrados().isEmpty());
+            const QString dicho = msg.textos_mostrados().first();
+            EXPECT_TRUE(dicho.contains("- Recibo 5 (25,00): fichero SEPA «junio.xml»")) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(QStringLiteral("Si se cambia su %1, el banco cobrará igualmente").arg(c.palabra)))
+                << dicho.toStdString();
+            const QVariant despues = fila(Recibos, "Numero", 5).value(c.columna);
+            if (r == Respuesta::No) EXPECT_EQ(despues, antes);
+            else if (c.caja == caja_vencimiento::Vencimiento) EXPECT_EQ(despues.toDate(), QDate(2024, 4, 10));
+            else EXPECT_EQ(despues.toString(), c.texto);
+        }
+    }
+}
+
 TEST_F(RecibosPagos, BusquedaSinReciboLoDice) {
     recibo(1, 10);
     abre(Recibos, {{"CodigoBusqueda", "99"}});

@@ -25,6 +25,7 @@
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
+#include "treasury/remesas/frmCambioCuenta.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/remesas/RecibosRemesados.h"
 #include "treasury/sepa/FicheroSepa.h"
@@ -460,10 +461,23 @@ protected:
     void escribe(const QString& que) {
         BaseDatos& bd = base_datos_empresa();
         if (que == QLatin1String("borra")) elimina_vencimiento(bd, Recibos, 1);
-        else if (que == QLatin1String("importe")) {
+        else if (que == QLatin1String("importe") || que == QLatin1String("vencimiento") || que == QLatin1String("cliente")) {
+            // The receipts window's save of the whole row, one field changed.
             QVariantMap v = fila(Recibos, "Numero", 1);
-            v[QStringLiteral("Importe")] = 12.0;
+            if (que == QLatin1String("importe")) v[QStringLiteral("Importe")] = 12.0;
+            if (que == QLatin1String("vencimiento")) v[QStringLiteral("Vencimiento")] = QDate(2024, 7, 5);
+            if (que == QLatin1String("cliente")) v[QStringLiteral("Cliente")] = 42;
             guarda_vencimiento(bd, Recibos, v, false);
+        } else if (que == QLatin1String("cuenta")) {
+            guarda_cuenta_recibo(1, QStringLiteral("ES79"), QStringLiteral("2100"), QStringLiteral("0418"),
+                                 QStringLiteral("45"), QStringLiteral("0200051332"));
+        } else if (que == QLatin1String("factura_cliente")) {
+            // The invoice's window saves it corrected to client 42, its total as the receipt says.
+            std::optional<Documento> d =
+                ServicioDocumentos::carga(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001);
+            ASSERT_TRUE(d);
+            d->tercero = 42;
+            ServicioDocumentos::guarda(bd, *d, false);
         } else if (que == QLatin1String("factura_borrada")) {
             ServicioDocumentos::elimina(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), 2400001, true);
         } else {
@@ -481,6 +495,11 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
     const EnElBanco c = GetParam();
     const QString que = QString::fromLatin1(c.que);
     if (que.startsWith(QLatin1String("factura"))) factura_corregida();
+    if (que == QLatin1String("factura_cliente")) {
+        base_datos_empresa().Execute("UPDATE [Lineas Facturas de Venta] SET [Precio] = 10 WHERE [Numero] = 2400001");
+        base_datos_empresa().Execute("UPDATE [Clientes] SET [IBAN] = 'ES79', [Entidad] = '2100', [Sucursal] = '0418', "
+                                     "[DC] = '45', [Cuenta] = '0200051332' WHERE [Codigo] = 42");
+    }
     QProcess hijo;
     arranca(hijo, c.tipo, "temporal");
     if (HasFatalFailure()) return;
@@ -506,6 +525,13 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
                                        (c.tipo == std::string("sepa") ? "SEPA" : "CSB 19")))
             << r.texto().toStdString();
         EXPECT_TRUE(r.texto().contains("el banco los cobrará por lo que se le pidió")) << r.texto().toStdString();
+        // What the bank goes on with is told for the field changed.
+        if (que == QLatin1String("factura_cliente"))
+            EXPECT_TRUE(r.texto().contains("Si se cambia su cliente y cuenta, el banco cobrará igualmente"))
+                << r.texto().toStdString();
+        if (que == QLatin1String("cuenta") || que == QLatin1String("vencimiento") || que == QLatin1String("cliente"))
+            EXPECT_TRUE(r.texto().contains("Si se cambia su " + que + ", el banco cobrará igualmente lo que se le pidió"))
+                << r.texto().toStdString();
     }
     fija_aviso_espera_bloqueo({});
     deja_seguir();
@@ -514,6 +540,9 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
     EXPECT_GT(esperas, 0) << "the write never waited for the file";
     ASSERT_EQ(en_banco.size(), 1u);
     EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Vencimiento").toDate(), QDate(2024, 6, 5));
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cliente").toInt(), 41);
+    EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cuenta").toString(), "0512345678");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 3);
 
     {
@@ -524,6 +553,17 @@ TEST_P(CambioConFicheroRetenido, LaEscrituraQueEsperaVeElReciboEnElBancoYPregunt
         EXPECT_TRUE(fila(Recibos, "Numero", 1).isEmpty());
     } else if (que == QLatin1String("importe")) {
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 12.0);
+    } else if (que == QLatin1String("vencimiento")) {
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Vencimiento").toDate(), QDate(2024, 7, 5));
+    } else if (que == QLatin1String("cliente")) {
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cliente").toInt(), 42);
+    } else if (que == QLatin1String("factura_cliente")) {
+        // Moved to the new client with the new client's account, never the first one's.
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cliente").toInt(), 42);
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cuenta").toString(), "0200051332");
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
+    } else if (que == QLatin1String("cuenta")) {
+        EXPECT_EQ(fila(Recibos, "Numero", 1).value("Cuenta").toString(), "0200051332");
     } else {
         EXPECT_EQ(fila(Recibos, "Numero", 1).value("Importe").toDouble(), 10.0);
         const QVariantMap nuevo = fila(Recibos, "Numero", 4);
@@ -543,7 +583,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EnElBanco{"SepaImporte", "sepa", "importe"}, EnElBanco{"Csb19Importe", "csb19", "importe"},
                       EnElBanco{"SepaFacturaCorregida", "sepa", "factura"},
                       EnElBanco{"Csb19FacturaCorregida", "csb19", "factura"},
-                      EnElBanco{"SepaFacturaBorrada", "sepa", "factura_borrada"}),
+                      EnElBanco{"SepaFacturaBorrada", "sepa", "factura_borrada"},
+                      EnElBanco{"SepaCuenta", "sepa", "cuenta"}, EnElBanco{"Csb19Cuenta", "csb19", "cuenta"},
+                      EnElBanco{"SepaVencimiento", "sepa", "vencimiento"},
+                      EnElBanco{"SepaCliente", "sepa", "cliente"},
+                      EnElBanco{"SepaFacturaOtroCliente", "sepa", "factura_cliente"}),
     [](const ::testing::TestParamInfo<EnElBanco>& i) { return std::string(i.param.nombre); });
 
 struct CopiaYFichero {

@@ -287,7 +287,8 @@ DocumentosCompras::Resultado DocumentosCompras::guarda(const Documento& d, bool 
                 return total_documento_mostrado(calcula_totales_documento(numero, tipo_.nombre, false, AmbitoEmpresa()));
             };
             std::vector<Vencimiento> plan =
-                planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos(), datos.moneda)
+                planifica ? plan_pagos_compra(d.forma_pago, d.fecha, d.tercero, total(), tipo_.tabla_pagos(), datos.moneda,
+                                              tipo_.es_rectificativa() ? 0.0 : d.entrega_cuenta)
                           : d.vencimientos;
             if (!planifica && opciones_.ajusta_vencimientos && !plan.empty()) {
                 std::vector<FilaPago> filas = filas_pagos(plan, datos.moneda);

@@ -10,6 +10,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/FacturasVentas.h"
+#include "documents/ventas/PlanCobrado.h"
 
 namespace tarnex {
 
@@ -49,11 +50,12 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 }
 
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const Importe& total, const QString& tabla_pagos, qint16 moneda) {
+                                           const Importe& total, const QString& tabla_pagos, qint16 moneda,
+                                           double entrega) {
     std::vector<Vencimiento> r;
     if (forma_pago == 0) return r;
-    for (const FilaRecibo& f : plan_recibos(QString::number(forma_pago), formatea(fecha), TerceroRecibos::Proveedor,
-                                            QString::number(proveedor), total, tabla_pagos, moneda))
+    for (const FilaRecibo& f : plan_con_cobrado(QString::number(forma_pago), fecha, TerceroRecibos::Proveedor, proveedor,
+                                                total, entrega_a_cuenta(entrega, total, moneda), tabla_pagos, moneda))
         r.push_back(vencimiento_de(f));
     return r;
 }

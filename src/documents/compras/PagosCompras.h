@@ -29,8 +29,11 @@ std::vector<FilaPago> filas_pagos(const std::vector<Vencimiento>& pagos, int mon
 // what rounding and the percentages leave over. Numbers follow the highest of `tabla_pagos`.
 // `total` is the document's total as it is shown, split in the document's currency `moneda` (0 the
 // main one).
+// What was paid on account as the document was typed (`entrega`, its «Entrega a Cuenta») comes
+// off as one payment «Pagado» after the instalments, which share only the rest.
 std::vector<Vencimiento> plan_pagos_compra(qint32 forma_pago, const QDate& fecha, qint32 proveedor,
-                                           const Importe& total, const QString& tabla_pagos, qint16 moneda = 0);
+                                           const Importe& total, const QString& tabla_pagos, qint16 moneda = 0,
+                                           double entrega = 0);
 
 // "Pago su " + "Factura" or "Nota" + " nº " + the supplier's own number.
 QString descripcion_pago_compra(const QString& palabra, const QString& su_numero);

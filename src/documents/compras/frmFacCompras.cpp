@@ -109,6 +109,13 @@ void frmFacCompras::suma_pagos() {
     importe(10)->setText(pendiente);
 }
 
+double frmFacCompras::entrega_tecleada() const {
+    // What was paid on account comes off as a payment «Pagado», as the save stores it; a
+    // rectifying invoice has none.
+    QLineEdit* e = campo(Campo::EntregaCuenta);
+    return e && !logica().tipo().es_rectificativa() ? a_doble(e->text()) : 0.0;
+}
+
 void frmFacCompras::calcula_pagos() {
     if (!preparada() || mostrando_) return;
     try {
@@ -118,7 +125,8 @@ void frmFacCompras::calcula_pagos() {
                                                     a_fecha(campo(Campo::Fecha)->text()),
                                                     a_largo(campo(Campo::Tercero)->text()),
                                                     gridArticulos->lineas().totales().total,
-                                                    logica().tipo().tabla_pagos(), static_cast<qint16>(moneda)),
+                                                    logica().tipo().tabla_pagos(), static_cast<qint16>(moneda),
+                                                    entrega_tecleada()),
                                   moneda),
                       moneda);
         pagos_guardados_ = false;

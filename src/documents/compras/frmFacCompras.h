@@ -52,6 +52,8 @@ protected:
     void limpia_propio() override;
     void habilita_propio(bool activo) override;
     void cambian_condiciones() override { calcula_pagos(); }
+    // The «Entrega a Cuenta» typed, for the payments' preview.
+    double entrega_tecleada() const;
     void guardado_sin_cambios() override { mostrar(); }
     Escritura escribe(bool nuevo, qint32 numero, bool avisos) override;
     bool escribe_baja(qint32 numero) override;

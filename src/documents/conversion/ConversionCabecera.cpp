@@ -49,7 +49,8 @@ void copia_cabecera(Contexto& c) {
             f.copia(o, QString::fromLatin1(n));
     }
     f.copia(o, QStringLiteral("Forma de Pago"));
-    f.copia(o, QStringLiteral("EntregaCuenta"));
+    if (c.mueve_entrega) f.pon(QStringLiteral("EntregaCuenta"), c.entrega_lleva.a_doble());
+    else f.copia(o, QStringLiteral("EntregaCuenta"));
     if (cv || parte) {
         f.pon(QStringLiteral("Fecha Caducidad"), QVariant());  // the zero date
         f.vacio(QStringLiteral("Realizado por"));
@@ -88,6 +89,10 @@ void copia_cabecera(Contexto& c) {
         if (c.origen == c.destino) f.copia(o, QStringLiteral("facOriginal"));
         else f.pon(QStringLiteral("facOriginal"), c.numero_origen);
     }
+    // What an order converted into a delivery note or invoice served (or received) counts as
+    // served from it, as serving counts its own.
+    if (const QString pedido = columna_pedido_servido(c.origen, c.destino); !pedido.isEmpty())
+        f.pon(pedido, c.numero_origen);
     f.inserta(*c.bd);
 }
 

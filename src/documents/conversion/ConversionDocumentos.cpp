@@ -11,6 +11,11 @@
 #include "core/widgets/AbrirFormulario.h"
 #include "documents/conversion/ConversionInterna.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "core/text/FormatoImporte.h"
+#include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CobradoOrigen.h"
+#include "documents/totales/TotalesNombrados.h"
 
 namespace tarnex {
 
@@ -89,6 +94,27 @@ bool es_tipo_compra(const QString& tipo) {
     return c && c->es_compra() && tipo != documentos::RectificativasCompra;
 }
 
+bool origen_unico(const QString& origen) {
+    using namespace documentos;
+    return origen == Presupuestos || origen == ProForma || origen == PedidosClientes || origen == PedidosProveedores;
+}
+
+bool toma_origen(const QString& origen, const QString& destino) {
+    if (origen == destino || !origen_unico(origen)) return false;
+    const ClaseDocumento* o = clase_documento(origen);
+    const ClaseDocumento* d = clase_documento(destino);
+    return o && d && d->familia == Familia::Documentos && o->circuito == d->circuito;
+}
+
+QString columna_pedido_servido(const QString& origen, const QString& destino) {
+    using namespace documentos;
+    if (origen == PedidosClientes && (destino == AlbaranesVenta || destino == FacturasVenta))
+        return QStringLiteral("Pedido Servido");
+    if (origen == PedidosProveedores && (destino == AlbaranesCompra || destino == FacturasCompra))
+        return QStringLiteral("Pedido Recibido");
+    return {};
+}
+
 }  // namespace conversion
 
 namespace {
@@ -152,7 +178,17 @@ void marca_origen(Contexto& c) {
                             QStringLiteral(" = ?");
         valores << true;
     }
-    if (campos.tiene(QStringLiteral("Documento"))) {
+    // A conversion into the other side (an order bought in from a supplier) takes nothing: it
+    // does not hide what took the source before.
+    const ClaseDocumento* o = clase_documento(c.origen);
+    const bool otro_lado = o && o->es_compra() != c.compra_destino;
+    const bool marcado = campos.tiene(QStringLiteral("Documento")) &&
+                         !c.cabecera_origen[QStringLiteral("Documento")].toString().trimmed().isEmpty();
+    if (c.mueve_entrega && campos.tiene(QStringLiteral("EntregaCuenta"))) {
+        asignaciones << cita_identificador(campos.nombre(QStringLiteral("EntregaCuenta"))) + QStringLiteral(" = ?");
+        valores << c.entrega_queda.a_doble();
+    }
+    if (campos.tiene(QStringLiteral("Documento")) && !(otro_lado && marcado)) {
         asignaciones << cita_identificador(campos.nombre(QStringLiteral("Documento"))) +
                             QStringLiteral(" = ?");
         valores << QStringLiteral("En ") + c.destino + QStringLiteral(" nº ") +
@@ -190,6 +226,18 @@ Conversion convierte(Contexto& c, qint32 numero_destino) {
         c.numero_nuevo = ultimo.isNull() ? 1 : ultimo.toInt() + 1;
     }
 
+    // An order's, pro-forma's or budget's money on account goes with the document that takes it,
+    // as far as that comes to, and leaves the source; a copy of the same kind, a template or a
+    // document of the other side gets none of it. Read with the file held.
+    const QVariant entrega = c.cabecera_origen[QStringLiteral("EntregaCuenta")];
+    if (!entrega.isNull() && entrega.toDouble() != 0 && origen_unico(c.origen)) {
+        const TotalesDocumento t = calcula_totales_documento(c.numero_origen, c.origen, false, AmbitoEmpresa());
+        const Importe suya = a_importe(entrega.toDouble(), decimales_formato(moneda_o_principal(t.MonedaDocumento)));
+        c.mueve_entrega = true;
+        if (toma_origen(c.origen, c.destino)) c.entrega_lleva = cobrado_de_origen(false, suya, total_documento_mostrado(t));
+        c.entrega_queda = suya - c.entrega_lleva;
+    }
+
     copia_cabecera(c);
     copia_lineas(c);
     crea_vencimientos(c);
@@ -208,6 +256,10 @@ bool conversion_factura_origen(const QString& tipo_origen, const QString& tipo_d
     if (!c || !c->factura) return false;
     const ClaseDocumento* o = clase_documento(tipo_origen);
     return !(o && o->es_compra()) || c->es_compra();
+}
+
+bool conversion_toma_origen(const QString& tipo_origen, const QString& tipo_destino) {
+    return toma_origen(tipo_origen, tipo_destino);
 }
 
 const QStringList& tipos_conversion() {

@@ -55,6 +55,9 @@ void anuncia_conversion(const Conversion& r, const QString& tipo_destino);
 // marked `Facturado`: an invoice, note or rectifying invoice of the source's side (a sales target
 // from a purchase document does not).
 bool conversion_factura_origen(const QString& tipo_origen, const QString& tipo_destino);
+// Whether such a conversion takes its source, an order, pro-forma or budget, for good: into
+// another kind of the source's side that is not a template. A source is taken once.
+bool conversion_toma_origen(const QString& tipo_origen, const QString& tipo_destino);
 
 // The number of the next line of a document: its stored lines plus one (1 when they cannot be
 // counted). Writes nothing.

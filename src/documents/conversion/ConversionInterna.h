@@ -4,6 +4,8 @@
 // from the two kinds, the source header and lines as read, and the writing of rows by field name
 // into tables that may lack some of the fields.
 
+#include "core/base/Importe.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -84,7 +86,22 @@ struct Contexto {
     CamposTabla lineas_destino;
     // Lines written so far: the next line number of the new document is this plus one.
     qint32 lineas_escritas = 0;
+    // The source's money on account that the new document takes (moved, never copied) and what
+    // stays with the source.
+    Importe entrega_lleva, entrega_queda;
+    bool mueve_entrega = false;
 };
+
+// An order, pro-forma or budget: a source that is taken once.
+bool origen_unico(const QString& origen);
+// Whether a conversion from `origen` into `destino` takes the source, an order, pro-forma or
+// budget, once: into another kind of its own side that is not a template. Such a source is
+// converted whole once, and its money on account moves to what took it.
+bool toma_origen(const QString& origen, const QString& destino);
+
+// The order a conversion serves or receives: the column of the new header that links it to its
+// source ("Pedido Servido", "Pedido Recibido"), empty when the conversion serves none.
+QString columna_pedido_servido(const QString& origen, const QString& destino);
 
 bool es_tipo_compra(const QString& tipo);
 

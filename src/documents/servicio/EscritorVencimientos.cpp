@@ -149,17 +149,69 @@ void exige_nuevo_en_total(const std::vector<CobrosDocumento>& antes, const QVari
 
 const QString CambioEnBanco = QStringLiteral("Si se cambia su importe, el banco cobrará igualmente lo que se le pidió.");
 
-// Whether the write of a stored receipt changes its amount: one the bank holds is asked about.
-bool cambia_importe(BaseDatos& bd, const DefTabla& def, const QString& clave, const QVariantMap& valores) {
-    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
-        if (i.key().compare(QLatin1String("Importe"), Qt::CaseInsensitive) != 0) continue;
-        const QVariant guardado = bd.valor_consulta(
-            QStringLiteral("SELECT [Importe] FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(clave)),
-            {valores.value(clave)});
-        if (guardado.isNull() != i.value().isNull()) return true;
-        return a_importe(guardado.toDouble(), 4) != a_importe(i.value().toDouble(), 4);
+// What a bank file carries of a client receipt, by column, and the word the user is told: once a
+// file carried it, the bank collects the amount, on the day, from the client and account it was
+// given (the mandate is the receipt's own number and its client's).
+struct ColumnaBanco {
+    const char* columna;
+    const char* palabra;
+};
+const ColumnaBanco ColumnasBanco[] = {{"Importe", "importe"}, {"Vencimiento", "vencimiento"}, {"Cliente", "cliente"},
+                                      {"IBAN", "cuenta"},     {"Entidad", "cuenta"},          {"Sucursal", "cuenta"},
+                                      {"DC", "cuenta"},       {"Cuenta", "cuenta"},           {"BIC", "cuenta"}};
+
+const ColumnaBanco* columna_banco(const QString& columna) {
+    for (const ColumnaBanco& c : ColumnasBanco)
+        if (columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+bool mismo_valor(const QString& columna, const QVariant& guardado, const QVariant& nuevo) {
+    if (columna.compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0) {
+        if (guardado.isNull() != nuevo.isNull()) return false;
+        return a_importe(guardado.toDouble(), 4) == a_importe(nuevo.toDouble(), 4);
     }
-    return false;
+    if (columna.compare(QLatin1String("Vencimiento"), Qt::CaseInsensitive) == 0) return guardado.toDate() == nuevo.toDate();
+    if (columna.compare(QLatin1String("Cliente"), Qt::CaseInsensitive) == 0) return guardado.toInt() == nuevo.toInt();
+    return guardado.toString().trimmed() == nuevo.toString().trimmed();
+}
+
+// What the bank goes on with when a receipt it holds changes in those words.
+QString consecuencia_banco(const QStringList& palabras) {
+    if (palabras == QStringList{QStringLiteral("importe")}) return CambioEnBanco;
+    QString lista = palabras.first();
+    for (int i = 1; i < palabras.size(); ++i)
+        lista += (i + 1 == palabras.size() ? QStringLiteral(" y ") : QStringLiteral(", ")) + palabras[i];
+    return QStringLiteral("Si se cambia su %1, el banco cobrará igualmente lo que se le pidió, el día, al cliente y en "
+                          "la cuenta que se le dieron.")
+        .arg(lista);
+}
+
+// The words of what a write of the stored row `numero` changes among what the bank reads, in
+// the order above: `valores` the columns written and their values (appended to the text held
+// when `anade`).
+QStringList cambios_banco(BaseDatos& bd, const DefTabla& def, const QVariant& numero,
+                          const std::vector<std::pair<QString, std::pair<QVariant, bool>>>& valores) {
+    QStringList palabras;
+    std::unique_ptr<Recordset> rs;
+    for (const ColumnaBanco& c : ColumnasBanco) {
+        const QString palabra = QString::fromLatin1(c.palabra);
+        if (palabras.contains(palabra)) continue;
+        for (const auto& [columna, v] : valores) {
+            if (columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) != 0) continue;
+            if (!rs) {
+                rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                          .arg(cita_identificador(def.Nombre), cita_identificador(def.campo_clave())),
+                                      TipoRecordset::Dinamico, {numero});
+                if (rs->Eof()) return {};
+            }
+            const QVariant guardado = rs->valor(columna);
+            const QVariant nuevo = v.second ? QVariant(guardado.toString() + v.first.toString()) : v.first;
+            if (!mismo_valor(columna, guardado, nuevo)) palabras << palabra;
+            break;
+        }
+    }
+    return palabras;
 }
 
 // What the new year's company took from this one is not collected, paid, sent, changed or
@@ -196,6 +248,10 @@ struct FilaTraspasada {
 
 }  // namespace
 
+QString consecuencia_cambio_en_banco(const QStringList& palabras) {
+    return palabras.isEmpty() ? QString() : consecuencia_banco(palabras);
+}
+
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado) {
     const DefTabla def = bd.definicion_tabla(tabla);
@@ -205,8 +261,13 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     exige_sin_traspasar(bd, def, nuevo ? std::vector<qint32>{} : std::vector<qint32>{numero.toInt()}, &valores);
     if (!nuevo && es_recibo(tabla)) {
         exige_recibos_sin_alterar(bd, {numero.toInt()});
-        // What the bank was asked for stands at the bank: a new amount is the user's choice.
-        if (cambia_importe(bd, def, clave, valores)) exige_recibos_fuera_del_banco(bd, {numero.toInt()}, CambioEnBanco);
+        // What the bank was asked for stands at the bank: a new amount, day, client or account is
+        // the user's choice, told what the bank goes on with.
+        std::vector<std::pair<QString, std::pair<QVariant, bool>>> escritos;
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            if (columna_banco(i.key()) && def.posicion_campo(i.key()) >= 0) escritos.push_back({i.key(), {i.value(), false}});
+        if (const QStringList p = cambios_banco(bd, def, numero, escritos); !p.isEmpty())
+            exige_recibos_fuera_del_banco(bd, {numero.toInt()}, consecuencia_banco(p));
     }
     if (!nuevo && mostrado) exige_como_mostrado(bd, def, clave, valores, *mostrado);
     // Read with the file held for this write: what another workstation collected meanwhile counts.
@@ -274,11 +335,22 @@ void cambia_vencimientos(BaseDatos& bd, const QString& tabla, const std::vector<
     // A receipt changed outside the program is neither collected, sent nor changed.
     if (es_recibo(tabla)) {
         exige_recibos_sin_alterar(bd, numeros);
+        // Each receipt whose write changes what the bank reads, with the words of what changes.
+        std::vector<std::pair<QString, std::pair<QVariant, bool>>> escritos;
         for (const CambioVencimiento& c : cambios)
-            if (c.columna.compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0) {
-                exige_recibos_fuera_del_banco(bd, numeros, CambioEnBanco);
-                break;
+            if (columna_banco(c.columna) && def.posicion_campo(c.columna) >= 0) escritos.push_back({c.columna, {c.valor, c.anade}});
+        if (!escritos.empty()) {
+            std::vector<qint32> cambiados;
+            QStringList palabras;
+            for (qint32 n : numeros) {
+                const QStringList p = cambios_banco(bd, def, n, escritos);
+                if (p.isEmpty()) continue;
+                cambiados.push_back(n);
+                for (const QString& x : p)
+                    if (!palabras.contains(x)) palabras << x;
             }
+            if (!cambiados.empty()) exige_recibos_fuera_del_banco(bd, cambiados, consecuencia_banco(palabras));
+        }
     }
     for (qint32 n : numeros) {
         if (paso) paso();

@@ -15,6 +15,7 @@
 #include "core/data/DepuracionDocumentos.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -52,6 +53,10 @@ public:
 // judged in the write's transaction, with the file held for writing.
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado = std::nullopt);
+
+// What the bank goes on with when a receipt it holds changes in those words ("importe",
+// "vencimiento", "cliente", "cuenta"): the text its writers give the user with the receipts.
+QString consecuencia_cambio_en_banco(const QStringList& palabras);
 
 // The row of that key, gone (nothing when it is not stored; its number is not given again); a
 // client receipt changed outside the program is refused (RecibosAlterados).

@@ -5,17 +5,22 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/TextosDocumentos.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/EmpresaEscrita.h"
 #include "core/data/NumeracionDocumentos.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
+#include "documents/servicio/EscritorVencimientos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -26,6 +31,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <memory>
@@ -215,6 +221,135 @@ std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& cla
 
 // What the new year's company took from this one (a pending note, the pending dues of a
 // document) is neither changed nor deleted here: refused, naming that company.
+// An invoice credited whole by the rectifying invoice `abono`: what it still owed is owed no
+// more. Its dues not yet paid, and not in a bank file (the bank collects those: the credit gives
+// them back), are settled «Pagado», and as much of the rectifying invoice's own dues is settled
+// with them; the rest of those is what the client is owed back (what was paid). Through the dues'
+// writer, in the conversion's transaction.
+void salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, qint32 abono) {
+    const QString& tabla = factura.tabla_vencimientos;
+    if (tabla.isEmpty()) return;
+    const DefTabla def = bd.definicion_tabla(tabla);
+    if (def.posicion_campo(QStringLiteral("Rectificativa")) < 0) return;
+    const QString clave = def.campo_clave();
+    QString fecha_pago;
+    for (const char* c : {"Fecha Pago", "Fecha Cobro"})
+        if (fecha_pago.isEmpty() && def.posicion_campo(QString::fromLatin1(c)) >= 0) fecha_pago = QString::fromLatin1(c);
+    struct Debido {
+        qint32 numero;
+        Importe importe;
+    };
+    const auto debidos = [&](qint32 documento, bool rectificativa) {
+        std::vector<Debido> r;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? AND "
+                                                  "(COALESCE([Rectificativa], 0) <> 0) = ? AND "
+                                                  "COALESCE([Estado], '') <> 'Pagado' ORDER BY [Orden], %1")
+                                       .arg(cita_identificador(clave), cita_identificador(tabla)),
+                                   TipoRecordset::Dinamico, {documento, rectificativa});
+        for (; !rs->Eof(); rs->MoveNext())
+            r.push_back({rs->valor(0).toInt(), a_importe(rs->valor(1).isNull() ? 0.0 : rs->valor(1).toDouble(), 4)});
+        return r;
+    };
+    std::vector<Debido> debe = debidos(numero, false);
+    if (tabla == QLatin1String("Recibos de Clientes")) {
+        std::vector<qint32> n;
+        for (const Debido& d : debe) n.push_back(d.numero);
+        const std::vector<ReciboEnBanco> banco = recibos_en_banco(bd, n);
+        std::erase_if(debe, [&](const Debido& d) {
+            return std::any_of(banco.begin(), banco.end(), [&](const ReciboEnBanco& b) { return b.numero == d.numero; });
+        });
+    }
+    Importe saldo;
+    std::vector<qint32> saldados;
+    for (const Debido& d : debe) {
+        saldo += d.importe.abs();
+        saldados.push_back(d.numero);
+    }
+    if (saldo.es_cero()) return;
+    std::vector<CambioVencimiento> pagado{{QStringLiteral("Estado"), QStringLiteral("Pagado")}};
+    if (!fecha_pago.isEmpty()) pagado.push_back({fecha_pago, hoy()});
+    cambia_vencimientos(bd, tabla, saldados, pagado);
+    for (const Debido& d : debidos(abono, true)) {
+        if (saldo.es_cero()) break;
+        const Importe a = d.importe.abs();
+        if (a <= saldo) {
+            cambia_vencimientos(bd, tabla, {d.numero}, pagado);
+            saldo -= a;
+            continue;
+        }
+        // Split: the part settled is a due «Pagado» of its own, after the others.
+        const bool negativo = d.importe.signo() < 0;
+        const Importe queda = a - saldo;
+        cambia_vencimientos(bd, tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
+        QVariantMap fila;
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                           .arg(cita_identificador(tabla), cita_identificador(clave)),
+                                       TipoRecordset::Dinamico, {d.numero});
+            for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+        }
+        fila.remove(QStringLiteral("hash"));
+        fila[clave] = numero_vencimiento_siguiente(bd, tabla);
+        fila[QStringLiteral("Orden")] =
+            bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
+                                             "COALESCE([Rectificativa], 0) <> 0")
+                                  .arg(cita_identificador(tabla)),
+                              {abono});
+        fila[QStringLiteral("Importe")] = (negativo ? -saldo : saldo).a_doble();
+        fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
+        if (!fecha_pago.isEmpty()) fila[fecha_pago] = hoy();
+        guarda_vencimiento(bd, tabla, fila, true);
+        saldo = Importe();
+    }
+}
+
+// The kind a conversion's, a serve's or a receipt's mark names: by its name ("En Facturas de
+// Venta nº …") or its singular ("En Albaran de Venta nº …").
+const ClaseDocumento* clase_de_marca(const QString& texto) {
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (texto.compare(c.nombre, Qt::CaseInsensitive) == 0 || texto.compare(c.palabras.singular, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// What took an order, pro-forma or budget before, read with the file held for the conversion:
+// the stored document of its own side that its mark names, or, for an order, a delivery note or
+// invoice served (received) from it. Converted whole again, it would be served and billed twice.
+std::optional<QString> origen_tomado(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero) {
+    const QString quien = QStringLiteral("El ") + origen.palabras.singular + QStringLiteral(" nº ") + documento_visto(numero);
+    if (bd.definicion_tabla(origen.tabla_cabecera()).posicion_campo(QStringLiteral("Documento")) >= 0) {
+        const QString marca =
+            bd.valor_consulta(QStringLiteral("SELECT COALESCE([Documento], '') FROM %1 WHERE [Numero] = ?")
+                                  .arg(cita_identificador(origen.tabla_cabecera())),
+                              {numero})
+                .toString()
+                .trimmed();
+        static const QRegularExpression forma(QStringLiteral("^En (.+) nº (\\d+)$"));
+        const QRegularExpressionMatch m = forma.match(marca);
+        const ClaseDocumento* k = m.hasMatch() ? clase_de_marca(m.captured(1).trimmed()) : nullptr;
+        if (k && k->circuito == origen.circuito && k->nombre != origen.nombre && existe(bd, *k, m.captured(2).toInt()))
+            return quien + QStringLiteral(" ya se ha convertido (") + marca +
+                   QStringLiteral("): convertido entero otra vez se serviría y facturaría dos veces.");
+    }
+    const bool venta = origen.nombre == documentos::PedidosClientes;
+    if (!venta && origen.nombre != documentos::PedidosProveedores) return std::nullopt;
+    for (const QString& tipo : venta ? QStringList{documentos::AlbaranesVenta, documentos::FacturasVenta}
+                                     : QStringList{documentos::AlbaranesCompra, documentos::FacturasCompra}) {
+        const ClaseDocumento& c = ServicioDocumentos::clase(tipo);
+        const QString columna = venta ? QStringLiteral("Pedido Servido") : QStringLiteral("Pedido Recibido");
+        if (bd.definicion_tabla(c.tabla_cabecera()).posicion_campo(columna) < 0) continue;
+        const QVariant otro = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE %2 = ?")
+                                                    .arg(cita_identificador(c.tabla_cabecera()), cita_identificador(columna)),
+                                                {numero});
+        if (otro.isNull()) continue;
+        return quien + (venta ? QStringLiteral(" ya se ha servido en ") : QStringLiteral(" ya se ha recibido en ")) +
+               c.nombre + QStringLiteral(" nº ") + documento_visto(otro.toInt()) +
+               (venta ? QStringLiteral(": lo pendiente se sirve con «Servir Pedidos».")
+                      : QStringLiteral(": lo pendiente se recibe con «Recibir Pedidos a Proveedores»."));
+    }
+    return std::nullopt;
+}
+
 void exige_no_traspasado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     if (clase.nombre == documentos::AlbaranesVenta) exige_no_traspasados(bd, traspaso_albaranes_venta(), {numero});
     if (clase.nombre == documentos::AlbaranesCompra) exige_no_traspasados(bd, traspaso_albaranes_compra(), {numero});
@@ -473,6 +608,10 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     if (conversion_factura_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
             return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
+    // An order, pro-forma or budget is taken once, whichever workstation or window took it.
+    if (conversion_toma_origen(origen.nombre, destino.nombre))
+        if (const std::optional<QString> tomado = origen_tomado(bd, origen, numero))
+            return con_estado(Estado::Rechazado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
@@ -497,6 +636,9 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     }
     if (const auto no = ajusta_albaranes(bd, destino, c.numero, {}, albaranes_guardados(bd, destino, c.numero), true))
         return con_estado(Estado::Rechazado, numero, *no);
+    // Credited whole, the invoice owes nothing more: nothing of it is left for the bank to debit.
+    if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito)
+        salda_factura_abonada(bd, origen, numero, c.numero);
     pausa("convierte");
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero);

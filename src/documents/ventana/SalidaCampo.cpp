@@ -112,7 +112,11 @@ void sale_de_campo(CabeceraEnEdicion& h, Campo c) {
                 reescribe(h.formato_importes());
                 h.cambian_totales();
                 break;
-            case Campo::EntregaCuenta: e->setText(formatea(a_simple(e->text()), formato::Descuento)); break;
+            case Campo::EntregaCuenta:
+                e->setText(formatea(a_simple(e->text()), formato::Descuento));
+                // What was paid on account comes off the dues planned.
+                if (h.en_edicion()) h.cambian_condiciones();
+                break;
             default: break;
         }
     } catch (...) {

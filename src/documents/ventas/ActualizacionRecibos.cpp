@@ -87,6 +87,55 @@ void recibo_de_la_diferencia(BaseDatos& bd, const TablaCobros& t, qint32 numero,
     SelloHashDocumento(bd, t.tabla, nuevo, true);
 }
 
+// The pending receipts `pendientes` with `diferencia` spread over them at `dec` decimals: equal
+// parts, the last one what makes them the difference; where a part would take a receipt below 0,
+// the receipts from the last one back take what each holds. What none could take is left in
+// `resto` (0 when it all went); a receipt left at 0,00 owes nothing and is to go.
+std::vector<std::pair<qint32, Importe>> reparte(std::vector<std::pair<qint32, Importe>> pendientes,
+                                                const Importe& diferencia, int dec, Importe& resto) {
+    resto = Importe();
+    const auto n = static_cast<qint64>(pendientes.size());
+    const qint64 partes = diferencia.unidades(dec);
+    const auto parte = static_cast<qint64>(detalle::divide_redondeando(partes, n));
+    const Importe ultima = Importe::de_unidades(partes - parte * (n - 1), dec);
+    const Importe una = Importe::de_unidades(parte, dec);
+    std::vector<std::pair<qint32, Importe>> r = pendientes;
+    bool negativo = false;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        Importe& importe = r[i].second;
+        importe = (importe + (i + 1 == r.size() ? ultima : una)).redondeado(dec);
+        negativo = negativo || importe.signo() < 0;
+    }
+    if (!negativo) return r;
+    // A due below 0 would stand for money owed to the client: each takes at most what it holds.
+    Importe quita = -diferencia;
+    for (auto i = pendientes.rbegin(); i != pendientes.rend(); ++i) {
+        const Importe toma = std::min(quita, i->second.signo() > 0 ? i->second : Importe());
+        i->second -= toma;
+        quita -= toma;
+    }
+    resto = -quita;
+    return pendientes;
+}
+
+// Writes the spread: the receipts' new amounts, and those left at 0,00 gone (their numbers are not
+// given again).
+void escribe_reparto(BaseDatos& bd, const TablaCobros& t, const std::vector<std::pair<qint32, Importe>>& reparto) {
+    const QString tabla = cita_identificador(t.tabla);
+    const QString clave = cita_identificador(t.clave);
+    for (const auto& [recibo, importe] : reparto) {
+        if (importe.es_cero()) {
+            recuerda_numeros_vencimiento(bd, t.tabla);
+            bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla, clave), {recibo});
+            continue;
+        }
+        EscrituraSellada(t.tabla, recibo, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [Importe] = ? WHERE %2 = ?").arg(tabla, clave),
+                       {importe.a_doble(), recibo});
+        });
+    }
+}
+
 }  // namespace
 
 QString texto_recibos_no_actualizados() {
@@ -153,11 +202,21 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
             }
         // In the document's currency, as its receipts are.
         const QString cifra = texto_cobro(diferencia, totales.MonedaDocumento);
+        // Worked out before the user is told: what is said is what is written.
+        Importe resto;
+        const std::vector<std::pair<qint32, Importe>> reparto =
+            libres.empty() ? libres : reparte(libres, diferencia, dec, resto);
         QString consecuencia;
-        if (!libres.empty())
+        if (!libres.empty() && resto.es_cero())
             consecuencia = QStringLiteral("Se quedan como están, y la diferencia de %1 con el total del documento pasa a "
                                           "los demás recibos pendientes (%2).")
                                .arg(cifra, otros.join(QStringLiteral(", ")));
+        else if (!libres.empty())
+            consecuencia = QStringLiteral("Se quedan como están: de la diferencia de %1 con el total del documento, los "
+                                          "demás recibos pendientes (%2) se quitan lo que tienen, y %3 no se pueden "
+                                          "quitar de ellos: el banco cobrará %3 de más, que habrá que devolver al "
+                                          "cliente.")
+                               .arg(cifra, otros.join(QStringLiteral(", ")), texto_cobro(-resto, totales.MonedaDocumento));
         else if (diferencia.signo() > 0)
             consecuencia = QStringLiteral("Se quedan como están, y la diferencia de %1 con el total del documento va en "
                                           "un recibo nuevo.")
@@ -177,7 +236,10 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
             tr.confirma();
             return ResultadoRecibos::Actualizados;
         }
-        pendientes = std::move(libres);
+        exige_recibos_sin_alterar(bd, t.tabla, QStringLiteral("[Factura] = ?") + propios, {numero});
+        escribe_reparto(bd, t, reparto);
+        tr.confirma();
+        return ResultadoRecibos::Actualizados;
     }
 
     // Equal parts at the document-total decimals, the last one what makes them the difference.

@@ -106,6 +106,14 @@ bool es_factura(const ClaseDocumento& c) {
     return c.es_venta() && c.vencimientos != Vencimientos::Ninguno && c.nombre != documentos::Periodicas;
 }
 
+// What an invoice or note was paid on account as it was typed, in its currency, never past its
+// total: its dues plan only the rest.
+Importe entrega_propia(const Documento& d, const Importe& total) {
+    // A rectifying invoice gives money back: nothing of it was paid on account.
+    if (d.clase->rectificativa) return {};
+    return entrega_a_cuenta(d.entrega_cuenta, total, static_cast<qint16>(d.moneda));
+}
+
 // A stored invoice or note of sales that holds no due at all (saved first when it owed nothing,
 // then given lines or notes) has its dues planned from its payment method once it owes something,
 // what its notes were paid as a «Pagado» due: otherwise what it comes to would never be asked for.
@@ -119,10 +127,11 @@ bool planifica_si_sin_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, q
     for (const LineaDocumento& l : d->lineas)
         if (l.es_albaran()) notas.push_back(l.albaran());
     const qint16 moneda = static_cast<qint16>(d->moneda);
-    // One of nothing but its notes owes what they still owe.
+    // Its own money on account when it bills no note; one of nothing but its notes owes what
+    // they still owe; otherwise its notes' payments.
     const bool de_notas = notas.size() == d->lineas.size();
     const Importe cobrado =
-        notas.empty() ? Importe()
+        notas.empty() ? entrega_propia(*d, total)
         : de_notas    ? cobrado_de_documento(bd, documentos::AlbaranesVenta, notas, moneda, total)
                       : suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, notas, moneda));
     d->vencimientos.clear();
@@ -174,11 +183,15 @@ ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo
         case FacturasVentas::Resultado::Emitida: return con_estado(Estado::Emitido, d.numero, kEmitido);
     }
     if (nuevo && !solo_cabecera && d.planificar_vencimientos && d.vencimientos.empty() && d.forma_pago != 0) {
-        // Planned on the total just written, as the window plans it on the total it shows.
-        for (const FilaRecibo& f : plan_recibos(QString::number(d.forma_pago), formatea(d.fecha),
-                                                QString::number(d.tercero), total_escrito(d),
-                                                d.clase->tabla_vencimientos, d.moneda))
+        // Planned on the total just written, as the window plans it on the total it shows; what
+        // was paid on account as it was typed is one due «Pagado», never asked of the bank.
+        const Importe total = total_escrito(d);
+        for (FilaRecibo f : plan_con_cobrado(QString::number(d.forma_pago), d.fecha, TerceroRecibos::Cliente, d.tercero,
+                                             total, entrega_propia(d, total), d.clase->tabla_vencimientos,
+                                             static_cast<qint16>(d.moneda))) {
+            if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
             d.vencimientos.push_back(vencimiento_de(f));
+        }
         logica.escribe_recibos(bd, d.numero, d);
     }
     if (!nuevo && !solo_cabecera && g.sin_recibos) planifica_si_sin_vencimientos(bd, *d.clase, d.numero);

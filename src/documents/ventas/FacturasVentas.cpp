@@ -21,6 +21,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/VencimientosDiasPago.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
@@ -649,6 +650,50 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     }
 }
 
+
+namespace {
+
+// The dues of an invoice corrected to another client follow it: the receipts still to collect take
+// the new client's bank, so no bank file debits the first client's account for the second's
+// invoice. One a bank file carried is charged to the client and account the bank was given: the
+// user is told and decides (judged here, in the save's transaction).
+void mueve_recibos_de_cliente(BaseDatos& bd, const QString& tabla, const QString& condicion, const QVariantList& valores,
+                              qint32 cliente) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    if (tabla == QLatin1String("Recibos de Clientes")) {
+        std::vector<qint32> movidos;
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM [%2] WHERE %3")
+                                       .arg(cita_identificador(def.campo_clave()), tabla, condicion),
+                                   TipoRecordset::Dinamico, valores);
+        for (; !rs->Eof(); rs->MoveNext()) movidos.push_back(rs->valor(0).toInt());
+        rs.reset();
+        if (!movidos.empty())
+            exige_recibos_fuera_del_banco(bd, movidos,
+                                          consecuencia_cambio_en_banco({QStringLiteral("cliente"), QStringLiteral("cuenta")}));
+    }
+    const DefTabla clientes = bd.definicion_tabla(QStringLiteral("Clientes"));
+    QStringList banco;
+    for (const char* c : {"Banco", "Domicilio Banco", "Codigo Postal Banco", "Poblacion Banco", "Provincia Banco",
+                          "Entidad", "Sucursal", "DC", "IBAN", "Cuenta", "BIC"}) {
+        const QString n = QString::fromLatin1(c);
+        if (def.posicion_campo(n) >= 0 && clientes.posicion_campo(n) >= 0)
+            banco << QStringLiteral("%1 = (SELECT c.%1 FROM [Clientes] c WHERE c.[Codigo] = ?)").arg(cita_identificador(n));
+    }
+    EscrituraSelladaRecibos(tabla, condicion, valores, [&] {
+        if (!banco.isEmpty() && def.posicion_campo(QStringLiteral("Estado")) >= 0) {
+            QVariantList v;
+            for (int i = 0; i < banco.size(); ++i) v << cliente;
+            bd.Execute(QStringLiteral("UPDATE [%1] SET %2 WHERE %3 AND COALESCE([Estado], '') <> 'Pagado'")
+                           .arg(tabla, banco.join(QStringLiteral(", ")), condicion),
+                       v + valores);
+        }
+        bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE %2").arg(tabla, condicion),
+                   QVariantList{cliente} + valores);
+    });
+}
+
+}  // namespace
+
 FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, bool solo_cabecera) const {
     Guardado g;
     BaseDatos& bd = base_datos_empresa();
@@ -719,10 +764,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
                                  QStringLiteral(" AND [Cliente] IS NOT ?");
     const QVariantList valores{numero, p.tercero};
     exige_recibos_sin_alterar(bd, tipo_.tabla_recibos(), otro_cliente, valores);
-    EscrituraSelladaRecibos(tipo_.tabla_recibos(), otro_cliente, valores, [&] {
-        bd.Execute(QStringLiteral("UPDATE [%1] SET [Cliente] = ? WHERE %2").arg(tipo_.tabla_recibos(), otro_cliente),
-                   QVariantList{p.tercero} + valores);
-    });
+    mueve_recibos_de_cliente(bd, tipo_.tabla_recibos(), otro_cliente, valores, p.tercero);
     GuardarHistoricoDocumento(numero, tipo_.nombre, nuevo ? QStringLiteral("Creada") : QStringLiteral("Modificacion"));
     if (tipo_.clase && tipo_.clase->sellado) SelloHashDocumento(tipo_.nombre, numero, true);
     tr.confirma();

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"
 
@@ -32,6 +33,11 @@ std::vector<FilaRecibo> plan_con_cobrado(const QString& forma_pago, const QDate&
     f.estado = QStringLiteral("Pagado");
     filas.push_back(std::move(f));
     return filas;
+}
+
+Importe entrega_a_cuenta(double entrega, const Importe& total, qint16 moneda) {
+    if (entrega == 0) return {};
+    return cobrado_de_origen(false, a_importe(entrega, decimales_formato(moneda_o_principal(moneda))), total);
 }
 
 }  // namespace tarnex

@@ -22,4 +22,10 @@ std::vector<FilaRecibo> plan_con_cobrado(const QString& forma_pago, const QDate&
                                          qint32 codigo, const Importe& total, const Importe& cobrado,
                                          const QString& tabla, qint16 moneda);
 
+// What a document was paid on account as it was typed (`entrega`, its header's «Entrega a
+// Cuenta»), rounded to its currency `moneda` (0 the main one), never past its total nor of the
+// other sign: the «Pagado» due its plan ends with, on every path that plans it, the window's
+// preview included.
+Importe entrega_a_cuenta(double entrega, const Importe& total, qint16 moneda);
+
 }  // namespace tarnex

@@ -32,6 +32,7 @@
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
+#include "documents/ventas/PlanCobrado.h"
 #include "ui/controls/ModeloTextos.h"
 #include "schema/AjustesTbai.h"
 
@@ -253,6 +254,12 @@ void frmFacVentas::suma_recibos() {
     importe(10)->setText(pendiente);
 }
 
+double frmFacVentas::entrega_tecleada() const {
+    // A rectifying invoice gives money back: nothing of it was paid on account.
+    QLineEdit* e = campo_de(Campo::EntregaCuenta);
+    return e && !logica_->tipo().es_rectificativa() ? a_doble(e->text()) : 0.0;
+}
+
 void frmFacVentas::calcula_recibos() {
     if (!logica_) return;
     // A stored document keeps the dues it has (a save spreads a new total over the pending ones):
@@ -266,9 +273,16 @@ void frmFacVentas::calcula_recibos() {
     try {
         // In the document's currency, as its total and its stored dues are.
         const qint16 moneda = static_cast<qint16>(gridArticulos->lineas().moneda());
-        muestra_recibos(plan_recibos(campo_de(Campo::FormaPago)->text(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Tercero)->text(),
-                                     gridArticulos->lineas().totales().total, logica_->tipo().tabla_recibos(), moneda),
-                        moneda_recibos(moneda));
+        // What was paid on account comes off as a receipt «Pagado», as the save stores it.
+        const Importe total = gridArticulos->lineas().totales().total;
+        std::vector<FilaRecibo> plan =
+            plan_con_cobrado(campo_de(Campo::FormaPago)->text(), a_fecha(campo_de(Campo::Fecha)->text()),
+                             TerceroRecibos::Cliente, a_largo(campo_de(Campo::Tercero)->text()), total,
+                             entrega_a_cuenta(entrega_tecleada(), total, moneda),
+                             logica_->tipo().tabla_recibos(), moneda);
+        for (FilaRecibo& f : plan)
+            if (f.estado.isEmpty()) f.estado = estado().EstadoInicialRecibos;
+        muestra_recibos(plan, moneda_recibos(moneda));
     } catch (const std::exception&) {
         // The receipts shown are a preview: a plan that cannot be read leaves them as they were
         // and the entry goes on; the save works them out again.

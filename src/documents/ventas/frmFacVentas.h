@@ -97,6 +97,8 @@ protected:
     void alta_propia() override;
     QString serie_por_defecto() const override;
     void cambian_condiciones() override { calcula_recibos(); }
+    // The «Entrega a Cuenta» typed, for the receipts' preview.
+    double entrega_tecleada() const;
     QString pregunta_modificaciones() const override {
         return logica_ ? logica_->tipo().mensaje_modificado : VentanaDocumento::pregunta_modificaciones();
     }

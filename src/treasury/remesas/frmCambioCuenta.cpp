@@ -9,6 +9,7 @@
 #include "core/base/Mensajes.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/emision/SellosRecibos.h"
+#include "documents/servicio/RecibosEnBanco.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "ui_frmCambioCuenta.h"
 
@@ -60,8 +61,13 @@ void frmCambioCuenta::btnAceptar_Click() {
     if (pais.size() != 2 || !pais.at(0).isLetter() || !pais.at(1).isLetter()) pais = QStringLiteral("ES");
     txtIBANFila->setText(CalcularIBAN(cuenta, pais));
     try {
-        guarda_cuenta_recibo(recibo, txtIBANFila->text(), txtEntidadFila->text(), txtSucursalFila->text(),
-                             txtDCFila->text(), txtCuentaFila->text());
+        // A receipt a bank file carried is charged on the account the bank was given: the user is
+        // told so and decides.
+        if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] {
+                guarda_cuenta_recibo(recibo, txtIBANFila->text(), txtEntidadFila->text(), txtSucursalFila->text(),
+                                     txtDCFila->text(), txtCuentaFila->text());
+            }))
+            return;
     } catch (const RecibosAlterados& r) {
         MsgBox(r.texto(), Botones::Aceptar, Icono::Exclamacion, windowTitle());
         return;

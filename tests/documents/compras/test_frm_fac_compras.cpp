@@ -234,6 +234,21 @@ TEST_F(VentanaFacCompras, InvoiceFromNewToStockPricesPaymentsAndLog) {
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura de Compra N. 2500001"));
 }
 
+// Money paid on account as the supplier's invoice is typed comes off its payments as one
+// «Pagado»: the preview shows it and the save stores it as shown.
+TEST_F(VentanaFacCompras, MoneyPaidOnAccountIsAPaidPaymentInThePreviewAndTheSave) {
+    abre();
+    factura_nueva();
+    EXPECT_EQ(importe(8), "43,56");
+    teclea(Campo::EntregaCuenta, "10");
+    EXPECT_EQ(columna_pagos(2), QStringList({"16,78", "16,78", "10,00"}));
+    EXPECT_EQ(columna_pagos(3).last(), "Pagado");
+    ASSERT_TRUE(w->guardar());
+    EXPECT_NEAR(valor("SELECT SUM([Importe]) FROM [Pagos a Proveedores] WHERE [Estado] <> 'Pagado'").toDouble(), 33.56,
+                0.001);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Estado] = 'Pagado' AND [Importe] = 10").toInt(), 1);
+}
+
 // A supplier without a payment method: the invoice is stored without payments, and says so.
 TEST_F(VentanaFacCompras, AnInvoiceThatMakesNoPaymentSaysSo) {
     bd().Execute("UPDATE [Proveedores] SET [Forma de Pago] = 0 WHERE [Codigo] = 7");

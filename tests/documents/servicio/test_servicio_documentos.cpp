@@ -380,6 +380,77 @@ TEST_F(ServicioDoc, ConvertAndRectify) {
     EXPECT_EQ(stock(), antes + frv.signo_stock * 2);
 }
 
+// An invoice or note typed with money paid on account, of either side, plans its dues from the
+// rest: the money paid is one due «Pagado» and only the rest is left to collect or pay. Beyond
+// the total, the total is paid; a rectifying invoice takes none.
+TEST_F(ServicioDoc, MoneyPaidOnAccountIsOneDuePaidAndTheRestIsPlanned) {
+    struct Caso {
+        const char* clase;
+        double entrega;
+        std::vector<std::pair<qint64, QString>> dues;  // cents and state, in order
+    };
+    const Caso casos[] = {
+        {"Facturas de Venta", 10, {{1420, "Pendiente"}, {1000, "Pagado"}}},
+        {"Notas de Venta", 10, {{1420, "Pendiente"}, {1000, "Pagado"}}},
+        {"Facturas de Compra", 10, {{1420, "Pendiente"}, {1000, "Pagado"}}},
+        {"Notas de Compra", 10, {{1420, "Pendiente"}, {1000, "Pagado"}}},
+        {"Facturas de Venta", 30, {{2420, "Pagado"}}},
+        {"Facturas Rectificativas de Compra", 10, {{2420, "Pendiente"}}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.clase) + " " + std::to_string(k.entrega));
+        const ClaseDocumento& c = clase(k.clase);
+        bd().Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(c.tabla_vencimientos)));
+        Documento d = nuevo(c);
+        d.entrega_cuenta = k.entrega;
+        ASSERT_TRUE(guarda(d, true).ok());
+        std::vector<std::pair<qint64, QString>> dues;
+        auto rs = bd().OpenRecordset(QStringLiteral("SELECT [Importe], [Estado] FROM %1 ORDER BY [Orden]")
+                                         .arg(cita_identificador(c.tabla_vencimientos)),
+                                     TipoRecordset::Dinamico);
+        for (; !rs->Eof(); rs->MoveNext())
+            dues.push_back({std::llround(std::abs(rs->valor(0).toDouble()) * 100), rs->valor(1).toString()});
+        EXPECT_EQ(dues, k.dues);
+    }
+}
+
+// «Crear Rectificativa» of a whole invoice: what it still owed is owed no more. Its pending
+// receipt is settled and so is the rectifying invoice's, so no bank file debits the client for a
+// cancelled invoice nor pays back what was never paid. Paid in part, the client is owed back
+// only what was paid.
+TEST_F(ServicioDoc, AnInvoiceCreditedWholeOwesNothingMore) {
+    for (const bool compra : {false, true}) {
+        const ClaseDocumento& fv = clase(compra ? "Facturas de Compra" : "Facturas de Venta");
+        const ClaseDocumento& frv = clase(compra ? "Facturas Rectificativas de Compra" : "Facturas Rectificativas de Venta");
+        const QString tabla = cita_identificador(fv.tabla_vencimientos);
+        // A sales rectifying invoice's receipts carry the reversed sign; a supplier's do not.
+        const qint64 signo = compra ? 1 : -1;
+        for (const double pagado : {0.0, 10.0}) {
+            SCOPED_TRACE(std::string(compra ? "compra " : "venta ") + std::to_string(pagado));
+            bd().Execute(QStringLiteral("DELETE FROM %1").arg(tabla));
+            Documento f = nuevo(fv);
+            f.entrega_cuenta = pagado;
+            ASSERT_TRUE(guarda(f, true).ok());
+            const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+            ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+            const auto suma = [&](qint32 factura, bool rectificativa, const char* estado) {
+                return std::llround(bd().valor_consulta(QStringLiteral("SELECT COALESCE(SUM([Importe]), 0) FROM %1 WHERE "
+                                                                       "[Factura] = ? AND COALESCE([Rectificativa], 0) = ? "
+                                                                       "AND [Estado] = ?")
+                                                            .arg(tabla),
+                                                        {factura, rectificativa, estado})
+                                        .toDouble() *
+                                    100);
+            };
+            EXPECT_EQ(suma(f.numero, false, "Pendiente"), 0);
+            EXPECT_EQ(suma(f.numero, false, "Pagado"), 2420);
+            // The credit's own dues still add up to it; only what was paid is to give back.
+            EXPECT_EQ(suma(r.numero, true, "Pagado") + suma(r.numero, true, "Pendiente"), signo * 2420);
+            EXPECT_EQ(suma(r.numero, true, "Pendiente"), std::llround(signo * pagado * 100));
+        }
+    }
+}
+
 // The differences between kinds, each read from the kind's row of the catalogue and seen in what
 // the service stores, sales and purchases alike: the stock sign, the dues table and its rectifying
 // mark (an invoice and its rectifying invoice share one table and never see each other's dues),

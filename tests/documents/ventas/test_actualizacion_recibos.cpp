@@ -136,6 +136,13 @@ TEST_F(ActualizacionRecibos, AReceiptTheBankHoldsKeepsWhatTheBankWasAskedFor) {
          ResultadoRecibos::Actualizados, {124.03, 24.20}, "la diferencia de 24,20 con el total del documento va en un recibo nuevo"},
         {"to the other pending one", 100, {{1, 1, "Pendiente", 40}, {2, 2, "Pendiente", 40}}, {1}, false,
          ResultadoRecibos::Actualizados, {40, 60}, "pasa a los demás recibos pendientes (2)"},
+        // Lowered by more than an equal share of the smaller one holds: the later ones take what
+        // they hold, one left at 0,00 goes, and the receipts add up to the total.
+        {"lowered past an equal share", 70, {{1, 1, "Pendiente", 40}, {2, 2, "Pendiente", 50}, {3, 3, "Pendiente", 10}},
+         {1}, false, ResultadoRecibos::Actualizados, {40, 30}, "pasa a los demás recibos pendientes (2, 3)"},
+        // Lowered past all the others hold: they go, and the user is told what the bank charges over.
+        {"lowered past the others", 30, {{1, 1, "Pendiente", 40}, {2, 2, "Pendiente", 20}}, {1}, false,
+         ResultadoRecibos::Actualizados, {40}, "el banco cobrará 10,00 de más, que habrá que devolver al cliente"},
         {"a lower total cannot come off it", 100, {{1, 1, "Pendiente", 120}}, {1}, false,
          ResultadoRecibos::NoActualizados, {120}, "no se puede quitar de ellos"},
         {"returned by the bank", 100, {{1, 1, "Pendiente", 80}}, {1}, true, ResultadoRecibos::Actualizados, {100}, ""},

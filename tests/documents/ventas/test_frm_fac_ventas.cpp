@@ -350,6 +350,33 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
 
 // --- Saving ---------------------------------------------------------------------------------------
 
+// Money paid on account as the invoice is typed comes off its receipts as one «Pagado»: the
+// preview shows it, and the save stores it as shown, so no bank file asks for it again.
+TEST_F(VentanaFacVentas, MoneyPaidOnAccountIsAPaidReceiptInThePreviewAndTheSave) {
+    abre();
+    factura_nueva();
+    EXPECT_EQ(etiqueta(8), "248,18");
+    teclea(Campo::EntregaCuenta, "50");
+    EXPECT_EQ(columna_recibos(3), QStringList({"Pendiente", "Pendiente", "Pendiente", "Pagado"}));
+    EXPECT_EQ(columna_recibos(2).last(), "50,00");
+    double pendiente = 0;
+    for (int i = 0; i < 3; ++i) pendiente += a_doble(columna_recibos(2).at(i));
+    EXPECT_NEAR(pendiente, 198.18, 0.001);
+    // Paid beyond the total: the total at most, nothing left for the bank.
+    teclea(Campo::EntregaCuenta, "300");
+    EXPECT_EQ(columna_recibos(3), QStringList({"Pagado"}));
+    EXPECT_EQ(columna_recibos(2), QStringList({"248,18"}));
+    teclea(Campo::EntregaCuenta, "50");
+    w->guardar();
+    EXPECT_NEAR(bd().valor_consulta("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Factura] = 2600001 "
+                                    "AND [Estado] = 'Pendiente'")
+                    .toDouble(),
+                198.18, 0.001);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = 2600001 AND [Estado] = 'Pagado' "
+                     "AND [Importe] = 50"),
+              1);
+}
+
 TEST_F(VentanaFacVentas, SaveMovesStockBothWaysAndSpreadsTheTotal) {
     abre();
     factura_nueva();
