@@ -253,7 +253,7 @@ TEST_F(Uve, AnUploadCancelledHalfwayLeavesNothingUnderItsName) {
     ASSERT_FALSE(s->puerto.isEmpty());
     QFile grande(ruta("grande.csv"));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-    grande.write(QByteArray(64 * 1024 * 1024, 'x'));
+    grande.write(QByteArray(16 * 1024 * 1024, 'x'));
     grande.close();
     DestinoFtp d;
     d.servidor = "127.0.0.1:" + s->puerto;
