@@ -179,8 +179,8 @@ TEST_F(Sms, TheWindowCountsSendsAndShowsTheBalance) {
 }
 
 // The send runs off the interface thread under the run's panel, each wait bounded by its step:
-// a gateway that answers late is waited for; one later than the bound, or one that drops the
-// connection once it has the request, may have sent the message, and the user is told to look
+// a gateway that answers late is waited for; one later than the bound, one that drops the
+// connection once it has the request, or a proxy's 502 or 504 in its place, may have sent the message, and the user is told to look
 // before sending it again (every client would get, and the firm pay for, a second one).
 TEST_F(Sms, ALateOrLostAnswerOfTheGatewayIsToldAsAMessageThatMayHaveGone) {
     cuenta("a@b.es");
@@ -200,6 +200,19 @@ TEST_F(Sms, ALateOrLostAnswerOfTheGatewayIsToldAsAMessageThatMayHaveGone) {
          Icono::Exclamacion},
         {"get/send.php.corta", "", nullptr,
          "Se ha cortado la conexión con la pasarela de SMS antes de que contestara: puede haberse enviado." + mirar,
+         Icono::Exclamacion},
+        // Dropped halfway through its answer, once it had read the whole message.
+        {"get/send.php.corta_respuesta", "", nullptr,
+         "Se ha cortado la conexión con la pasarela de SMS antes de que contestara: puede haberse enviado." + mirar,
+         Icono::Exclamacion},
+        // A proxy in front of the gateway that lost the gateway's answer.
+        {"estado", "502", nullptr,
+         "La pasarela de SMS ha contestado con el error 502 sin decir si ha enviado el mensaje: puede haberse "
+         "enviado." + mirar,
+         Icono::Exclamacion},
+        {"estado", "504", nullptr,
+         "La pasarela de SMS ha contestado con el error 504 sin decir si ha enviado el mensaje: puede haberse "
+         "enviado." + mirar,
          Icono::Exclamacion},
     };
     for (const Caso& c : casos) {

@@ -4,7 +4,7 @@
 Usage: servidor_agencia.py <folder> <server cert> <server key> <client CA>
 Prints the port once it listens. Each request body is recorded as <folder>/peticion_<n>.bin (and its
 headers as peticion_<n>.cab); the answer follows the text of <folder>/modo, read per request:
-  acepta | rechaza | espera | retenida | corta | error500 | lroe | lroe_mudo
+  acepta | rechaza | espera | retenida | corta | error<status> (error500, error503 ...) | lroe | lroe_mudo
 (espera: accepts 4 s late; retenida: accepts once the file <folder>/suelta exists, which the test
 writes when it has seen what it looks at meanwhile, two minutes guarding against a test that never
 writes it; corta: takes the message and closes the connection without an answer; lroe_mudo: answers
@@ -56,8 +56,8 @@ class Agencia(http.server.BaseHTTPRequestHandler):
             plazo = time.monotonic() + 120
             while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
                 time.sleep(0.01)
-        if m == "error500":
-            self.send_response(500)
+        if m.startswith("error") and m[5:].isdigit():
+            self.send_response(int(m[5:]))
             self.end_headers()
             self.wfile.write(b"error interno")
             return

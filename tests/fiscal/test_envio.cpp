@@ -108,7 +108,7 @@ TEST_F(EnvioTbai, UndeliveredMessagesStayQueuedWithTheReason) {
         bool quiza;   // the message had reached the agency
     } casos[] = {
         {"timeout", [&] { agencia.modo("espera"); }, "Tiempo de espera agotado", true},
-        {"500", [&] { agencia.modo("error500"); }, "HTTP 500", false},
+        {"400", [&] { agencia.modo("error400"); }, "HTTP 400", false},
         {"refused", [&] { GuardarConfiguracion("tBai", "tbaiAlt", "https://127.0.0.1:1/alta"); }, "No se puede conectar", false},
         {"untrusted server", [&] { GuardarConfiguracion("tBai", "CertificadoCA", certificados().otra_ca); }, "no es de confianza", false},
         // Turned away by the agency's secure layer, after the request had left under TLS 1.3.
@@ -310,7 +310,7 @@ TEST_F(EnvioTbai, LroeBatchesOfBothModelsCarrySignedInvoicesInTheirLayout) {
         SCOPED_TRACE(c.persona);
         GuardarConfiguracion("face", "Persona", c.persona);
         const bool fisica = QString(c.persona) == "Fisica";
-        agencia.modo("error500");   // both wait for one batch
+        agencia.modo("error400");   // both wait for one batch
         for (int i = 0; i < 2; ++i, ++numero) {
             factura(numero, {{{1, 10.0 + i, 21, 0}}});
             emite_tbai("Facturas de Venta", numero);
@@ -351,7 +351,7 @@ TEST_F(EnvioTbai, BizkaiaSendsAGzippedBatchAndSetsEachRecordsState) {
     agencia.modo("lroe");
     factura(2600001, {{{1, 10, 21, 0}}});
     EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
-    agencia.modo("error500");
+    agencia.modo("error400");
     factura(2600002, {{{1, 20, 21, 0}}});
     factura(2600003, {{{1, 30, 21, 0}}});
     EXPECT_EQ(emite_tbai("Facturas de Venta", 2600002).estado, EstadoEnvioTbai::EnLote);
@@ -444,7 +444,7 @@ TEST_F(EnvioTbai, HistoryWindowSendsCancelsAndNeverRegeneratesAnAcceptedInvoice)
 // each year carries only that year's invoices; the header sent beside it says the same year.
 TEST_F(EnvioTbai, BizkaiaFilesEachBatchInTheYearOfItsInvoices) {
     GuardarConfiguracion("tBai", "foral", "1");
-    agencia.modo("error500");
+    agencia.modo("error400");
     factura(2600001, {{{1, 10, 21, 0}}});
     factura(2600002, {{{1, 20, 21, 0}}});
     factura(2700001, {{{1, 30, 21, 0}}});
@@ -599,8 +599,9 @@ TEST_F(EnvioTbai, TheNewYearsCompanyKeepsNoQueuedMessageAndBothFilesContinueOneC
 
 // The send is a run off the interface thread, each wait bounded by its step: an agency that
 // answers late within the bound is waited for; one that keeps the message and answers later
-// than the bound, or drops the connection, may have taken it. Then the invoice is never told as
-// not sent, and it stays queued with the same message, which the next pass sends again.
+// than the bound, drops the connection or answers with a server error may have taken it. Then
+// the invoice is never told as not sent, and it stays queued with the same message, which the
+// next pass sends again.
 TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) {
     struct Caso {
         const char* modo;
@@ -611,6 +612,10 @@ TEST_F(EnvioTbai, ALateOrLostAnswerOfTheAgencyIsToldAsAnInvoiceThatMayHaveGone) 
         {"retenida", "30", ""},
         {"espera", "1", "Tiempo de espera agotado: el servidor no ha contestado en 1 segundo"},
         {"corta", "30", "Se ha cortado la conexión con el servidor antes de que contestara"},
+        // A server or proxy error once the agency had the whole message: it may have logged it.
+        {"error500", "30", "El servidor respondió con el error HTTP 500"},
+        {"error503", "30", "El servidor respondió con el error HTTP 503"},
+        {"error504", "30", "El servidor respondió con el error HTTP 504"},
     };
     qint32 numero = 2600001;
     for (const Caso& c : casos) {
@@ -733,7 +738,7 @@ TEST_F(EnvioTbai, AnInvoiceBehindOneThatMayHaveGoneIsToldItDidNotGo) {
 // delivered.
 TEST_F(EnvioTbai, ABizkaiaBatchWithoutAnAnswerIsToldItMayHaveBeenFiled) {
     GuardarConfiguracion("tBai", "foral", "1");
-    agencia.modo("error500");
+    agencia.modo("error400");
     factura(2600001, {{{1, 10, 21, 0}}});
     EXPECT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::EnLote);
     EXPECT_EQ(valor("SELECT Estado FROM LotesLroe ORDER BY ID DESC LIMIT 1").toString(), "No entregado");

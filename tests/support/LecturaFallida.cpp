@@ -16,7 +16,7 @@ namespace {
 
 // What the disk refuses: a read of one file past a point, or, in one folder, every write (a full
 // disk) or every new file (a folder that takes none).
-enum class Regla { Lectura, Escritura, Creacion };
+enum class Regla { Lectura, Escritura, ErrorEscritura, Creacion };
 
 struct Estado {
     sqlite3_vfs vfs{};
@@ -52,9 +52,9 @@ int lee(sqlite3_file* f, void* b, int n, sqlite3_int64 d) {
     return de(f)->real()->pMethods->xRead(de(f)->real(), b, n, d);
 }
 int escribe(sqlite3_file* f, const void* b, int n, sqlite3_int64 d) {
-    if (de(f)->vigilado && g.regla == Regla::Escritura) {
+    if (de(f)->vigilado && (g.regla == Regla::Escritura || g.regla == Regla::ErrorEscritura)) {
         ++g.fallos;
-        return SQLITE_FULL;
+        return g.regla == Regla::Escritura ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     }
     return de(f)->real()->pMethods->xWrite(de(f)->real(), b, n, d);
 }
@@ -165,7 +165,9 @@ LecturaFallida::~LecturaFallida() { desinstala(); }
 int LecturaFallida::fallos() const { return g.fallos; }
 
 EscrituraFallida::EscrituraFallida(const QString& carpeta, Fallo fallo) {
-    instala(fallo == Fallo::DiscoLleno ? Regla::Escritura : Regla::Creacion,
+    instala(fallo == Fallo::DiscoLleno       ? Regla::Escritura
+            : fallo == Fallo::ErrorEscritura ? Regla::ErrorEscritura
+                                             : Regla::Creacion,
             QDir(carpeta).absolutePath().toStdString() + '/', 0);
 }
 

@@ -21,14 +21,14 @@ public:
     int fallos() const;
 };
 
-// A disk that is full, or a folder that takes no new file, for SQLite in `carpeta` (and the
-// folders below it): while an object of this class lives, every write of a database file there
-// fails as on a full disk, or every database file that would be made there cannot be. Every other
-// file works as the real system does. Only for the test program's own process; one at a time,
-// never beside a LecturaFallida.
+// A disk that is full, one whose writes fail with an I/O error, or a folder that takes no new
+// file, for SQLite in `carpeta` (and the folders below it): while an object of this class lives,
+// every write of a database file there fails as on a full disk or with an I/O error, or every
+// database file that would be made there cannot be. Every other file works as the real system
+// does. Only for the test program's own process; one at a time, never beside a LecturaFallida.
 class EscrituraFallida {
 public:
-    enum class Fallo { DiscoLleno, CarpetaSoloLectura };
+    enum class Fallo { DiscoLleno, CarpetaSoloLectura, ErrorEscritura };
     EscrituraFallida(const QString& carpeta, Fallo fallo);
     ~EscrituraFallida();
     EscrituraFallida(const EscrituraFallida&) = delete;

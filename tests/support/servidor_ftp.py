@@ -3,7 +3,10 @@
 on the control and data connections with the test's certificate (unless --sin-tls). With
 --calla-stor it takes an upload's command and never answers it, as a stalled server does; with
 --corta-tras-stor it stores the whole file and drops the control connection instead of confirming
-it, as a server that goes at that moment does. Prints
+it, as a server that goes at that moment does; with --corta-tras-rnto it renames the file as
+asked and drops the connection instead of confirming the rename; with --rechaza-fin REPLY it
+answers the end of every upload with REPLY ("552 ...") and keeps nothing of it, as a server over
+its quota does. Prints
 the port it listens on and runs until its standard input is closed."""
 import argparse
 import os
@@ -34,6 +37,8 @@ def main():
     p.add_argument("--sin-tls", action="store_true")
     p.add_argument("--calla-stor", action="store_true")
     p.add_argument("--corta-tras-stor", action="store_true")
+    p.add_argument("--corta-tras-rnto", action="store_true")
+    p.add_argument("--rechaza-fin")
     a = p.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -60,6 +65,22 @@ def main():
             else:
                 base(self, resp, logfun)
         manejador = type("Corta", (manejador,), {"respond": responde})
+    if a.corta_tras_rnto:
+        def renombra(self, ruta, base=manejador.ftp_RNTO):
+            self.respond = lambda resp, logfun=None: self.close()
+            return base(self, ruta)
+        manejador = type("CortaRnto", (manejador,), {"ftp_RNTO": renombra})
+    if a.rechaza_fin:
+        def guarda(self, fichero, mode="w", base=manejador.ftp_STOR):
+            self.subiendo = fichero
+            return base(self, fichero, mode)
+
+        def responde_fin(self, resp, logfun=logging.debug, base=manejador.respond):
+            if resp.startswith("226"):
+                os.remove(self.subiendo)
+                resp = a.rechaza_fin
+            base(self, resp, logfun)
+        manejador = type("Rechaza", (manejador,), {"ftp_STOR": guarda, "respond": responde_fin})
     manejador.authorizer = autorizador
     servidor = FTPServer(("127.0.0.1", 0), manejador)
     print(servidor.address[1], flush=True)

@@ -3,8 +3,8 @@
 folder (the query ignored), with the status in the file "estado" (200 when absent), and writes
 every requested path, query included, to "peticiones.txt" as it arrives. A path can be slow or
 drop: "<path>.retraso" holds the seconds it waits before answering ("espera": until the test
-removes that file), "<path>.corta" makes it close the connection without an answer. Prints its
-port."""
+removes that file), "<path>.corta" makes it close the connection without an answer,
+"<path>.corta_respuesta" close it halfway through its answer. Prints its port."""
 import http.server
 import os
 import sys
@@ -26,6 +26,15 @@ class Manejador(http.server.BaseHTTPRequestHandler):
             else:
                 time.sleep(float(retraso))
         if os.path.exists(ruta + ".corta"):
+            self.close_connection = True
+            return
+        if os.path.exists(ruta + ".corta_respuesta"):
+            # Half an answer: its status and headers promise a body that never comes.
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"<response>")
+            self.wfile.flush()
             self.close_connection = True
             return
         estado = 200

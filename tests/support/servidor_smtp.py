@@ -7,7 +7,8 @@ drop the connection once it has stored a message, never confirming it (--corta-t
 that many seconds), or end a connection silent for longer than its own idle limit once it has
 stored the message (--limite-inactividad), as servers do while a slow check of the message holds
 its reply. That limit starts at the stored message only: a client slow between its commands is no
-silence to end."""
+silence to end. With --rechaza-datos it refuses every message once its data has arrived, with the
+reply given ("554 5.7.1 ..."), storing nothing, as a spam, virus, size or quota check does."""
 import argparse
 import asyncio
 import email
@@ -28,8 +29,10 @@ def puerto_libre():
 
 
 class Guarda:
-    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0, corta_tras_datos=None, limite_inactividad=None):
+    def __init__(self, carpeta, rechaza=(), confirma_tarde=0.0, corta_tras_datos=None, limite_inactividad=None,
+                 rechaza_datos=None):
         self.carpeta = carpeta
+        self.rechaza_datos = rechaza_datos
         self.n = 0
         self.rechaza = set(rechaza)
         self.confirma_tarde = confirma_tarde
@@ -43,6 +46,8 @@ class Guarda:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.rechaza_datos:
+            return self.rechaza_datos
         self.n += 1
         m = email.message_from_bytes(envelope.content, policy=email.policy.default)
         cuerpo = m.get_body(("html", "plain"))
@@ -114,6 +119,7 @@ def main():
                    help="seconds after storing the message before the connection is dropped unconfirmed")
     p.add_argument("--limite-inactividad", type=float, default=None,
                    help="the server's own limit on a silent connection once the message is stored, in seconds")
+    p.add_argument("--rechaza-datos", default=None, help="the reply refusing every message once its data is in")
     a = p.parse_args()
     Lento.retraso = a.responde_tarde
 
@@ -130,7 +136,8 @@ def main():
     # With implicit TLS the whole session is encrypted, but aiosmtpd only counts STARTTLS as TLS.
     opciones = dict(hostname="127.0.0.1", port=puerto, authenticator=autentica,
                     auth_require_tls=not a.implicito, auth_required=a.exige_auth)
-    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde, a.corta_tras_datos, a.limite_inactividad)
+    guarda = Guarda(a.carpeta, a.rechaza, a.confirma_tarde, a.corta_tras_datos, a.limite_inactividad,
+                   a.rechaza_datos)
     if a.implicito:
         c = Servidor(guarda, ssl_context=contexto, **opciones)
     else:

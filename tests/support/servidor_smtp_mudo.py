@@ -3,7 +3,9 @@
 connection and never greets; otherwise it speaks SMTP (implicit TLS with the test's certificate)
 and goes silent at one step: --calla ORDEN never answers that command (EHLO, MAIL, RCPT, DATA),
 --no-lee-datos stops reading in the middle of the message's data, --sin-confirmar takes the
-message's end and never confirms it. Prints the port it listens on and runs until its standard
+message's end and never confirms it, --cierra-en-rcpt answers the first recipient with "421" and
+closes, as a server shutting down does, --corta-en-datos drops the connection once it has read a
+little of the message's data. Prints the port it listens on and runs until its standard
 input closes."""
 import argparse
 import socket
@@ -45,12 +47,18 @@ def atiende(c, a, contexto):
             if a.calla and verbo == a.calla.upper().encode():
                 calla(c)
                 return
+            if a.cierra_en_rcpt and verbo == b"RCPT":
+                c.sendall(b"421 4.3.2 Servicio no disponible, cerrando la conexion\r\n")
+                return
             if verbo == b"EHLO":
                 c.sendall(b"250-127.0.0.1\r\n250 SIZE 100000000\r\n")
             elif verbo == b"DATA":
                 c.sendall(b"354 Adelante\r\n")
                 if a.no_lee_datos:
                     threading.Event().wait()   # the data piles up unread
+                if a.corta_en_datos:
+                    f.read(4096)
+                    return   # closed with the rest of the message unread
                 datos = True
             elif verbo == b"QUIT":
                 c.sendall(b"221 Adios\r\n")
@@ -65,6 +73,8 @@ def main():
     p.add_argument("--calla")
     p.add_argument("--no-lee-datos", action="store_true")
     p.add_argument("--sin-confirmar", action="store_true")
+    p.add_argument("--cierra-en-rcpt", action="store_true")
+    p.add_argument("--corta-en-datos", action="store_true")
     p.add_argument("--cert")
     p.add_argument("--key")
     a = p.parse_args()

@@ -111,6 +111,31 @@ TEST_F(NumeracionVencimientos, UnNumeroDadoNoSeVuelveADarAunqueSuVencimientoSeEl
     }
 }
 
+// A counter at the end of the numbers (or set there outside the program) gives no negative
+// number: the document that would need one is refused with a message and nothing of it is kept.
+TEST_F(NumeracionVencimientos, UnContadorAlFinalDeLosNumerosRechazaElDocumentoSinNumerosNegativos) {
+    for (const qint64 ultimo : {2147483646LL, 2147483647LL}) {
+        SCOPED_TRACE(ultimo);
+        BaseDatos& bd = base_datos_empresa();
+        bd.Execute("DELETE FROM [Numeracion Vencimientos]");
+        bd.Execute("INSERT INTO [Numeracion Vencimientos] ([Tabla], [Ultimo]) VALUES ('Recibos de Clientes', ?)", {ultimo});
+        Documento d = documento("Facturas de Venta", 2400001, 100);
+        QString texto;
+        try {
+            const ResultadoDocumento r = ServicioDocumentos::guarda(bd, d, true);
+            EXPECT_FALSE(r.ok());
+            texto = r.texto;
+        } catch (const ErrorTarnex& e) {
+            texto = e.descripcion();
+        }
+        EXPECT_EQ(texto, "Se han agotado los números de recibo: el siguiente pasaría del mayor posible (2147483647). No "
+                         "se ha guardado nada");
+        EXPECT_EQ(bd.valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes]").toLongLong(), 0);
+        EXPECT_EQ(bd.valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]").toLongLong(), 0);
+        EXPECT_EQ(bd.valor_consulta("SELECT [Ultimo] FROM [Numeracion Vencimientos]").toLongLong(), ultimo);
+    }
+}
+
 // The receipts window proposes the number after the deleted one, and a deleted receipt's number
 // typed in is refused, naming it and the number to use; the one proposed then saves.
 TEST_F(NumeracionVencimientos, LaVentanaDeRecibosNoDaElNumeroDeUnReciboEliminado) {

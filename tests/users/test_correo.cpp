@@ -172,5 +172,30 @@ TEST_F(Correo, AnUnconfirmedTestMessageIsToldAsOneThatMayHaveArrived) {
     if (!mudo.waitForFinished(5000)) mudo.kill();
 }
 
+// A test message the server refuses once its data is in is told as not sent, in the server's words,
+// though the server then answers the farewell: never «Mensaje enviado satisfactoriamente».
+TEST_F(Correo, ATestMessageRefusedAfterItsDataIsToldNotSent) {
+    fija_autoridades_correo(ca_);
+    QDir().mkpath(ruta("rechazo"));
+    QProcess rechaza;
+    rechaza.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    rechaza.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                  {QString(TARNEX_SOPORTE) + "/servidor_smtp.py", "--carpeta", ruta("rechazo"), "--usuario", "cuenta",
+                   "--clave", "s3creta", "--cert", ca_, "--key", ruta("key.pem"), "--rechaza-datos",
+                   "554 5.7.1 Mensaje rechazado como spam"});
+    ASSERT_TRUE(rechaza.waitForReadyRead(60000));
+    const QString puerto = QString::fromLatin1(rechaza.readLine()).trimmed();
+    frmUsuarios w;
+    cuenta_en_ventana(w, puerto);
+    msg.limpia();
+    w.cmdProbarCorreo_Click();
+    EXPECT_EQ(msg.textos_mostrados(),
+              QStringList{"Compruebe los datos. El mensaje no pudo enviarse.\n\nEl servidor de correo ha rechazado el "
+                          "mensaje: no se ha enviado.\n\nRespuesta del servidor: 554 5.7.1 Mensaje rechazado como spam"});
+    EXPECT_FALSE(QFile::exists(ruta("rechazo/mensaje1.txt")));
+    rechaza.closeWriteChannel();
+    if (!rechaza.waitForFinished(5000)) rechaza.kill();
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

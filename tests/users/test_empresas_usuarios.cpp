@@ -303,16 +303,21 @@ TEST_F(Empresas, AFailingStatementLeavesNoFileAndTheOpenCompanyWorksOn) {
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Uno");
 }
 
-// A new company on a full disk, or in a program folder that takes no new file: nothing is made,
-// the open company stays as it was, and the message says what happened where.
+// A new company on a full disk, one whose writes fail, or in a program folder that takes no new
+// file: nothing is made, the open company stays as it was, and the message says what happened
+// where.
 TEST_F(Empresas, ANewCompanyThatCannotBeWrittenSaysWhy) {
     const struct {
         EscrituraFallida::Fallo fallo;
-        const char* dicho;
+        const char* dicho;   // %1: the folder, or the new company's file
+        bool fichero = false;
     } casos[] = {
         {EscrituraFallida::Fallo::DiscoLleno, "Ha ocurrido algún error al crear la empresa: el disco de la carpeta «%1» está lleno."},
         {EscrituraFallida::Fallo::CarpetaSoloLectura,
          "Ha ocurrido algún error al crear la empresa: no se puede escribir en la carpeta «%1»."},
+        // The disk error names the file being written, the new company's, not the open one.
+        {EscrituraFallida::Fallo::ErrorEscritura,
+         "Ha ocurrido algún error al crear la empresa: Error de disco o de red al escribir el archivo '%1", true},
     };
     empresa("01.MDB", 1, "Uno");
     abre("01.MDB");
@@ -330,7 +335,9 @@ TEST_F(Empresas, ANewCompanyThatCannotBeWrittenSaysWhy) {
             estado().BaseDatosEmpresa.reset();
         }
         const QString dicho = msg.ultimo().texto;
-        EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho).arg(sitio))) << dicho.toStdString();
+        EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho).arg(c.fichero ? ruta("07.MDB") : sitio)))
+            << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains("01.MDB")) << dicho.toStdString();
         EXPECT_TRUE(dicho.contains("No se ha creado la empresa nueva y la empresa abierta sigue como estaba."))
             << dicho.toStdString();
         EXPECT_FALSE(QFile::exists(ruta("07.MDB")));

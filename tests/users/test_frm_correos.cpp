@@ -347,6 +347,54 @@ TEST_F(Composer, AConnectionDroppedAfterTheDataIsToldAsAMessageThatMayHaveGone) 
     }
 }
 
+// A message the server refuses once its data is in (a spam, virus, size or quota check) is not
+// sent: the window says so with the server's words and stays open, though the server answers the
+// farewell with "221". A server that closes with "421" refused nobody, and a connection dropped
+// while the data goes is no refusal of the message.
+TEST_F(Composer, AMessageRefusedOrCutBeforeItsConfirmationIsNeverToldSent) {
+    QFile grande(ruta("grande.bin"));   // more than the connection's buffers take unread
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.write(QByteArray(8 * 1024 * 1024, 'x'));
+    grande.close();
+    struct Caso {
+        QStringList modo;
+        bool mudo;
+        QString mensaje;
+        bool adjunto = false;
+    };
+    const QString rechazado = "El servidor de correo ha rechazado el mensaje: no se ha enviado.\n\nRespuesta del servidor: ";
+    const Caso casos[] = {
+        {{"--rechaza-datos", "554 5.7.1 Mensaje rechazado como spam"}, false, rechazado + "554 5.7.1 Mensaje rechazado como spam"},
+        {{"--rechaza-datos", "451 4.3.0 Error temporal del servidor"}, false, rechazado + "451 4.3.0 Error temporal del servidor"},
+        {{"--rechaza-datos", "552 5.2.2 Buzon lleno"}, false, rechazado + "552 5.2.2 Buzon lleno"},
+        {{"--cierra-en-rcpt"}, true,
+         "El servidor de correo no atiende ahora y ha cerrado la conexión: el mensaje no se ha enviado. Inténtelo más "
+         "tarde.\n\nRespuesta del servidor: 421 4.3.2 Servicio no disponible, cerrando la conexion"},
+        {{"--corta-en-datos"}, true,
+         "Se ha cortado la conexión con el servidor de correo mientras salía el mensaje: no se ha enviado.", true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo.join(' ').toStdString());
+        QProcess servidor;
+        const QString buzon = QString("rechazo%1").arg(++n);
+        const QString puerto = c.mudo ? mudo(servidor, c.modo) : arranca(servidor, buzon, false, c.modo);
+        ASSERT_FALSE(puerto.isEmpty());
+        msg.limpia();
+        frmCorreos w;
+        w.txtTo->setText("cli@x.test");
+        w.TXTPORT->setText(puerto);
+        if (c.adjunto) w.txtAttach->setText(ruta("grande.bin"));
+        w.enviar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{c.mensaje}) << w.txtStatus->toPlainText().toStdString();
+        EXPECT_EQ(msg.ultimo().icono, Icono::Critico);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_FALSE(QFile::exists(ruta(buzon + "/mensaje1.txt")));
+        servidor.closeWriteChannel();
+        if (!servidor.waitForFinished(5000)) servidor.kill();
+    }
+}
+
 // A recipient the server refuses is told by its address, whether the others got the message (the
 // window then closes: sending again would repeat it to them) or nobody did.
 TEST_F(Composer, RefusedRecipientsAreToldByAddressWhetherOrNotTheOthersGotIt) {

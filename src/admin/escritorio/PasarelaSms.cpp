@@ -163,6 +163,12 @@ ResultadoSms envia_sms(const PeticionSms& p, bool xml, const std::function<bool(
     };
     if (r.fin == Fin::Respondida) {
         s.numero = r.estado;
+        // A proxy's "bad gateway" or "gateway timeout" after the request reached it: the gateway
+        // behind it may have had the message and sent it.
+        if (r.estado == 502 || r.estado == 504)
+            return quiza(QStringLiteral("La pasarela de SMS ha contestado con el error %1 sin decir si ha enviado el "
+                                        "mensaje: puede haberse enviado.")
+                             .arg(r.estado));
         if (r.estado < 200 || r.estado > 299)
             return no_enviado(
                 QStringLiteral("La pasarela de SMS ha rechazado el mensaje (estado %1): no se ha enviado.").arg(r.estado));

@@ -102,6 +102,18 @@ bool BaseDatos::compacta_en(const QString& destino, const std::function<bool(qin
     }
     try {
         c->ejecuta(QStringLiteral("VACUUM INTO ?1"), {temporal});
+    } catch (const ErrorTarnex& e) {
+        // A disk error is the copy's when it was not reading this file: the message names the
+        // file being written, not this connection's.
+        const int extendido = sqlite3_extended_errcode(c->h());
+        if (s) sqlite3_progress_handler(c->h(), 0, nullptr, nullptr);
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+        if (s && s->detenida) return false;
+        if (e.numero() == errores::ErrorDisco && extendido != SQLITE_IOERR_READ && extendido != SQLITE_IOERR_SHORT_READ)
+            throw ErrorTarnex(errores::ErrorDisco,
+                              QStringLiteral("Error de disco o de red al escribir el archivo '%1'").arg(ruta));
+        throw;
     } catch (...) {
         if (s) sqlite3_progress_handler(c->h(), 0, nullptr, nullptr);
         QFile::remove(temporal);

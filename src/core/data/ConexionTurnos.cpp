@@ -1,5 +1,7 @@
 #include "core/data/ConexionSqlite.h"
 
+#include "core/base/Mensajes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QSet>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 
 // Turns between workstations on one file. SQLite lets a connection that finds the file held nap
 // and try again; a writer that takes the file again the moment it commits (a long run, one
@@ -40,6 +44,28 @@ const QString& nombre_programa() {
     return n;
 }
 
+// A folder of turns where no name can be left: the writes go on without turns (a long run of
+// another workstation may keep this one waiting), and the user is told once in the run, from the
+// event loop (the wait that found it may be inside a statement, or off the interface thread).
+void avisa_turnos_sin_escribir(const QString& carpeta) {
+    static std::mutex m;
+    static QSet<QString> dichas;
+    {
+        const std::lock_guard<std::mutex> l(m);
+        if (dichas.contains(carpeta)) return;
+        dichas.insert(carpeta);
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    const QString texto =
+        QStringLiteral("No se puede escribir en la carpeta «%1», donde los puestos que comparten esta empresa se turnan "
+                       "para guardar. Se sigue guardando, pero mientras otro puesto hace un trabajo largo este puede "
+                       "tener que esperar a que termine. Pida permiso de escritura en esa carpeta.")
+            .arg(QDir::toNativeSeparators(carpeta));
+    QMetaObject::invokeMethod(
+        app, [texto] { MsgBox(texto, Botones::Aceptar, Icono::Exclamacion); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void Conexion::pide_turno() {
@@ -56,6 +82,7 @@ void Conexion::pide_turno() {
             return;
         }
     }
+    avisa_turnos_sin_escribir(carpeta);
 }
 
 void Conexion::deja_turno_fichero() {

@@ -4,6 +4,7 @@
 #include "core/data/ModBasedatos.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tarnex {
 
@@ -17,18 +18,30 @@ QString clave_de(BaseDatos& bd, const QString& tabla) {
     return campo.isEmpty() ? QStringLiteral("Numero") : campo;
 }
 
-qint32 ultimo_guardado(BaseDatos& bd, const QString& tabla) {
+qint64 ultimo_guardado(BaseDatos& bd, const QString& tabla) {
     return bd
         .valor_consulta(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
                             .arg(cita_identificador(clave_de(bd, tabla)), cita_identificador(tabla)))
-        .toInt();
+        .toLongLong();
 }
 
-qint32 ultimo_dado(BaseDatos& bd, const QString& tabla) {
+qint64 ultimo_dado(BaseDatos& bd, const QString& tabla) {
     if (!bd.existe_tabla(Contadores)) return 0;
     return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = ?"),
                              {tabla})
-        .toInt();
+        .toLongLong();
+}
+
+// The numbers of `tabla` up to `ultimo` are numbers a due can take; refused with a
+// message when they go past the largest one (a counter at its end, or one changed outside the
+// program): a number never wraps round to a negative one.
+void exige_numeros(const QString& tabla, qint64 ultimo) {
+    if (ultimo <= std::numeric_limits<qint32>::max()) return;
+    throw ErrorTarnex(errores::Desbordamiento,
+                      QStringLiteral("Se han agotado los números de %1: el siguiente pasaría del mayor posible (%2). No "
+                                     "se ha guardado nada")
+                          .arg(palabra_vencimiento(tabla))
+                          .arg(std::numeric_limits<qint32>::max()));
 }
 
 void fija(BaseDatos& bd, const QString& tabla, qint32 ultimo, bool solo_si_sube) {
@@ -50,13 +63,24 @@ QString palabra_vencimiento(const QString& tabla) {
     return QStringLiteral("pago");
 }
 
+qint32 numero_vencimiento_valido(const QString& tabla, qint64 numero) {
+    exige_numeros(tabla, numero);
+    return static_cast<qint32>(numero);
+}
+
 qint32 numero_vencimiento_siguiente(BaseDatos& bd, const QString& tabla) {
-    return std::max(ultimo_dado(bd, tabla), ultimo_guardado(bd, tabla)) + 1;
+    const qint64 siguiente = std::max<qint64>({ultimo_dado(bd, tabla), ultimo_guardado(bd, tabla), 0}) + 1;
+    exige_numeros(tabla, siguiente);
+    return static_cast<qint32>(siguiente);
 }
 
 qint32 toma_numeros_vencimiento(BaseDatos& bd, const QString& tabla, int cuantos) {
     const qint32 primero = numero_vencimiento_siguiente(bd, tabla);
-    if (cuantos > 0) fija(bd, tabla, primero + cuantos - 1, true);
+    if (cuantos > 0) {
+        const qint64 ultimo = qint64(primero) + cuantos - 1;
+        exige_numeros(tabla, ultimo);
+        fija(bd, tabla, static_cast<qint32>(ultimo), true);
+    }
     return primero;
 }
 
@@ -65,11 +89,13 @@ void anota_numeros_vencimiento(BaseDatos& bd, const QString& tabla, qint32 ultim
 }
 
 void recuerda_numeros_vencimiento(BaseDatos& bd, const QString& tabla) {
-    anota_numeros_vencimiento(bd, tabla, ultimo_guardado(bd, tabla));
+    const qint64 u = ultimo_guardado(bd, tabla);
+    if (u > 0 && u <= std::numeric_limits<qint32>::max()) anota_numeros_vencimiento(bd, tabla, static_cast<qint32>(u));
 }
 
 void reinicia_numeros_vencimiento(BaseDatos& bd, const QString& tabla, qint32 ultimo) {
-    fija(bd, tabla, std::max(ultimo, ultimo_guardado(bd, tabla)), false);
+    const qint64 u = std::max<qint64>(ultimo, ultimo_guardado(bd, tabla));
+    fija(bd, tabla, static_cast<qint32>(std::min<qint64>(u, std::numeric_limits<qint32>::max())), false);
 }
 
 void toma_numero_vencimiento(BaseDatos& bd, const QString& tabla, qint32 numero) {

@@ -20,6 +20,10 @@ QString palabra_vencimiento(const QString& tabla);
 // The number a new due of `tabla` would take now: proposed, nothing taken.
 qint32 numero_vencimiento_siguiente(BaseDatos& bd, const QString& tabla);
 
+// `numero` as a number of `tabla`: refused (ErrorTarnex, with a message naming the kind of due)
+// past the largest number a due can take. Numbers given one after another go through it.
+qint32 numero_vencimiento_valido(const QString& tabla, qint64 numero);
+
 // `cuantos` numbers of `tabla` taken from the next one on: the first of them.
 qint32 toma_numeros_vencimiento(BaseDatos& bd, const QString& tabla, int cuantos);
 

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -101,7 +104,8 @@ QString puesto_de(QLockFile& cerrojo) {
 }  // namespace
 
 bool cerrojo_vivo(const QString& ruta, QString* puesto) {
-    if (!QFileInfo::exists(ruta)) return false;
+    const QFileInfo fi(ruta);
+    if (!fi.exists() || fi.isSymLink() || !fi.isFile()) return false;
     QLockFile cerrojo(ruta);
     sin_caducidad(cerrojo);
     // Taken: its owner is dead (on this computer Qt tells a dead process), and so is the run.
@@ -129,6 +133,18 @@ std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const
         if (nombre.isEmpty() || nombre.compare(buscado, Qt::CaseInsensitive) == 0) return puesto;
     }
     return std::nullopt;
+}
+
+QString cerrojo_registrado(const QString& prefijo, const QString& registrado, QString* id) {
+    const QFileInfo fi(prefijo);
+    const qsizetype barra = std::max(registrado.lastIndexOf(QLatin1Char('/')), registrado.lastIndexOf(QLatin1Char('\\')));
+    const QString nombre = registrado.mid(barra + 1);
+    static const QRegularExpression forma(QStringLiteral("^([^./\\\\]+)\\.lock$"));
+    if (!nombre.startsWith(fi.fileName())) return {};
+    const QRegularExpressionMatch m = forma.match(nombre.mid(fi.fileName().size()));
+    if (!m.hasMatch()) return {};
+    if (id) *id = m.captured(1);
+    return QDir(fi.absolutePath()).filePath(nombre);
 }
 
 }  // namespace tarnex

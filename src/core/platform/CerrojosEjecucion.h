@@ -50,7 +50,14 @@ private:
 std::optional<QString> puesto_ejecucion_viva_sobre(const QString& prefijo, const QString& fichero);
 
 // Whether the run whose lock is `ruta` lives (here or at another workstation), and then the
-// computer it names in `puesto`.
+// computer it names in `puesto`. Anything at `ruta` but a plain file (a FIFO, a device, a link) is
+// no lock and is never opened.
 bool cerrojo_vivo(const QString& ruta, QString* puesto = nullptr);
+
+// The lock of a run of `prefijo` that a record of a company file names: a lock of that kind
+// ("<prefijo><id>.lock", by its name alone, whatever folder the workstation that wrote it saw) in
+// the folder of `prefijo`; empty for anything else. A company file made elsewhere names no other
+// file through it. `id`, when given, gets the run's id.
+QString cerrojo_registrado(const QString& prefijo, const QString& registrado, QString* id = nullptr);
 
 }  // namespace tarnex

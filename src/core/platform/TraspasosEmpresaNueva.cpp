@@ -20,6 +20,13 @@ namespace {
 
 const QString Tabla = QStringLiteral("Traspasos Empresa Nueva");
 
+// Whether the copy whose lock a row names is still running. The row names a lock of the new
+// year's copy in the program's folder or nothing: any other file it names is never opened.
+bool copia_viva(const QString& registrado, QString* puesto) {
+    const QString cerrojo = cerrojo_registrado(ruta_programa(QStringLiteral("tmp/nueva-")), registrado);
+    return !cerrojo.isEmpty() && cerrojo_vivo(cerrojo, puesto);
+}
+
 // How the user names one item of the table.
 QString nombre_item(const QString& tabla, qint32 numero) {
     if (tabla == traspaso_albaranes_venta()) return QStringLiteral("Albarán nº %1").arg(numero, 7, 10, QLatin1Char('0'));
@@ -70,7 +77,7 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
     for (const Marca& m : marcas) {
         if (m.cerrojo.isEmpty() || vivas.count(m.cerrojo)) continue;
         QString puesto;
-        if (cerrojo_vivo(m.cerrojo, &puesto)) {
+        if (copia_viva(m.cerrojo, &puesto)) {
             vivas[m.cerrojo] = puesto;
             continue;
         }
@@ -137,7 +144,7 @@ QString texto_traspaso_anterior(BaseDatos& bd) {
     for (const Marca& c : copias) {
         if (!c.cerrojo.isEmpty()) {
             QString puesto;
-            if (cerrojo_vivo(c.cerrojo, &puesto))
+            if (copia_viva(c.cerrojo, &puesto))
                 return QStringLiteral("Se está creando la empresa del nuevo año «%1» (%2) a partir de esta empresa, %3, y "
                                       "se lleva sus albaranes, recibos y pagos pendientes: no pueden pasar también a otra. "
                                       "Espere a que termine.")

@@ -101,6 +101,7 @@ public:
     // is for the server's confirmation.
     void subida(curl_off_t total, curl_off_t hecho) {
         if (paso_ != Paso::Bloque || detenida_) return;
+        if (total > 0) total_ = total;
         if (hecho != subido_) {
             subido_ = hecho;
             desde_.restart();
@@ -113,6 +114,11 @@ public:
     // The send is being ended: the steps stay as they were (the farewell that libcurl may still
     // try is no step of the send).
     void detiene() { detenida_ = true; }
+    // What libcurl counts as gone once the send has ended: every byte of the data may have gone
+    // after the last progress call, and then its end may have gone too.
+    void subido_al_final(curl_off_t hecho) {
+        if (paso_ == Paso::Bloque && total_ > 0 && hecho >= total_) paso_ = Paso::FinDatos;
+    }
 
     // True once the current wait has lasted longer than its step allows.
     bool vencida(const EsperasCorreo& e) const { return desde_.elapsed() > 1000LL * limite(e); }
@@ -131,7 +137,14 @@ public:
     const QString& orden() const { return orden_; }
     // The message's end went and the server has not answered it.
     bool fin_sin_respuesta() const { return paso_ == Paso::FinDatos && !confirmado_ && !rechazado_; }
+    // The server's reply to the message's end said yes, or no (then `respuesta_fin`, its words).
     bool confirmado() const { return confirmado_; }
+    bool rechazado() const { return rechazado_; }
+    const QString& respuesta_fin() const { return respuesta_fin_; }
+    // The connection dropped while the message's data was going, before all of it had gone.
+    bool cortada_en_datos() const { return paso_ == Paso::Bloque; }
+    // The server said it was closing (421) before the message's data: its words.
+    const QString& cierre() const { return cierre_; }
     const QStringList& rechazados() const { return rechazados_; }
     const QString& respuesta_rechazo() const { return respuesta_rechazo_; }
 
@@ -169,9 +182,20 @@ private:
             paso_ = Paso::Bloque;
         } else if (paso_ == Paso::Bloque || paso_ == Paso::FinDatos) {
             // The answer to the message's end (it can come before the last block was counted).
+            // Only the first one says what became of the message: what follows answers the
+            // farewell ("221 Bye" after a refusal is no confirmation).
             paso_ = Paso::FinDatos;
-            if (clase == '2') confirmado_ = true;
-            else rechazado_ = true;
+            if (fin_respondido_) return;
+            fin_respondido_ = true;
+            if (clase == '2') {
+                confirmado_ = true;
+            } else if (clase == '4' || clase == '5') {
+                rechazado_ = true;
+                respuesta_fin_ = QString::fromUtf8(texto);
+            }
+        } else if (texto.startsWith("421")) {
+            // The server is closing the connection, whatever the command: nobody was refused.
+            if (cierre_.isEmpty()) cierre_ = QString::fromUtf8(texto);
         } else if (paso_ == Paso::Orden && orden_ == QLatin1String("RCPT TO") && clase != '2') {
             rechazados_ << destinatario_;
             if (respuesta_rechazo_.isEmpty()) respuesta_rechazo_ = QString::fromUtf8(texto);
@@ -185,8 +209,9 @@ private:
     Paso paso_ = Paso::Saludo;
     QString orden_, destinatario_;
     QElapsedTimer desde_;   // since the last sign of life of the step
-    curl_off_t subido_ = 0;
-    bool confirmado_ = false, rechazado_ = false, detenida_ = false;
+    curl_off_t subido_ = 0, total_ = 0;
+    bool confirmado_ = false, rechazado_ = false, detenida_ = false, fin_respondido_ = false;
+    QString respuesta_fin_, cierre_;
     QStringList rechazados_;
     QString respuesta_rechazo_;
 };
@@ -497,11 +522,19 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
         curl_multi_remove_handle(multi, curl);
     }
     if (multi) curl_multi_cleanup(multi);
+    curl_off_t subido = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &subido) == CURLE_OK) conversacion.subido_al_final(subido);
 
     const QString servidor = cuenta.servidor.trimmed();
     r.rechazados = conversacion.rechazados();
     using Motivo = Control::Motivo;
-    if (c == CURLE_OK || conversacion.confirmado()) {
+    if (conversacion.rechazado()) {
+        // Refused once its data had gone (a spam, virus, size or quota check): not sent, in the
+        // server's own words, whatever libcurl made of the end.
+        r.numero = conversacion.respuesta_fin().left(3).toLong();
+        r.descripcion = QStringLiteral("El servidor de correo ha rechazado el mensaje: no se ha enviado.");
+        r.respuesta = conversacion.respuesta_fin();
+    } else if (c == CURLE_OK || conversacion.confirmado()) {
         // Confirmed is sent, whatever came after (a stop during the farewell).
         r.enviado = true;
         if (!r.rechazados.isEmpty()) {
@@ -537,6 +570,15 @@ ResultadoCorreo envia_correo(const CuentaCorreo& cuenta, const MensajeCorreo& me
     } else if (control.motivo == Motivo::Vencido) {
         r.numero = CURLE_OPERATION_TIMEDOUT;
         r.descripcion = espera_vencida(conversacion, control.esperas, servidor);
+    } else if (!conversacion.cierre().isEmpty()) {
+        r.numero = 421;
+        r.descripcion = QStringLiteral("El servidor de correo no atiende ahora y ha cerrado la conexión: el mensaje no "
+                                       "se ha enviado. Inténtelo más tarde.");
+        r.respuesta = conversacion.cierre();
+    } else if (conversacion.cortada_en_datos()) {
+        r.numero = static_cast<long>(c);
+        r.descripcion = QStringLiteral("Se ha cortado la conexión con el servidor de correo mientras salía el mensaje: "
+                                       "no se ha enviado.");
     } else {
         r.numero = static_cast<long>(c);
         if (!r.rechazados.isEmpty() && c == CURLE_SEND_ERROR &&

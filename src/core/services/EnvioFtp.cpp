@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QUrl>
+#include <QUuid>
 #include <curl/curl.h>
 
 namespace tarnex {
@@ -20,9 +21,13 @@ struct Transferencia {
     const std::function<void(int, const QString&)>* aviso = nullptr;
     const std::function<bool()>* parar = nullptr;
     QFile* fichero = nullptr;
-    bool todo_subido = false;   // every byte of the file has gone
     bool conectando = false, conectado = false;
     QString respuesta;   // the server's last reply line
+    // The data's end: the server's reply once the file's transfer ended ("226", or its refusal).
+    bool transfiriendo = false;
+    QString fin_transferencia;
+    // The rename to the file's own name went, and whether the server answered it.
+    bool renombre_ido = false, renombre_respondido = false;
 
     void avisa(int estado, const QString& texto = {}) const {
         if (*aviso) (*aviso)(estado, texto);
@@ -41,14 +46,31 @@ int al_abrir(void* propio, curl_socket_t, curlsocktype) {
 }
 
 int depura(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* propio) {
-    if (tipo != CURLINFO_HEADER_IN) return 0;   // what goes out holds the login
     auto* t = static_cast<Transferencia*>(propio);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        // What goes out holds the login: only the rename is looked at, never shown.
+        if (QByteArray(datos, static_cast<qsizetype>(tamano)).toUpper().startsWith("RNTO")) t->renombre_ido = true;
+        return 0;
+    }
+    if (tipo != CURLINFO_HEADER_IN) return 0;
     if (!t->conectado) {
         t->conectado = true;   // the server's greeting
         t->avisa(FtpConectado);
     }
-    const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(tamano)).trimmed();
-    if (!linea.isEmpty()) t->respuesta = linea;
+    for (const QByteArray& l : QByteArray(datos, static_cast<qsizetype>(tamano)).split('\n')) {
+        const QString linea = QString::fromUtf8(l).trimmed();
+        if (linea.isEmpty()) continue;
+        t->respuesta = linea;
+        // Of a reply of several lines, the last one ("226 ..." after "226-...") says how it ended.
+        if (linea.size() < 3 || (linea.size() > 3 && linea[3] != QLatin1Char(' '))) continue;
+        if (t->renombre_ido) {
+            t->renombre_respondido = true;
+        } else if (linea.startsWith(QLatin1String("150")) || linea.startsWith(QLatin1String("125"))) {
+            t->transfiriendo = true;
+        } else if (t->transfiriendo && t->fin_transferencia.isEmpty()) {
+            t->fin_transferencia = linea;
+        }
+    }
     return 0;
 }
 
@@ -114,7 +136,8 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     const QString servidor = destino.servidor.trimmed();
     if (!servidor_valido(servidor)) return falla(CURLE_URL_MALFORMAT, QStringLiteral("Servidor FTP no válido"));
     if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
-        nombre == QLatin1String("..") || nombre == QLatin1String("."))
+        nombre.contains(QLatin1Char('\r')) || nombre.contains(QLatin1Char('\n')) || nombre == QLatin1String("..") ||
+        nombre == QLatin1String("."))
         return falla(CURLE_URL_MALFORMAT, QStringLiteral("Nombre de fichero no válido"));
     QFile f(fichero);
     if (!f.open(QIODevice::ReadOnly))
@@ -124,7 +147,17 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     inicia_curl();
     CURL* curl = curl_easy_init();
     if (!curl) return falla(CURLE_FAILED_INIT, QStringLiteral("No se puede iniciar la transferencia"));
-    const QByteArray url = "ftp://" + servidor.toUtf8() + "/" + QUrl::toPercentEncoding(nombre);
+    // The file goes under a name of its own and takes its real name only once the server has it
+    // whole: a stop, a drop or a refusal halfway leaves nothing under the name the peer takes.
+    const QString provisional =
+        nombre + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".subiendo");
+    const QByteArray url = "ftp://" + servidor.toUtf8() + "/" + QUrl::toPercentEncoding(provisional);
+    struct Ordenes {
+        curl_slist* l = nullptr;
+        ~Ordenes() { curl_slist_free_all(l); }
+    } renombra;
+    renombra.l = curl_slist_append(renombra.l, ("RNFR " + provisional).toUtf8().constData());
+    renombra.l = curl_slist_append(renombra.l, ("RNTO " + nombre).toUtf8().constData());
     const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
     const QByteArray ca = autoridades().toUtf8();
 
@@ -146,6 +179,7 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, renombra.l);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, lee);
     curl_easy_setopt(curl, CURLOPT_READDATA, &t);
@@ -160,33 +194,43 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
 
     t.avisa(FtpResolviendo);
     const CURLcode c = curl_easy_perform(curl);
-    curl_off_t subido = 0;
-    if (f.size() > 0 && curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &subido) == CURLE_OK && subido >= f.size())
-        t.todo_subido = true;
     r.enviado = c == CURLE_OK;
+    // Only the rename gives the file its name: once it has gone unanswered, the file may be there.
+    const bool renombre_sin_respuesta = t.renombre_ido && !t.renombre_respondido;
+    const QChar clase_fin = t.fin_transferencia.isEmpty() ? QChar() : t.fin_transferencia[0];
     if (r.enviado) {
         t.avisa(FtpRespuesta, t.respuesta);
     } else if (c == CURLE_ABORTED_BY_CALLBACK) {
         r.cancelado = true;
-        r.quiza_enviado = t.todo_subido;
+        r.quiza_enviado = renombre_sin_respuesta;
         falla(static_cast<long>(c),
-              t.todo_subido ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
-                                             "servidor")
-                            : QStringLiteral("Envío cancelado: el fichero no se ha enviado"));
+              r.quiza_enviado ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
+                                               "servidor")
+                              : QStringLiteral("Envío cancelado: el fichero no se ha enviado"));
+    } else if (renombre_sin_respuesta) {
+        r.quiza_enviado = true;
+        falla(static_cast<long>(c), QStringLiteral("Sin confirmación del servidor cuando el fichero ya había salido: "
+                                                   "puede haber llegado (") +
+                                        motivo(c, {}) + QLatin1Char(')'));
+    } else if (clase_fin == QLatin1Char('4') || clase_fin == QLatin1Char('5')) {
+        // Refused at the end of its data (a quota, a full disk, a check of the file): not kept.
+        falla(static_cast<long>(c), QStringLiteral("El servidor no admite el fichero (") + t.fin_transferencia +
+                                        QStringLiteral("): no se ha enviado"));
+    } else if (c == CURLE_QUOTE_ERROR) {
+        falla(static_cast<long>(c), QStringLiteral("El servidor no deja dar al fichero su nombre (") + t.respuesta +
+                                        QStringLiteral("): no se ha enviado"));
+    } else if (t.transfiriendo) {
+        // Ended before the rename: whatever the server holds has another name.
+        falla(static_cast<long>(c), QStringLiteral("Se ha cortado la conexión con el servidor antes de que confirmara "
+                                                   "el fichero: no se ha enviado (") +
+                                        motivo(c, {}) + QLatin1Char(')'));
     } else {
         // Only replies that answer the server's own failures: the one to the greeting or the
         // login is no news once the connection failed.
         const bool del_servidor = c == CURLE_LOGIN_DENIED || c == CURLE_REMOTE_ACCESS_DENIED || c == CURLE_UPLOAD_FAILED;
-        // Once every byte has gone, a failure short of the server's refusal leaves the file maybe
-        // stored: the confirmation is what went missing.
-        r.quiza_enviado = t.todo_subido && !del_servidor;
         QString respuesta = del_servidor ? t.respuesta : QString();
         if (!destino.clave.isEmpty() && respuesta.contains(destino.clave)) respuesta.clear();
-        falla(static_cast<long>(c),
-              r.quiza_enviado ? QStringLiteral("Sin confirmación del servidor cuando el fichero ya había salido: puede "
-                                               "haber llegado (") +
-                                    motivo(c, {}) + QLatin1Char(')')
-                              : motivo(c, respuesta));
+        falla(static_cast<long>(c), motivo(c, respuesta));
     }
     if (t.conectado) t.avisa(FtpDesconectando);
     curl_easy_cleanup(curl);

@@ -33,15 +33,17 @@ enum EstadoFtp : int {
 struct ResultadoFtp {
     bool enviado = false;
     bool cancelado = false;  // stopped by the caller
-    bool quiza_enviado = false;  // not confirmed, but the whole file had gone: it may be there
+    bool quiza_enviado = false;  // the rename to its name went unanswered: the file may be there
     long numero = 0;        // libcurl's code when not sent
     QString descripcion;    // why not sent; never holds the password
 };
 
-// Uploads the local file `fichero` as "/" + `nombre` in the root folder of the account. `aviso`
+// Uploads the local file `fichero` as "/" + `nombre` in the root folder of the account: under a
+// provisional name ("<nombre>.<random>.subiendo"), renamed to `nombre` once the server has it whole,
+// so that a stop or a failure halfway leaves nothing under `nombre`. `aviso`
 // receives each state with its text: the server's last reply for FtpRespuesta, the reason for
 // FtpError, empty otherwise. It is called on the calling thread. `parar`, asked at least once a
-// second in every wait, ends the upload when it answers true; a stop once the whole file has gone
+// second in every wait, ends the upload when it answers true; a stop once the rename has gone
 // says the file may have arrived.
 ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero, const QString& nombre,
                               const std::function<void(int estado, const QString& texto)>& aviso = {},

@@ -88,7 +88,7 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
     pr.reset();
     const DefTabla def = bd.definicion_tabla(tabla_pagos);
     // After every number given: a deleted payment's number is not given again.
-    qint32 siguiente = numero_vencimiento_siguiente(bd, tabla_pagos);
+    qint64 siguiente = numero_vencimiento_siguiente(bd, tabla_pagos);
     const QVariant fecha = d.fecha.isValid() ? QVariant(d.fecha) : QVariant();
     int orden = 0;
     for (const Vencimiento& f : plan) {
@@ -97,7 +97,7 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
         ++orden;
         const QDate& vence = f.fecha;
         const std::pair<QString, QVariant> v[] = {
-            {clave, siguiente++},
+            {clave, numero_vencimiento_valido(tabla_pagos, siguiente++)},
             {QStringLiteral("Factura"), d.numero},
             {QStringLiteral("Orden"), orden},
             {QStringLiteral("Proveedor"), d.proveedor},
@@ -138,7 +138,7 @@ void escribe_pagos_compra(BaseDatos& bd, const QString& tabla_pagos, const Datos
                        .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                    valores);
     }
-    anota_numeros_vencimiento(bd, tabla_pagos, siguiente - 1);
+    anota_numeros_vencimiento(bd, tabla_pagos, static_cast<qint32>(siguiente - 1));
 }
 
 std::vector<Vencimiento> pagos_compra_guardados(BaseDatos& bd, const QString& tabla_pagos, qint32 numero,

@@ -153,7 +153,7 @@ void crea_vencimientos(Contexto& c) {
         // The paid due falls due as the last instalment, not moved to the party's pay days.
         const int plazo = std::min(k, n);
         FilaNueva& f = filas.emplace_back(campos);
-        f.pon(clave, primero + i - 1);
+        f.pon(clave, numero_vencimiento_valido(tabla, qint64(primero) + i - 1));
         f.pon(QStringLiteral("Factura"), c.numero_nuevo);
         f.pon(QStringLiteral("Orden"), i);
         if (!t->proveedor || obra.isValid()) f.pon(QStringLiteral("Obra"), obra);

@@ -543,12 +543,12 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
     thread_local struct {
         std::uint64_t ambito = 0;
         QString tabla, clave;
-        qint32 siguiente = 0;
+        qint64 siguiente = 0;
     } dejados;
     const bool siguen = sigue_tras(dejados.ambito, continuidad.ambito, continuidad.sigue) && dejados.tabla == tabla &&
                         dejados.clave == clave;
     dejados.ambito = 0;  // again once every receipt is written
-    qint32 siguiente = siguen ? dejados.siguiente : numero_vencimiento_siguiente(bd, tabla);
+    qint64 siguiente = siguen ? dejados.siguiente : numero_vencimiento_siguiente(bd, tabla);
     // One plan of the receipts' rows for the thread, kept while the table's definition holds; each
     // receipt is written with its seal, made from the values bound.
     thread_local std::map<QString, FilasSelladas> planes;
@@ -606,7 +606,7 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         ++orden;
         // In the order of the names above.
         QVariant v[N] = {
-            siguiente++, v_numero, orden, v_obra, v_cliente, v_caja, v_lugar, r.fecha, v_descripcion, v_clausulas,
+            numero_vencimiento_valido(tabla, siguiente++), v_numero, orden, v_obra, v_cliente, v_caja, v_lugar, r.fecha, v_descripcion, v_clausulas,
             fecha_o_nulo(f.fecha),
             // A rectifying invoice gives back: its dues carry the plan's sign reversed.
             rectificativa ? -f.importe : f.importe,
@@ -639,9 +639,9 @@ void FacturasVentas::escribe_plan(BaseDatos& bd, qint32 numero, const DatosRecib
         if (orden == r.primer_orden) filas.empieza(continuidad.ambito, continuidad.sigue);
         filas.prepara(bd, valores);
         filas.escribe(bd, filas.sello());
-        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, siguiente - 1);
+        if (!filas.con_hash() || !filas.fiable()) SellaReciboNuevo(tabla, static_cast<qint32>(siguiente - 1));
     }
-    anota_numeros_vencimiento(bd, tabla, siguiente - 1);
+    anota_numeros_vencimiento(bd, tabla, static_cast<qint32>(siguiente - 1));
     if (continuidad.ambito != 0) {
         dejados.ambito = continuidad.ambito;
         dejados.tabla = tabla;

@@ -67,6 +67,10 @@ RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
         r.estado_http = h.estado;
         r.entregado = h.estado >= 200 && h.estado < 300;
         if (!r.entregado) r.error = QStringLiteral("El servidor respondió con el error HTTP ") + QString::number(h.estado);
+        // A server error or a proxy's one once the whole message had gone: the agency may have
+        // logged it before the failure, and only asking it can tell.
+        if (h.peticion_ida && (h.estado == 500 || h.estado == 502 || h.estado == 503 || h.estado == 504))
+            r.quiza = true;
         return r;
     case Fin::NoConecta:
         r.error = sin_conexion(h);

@@ -29,7 +29,7 @@ struct RespuestaHttpTbai {
     QList<QPair<QByteArray, QByteArray>> cabeceras;   // names in lower case
     QString error;            // why it was not delivered, in the program's words
     // The message had gone whole and no answer said what became of it (a stop, a wait over its
-    // bound, a dropped connection): the agency may hold it.
+    // bound, a dropped connection, a server error 500, 502, 503 or 504): the agency may hold it.
     bool quiza = false;
     QByteArray cabecera(const QByteArray& nombre) const;
 };

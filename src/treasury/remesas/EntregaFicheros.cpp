@@ -281,13 +281,20 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, Po
     }
     int resueltas = 0;
     for (const Marca& m : marcas) {
+        // The files a mark names are those its run made, or none: its lock, by its name, in the
+        // program's folder; its temporary as the run's record there names it. A company file made
+        // elsewhere names nothing else that is opened or deleted here.
+        const QString ruta_cerrojo = cerrojo_registrado(prefijo_ficheros_banco(), m.cerrojo);
+        const QFileInfo fc(ruta_cerrojo);
+        if (ruta_cerrojo.isEmpty() || (fc.exists() && (fc.isSymLink() || !fc.isFile()))) continue;
         // A mark whose run lives (here or in another copy of the program) is that run's.
-        auto cerrojo = std::make_unique<QLockFile>(m.cerrojo);
+        auto cerrojo = std::make_unique<QLockFile>(ruta_cerrojo);
         sin_caducidad(*cerrojo);
-        const bool sin_carpeta = !QFileInfo(m.cerrojo).absoluteDir().exists();
-        if (!sin_carpeta && !toma_cerrojo_libre(*cerrojo, m.cerrojo)) continue;
+        const bool sin_carpeta = !fc.absoluteDir().exists();
+        if (!sin_carpeta && !toma_cerrojo_libre(*cerrojo, ruta_cerrojo)) continue;
         const QString nombre = QDir::toNativeSeparators(m.fichero);
-        const bool hecho = QFileInfo(m.fichero).isFile() && huella_fichero(m.fichero) == m.huella;
+        const QFileInfo ff(m.fichero);
+        const bool hecho = !ff.isSymLink() && ff.isFile() && huella_fichero(m.fichero) == m.huella;
         if (hecho) {
             const qint64 n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos Remesados] WHERE [ID] > ? "
                                                               "AND [ID] <= ? AND [Formato] = ?"),
@@ -316,12 +323,21 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, Po
                                      : QStringLiteral("sus %1 recibos ya no constan").arg(n));
         }
         if (quita_temporales) {
-            if (m.temporal.compare(m.fichero, Qt::CaseInsensitive) != 0) QFile::remove(m.temporal);
-            if (m.cerrojo.endsWith(QLatin1String(".lock"))) {
-                const QString ejecucion = m.cerrojo.left(m.cerrojo.size() - 5);
-                QFile::remove(ejecucion + QStringLiteral(".fuera"));
-                QFile::remove(ejecucion + QStringLiteral(".objeto"));
+            // The temporary goes only as the run's own record of its temporaries names it.
+            const QString ejecucion = ruta_cerrojo.left(ruta_cerrojo.size() - 5);
+            const QFileInfo fr(ejecucion + QStringLiteral(".fuera"));
+            QFile registro(fr.filePath());
+            if (!fr.isSymLink() && fr.isFile() && registro.open(QIODevice::ReadOnly)) {
+                const QString temporal = QDir::cleanPath(m.temporal);
+                const QFileInfo ft(temporal);
+                const QStringList anotados = QString::fromUtf8(registro.readAll()).split(QLatin1Char('\n'));
+                registro.close();
+                if (temporal.compare(QDir::cleanPath(m.fichero), Qt::CaseInsensitive) != 0 && anotados.contains(temporal) &&
+                    !ft.isSymLink() && ft.isFile())
+                    QFile::remove(temporal);
             }
+            QFile::remove(ejecucion + QStringLiteral(".fuera"));
+            QFile::remove(ejecucion + QStringLiteral(".objeto"));
         }
         ++resueltas;
     }

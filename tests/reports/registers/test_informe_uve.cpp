@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -207,25 +208,68 @@ TEST_F(Uve, ARefusedUploadNeverAnnouncesSuccess) {
     }
 }
 
-// A server that stores the whole file and goes before confirming it: the file may be there, and the
-// window says so rather than that it failed; nor does it say it was sent, or send the next one.
-TEST_F(Uve, AConnectionLostOnceTheFileHasGoneSaysItMayHaveArrived) {
-    const auto s = servidor(true, {"--corta-tras-stor"});
+// How an upload that the server does not confirm ends: the file takes its name only once the server
+// has it whole (a rename), so a server that goes before confirming the data leaves nothing under the
+// name and the file was not sent; one that refuses it at its end ("552", nothing kept) refused it;
+// only one that goes once the rename has reached it may hold the file. None says it was sent, or
+// sends the next one.
+TEST_F(Uve, AnUploadEndedWithoutItsConfirmationIsToldWhatTheServerHolds) {
+    struct Caso {
+        QStringList modo;
+        QString error;
+        bool guardado;   // the file is there under its own name
+    };
+    const Caso casos[] = {
+        {{"--corta-tras-stor"}, " Error: Se ha cortado la conexión con el servidor antes de que confirmara el fichero: "
+                                "no se ha enviado (", false},
+        {{"--rechaza-fin", "552 Cuota excedida"}, " Error: El servidor no admite el fichero (552 Cuota excedida): no se "
+                                                  "ha enviado", false},
+        {{"--corta-tras-rnto"}, " Error: Sin confirmación del servidor cuando el fichero ya había salido: puede haber "
+                                "llegado (", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo.join(' ').toStdString());
+        for (const QString& f : subidos()) QFile::remove(raiz_ + "/" + f);
+        const auto s = servidor(true, c.modo);
+        ASSERT_FALSE(s->puerto.isEmpty());
+        auto w = abre();
+        w->CargarConsulta();
+        ASSERT_TRUE(w);
+        const QStringList l = lineas(w);
+        const QStringList errores = l.filter(QRegularExpression("^ Error: .+"));
+        ASSERT_EQ(errores.size(), 1) << l.join('|').toStdString();
+        EXPECT_TRUE(errores.first().startsWith(c.error)) << errores.first().toStdString();
+        EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
+        EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
+        EXPECT_EQ(subidos().contains("0334567A.CSV"), c.guardado) << subidos().join('|').toStdString();
+        if (c.guardado) EXPECT_EQ(lee(raiz_ + "/0334567A.CSV"), lee(carpeta() + "/uve/0334567A.CSV"));
+        w->close();
+    }
+}
+
+// «Cancelar» while the file's data goes leaves nothing under its name on the server.
+TEST_F(Uve, AnUploadCancelledHalfwayLeavesNothingUnderItsName) {
+    const auto s = servidor(true);
     ASSERT_FALSE(s->puerto.isEmpty());
-    auto w = abre();
-    w->CargarConsulta();
-    ASSERT_TRUE(w);
-    const QStringList l = lineas(w);
-    const QStringList errores = l.filter(QRegularExpression("^ Error: .+"));
-    ASSERT_EQ(errores.size(), 1) << l.join('|').toStdString();
-    EXPECT_TRUE(errores.first().startsWith(" Error: Sin confirmación del servidor cuando el fichero ya había salido: "
-                                           "puede haber llegado ("))
-        << errores.first().toStdString();
-    EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
-    EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
-    EXPECT_EQ(subidos(), QStringList{"0334567A.CSV"});
-    EXPECT_EQ(lee(raiz_ + "/0334567A.CSV"), lee(carpeta() + "/uve/0334567A.CSV"));
-    w->close();
+    QFile grande(ruta("grande.csv"));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.write(QByteArray(16 * 1024 * 1024, 'x'));
+    grande.close();
+    DestinoFtp d;
+    d.servidor = "127.0.0.1:" + s->puerto;
+    d.usuario = "cuenta";
+    d.clave = "s3creta";
+    // Stopped as soon as the server holds part of it.
+    const auto parar = [&] {
+        for (const QFileInfo& f : QDir(raiz_).entryInfoList(QDir::Files))
+            if (f.size() > 0) return true;
+        return false;
+    };
+    const ResultadoFtp r = sube_fichero_ftp(d, ruta("grande.csv"), "GRANDE.CSV", {}, parar);
+    ASSERT_TRUE(r.cancelado) << r.descripcion.toStdString();
+    EXPECT_FALSE(r.quiza_enviado);
+    EXPECT_EQ(r.descripcion, "Envío cancelado: el fichero no se ha enviado");
+    EXPECT_FALSE(QFile::exists(raiz_ + "/GRANDE.CSV")) << subidos().join('|').toStdString();
 }
 
 TEST_F(Uve, PlainFtpOnlyWhereTheInstallationAllowsIt) {
