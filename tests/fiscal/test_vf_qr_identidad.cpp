@@ -71,6 +71,12 @@ TEST_F(IdentidadVerifactu, TheDeclarationAgreesWithTheIdentity) {
     for (const QString& t : {i.nombre_sistema, i.id_sistema, i.version, i.nombre_razon_productor, i.nif_productor,
                              i.lugar_declaracion, i.fecha_declaracion, QString("28001 Madrid")})
         EXPECT_TRUE(d.contains(t)) << t.toStdString();
+    // Each item names the value the records send, where the item says it.
+    const QStringList l = declaracion_responsable(i);
+    EXPECT_TRUE(l.contains("a) Nombre del sistema informático: " + i.nombre_sistema));
+    EXPECT_TRUE(l.contains("b) Código identificador del sistema (IdSistemaInformatico): " + i.id_sistema));
+    EXPECT_TRUE(l.contains("c) Versión: " + i.version));
+    EXPECT_TRUE(l.contains("h) Productor: " + i.nombre_razon_productor + ", NIF " + i.nif_productor));
     EXPECT_TRUE(d.contains("(TipoUsoPosibleSoloVerifactu): No"));
     EXPECT_TRUE(d.contains("(TipoUsoPosibleMultiOT): Sí"));
     for (const char* norma : {"29.2.j) de la Ley 58/2003", "Real Decreto 1007/2023", "Orden HAC/1177/2024",
