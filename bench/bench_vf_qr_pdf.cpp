@@ -75,6 +75,8 @@ void qr_desnudo(const QString& ruta) {
     QPdfWriter w(ruta);
     w.setResolution(1200);
     QPainter p(&w);
+    // Kept lossless, as the program keeps a code a reader must decode.
+    p.setRenderHint(QPainter::LosslessImageRendering);
     const QImage img = imagen_qr(url, QStringLiteral("M"), 4, 4);
     const double mm = 1200 / 25.4;
     p.setFont(QFont(QStringLiteral("Arial"), 9));
